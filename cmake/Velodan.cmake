@@ -1,0 +1,52 @@
+# Shared helpers for the project's targets. Every library folder compiles all of
+# its sources; the headers that nearly every file pulls in are precompiled once
+# per target, which is what keeps a 2-core CI machine within its budget.
+
+set(VELODAN_PCH_HEADERS
+  <QtCore/QString>
+  <QtCore/QStringList>
+  <QtCore/QByteArray>
+  <QtCore/QList>
+  <QtCore/QVariant>
+  <QtCore/QFile>
+  <QtCore/QDir>
+  <QtCore/QDateTime>
+  <memory>
+  <vector>
+  <functional>
+  <stdexcept>
+)
+
+function(velodan_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# velodan_add_library(<name> [DEPENDS targets...])
+# A static library made of every .cpp/.h in the calling folder (not its
+# sub-folders: */ui folders are libraries of their own).
+function(velodan_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS})
+  velodan_warnings(${name})
+endfunction()
+
+# velodan_add_test(<name> [DEPENDS targets...])
+# One GoogleTest executable from every .cpp in the calling folder, run headless
+# by CTest with a private HOME (see tests/common/TestMain.cpp).
+function(velodan_add_test name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE velodan_testmain ${ARG_DEPENDS})
+  target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS} <gtest/gtest.h>)
+  velodan_warnings(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
