@@ -221,7 +221,7 @@ bool ReadVersionInfo(const QString &FileName, QStringList &List)
         {QStringLiteral("ProductVersion"), QStringLiteral(VELODAN_PRODUCT_VERSION)},
     };
     List << QLatin1String("Language=") + LanguageName(VELODAN_LANG_ID)
-         << QStringLiteral("LangID=%1").arg(VELODAN_LANG_ID, 4, 16, QLatin1Char('0')).toUpper();
+         << QLatin1String("LangID=") + QString::number(VELODAN_LANG_ID, 16).rightJustified(4, u'0').toUpper();
     for (const auto &value : values)
         List << value[0] + u'=' + value[1];
     return true;
