@@ -427,6 +427,7 @@ void TerminateApplication(int Mode)
             // posted, it ends the loop as soon as the loop starts.
             QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
         } else {
+            // Under a GUI application the quit closes the windows as well.
             QCoreApplication::quit();
             // The loop ends only when control returns to it. Until then the
             // pending events run here, 100 ms at a time, while there are any.
