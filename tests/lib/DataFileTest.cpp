@@ -442,10 +442,11 @@ TEST(DataFileValues, ReadIntegerAndReadBool)
         tDataFile f = fromLines({"[\\A\\]", "x=" + c.text});
         const QString s = QStringLiteral("\\A\\");
         EXPECT_EQ(f.ReadInteger(s, QStringLiteral("x"), -5), c.integer) << c.text.toStdString();
-        if (c.boolean < 0)
+        if (c.boolean < 0) {
             EXPECT_THROW(f.ReadBool(s, QStringLiteral("x"), false), EConvertError) << c.text.toStdString();
-        else
+        } else {
             EXPECT_EQ(f.ReadBool(s, QStringLiteral("x"), !c.boolean), bool(c.boolean)) << c.text.toStdString();
+        }
     }
     tDataFile f;
     EXPECT_EQ(f.ReadInteger(kObjekt, QStringLiteral("nic"), 9), 9);
