@@ -113,9 +113,9 @@ void setValue(QStringList &lines, const QString &name, const QString &text)
 }
 
 // CR, LF and CR LF all end a line.
-QStringList splitLines(const QString &text)
+template <class Fn>
+void splitLines(const QString &text, Fn &&fn)
 {
-    QStringList lines;
     const qsizetype n = text.size();
     const QChar *p = text.constData();
     qsizetype start = 0;
@@ -123,33 +123,139 @@ QStringList splitLines(const QString &text)
         const char16_t c = p[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.mid(start, i - start));
+        fn(text.mid(start, i - start));
         if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+        fn(text.mid(start));
 }
 
-QString decodeFileText(const QByteArray &bytes)
+enum class Encoding { Cp1250, Utf8 };
+
+QString decodeLine(const char *p, qsizetype n, Encoding encoding)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    const bool le = bytes.startsWith("\xFF\xFE");
-    if (le || bytes.startsWith("\xFE\xFF")) {
-        const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-        const qsizetype units = (bytes.size() - 2) / 2;
-        QString text(units, Qt::Uninitialized);
-        QChar *out = text.data();
-        for (qsizetype i = 0; i < units; ++i) {
-            const unsigned char a = p[2 + 2 * i], b = p[3 + 2 * i];
-            *out++ = QChar(char16_t(le ? (a | (b << 8)) : ((a << 8) | b)));
-        }
-        return text;
+    if (encoding == Encoding::Utf8)
+        return QString::fromUtf8(p, n);
+    QString line(n, Qt::Uninitialized);
+    QChar *out = line.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        out[i] = b < 0x80 ? QChar(b) : Cp1250ByteToChar(b);
     }
-    return Cp1250ToUnicode(bytes);
+    return line;
+}
+
+QString decodeUtf16(const QByteArray &bytes, bool littleEndian)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned char a = p[2 * i], b = p[2 * i + 1];
+        out[i] = QChar(char16_t(littleEndian ? (a | (b << 8)) : ((a << 8) | b)));
+    }
+    return text;
+}
+
+// Hands over the lines of a device from its current position to its end,
+// decoded by the byte-order mark. A large project is read in chunks and
+// decoded line by line, so it never sits in memory as a whole besides its
+// lines. False when the device reports a read error.
+template <class Fn>
+bool readLines(QIODevice &device, Fn &&fn)
+{
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buffer;
+    bool decided = false;
+    Encoding encoding = Encoding::Cp1250;
+    for (;;) {
+        const qsizetype kept = buffer.size();
+        buffer.resize(kept + kChunk);
+        const qint64 got = device.read(buffer.data() + kept, kChunk);
+        if (got < 0)
+            return false;
+        buffer.resize(kept + qsizetype(got));
+        const bool atEnd = got == 0;
+
+        if (!decided) {
+            if (buffer.size() < 3 && !atEnd)
+                continue;
+            decided = true;
+            if (buffer.startsWith("\xEF\xBB\xBF")) {
+                encoding = Encoding::Utf8;
+                buffer.remove(0, 3);
+            } else if (buffer.startsWith("\xFF\xFE") || buffer.startsWith("\xFE\xFF")) {
+                // Rare enough to be read whole.
+                const bool littleEndian = buffer.startsWith("\xFF\xFE");
+                buffer.remove(0, 2);
+                for (qint64 more = got; more > 0;) {
+                    const qsizetype size = buffer.size();
+                    buffer.resize(size + kChunk);
+                    more = device.read(buffer.data() + size, kChunk);
+                    if (more < 0)
+                        return false;
+                    buffer.resize(size + qsizetype(more));
+                }
+                splitLines(decodeUtf16(buffer, littleEndian), fn);
+                return true;
+            }
+        }
+
+        const char *p = buffer.constData();
+        const qsizetype n = buffer.size();
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            if (c == '\r' && i + 1 == n && !atEnd)
+                break; // its LF may come with the next chunk
+            fn(decodeLine(p + start, i - start, encoding));
+            if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (atEnd) {
+            if (start < n)
+                fn(decodeLine(p + start, n - start, encoding));
+            return true;
+        }
+        buffer.remove(0, start);
+    }
+}
+
+bool isSavedSection(const QString &name, const QStringList &lines)
+{
+    return !name.isEmpty() && !lines.isEmpty() && !name.contains(QLatin1String("ReadImplic"));
+}
+
+bool fitsCp1250(QStringView text)
+{
+    char b;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80 && !Cp1250CharToByte(c, b))
+            return false;
+    return true;
+}
+
+void appendCp1250(QByteArray &bytes, QStringView text)
+{
+    const qsizetype old = bytes.size();
+    bytes.resize(old + text.size());
+    char *out = bytes.data() + old;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else {
+            char b = '?';
+            Cp1250CharToByte(c, b);
+            *out++ = b;
+        }
+    }
 }
 
 } // namespace
@@ -188,14 +294,65 @@ tDataFile tDataFile::CreateFrom(const QStringList &ini)
     return f;
 }
 
+void tDataFile::appendLine(Section *&current, const QString &line)
+{
+    if (line.isEmpty())
+        return;
+    if (isSectionLine(line))
+        current = &appendSection(sectionNameOfLine(line));
+    else if (current && !line.startsWith(u'<'))
+        current->lines.append(line);
+}
+
+void tDataFile::AppendFrom(const QStringList &ini)
+{
+    Section *current = nullptr;
+    for (const QString &line : ini)
+        appendLine(current, line);
+}
+
+void tDataFile::appendFromDevice(QIODevice &device, const QString &fileName)
+{
+    Section *current = nullptr;
+    if (!readLines(device, [&](const QString &line) { appendLine(current, line); }))
+        throw Exception(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(fileName, device.errorString()));
+}
+
+namespace {
+
+// Opens an existing file for reading; false when there is no such file.
+bool openForReading(QFile &file)
+{
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(file.fileName(), file.errorString()));
+    return true;
+}
+
+void checkReadable(QIODevice &stream)
+{
+    if (!stream.isReadable())
+        throw Exception(QStringLiteral("Data nelze přečíst: proud není otevřen pro čtení."));
+}
+
+} // namespace
+
 tDataFile tDataFile::CreateFromFile(const QString &fileName)
 {
-    return CreateFrom(LinesOfFile(fileName));
+    tDataFile f;
+    QFile file(fileName);
+    if (openForReading(file))
+        f.appendFromDevice(file, fileName);
+    return f;
 }
 
 tDataFile tDataFile::CreateFromStream(QIODevice &stream)
 {
-    return CreateFrom(LinesOfStream(stream));
+    checkReadable(stream);
+    tDataFile f;
+    f.appendFromDevice(stream, QString());
+    return f;
 }
 
 tDataFile tDataFile::CreateFromString(const QString &s)
@@ -206,46 +363,30 @@ tDataFile tDataFile::CreateFromString(const QString &s)
 QStringList tDataFile::LinesOfFile(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.exists())
+    if (!openForReading(file))
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QStringList lines;
+    if (!readLines(file, [&](const QString &line) { lines.append(line); }))
         throw Exception(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(fileName, file.errorString()));
-    return LinesOfBytes(bytes);
+    return lines;
 }
 
 QStringList tDataFile::LinesOfStream(QIODevice &stream)
 {
-    if (!stream.isReadable())
-        throw Exception(QStringLiteral("Data nelze přečíst: proud není otevřen pro čtení."));
-    return LinesOfBytes(stream.readAll());
+    checkReadable(stream);
+    QStringList lines;
+    if (!readLines(stream, [&](const QString &line) { lines.append(line); }))
+        throw Exception(QStringLiteral("Data nelze přečíst: %1").arg(stream.errorString()));
+    return lines;
 }
 
 QStringList tDataFile::LinesOfString(const QString &s)
 {
-    if (s.contains(u'\r'))
-        return splitLines(s);
-    return ParseCommaText(s);
-}
-
-QStringList tDataFile::LinesOfBytes(const QByteArray &bytes)
-{
-    return splitLines(decodeFileText(bytes));
-}
-
-void tDataFile::AppendFrom(const QStringList &ini)
-{
-    Section *current = nullptr;
-    for (const QString &line : ini) {
-        if (line.isEmpty())
-            continue;
-        if (isSectionLine(line))
-            current = &appendSection(sectionNameOfLine(line));
-        else if (current && !line.startsWith(u'<'))
-            current->lines.append(line);
-    }
+    if (!s.contains(u'\r'))
+        return ParseCommaText(s);
+    QStringList lines;
+    splitLines(s, [&](const QString &line) { lines.append(line); });
+    return lines;
 }
 
 // --- saving -----------------------------------------------------------------
@@ -254,50 +395,69 @@ void tDataFile::SaveTo(QStringList &w) const
 {
     w.clear();
     for (const auto &s : m_sections) {
-        if (s->name.isEmpty() || s->lines.isEmpty() || s->name.contains(QLatin1String("ReadImplic")))
+        if (!isSavedSection(s->name, s->lines))
             continue;
         w.append(u'[' + s->name + u']');
         w.append(s->lines);
     }
 }
 
-QByteArray tDataFile::fileBytes() const
+bool tDataFile::writeTo(QIODevice &device) const
 {
-    QStringList lines;
-    SaveTo(lines);
-    qsizetype size = 0;
-    for (const QString &l : lines)
-        size += l.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const QString &l : lines) {
-        text += l;
-        text += QLatin1String("\r\n");
-    }
     // Windows-1250 keeps files readable by older copies of the program; a
     // character it cannot hold (², ³, Greek letters, …) would be lost, so such
     // a file is written as UTF-8 with a byte-order mark instead.
     bool fits = true;
-    QByteArray bytes = UnicodeToCp1250(text, &fits);
+    for (const auto &s : m_sections) {
+        if (!isSavedSection(s->name, s->lines))
+            continue;
+        fits = fitsCp1250(s->name);
+        for (qsizetype i = 0; fits && i < s->lines.size(); ++i)
+            fits = fitsCp1250(s->lines[i]);
+        if (!fits)
+            break;
+    }
+
+    // Written in chunks, so a large project is never held twice in memory.
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kChunk + 4096);
     if (!fits)
-        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    return bytes;
+        chunk = QByteArray("\xEF\xBB\xBF");
+    bool ok = true;
+    auto put = [&](QStringView text) {
+        if (fits)
+            appendCp1250(chunk, text);
+        else
+            chunk += text.toUtf8();
+        chunk += "\r\n";
+        if (chunk.size() >= kChunk) {
+            ok = ok && device.write(chunk) == chunk.size();
+            chunk.resize(0);
+        }
+    };
+    for (const auto &s : m_sections) {
+        if (!isSavedSection(s->name, s->lines))
+            continue;
+        put(QString(u'[' + s->name + u']'));
+        for (const QString &line : s->lines)
+            put(line);
+        if (!ok)
+            return false;
+    }
+    return device.write(chunk) == chunk.size() && ok;
 }
 
 void tDataFile::SaveToFile(const QString &fileName) const
 {
-    const QByteArray bytes = fileBytes();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !writeTo(file) || !file.commit())
         throw Exception(QStringLiteral("Soubor „%1“ nelze uložit: %2").arg(fileName, file.errorString()));
 }
 
 void tDataFile::SaveToStream(QIODevice &stream) const
 {
-    const QByteArray bytes = fileBytes();
-    if (!stream.isWritable() || stream.write(bytes) != bytes.size())
+    if (!stream.isWritable() || !writeTo(stream))
         throw Exception(QStringLiteral("Data nelze zapsat: %1").arg(stream.errorString()));
 }
 

@@ -60,7 +60,6 @@ public:
     static QStringList LinesOfFile(const QString &fileName);
     static QStringList LinesOfStream(QIODevice &stream);
     static QStringList LinesOfString(const QString &s);
-    static QStringList LinesOfBytes(const QByteArray &bytes);
 
     // Parses the lines into sections appended after the existing ones.
     void AppendFrom(const QStringList &ini);
@@ -137,7 +136,9 @@ private:
     qsizetype lookup(const QString &normalisedName) const;
     Section &appendSection(const QString &name);
     void sectionsChanged();
-    QByteArray fileBytes() const;
+    void appendLine(Section *&current, const QString &line);
+    void appendFromDevice(QIODevice &device, const QString &fileName);
+    bool writeTo(QIODevice &device) const;
 
     std::vector<std::unique_ptr<Section>> m_sections;
     qsizetype m_index = 0;

@@ -95,6 +95,41 @@ TEST(DataFileReading, SplitsLinesAtCrLfCrOrLf)
     EXPECT_EQ(f.SectionLines(0), (QStringList{"a=1", "b=2", "c=3"}));
 }
 
+TEST(DataFileReading, LineBreakAcrossAReadChunkIsOneBreak)
+{
+    // Large files are read in pieces of 1 MiB; put a CR LF on either side of
+    // that boundary and other breaks right at it.
+    constexpr qsizetype kChunk = 1 << 20;
+    struct Case { QByteArray bom; QByteArray lineEnd; qsizetype breakAt; };
+    const Case cases[] = {
+        {QByteArray(), "\r\n", kChunk - 1},
+        {QByteArray(), "\r\n", kChunk},
+        {QByteArray(), "\r\n", kChunk - 2},
+        {QByteArray(), "\r", kChunk - 1},
+        {QByteArray(), "\n", kChunk - 1},
+        {QByteArray("\xEF\xBB\xBF"), "\r\n", kChunk - 1},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QByteArray head = c.bom + "[\\A\\]\r\nx=";
+        const QByteArray filler(c.breakAt - head.size(), 'a');
+        const QString path = dir.filePath(QStringLiteral("velky.vdn"));
+        writeBytes(path, head + filler + c.lineEnd + "y=\xC5\xBE" + c.lineEnd);
+        const QString y = c.bom.isEmpty() ? QStringLiteral("y=Ĺľ") : QStringLiteral("y=ž");
+        const QStringList lines = tDataFile::LinesOfFile(path);
+        ASSERT_EQ(lines.size(), 3) << c.breakAt << " " << c.lineEnd.size();
+        EXPECT_EQ(lines[1], "x=" + QString::fromLatin1(filler));
+        EXPECT_EQ(lines[2], y);
+        EXPECT_EQ(tDataFile::CreateFromFile(path).ReadString(QStringLiteral("\\A\\"), QStringLiteral("y")), y.mid(2));
+        if (c.lineEnd == "\r\n") {
+            // Written back in pieces as well, to the same bytes.
+            const QString out = dir.filePath(QStringLiteral("kopie.vdn"));
+            tDataFile::CreateFromFile(path).SaveToFile(out);
+            EXPECT_EQ(readFileBytes(out), readFileBytes(path));
+        }
+    }
+}
+
 TEST(DataFileReading, StreamIsReadFromItsCurrentPosition)
 {
     QBuffer buffer;
