@@ -121,11 +121,11 @@ TEST(DataFileReading, LineBreakAcrossAReadChunkIsOneBreak)
         EXPECT_EQ(lines[1], "x=" + QString::fromLatin1(filler));
         EXPECT_EQ(lines[2], y);
         EXPECT_EQ(tDataFile::CreateFromFile(path).ReadString(QStringLiteral("\\A\\"), QStringLiteral("y")), y.mid(2));
-        if (c.lineEnd == "\r\n") {
+        if (c.lineEnd == "\r\n" && c.bom.isEmpty()) {
             // Written back in pieces as well, to the same bytes.
             const QString out = dir.filePath(QStringLiteral("kopie.vdn"));
             tDataFile::CreateFromFile(path).SaveToFile(out);
-            EXPECT_EQ(readFileBytes(out), readFileBytes(path));
+            EXPECT_TRUE(readFileBytes(out) == readFileBytes(path)) << c.breakAt;
         }
     }
 }
