@@ -69,6 +69,25 @@ QString sectionNameOfLine(QStringView line)
     return normaliseSectionName(name);
 }
 
+// Equal in any letter case. Value names are nearly always ASCII, which is
+// compared here directly; every lookup of a value goes through this.
+bool sameName(const QChar *a, const QChar *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x < 0x80 && y < 0x80) {
+            const char16_t lx = x | 0x20;
+            if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+                return false;
+            continue;
+        }
+        return QStringView(a + i, n - i).compare(QStringView(b + i, n - i), Qt::CaseInsensitive) == 0;
+    }
+    return true;
+}
+
 // Index of the first line whose text before its first "=" is name, in any
 // letter case; an empty name or one holding "=" addresses no line.
 qsizetype indexOfName(const QStringList &lines, QStringView name)
@@ -78,7 +97,7 @@ qsizetype indexOfName(const QStringList &lines, QStringView name)
         return -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &l = lines[i];
-        if (l.size() > n && l[n] == u'=' && QStringView(l).left(n).compare(name, Qt::CaseInsensitive) == 0)
+        if (l.size() > n && l[n] == u'=' && sameName(l.constData(), name.data(), n))
             return i;
     }
     return -1;

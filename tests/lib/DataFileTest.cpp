@@ -425,6 +425,28 @@ TEST(DataFileValues, WritesReplaceInPlaceInAnyLetterCase)
                                                           "Seznam=a,b", "Seznam.type=5"}));
 }
 
+TEST(DataFileValues, NamesMatchInAnyLetterCase)
+{
+    struct Case { const char *stored; const char *asked; bool found; };
+    const Case cases[] = {
+        {"Plocha", "PLOCHA", true},
+        {"Šířka", "ŠÍŘKA", true},
+        {"ďobr", "Ďobr", true},
+        {"a1_b", "A1_B", true},
+        {"a[", "A{", false},   // differ by the letter-case bit but are no letters
+        {"x@", "x`", false},
+        {"Sirka", "Šírka", false},
+        {"Plocha", "Ploch", false},
+        {"Plocha", "Plocha2", false},
+    };
+    for (const Case &c : cases) {
+        tDataFile f = fromLines({"[\\A\\]", QString::fromUtf8(c.stored) + "=hodnota"});
+        EXPECT_EQ(f.ReadString(QStringLiteral("\\A\\"), QString::fromUtf8(c.asked), QStringLiteral("-")),
+                  c.found ? "hodnota" : "-")
+            << c.stored << " / " << c.asked;
+    }
+}
+
 TEST(DataFileValues, FloatTexts)
 {
     struct Case { double value; const char *text; };
