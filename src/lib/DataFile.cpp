@@ -8,7 +8,6 @@
 #include "Packing.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 
@@ -16,7 +15,7 @@ namespace {
 
 const QString kTypeSuffix = QStringLiteral(".type");
 
-// Everything up to the blank counts as white space, as in the files' origin.
+// Control characters count as white space too, not just the blank.
 QStringView trimControls(QStringView s)
 {
     qsizetype b = 0, e = s.size();
@@ -423,9 +422,9 @@ void tDataFile::SaveTo(QStringList &w) const
 
 bool tDataFile::writeTo(QIODevice &device) const
 {
-    // Windows-1250 keeps files readable by older copies of the program; a
-    // character it cannot hold (², ³, Greek letters, …) would be lost, so such
-    // a file is written as UTF-8 with a byte-order mark instead.
+    // Windows-1250 is what project files are exchanged in; a character it
+    // cannot hold (², ³, Greek letters, …) would be lost, so such a file is
+    // written as UTF-8 with a byte-order mark instead.
     bool fits = true;
     for (const auto &s : m_sections) {
         if (!isSavedSection(s->name, s->lines))

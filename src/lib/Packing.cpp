@@ -103,7 +103,7 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Delphi-style trim: everything up to the blank counts as white space.
+// Control characters count as white space too, not just the blank.
 QString trimControls(const QString &s)
 {
     qsizetype b = 0, e = s.size();
