@@ -15,25 +15,6 @@ namespace {
 
 const QString kTypeSuffix = QStringLiteral(".type");
 
-// Control characters count as white space too, not just the blank.
-QStringView trimControls(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= ' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= ' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-bool isSectionLine(QStringView line)
-{
-    const QStringView t = trimControls(line);
-    if (!t.startsWith(u'['))
-        return false;
-    return t.indexOf(u']') == t.size() - 1;
-}
-
 // Blanks standing next to a "\" are dropped; other blanks stay.
 QString normaliseSectionName(const QString &s)
 {
@@ -61,8 +42,8 @@ QString normaliseSectionName(const QString &s)
 
 QString sectionNameOfLine(QStringView line)
 {
-    QStringView t = trimControls(line);
-    QString name = trimControls(t.mid(1, t.size() - 2)).toString();
+    QStringView t = TrimBlanks(line);
+    QString name = TrimBlanks(t.mid(1, t.size() - 2)).toString();
     if (!name.isEmpty() && !name.endsWith(u'\\'))
         name += u'\\';
     return normaliseSectionName(name);
@@ -316,7 +297,7 @@ void tDataFile::appendLine(Section *&current, const QString &line)
 {
     if (line.isEmpty())
         return;
-    if (isSectionLine(line))
+    if (IsSectionLine(line))
         current = &appendSection(sectionNameOfLine(line));
     else if (current && !line.startsWith(u'<'))
         current->lines.append(line);
@@ -649,7 +630,7 @@ int tDataFile::ReadInteger(const QString &sSection, const QString &line, int v)
     if (i < 0)
         return v;
     int r;
-    return TryStrToInt(trimControls(QStringView(lines[i]).mid(line.size() + 1)).toString(), r) ? r : v;
+    return TryStrToInt(TrimBlanks(QStringView(lines[i]).mid(line.size() + 1)).toString(), r) ? r : v;
 }
 
 double tDataFile::ReadFloat(const QString &sSection, const QString &line, double v)

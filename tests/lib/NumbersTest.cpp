@@ -108,3 +108,11 @@ TEST(Numbers, IntegerParsing)
     }
     EXPECT_THROW(StrToInt(QStringLiteral("slovo")), EConvertError);
 }
+
+TEST(Numbers, IntegerTrimmingKeepsNoBreakSpaces)
+{
+    // Only blanks and control characters are trimmed; a no-break space is
+    // part of the text, so the value is not an integer.
+    EXPECT_EQ(StrToIntDef(QStringLiteral("\t12\r\n"), -1), 12);
+    EXPECT_EQ(StrToIntDef(QChar(0xA0) + QStringLiteral("12"), -1), -1);
+}
