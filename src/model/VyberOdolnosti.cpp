@@ -2,6 +2,9 @@
 
 #include "CommaText.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
 
 // --- Saved definitions ---
@@ -91,8 +94,12 @@ void tDefiniceOdolnosti::Remove(int index)
 
 void tDefiniceOdolnosti::Sort()
 {
-    std::stable_sort(fEntries.begin(), fEntries.end(), [](const Entry &a, const Entry &b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+    // The user reads the list in the combo box: Czech alphabetical order,
+    // whatever the machine's own locale.
+    QCollator collator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(fEntries.begin(), fEntries.end(), [&collator](const Entry &a, const Entry &b) {
+        return collator.compare(a.Name, b.Name) < 0;
     });
 }
 
