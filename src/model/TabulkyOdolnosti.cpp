@@ -66,13 +66,13 @@ QString fieldText(const tRadekOdolnosti &r, const QString &name)
 
 } // namespace
 
-QString OdolnostiLetter(const QString &text)
+QString T_TabulkyOdolnosti::Letter(const QString &text)
 {
     const int p = text.indexOf(QLatin1Char(')'));
     return p < 0 ? QString() : text.left(p).trimmed();
 }
 
-bool JeUzaverOdolnosti(const QString &id)
+bool T_TabulkyOdolnosti::JeUzaver(const QString &id)
 {
     static const QStringList uzavery =
         QString::fromLatin1(kUzavery).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -82,10 +82,10 @@ bool JeUzaverOdolnosti(const QString &id)
 T_TabulkyOdolnosti::T_TabulkyOdolnosti()
     : fMasky(std::make_unique<tDefiniceOdolnosti>())
 {
-    ParseResistanceTable(Tabulka02Text(), QStringLiteral("02"), 2);
-    ParseResistanceTable(Tabulka04Text(), QStringLiteral("04"), 4);
+    ParseResistanceTable(Tabulka02(), QStringLiteral("02"), 2);
+    ParseResistanceTable(Tabulka04(), QStringLiteral("04"), 4);
 
-    for (const QString &line : TabShodyText()) {
+    for (const QString &line : TabShody()) {
         if (!line.trimmed().isEmpty())
             fShody.append(line.trimmed());
     }
@@ -131,12 +131,12 @@ void T_TabulkyOdolnosti::ParseResistanceTable(const QStringList &lines, const QS
 
             QString id = tabID + QLatin1Char('.') + QString::number(polozka);
             if (fields.size() > 2) {
-                id += QLatin1Char('.') + OdolnostiLetter(f3);
+                id += QLatin1Char('.') + Letter(f3);
                 if (id.endsWith(QLatin1Char('.')))
                     id.chop(1);
             }
 
-            const QString letter = OdolnostiLetter(f3);
+            const QString letter = Letter(f3);
             QString text = QString::number(polozka) + QLatin1Char(' ');
             if (!letter.isEmpty())
                 text += QLatin1Char('\t') + letter + QLatin1Char(')');
@@ -157,7 +157,7 @@ void T_TabulkyOdolnosti::ParseResistanceTable(const QStringList &lines, const QS
         tRadekOdolnosti r;
         r.Norma = qint16(norma);
         r.Polozka = skupina->Polozka;
-        r.ID = (skupina->ID + QLatin1Char('.') + OdolnostiLetter(fields.value(1))).left(kIdWidth);
+        r.ID = (skupina->ID + QLatin1Char('.') + Letter(fields.value(1))).left(kIdWidth);
         r.Popis = popis.left(kPopisWidth);
         r.Umisteni = fields.value(1).left(kUmisteniWidth);
         for (int i = 0; i < 7; ++i)
@@ -166,7 +166,7 @@ void T_TabulkyOdolnosti::ParseResistanceTable(const QStringList &lines, const QS
             r.k9 = fields.mid(9).join(QLatin1Char('\t')).left(kCellWidth);
         r.Maska = quint64(1) << bit;
         r.PolID = skupina->ID.left(kPolIdWidth);
-        r.Uzaver = JeUzaverOdolnosti(r.ID);
+        r.Uzaver = JeUzaver(r.ID);
         skupinaMaska.Add(r.Maska);
         skupina->Radky.append(int(fRadky.size()));
         skupina->Texty.append(fields.value(1).trimmed());

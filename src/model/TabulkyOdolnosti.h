@@ -17,11 +17,6 @@ class tVyberOdolnosti;
 // Selection mode of the requirement tables.
 enum tZadani { tzNormaAll, tzNorma02, tzNorma04, tzPouziti, tzSetFilter };
 
-// The source texts, one line of the printed table per item (see the .cpp).
-const QStringList &Tabulka02Text();
-const QStringList &Tabulka04Text();
-const QStringList &TabShodyText();
-
 // A mask carrier: a group's rows while the table is built, a saved definition.
 class tMaska
 {
@@ -96,6 +91,16 @@ public:
     T_TabulkyOdolnosti();
     ~T_TabulkyOdolnosti();
 
+    // The source texts, one line of the printed table per item.
+    static const QStringList &Tabulka02();
+    static const QStringList &Tabulka04();
+    static const QStringList &TabShody();
+    // The letter of a text: its part before the first ")", trimmed; empty
+    // when the text has no ")".
+    static QString Letter(const QString &text);
+    // True when the row ID is one of a fire closure.
+    static bool JeUzaver(const QString &id);
+
     const std::vector<tRadekOdolnosti> &Radky() const { return fRadky; }
     const std::vector<tSkupinaOdolnosti> &Skupiny() const { return fSkupiny; }
     // Index of the row with exactly this ID, -1 when none.
@@ -152,8 +157,3 @@ bool DejPozadovanouOdolnost(const QString &iID, int SPB, QString &FldValue);
 int NormaZID(const QString &ID);
 int PolozkaZID(const QString &ID);
 
-// The letter of a text: its part before the first ")", trimmed; empty when
-// the text has no ")".
-QString OdolnostiLetter(const QString &text);
-// True when the row ID is one of a fire closure.
-bool JeUzaverOdolnosti(const QString &id);

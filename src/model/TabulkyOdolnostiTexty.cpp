@@ -11,7 +11,7 @@
 
 #include "TabulkyOdolnosti.h"
 
-const QStringList &Tabulka02Text()
+const QStringList &T_TabulkyOdolnosti::Tabulka02()
 {
     static const QStringList lines = {
         "1\tPožární stěny a požární stropy, viz 8.2 a 8.3,",
@@ -63,7 +63,7 @@ const QStringList &Tabulka02Text()
     return lines;
 }
 
-const QStringList &Tabulka04Text()
+const QStringList &T_TabulkyOdolnosti::Tabulka04()
 {
     static const QStringList lines = {
         "1\tPožární stěny a stropy (viz 9.2 a 9.3)",
@@ -119,7 +119,7 @@ const QStringList &Tabulka04Text()
 
 // Rows and groups that correspond in the two tables, 02 ID = 04 ID; the
 // reverse direction is added when the tables are built.
-const QStringList &TabShodyText()
+const QStringList &T_TabulkyOdolnosti::TabShody()
 {
     static const QStringList lines = {
         "02.1=04.1",

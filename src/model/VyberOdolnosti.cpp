@@ -187,7 +187,7 @@ void tVyberOdolnosti::Filter(int tab, bool uzavery)
         auto &children = top.Children;
         children.erase(std::remove_if(children.begin(), children.end(),
                                       [uzavery](const tUzelOdolnosti &c) {
-                                          return JeUzaverOdolnosti(c.ID) != uzavery;
+                                          return T_TabulkyOdolnosti::JeUzaver(c.ID) != uzavery;
                                       }),
                        children.end());
     }

@@ -152,9 +152,9 @@ TEST(ResistanceRows, OnlyTheListedRowsAreClosures)
             closures |= r.Maska;
     }
     EXPECT_EQ(closures, bits({4, 5, 6, 22, 23, 24, 26, 29, 35, 36, 37, 55, 56, 57, 58, 61}));
-    EXPECT_TRUE(JeUzaverOdolnosti("04.13.B"));
-    EXPECT_FALSE(JeUzaverOdolnosti("02.10.a.2"));   // part of a closure ID, not one
-    EXPECT_FALSE(JeUzaverOdolnosti(""));
+    EXPECT_TRUE(T_TabulkyOdolnosti::JeUzaver("04.13.B"));
+    EXPECT_FALSE(T_TabulkyOdolnosti::JeUzaver("02.10.a.2"));   // part of a closure ID, not one
+    EXPECT_FALSE(T_TabulkyOdolnosti::JeUzaver(""));
 }
 
 TEST(ResistanceMasks, IdsToMaskAndBack)

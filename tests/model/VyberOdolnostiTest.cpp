@@ -146,7 +146,7 @@ TEST(ResistanceSelection, ClosureFilterHidesRowsAndEmptyGroups)
             for (const tUzelOdolnosti &t : v.Tree(tab)) {
                 EXPECT_FALSE(t.Children.empty()) << t.ID.toStdString();
                 for (const tUzelOdolnosti &ch : t.Children)
-                    (JeUzaverOdolnosti(ch.ID) ? sawClosure : sawConstruction) = true;
+                    (T_TabulkyOdolnosti::JeUzaver(ch.ID) ? sawClosure : sawConstruction) = true;
             }
         }
         EXPECT_EQ(sawClosure, c.closureRows) << c.mode << c.uzavery;
