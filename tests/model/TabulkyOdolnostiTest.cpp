@@ -139,8 +139,9 @@ TEST(ResistanceRows, GroupsKeepTheirOwnIdAndMask)
         EXPECT_EQ(r.Polozka, c.polozka) << c.id;
         EXPECT_EQ(r.PolID, QString::fromUtf8(c.polId)) << c.id;
         EXPECT_EQ(r.PolMaska, c.polMaska) << c.id;
-        if (c.popis)
+        if (c.popis) {
             EXPECT_EQ(r.Popis, QString::fromUtf8(c.popis)) << c.id;
+        }
     }
 }
 
@@ -231,8 +232,9 @@ TEST(ResistanceLookup, RowDataAndNamedFields)
         QString popis, umisteni, value;
         ASSERT_TRUE(tables().DejData(QString::fromUtf8(c.id), QString::fromUtf8(c.field), popis,
                                      umisteni, value)) << c.id;
-        if (c.umisteni)
+        if (c.umisteni) {
             EXPECT_EQ(umisteni, QString::fromUtf8(c.umisteni)) << c.id;
+        }
         EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.id << " " << c.field;
     }
 }
