@@ -43,10 +43,9 @@ bool isSeparator(QChar c)
     return separators.contains(c);
 }
 
-struct Initialiser
-{
-    Initialiser() { LoadPrintSubst(); }
-};
+// The list is read on first use: the program's file name is only known once
+// the application object exists.
+bool gPrintSubstLoaded = false;
 
 } // namespace
 
@@ -61,6 +60,7 @@ QString PrintSubstFileName()
 
 void LoadPrintSubst()
 {
+    gPrintSubstLoaded = true;
     const QString fileName = PrintSubstFileName();
     QFile file(fileName);
     if (!fileName.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly)) {
@@ -73,7 +73,8 @@ void LoadPrintSubst()
 
 QString ApplyPrintSubst(const QString &text)
 {
-    static Initialiser once;
+    if (!gPrintSubstLoaded)
+        LoadPrintSubst();
     QString out = text;
     for (const QString &line : std::as_const(gPrintSubst)) {
         const int eq = line.indexOf(u'=');

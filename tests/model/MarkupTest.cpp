@@ -131,7 +131,7 @@ TEST(PrintSubst, FileBesideTheProgramReplacesTheList)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         // Windows-1250 as the old program wrote it.
-        f.write("Tau=\xE8as\r\nkPa=k^BPa^B\r\n");
+        f.write("Tau=\xE8" "as\r\nkPa=k^BPa^B\r\n");
     }
     LoadPrintSubst();
     QFile::remove(path);
