@@ -137,6 +137,8 @@ void ItemList::build() const
 {
     m_items.clear();
     std::vector<Sibling> siblings;
+    if (m_parent && !m_table)
+        return; // asked for a cell of an item that is no table
     if (m_table) {
         const QTextTableCell c = m_table->cellAt(m_row, m_column);
         if (!c.isValid())
