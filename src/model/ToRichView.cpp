@@ -128,7 +128,7 @@ void tToRichView::AddLine(const QString &iLine)
     fCol = 0;
     ++fRow;
     if (fTable->rows() <= fRow)
-        fTable->appendRows(1);
+        AppendTableRows(fTable, 1);
     for (int c = 0; c < fTable->columns(); ++c) {
         emptyCell(fTable, fRow, c);
         SetCellLook(fTable, fRow, c, QColor(), Qt::AlignVCenter);

@@ -195,3 +195,28 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
         cf.clearProperty(RichProperty::CellBestWidth);
     cell.setFormat(cf);
 }
+
+void AppendTableRows(QTextTable *table, int count)
+{
+    const int last = table->rows() - 1;
+    table->appendRows(count);
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCellFormat model = table->cellAt(last, c).format().toTableCellFormat();
+        for (int r = last + 1; r < table->rows(); ++r) {
+            QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            cf.setTopBorder(model.topBorder());
+            cf.setBottomBorder(model.bottomBorder());
+            cf.setLeftBorder(model.leftBorder());
+            cf.setRightBorder(model.rightBorder());
+            cf.setTopBorderBrush(model.topBorderBrush());
+            cf.setBottomBorderBrush(model.bottomBorderBrush());
+            cf.setLeftBorderBrush(model.leftBorderBrush());
+            cf.setRightBorderBrush(model.rightBorderBrush());
+            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cell.setFormat(cf);
+        }
+    }
+}

@@ -114,6 +114,9 @@ private:
     QByteArray m_unreadable;
 };
 
+// Adds rows at the end of a table whose cells take the borders of the last row.
+void AppendTableRows(QTextTable *table, int count);
+
 // Table cells that the layer sets up: vertical alignment and background.
 void SetCellLook(QTextTable *table, int row, int column, const QColor &background,
                  Qt::Alignment verticalAlignment, int bestWidth = 0);

@@ -174,6 +174,9 @@ TEST(Render, TableWidthsAndHead)
     EXPECT_EQ(t->format().width().rawValue(), 640);
 
     for (int c = 0; c < 6; ++c) {
+        const QTextTableCellFormat added = t->cellAt(2, c).format().toTableCellFormat();
+        EXPECT_EQ(added.topBorder(), 1) << "rows added for the body keep the cell borders";
+        EXPECT_EQ(added.topBorderBrush().color(), QColor(Qt::gray));
         const QTextTableCellFormat head = t->cellAt(0, c).format().toTableCellFormat();
         EXPECT_EQ(head.background().color(), QColor(192, 192, 192));
         EXPECT_EQ(head.property(RichProperty::CellBestWidth).toInt(), widths[c]);
