@@ -1,0 +1,130 @@
+#pragma once
+
+#include "Define.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QObject;
+class RichDocument;
+class QTextTable;
+class QTextCursor;
+class tDataSection;
+
+// The vocabulary that the template engine, its dialogs and the project
+// window's data source share. The engine sees the data only through these
+// interfaces.
+
+// The value of one variable.
+struct tVarRecord
+{
+    QString NameVar;
+    tTypeValue TypVal = tvNone;
+    QString FormatV;
+    bool ToText = false;
+    bool FormatEx = false;
+    QString asString;       // for tvStream the packed hexadecimal text of a native stream
+    double asFloat = 0;
+    int asInteger = 0;
+    QString asFileName;
+    QByteArray asStream;
+
+    void Clear() { *this = tVarRecord(); }
+};
+
+// A data section lives as long as the engine holds it.
+using tDataSectionPtr = std::shared_ptr<tDataSection>;
+
+// The editor and generator of templates.
+class IEditor
+{
+public:
+    virtual ~IEditor() = default;
+    virtual bool UpdateEditor() = 0;
+    virtual bool EditTemplate(const QString &iFileName) = 0;
+    virtual bool OpenTemplate(const QString &iFileName) = 0;
+    virtual bool OpenFile() = 0;
+    virtual bool GetSectionsList(tDefineList &list) = 0;
+    virtual bool GetVariablesList(tDefineList &list) = 0;
+    virtual QObject *DockDefineEditor(QObject *aControl) = 0;
+    virtual void DefineEditorHided() = 0;
+    virtual void DoGenerate(RichDocument *rv, const tDataSectionPtr &ds, int iPosun, bool loadConfig) = 0;
+    virtual tVarRecord GetVariable(const QString &aName, const QString &aDefine) = 0;
+    virtual QByteArray GetSection(const tDefine &define) = 0;
+    virtual bool CopySection(const tDefine &define) = 0;
+    virtual bool GetTemplateProperty(QStringList &prop) = 0;
+};
+
+// The provider of definitions and data: the project window.
+class IDataSource
+{
+public:
+    virtual ~IDataSource() = default;
+    virtual bool AddVariable(QString &aDefine, QString &aText, const QString &owner) = 0;
+    virtual bool EditVariable(QString &aDefine, QString &aText, const QString &owner) = 0;
+    virtual bool AddIncludeFile(QString &aDefine, QString &aText, const QString &owner) = 0;
+    virtual QString GetIncludeFileName(const QString &aDefine) = 0;
+    virtual bool EditSection(QString &aDefine, QString &aHint, const QString &owner) = 0;
+    virtual bool AddSection(QString &aDefine, QString &aHint, const QString &owner) = 0;
+    virtual tTypeSection GetSectionType(const QString &aDefine) = 0;
+    virtual tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &owner) = 0;
+    virtual void OpenTemplate(const QString &iFileName) = 0;
+    virtual void SaveTemplate(const QString &iFileName) = 0;
+    virtual void CloseTemplate() = 0;
+    virtual void ShowDefineEditor() = 0;
+    virtual void HideDefineEditor() = 0;
+    virtual void Log(const QString &iText) = 0;
+    virtual void SetOptions(QStringList &options) = 0;
+    virtual void ShowPreview() = 0;
+    virtual QByteArray GetInsertStream(const QString &aDef, RichDocument *rve) = 0;
+    virtual bool FillDataProperty(RichDocument *rv, const QString &iFileName) = 0;
+    virtual bool OkDataProperty(RichDocument *rv) = 0;
+    virtual bool UpdateStyle(RichDocument *rv) = 0;
+};
+
+// One cursor over the records of one template section.
+class tDataSection
+{
+public:
+    virtual ~tDataSection() = default;
+    virtual void Open() = 0;
+    virtual void First() = 0;
+    virtual void Next() = 0;
+    virtual void Last() = 0;
+    virtual void Prev() = 0;
+    virtual bool eof() = 0;
+    virtual bool bof() = 0;
+    virtual bool Active() = 0;
+    virtual bool print() = 0;
+    virtual void Close() = 0;
+    virtual int RecCount() = 0;
+    virtual int RecNo() = 0;
+    virtual tDataSectionPtr Owner() = 0;
+    virtual QString Name() = 0;
+    virtual tDefine *Define() = 0;
+    virtual tTypeSection TypeS() = 0;
+    virtual bool TableLocked() = 0;
+    virtual void LockTable() = 0;
+    virtual void UnlockTable() = 0;
+    virtual tVarRecord GetVariable(const QString &aName, const QString &aDefine) = 0;
+    virtual bool PrintSection(const QString &aDefine) = 0;
+    virtual bool BreakMergeRaw() = 0;
+    // A cell of a generated row that held labels: the table and the cell.
+    virtual void FormatCell(QTextTable *table, int row, int column) = 0;
+    // An item generated from a variable with FormatEx: a cursor selecting it.
+    virtual void FormatItem(QTextCursor &item) = 0;
+    virtual QString GetVariableList() = 0;
+};
+
+// The editor's built-in variables: date, time, page and page count. Any
+// other name gives an empty value.
+tVarRecord BuiltInVariable(const QString &aName, const QString &aDefine, int currentPage,
+                           int pageCount, int posun, const QDateTime &now);
+
+// Delphi-style date and time formats of the built-in variables ("d.m.yyyy",
+// "h:nn"): d dd m mm yy yyyy h hh n nn s ss, text in quotes kept as it is.
+QString FormatDateTimeText(const QString &format, const QDateTime &value);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "RichDocument.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTextCursor>
+
+class QTextTable;
+
+// Relative column widths of a markup table shared out of its 640 pixels.
+QList<int> MarkupColumnWidths(const QList<int> &relative);
+
+// Renders result markup line by line into the body of a protocol document:
+// caret codes switch text styles, emphasis, alignment and sub- or
+// superscript; table commands open, head and close tables whose cells are
+// separated by tabs; text between "‹" and "›" becomes a variable label.
+// Styles, emphasis and alignment carry over from line to line and from
+// document to document until a code changes them.
+class tToRichView
+{
+public:
+    explicit tToRichView(RichDocument *iRTF);
+
+    void BeginDoc();
+    void EndDoc();
+    void Clear();
+
+    void AddLine(const QString &iLine);
+    void AddStrings(const QStringList &lines);
+
+    void CreateTable(const QString &s);
+    void OpenTable();
+    void CloseTable();
+
+    int TextStyle() const { return fTextStyle; }
+    RichDocument *Document() const { return fRVE; }
+
+private:
+    enum class Conversion { Bold, Italic, Underline, Superscript, Subscript, Restore };
+
+    void processText(const QString &line);
+    void fillCells(const QString &line);
+    void writePiece(const QString &piece);
+    void writeRun(const QString &text);
+    void writeLabel(const QString &inner);
+    void applyCode(QChar code);
+    void convertTextStyle(Conversion conversion);
+    void convertParaStyle();
+    void beginParagraph();
+    int columnParaStyle(int column) const;
+    bool inTable() const { return fFillTable != 0 && fTable; }
+
+    RichDocument *fRVE;
+    QList<int> fTabParaStyles;     // per column of the current table
+    int fParaStyle = 0;
+    int fTextStyle = 0;
+    bool fIsBold = false;
+    bool fIsItalic = false;
+    bool fIsUnderline = false;
+    Qt::Alignment fAlignment = Qt::AlignLeft;
+    int fOldFont = 0;
+    QTextTable *fTable = nullptr;
+    int fCol = 0;
+    int fRow = 0;
+    int fFillTable = 0;            // 0 outside, 1 head, 2 body
+
+    QTextCursor m_cursor;
+    bool m_paragraphOpen = false;  // the current line already has its paragraph
+    bool m_reuseBlock = true;      // the empty paragraph at the cursor is still unused
+};

@@ -1,0 +1,342 @@
+#include "ItemList.h"
+#include "NativeFormat.h"
+
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+// Counts every change of a document, so that views know when to rebuild.
+class ChangeCounter : public QObject
+{
+public:
+    explicit ChangeCounter(QTextDocument *d) : QObject(d)
+    {
+        setObjectName(name());
+        connect(d, &QTextDocument::contentsChange, this, [this] { ++count; });
+    }
+    static QString name() { return QStringLiteral("velodan-change-counter"); }
+    quint64 count = 0;
+};
+
+quint64 changesOf(QTextDocument *d)
+{
+    // Found by name: the counter has no meta-object of its own to cast by.
+    auto *c = static_cast<ChangeCounter *>(
+        d->findChild<QObject *>(ChangeCounter::name(), Qt::FindDirectChildrenOnly));
+    if (!c)
+        c = new ChangeCounter(d);
+    return c->count;
+}
+
+struct Sibling
+{
+    QTextBlock block;
+    QTextFrame *frame = nullptr;
+};
+
+template <typename Iterator>
+std::vector<Sibling> siblingsOf(Iterator it)
+{
+    std::vector<Sibling> out;
+    for (; !it.atEnd(); ++it) {
+        if (it.currentFrame())
+            out.push_back({QTextBlock(), it.currentFrame()});
+        else
+            out.push_back({it.currentBlock(), nullptr});
+    }
+    return out;
+}
+
+void addBlockItems(const QTextBlock &b, std::vector<RichItem> &items)
+{
+    const bool pageBreak = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+    bool first = true;
+    bool pendingLine = false;
+    auto push = [&](ItemKind kind, int start, int end) {
+        RichItem item;
+        item.kind = kind;
+        item.start = start;
+        item.end = end;
+        item.startsParagraph = first;
+        item.pageBreak = first && pageBreak;
+        item.lineBreak = pendingLine;
+        items.push_back(item);
+        first = false;
+        pendingLine = false;
+    };
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        const QTextCharFormat f = frag.charFormat();
+        const QString text = frag.text();
+        const int base = frag.position();
+        const bool objects = f.isImageFormat() || IsLabelFormat(f);
+        int runStart = -1;
+        for (int k = 0; k <= text.size(); ++k) {
+            const bool atEnd = k == text.size();
+            const QChar c = atEnd ? QChar() : text.at(k);
+            const bool separator = !atEnd && c == QChar::LineSeparator;
+            const bool object = !atEnd && objects && c == QChar::ObjectReplacementCharacter;
+            if (atEnd || separator || object) {
+                if (runStart >= 0)
+                    push(ItemKind::Text, base + runStart, base + k);
+                runStart = -1;
+                if (separator) {
+                    if (pendingLine)
+                        push(ItemKind::Text, base + k, base + k);
+                    pendingLine = true;
+                } else if (object) {
+                    push(f.isImageFormat() ? ItemKind::Picture : ItemKind::Label, base + k, base + k + 1);
+                }
+            } else if (runStart < 0) {
+                runStart = k;
+            }
+        }
+    }
+    if (first || pendingLine) {
+        const int end = b.position() + b.length() - 1;
+        push(ItemKind::Text, end, end);
+    }
+}
+
+} // namespace
+
+ItemList::ItemList(RichDocument &document, RichPart part) : m_doc(&document), m_part(part) {}
+
+ItemList ItemList::cell(int tableItem, int row, int column) const
+{
+    ItemList list(*m_doc, m_part);
+    list.m_parent = std::make_shared<ItemList>(*this);
+    list.m_table = table(tableItem);
+    list.m_row = row;
+    list.m_column = column;
+    return list;
+}
+
+int ItemList::indexInParent() const
+{
+    if (!m_parent)
+        return -1;
+    for (int i = 0; i < m_parent->count(); ++i)
+        if (m_parent->table(i) == m_table)
+            return i;
+    return -1;
+}
+
+void ItemList::ensureFresh() const
+{
+    const quint64 now = changesOf(textDocument());
+    if (now != m_seen) {
+        build();
+        m_seen = now;
+    }
+}
+
+void ItemList::build() const
+{
+    m_items.clear();
+    std::vector<Sibling> siblings;
+    if (m_parent && !m_table)
+        return; // asked for a cell of an item that is no table
+    if (m_table) {
+        const QTextTableCell c = m_table->cellAt(m_row, m_column);
+        if (!c.isValid())
+            return;
+        siblings = siblingsOf(c.begin());
+    } else {
+        siblings = siblingsOf(textDocument()->rootFrame()->begin());
+    }
+    for (size_t k = 0; k < siblings.size(); ++k) {
+        const Sibling &s = siblings[k];
+        if (s.frame) {
+            RichItem item;
+            item.kind = ItemKind::Table;
+            item.table = qobject_cast<QTextTable *>(s.frame);
+            item.start = s.frame->firstPosition() - 1;
+            item.end = s.frame->lastPosition() + 1;
+            item.startsParagraph = true;
+            item.pageBreak = s.frame->frameFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            if (item.table)
+                m_items.push_back(item);
+            continue;
+        }
+        // The text engine keeps an empty paragraph before and after every
+        // table; it is only an item when something else would keep it too.
+        const bool empty = s.block.length() == 1;
+        const bool prevFrame = k > 0 && siblings[k - 1].frame;
+        const bool nextFrame = k + 1 < siblings.size() && siblings[k + 1].frame;
+        const bool prevEdge = k == 0 || prevFrame;
+        const bool nextEdge = k + 1 == siblings.size() || nextFrame;
+        if (empty && prevEdge && nextEdge && (prevFrame || nextFrame))
+            continue;
+        addBlockItems(s.block, m_items);
+    }
+}
+
+int ItemList::count() const
+{
+    ensureFresh();
+    return int(m_items.size());
+}
+
+const RichItem &ItemList::item(int i) const
+{
+    ensureFresh();
+    static const RichItem none;
+    return i >= 0 && i < int(m_items.size()) ? m_items[size_t(i)] : none;
+}
+
+QString ItemList::text(int i) const
+{
+    const RichItem &it = item(i);
+    if (it.kind == ItemKind::Label)
+        return label(i).caption;
+    if (it.kind != ItemKind::Text || it.end <= it.start)
+        return {};
+    QTextCursor c(textDocument());
+    c.setPosition(it.start);
+    c.setPosition(it.end, QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+static QTextCharFormat formatAt(QTextDocument *d, int position)
+{
+    QTextCursor c(d);
+    c.setPosition(position + 1);
+    return c.charFormat();
+}
+
+int ItemList::textStyle(int i) const
+{
+    const RichItem &it = item(i);
+    if (it.kind == ItemKind::Table)
+        return -1;
+    if (it.end == it.start) {
+        QTextCursor c(textDocument());
+        c.setPosition(it.start);
+        return c.charFormat().property(RichProperty::TextStyleNo).toInt();
+    }
+    return formatAt(textDocument(), it.start).property(RichProperty::TextStyleNo).toInt();
+}
+
+int ItemList::paraStyle(int i) const
+{
+    const RichItem &it = item(i);
+    if (it.kind == ItemKind::Table)
+        return -1;
+    return textDocument()->findBlock(it.start).blockFormat().property(RichProperty::ParaStyleNo).toInt();
+}
+
+LabelInfo ItemList::label(int i) const
+{
+    const RichItem &it = item(i);
+    if (it.kind != ItemKind::Label)
+        return {};
+    return LabelOf(formatAt(textDocument(), it.start));
+}
+
+QString ItemList::pictureName(int i) const
+{
+    const RichItem &it = item(i);
+    if (it.kind != ItemKind::Picture)
+        return {};
+    return formatAt(textDocument(), it.start).toImageFormat().name();
+}
+
+QTextCursor ItemList::cursorBefore(int i) const
+{
+    QTextCursor c(textDocument());
+    const int n = count();
+    if (i < n) {
+        c.setPosition(item(i).start);
+    } else if (n > 0) {
+        c.setPosition(item(n - 1).end);
+    } else if (m_table) {
+        c = m_table->cellAt(m_row, m_column).firstCursorPosition();
+    }
+    return c;
+}
+
+void ItemList::insertLabel(int i, const LabelInfo &label, bool newParagraph)
+{
+    QTextCursor c = cursorBefore(i);
+    if (newParagraph) {
+        const QTextBlockFormat bf = c.blockFormat();
+        c.insertBlock(bf, c.charFormat());
+        c.movePosition(QTextCursor::PreviousBlock);
+    }
+    m_doc->insertLabel(c, label);
+}
+
+void ItemList::setLabel(int i, const LabelInfo &label)
+{
+    const RichItem &it = item(i);
+    if (it.kind != ItemKind::Label)
+        return;
+    QTextCursor c(textDocument());
+    c.setPosition(it.start);
+    c.setPosition(it.end, QTextCursor::KeepAnchor);
+    c.setCharFormat(LabelFormat(m_doc->styles().charFormat(label.textStyle), label));
+}
+
+void ItemList::removeEmptyParagraphAt(int position)
+{
+    QTextDocument *d = textDocument();
+    const QTextBlock b = d->findBlock(position);
+    if (!b.isValid() || b.length() != 1)
+        return;
+    QTextCursor c(d);
+    if (b.position() > 0 && d->characterAt(b.position() - 1) == QChar::ParagraphSeparator) {
+        c.setPosition(b.position() - 1);
+        c.setPosition(b.position(), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    } else if (d->characterAt(b.position()) == QChar::ParagraphSeparator) {
+        // First paragraph of its frame: the next one takes its place and keeps its look.
+        const QTextBlock next = b.next();
+        const QTextBlockFormat keep = next.blockFormat();
+        c.setPosition(b.position());
+        c.setPosition(next.position(), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        c.setBlockFormat(keep);
+    }
+}
+
+void ItemList::deleteItems(int from, int to)
+{
+    const int n = count();
+    from = qMax(0, from);
+    to = qMin(to, n - 1);
+    if (from > to)
+        return;
+    const RichItem first = item(from);
+    const bool wholeParagraphs = first.startsParagraph && (to + 1 == n || item(to + 1).startsParagraph);
+    int start = first.start;
+    // A leading line break goes with the items after it.
+    if (first.lineBreak && !first.startsParagraph)
+        --start;
+    QTextCursor c(textDocument());
+    c.setPosition(start);
+    c.setPosition(item(to).end, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    if (wholeParagraphs)
+        removeEmptyParagraphAt(start);
+}
+
+bool ItemList::replaceItems(int from, int to, const QByteArray &fragment)
+{
+    const int n = count();
+    if (from < 0 || to >= n || from > to)
+        return false;
+    const int start = item(from).start;
+    QTextCursor c(textDocument());
+    c.setPosition(start);
+    c.setPosition(item(to).end, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    return NativeFormat::InsertFragment(*m_doc, c, fragment);
+}
+
+QByteArray ItemList::saveItems(int from, int to) const
+{
+    return NativeFormat::SaveFragment(*m_doc, m_part, item(from).start, item(to).end);
+}

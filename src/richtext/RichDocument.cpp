@@ -1,0 +1,222 @@
+#include "RichDocument.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+RichDocument::RichDocument()
+{
+    for (auto &p : m_parts) {
+        p = std::make_unique<QTextDocument>();
+        p->setUndoRedoEnabled(false);
+        p->setDocumentMargin(0);
+        RegisterRichObjects(p.get());
+    }
+    clear();
+}
+
+RichDocument::~RichDocument() = default;
+
+QTextDocument *RichDocument::part(RichPart which) const
+{
+    return m_parts[int(which)].get();
+}
+
+QString RichDocument::property(const QString &name) const
+{
+    for (const auto &p : m_properties)
+        if (p.first == name)
+            return p.second;
+    return {};
+}
+
+bool RichDocument::hasProperty(const QString &name) const
+{
+    for (const auto &p : m_properties)
+        if (p.first == name)
+            return true;
+    return false;
+}
+
+void RichDocument::setProperty(const QString &name, const QString &value)
+{
+    for (auto &p : m_properties)
+        if (p.first == name) {
+            p.second = value;
+            return;
+        }
+    m_properties.append({name, value});
+}
+
+void RichDocument::removeProperty(const QString &name)
+{
+    m_properties.removeIf([&](const QPair<QString, QString> &p) { return p.first == name; });
+}
+
+QString RichDocument::addPicture(const QByteArray &encoded)
+{
+    const QString name = QStringLiteral("picture-")
+        + QString::fromLatin1(QCryptographicHash::hash(encoded, QCryptographicHash::Sha1).toHex().left(16));
+    if (!m_pictures.contains(name)) {
+        m_pictures.insert(name, encoded);
+        const QImage image = QImage::fromData(encoded);
+        for (auto &p : m_parts)
+            p->addResource(QTextDocument::ImageResource, QUrl(name), image);
+    }
+    return name;
+}
+
+void RichDocument::clear()
+{
+    for (auto &p : m_parts) {
+        p->clear();
+        QTextCursor c(p.get());
+        c.setBlockFormat(m_styles.blockFormat(0));
+        c.setBlockCharFormat(m_styles.charFormat(0));
+    }
+    m_properties.clear();
+    m_pictures.clear();
+    m_status = LoadStatus::Ok;
+    m_unreadable.clear();
+}
+
+void RichDocument::setUnreadable(LoadStatus status, const QByteArray &bytes)
+{
+    clear();
+    m_status = status;
+    m_unreadable = status == LoadStatus::Ok ? QByteArray() : bytes;
+}
+
+void RichDocument::insertText(QTextCursor &cursor, const QString &text, int textStyle) const
+{
+    if (text.isEmpty())
+        return;
+    const TextStyle &style = m_styles.textStyle(textStyle);
+    QString shown = text;
+    shown.replace(u'\n', QChar::LineSeparator);
+    shown.remove(u'\r');
+    if (style.charset == TextCharset::Symbol)
+        shown = SymbolToUnicode(shown);
+    cursor.insertText(shown, m_styles.charFormat(textStyle));
+}
+
+void RichDocument::insertLabel(QTextCursor &cursor, const LabelInfo &label) const
+{
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                      LabelFormat(m_styles.charFormat(label.textStyle), label));
+}
+
+void RichDocument::insertPicture(QTextCursor &cursor, const QString &name, int width, int height) const
+{
+    QTextImageFormat f;
+    f.setName(name);
+    if (width > 0)
+        f.setWidth(width);
+    if (height > 0)
+        f.setHeight(height);
+    f.setProperty(RichProperty::PictureName, name);
+    cursor.insertImage(f);
+}
+
+void RichDocument::setParaStyle(QTextCursor &cursor, int paraStyle) const
+{
+    QTextBlockFormat f = m_styles.blockFormat(paraStyle);
+    f.setPageBreakPolicy(cursor.blockFormat().pageBreakPolicy());
+    cursor.setBlockFormat(f);
+}
+
+void RichDocument::setPageBreakBefore(QTextCursor &cursor, bool on)
+{
+    QTextBlockFormat f = cursor.blockFormat();
+    f.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+    cursor.setBlockFormat(f);
+}
+
+QTextTable *RichDocument::insertTable(QTextCursor &cursor, int rows, int columns,
+                                      const TableLook &look) const
+{
+    QTextTableFormat f;
+    f.setBorderCollapse(true);
+    f.setBorder(look.border);
+    f.setBorderBrush(look.borderColor);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    f.setCellPadding(look.cellPadding);
+    f.setCellSpacing(look.cellSpacing);
+    f.setHeaderRowCount(look.headerRows);
+    f.setAlignment(Qt::AlignLeft);
+    f.setWidth(look.width > 0 ? QTextLength(QTextLength::FixedLength, look.width)
+                              : QTextLength(QTextLength::PercentageLength, 100));
+    if (!look.columnWidths.isEmpty()) {
+        QList<QTextLength> widths;
+        for (int w : look.columnWidths)
+            widths << QTextLength(QTextLength::FixedLength, w);
+        f.setColumnWidthConstraints(widths);
+    }
+    if (!look.name.isEmpty())
+        f.setProperty(RichProperty::TableName, look.name);
+    QTextTable *table = cursor.insertTable(rows, columns, f);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            cf.setBorder(look.cellBorder);
+            cf.setBorderBrush(look.cellBorderColor);
+            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cell.setFormat(cf);
+            // The block char format of a cell's first paragraph is the
+            // cell's own format, so only the paragraph style is set here.
+            QTextCursor cc = cell.firstCursorPosition();
+            cc.setBlockFormat(m_styles.blockFormat(0));
+        }
+    return table;
+}
+
+void SetCellLook(QTextTable *table, int row, int column, const QColor &background,
+                 Qt::Alignment verticalAlignment, int bestWidth)
+{
+    QTextTableCell cell = table->cellAt(row, column);
+    QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    if (background.isValid())
+        cf.setBackground(background);
+    else
+        cf.clearBackground();
+    QTextCharFormat::VerticalAlignment va = QTextCharFormat::AlignTop;
+    if (verticalAlignment & Qt::AlignVCenter)
+        va = QTextCharFormat::AlignMiddle;
+    else if (verticalAlignment & Qt::AlignBottom)
+        va = QTextCharFormat::AlignBottom;
+    cf.setVerticalAlignment(va);
+    if (bestWidth > 0)
+        cf.setProperty(RichProperty::CellBestWidth, bestWidth);
+    else
+        cf.clearProperty(RichProperty::CellBestWidth);
+    cell.setFormat(cf);
+}
+
+void AppendTableRows(QTextTable *table, int count)
+{
+    const int last = table->rows() - 1;
+    table->appendRows(count);
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCellFormat model = table->cellAt(last, c).format().toTableCellFormat();
+        for (int r = last + 1; r < table->rows(); ++r) {
+            QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            cf.setTopBorder(model.topBorder());
+            cf.setBottomBorder(model.bottomBorder());
+            cf.setLeftBorder(model.leftBorder());
+            cf.setRightBorder(model.rightBorder());
+            cf.setTopBorderBrush(model.topBorderBrush());
+            cf.setBottomBorderBrush(model.bottomBorderBrush());
+            cf.setLeftBorderBrush(model.leftBorderBrush());
+            cf.setRightBorderBrush(model.rightBorderBrush());
+            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cell.setFormat(cf);
+        }
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "RichLabel.h"
+#include "RichStyles.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QTextLength>
+
+#include <memory>
+
+class QTextCursor;
+class QTextDocument;
+class QTextTable;
+
+enum class RichPart { Body, Header, Footer };
+
+struct PageSetup
+{
+    double widthMm = 210;
+    double heightMm = 297;
+    double leftMm = 35;
+    double rightMm = 15;
+    double topMm = 25;
+    double bottomMm = 25;
+    double headerMm = 12.5;   // distance of the header from the top edge
+    double footerMm = 12.5;   // distance of the footer from the bottom edge
+    bool landscape = false;
+    bool operator==(const PageSetup &) const = default;
+};
+
+// How a new table looks; every field is kept in the native format.
+struct TableLook
+{
+    int width = 0;                  // pixels; 0: the full width
+    QList<int> columnWidths;        // pixels; empty: shared out by the layout
+    int border = 0;
+    QColor borderColor = Qt::black;
+    int cellBorder = 1;
+    QColor cellBorderColor = Qt::gray;
+    int cellPadding = 2;
+    int cellSpacing = 0;
+    int headerRows = 0;             // rows repeated at the top of every page
+    QString name;
+};
+
+// Why a stream did not become a document. The bytes are kept either way.
+enum class LoadStatus { Ok, Foreign, Corrupt, TooNew };
+
+// A paged rich-text document: body, header and footer share one style sheet,
+// the page setup, an ordered list of properties (name = value) and the
+// pictures they show. A stream the layer cannot read is kept byte for byte,
+// so saving such a document gives the stream back unchanged.
+class RichDocument
+{
+public:
+    RichDocument();
+    ~RichDocument();
+    RichDocument(const RichDocument &) = delete;
+    RichDocument &operator=(const RichDocument &) = delete;
+
+    QTextDocument *part(RichPart which) const;
+    QTextDocument *body() const { return part(RichPart::Body); }
+    QTextDocument *header() const { return part(RichPart::Header); }
+    QTextDocument *footer() const { return part(RichPart::Footer); }
+
+    RichStyleSheet &styles() { return m_styles; }
+    const RichStyleSheet &styles() const { return m_styles; }
+
+    PageSetup page;
+
+    // Document properties keep their order; setting an existing name
+    // replaces its value in place.
+    const QList<QPair<QString, QString>> &properties() const { return m_properties; }
+    QString property(const QString &name) const;
+    bool hasProperty(const QString &name) const;
+    void setProperty(const QString &name, const QString &value);
+    void removeProperty(const QString &name);
+    void setProperties(const QList<QPair<QString, QString>> &properties) { m_properties = properties; }
+
+    // Pictures are kept in their encoded form (PNG, JPEG, …) under a name
+    // made from their bytes; the same picture twice is stored once.
+    QString addPicture(const QByteArray &encoded);
+    QByteArray picture(const QString &name) const { return m_pictures.value(name); }
+    QStringList pictureNames() const { return m_pictures.keys(); }
+
+    // Empties all three parts, the properties and the pictures; the style
+    // sheet and the page setup stay. Forgets an unreadable stream.
+    void clear();
+
+    LoadStatus status() const { return m_status; }
+    bool isUnreadable() const { return m_status != LoadStatus::Ok; }
+    const QByteArray &unreadableBytes() const { return m_unreadable; }
+    void setUnreadable(LoadStatus status, const QByteArray &bytes);
+
+    // Writing at a cursor of one of the parts, always with style numbers.
+    void insertText(QTextCursor &cursor, const QString &text, int textStyle) const;
+    void insertLabel(QTextCursor &cursor, const LabelInfo &label) const;
+    void insertPicture(QTextCursor &cursor, const QString &name, int width, int height) const;
+    void setParaStyle(QTextCursor &cursor, int paraStyle) const;
+    static void setPageBreakBefore(QTextCursor &cursor, bool on);
+    QTextTable *insertTable(QTextCursor &cursor, int rows, int columns, const TableLook &look) const;
+
+private:
+    std::unique_ptr<QTextDocument> m_parts[3];
+    RichStyleSheet m_styles;
+    QList<QPair<QString, QString>> m_properties;
+    QMap<QString, QByteArray> m_pictures;
+    LoadStatus m_status = LoadStatus::Ok;
+    QByteArray m_unreadable;
+};
+
+// Adds rows at the end of a table whose cells take the borders of the last row.
+void AppendTableRows(QTextTable *table, int count);
+
+// Table cells that the layer sets up: vertical alignment and background.
+void SetCellLook(QTextTable *table, int row, int column, const QColor &background,
+                 Qt::Alignment verticalAlignment, int bestWidth = 0);

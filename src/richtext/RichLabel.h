@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QTextCharFormat>
+
+class QTextDocument;
+
+// A label is an inline object: a short caption drawn in its own text style,
+// with a tag, a hint and an item name that templates use to mark sections and
+// variables. The layer keeps every field as given; what a tag means is the
+// template engine's business.
+struct LabelInfo
+{
+    QString caption;
+    QString tag;
+    QString hint;
+    QString name;
+    int kind = 0;             // the owner's own classification, kept as is
+    bool protectedStyle = false; // keeps its text style when text around is restyled
+    int textStyle = 0;
+    bool operator==(const LabelInfo &) const = default;
+};
+
+namespace RichObject {
+enum : int { Label = QTextFormat::UserObject + 1 };
+}
+
+// The character format of a label: the text style's look plus the label's fields.
+QTextCharFormat LabelFormat(const QTextCharFormat &styleFormat, const LabelInfo &label);
+bool IsLabelFormat(const QTextCharFormat &format);
+LabelInfo LabelOf(const QTextCharFormat &format);
+
+// Labels and pictures are drawn by handlers that every document of the layer
+// registers once.
+void RegisterRichObjects(QTextDocument *document);

@@ -1,0 +1,117 @@
+#include "RichPaint.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+QList<TabLeader> leadersOf(const QTextBlockFormat &f)
+{
+    QList<TabLeader> out;
+    const QString text = f.property(RichProperty::TabLeaders).toString();
+    if (text.isEmpty())
+        return out;
+    for (const QString &part : text.split(u','))
+        out << TabLeader(qBound(0, part.toInt(), 5));
+    return out;
+}
+
+} // namespace
+
+QList<LeaderSegment> TabLeaderSegments(QTextDocument *document)
+{
+    QList<LeaderSegment> out;
+    document->documentLayout(); // makes sure the document is laid out
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const QList<TabLeader> leaders = leadersOf(bf);
+        bool any = false;
+        for (TabLeader l : leaders)
+            any = any || l != TabLeader::None;
+        if (!any)
+            continue;
+        const QList<QTextOption::Tab> tabs = bf.tabPositions();
+        const QTextLayout *layout = b.layout();
+        if (!layout)
+            continue;
+        const QRectF blockRect = document->documentLayout()->blockBoundingRect(b);
+        const QString text = b.text();
+        for (int k = 0; k < text.size(); ++k) {
+            if (text.at(k) != u'\t')
+                continue;
+            const QTextLine line = layout->lineForTextPosition(k);
+            if (!line.isValid())
+                continue;
+            const qreal x1 = line.cursorToX(k);
+            const qreal x2 = line.cursorToX(k + 1);
+            if (x2 - x1 < 2)
+                continue;
+            // The stop this tab reaches is the first one beyond where it starts.
+            int stop = -1;
+            for (int t = 0; t < tabs.size(); ++t)
+                if (tabs[t].position > x1 + 0.5) {
+                    stop = t;
+                    break;
+                }
+            if (stop < 0 || stop >= leaders.size() || leaders[stop] == TabLeader::None)
+                continue;
+            const QTextCharFormat cf = [&] {
+                QTextCursor c(document);
+                c.setPosition(b.position() + k + 1);
+                return c.charFormat();
+            }();
+            const qreal y = blockRect.top() + line.y() + line.ascent();
+            LeaderSegment s;
+            s.line = QLineF(blockRect.left() + x1 + 2, y, blockRect.left() + x2 - 2, y);
+            s.leader = leaders[stop];
+            s.color = cf.foreground().color();
+            out << s;
+        }
+    }
+    return out;
+}
+
+void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip)
+{
+    document->drawContents(&painter, clip);
+    painter.save();
+    for (const LeaderSegment &s : TabLeaderSegments(document)) {
+        if (clip.isValid() && !clip.intersects(QRectF(s.line.p1(), s.line.p2()).adjusted(0, -2, 0, 2)))
+            continue;
+        QPen pen(s.color.isValid() ? s.color : QColor(Qt::black));
+        switch (s.leader) {
+        case TabLeader::Dotted: {
+            painter.setPen(pen);
+            for (qreal x = s.line.x1(); x <= s.line.x2(); x += 3)
+                painter.drawPoint(QPointF(x, s.line.y1()));
+            continue;
+        }
+        case TabLeader::Dashed: pen.setStyle(Qt::DashLine); break;
+        case TabLeader::Thick: pen.setWidthF(2); break;
+        default: break;
+        }
+        painter.setPen(pen);
+        painter.drawLine(s.line);
+        if (s.leader == TabLeader::Double)
+            painter.drawLine(s.line.translated(0, 2));
+    }
+    painter.restore();
+}
+
+QImage RenderDocument(QTextDocument *document, int textWidth, int margin)
+{
+    document->setTextWidth(textWidth);
+    const QSizeF size = document->size();
+    QImage image(textWidth + 2 * margin, int(size.height()) + 2 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(margin, margin);
+    DrawDocument(painter, document);
+    painter.end();
+    return image;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RichStyles.h"
+
+#include <QColor>
+#include <QImage>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
+
+class QPainter;
+class QTextDocument;
+
+// The text engine lays tabs out but draws no leaders; every painter of the
+// layer (screen, print, PDF, preview) adds them through DrawDocument.
+struct LeaderSegment
+{
+    QLineF line;                // along the baseline, document coordinates
+    TabLeader leader = TabLeader::None;
+    QColor color;
+};
+
+// The leaders of every tab in the laid-out document (cells included).
+QList<LeaderSegment> TabLeaderSegments(QTextDocument *document);
+
+// The document's contents and their tab leaders.
+void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip = QRectF());
+
+// The whole document at the given text width, on white, for looking at.
+QImage RenderDocument(QTextDocument *document, int textWidth, int margin = 8);

@@ -1,0 +1,184 @@
+#include "RichStyles.h"
+
+#include <QFont>
+
+bool TextStyle::sameLook(const TextStyle &o) const
+{
+    return fontName == o.fontName && size == o.size && bold == o.bold && italic == o.italic
+        && underline == o.underline && strikeOut == o.strikeOut && color == o.color
+        && backColor == o.backColor && vShift == o.vShift && charset == o.charset
+        && protectStyle == o.protectStyle && protectDelete == o.protectDelete
+        && noAutoSwitch == o.noAutoSwitch;
+}
+
+bool ParaStyle::sameLook(const ParaStyle &o) const
+{
+    return alignment == o.alignment && leftIndent == o.leftIndent && rightIndent == o.rightIndent
+        && firstIndent == o.firstIndent && spaceBefore == o.spaceBefore
+        && spaceAfter == o.spaceAfter && lineSpacing == o.lineSpacing
+        && outlineLevel == o.outlineLevel && tabs == o.tabs;
+}
+
+QString SymbolToUnicode(const QString &text)
+{
+    // The letters of the Symbol font's Latin positions.
+    static const char16_t lower[26] = {
+        u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'ι', u'ϕ', u'κ', u'λ', u'μ',
+        u'ν', u'ο', u'π', u'θ', u'ρ', u'σ', u'τ', u'υ', u'ϖ', u'ω', u'ξ', u'ψ', u'ζ'};
+    static const char16_t upper[26] = {
+        u'Α', u'Β', u'Χ', u'Δ', u'Ε', u'Φ', u'Γ', u'Η', u'Ι', u'ϑ', u'Κ', u'Λ', u'Μ',
+        u'Ν', u'Ο', u'Π', u'Θ', u'Ρ', u'Σ', u'Τ', u'Υ', u'ς', u'Ω', u'Ξ', u'Ψ', u'Ζ'};
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            c = QChar(lower[u - u'a']);
+        else if (u >= u'A' && u <= u'Z')
+            c = QChar(upper[u - u'A']);
+    }
+    return out;
+}
+
+RichStyleSheet::RichStyleSheet()
+{
+    TextStyle normal;
+    normal.name = QStringLiteral("Normal text");
+    textStyles.append(normal);
+    ParaStyle para;
+    para.name = QStringLiteral("Left");
+    paraStyles.append(para);
+}
+
+const TextStyle &RichStyleSheet::textStyle(int no) const
+{
+    static const TextStyle fallback;
+    if (no >= 0 && no < textStyles.size())
+        return textStyles[no];
+    return textStyles.isEmpty() ? fallback : textStyles.first();
+}
+
+const ParaStyle &RichStyleSheet::paraStyle(int no) const
+{
+    static const ParaStyle fallback;
+    if (no >= 0 && no < paraStyles.size())
+        return paraStyles[no];
+    return paraStyles.isEmpty() ? fallback : paraStyles.first();
+}
+
+int RichStyleSheet::findTextStyle(const TextStyle &style) const
+{
+    for (int i = 0; i < textStyles.size(); ++i)
+        if (textStyles[i].sameLook(style))
+            return i;
+    return -1;
+}
+
+int RichStyleSheet::findParaStyle(const ParaStyle &style) const
+{
+    for (int i = 0; i < paraStyles.size(); ++i)
+        if (paraStyles[i].sameLook(style))
+            return i;
+    return -1;
+}
+
+int RichStyleSheet::findOrAddTextStyle(const TextStyle &style)
+{
+    const int found = findTextStyle(style);
+    if (found >= 0)
+        return found;
+    TextStyle added = style;
+    added.standard = false;
+    textStyles.append(added);
+    return int(textStyles.size()) - 1;
+}
+
+int RichStyleSheet::findOrAddParaStyle(const ParaStyle &style)
+{
+    const int found = findParaStyle(style);
+    if (found >= 0)
+        return found;
+    ParaStyle added = style;
+    added.standard = false;
+    paraStyles.append(added);
+    return int(paraStyles.size()) - 1;
+}
+
+QTextCharFormat RichStyleSheet::charFormat(int no) const
+{
+    const TextStyle &s = textStyle(no);
+    QTextCharFormat f;
+    QStringList families{s.fontName};
+    // Symbol-font text is stored as Unicode Greek; a font with Greek letters
+    // stands behind the symbol font for systems that lack it.
+    if (s.charset == TextCharset::Symbol)
+        families << QStringLiteral("DejaVu Sans");
+    f.setFontFamilies(families);
+    f.setFontPointSize(s.size);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    f.setFontStrikeOut(s.strikeOut);
+    f.setForeground(s.color);
+    if (s.backColor.isValid())
+        f.setBackground(s.backColor);
+    if (s.vShift != 0)
+        f.setBaselineOffset(s.vShift);
+    f.setProperty(RichProperty::TextStyleNo, no >= 0 && no < textStyles.size() ? no : 0);
+    return f;
+}
+
+QTextBlockFormat RichStyleSheet::blockFormat(int no) const
+{
+    const ParaStyle &s = paraStyle(no);
+    QTextBlockFormat f;
+    f.setAlignment(s.alignment);
+    f.setLeftMargin(s.leftIndent);
+    f.setRightMargin(s.rightIndent);
+    f.setTextIndent(s.firstIndent);
+    f.setTopMargin(s.spaceBefore);
+    f.setBottomMargin(s.spaceAfter);
+    if (s.lineSpacing != 100)
+        f.setLineHeight(s.lineSpacing, QTextBlockFormat::ProportionalHeight);
+    if (s.outlineLevel > 0)
+        f.setHeadingLevel(s.outlineLevel);
+    QList<QTextOption::Tab> tabs;
+    QStringList leaders;
+    for (const TabStop &t : s.tabs) {
+        QTextOption::TabType type = QTextOption::LeftTab;
+        switch (t.align) {
+        case TabAlign::Center: type = QTextOption::CenterTab; break;
+        case TabAlign::Right: type = QTextOption::RightTab; break;
+        case TabAlign::Decimal: type = QTextOption::DelimiterTab; break;
+        default: break;
+        }
+        tabs.append(QTextOption::Tab(t.position, type, t.align == TabAlign::Decimal ? QChar(u',') : QChar()));
+        leaders << QString::number(int(t.leader));
+    }
+    if (!tabs.isEmpty()) {
+        f.setTabPositions(tabs);
+        f.setProperty(RichProperty::TabLeaders, leaders.join(u','));
+    }
+    f.setProperty(RichProperty::ParaStyleNo, no >= 0 && no < paraStyles.size() ? no : 0);
+    return f;
+}
+
+TextStyle RichStyleSheet::textStyleOf(const QTextCharFormat &f)
+{
+    TextStyle s;
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        s.fontName = families.first();
+    if (f.fontPointSize() > 0)
+        s.size = f.fontPointSize();
+    s.bold = f.fontWeight() >= QFont::Bold;
+    s.italic = f.fontItalic();
+    s.underline = f.fontUnderline();
+    s.strikeOut = f.fontStrikeOut();
+    if (f.hasProperty(QTextFormat::ForegroundBrush))
+        s.color = f.foreground().color();
+    if (f.hasProperty(QTextFormat::BackgroundBrush))
+        s.backColor = f.background().color();
+    s.vShift = qRound(f.baselineOffset());
+    s.standard = false;
+    return s;
+}

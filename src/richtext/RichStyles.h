@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+// Numbered text and paragraph styles of a rich-text document. Every run of
+// text and every paragraph refers to its style by number; codes that change
+// one attribute derive a copy and look for an equal style before adding one,
+// so a document's style list only grows by styles that are really new.
+
+// Where a style's number travels inside Qt's formats.
+namespace RichProperty {
+enum : int {
+    TextStyleNo = QTextFormat::UserProperty + 1,
+    ParaStyleNo,
+    TabLeaders,        // block: leader of every tab stop, as "0,1,…"
+    TableName,
+    CellBestWidth,
+    LabelCaption,
+    LabelTag,
+    LabelHint,
+    LabelName,
+    LabelKind,
+    LabelProtected,
+    PictureName,
+};
+}
+
+enum class TextCharset { Default, EastEurope, Symbol };
+
+struct TextStyle
+{
+    QString name;
+    QString fontName = QStringLiteral("Arial");
+    double size = 10;           // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    QColor color = Qt::black;
+    QColor backColor;           // invalid: no background
+    int vShift = 0;             // per cent of the font height, + raises
+    TextCharset charset = TextCharset::EastEurope;
+    bool protectStyle = false;  // kept when the surrounding text is restyled
+    bool protectDelete = false;
+    bool noAutoSwitch = false;
+    bool standard = true;       // false for styles derived by codes or commands
+
+    // Equal in every attribute that shows or protects; the name and the
+    // standard flag do not count.
+    bool sameLook(const TextStyle &other) const;
+    bool operator==(const TextStyle &) const = default;
+};
+
+enum class TabAlign { Left, Center, Right, Decimal, WordBar };
+enum class TabLeader { None, Dotted, Dashed, Underlined, Thick, Double };
+
+struct TabStop
+{
+    int position = 0;           // pixels
+    TabAlign align = TabAlign::Left;
+    TabLeader leader = TabLeader::None;
+    bool operator==(const TabStop &) const = default;
+};
+
+struct ParaStyle
+{
+    QString name;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0;         // pixels
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 100;      // per cent
+    int outlineLevel = 0;       // 0: body text, 1…: heading level
+    QList<TabStop> tabs;
+    bool standard = true;
+
+    bool sameLook(const ParaStyle &other) const;
+    bool operator==(const ParaStyle &) const = default;
+};
+
+// Symbol-font text comes from the old documents as Latin letters in a font
+// that drew them as Greek; the layer keeps such text as the real Unicode
+// letters so that any font shows them.
+QString SymbolToUnicode(const QString &text);
+
+class RichStyleSheet
+{
+public:
+    RichStyleSheet();
+
+    QList<TextStyle> textStyles;
+    QList<ParaStyle> paraStyles;
+
+    int textStyleCount() const { return int(textStyles.size()); }
+    int paraStyleCount() const { return int(paraStyles.size()); }
+    // The style of that number, or style 0 (a default one when the list is empty).
+    const TextStyle &textStyle(int no) const;
+    const ParaStyle &paraStyle(int no) const;
+
+    // Index of a style that looks the same, else the style is added.
+    int findOrAddTextStyle(const TextStyle &style);
+    int findOrAddParaStyle(const ParaStyle &style);
+    int findTextStyle(const TextStyle &style) const;
+    int findParaStyle(const ParaStyle &style) const;
+
+    QTextCharFormat charFormat(int textStyleNo) const;
+    QTextBlockFormat blockFormat(int paraStyleNo) const;
+
+    // A style built from what Qt holds, for text that came without a number.
+    static TextStyle textStyleOf(const QTextCharFormat &format);
+
+    bool operator==(const RichStyleSheet &) const = default;
+};

@@ -1,0 +1,180 @@
+#include "ItemList.h"
+#include "NativeFormat.h"
+#include "QtPrinters.h"
+#include "RichSamples.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One line per item: kind, text or label name, and its breaks.
+QStringList describe(const ItemList &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i) {
+        const RichItem &it = list.item(i);
+        QString s;
+        switch (it.kind) {
+        case ItemKind::Text: s = "text:" + list.text(i); break;
+        case ItemKind::Label: s = "label:" + list.label(i).name; break;
+        case ItemKind::Picture: s = "picture"; break;
+        case ItemKind::Table: s = "table"; break;
+        }
+        if (it.startsParagraph)
+            s += " ¶";
+        if (it.lineBreak)
+            s += " ↵";
+        if (it.pageBreak)
+            s += " ⤓";
+        out << s;
+    }
+    return out;
+}
+
+LabelInfo labelNamed(const QString &name)
+{
+    LabelInfo l;
+    l.name = name;
+    l.caption = name;
+    return l;
+}
+
+// Paragraphs given as lists of items; "#x" is a label named x.
+void fill(RichDocument &doc, const QList<QStringList> &paragraphs)
+{
+    QTextCursor c(doc.body());
+    bool first = true;
+    for (const QStringList &p : paragraphs) {
+        if (!first)
+            c.insertBlock();
+        first = false;
+        for (const QString &item : p) {
+            if (item.startsWith('#'))
+                doc.insertLabel(c, labelNamed(item.mid(1)));
+            else
+                doc.insertText(c, item, 0);
+        }
+    }
+}
+
+} // namespace
+
+TEST(ItemList, AddressesEveryKindOfItemInOrder)
+{
+    RichDocument doc;
+    BuildEveryItemDocument(doc);
+    const QStringList expected{
+        "text:Požární úsek\t12,5\tm ¶", "text:2",
+        "text:Začátek  ¶", "label:Místnosti", "text: tučně", "text:nový řádek ↵",
+        "picture ¶",
+        "text:Na nové stránce ¶ ⤓",
+        "text: ¶",          // an empty paragraph the user made before the table
+        "table ¶",
+        "text:Konec ¶",
+    };
+    QStringList got = describe(ItemList(doc, RichPart::Body));
+    got.replaceInStrings(QString(QChar::LineSeparator), " ");
+    EXPECT_EQ(got, expected);
+}
+
+TEST(ItemList, TablesAroundEmptyParagraphsAreItemsOfTheirOwn)
+{
+    struct Case { const char *what; int before; int after; QStringList items; };
+    // before/after: paragraphs of text put before and after two tables.
+    const Case cases[] = {
+        {"tables only", 0, 0, {"table ¶", "table ¶"}},
+        {"text around", 1, 1, {"text:a ¶", "table ¶", "table ¶", "text:z ¶"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        QTextCursor cur(doc.body());
+        if (c.before)
+            doc.insertText(cur, "a", 0);
+        doc.insertTable(cur, 1, 1, TableLook());
+        cur.movePosition(QTextCursor::End);
+        doc.insertTable(cur, 1, 1, TableLook());
+        cur.movePosition(QTextCursor::End);
+        if (c.after)
+            doc.insertText(cur, "z", 0);
+        EXPECT_EQ(describe(ItemList(doc, RichPart::Body)), c.items);
+    }
+}
+
+TEST(ItemList, DeletingKeepsOrRemovesParagraphs)
+{
+    struct Case { const char *what; QList<QStringList> doc; int from, to; QStringList items; };
+    const Case cases[] = {
+        {"label alone in its paragraph", {{"a"}, {"#L"}, {"b"}}, 1, 1, {"text:a ¶", "text:b ¶"}},
+        {"label alone in the first paragraph", {{"#L"}, {"b"}}, 0, 0, {"text:b ¶"}},
+        {"label alone in the last paragraph", {{"a"}, {"#L"}}, 1, 1, {"text:a ¶"}},
+        {"label inside text", {{"a", "#L", "b"}}, 1, 1, {"text:ab ¶"}},
+        {"label ending a paragraph", {{"a", "#L"}, {"b"}}, 1, 1, {"text:a ¶", "text:b ¶"}},
+        {"two whole paragraphs", {{"a"}, {"#B", "x"}, {"#E"}, {"b"}}, 1, 3,
+         {"text:a ¶", "text:b ¶"}},
+        {"section inside a paragraph", {{"a", "#B", "x", "#E", "b"}}, 1, 3, {"text:ab ¶"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        fill(doc, c.doc);
+        ItemList list(doc, RichPart::Body);
+        list.deleteItems(c.from, c.to);
+        EXPECT_EQ(describe(list), c.items);
+    }
+}
+
+TEST(ItemList, ReplacingKeepsTheParagraphBoundariesAround)
+{
+    RichDocument part;
+    fill(part, {{"n1"}, {"n2"}});
+    const QByteArray twoParagraphs = NativeFormat::SaveFragment(part);
+
+    struct Case { const char *what; QList<QStringList> doc; int from, to; QStringList items; };
+    const Case cases[] = {
+        {"section of whole paragraphs", {{"a"}, {"#B"}, {"x"}, {"#E"}, {"b"}}, 1, 3,
+         {"text:a ¶", "text:n1 ¶", "text:n2 ¶", "text:b ¶"}},
+        {"section inside a paragraph", {{"a", "#B", "x", "#E", "b"}}, 1, 3,
+         {"text:an1 ¶", "text:n2b ¶"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        fill(doc, c.doc);
+        ItemList list(doc, RichPart::Body);
+        ASSERT_TRUE(list.replaceItems(c.from, c.to, twoParagraphs));
+        EXPECT_EQ(describe(list), c.items);
+    }
+}
+
+TEST(ItemList, CellListsFollowEditsAndKnowTheirTable)
+{
+    RichDocument doc;
+    fill(doc, {{"a"}});
+    QTextCursor c(doc.body());
+    c.movePosition(QTextCursor::End);
+    doc.insertTable(c, 2, 2, TableLook());
+    ItemList body(doc, RichPart::Body);
+    ASSERT_EQ(body.count(), 2);
+    ItemList cell = body.cell(1, 1, 0);
+    EXPECT_TRUE(cell.isCell());
+    EXPECT_EQ(cell.indexInParent(), 1);
+    EXPECT_EQ(describe(cell), QStringList({"text: ¶"}));
+
+    cell.insertLabel(0, labelNamed("V"));
+    cell.insertLabel(0, labelNamed("S"), true);
+    EXPECT_EQ(describe(cell), QStringList({"label:S ¶", "label:V ¶"}));
+    // The body's view notices the change made through the cell.
+    body.deleteItem(0);
+    EXPECT_EQ(describe(body), QStringList({"table ¶"}));
+    EXPECT_EQ(cell.indexInParent(), 0);
+    EXPECT_EQ(cell.label(1).name, "V");
+    LabelInfo renamed = cell.label(1);
+    renamed.name = "W";
+    cell.setLabel(1, renamed);
+    EXPECT_EQ(cell.label(1).name, "W");
+}
