@@ -1,5 +1,6 @@
 #include "Tabulka.h"
 
+#include "Common.h"
 #include "Cp1250.h"
 #include "Errors.h"
 #include "Numbers.h"
@@ -62,12 +63,6 @@ void findBracket(const QList<Key> &keys, double X, int &Lo, int &Hi)
         Lo = i - 1;
         Hi = i;
     }
-}
-
-// Limits are checked on the value as the user sees it (two decimals).
-double roundAsDisplayed(double x)
-{
-    return std::round(x * 100) / 100;
 }
 
 } // namespace
@@ -210,13 +205,13 @@ bool tTabulka3::Plati(double sloupec, double radek) const
 
 bool tTabulka3::PlatiRadek(double radek) const
 {
-    const double r = roundAsDisplayed(radek);
+    const double r = RoundByFormat(radek);
     return MinRadku() <= r && r <= MaxRadku();
 }
 
 bool tTabulka3::PlatiSloupec(double sloupec) const
 {
-    const double s = roundAsDisplayed(sloupec);
+    const double s = RoundByFormat(sloupec);
     return MinSloupce() <= s && s <= MaxSloupce();
 }
 
