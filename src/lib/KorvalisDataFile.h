@@ -205,6 +205,7 @@ private:
     void sectionChanged(tLines *section);
     void stamp(tLines *section);
     QByteArray packedBytes();
+    void readPacked(const QByteArray &payload);
     QStringList textLines();
 
     std::vector<Entry> m_sections;
