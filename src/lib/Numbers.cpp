@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include "Common.h"
 #include "Errors.h"
 
 #include <cmath>
@@ -110,7 +111,7 @@ double StrToFloatDef(const QString &text, double fallback)
 
 bool TryStrToInt(const QString &text, int &value)
 {
-    const QString t = text.trimmed();
+    const QStringView t = TrimBlanks(text);
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
