@@ -2,6 +2,7 @@
 // refused with an exception, but never crash, hang or read out of bounds.
 
 #include "Errors.h"
+#include "TabFile.h"
 #include "Tabulka.h"
 
 #include <cstddef>
@@ -43,6 +44,27 @@ void fuzzCursor(const QStringList &lines)
     }
 }
 
+void fuzzDefinition(const QStringList &lines)
+{
+    try {
+        TTabFile t(lines);
+        (void)t.TypTab();
+        (void)t.Nadpis();
+        (void)t.PocSloup();
+        for (int i = -1; i < 4; ++i) {
+            (void)t.rPopisSloupce(i);
+            (void)t.rSirkaSloupce(i);
+            (void)t.rPoznamka(i);
+            (void)t.IDPoznamky(i);
+        }
+        for (int i = 0; i < t.Poznamky->size(); ++i)
+            (void)t.IDPoznamky(i);
+        (void)t.Multiselect();
+        (void)t.PovinneZadani();
+    } catch (const Exception &) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -51,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = text.split(u'\n');
     fuzzTwoWayTable(lines);
     fuzzCursor(lines);
+    fuzzDefinition(lines);
     return 0;
 }
