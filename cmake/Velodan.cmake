@@ -36,14 +36,19 @@ function(velodan_add_library name)
   velodan_warnings(${name})
 endfunction()
 
-# velodan_add_test(<name> [DEPENDS targets...])
+# velodan_add_test(<name> [GUI] [DEPENDS targets...])
 # One GoogleTest executable from every .cpp in the calling folder, run headless
-# by CTest with a private HOME (see tests/common/TestMain.cpp).
+# by CTest with a private HOME (see tests/common/TestMain.cpp). GUI runs the
+# tests inside a QGuiApplication (screens, fonts) instead of a QCoreApplication.
 function(velodan_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE velodan_testmain ${ARG_DEPENDS})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE velodan_testmain_gui ${ARG_DEPENDS})
+  else()
+    target_link_libraries(${name} PRIVATE velodan_testmain ${ARG_DEPENDS})
+  endif()
   target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS} <gtest/gtest.h>)
   velodan_warnings(${name})
   gtest_discover_tests(${name}
