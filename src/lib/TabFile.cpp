@@ -1,6 +1,7 @@
 #include "TabFile.h"
 
 #include "Common.h"
+#include "Ini.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ const QString kDefinice = QStringLiteral("Definice");
 
 } // namespace
 
-TTabFile::TTabFile(const QStringList &W, TTabFileSettings *settings)
+TTabFile::TTabFile(const QStringList &W, T_IniMain *settings)
     : tDataFile(CreateFrom(W)), m_settings(settings)
 {
     // The reader ends every section name with "\"; the definition's own
@@ -96,17 +97,23 @@ QString TTabFile::settingsSection()
     return ReadString(kDefinice, QStringLiteral("Name"), QString());
 }
 
+T_IniMain *TTabFile::settings() const
+{
+    return m_settings ? m_settings : _Ini;
+}
+
 int TTabFile::VyskaTabulky()
 {
-    if (!m_settings)
+    T_IniMain *ini = settings();
+    if (!ini)
         return 100;
-    return m_settings->ReadInteger(settingsSection(), QStringLiteral("Výška"), 100);
+    return ini->ReadInteger(settingsSection(), QStringLiteral("Výška"), 100);
 }
 
 void TTabFile::setVyskaTabulky(int v)
 {
-    if (m_settings)
-        m_settings->WriteInteger(settingsSection(), QStringLiteral("Výška"), v);
+    if (T_IniMain *ini = settings())
+        ini->WriteInteger(settingsSection(), QStringLiteral("Výška"), v);
 }
 
 QString TTabFile::rPopisSloupce(int i)
@@ -117,15 +124,16 @@ QString TTabFile::rPopisSloupce(int i)
 int TTabFile::rSirkaSloupce(int i)
 {
     const int def = ReadInteger(kDefinice, QStringLiteral("W%1").arg(i + 1), 10);
-    if (!m_settings)
+    T_IniMain *ini = settings();
+    if (!ini)
         return def;
-    return m_settings->ReadInteger(settingsSection(), QStringLiteral("Sloupec %1").arg(i + 1), def);
+    return ini->ReadInteger(settingsSection(), QStringLiteral("Sloupec %1").arg(i + 1), def);
 }
 
 void TTabFile::wSirkaSloupce(int i, int V)
 {
-    if (m_settings)
-        m_settings->WriteInteger(settingsSection(), QStringLiteral("Sloupec %1").arg(i + 1), V);
+    if (T_IniMain *ini = settings())
+        ini->WriteInteger(settingsSection(), QStringLiteral("Sloupec %1").arg(i + 1), V);
 }
 
 QString TTabFile::rPoznamka(int i) const

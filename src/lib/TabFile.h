@@ -8,15 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// Where the user's column widths and list height of a pick-list table are
-// remembered: a settings section named after the table.
-class TTabFileSettings
-{
-public:
-    virtual ~TTabFileSettings() = default;
-    virtual int ReadInteger(const QString &section, const QString &name, int def) = 0;
-    virtual void WriteInteger(const QString &section, const QString &name, int value) = 0;
-};
+class T_IniMain;
 
 // A pick-list table of the standards (fire-load items, occupancy items, …)
 // built from its definition text:
@@ -30,9 +22,11 @@ public:
 class TTabFile : public tDataFile
 {
 public:
-    // Without settings the widths and height are the defaults and changes to
-    // them are not kept.
-    explicit TTabFile(const QStringList &W, TTabFileSettings *settings = nullptr);
+    // The user's column widths and list height are kept in the settings
+    // section named after the table: in `settings`, or without it in the
+    // program's settings object. Before that exists the defaults are given
+    // and changes are not kept.
+    explicit TTabFile(const QStringList &W, T_IniMain *settings = nullptr);
     TTabFile(const TTabFile &) = delete;
     TTabFile &operator=(const TTabFile &) = delete;
 
@@ -67,7 +61,8 @@ public:
 
 private:
     QString settingsSection();
+    T_IniMain *settings() const;
 
     int fPocPoznamek = 0;
-    TTabFileSettings *m_settings = nullptr;
+    T_IniMain *m_settings = nullptr;
 };

@@ -1,26 +1,12 @@
 #include "Common.h"
+#include "Ini.h"
+#include "SettingsHive.h"
 #include "TabFile.h"
 #include "TestMain.h"
-
-#include <QMap>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class MemorySettings : public TTabFileSettings
-{
-public:
-    int ReadInteger(const QString &section, const QString &name, int def) override
-    {
-        return values.value(section + u'/' + name, def);
-    }
-    void WriteInteger(const QString &section, const QString &name, int value) override
-    {
-        values.insert(section + u'/' + name, value);
-    }
-    QMap<QString, int> values;
-};
 
 QStringList fixture()
 {
@@ -128,7 +114,10 @@ TEST(TableDefinition, NoteCodes)
 
 TEST(TableDefinition, ColumnWidthsAndHeightLiveInTheSettings)
 {
-    MemorySettings settings;
+    SettingsHive hive;
+    T_IniMain settings;
+    settings.AppName = QStringLiteral("Velodan 2020");
+    settings._IniCreate();
     TTabFile t(fixture(), &settings);
     EXPECT_EQ(t.rSirkaSloupce(0), -200); // "w1" in any letter case
     EXPECT_EQ(t.rSirkaSloupce(1), 60);
@@ -139,12 +128,16 @@ TEST(TableDefinition, ColumnWidthsAndHeightLiveInTheSettings)
     t.setVyskaTabulky(250);
     EXPECT_EQ(t.rSirkaSloupce(2), 33);
     EXPECT_EQ(t.VyskaTabulky(), 250);
-    EXPECT_EQ(settings.values.value(QStringLiteral("TabulkaHorlavin/Sloupec 3")), 33);
-    EXPECT_EQ(settings.values.value(QStringLiteral("TabulkaHorlavin/Výška")), 250);
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("TabulkaHorlavin"), QStringLiteral("Sloupec 3"), 0), 33);
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("TabulkaHorlavin"), QStringLiteral("Výška"), 0), 250);
+    // Another table object of the same definition sees what the user chose.
+    TTabFile again(fixture(), &settings);
+    EXPECT_EQ(again.rSirkaSloupce(2), 33);
     // Never into the definition text.
     EXPECT_EQ(t.ReadString(QStringLiteral("Definice"), QStringLiteral("W3"), QStringLiteral("-")),
               QStringLiteral("-"));
 
+    ASSERT_EQ(_Ini, nullptr);
     TTabFile withoutSettings(fixture());
     withoutSettings.wSirkaSloupce(0, 5);
     EXPECT_EQ(withoutSettings.rSirkaSloupce(0), -200);
