@@ -511,6 +511,12 @@ QStringList &tDataFile::FindSection(const QString &s)
     return m_sections[size_t(i)]->lines;
 }
 
+void tDataFile::SetSectionName(qsizetype i, const QString &name)
+{
+    m_sections[size_t(i)]->name = name;
+    sectionsChanged();
+}
+
 bool tDataFile::SectionExists(const QString &s) const
 {
     return IndexOf(s) >= 0;

@@ -78,6 +78,9 @@ public:
     const QStringList &SectionLines(qsizetype i) const { return m_sections[size_t(i)]->lines; }
     // Index of the first section of exactly that name in any letter case, or -1.
     qsizetype IndexOf(const QString &name) const;
+    // Gives entry i another name in place, as an assignment to an item of the
+    // list of sections does; no merging and no normalisation.
+    void SetSectionName(qsizetype i, const QString &name);
 
     // The lines of section s (blanks next to "\" ignored, any letter case),
     // appended empty when missing. The reference stays valid until that
