@@ -3,8 +3,8 @@
 #include "CommaText.h"
 #include "Errors.h"
 #include "IniFiles.h"
+#include "Packing.h"
 
-#include <zlib.h>
 
 quint16 VariantTypeCode(const QVariant &v)
 {
@@ -59,63 +59,6 @@ bool isTextType(quint16 t)
 QString entryText(const QString &section, const QString &ident)
 {
     return section + u'.' + ident;
-}
-
-// Packed text: the UTF-16LE code units compressed with zlib, as upper-case
-// hexadecimal digits; empty for an empty text.
-QString packToHex(const QString &text)
-{
-    if (text.isEmpty())
-        return {};
-    QByteArray raw;
-    raw.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        raw.append(char(c.unicode() & 0xFF));
-        raw.append(char(c.unicode() >> 8));
-    }
-    uLongf size = compressBound(uLong(raw.size()));
-    QByteArray packed(int(size), '\0');
-    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                  reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()), Z_DEFAULT_COMPRESSION)
-        != Z_OK)
-        throw Exception(QStringLiteral("Chyba komprese dat."));
-    packed.resize(int(size));
-    return QString::fromLatin1(packed.toHex().toUpper());
-}
-
-QString unpackHex(const QString &hex)
-{
-    const QString trimmed = hex.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    for (const QChar c : trimmed)
-        if (!isxdigit(c.toLatin1()))
-            throw EConvertError(QStringLiteral("„%1“ není hexadecimální text.").arg(trimmed));
-    const QByteArray packed = QByteArray::fromHex(trimmed.left(trimmed.size() & ~1).toLatin1());
-    z_stream zs = {};
-    if (inflateInit(&zs) != Z_OK)
-        throw Exception(QStringLiteral("Chyba dekomprese dat."));
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    zs.avail_in = uInt(packed.size());
-    QByteArray raw;
-    char buffer[4096];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef *>(buffer);
-        zs.avail_out = sizeof buffer;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        raw.append(buffer, int(sizeof buffer - zs.avail_out));
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
-            break;
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
-        throw Exception(QStringLiteral("Chyba dekomprese dat."));
-    QString text;
-    text.reserve(raw.size() / 2);
-    for (int i = 0; i + 1 < raw.size(); i += 2)
-        text += QChar(ushort(uchar(raw[i]) | (uchar(raw[i + 1]) << 8)));
-    return text;
 }
 
 // The shift of the code unit at position i; any fixed sequence will do as long
@@ -403,12 +346,12 @@ QString TKorConfig::EncodePassword(const QString &Password)
     QString shifted = Password;
     for (int i = 0; i < shifted.size(); ++i)
         shifted[i] = QChar(ushort(shifted[i].unicode() + passwordShift(i)));
-    return packToHex(shifted);
+    return PackTextToHex(shifted);
 }
 
 QString TKorConfig::DecodePassword(const QString &Password)
 {
-    QString text = unpackHex(Password);
+    QString text = UnpackHexText(Password);
     for (int i = 0; i < text.size(); ++i)
         text[i] = QChar(ushort(text[i].unicode() - passwordShift(i)));
     return text;
