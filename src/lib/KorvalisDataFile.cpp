@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Functions.h"
 #include "Numbers.h"
+#include "TextCodec.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -50,52 +51,6 @@ QString stripBrackets(const QString &s)
     while (to > from && s[to - 1] == u']')
         --to;
     return s.mid(from, to - from);
-}
-
-QStringList splitLines(const QString &text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList lines = t.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// Text bytes as the store reads them: by their byte-order mark, else in
-// Windows-1250.
-QString decodeText(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder d(QStringDecoder::Utf16LE);
-        return d(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder d(QStringDecoder::Utf16BE);
-        return d(bytes.mid(2));
-    }
-    return Cp1250ToUnicode(bytes);
-}
-
-// Windows-1250 when every character fits, so that older readers see what
-// they always saw; otherwise UTF-8 with a byte-order mark, which loses nothing.
-QByteArray encodeText(const QString &text)
-{
-    if (FitsCp1250(text))
-        return UnicodeToCp1250(text);
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-}
-
-int bomLength(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return 3;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return 2;
-    return 0;
 }
 
 // The date and time as a DOS file time stamp; 0 outside 1980..2107.
@@ -265,7 +220,7 @@ std::unique_ptr<tDataFile> tDataFile::CreateFrom(const QStringList &Ini, int idM
 
 std::unique_ptr<tDataFile> tDataFile::CreateFromText(const QString &iText, int idMode)
 {
-    return CreateFrom(splitLines(iText), idMode);
+    return CreateFrom(SplitTextLines(iText), idMode);
 }
 
 std::unique_ptr<tDataFile> tDataFile::CreateFromCommaText(const QString &iCommaText, int idMode)
@@ -294,10 +249,10 @@ std::unique_ptr<tDataFile> tDataFile::CreateFromFile(const QString &FileName, in
     }
     // A script saved by an editor that puts a byte-order mark first is still
     // a script: the "[" is looked for after the mark.
-    const int bom = bomLength(bytes);
+    const int bom = ByteOrderMarkLength(bytes);
     const bool packed = bytes.startsWith(PackID());
     if (!bytes.isEmpty() && !packed) {
-        const QString start = decodeText(bytes.left(bom + 4));
+        const QString start = DecodeText(bytes.left(bom + 4));
         if (!start.startsWith(u'['))
             throw Exception(QStringLiteral("Neznámý formát souboru %1.").arg(FileName));
     }
@@ -315,7 +270,7 @@ void tDataFile::readStreamBytes(const QByteArray &bytes)
         readPacked(bytes.mid(PackID().size()));
         return;
     }
-    AppendFrom(splitLines(decodeText(bytes)));
+    AppendFrom(SplitTextLines(DecodeText(bytes)));
     m_change = false;
 }
 
@@ -775,7 +730,7 @@ QString tDataFile::SaveToText()
 
 void tDataFile::SaveToStream(QIODevice &S)
 {
-    S.write(encodeText(SaveToText()));
+    S.write(EncodeText(SaveToText()));
 }
 
 void tDataFile::SaveToFile(const QString &FileName)
@@ -788,7 +743,7 @@ void tDataFile::SaveToFile(const QString &FileName)
     if (QFileInfo::exists(target))
         BackupToHistory(target, false, QString());
 
-    const QByteArray bytes = (m_mode & dmText) ? encodeText(SaveToText()) : packedBytes();
+    const QByteArray bytes = (m_mode & dmText) ? EncodeText(SaveToText()) : packedBytes();
 
     if (!(m_mode & dmText) && (m_mode & dmTempFile)) {
         // The packed form is written to "<file>.tmp" first and then takes the
@@ -893,7 +848,7 @@ void tDataFile::readPacked(const QByteArray &payload)
                    reinterpret_cast<const Bytef *>(payload.constData() + 4), uLong(payload.size() - 4)) != Z_OK
         || size != n)
         return;
-    AppendFrom(splitLines(QString::fromUtf8(text)));
+    AppendFrom(SplitTextLines(QString::fromUtf8(text)));
     m_change = false;
 }
 

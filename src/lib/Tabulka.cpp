@@ -1,9 +1,9 @@
 #include "Tabulka.h"
 
 #include "Common.h"
-#include "Cp1250.h"
 #include "Errors.h"
 #include "Numbers.h"
+#include "TextCodec.h"
 
 #include <QFile>
 
@@ -82,19 +82,8 @@ QStringList tTabulka::LinesOfFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Soubor %1 nelze otevřít.").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(bytes.mid(3));
-    else
-        text = Cp1250ToUnicode(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    QStringList lines = text.split(u'\n');
-    // A final line break ends the last line; it does not start an empty one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    // A table text written by hand may carry a byte-order mark.
+    return SplitTextLines(DecodeText(file.readAll()));
 }
 
 QString tTabulka::AddLine()
