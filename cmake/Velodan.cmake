@@ -36,14 +36,20 @@ function(velodan_add_library name)
   velodan_warnings(${name})
 endfunction()
 
-# velodan_add_test(<name> [DEPENDS targets...])
+# velodan_add_test(<name> [WIDGETS] [DEPENDS targets...])
 # One GoogleTest executable from every .cpp in the calling folder, run headless
-# by CTest with a private HOME (see tests/common/TestMain.cpp).
+# by CTest with a private HOME (see tests/common/TestMain.cpp). WIDGETS runs the
+# tests under a QApplication, which widget tests need.
 function(velodan_add_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE velodan_testmain ${ARG_DEPENDS})
+  if(ARG_WIDGETS)
+    set(testmain velodan_testmain_widgets)
+  else()
+    set(testmain velodan_testmain)
+  endif()
+  target_link_libraries(${name} PRIVATE ${testmain} ${ARG_DEPENDS})
   target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS} <gtest/gtest.h>)
   velodan_warnings(${name})
   gtest_discover_tests(${name}

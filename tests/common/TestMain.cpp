@@ -1,6 +1,9 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
+#ifdef VELODAN_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -35,7 +38,11 @@ int main(int argc, char **argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+#ifdef VELODAN_TEST_WIDGETS
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
