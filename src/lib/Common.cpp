@@ -21,11 +21,7 @@ QString gDistanceFormat = QStringLiteral("%n");
 quint16 gLineWidth = 80;
 int gUpdateLockCount = 0;
 
-namespace {
-
-// Trims control characters and blanks only; a no-break space is part of a
-// number text and stays.
-QString trimBlanks(const QString &s)
+QStringView TrimBlanks(QStringView s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -34,6 +30,15 @@ QString trimBlanks(const QString &s)
     while (end > begin && s[end - 1].unicode() <= ' ')
         --end;
     return s.mid(begin, end - begin);
+}
+
+namespace {
+
+// Trims control characters and blanks only; a no-break space is part of a
+// number text and stays.
+QString trimBlanks(const QString &s)
+{
+    return TrimBlanks(s).toString();
 }
 
 QStringList textLines(const QString &text)
@@ -285,9 +290,9 @@ QString GetNameValue(const QStringList &lines)
     return QString();
 }
 
-bool IsSectionLine(const QString &s)
+bool IsSectionLine(QStringView s)
 {
-    const QString t = trimBlanks(s);
+    const QStringView t = TrimBlanks(s);
     return t.startsWith(u'[') && t.indexOf(u']') == t.size() - 1;
 }
 

@@ -51,6 +51,10 @@ double SirkaPruhu(double n);
 // S without any no-break space (U+00A0); ordinary blanks stay.
 QString RemoveBlanks(const QString &s);
 
+// S without the blanks and control characters (codes up to the blank) at
+// either end; a no-break space is not trimmed.
+QStringView TrimBlanks(QStringView s);
+
 // The key of a computed value: the name in angle brackets.
 QString ResultKey(const QString &name);
 QString ResultKey2(const QString &name, const QString &other);
@@ -89,7 +93,7 @@ QString QuoteText(const QString &s);
 // The value of "Name" among "name=value" lines (names in any letter case).
 QString GetNameValue(const QStringList &lines);
 // "[…]" after trimming, with its first "]" at the end.
-bool IsSectionLine(const QString &s);
+bool IsSectionLine(QStringView s);
 // Removes the line SectionLine (any letter case) and the lines after it up to
 // the next section line from L and returns those following lines.
 QStringList CutSectionLines(const QString &sectionLine, QStringList &lines);

@@ -366,3 +366,8 @@ QString Format(const QString &fmt, std::initializer_list<FormatArg> args)
 {
     return Format(fmt, QList<FormatArg>(args));
 }
+
+QString FloatToStrGeneral(double value, int precision)
+{
+    return floatText(u'G', value, precision);
+}

@@ -51,3 +51,8 @@ private:
 // the wrong kind raises EConvertError.
 QString Format(const QString &fmt, const QList<FormatArg> &args);
 QString Format(const QString &fmt, std::initializer_list<FormatArg> args);
+
+// The general float text: up to `precision` significant digits, trailing zeros
+// dropped, fixed notation while the decimal exponent of 0,d1d2… lies in
+// -3..precision, else "1,5E-5". The data-file float text is this with 15.
+QString FloatToStrGeneral(double value, int precision);

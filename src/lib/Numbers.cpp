@@ -1,6 +1,8 @@
 #include "Numbers.h"
 
+#include "Common.h"
 #include "Errors.h"
+#include "Format.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,48 +11,9 @@
 
 QString FloatToStr(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    if (value == 0)
-        return QStringLiteral("0");
-
-    // 15 significant digits, correctly rounded by the C library.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    const char *p = buf;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    QString digits;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += QLatin1Char(*p);
-    const int exp10 = std::atoi(p + 1); // value = d0,d1d2… × 10^exp10
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
-
-    QString text;
-    const int e = exp10 + 1; // value = 0,d0d1… × 10^e
-    if (e >= -3 && e <= 15) {
-        if (e <= 0) {
-            text = QStringLiteral("0") + kDecimalSeparator + QString(-e, u'0') + digits;
-        } else if (digits.size() <= e) {
-            text = digits + QString(e - digits.size(), u'0');
-        } else {
-            text = digits.left(e) + kDecimalSeparator + digits.mid(e);
-        }
-    } else {
-        text = digits.left(1);
-        if (digits.size() > 1)
-            text += kDecimalSeparator + digits.mid(1);
-        text += u'E';
-        if (exp10 < 0)
-            text += u'-';
-        text += QString::number(std::abs(exp10));
-    }
-    return negative ? u'-' + text : text;
+    // Rounded from the same 18-digit decimal form as every formatted number,
+    // so a value is written to a file exactly as "%g" shows it.
+    return FloatToStrGeneral(value, 15);
 }
 
 bool TryStrToFloat(const QString &text, double &value)
@@ -110,7 +73,7 @@ double StrToFloatDef(const QString &text, double fallback)
 
 bool TryStrToInt(const QString &text, int &value)
 {
-    const QString t = text.trimmed();
+    const QStringView t = TrimBlanks(text);
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))

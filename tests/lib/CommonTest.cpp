@@ -259,7 +259,7 @@ TEST(Common, NameValueAndSectionLines)
         {"", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(IsSectionLine(c.line), c.section) << c.line;
+        EXPECT_EQ(IsSectionLine(QString::fromUtf8(c.line)), c.section) << c.line;
 }
 
 TEST(Common, CutSectionLinesRemovesTheSectionFromTheList)

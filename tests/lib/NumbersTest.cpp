@@ -23,8 +23,6 @@ TEST_P(FloatText, WritesGeneralFormatWithDecimalComma)
 TEST_P(FloatText, ReadsBackWhatItWrites)
 {
     const double v = GetParam().value;
-    if (std::isinf(v))
-        GTEST_SKIP() << "INF is written but not read as a number";
     double back = 0;
     ASSERT_TRUE(TryStrToFloat(FloatToStr(v), back));
     // 15 significant digits: equal to the last digit the text keeps.
@@ -47,9 +45,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, FloatText, ::testing::Values(
     FloatTextCase{1e15, "1E15"},
     FloatTextCase{123456789012345678.0, "1,23456789012346E17"},
     FloatTextCase{1e100, "1E100"},
-    FloatTextCase{-9.917737485e-37, "-9,917737485E-37"},
-    FloatTextCase{std::numeric_limits<double>::infinity(), "INF"},
-    FloatTextCase{-std::numeric_limits<double>::infinity(), "-INF"}));
+    FloatTextCase{-9.917737485e-37, "-9,917737485E-37"}));
+
+TEST(Numbers, InfinitiesAreWrittenButNotReadAsNumbers)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(FloatToStr(inf), "INF");
+    EXPECT_EQ(FloatToStr(-inf), "-INF");
+    EXPECT_EQ(StrToFloatDef(FloatToStr(inf), 7), 7);
+}
 
 TEST(Numbers, FloatParsingAcceptsOnlyTheDecimalComma)
 {
@@ -103,4 +107,12 @@ TEST(Numbers, IntegerParsing)
             EXPECT_EQ(v, c.value) << c.text;
     }
     EXPECT_THROW(StrToInt(QStringLiteral("slovo")), EConvertError);
+}
+
+TEST(Numbers, IntegerTrimmingKeepsNoBreakSpaces)
+{
+    // Only blanks and control characters are trimmed; a no-break space is
+    // part of the text, so the value is not an integer.
+    EXPECT_EQ(StrToIntDef(QStringLiteral("\t12\r\n"), -1), 12);
+    EXPECT_EQ(StrToIntDef(QChar(0xA0) + QStringLiteral("12"), -1), -1);
 }
