@@ -36,16 +36,19 @@ function(velodan_add_library name)
   velodan_warnings(${name})
 endfunction()
 
-# velodan_add_test(<name> [WIDGETS] [DEPENDS targets...])
+# velodan_add_test(<name> [GUI | WIDGETS] [DEPENDS targets...])
 # One GoogleTest executable from every .cpp in the calling folder, run headless
-# by CTest with a private HOME (see tests/common/TestMain.cpp). WIDGETS runs the
-# tests under a QApplication, which widget tests need.
+# by CTest with a private HOME (see tests/common/TestMain.cpp). GUI runs the
+# tests inside a QGuiApplication (screens, fonts), WIDGETS inside a
+# QApplication (widget tests), instead of a QCoreApplication.
 function(velodan_add_test name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   if(ARG_WIDGETS)
     set(testmain velodan_testmain_widgets)
+  elseif(ARG_GUI)
+    set(testmain velodan_testmain_gui)
   else()
     set(testmain velodan_testmain)
   endif()

@@ -1,8 +1,10 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#ifdef VELODAN_TEST_WIDGETS
+#if defined(VELODAN_TEST_WIDGETS)
 #include <QApplication>
+#elif defined(VELODAN_TEST_GUI)
+#include <QGuiApplication>
 #endif
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,8 +40,10 @@ int main(int argc, char **argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-#ifdef VELODAN_TEST_WIDGETS
+#if defined(VELODAN_TEST_WIDGETS)
     QApplication app(argc, argv);
+#elif defined(VELODAN_TEST_GUI)
+    QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif

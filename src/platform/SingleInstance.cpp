@@ -1,0 +1,118 @@
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kActivate = "activate\n";
+const QByteArray kDone = "ok\n";
+// A running instance answers at once; these only bound the wait for one that
+// hangs, so that a new start never freezes.
+constexpr int kConnectWaitMs = 2000;
+constexpr int kAnswerWaitMs = 5000;
+
+QString runtimeFolder()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath() + QStringLiteral("/velodan-%1").arg(getuid());
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir;
+}
+
+bool connectTo(QLocalSocket &socket, const QString &windowClass)
+{
+    socket.connectToServer(InstanceChannel::socketPath(windowClass));
+    return socket.waitForConnected(kConnectWaitMs);
+}
+
+} // namespace
+
+InstanceChannel::InstanceChannel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+InstanceChannel::~InstanceChannel() = default;
+
+QString InstanceChannel::socketPath(const QString &windowClass)
+{
+    QString name;
+    for (const QChar c : windowClass)
+        name += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-' ? c : QChar(u'_');
+    return runtimeFolder() + QStringLiteral("/velodan-") + name + QStringLiteral(".socket");
+}
+
+bool InstanceChannel::listen(const QString &windowClass)
+{
+    if (!m_server) {
+        // The runtime folder is the user's own, so the socket needs no
+        // further access options.
+        m_server = new QLocalServer(this);
+        connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
+    }
+    const QString path = socketPath(windowClass);
+    // Two instances starting at the same moment must not both win.
+    QLockFile lock(path + QLatin1String(".lock"));
+    if (!lock.lock())
+        return false;
+    if (RunningInstanceExists(windowClass))
+        return false;
+    // Nobody answers: a socket file left there belongs to an instance that
+    // ended without cleaning up.
+    QLocalServer::removeServer(path);
+    return m_server->listen(path);
+}
+
+bool InstanceChannel::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void InstanceChannel::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                if (socket->readLine() == kActivate) {
+                    socket->write(kDone);
+                    socket->flush();
+                    emit activateRequested();
+                }
+            }
+        });
+    }
+}
+
+bool RunningInstanceExists(const QString &windowClass)
+{
+    QLocalSocket socket;
+    if (!connectTo(socket, windowClass))
+        return false;
+    socket.disconnectFromServer();
+    return true;
+}
+
+bool ActivateRunningInstance(const QString &windowClass)
+{
+    QLocalSocket socket;
+    if (!connectTo(socket, windowClass))
+        return false;
+    socket.write(kActivate);
+    if (!socket.waitForBytesWritten(kAnswerWaitMs))
+        return false;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(kAnswerWaitMs))
+            return false;
+    const bool done = socket.readLine() == kDone;
+    socket.disconnectFromServer();
+    return done;
+}
