@@ -1,6 +1,7 @@
 #include "SlotGuard.h"
 
 #include "Errors.h"
+#include "ShowDialog.h"
 
 #include <QtDebug>
 
@@ -16,6 +17,9 @@ void show(const QString &message)
 {
     if (exceptionDisplay())
         exceptionDisplay()(message);
+    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        ShowDialogMessage(QApplication::applicationDisplayName(), message, QString(),
+                          MB_OK | MB_ICONHAND);
     else
         qWarning().noquote() << message;
 }

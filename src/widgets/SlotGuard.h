@@ -18,8 +18,8 @@ bool RunGuarded(const std::function<void()> &action);
 // block); the silent abort shows nothing.
 void ShowCurrentException();
 
-// How the guard shows a message; the message dialogs install themselves here,
-// tests may install a recorder. Without one the message goes to the log.
+// How the guard shows a message; by default the message dialog, tests may
+// install a recorder.
 using TExceptionDisplay = std::function<void(const QString &message)>;
 void SetExceptionDisplay(TExceptionDisplay display);
 
