@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -232,6 +233,8 @@ QDialog *TMdVCLMsgDlg::CreateDialog()
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
+    // Short messages stay on one line; long ones wrap at a readable width.
+    message->setMinimumWidth(qMin(message->fontMetrics().horizontalAdvance(Text) + 8, 420));
 
     auto *top = new QHBoxLayout;
     top->addWidget(image, 0, Qt::AlignTop);
