@@ -6,6 +6,7 @@
 
 #include "DBIniFiles.h"
 #include "IniFiles.h"
+#include "SlotGuard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -280,13 +281,15 @@ TEST_F(SelectionDialog, TreesShowTheRowsOfTheModeWithTheirStates)
 {
     QString data = QStringLiteral("02.1.a,02.1.b,04.2.a");
     int topCount02 = 0;
-    QString groupText;
+    QString groupText, letteredText;
     Qt::CheckState group = Qt::Unchecked, row = Qt::Unchecked;
     bool groupOpen = false, closureShown = true;
     select(data, tzPouziti, true, false, [&](T_TabulkyOdolnostiDlg *d) {
         topCount02 = d->TV02->topLevelItemCount();
         QTreeWidgetItem *g = itemOf(d->TV02, QStringLiteral("02.1"));
         groupText = g ? g->text(0) : QString();
+        QTreeWidgetItem *lettered = itemOf(d->TV02, QStringLiteral("02.3.b"));
+        letteredText = lettered ? lettered->text(0) : QString();
         group = shown(d->TV02, QStringLiteral("02.1"));
         groupOpen = g && g->isExpanded();
         row = shown(d->TV02, QStringLiteral("02.1.b"));
@@ -296,6 +299,8 @@ TEST_F(SelectionDialog, TreesShowTheRowsOfTheModeWithTheirStates)
     EXPECT_TRUE(groupOpen) << "a partly checked group opens";
     EXPECT_EQ(row, Qt::Checked);
     EXPECT_TRUE(groupText.contains(QStringLiteral("Požární stěny a požární stropy"))) << groupText.toStdString();
+    EXPECT_EQ(letteredText, QStringLiteral("3  b) Obvodové stěny, viz 8.4.1 a 8.4.10, - bod b) "
+                                           "nezajišťující stabilitu objektu nebo jeho části"));
     EXPECT_FALSE(closureShown) << "closure rows are filtered out for constructions";
     EXPECT_EQ(topCount02, 13) << "groups of closures only are gone";
     EXPECT_EQ(data, QStringLiteral("02.1.a,02.1.b")) << "the hidden closure row does not survive OK";
@@ -583,6 +588,23 @@ TEST_F(SelectionDialog, DefinitionButtonsWorkOnTheChosenDefinition)
     EXPECT_EQ(afterDelete, (QStringList{"Sklad", "selected: "}));
     EXPECT_EQ(configValue(QStringLiteral("TabulkyOdolnosti"), QStringLiteral("Definice")),
               QStringLiteral("Sklad=2"));
+}
+
+TEST_F(SelectionDialog, FailedStoreIsReportedAndTheDialogGoesOn)
+{
+    QStringList shownErrors;
+    SetExceptionDisplay([&](const QString &message) { shownErrors << message; });
+    QString data;
+    EXPECT_TRUE(select(data, tzNormaAll, true, false, [&](T_TabulkyOdolnostiDlg *d) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE Config")));
+        clickState(d->TV02, QStringLiteral("02.4."));
+        prompt.names = {QStringLiteral("Sklad")};
+        d->btNovaDefinice->click();
+    }));
+    SetExceptionDisplay({});
+    EXPECT_EQ(shownErrors.size(), 1);
+    EXPECT_EQ(data, QStringLiteral("02.4.,04.4.")) << "the selection survives the failed save";
 }
 
 TEST_F(SelectionDialog, IdCheckOfTheBottomBarFindsNothingInTheShippedTables)

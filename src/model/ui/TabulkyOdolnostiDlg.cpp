@@ -212,6 +212,20 @@ QToolButton *toolButton(QWidget *parent, const char *name, const QString &hint, 
     return b;
 }
 
+// The letter of a group is set off by a tab in its text; a tree draws a tab
+// as a wide jump to the next tab stop, so it is shown as a blank.
+QTreeWidgetItem *newItem(QTreeWidget *tree, QTreeWidgetItem *parent, const tUzelOdolnosti &node)
+{
+    QString text = node.Text;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    auto *item = parent ? new QTreeWidgetItem(parent, QStringList(text))
+                        : new QTreeWidgetItem(tree, QStringList(text));
+    item->setData(0, Qt::UserRole, node.ID);
+    item->setToolTip(0, text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
 Qt::CheckState qtState(int state)
 {
     switch (state) {
@@ -450,14 +464,9 @@ void T_TabulkyOdolnostiDlg::fillTrees()
         QTreeWidget *t = tree(tab);
         t->clear();
         for (const tUzelOdolnosti &node : fVyber->Tree(tab)) {
-            auto *topItem = new QTreeWidgetItem(t, QStringList(node.Text));
-            topItem->setData(0, Qt::UserRole, node.ID);
-            topItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            for (const tUzelOdolnosti &child : node.Children) {
-                auto *item = new QTreeWidgetItem(topItem, QStringList(child.Text));
-                item->setData(0, Qt::UserRole, child.ID);
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            }
+            QTreeWidgetItem *topItem = newItem(t, nullptr, node);
+            for (const tUzelOdolnosti &child : node.Children)
+                newItem(t, topItem, child);
         }
         if (t->topLevelItemCount() > 0)
             t->setCurrentItem(t->topLevelItem(0));
