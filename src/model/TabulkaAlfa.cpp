@@ -50,21 +50,20 @@ double tTabAlfa::GetAlfa(double H, double Hf, int Skupina, bool PodleSloupce1) c
     CheckTableIndex(Skupina, Sloupcu);
 
     int lower = Tabulek;
-    if (H < Hx[0]) {
-        // Below the first table's h the nearest table serves, as every other
-        // coefficient table clamps at its ends.
-        lower = 0;
-    } else {
-        for (int i = 0; i < Tabulek; ++i) {
-            if (Hx[i] <= H && H < Hx[i + 1]) {
-                lower = i;
-                break;
-            }
+    for (int i = 0; i < Tabulek; ++i) {
+        if (Hx[i] <= H && H < Hx[i + 1]) {
+            lower = i;
+            break;
         }
     }
     int upper = H == Hx[lower] ? lower : lower + 1;
     if (upper > Tabulek)
         upper = lower;
+    if (H < Hx[0]) {
+        // Below the first table's h the nearest table serves, as every other
+        // coefficient table clamps at its ends.
+        lower = upper = 0;
+    }
 
     const double vLower = inSubTable(lower, Hf, Skupina, PodleSloupce1);
     const double vUpper = inSubTable(upper, Hf, Skupina, PodleSloupce1);
