@@ -13,7 +13,7 @@ QString gTablesDataFolder;
 
 QStringList linesOf(QFile &file)
 {
-    return SplitTextLines(DecodeTableText(file.readAll()));
+    return SplitTextLines(DecodeUtf8OrCp1250(file.readAll()));
 }
 
 } // namespace
@@ -28,17 +28,6 @@ QString TablesDataFolder()
 void SetTablesDataFolder(const QString &folder)
 {
     gTablesDataFolder = folder;
-}
-
-QString DecodeTableText(const QByteArray &bytes)
-{
-    if (ByteOrderMarkLength(bytes) > 0)
-        return DecodeText(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeText(bytes);
 }
 
 QStringList TableText(const QString &fileName)

@@ -18,11 +18,6 @@ void SetTablesDataFolder(const QString &folder);
 // exists, else the shipped text. Raises Exception when neither can be read.
 QStringList TableText(const QString &fileName);
 
-// A table text's bytes as text: by its byte-order mark when it has one, else
-// UTF-8 when the bytes are valid UTF-8 (the shipped texts and files saved by
-// current editors), else Windows-1250 (files written for the old program).
-QString DecodeTableText(const QByteArray &bytes);
-
 // Raises Exception when i is no index of a table part of `size` entries: an
 // input outside what a table covers becomes the calculation's error text.
 void CheckTableIndex(qsizetype i, qsizetype size);

@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "Cp1250.h"
 #include "Errors.h"
+#include "TextCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,7 +56,7 @@ TEST(TableTextDecoding, ReadsUtf8Cp1250AndByteOrderMarks)
         {"ASCII", QByteArray("rozsah a=11"), QStringLiteral("rozsah a=11")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DecodeTableText(c.bytes), c.text) << c.label;
+        EXPECT_EQ(DecodeUtf8OrCp1250(c.bytes), c.text) << c.label;
 }
 
 TEST_F(DataFolder, AFileOfTheSameNameReplacesTheShippedTable)
