@@ -36,19 +36,23 @@ function(velodan_add_library name)
   velodan_warnings(${name})
 endfunction()
 
-# velodan_add_test(<name> [GUI] [DEPENDS targets...])
+# velodan_add_test(<name> [GUI | WIDGETS] [DEPENDS targets...])
 # One GoogleTest executable from every .cpp in the calling folder, run headless
 # by CTest with a private HOME (see tests/common/TestMain.cpp). GUI runs the
-# tests inside a QGuiApplication (screens, fonts) instead of a QCoreApplication.
+# tests inside a QGuiApplication (screens, fonts), WIDGETS inside a
+# QApplication (widget tests), instead of a QCoreApplication.
 function(velodan_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
-  if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE velodan_testmain_gui ${ARG_DEPENDS})
+  if(ARG_WIDGETS)
+    set(testmain velodan_testmain_widgets)
+  elseif(ARG_GUI)
+    set(testmain velodan_testmain_gui)
   else()
-    target_link_libraries(${name} PRIVATE velodan_testmain ${ARG_DEPENDS})
+    set(testmain velodan_testmain)
   endif()
+  target_link_libraries(${name} PRIVATE ${testmain} ${ARG_DEPENDS})
   target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS} <gtest/gtest.h>)
   velodan_warnings(${name})
   gtest_discover_tests(${name}

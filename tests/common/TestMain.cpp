@@ -1,7 +1,9 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#ifdef VELODAN_TEST_GUI
+#if defined(VELODAN_TEST_WIDGETS)
+#include <QApplication>
+#elif defined(VELODAN_TEST_GUI)
 #include <QGuiApplication>
 #endif
 #include <QFile>
@@ -38,7 +40,9 @@ int main(int argc, char **argv)
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-#ifdef VELODAN_TEST_GUI
+#if defined(VELODAN_TEST_WIDGETS)
+    QApplication app(argc, argv);
+#elif defined(VELODAN_TEST_GUI)
     QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

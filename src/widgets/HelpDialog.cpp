@@ -1,0 +1,158 @@
+#include "HelpDialog.h"
+
+#include "JustListBox.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTabWidget>
+#include <QWhatsThis>
+
+const QString kHelpWikiStart = QStringLiteral("https://napoveda.velodan.cz/");
+const QString kHelpWikiPage = QStringLiteral("https://napoveda.velodan.cz/index.php?title=%1");
+
+namespace {
+
+TUrlOpener &urlOpener()
+{
+    static TUrlOpener opener;
+    return opener;
+}
+
+// Removes every part between Open and Close (the marks included, any letter
+// case) while one is found; an empty part or a missing Close ends it.
+QString removeEnclosed(QString text, QChar open, QChar close)
+{
+    for (;;) {
+        const qsizetype a = text.indexOf(open);
+        if (a < 0)
+            break;
+        const qsizetype b = text.indexOf(close, a + 1);
+        if (b < 0 || b == a + 1)
+            break;
+        text.replace(text.mid(a, b - a + 1), QString(), Qt::CaseInsensitive);
+    }
+    return text;
+}
+
+} // namespace
+
+QStringList &HelpSubstitutions()
+{
+    static QStringList list;
+    return list;
+}
+
+void LoadHelpSubstitutions()
+{
+    Q_INIT_RESOURCE(widgets_resources);
+    QFile f(QStringLiteral(":/SUBSTHELP.txt"));
+    QStringList &list = HelpSubstitutions();
+    list.clear();
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        QString l = line;
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+        if (!l.trimmed().isEmpty())
+            list << l;
+    }
+}
+
+QString HelpTitleFromCaption(const QString &caption)
+{
+    QString t = removeEnclosed(caption, u'"', u'"');
+    t = removeEnclosed(t, u'(', u')');
+    t.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return t.trimmed();
+}
+
+QString HelpUrl(const QString &keyword, const QString &caption)
+{
+    if (keyword.isEmpty())
+        return kHelpWikiStart;
+    if (HelpSubstitutions().isEmpty())
+        LoadHelpSubstitutions();
+    QString title;
+    bool found = false;
+    for (const QString &line : HelpSubstitutions()) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && line.left(eq).compare(keyword, Qt::CaseInsensitive) == 0) {
+            title = line.mid(eq + 1);
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        title = caption.isEmpty() ? keyword : HelpTitleFromCaption(caption);
+    title.replace(u' ', u'_');
+    return kHelpWikiPage.arg(QString::fromLatin1(QUrl::toPercentEncoding(title)));
+}
+
+void CallHelp(const QString &keyword, const QString &caption)
+{
+    OpenUrl(QUrl(HelpUrl(keyword, caption), QUrl::StrictMode));
+}
+
+QString HelpKeywordOf(QWidget *focused)
+{
+    if (!focused)
+        return QString();
+    if (auto *tabs = qobject_cast<QTabWidget *>(focused))
+        return tabs->currentWidget() ? tabs->currentWidget()->objectName() : tabs->objectName();
+    if (qobject_cast<TJustListBox *>(focused))
+        return focused->objectName();
+    // A page of a tab widget sits in the tab widget's stack.
+    for (QWidget *w = focused; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget *stack = w->parentWidget();
+        if (stack && qobject_cast<QTabWidget *>(stack->parentWidget()))
+            return w->objectName();
+    }
+    return focused->window()->objectName();
+}
+
+void OpenUrl(const QUrl &url)
+{
+    if (urlOpener())
+        urlOpener()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void SetUrlOpener(TUrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+T_HelpDialog::T_HelpDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Help Dialog"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+}
+
+void T_HelpDialog::ShowHelp()
+{
+    CallHelp(QString::fromLatin1(metaObject()->className()), windowTitle());
+}
+
+bool T_HelpDialog::event(QEvent *event)
+{
+    // The caption-bar help button asks for help, not for a help mode.
+    if (event->type() == QEvent::EnterWhatsThisMode) {
+        QWhatsThis::leaveWhatsThisMode();
+        ShowHelp();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void T_HelpDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

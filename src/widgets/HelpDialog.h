@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// Context help is a page of the product's help wiki opened in the browser.
+extern const QString kHelpWikiStart;
+extern const QString kHelpWikiPage;   // "%s" is the page title
+
+// The keyword=page-title lines of the help keywords (the "SUBSTHELP" list).
+QStringList &HelpSubstitutions();
+// Fills the list from the shipped resource.
+void LoadHelpSubstitutions();
+
+// The page title a dialog's caption gives: parts in double quotes and in
+// parentheses removed, double blanks made single, trimmed.
+QString HelpTitleFromCaption(const QString &caption);
+
+// The address CallHelp opens for a keyword and a caption (both may be empty).
+QString HelpUrl(const QString &keyword, const QString &caption);
+// Opens the help page of Keyword: its substituted title, else the page of
+// Caption, else the page named as the keyword; the start page without one.
+void CallHelp(const QString &keyword, const QString &caption);
+
+// The help keyword of the focused control: a tab widget gives its current
+// page, an editable list box itself, any other control its nearest enclosing
+// tab page or else its window. Empty without a focused control.
+QString HelpKeywordOf(QWidget *focused);
+
+// Opens an address with the system's default handler (the web browser);
+// tests replace the handler.
+using TUrlOpener = std::function<void(const QUrl &)>;
+void OpenUrl(const QUrl &url);
+void SetUrlOpener(TUrlOpener opener);
+
+// The base of the program's dialogs: F1 (and the caption-bar help button
+// where the window manager shows one) opens the dialog's help page.
+class T_HelpDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit T_HelpDialog(QWidget *parent = nullptr);
+
+    // The class name and the caption; a dialog may give another keyword.
+    virtual void ShowHelp();
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
