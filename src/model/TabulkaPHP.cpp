@@ -221,6 +221,8 @@ std::unique_ptr<tTabulkaPHP> tTabulkaPHP::CreateFromFile(const QString &iFileNam
 
 std::unique_ptr<tTabulkaPHP> tTabulkaPHP::CreateFromRes(const QString &ResName, const QString &ExtraFile)
 {
+    // A static library's resources are registered only once referenced.
+    Q_INIT_RESOURCE(model_php);
     // Resources keep the name they were given plus ".txt".
     const QDir root(QStringLiteral(":/"));
     for (const QString &entry : root.entryList(QDir::Files)) {
@@ -332,7 +334,7 @@ bool tTabulkaPHP::AddUserPHP()
     if (!sHost)
         return false;
     auto php = std::make_unique<tPHP>();
-    if (!sHost->UpravPHP(*php))
+    if (!sHost->UpravPHP(*php, *this))
         return false;
     Append(std::move(php));
     SaveUserPHP();
@@ -343,7 +345,7 @@ bool tTabulkaPHP::EditUserPHP(const QString &iNazev)
 {
     if (!sHost || !IsUserPHP(iNazev))
         return false;
-    if (!sHost->UpravPHP(*FindPHP(iNazev)))
+    if (!sHost->UpravPHP(*FindPHP(iNazev), *this))
         return false;
     SaveUserPHP();
     return true;

@@ -61,13 +61,16 @@ public:
 
 // What the table needs from the windows: the edit dialog of one type and the
 // confirmation of a deletion. The user interface sets it at start-up.
+class tTabulkaPHP;
+
 class tPHPHost
 {
 public:
     virtual ~tPHPHost() = default;
-    // Shows the edit dialog on the type; true when the user confirmed a change
-    // (the type then holds it), false with the type unchanged.
-    virtual bool UpravPHP(tPHP &PHP) = 0;
+    // Shows the edit dialog on the type, whose name must stay unique in
+    // Tabulka; true when the user confirmed a change (the type then holds
+    // it), false with the type unchanged.
+    virtual bool UpravPHP(tPHP &PHP, const tTabulkaPHP &Tabulka) = 0;
     // Asks the question; true on Yes.
     virtual bool PotvrdSmazani(const QString &Otazka) = 0;
 };

@@ -370,7 +370,7 @@ TEST(TabulkaPHPLines, StreamAndFileReadTheSameLines)
 class FakeHost : public tPHPHost
 {
 public:
-    bool UpravPHP(tPHP &PHP) override
+    bool UpravPHP(tPHP &PHP, const tTabulkaPHP &) override
     {
         ++edits;
         if (!answer)
