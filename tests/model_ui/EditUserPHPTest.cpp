@@ -4,8 +4,10 @@
 #include "IniMain.h"
 
 #include "SettingsHive.h"
+#include "ShowDialog.h"
 #include "WidgetTestUtil.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -158,6 +160,49 @@ TEST(EditUserPHP, UserTypesAreAddedAndRenamedThroughTheDialog)
     QStringList stored;
     ini.ReadStrings(QStringLiteral("PHP"), stored);
     EXPECT_EQ(stored, QStringList{QStringLiteral("Přejmenovaný\t3\t2\t13A,34B")});
+    SetPHPHost(nullptr);
+}
+
+// Answers the next question with its default button, or with Yes.
+void answerQuestion(bool yes, QString *caption, QString *text)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<T_korShowInfo *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *caption = box->windowTitle();
+        *text = box->lbText->text();
+        for (QPushButton *b : box->findChildren<QPushButton *>()) {
+            if (b->isVisible() && (yes ? b->text() == QStringLiteral("&Ano") : b->isDefault())) {
+                b->click();
+                return;
+            }
+        }
+        FAIL() << "no button to press";
+    });
+}
+
+TEST(EditUserPHP, DeletingAsksWithNoPreselected)
+{
+    SettingsHive hive;
+    T_IniMain ini;
+    ini.AppName = QStringLiteral("Velodan 2020");
+    ini._IniCreate();
+    ini.WriteStrings(QStringLiteral("PHP"), {QStringLiteral("Můj\t3\t0\t13A")});
+    auto t = builtIn();
+    t->SetSettings(&ini);
+    t->LoadUserPHP();
+    InstallPHPDialogs();
+
+    QString caption, text;
+    answerQuestion(false, &caption, &text);
+    EXPECT_FALSE(t->DelUserPHP(QStringLiteral("Můj")));
+    EXPECT_EQ(caption, QStringLiteral("Potvrzení"));
+    EXPECT_EQ(text, QStringLiteral("Opravdu chcete vymazat \"Můj\" z tabulky?"));
+    EXPECT_TRUE(t->IsUserPHP(QStringLiteral("Můj")));
+
+    answerQuestion(true, &caption, &text);
+    EXPECT_TRUE(t->DelUserPHP(QStringLiteral("Můj")));
+    EXPECT_EQ(t->FindPHP(QStringLiteral("Můj")), nullptr);
     SetPHPHost(nullptr);
 }
 
