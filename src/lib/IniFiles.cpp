@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "Numbers.h"
 #include "Registry.h"
+#include "TextCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,18 +160,7 @@ QStringList tKorIniFile::readLines() const
     QFile file(FileName());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = Cp1250ToUnicode(bytes);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return SplitTextLines(DecodeUtf8OrCp1250(file.readAll()));
 }
 
 void tKorIniFile::writeLines(const QStringList &lines)

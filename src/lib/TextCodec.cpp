@@ -19,6 +19,15 @@ QString DecodeText(const QByteArray &bytes)
     return Cp1250ToUnicode(bytes);
 }
 
+QString DecodeUtf8OrCp1250(const QByteArray &bytes)
+{
+    if (ByteOrderMarkLength(bytes) > 0)
+        return DecodeText(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? Cp1250ToUnicode(bytes) : text;
+}
+
 QByteArray EncodeText(const QString &text)
 {
     if (FitsCp1250(text))

@@ -10,6 +10,11 @@
 // as UTF-8 with a byte-order mark, so that no character is lost.
 
 QString DecodeText(const QByteArray &bytes);
+
+// For texts the program writes in UTF-8 but a user may still have in
+// Windows-1250: by the byte-order mark, else UTF-8 when the bytes are valid
+// UTF-8, else Windows-1250.
+QString DecodeUtf8OrCp1250(const QByteArray &bytes);
 QByteArray EncodeText(const QString &text);
 
 // Length of the byte-order mark at the start of bytes; 0 when there is none.

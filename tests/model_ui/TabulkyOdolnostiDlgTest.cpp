@@ -7,6 +7,7 @@
 #include "DBIniFiles.h"
 #include "IniFiles.h"
 #include "SlotGuard.h"
+#include "WidgetTestUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,12 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

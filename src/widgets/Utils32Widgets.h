@@ -1,0 +1,28 @@
+#pragma once
+
+class QPixmap;
+class QTreeView;
+class QWidget;
+
+// The window helpers of the shared library that need widgets; the GUI-free
+// ones live in src/lib (Utils32.h, CommonStartup.h, Telefon.h).
+
+// The program ships no bitmaps for it: the pixmap stays as it is.
+void LoadResBitmap(QPixmap &bitmap, const char *name);
+
+// The width a tree list offers its columns: the widget less its frame on
+// both sides, less the vertical scroll bar while that is shown.
+int TreeListInnerWidth(const QTreeView *treeList);
+
+// Enables or disables everything inside control, children before their
+// parent, then control itself; windows (forms) always stay enabled.
+void EnableControlTree(bool enable, QWidget *control);
+
+// Gives the tool buttons of form the flat look of the setting "Flat" of
+// section "Program" — unless the form's Tag is negative; buttons with a
+// negative Tag and anything inside an edit control are left alone.
+void AssignFlat(QWidget *form);
+
+// Routes the telephone fallback message (there is no telephony on Linux)
+// into the program's message box.
+void InstallPhoneMessageHook();

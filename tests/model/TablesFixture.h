@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TableTexts.h"
+#include "Tabulky02.h"
+#include "Tabulky04.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Both holders built once from the shipped texts, with an empty data folder
+// so that nothing on the machine replaces them.
+class ShippedTables : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        SetTablesDataFolder(s_folder->path());
+        s_02 = std::make_unique<T_Tabulky02>();
+        s_04 = std::make_unique<T_Tabulky04>();
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_04.reset();
+        s_02.reset();
+        SetTablesDataFolder(QString());
+        s_folder.reset();
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_folder;
+    static inline std::unique_ptr<T_Tabulky02> s_02;
+    static inline std::unique_ptr<T_Tabulky04> s_04;
+};
+
+// The value a table cell holds: the single-precision number nearest to v.
+inline double cell(double v)
+{
+    return double(float(v));
+}
