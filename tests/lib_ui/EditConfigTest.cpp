@@ -404,7 +404,7 @@ TEST_F(SettingsDialog, EditingFunctionsReplaceTheValueOnlyWhenTheyReportAChange)
         answer = true;
         QTest::mouseClick(box->findChild<QToolButton *>(), Qt::LeftButton);
         afterChange = line->text();
-        EXPECT_TRUE(d->Grid(0)->hasFocus());
+        EXPECT_EQ(d->focusWidget(), d->Grid(0));
     });
     RunConfigDialog(&config, nullptr);
     EXPECT_EQ(afterRefusal, QStringLiteral("/původní"));

@@ -252,7 +252,6 @@ void T_Config::buildGrid(GridOfList &grid)
             QFont font = category->font(0);
             font.setBold(true);
             category->setFont(0, font);
-            category->setBackground(0, tree->palette().button());
             categories.append({category, !item->Collapsed});
             continue;
         }
@@ -274,7 +273,7 @@ void T_Config::buildGrid(GridOfList &grid)
             placed.editor->setToolTip(hint);
             tree->setItemWidget(placed.treeItem, 1, placed.editor);
             if (placed.kind == Row::Memo)
-                placed.treeItem->setSizeHint(1, placed.editor->sizeHint());
+                placed.treeItem->setSizeHint(1, QSize(0, placed.editor->maximumHeight()));
         }
         placed.initial = placed.state();
     }
@@ -368,6 +367,8 @@ QWidget *T_Config::createEditor(GridOfList &grid, Row &row)
         row.kind = Row::Float;
         auto *edit = new TEditN;
         edit->SetEditType(etFloat);
+        // The grid's other editors keep the base colour when not focused.
+        edit->SetColorOnNotFocus(grid.tree->palette().color(QPalette::Base));
         edit->SetFloat(value.toDouble());
         return edit;
     }
