@@ -9,11 +9,9 @@
 #include <memory>
 #include <vector>
 
-class QDialogButtonBox;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 class TKorConfig;
 
 // Chooses a folder: caption and start folder in, the chosen folder out (empty
