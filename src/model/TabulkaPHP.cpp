@@ -222,7 +222,7 @@ std::unique_ptr<tTabulkaPHP> tTabulkaPHP::CreateFromFile(const QString &iFileNam
 std::unique_ptr<tTabulkaPHP> tTabulkaPHP::CreateFromRes(const QString &ResName, const QString &ExtraFile)
 {
     // A static library's resources are registered only once referenced.
-    Q_INIT_RESOURCE(model_php);
+    Q_INIT_RESOURCE(model_resources);
     // Resources keep the name they were given plus ".txt".
     const QDir root(QStringLiteral(":/"));
     for (const QString &entry : root.entryList(QDir::Files)) {
