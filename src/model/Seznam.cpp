@@ -602,7 +602,10 @@ void tUseky::PastePol(QStringList S)
     CopyFlag.StartCopy();
     try {
         for (;;) {
-            const qsizetype at = S.indexOf(QRegularExpression(QStringLiteral("^\\s*\\[.*\\\\Místnost")));
+            qsizetype at = -1;
+            for (qsizetype k = 0; k < S.size() && at < 0; ++k)
+                if (IsSectionLine(S[k]) && S[k].contains(QStringLiteral("\\Místnost")))
+                    at = k;
             if (at < 0)
                 break;
             const QString sectionLine = S[at];

@@ -49,6 +49,15 @@ void tUsek::Read()
             v->Read();
 }
 
+void tUsek::PrevedVerzi(int oldVer, int NewVer)
+{
+    tPol::PrevedVerzi(oldVer, NewVer);
+    // The section is taken afresh for each list: converting one may move it.
+    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+        if (v)
+            v->PrevedVerzi(oldVer, NewVer, Section());
+}
+
 void tUsek::Write()
 {
     WriteStr(kMistnosti, GUIDsCommaText(fMistnosti));

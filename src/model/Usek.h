@@ -18,6 +18,7 @@ public:
 
     [[noreturn]] void Error(const QString &Msg) override;
     void Read() override;
+    void PrevedVerzi(int oldVer, int NewVer) override;
     void Write() override;
     void Delete() override;
     void Rename(const QString &iName) override;
