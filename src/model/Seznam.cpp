@@ -772,9 +772,10 @@ void tSeznam2::AssignItems(IListBox *S)
 void tSeznam2::Write()
 {
     SyncMirror();
-    WritePol();
+    // While the box shows another list its selection is not this list's.
+    if (Shown())
+        WritePol();
     Data->WriteString(aSC, N1, GUIDsCommaText(Obj));
-    // A list the box does not show keeps its stored selection.
     if (Shown())
         Data->WriteInteger(aSC, N2, Index());
 }
