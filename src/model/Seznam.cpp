@@ -307,7 +307,7 @@ void tSeznam::ChangePol()
     const int i = Index();
     if (i < 0)
         return;
-    tPol *prev = (Old >= 0 && Old != i) ? rPol(Old) : nullptr;
+    tPol *prev = Old >= 0 ? rPol(Old) : nullptr;
     tPol *next = rPol(i);
     if (prev) {
         prev->Write();
@@ -315,7 +315,8 @@ void tSeznam::ChangePol()
     }
     if (next)
         next->Show();
-    if (prev) {
+    // Selecting the item shown again keeps its panel.
+    if (prev && prev != next) {
         auto *pm = qobject_cast<tMain *>(prev);
         auto *nm = qobject_cast<tMain *>(next);
         // Two items on one panel: the panel stays.
