@@ -302,9 +302,11 @@ TEST_F(Lists, VariantPastedIntoAnotherCompartmentTakesItsPath)
     ASSERT_EQ(copy->Polozky->Count(), 1);
     EXPECT_TRUE(copy->Polozky->rPol(0)->Section().startsWith("\\Cesta\\" + u2->GUID() + "\\" + copy->GUID() + "\\"));
     EXPECT_EQ(copy->Polozky->rPol(0)->Name, QStringLiteral("Položka 0"));
-    for (const QString &name : sectionNames())
-        if (name.contains(copy->GUID()))
+    for (const QString &name : sectionNames()) {
+        if (name.contains(copy->GUID())) {
             EXPECT_FALSE(name.contains(u1->GUID())) << name.toStdString();
+        }
+    }
 }
 
 TEST_F(Lists, DuplicateWithoutMarkerKeepsTheOwner)
@@ -522,4 +524,58 @@ TEST(ListVersions, ItemsMoveFromNamesToGuidsStepByStep)
     again.Useky()->Read();
     EXPECT_EQ(again.Useky()->AktUsek()->PocMistnosti(), 2);
     EXPECT_EQ(again.Mistnosti()->rPol(1)->Name, QStringLiteral("Dílna"));
+}
+
+// --- recalculation and renaming ------------------------------------------------------------------
+
+TEST_F(Lists, RecalculationVisitsEveryItemAndRestoresTheSelection)
+{
+    tUsek *u = static_cast<tUsek *>(create(useky(), QStringLiteral("Úsek")));
+    for (const char *name : {"A", "B", "C"}) {
+        auto *m = static_cast<tMistnost *>(create(mistnosti(), QString::fromUtf8(name)));
+        u->ApendMistnost(m);
+        for (const char *key : {"PlochaM", "VyskaM", "PNM"})
+            m->WriteFloat(QString::fromUtf8(key), 2);
+    }
+    mistnosti().SetIndex(1);
+    project->roomBox.Click();
+    mistnosti().Recalc();
+    EXPECT_EQ(mistnosti().Index(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f.DataType(mistnosti().rPol(i)->Section(), QStringLiteral("<Error>")), dtString) << i;
+
+    // A failing item ends the run, and the selection still comes back.
+    u->ReleaseMistnost(mistnosti().rMistnost(2));
+    EXPECT_THROW(mistnosti().Recalc(), EAbort);
+    EXPECT_EQ(mistnosti().Index(), 1);
+    EXPECT_EQ(mistnosti().AktPol()->Name, QStringLiteral("B"));
+}
+
+TEST_F(Lists, RenamingInPlace)
+{
+    create(mistnosti(), QStringLiteral("Sklad"));
+    project->roomBox.lines[0].text = QStringLiteral("  Archiv ");
+    mistnosti().ChangeName();
+    EXPECT_EQ(mistnosti().AktPol()->Name, QStringLiteral("Archiv"));
+    EXPECT_THROW(mistnosti().ChangeName(), EAbort) << "an unchanged name";
+    mistnosti().SetIndex(-1);
+    EXPECT_THROW(mistnosti().ChangeName(), EAbort) << "nothing selected";
+}
+
+TEST_F(Lists, ItemsOnOnePanelKeepItShown)
+{
+    create(mistnosti(), QStringLiteral("A"));
+    create(mistnosti(), QStringLiteral("B"));
+    FakeBinder binder;
+    mistnosti().SetIndex(0);
+    project->roomBox.Click();
+    EXPECT_TRUE(project->roomPanel.visible);
+    EXPECT_EQ(project->roomPanel.parentPlace, &project->roomPlace);
+    EXPECT_TRUE(mistnosti().rPol(0)->Active);
+    EXPECT_FALSE(mistnosti().rPol(1)->Active);
+    mistnosti().SetIndex(1);
+    project->roomBox.Click();
+    EXPECT_TRUE(project->roomPanel.visible);
+    EXPECT_TRUE(mistnosti().rPol(1)->Active);
+    EXPECT_FALSE(mistnosti().rPol(0)->Active);
 }
