@@ -17,6 +17,17 @@ set(VELODAN_PCH_HEADERS
   <stdexcept>
 )
 
+# Ninja's automoc step does not notice a source file that a glob newly picked
+# up, so a new test with "#include "X.moc"" would not build incrementally.
+# Whenever a target's file list changes, its automoc stamp goes.
+function(velodan_refresh_automoc target sources)
+  string(SHA1 hash "${sources}")
+  if(NOT "${hash}" STREQUAL "${VELODAN_SOURCES_HASH_${target}}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    set(VELODAN_SOURCES_HASH_${target} "${hash}" CACHE INTERNAL "")
+  endif()
+endfunction()
+
 function(velodan_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
@@ -30,6 +41,7 @@ function(velodan_add_library name)
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(${name} STATIC ${sources})
+  velodan_refresh_automoc(${name} "${sources}")
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS})
@@ -45,6 +57,7 @@ function(velodan_add_test name)
   cmake_parse_arguments(ARG "GUI;WIDGETS" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
+  velodan_refresh_automoc(${name} "${sources}")
   if(ARG_WIDGETS)
     set(testmain velodan_testmain_widgets)
   elseif(ARG_GUI)
