@@ -86,6 +86,19 @@ QStringList tTabulka::LinesOfFile(const QString &fileName)
     return SplitTextLines(DecodeText(file.readAll()));
 }
 
+QList<QList<float>> tTabulka::GetRows(int rows, int columns)
+{
+    QList<QList<float>> t;
+    for (int r = 0; r < rows; ++r) {
+        Radek = AddLine();
+        QList<float> row;
+        for (int c = 0; c < columns; ++c)
+            row.append(float(Get()));
+        t.append(row);
+    }
+    return t;
+}
+
 QString tTabulka::AddLine()
 {
     if (aLine < 0 || aLine >= aStrings.size())

@@ -22,8 +22,8 @@ public:
     explicit tTabulka(const QStringList &S);
     virtual ~tTabulka() = default;
 
-    // The lines of a table file: UTF-8 when it starts with a byte-order mark,
-    // Windows-1250 otherwise. Raises Exception when the file cannot be read.
+    // The lines of a table file, decoded by its byte-order mark, else as
+    // Windows-1250. Raises Exception when the file cannot be read.
     static QStringList LinesOfFile(const QString &fileName);
 
     // The line at the cursor; the cursor moves on. Raises Exception past the
@@ -44,6 +44,8 @@ public:
     // The next field as a number; NeniHodnota when it is empty. Raises
     // EConvertError when it is no number.
     virtual double Get();
+    // The next `rows` lines, each read as `columns` fields in single precision.
+    QList<QList<float>> GetRows(int rows, int columns);
 
     int aLine = 0;
     QStringList aStrings;

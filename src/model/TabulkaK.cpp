@@ -25,7 +25,7 @@ tTabulkaK::tTabulkaK(const QStringList &S)
     Radek = AddValue();
     for (int i = 0; i < keys1; ++i)
         fA.append(float(Get()));
-    fNechranena = readRows(rows1, keys1);
+    fNechranena = GetRows(rows1, keys1);
 
     const int rows2 = countOf(*this);
     const int keys2 = countOf(*this);
@@ -34,20 +34,7 @@ tTabulkaK::tTabulkaK(const QStringList &S)
         fSPB.append(GetString());
         fSPBKeys.append(float(StrToFloatDef(fSPB.last(), 0)));
     }
-    fChranena = readRows(rows2, keys2);
-}
-
-QList<QList<float>> tTabulkaK::readRows(int rows, int columns)
-{
-    QList<QList<float>> t;
-    for (int r = 0; r < rows; ++r) {
-        Radek = AddLine();
-        QList<float> row;
-        for (int c = 0; c < columns; ++c)
-            row.append(float(Get()));
-        t.append(row);
-    }
-    return t;
+    fChranena = GetRows(rows2, keys2);
 }
 
 double tTabulkaK::Nechranena(double A, bool ViceCest, int ZpusobUniku) const

@@ -20,6 +20,5 @@ public:
     QList<QList<float>> fChranena;    // [row][degree]
 
 private:
-    QList<QList<float>> readRows(int rows, int columns);
     QList<float> fSPBKeys;
 };

@@ -21,15 +21,7 @@ tTabulkaC::Table tTabulkaC::readTable(int columns)
     const int rows = AddInteger();
     if (rows < 1)
         throw EConvertError(QStringLiteral("Tabulka součinitele c má neplatné záhlaví."));
-    Table t;
-    for (int r = 0; r < rows; ++r) {
-        Radek = AddLine();
-        QList<float> row;
-        for (int c = 0; c < columns; ++c)
-            row.append(float(Get()));
-        t.append(row);
-    }
-    return t;
+    return GetRows(rows, columns);
 }
 
 double tTabulkaC::c(const Table &t, double S, double hp, double Z)

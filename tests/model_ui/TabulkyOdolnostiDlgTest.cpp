@@ -33,21 +33,6 @@
 
 namespace {
 
-// Runs Answer on the next modal dialog once it is shown.
-void whenModal(std::function<void(QDialog *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(d);
-        }
-    });
-    poll->start();
-}
-
 QTreeWidgetItem *itemOf(QTreeWidget *tree, const QString &id)
 {
     for (int t = 0; t < tree->topLevelItemCount(); ++t) {

@@ -26,22 +26,6 @@
 
 namespace {
 
-// Runs Answer on the next modal dialog once it is shown (the dialog is
-// modal, so the test cannot reach it otherwise).
-void whenModal(std::function<void(QDialog *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            answer(d);
-        }
-    });
-    poll->start();
-}
-
 QStringList visibleButtons(QDialog *d)
 {
     QList<QPushButton *> shown;
