@@ -49,7 +49,7 @@ public:
     double VyskaPrStrechy();
     double fceH();
     double fceL();
-    static double TepelnyTok(double Eps, double pvyp);
+    double TepelnyTok(double Eps, double pvyp);
     double KorekcePvyp(double pvyp);
     double Iprum();
     double Ssum();
