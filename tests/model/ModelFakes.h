@@ -301,6 +301,7 @@ public:
     tPrintObjects printUsek, printMistnost;
     FakeListBox cestyBox{21, QStringLiteral("Varianta %d")};
     FakeListBox cestySubBox{24, QStringLiteral("Cesta %d")};
+    FakeListBox routeBox{25}, sectionBox{26}, distanceBox{27}, ventBox{28};
     FakeListBox odstupyBox{22, QStringLiteral("Varianta %d")};
     FakeListBox vetraniBox{23, QStringLiteral("Varianta %d")};
     tPrintObjects printVarCesty, printVarOdstupu, printVarVetrani;
