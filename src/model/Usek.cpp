@@ -1,6 +1,9 @@
 #include "Usek.h"
 
 #include "Budova.h"
+#include "Cesta.h"
+#include "Odstup.h"
+#include "Vetrani.h"
 #include "CommaText.h"
 #include "Common.h"
 #include "Errors.h"
@@ -276,28 +279,22 @@ void tUsek::SetBudova(const QString &iName)
 
 // --- Variants ------------------------------------------------------------------------
 
-namespace {
-
-[[noreturn]] void noVariantClass(const char *what)
+tPol *tUsek::CreateVarOdstupu(const QString &iName)
 {
-    throw Exception(QStringLiteral("Varianty %1 nejsou v tomto sestavení k dispozici").arg(QString::fromUtf8(what)));
+    return NewPol<tVarOdstupu>(iName, QStringLiteral("\\Varinata odstupu"), Data, Owner->PrintVarOdstupu(), this,
+                               QList<QObject *>{Owner->pnVarOdstupu()});
 }
 
-} // namespace
-
-tPol *tUsek::CreateVarOdstupu(const QString &)
+tPol *tUsek::CreateVarCesty(const QString &iName)
 {
-    noVariantClass("odstupů");
+    return NewPol<tVarCesty>(iName, QStringLiteral("\\Varianta cesty"), Data, Owner->PrintVarCesty(), this,
+                             QList<QObject *>{Owner->pnVarCesty(), Owner->pnVarCesty2()});
 }
 
-tPol *tUsek::CreateVarCesty(const QString &)
+tPol *tUsek::CreateVarVetrani(const QString &iName)
 {
-    noVariantClass("únikových cest");
-}
-
-tPol *tUsek::CreateVarVetrani(const QString &)
-{
-    noVariantClass("odvětrání");
+    return NewPol<tVarVetrani>(iName, QStringLiteral("\\Varianty větrani"), Data, Owner->PrintVarVetrani(), this,
+                               QList<QObject *>{Owner->pnVarVetrani()});
 }
 
 tVarianta *tUsek::rVarCesty(int I)

@@ -1,6 +1,9 @@
 #include "UsekFixture.h"
 
+#include "Cesta.h"
 #include "Common.h"
+#include "Odstup.h"
+#include "Vetrani.h"
 
 #include <gtest/gtest.h>
 
@@ -469,4 +472,22 @@ TEST_F(Compartment, VariantListsFollowTheCompartment)
     u->Delete();
     EXPECT_EQ(p->room(0)->Usek(), nullptr);
     EXPECT_TRUE(f.FindSection(u->Section()).isEmpty());
+}
+
+TEST(CompartmentVariants, GenericFactoriesMakeTheGenericVariantClasses)
+{
+    tDataFile f;
+    f.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 1);
+    f.WriteString(QStringLiteral("\\Úsek\\Hala\\"), QStringLiteral("Name"), QStringLiteral("Hala"));
+    f.WriteString(QStringLiteral("\\Úsek\\Hala\\"), QStringLiteral("Větrání"), QStringLiteral("V1"));
+    f.WriteString(QStringLiteral("\\Úsek\\Hala\\"), QStringLiteral("Odstupy"), QStringLiteral("O1"));
+    FakePrompt prompt;
+    FakeProject project(&f);
+    std::unique_ptr<tUsek> u(NewPol<tUsek>(QStringLiteral("Hala"), &project));
+    ASSERT_NE(u->rVarVetrani(0), nullptr);
+    EXPECT_NE(qobject_cast<tVarVetrani *>(u->rVarVetrani(0)), nullptr);
+    EXPECT_EQ(u->rVarVetrani(0)->Section(), QStringLiteral("\\Varianty větrani\\Hala\\V1\\"));
+    EXPECT_NE(qobject_cast<tVarOdstupu *>(u->rVarOdstupu(0)), nullptr);
+    std::unique_ptr<tPol> cesta(u->tUsek::CreateVarCesty(QStringLiteral("C1")));
+    EXPECT_NE(qobject_cast<tVarCesty *>(cesta.get()), nullptr);
 }
