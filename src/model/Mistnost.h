@@ -62,6 +62,7 @@ public:
 
     void SetZastupce(bool value);
     bool TopKandidat() const { return fTopKandidat; }
+    void SetTopKandidat(bool value) { fTopKandidat = value; }
     tUsek *Usek() const { return fUsek; }
     void SetUsek(tUsek *value);
     // The fire load is given by the contents table.

@@ -158,4 +158,22 @@ public:
 
     virtual const tPrintObjects *PrintUsek() = 0;
     virtual const tPrintObjects *PrintMistnost() = 0;
+
+    // A compartment's lists of variants: escape routes, separation distances
+    // and smoke venting, each on its list box, with the print descriptors and
+    // editor panels of its variants.
+    virtual IListBox *lbVariantyCesty() = 0;
+    virtual IListBox *lbVariantyOdstupu() = 0;
+    virtual IListBox *lbVarVetrani() = 0;
+    virtual const tPrintObjects *PrintVarCesty() = 0;
+    virtual const tPrintObjects *PrintVarOdstupu() = 0;
+    virtual const tPrintObjects *PrintVarVetrani() = 0;
+    virtual QObject *pnVarCesty() = 0;
+    virtual QObject *pnVarCesty2() = 0;
+    virtual QObject *pnVarOdstupu() = 0;
+    virtual QObject *pnVarVetrani() = 0;
+    // Empty the list boxes that show the members of an empty variant list.
+    virtual void ClearCesty() = 0;
+    virtual void ClearOdstupy() = 0;
+    virtual void ClearVetrani() = 0;
 };

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -241,7 +242,8 @@ public:
     int NormaKontrukce() const;
 
     // Fields, in their order.
-    volatile bool StopVypocet = false;
+    // Raised by the interface thread to end a running calculation.
+    std::atomic<bool> StopVypocet{false};
     bool Active = false;
     QList<QObject *> Ctrl;
     tDataFile *Data = nullptr;

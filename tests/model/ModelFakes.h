@@ -194,6 +194,41 @@ public:
     bool yes = true;
 };
 
+// A sub-item and a variant whose sub-items share one list box.
+class TestPolozka : public tPolozka
+{
+public:
+    TestPolozka(const QString &iName, tDataFile *iData, tVarianta *iVarianta)
+        : tPolozka(iName, QStringLiteral("\\Cesta"), iData, nullptr, iVarianta, {}) {}
+};
+
+class TestVarianta : public tVarianta
+{
+public:
+    TestVarianta(const QString &iName, tDataFile *iData, tUsek *iUsek, IListBox *iSubBox)
+        : tVarianta(iName, QStringLiteral("\\Varianta cesty"), iData, nullptr, iUsek, {}), subBox(iSubBox) {}
+
+    tSeznam2 *CreateSeznam() override
+    {
+        return new tSeznam2(Section(), QStringLiteral("Cesty"), QStringLiteral("Cesta"), Data,
+                            [this](const QString &n) { return CreatePol(n); }, subBox);
+    }
+    tPol *CreatePol(const QString &iName) override { return NewPol<TestPolozka>(iName, Data, this); }
+
+    IListBox *subBox;
+};
+
+// A compartment whose route variants are the test variants above.
+class FakeUsek : public tUsek
+{
+public:
+    FakeUsek(const QString &iName, IVypocet *AOwner, IListBox *iSubBox) : tUsek(iName, AOwner), subBox(iSubBox) {}
+
+    tPol *CreateVarCesty(const QString &iName) override { return NewPol<TestVarianta>(iName, Data, this, subBox); }
+
+    IListBox *subBox;
+};
+
 // One project window with its calculation window: the room and compartment
 // lists on their own list boxes in "\Objekt\".
 class FakeProject : public IProjectContext, public IVypocet
@@ -207,7 +242,7 @@ public:
             data, [this](const QString &n) -> tPol * { return NewPol<tMistnost>(n, this); }, &roomBox);
         useky = std::make_unique<tUseky>(
             this, QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"), QStringLiteral("Úsek"), data,
-            [this](const QString &n) -> tPol * { return NewPol<tUsek>(n, this); }, &usekBox);
+            [this](const QString &n) -> tPol * { return NewPol<FakeUsek>(n, this, &cestySubBox); }, &usekBox);
     }
     ~FakeProject() override
     {
@@ -243,6 +278,19 @@ public:
     QList<tOtvor> *lbOtvory() override { return &otvory; }
     const tPrintObjects *PrintUsek() override { return &printUsek; }
     const tPrintObjects *PrintMistnost() override { return &printMistnost; }
+    IListBox *lbVariantyCesty() override { return &cestyBox; }
+    IListBox *lbVariantyOdstupu() override { return &odstupyBox; }
+    IListBox *lbVarVetrani() override { return &vetraniBox; }
+    const tPrintObjects *PrintVarCesty() override { return &printVarCesty; }
+    const tPrintObjects *PrintVarOdstupu() override { return &printVarOdstupu; }
+    const tPrintObjects *PrintVarVetrani() override { return &printVarVetrani; }
+    QObject *pnVarCesty() override { return &cestyPanel; }
+    QObject *pnVarCesty2() override { return &cestyPanel2; }
+    QObject *pnVarOdstupu() override { return &odstupyPanel; }
+    QObject *pnVarVetrani() override { return &vetraniPanel; }
+    void ClearCesty() override { ++clearedCesty; }
+    void ClearOdstupy() override { ++clearedOdstupy; }
+    void ClearVetrani() override { ++clearedVetrani; }
 
     tDataFile *data;
     FakeListBox roomBox{11, QStringLiteral("Místnost %d")};
@@ -251,6 +299,14 @@ public:
     FakeContainer usekPanel, usekPlace, roomPanel, roomPlace;
     QList<tOtvor> otvory;
     tPrintObjects printUsek, printMistnost;
+    FakeListBox cestyBox{21, QStringLiteral("Varianta %d")};
+    FakeListBox cestySubBox{24, QStringLiteral("Cesta %d")};
+    FakeListBox routeBox{25}, sectionBox{26}, distanceBox{27}, ventBox{28};
+    FakeListBox odstupyBox{22, QStringLiteral("Varianta %d")};
+    FakeListBox vetraniBox{23, QStringLiteral("Varianta %d")};
+    tPrintObjects printVarCesty, printVarOdstupu, printVarVetrani;
+    FakeContainer cestyPanel, cestyPanel2, odstupyPanel, vetraniPanel;
+    int clearedCesty = 0, clearedOdstupy = 0, clearedVetrani = 0;
     std::unique_ptr<tMistnosti> mistnosti;
     std::unique_ptr<tUseky> useky;
     bool copyMistnosti = true;
@@ -259,26 +315,3 @@ public:
     int changes = 0;
 };
 
-// A sub-item and a variant whose sub-items share one list box.
-class TestPolozka : public tPolozka
-{
-public:
-    TestPolozka(const QString &iName, tDataFile *iData, tVarianta *iVarianta)
-        : tPolozka(iName, QStringLiteral("\\Cesta"), iData, nullptr, iVarianta, {}) {}
-};
-
-class TestVarianta : public tVarianta
-{
-public:
-    TestVarianta(const QString &iName, tDataFile *iData, tUsek *iUsek, IListBox *iSubBox)
-        : tVarianta(iName, QStringLiteral("\\Varianta cesty"), iData, nullptr, iUsek, {}), subBox(iSubBox) {}
-
-    tSeznam2 *CreateSeznam() override
-    {
-        return new tSeznam2(Section(), QStringLiteral("Cesty"), QStringLiteral("Cesta"), Data,
-                            [this](const QString &n) { return CreatePol(n); }, subBox);
-    }
-    tPol *CreatePol(const QString &iName) override { return NewPol<TestPolozka>(iName, Data, this); }
-
-    IListBox *subBox;
-};

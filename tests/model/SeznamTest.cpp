@@ -480,7 +480,6 @@ TEST(ListVersions, ItemsMoveFromNamesToGuidsStepByStep)
 
     FakeBinder binder;
     FakePrompt prompt;
-    FakeListBox varBox(21), subBox(22); // outlive the compartment's lists
     gLoadingProject = true;
     FakeProject p(&f);
     p.Mistnosti()->Read();
@@ -488,9 +487,6 @@ TEST(ListVersions, ItemsMoveFromNamesToGuidsStepByStep)
     tUsek *u = p.Useky()->AktUsek();
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->PocMistnosti(), 2);
-    u->VCesty = new tSeznamVar(u->Section(), QStringLiteral("Cesty"), QStringLiteral("Cesta"), &f,
-                               [&](const QString &n) -> tPol * { return NewPol<TestVarianta>(n, &f, u, &subBox); },
-                               &varBox);
     for (int v = 1; v < 5; ++v) {
         p.Mistnosti()->PrevedVerzi(v, v + 1, QString());
         p.Useky()->PrevedVerzi(v, v + 1, QString());

@@ -1,0 +1,292 @@
+#include "TablesFixture.h"
+#include "UsekFixture.h"
+
+#include "Common.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Supplements : ShippedTables
+{
+    void SetUp() override
+    {
+        f = fixture(QStringLiteral("zmena-stavby.vdn"));
+        p = std::make_unique<UsekProject>(f);
+        p->read();
+        novy = p->usek(QStringLiteral("Novy"));
+        puvodni = p->usek(QStringLiteral("Puvodni"));
+        ASSERT_NE(novy, nullptr);
+        ASSERT_NE(puvodni, nullptr);
+    }
+
+    // The message of the extinguisher check; empty when it passes.
+    QString phpError()
+    {
+        try {
+            novy->VypocetPHP();
+        } catch (const EAbort &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    void setRows(const QStringList &rows)
+    {
+        novy->WriteInteger(QStringLiteral("PHP.Rows"), int(rows.size()));
+        for (int i = 0; i < rows.size(); ++i)
+            novy->WriteStr(QStringLiteral("PHP.%1").arg(i), rows.at(i));
+    }
+
+    tPol *newSection()
+    {
+        auto *route = qobject_cast<tVarianta *>(novy->rVarCesty(0)->Polozky->rPol(0));
+        return route->Polozky->rPol(0);
+    }
+
+    tDataFile f;
+    std::unique_ptr<UsekProject> p;
+    TestUsek *novy = nullptr;
+    TestUsek *puvodni = nullptr;
+};
+
+} // namespace
+
+// --- fire water --------------------------------------------------------------------------------
+
+TEST_F(Supplements, WaterSupplyClass)
+{
+    const struct
+    {
+        const char *what;
+        bool nevyrobni, vyrobni, technologie, rodDum, cerpStanice;
+        double S, p;
+        int trida;
+    } cases[] = {
+        {"family house of 150 m2", false, false, false, true, false, 150, 40, 1},
+        {"family house of 250 m2 counts as non-production", false, false, false, true, false, 250, 40, 2},
+        {"filling station", false, false, false, false, true, 5000, 200, 2},
+        {"high load on a large area", true, false, false, false, false, 2501, 121, 5},
+        {"non-production 3000 m2", true, false, false, false, false, 3000, 120, 4},
+        {"production 1600 m2", false, true, false, false, false, 1600, 100, 4},
+        {"production 1500 m2", false, true, false, false, false, 1500, 100, 3},
+        {"technology 100 m2", false, false, true, false, false, 100, 100, 3},
+        {"non-production 120 m2", true, false, false, false, false, 120, 50, 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(novy->GetVV(c.nevyrobni, c.vyrobni, c.technologie, c.rodDum, c.cerpStanice, c.S, c.p), c.trida)
+            << c.what;
+        EXPECT_TRUE(novy->ReadBool(ResultKey(QStringLiteral("RodDumVoda")))) << c.what;
+    }
+    try {
+        novy->GetVV(true, false, false, false, false, 0, 50);
+        FAIL() << "no error";
+    } catch (const EAbort &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Překročena maximální plocha PU dle ČSN 73 0873!"));
+    }
+}
+
+TEST_F(Supplements, WaterLinesCapTheLoadAndExplainWhyNoWaterIsNeeded)
+{
+    const struct
+    {
+        const char *what;
+        double p, S;
+        bool vnitrni;
+        QString expected;
+        QString absent;
+    } cases[] = {
+        {"capped load reaches 9000", 200, 60, false,
+         QStringLiteral("ProcNeniVoda|  Od zařízení pro zásobování požární vodou lze upustit, protože…"),
+         QStringLiteral("čl.4.4 b1")},
+        {"below 9000", 100, 60, false,
+         QStringLiteral("vodaPxS|  Od zařízení pro zásobování požární vodou lze upustit, viz.čl.4.4 b1 ČSN 73 0873 "
+                        "(p*S==%1).").arg(Format(QStringLiteral("%n"), {6000.0})),
+         QStringLiteral("ProcNeniVoda")},
+        {"internal points required", 150, 1000, true,
+         QStringLiteral("vodaPxS|^B  Nutné vnitřní odběrní místo (p*S==%1)!^B").arg(Format(QStringLiteral("%n"), {150000.0})), QStringLiteral("ProcNeniVoda")},
+    };
+    for (const auto &c : cases) {
+        novy->VysvetliProcNeniVoda = QStringLiteral(", protože…");
+        QStringList lines;
+        novy->DodejVodu(c.p, c.S, 2.5, c.vnitrni, c.vnitrni, 2, lines, QString());
+        EXPECT_TRUE(lines.contains(c.expected)) << c.what << "\n" << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.filter(c.absent).isEmpty()) << c.what;
+        EXPECT_DOUBLE_EQ(novy->ReadFloat(ResultKey(QStringLiteral("vodaP"))), qMin(c.p, 150.0)) << c.what;
+        EXPECT_EQ(novy->ReadStr(ResultKey(QStringLiteral("VnitrniVodaStr")), QString()),
+                  c.vnitrni ? QStringLiteral("vyžadováno") : QStringLiteral("není vyžadováno"))
+            << c.what;
+    }
+    EXPECT_EQ(novy->ReadStr(ResultKey(QStringLiteral("ZdolavaniPozaru")), QString()),
+              QStringLiteral("Nutná analýza zdolávání požáru! Potrubí vnitřního hydrantu musí být z nehořlavého materiálu!"));
+}
+
+TEST_F(Supplements, WaterLinesOfAPrefixAndTheExtinguisherMarker)
+{
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 5);
+    novy->WriteStr(QStringLiteral("TypPozaruPHP.Text"), QStringLiteral("Bytový dům"));
+    novy->PocetHJ = 4;
+    novy->ZadanHJ = 6;
+    novy->SetPisPHJ(true);
+    QStringList lines;
+    novy->DodejVodu(50, 100, 2.2, false, false, 1, lines, QStringLiteral("sz"));
+    EXPECT_EQ(lines.mid(0, 6), QStringList({QStringLiteral("\\/\\/VODA,-vodaz,-vodak"),
+                                             QStringLiteral("^1Požadavky na zásobování požární vodou a na počet PHP^N"),
+                                             QStringLiteral("szPocetHP,szPocetHPx|Počet PHP=3 (přesně 2,20)"),
+                                             QStringLiteral("szPocetHJ|Počet hasicích jednotek=4"),
+                                             QStringLiteral("szZadanHJ|Zadáno hasicích jednotek=6"),
+                                             QStringLiteral("szTypPozaruPHPtxt|Typ stavby=Bytový dům")}));
+    EXPECT_EQ(lines.at(6), QStringLiteral("<<TabPHP>>"));
+    EXPECT_EQ(novy->ReadInteger(ResultKey(QStringLiteral("szPocetHP"))), 3);
+    EXPECT_DOUBLE_EQ(novy->ReadFloat(ResultKey(QStringLiteral("szvodaPxS"))), 5000);
+}
+
+// --- extinguishers --------------------------------------------------------------------------------
+
+TEST_F(Supplements, ExtinguisherChecksOfEveryChoice)
+{
+    const struct
+    {
+        const char *what;
+        int typ;
+        QStringList rows;
+        QList<QPair<QString, QString>> values;
+        QString error;
+    } cases[] = {
+        {"fire classes, units short", 0, {"2,PG6,6,21A", "1,PG5,5,13A", "0,PG9,9,34A", "x,PG9,9,34A"}, {},
+         QStringLiteral("Nedostatečný počet hasících jednotek (17 < 18)\r\nChybí 1 jednotek!")},
+        {"fire classes, enough", 2, {"3,PG6,6,21A"}, {}, QString()},
+        {"stand without any piece", 3, {"0,PG6,6,21A"}, {}, QStringLiteral("Musí být zadán alespoň jeden hasící přístroj!")},
+        {"family house with one piece", 4, {"1,PG6,6,21A"}, {}, QString()},
+        {"flats: the switch room takes the 21A piece", 5, {"1,PG6,6,21A", "2,PG2,2,13A"},
+         {{"PlochaBezBytuPHP", "450"}, {"RozvodnaPHP", "1"}},
+         QStringLiteral("Nejsou zadány všechny potřebné PHP!\r\nChybí zadat 1 PHP s hasící schpností 13A nebo 21A!")},
+        {"flats: a lift machine room needs 55B", 5, {"3,PG2,2,13A"},
+         {{"PlochaBezBytuPHP", "100"}, {"StrojovnaVytahuPHP", "1"}},
+         QStringLiteral("Musí být zadán minimálně jeden PHP s hasící schpností 55B!")},
+        {"flats: no 21A for the switch room", 5, {"3,PG2,2,13A"}, {{"RozvodnaPHP", "1"}},
+         QStringLiteral("Pro rozvodnu musí být zadán minimálně jeden PHP s hasící schpností 21A!")},
+        {"accommodation short of 21A", 6, {"1,PG6,6,21A"}, {{"OsobyPHP", "13"}},
+         QStringLiteral("Chybí ještě zadat 1 PHP 21A!")},
+        {"accommodation: storage needs 13A or 34A", 6, {"2,PG6,6,21A", "1,PG2,2,13A"},
+         {{"OsobyPHP", "12"}, {"RozvodnaPHP", "1"}, {"PlochaSkladuPHP", "250"}},
+         QStringLiteral("Chybí ještě zadat 2 PHP 13A nebo 34A!")},
+        {"collective garages of 31 places on 2 floors", 7, {"5,PG6,6,183B"},
+         {{"TypGarazePHP", "2"}, {"PocetStaniPHP", "31"}, {"PocPodlPHP", "2"}},
+         QStringLiteral("Chybí ještě zadat 1 PHP 183B!")},
+        {"collective garages satisfied", 7, {"6,PG6,6,183B"},
+         {{"TypGarazePHP", "2"}, {"PocetStaniPHP", "31"}, {"PocPodlPHP", "2"}}, QString()},
+        {"single garage of 4 places", 7, {"1,PG6,6,183B"}, {{"TypGarazePHP", "0"}, {"PocetStaniPHP", "4"}},
+         QStringLiteral("Jednotlivé garáže mohou mít maximálně 3 stání")},
+        {"row garages need a piece a place", 7, {"2,PG6,6,183B"}, {{"TypGarazePHP", "1"}, {"PocetStaniPHP", "3"}},
+         QStringLiteral("Chybí ještě zadat 1 PHP 183B!")},
+        {"no choice", -1, {}, {}, QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje")},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+        novy->WriteInteger(QStringLiteral("TypPozaruPHP"), c.typ);
+        novy->PocetHJ = 18;
+        setRows(c.rows);
+        for (const auto &v : c.values)
+            novy->WriteStr(v.first, v.second);
+        EXPECT_EQ(phpError(), c.error) << c.what;
+        if (c.typ >= 0)
+            EXPECT_EQ(novy->PisPHJ(), c.typ < 3) << c.what;
+    }
+    EXPECT_EQ(novy->ReadInteger(QStringLiteral("ZadanHJ")), 0);
+}
+
+TEST_F(Supplements, WithoutExtinguishersNothingIsChecked)
+{
+    novy->SetPisPHJ(false);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), -1);
+    EXPECT_EQ(phpError(), QString());
+    EXPECT_TRUE(novy->PisPHJ());
+}
+
+TEST_F(Supplements, FireClassUnitsAreStored)
+{
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    setRows({"2,PG6,6,21A", "1,PG5,5,13A", "0,PG9,9,34A", "x,PG9,9,34A"});
+    novy->PocetHJ = 17;
+    EXPECT_EQ(phpError(), QString());
+    EXPECT_EQ(novy->ZadanHJ, 17);
+    EXPECT_EQ(novy->ReadInteger(QStringLiteral("ZadanHJ")), 17);
+}
+
+// --- change of building ---------------------------------------------------------------------
+
+TEST_F(Supplements, ChangeOfBuildingGroup)
+{
+    const struct
+    {
+        const char *what;
+        QList<QPair<QString, QString>> novyValues;
+        QList<QPair<QString, QString>> puvodniValues;
+        int skupina;
+        QString error;
+    } cases[] = {
+        {"rise of exactly 15", {}, {}, 1, QString()},
+        {"rise of 15,01", {{"Zatizeni", "35,01"}}, {}, 2, QString()},
+        {"a failing route section", {}, {}, 2, QString()},
+        {"no previous state", {{"PredchoziStav", "(žádný)"}}, {}, 1, QStringLiteral("Původní stav nezadán!")},
+        {"unknown previous state", {{"PredchoziStav", "Jiný"}}, {}, 1, QStringLiteral("Původní stav nenalezen (Jiný)!")},
+        {"previous state of another standard", {}, {{"Norma", "344"}}, 1,
+         QStringLiteral("Jiná norma původního stavu (Puvodni)!")},
+        {"previous state is itself a new state", {}, {{"Skupina34", "1"}}, 1,
+         QStringLiteral("Není nastaven původní stav (Puvodni)!")},
+        {"routes of other names", {}, {{"Name@route", "Schody"}}, 1,
+         QStringLiteral("Pro výpočet ČSN 73 0834 musí být shodná struktura únikových cest (Schody<>Chodba) !")},
+    };
+    for (const auto &c : cases) {
+        f = fixture(QStringLiteral("zmena-stavby.vdn"));
+        if (QByteArray(c.what) == "a failing route section")
+            f.WriteBool(QStringLiteral("\\Úsek cesty\\Novy\\Chodba\\S1\\"), QStringLiteral("Nevyhovuje"), true);
+        for (const auto &v : c.puvodniValues) {
+            if (v.first == QLatin1String("Name@route"))
+                f.WriteString(QStringLiteral("\\Cesta\\Puvodni\\Chodba\\"), QStringLiteral("Name"), v.second);
+            else
+                f.WriteString(QStringLiteral("\\Úsek\\Puvodni\\"), v.first, v.second);
+        }
+        for (const auto &v : c.novyValues)
+            f.WriteString(QStringLiteral("\\Úsek\\Novy\\"), v.first, v.second);
+        p = std::make_unique<UsekProject>(f);
+        p->read();
+        novy = p->usek(QStringLiteral("Novy"));
+        ASSERT_NE(novy, nullptr) << c.what;
+        novy->Vypocet();
+        EXPECT_EQ(novy->ErrorStr(), c.error) << c.what;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(novy->Skupina34(), c.skupina) << c.what;
+        }
+    }
+}
+
+TEST_F(Supplements, RouteSectionsKeepTheComparedPersons)
+{
+    const struct
+    {
+        int norma;
+        int podzemi;
+        int k1, k2;
+    } cases[] = {{342, 0, 10, 150}, {342, 2, 5, 75}, {344, 2, 10, 150}};
+    for (const auto &c : cases) {
+        f = fixture(QStringLiteral("zmena-stavby.vdn"));
+        for (const char *u : {"\\Úsek\\Novy\\", "\\Úsek\\Puvodni\\"})
+            f.WriteInteger(QString::fromUtf8(u), QStringLiteral("Norma"), c.norma);
+        f.WriteInteger(QStringLiteral("\\Úsek\\Novy\\"), QStringLiteral("Podzemi"), c.podzemi);
+        p = std::make_unique<UsekProject>(f);
+        p->read();
+        novy = p->usek(QStringLiteral("Novy"));
+        novy->Vypocet();
+        ASSERT_EQ(novy->ErrorStr(), QString()) << c.norma;
+        tPol *s = newSection();
+        EXPECT_EQ(s->ReadInteger(QStringLiteral("*34 Osob")), 29);
+        EXPECT_EQ(s->ReadInteger(QStringLiteral("*34 puOsob")), 22);
+        EXPECT_EQ(s->ReadInteger(QStringLiteral("*34 ZmOmOsob")), 2);
+        EXPECT_EQ(s->ReadInteger(QStringLiteral("*34 K1")), c.k1) << c.norma << " " << c.podzemi;
+        EXPECT_EQ(s->ReadInteger(QStringLiteral("*34 K2")), c.k2) << c.norma << " " << c.podzemi;
+    }
+}
