@@ -550,3 +550,19 @@ bool tPHPtab::VemPHP(const QString &iHaSch, int Kolik)
         Vem(c, Kolik);
     return Kolik == 0;
 }
+
+QStringList PoleRadkuPHP(const QString &row)
+{
+    QStringList fields;
+    QString rest = row;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype comma = rest.indexOf(u',');
+        fields << (comma < 0 ? rest : rest.left(comma)).trimmed();
+        rest = comma < 0 ? QString() : rest.mid(comma + 1);
+    }
+    QString cap = rest.trimmed();
+    if (cap.size() >= 2 && cap.startsWith(u'"') && cap.endsWith(u'"'))
+        cap = cap.mid(1, cap.size() - 2);
+    fields << cap;
+    return fields;
+}

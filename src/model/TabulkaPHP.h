@@ -196,3 +196,8 @@ private:
     QStringList fKeys;
     QList<int> fCounts;
 };
+
+// The four fields of an extinguisher row stored with a compartment: count,
+// type, units per piece and capability; the capability is the rest of the row,
+// may hold commas of its own and may stand in double quotes.
+QStringList PoleRadkuPHP(const QString &row);

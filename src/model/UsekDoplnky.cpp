@@ -14,30 +14,6 @@ namespace {
 
 const QString kPocitatPHP = QStringLiteral("PocitatPHP");
 
-// The four fields of a stored extinguisher row: count, type, units per
-// piece and capability; the capability is the rest of the row and may hold
-// commas of its own.
-QStringList polePHP(const QString &row)
-{
-    QStringList fields;
-    QString rest = row;
-    for (int i = 0; i < 3; ++i) {
-        const qsizetype comma = rest.indexOf(u',');
-        if (comma < 0) {
-            fields << rest.trimmed();
-            rest.clear();
-        } else {
-            fields << rest.left(comma).trimmed();
-            rest.remove(0, comma + 1);
-        }
-    }
-    QString cap = rest.trimmed();
-    if (cap.size() >= 2 && cap.startsWith(u'"') && cap.endsWith(u'"'))
-        cap = cap.mid(1, cap.size() - 2);
-    fields << cap;
-    return fields;
-}
-
 int celeCislo(const QString &text)
 {
     int v = 0;
@@ -171,7 +147,7 @@ void tUsek::VypocetPHP()
     int kusu = 0;
     int jednotek = 0;
     for (const QString &row : std::as_const(rows)) {
-        const QStringList f = polePHP(row);
+        const QStringList f = PoleRadkuPHP(row);
         const int pocet = celeCislo(f.at(0));
         kusu += pocet;
         if (pocet > 0)

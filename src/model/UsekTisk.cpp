@@ -6,6 +6,7 @@
 #include "Numbers.h"
 #include "PrintOptions.h"
 #include "Seznam.h"
+#include "TabulkaPHP.h"
 #include "Varianta.h"
 
 #include <QRegularExpression>
@@ -13,22 +14,6 @@
 namespace {
 
 const QString kPocitatPHP = QStringLiteral("PocitatPHP");
-
-QStringList poleRadkuPHP(const QString &row)
-{
-    QStringList fields;
-    QString rest = row;
-    for (int i = 0; i < 3; ++i) {
-        const qsizetype comma = rest.indexOf(u',');
-        fields << (comma < 0 ? rest : rest.left(comma)).trimmed();
-        rest = comma < 0 ? QString() : rest.mid(comma + 1);
-    }
-    QString cap = rest.trimmed();
-    if (cap.size() >= 2 && cap.startsWith(u'"') && cap.endsWith(u'"'))
-        cap = cap.mid(1, cap.size() - 2);
-    fields << cap;
-    return fields;
-}
 
 int pocetVariant(tSeznamVar *list)
 {
@@ -164,7 +149,7 @@ void tUsek::PrintPHP(tTisk *Prn)
     Prn->CloseHead();
     const int rows = ReadInteger(QStringLiteral("PHP.Rows"));
     for (int r = 0; r < rows; ++r) {
-        const QStringList f = poleRadkuPHP(Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {r})));
+        const QStringList f = PoleRadkuPHP(Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {r})));
         int pocet = 0;
         if (!TryStrToInt(f.at(0), pocet) || pocet <= 0)
             continue;
