@@ -2,7 +2,6 @@
 
 #include "Common.h"
 #include "Errors.h"
-#include "OknoVariant.h"
 #include "Seznam.h"
 #include "Usek.h"
 #include "VariantyTisk.h"
@@ -42,28 +41,28 @@ tVarCesty::tVarCesty(const QString &iName, const QString &iID, tDataFile *iData,
 {
 }
 
-IOknoVariant *tVarCesty::Okno()
+IVypocet *tVarCesty::Okno()
 {
-    return OknoVariant(Usek);
+    return Usek ? Usek->Owner : nullptr;
 }
 
 void tVarCesty::Read()
 {
-    if (IOknoVariant *w = Okno())
+    if (IVypocet *w = Okno())
         EmptyListBox(w->lbUsekyCesty());
     tVarianta::Read();
 }
 
 tSeznam2 *tVarCesty::CreateSeznam()
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return new tSeznam2(Section(), kCesty, kCesta, Data,
                         [this](const QString &n) { return CreatePol(n); }, w ? w->lbCesty() : nullptr);
 }
 
 tPol *tVarCesty::CreatePol(const QString &iName)
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return NewPol<tCesta>(iName, QStringLiteral("\\Cesta"), Data, w ? w->PrintCesta() : nullptr, this,
                           w ? QList<QObject *>{w->pnUnikCesta(), w->pcCestyExt()} : QList<QObject *>{});
 }
@@ -95,34 +94,36 @@ bool tVarCesty::Tisknout()
 
 // A partly protected variant under a change of building is computed after the
 // other family, so it prints with that family's columns.
-static IOknoVariant *printWindow(tVarCesty *v)
+static IVypocet *printWindow(tVarCesty *v)
 {
-    IOknoVariant *w = v->Okno();
+    IVypocet *w = v->Okno();
     if (w && v->Usek && v->Usek->Norma == 342 && v->TypCesty() == 2 && w->Soused())
         return w->Soused();
     return w;
 }
 
+// A variant carries the descriptors of its own window; only the other
+// family's window replaces them.
 const tPrintObjects *tVarCesty::PrintVar()
 {
-    IOknoVariant *w = printWindow(this);
-    return w ? w->PrintVarCesty() : PrintObjects;
+    IVypocet *w = printWindow(this);
+    return w && w != Okno() ? w->PrintVarCesty() : PrintObjects;
 }
 
 const tPrintObjects *tVarCesty::PrintCest()
 {
-    IOknoVariant *w = printWindow(this);
-    if (w)
-        return w->PrintCesta();
+    IVypocet *w = printWindow(this);
+    if (const tPrintObjects *po = w ? w->PrintCesta() : nullptr)
+        return po;
     tCesta *c = rCesta(0);
     return c ? c->PrintObjects : nullptr;
 }
 
 const tPrintObjects *tVarCesty::PrintUseku()
 {
-    IOknoVariant *w = printWindow(this);
-    if (w)
-        return w->PrintUsekCesty();
+    IVypocet *w = printWindow(this);
+    if (const tPrintObjects *po = w ? w->PrintUsekCesty() : nullptr)
+        return po;
     for (int i = 0; Polozky && i < Polozky->Count(); ++i)
         if (tCesta *c = rCesta(i))
             if (tUsekCesty *u = c->rUsek(0))
@@ -205,7 +206,7 @@ tCesta::tCesta(const QString &iName, const QString &iID, tDataFile *iData,
 {
     // The first route of a variant "1--2,3..." is an undivided section.
     if (Varianta && Varianta->Polozky && Varianta->ReadInteger(QStringLiteral("TypCesty")) == 1) {
-        IOknoVariant *w = OknoVariant(Usek);
+        IVypocet *w = Okno();
         IListBox *box = w ? w->lbCesty() : nullptr;
         setImplic(Data, QStringLiteral("ProvedeniUseku"),
                   box && box->Count() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
@@ -217,9 +218,9 @@ void tCesta::AfterConstruction()
     tVarianta::AfterConstruction();
 }
 
-IOknoVariant *tCesta::Okno()
+IVypocet *tCesta::Okno()
 {
-    return OknoVariant(Usek);
+    return Usek ? Usek->Owner : nullptr;
 }
 
 void tCesta::SetVerze(int Value)
@@ -231,14 +232,14 @@ void tCesta::SetVerze(int Value)
 void tCesta::Read()
 {
     tVarianta::Read();
-    if (IOknoVariant *w = Okno())
+    if (IVypocet *w = Okno())
         if (QObject *p = w->pnCesta())
             w->SetVisible(p, PocetUseku() > 0);
 }
 
 tSeznam2 *tCesta::CreateSeznam()
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return new tSeznam2(Section(), kCesty, kCesta, Data,
                         [this](const QString &n) { return CreatePol(n); },
                         w ? w->lbUsekyCesty() : nullptr);
@@ -246,7 +247,7 @@ tSeznam2 *tCesta::CreateSeznam()
 
 tPol *tCesta::CreatePol(const QString &iName)
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return NewPol<tUsekCesty>(iName, QStringLiteral("\\Úsek cesty"), Data,
                               w ? w->PrintUsekCesty() : nullptr, this,
                               w ? QList<QObject *>{w->pnCesta()} : QList<QObject *>{});
@@ -391,7 +392,7 @@ void tUsekCesty::Show()
 {
     tPolozka::Show();
     if (tCesta *c = Cesta())
-        if (IOknoVariant *w = c->Okno())
+        if (IVypocet *w = c->Okno())
             if (QObject *p = w->pnCesta())
                 w->SetVisible(p, true);
 }

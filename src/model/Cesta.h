@@ -4,7 +4,7 @@
 
 class tCesta;
 class tUsekCesty;
-class IOknoVariant;
+class IVypocet;
 
 // A variant of the escape routes of a fire compartment; its sub-items are
 // the routes. The standard families derive their own variant classes.
@@ -29,7 +29,7 @@ public:
     int TypCesty();
 
     // The calculation window whose descriptors and list boxes the routes use.
-    IOknoVariant *Okno();
+    IVypocet *Okno();
     // The print descriptors of the table: variant, route and section. A
     // partly protected variant of a change of building is printed with the
     // descriptors of the other family's window, which computes it.
@@ -68,7 +68,7 @@ public:
     // The routes of the same variant.
     tLines Cesty();
     tUsek *UsekCesty() const { return Usek; }
-    IOknoVariant *Okno();
+    IVypocet *Okno();
 
     int TypCesty();
     int ProvedeniUseku();

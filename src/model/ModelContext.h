@@ -176,4 +176,36 @@ public:
     virtual void ClearCesty() = 0;
     virtual void ClearOdstupy() = 0;
     virtual void ClearVetrani() = 0;
+
+    // The members of the variants: list boxes of routes and their sections,
+    // distances, smoke sections and their parts; the panels they show; their
+    // print descriptors. Any of them may be null where the window lacks that
+    // part: a null list box binds nothing, a null panel is not shown and a null
+    // descriptor list gives way to the descriptors the members carry.
+    virtual IListBox *lbCesty() = 0;
+    virtual IListBox *lbUsekyCesty() = 0;
+    virtual IListBox *lbOdstupy() = 0;
+    virtual IListBox *lbVetrani() = 0;
+    virtual IListBox *lbPlochyKU() = 0;
+
+    virtual QObject *pnCesta() = 0;
+    virtual QObject *pnUnikCesta() = 0;
+    virtual QObject *pcCestyExt() = 0;
+    virtual QObject *pcOdstupy() = 0;
+    virtual QObject *pnVetrani() = 0;
+    virtual QObject *pnDataCelehoKU() = 0;
+    virtual QObject *pnDataPlochyKU() = 0;
+    virtual QObject *pcVetrani() = 0;
+
+    virtual const tPrintObjects *PrintCesta() = 0;
+    virtual const tPrintObjects *PrintUsekCesty() = 0;
+    virtual const tPrintObjects *PrintOdstup() = 0;
+    virtual const tPrintObjects *PrintVetrani() = 0;
+    virtual const tPrintObjects *PrintPlochaKu() = 0;
+
+    // The calculation window of the other standard family, or null.
+    virtual IVypocet *Soused() = 0;
+
+    // Shows or hides a panel or page control of the window.
+    virtual void SetVisible(QObject *panel, bool visible) = 0;
 };

@@ -3,7 +3,6 @@
 #include "Common.h"
 #include "Errors.h"
 #include "Format.h"
-#include "OknoVariant.h"
 #include "Seznam.h"
 #include "Usek.h"
 #include "VariantyTisk.h"
@@ -29,29 +28,29 @@ tVarOdstupu::tVarOdstupu(const QString &iName, const QString &iID, tDataFile *iD
 {
 }
 
-IOknoVariant *tVarOdstupu::Okno()
+IVypocet *tVarOdstupu::Okno()
 {
-    return OknoVariant(Usek);
+    return Usek ? Usek->Owner : nullptr;
 }
 
 void tVarOdstupu::Read()
 {
     tVarianta::Read();
-    if (IOknoVariant *w = Okno())
+    if (IVypocet *w = Okno())
         if (QObject *p = w->pcOdstupy())
             w->SetVisible(p, Polozky && Polozky->Count() > 0);
 }
 
 tSeznam2 *tVarOdstupu::CreateSeznam()
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
                         [this](const QString &n) { return CreatePol(n); }, w ? w->lbOdstupy() : nullptr);
 }
 
 tPol *tVarOdstupu::CreatePol(const QString &iName)
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return NewPol<tOdstup>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
                            w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
 }
@@ -66,23 +65,26 @@ bool tVarOdstupu::Tisknout()
     return true;
 }
 
+// The variant carries its window's descriptors; the distances take the
+// window's, or those the first distance carries.
+static const tPrintObjects *printOdstupu(tVarOdstupu *v)
+{
+    IVypocet *w = v->Okno();
+    if (const tPrintObjects *po = w ? w->PrintOdstup() : nullptr)
+        return po;
+    tOdstup *first = v->rOdstup(0);
+    return first ? first->PrintObjects : nullptr;
+}
+
 void tVarOdstupu::BeginShortPrint(tTisk *Prn)
 {
-    IOknoVariant *w = Okno();
-    tOdstup *first = rOdstup(0);
-    CreatePrintTableOf(this,
-                       {w ? w->PrintVarOdstupu() : PrintObjects,
-                        w ? w->PrintOdstup() : (first ? first->PrintObjects : nullptr)},
-                       Prn);
+    CreatePrintTableOf(this, {PrintObjects, printOdstupu(this)}, Prn);
 }
 
 void tVarOdstupu::ShortPrint(tTisk *Prn)
 {
-    IOknoVariant *w = Okno();
-    tOdstup *first = rOdstup(0);
-    const QList<const tPrintObj *> varCols = TableColumns(w ? w->PrintVarOdstupu() : PrintObjects);
-    const QList<const tPrintObj *> cols =
-        TableColumns(w ? w->PrintOdstup() : (first ? first->PrintObjects : nullptr));
+    const QList<const tPrintObj *> varCols = TableColumns(PrintObjects);
+    const QList<const tPrintObj *> cols = TableColumns(printOdstupu(this));
 
     QString V = QStringLiteral("^3");
     for (int i = 0; i < varCols.size(); ++i) {
@@ -122,7 +124,8 @@ tOdstup::tOdstup(const QString &iName, const QString &iID, tDataFile *iData,
 void tOdstup::Show()
 {
     tPolozka::Show();
-    if (IOknoVariant *w = OknoVariant(Usek()))
+    tUsek *u = Usek();
+    if (IVypocet *w = u ? u->Owner : nullptr)
         if (QObject *p = w->pcOdstupy())
             w->SetVisible(p, true);
 }

@@ -3,7 +3,7 @@
 #include "Varianta.h"
 
 class tOdstup;
-class IOknoVariant;
+class IVypocet;
 
 // A variant of the separation distances of a fire compartment.
 class tVarOdstupu : public tVarianta
@@ -21,7 +21,7 @@ public:
     tSeznam2 *CreateSeznam() override;
     tPol *CreatePol(const QString &iName) override;
 
-    IOknoVariant *Okno();
+    IVypocet *Okno();
     tOdstup *rOdstup(int I);
 };
 

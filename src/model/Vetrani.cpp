@@ -3,7 +3,6 @@
 #include "Common.h"
 #include "Errors.h"
 #include "Format.h"
-#include "OknoVariant.h"
 #include "Seznam.h"
 #include "Tabulky02.h"
 #include "Usek.h"
@@ -53,15 +52,15 @@ tVarVetrani::tVarVetrani(const QString &iName, const QString &iID, tDataFile *iD
 {
 }
 
-IOknoVariant *tVarVetrani::Okno()
+IVypocet *tVarVetrani::Okno()
 {
-    return OknoVariant(Usek);
+    return Usek ? Usek->Owner : nullptr;
 }
 
 void tVarVetrani::Read()
 {
     tVarianta::Read();
-    if (IOknoVariant *w = Okno())
+    if (IVypocet *w = Okno())
         if (QObject *p = w->pnVetrani())
             w->SetVisible(p, PocetVetrani() > 0);
 }
@@ -80,14 +79,14 @@ bool tVarVetrani::Tisknout()
 
 tSeznam2 *tVarVetrani::CreateSeznam()
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("Větrání"), QStringLiteral("Odvětrání"), Data,
                         [this](const QString &n) { return CreatePol(n); }, w ? w->lbVetrani() : nullptr);
 }
 
 tPol *tVarVetrani::CreatePol(const QString &iName)
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return NewPol<tVetrani>(iName, QStringLiteral("\\Větrání"), Data, w ? w->PrintVetrani() : nullptr, this,
                             w ? QList<QObject *>{w->pnDataCelehoKU(), w->pcVetrani()} : QList<QObject *>{});
 }
@@ -193,9 +192,9 @@ tVetrani::tVetrani(const QString &iName, const QString &iID, tDataFile *iData,
 {
 }
 
-IOknoVariant *tVetrani::Okno()
+IVypocet *tVetrani::Okno()
 {
-    return OknoVariant(Usek);
+    return Usek ? Usek->Owner : nullptr;
 }
 
 void tVetrani::SetVerze(int Value)
@@ -206,14 +205,14 @@ void tVetrani::SetVerze(int Value)
 
 tSeznam2 *tVetrani::CreateSeznam()
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("PlochyKu"), QStringLiteral("PlochaKU"), Data,
                         [this](const QString &n) { return CreatePol(n); }, w ? w->lbPlochyKU() : nullptr);
 }
 
 tPol *tVetrani::CreatePol(const QString &iName)
 {
-    IOknoVariant *w = Okno();
+    IVypocet *w = Okno();
     return NewPol<tPlochaKU>(iName, QStringLiteral("\\Plocha kouř.úseku"), Data,
                              w ? w->PrintPlochaKu() : nullptr, this,
                              w ? QList<QObject *>{w->pnDataPlochyKU()} : QList<QObject *>{});
@@ -222,7 +221,7 @@ tPol *tVetrani::CreatePol(const QString &iName)
 void tVetrani::Show()
 {
     tVarianta::Show();
-    if (IOknoVariant *w = Okno())
+    if (IVypocet *w = Okno())
         if (QObject *p = w->pcVetrani())
             w->SetVisible(p, true);
 }
@@ -468,7 +467,7 @@ void tPlochaKU::Show()
 {
     tPolozka::Show();
     if (tVetrani *ku = KU())
-        if (IOknoVariant *w = ku->Okno())
+        if (IVypocet *w = ku->Okno())
             if (QObject *p = w->pnVetrani())
                 w->SetVisible(p, true);
 }

@@ -4,7 +4,7 @@
 
 class tVetrani;
 class tPlochaKU;
-class IOknoVariant;
+class IVypocet;
 
 // A variant of smoke and heat venting of a fire compartment; its sub-items
 // are the smoke sections. Both standard families use it as it is.
@@ -25,7 +25,7 @@ public:
     tSeznam2 *CreateSeznam() override;
     tPol *CreatePol(const QString &iName) override;
 
-    IOknoVariant *Okno();
+    IVypocet *Okno();
     tVetrani *rVetrani(int I);
     int PocetVetrani();
 };
@@ -50,7 +50,7 @@ public:
     int TypVetrani();
     tPlochaKU *rPlocha(int I);
     int PocetPloch();
-    IOknoVariant *Okno();
+    IVypocet *Okno();
 
     tVarianta *Varianta = nullptr;
     double dkor = 0;

@@ -291,6 +291,28 @@ public:
     void ClearCesty() override { ++clearedCesty; }
     void ClearOdstupy() override { ++clearedOdstupy; }
     void ClearVetrani() override { ++clearedVetrani; }
+    // The variants' members have no list boxes, panels or descriptors here;
+    // a window with them derives from this one.
+    IListBox *lbCesty() override { return nullptr; }
+    IListBox *lbUsekyCesty() override { return nullptr; }
+    IListBox *lbOdstupy() override { return nullptr; }
+    IListBox *lbVetrani() override { return nullptr; }
+    IListBox *lbPlochyKU() override { return nullptr; }
+    QObject *pnCesta() override { return nullptr; }
+    QObject *pnUnikCesta() override { return nullptr; }
+    QObject *pcCestyExt() override { return nullptr; }
+    QObject *pcOdstupy() override { return nullptr; }
+    QObject *pnVetrani() override { return nullptr; }
+    QObject *pnDataCelehoKU() override { return nullptr; }
+    QObject *pnDataPlochyKU() override { return nullptr; }
+    QObject *pcVetrani() override { return nullptr; }
+    const tPrintObjects *PrintCesta() override { return nullptr; }
+    const tPrintObjects *PrintUsekCesty() override { return nullptr; }
+    const tPrintObjects *PrintOdstup() override { return nullptr; }
+    const tPrintObjects *PrintVetrani() override { return nullptr; }
+    const tPrintObjects *PrintPlochaKu() override { return nullptr; }
+    IVypocet *Soused() override { return soused; }
+    void SetVisible(QObject *panel, bool visible) override { shown[panel] = visible; }
 
     tDataFile *data;
     FakeListBox roomBox{11, QStringLiteral("Místnost %d")};
@@ -307,6 +329,9 @@ public:
     tPrintObjects printVarCesty, printVarOdstupu, printVarVetrani;
     FakeContainer cestyPanel, cestyPanel2, odstupyPanel, vetraniPanel;
     int clearedCesty = 0, clearedOdstupy = 0, clearedVetrani = 0;
+    IVypocet *soused = nullptr;
+    // The last visibility each panel was given.
+    QHash<QObject *, bool> shown;
     std::unique_ptr<tMistnosti> mistnosti;
     std::unique_ptr<tUseky> useky;
     bool copyMistnosti = true;

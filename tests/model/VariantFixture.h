@@ -1,7 +1,7 @@
 #pragma once
 
-// A compartment without windows and helpers that add sub-items to variants
-// the way a project file lists them.
+// A compartment whose window lacks the variants' list boxes and panels, and
+// helpers that add sub-items to variants the way a project file lists them.
 
 #include "ModelFakes.h"
 
