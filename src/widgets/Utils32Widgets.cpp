@@ -69,6 +69,16 @@ void AssignFlat(QWidget *form)
         applyFlat(form, *flat);
 }
 
+void ForceForegroundWindow(QWidget *form)
+{
+    if (form->isMinimized())
+        form->showNormal();
+    else
+        form->show();
+    form->raise();
+    form->activateWindow();
+}
+
 void InstallPhoneMessageHook()
 {
     gPhoneMessageHook = [](const QString &caption, const QString &text) {

@@ -5,7 +5,7 @@ class QTreeView;
 class QWidget;
 
 // The window helpers of the shared library that need widgets; the GUI-free
-// ones live in src/lib (Utils32.h, CommonStartup.h, Telefon.h).
+// ones live in src/lib (Utils32.h, CommonStartup.h, Telefon.h, Functions.h).
 
 // The program ships no bitmaps for it: the pixmap stays as it is.
 void LoadResBitmap(QPixmap &bitmap, const char *name);
@@ -22,6 +22,11 @@ void EnableControlTree(bool enable, QWidget *control);
 // section "Program" — unless the form's Tag is negative; buttons with a
 // negative Tag and anything inside an edit control are left alone.
 void AssignFlat(QWidget *form);
+
+// Brings form to the front and gives it the focus. Window managers refuse to
+// let a background program steal the focus; asking for activation after a
+// raise is what Qt offers, and the window manager may only mark the window.
+void ForceForegroundWindow(QWidget *form);
 
 // Routes the telephone fallback message (there is no telephony on Linux)
 // into the program's message box.

@@ -82,3 +82,12 @@ TEST(AssignFlat, LeavesButtonsInsideEditControlsAlone)
     EXPECT_FALSE(inner->autoRaise());
     _Ini = nullptr;
 }
+
+TEST(ForceForegroundWindow, ShowsAndRestoresTheWindow)
+{
+    QDialog form;
+    form.showMinimized();
+    ForceForegroundWindow(&form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+}
