@@ -71,8 +71,9 @@ void writeFile(const QString &path, const QByteArray &content, const QDateTime &
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     f.write(content);
     f.flush();
-    if (time.isValid())
+    if (time.isValid()) {
         ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
 }
 
 QDateTime modified(const QString &path)

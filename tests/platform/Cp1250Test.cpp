@@ -31,7 +31,7 @@ TEST(Cp1250, CzechLettersUseTheirCodePagePlaces)
 
 TEST(Cp1250, CharactersOutsideTheCodePageAreReported)
 {
-    for (const QString text : {QStringLiteral("m²"), QStringLiteral("m³"), QStringLiteral("τ"),
+    for (const QString &text : {QStringLiteral("m²"), QStringLiteral("m³"), QStringLiteral("τ"),
                                QStringLiteral("€ a ő"), QStringLiteral("—")}) {
         const bool fits = FitsCp1250(text);
         bool ok = true;
