@@ -216,17 +216,10 @@ void tKorIniFile::WriteString(const QString &Section, const QString &Ident, cons
 
 void tKorIniFile::ReadSection(const QString &Section, QStringList &Strings)
 {
-    Strings.clear();
-    const QStringList lines = readLines();
-    int begin, end;
-    findSection(lines, Section, begin, end);
-    if (begin < 0)
-        return;
-    for (int i = begin + 1; i < end; ++i) {
-        QString key, value;
-        if (splitKeyLine(lines[i], key, value))
-            Strings << key;
-    }
+    // A key never holds "=", so the names are the values' lines up to it.
+    ReadSectionValues(Section, Strings);
+    for (QString &line : Strings)
+        line.truncate(line.indexOf(u'='));
 }
 
 void tKorIniFile::ReadSections(QStringList &Strings)
