@@ -496,9 +496,14 @@ void tVyberOdolnosti::NovaDefinice(tOdolnostiPrompt &prompt, tOdolnostiStorage *
     }
 }
 
+bool tVyberOdolnosti::hasSelectedDefinition() const
+{
+    return fDefinice && fSelected >= 0 && fSelected < fDefinice->Count();
+}
+
 void tVyberOdolnosti::UlozitDefinici(tOdolnostiPrompt &prompt, tOdolnostiStorage *storage)
 {
-    if (!fDefinice || fSelected < 0 || fSelected >= fDefinice->Count())
+    if (!hasSelectedDefinition())
         return;
     const QString name = fDefinice->At(fSelected).Name;
     if (!prompt.Confirm(QStringLiteral("Opravdu chcete přepsat definci \"%1\"?").arg(name),
@@ -510,7 +515,7 @@ void tVyberOdolnosti::UlozitDefinici(tOdolnostiPrompt &prompt, tOdolnostiStorage
 
 void tVyberOdolnosti::PrejmenovatDefinici(tOdolnostiPrompt &prompt, tOdolnostiStorage *storage)
 {
-    if (!fDefinice || fSelected < 0 || fSelected >= fDefinice->Count())
+    if (!hasSelectedDefinition())
         return;
     QString name = fDefinice->At(fSelected).Name;
     for (;;) {
@@ -535,7 +540,7 @@ void tVyberOdolnosti::PrejmenovatDefinici(tOdolnostiPrompt &prompt, tOdolnostiSt
 
 void tVyberOdolnosti::OdstranitDefinici(tOdolnostiPrompt &prompt, tOdolnostiStorage *storage)
 {
-    if (!fDefinice || fSelected < 0 || fSelected >= fDefinice->Count())
+    if (!hasSelectedDefinition())
         return;
     const QString name = fDefinice->At(fSelected).Name;
     if (!prompt.Confirm(QStringLiteral("Opravdu chcete odstranit definci \"%1\"?").arg(name),

@@ -146,6 +146,8 @@ public:
     void OdstranitDefinici(tOdolnostiPrompt &prompt, tOdolnostiStorage *storage);
 
 private:
+    // A saved definition is chosen, so the definition commands have one to act on.
+    bool hasSelectedDefinition() const;
     tUzelOdolnosti &node(const tUzelRef &ref);
     void Fill(int tab, const QStringList &checkedIds);
     void Filter(int tab, bool uzavery);
