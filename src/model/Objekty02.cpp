@@ -454,6 +454,10 @@ void tUsek02::plnyVypocet()
 
     VypoctiPlochuUseku(50);
     VypoctiKandidaty();
+    // Openings in the floor larger than the rooms leave a negative area,
+    // whose square root the extinguisher count would take.
+    if (U.S < 0)
+        Error(Format(QStringLiteral("Plocha požárního úseku nesmí být záporná (%n m2)"), {U.S}));
     if (PocetZastupcu == 1) {
         const rRiziko &zastupce = rMistnostI(ZaCelyUsek)->Riziko;
         U.p = zastupce.p;
@@ -480,10 +484,11 @@ void tUsek02::plnyVypocet()
 
     const double S = U.S;
     const double hs = U.Hs;
-    U.Sk = VypoctiSk(float(S), float(hs));
-    OverRozsah(U.Sk, 0, 0, QStringLiteral("Sk - plocha konstrukcí"));
+    // Roots of the heights follow.
     if (U.Ho < 0 || hs < 0)
         Error(QStringLiteral("Výšky otvorů a světlá výška požárního úseku nesmí být záporné"));
+    U.Sk = VypoctiSk(float(S), float(hs));
+    OverRozsah(U.Sk, 0, 0, QStringLiteral("Sk - plocha konstrukcí"));
 
     F0 = konecne(U.sumaSoHo2 / U.Sk, QStringLiteral("parametru odvětrání Fo"));
     Kom = konecne(U.So * std::sqrt(U.Ho) / U.Sk, QStringLiteral("parametru odvětrání"));
@@ -605,10 +610,7 @@ void tUsek02::plnyVypocet()
     // Extinguishers.
     const int CSHZ = ReadInteger(QStringLiteral("CSHZ"));
     const double c3 = (Cx == 2 || Cx == 3 || (Cx == 7 && (CSHZ == 1 || CSHZ == 2))) ? VypocetC(true) : 1;
-    if (c3 * a * S < 0)
-        Error(Format(QStringLiteral("Pro výpočet počtu hasicích přístrojů nesmí být plocha ani součinitele záporné (%n)"),
-                     {c3 * a * S}));
-    PocetHP = 0.15 * std::sqrt(c3 * a * S);
+    PocetHP = konecne(0.15 * std::sqrt(c3 * a * S), QStringLiteral("počtu hasicích přístrojů"));
     PocetHJx = 6 * Nahoru(PocetHP);
     WriteResult(QStringLiteral("PocetHJx"), PocetHJx);
     PocetHJ = Nahoru(PocetHJx);
