@@ -234,8 +234,8 @@ void tUsek02::PrintInput(tTisk *Prn)
             }
             const QString name = po->Name;
             // A hidden control has no value that applies to this calculation.
-            const QVariant visible = po->Ctrl ? po->Ctrl->property("visible") : QVariant();
-            const bool skryty = visible.isValid() && !visible.toBool();
+            IControlBinder *binder = ControlBinder();
+            const bool skryty = po->Ctrl && binder && binder->IsControlHidden(po->Ctrl);
             if (name.compare(QLatin1String("KoeficientC"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("SM"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("PolohaUseku"), Qt::CaseInsensitive) == 0 || skryty)

@@ -930,9 +930,14 @@ TEST_F(Usek02, PrintedInputsOfTheSimplifiedCalculationDropTheFullInputsForCode33
 {
     setB(QStringLiteral("ZjednodusenyVypocet"), true);
     load({});
+    // The window hides the controls of the full calculation.
+    struct Binder : FakeBinder
+    {
+        bool IsControlHidden(QObject *control) override { return control == hidden; }
+        QObject *hidden = nullptr;
+    } binder;
     QObject hidden, shown;
-    hidden.setProperty("visible", false);
-    shown.setProperty("visible", true);
+    binder.hidden = &hidden;
     const tNormy vsechny = Normy({2, 33, 35, 342});
     tPrintObjects &po = project->printUsek;
     AddPrintCtrl(po, QStringLiteral("KoeficientC"), QStringLiteral("c"), QString(), QString(), 0, nullptr, pcNone,
