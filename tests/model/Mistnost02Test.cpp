@@ -1,4 +1,5 @@
 #include "ModelFakes.h"
+#include "QtPrinters.h"
 
 #include "CommaText.h"
 #include "Common.h"

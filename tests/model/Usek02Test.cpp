@@ -1,4 +1,5 @@
 #include "ModelFakes.h"
+#include "QtPrinters.h"
 #include "TablesFixture.h"
 
 #include "Cesta.h"
@@ -686,6 +687,18 @@ TEST_F(Usek02, NoInfiniteOrInvalidNumberReachesTheResults)
         EXPECT_EQ(u->ErrorStr(), c.error) << c.what;
         EXPECT_TRUE(bezNekonecen(f)) << c.what;
     }
+}
+
+TEST_F(Usek02, StoppedCalculationLeavesNoErrorText)
+{
+    setB(QStringLiteral("CzTab"), true);
+    load();
+    // The window restarts the calculation while c is being shown.
+    u->OnSetC = [this](double) { u->StopVypocet = true; };
+    EXPECT_THROW(u->Vypocet(), EVypocetZastaven);
+    EXPECT_EQ(u->ErrorStr(), QString());
+    u->OnSetC = nullptr;
+    vypocet();
 }
 
 // --- Simplified calculation ----------------------------------------------------------------------------
