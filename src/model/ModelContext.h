@@ -36,6 +36,9 @@ public:
     // Hides Panel, moves it into Parent and shows it.
     virtual void ShowIn(QObject *panel, QObject *parent) = 0;
     virtual void HidePanel(QObject *panel) = 0;
+    // Whether the control itself was hidden (not merely on a page or in a
+    // window not shown at the moment).
+    virtual bool IsControlHidden(QObject *) { return false; }
 };
 
 // Null while no window layer is present (a calculation without windows):
