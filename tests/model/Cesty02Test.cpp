@@ -618,7 +618,7 @@ TEST_F(Routes02, SectionResultText)
         ASSERT_EQ(c->ErrorStr(), QString());
         EXPECT_EQ(u->GetResult(), QString::fromUtf8(k.text));
         EXPECT_EQ(c->GetResult(), QString()) << "no section selected";
-        EXPECT_EQ(usek->ReadBool(QStringLiteral("<NutnoSOZb>")), k.nutnoSOZb);
+        EXPECT_EQ(usek->ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))), k.nutnoSOZb);
     }
 }
 
