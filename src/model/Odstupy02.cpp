@@ -63,7 +63,7 @@ double tOdstup02::ZatizeniPv()
     return Pv;
 }
 
-double tOdstup02::ProcentaPo(double pv)
+double tOdstup02::PodilPo(double pv)
 {
     Sp = VyskaOSteny() * DelkaOSteny();
     if (ReadBool(QStringLiteral("zProcentaPo"))) {
@@ -86,7 +86,7 @@ void tOdstup02::vypocetOdstupu()
         const double pv = ZatizeniPv();
         // The open share is taken before the risk test, so that the result
         // line and the verdict never speak of a former wall.
-        const double po = ProcentaPo(pv);
+        const double po = PodilPo(pv);
         tUsek &u = usekOf(Usek());
         if (u.JeBezRizika(pv)) {
             Vysledek = 0;

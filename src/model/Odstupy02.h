@@ -31,7 +31,7 @@ public:
     // The fire load of the table look-up, corrected by the material.
     double ZatizeniPv();
     // The fire-open share of the wall in per cent; sets Sp and Spo.
-    double ProcentaPo(double pv);
+    double PodilPo(double pv);
 
 private:
     void vypocetOdstupu();
