@@ -333,6 +333,7 @@ TEST_F(Usek04, FireAlarmRequiredByTheStandard)
                 setU("CzTab", true);
                 setU("dC1x", true);
                 setU("C2t", 2);
+                setU("Hpu", 46.0);
             }
         };
     };
@@ -348,6 +349,9 @@ TEST_F(Usek04, FireAlarmRequiredByTheStandard)
     EXPECT_TRUE(u->NutnoEPS());
     EXPECT_EQ(u->EPSinfo, QStringLiteral("a"));
     EXPECT_EQ(result(QStringLiteral("NutnoEPSstr")), QStringLiteral("vyžadováno"));
+    // The brigade arrives after 15 min to a compartment higher than 45 m.
+    EXPECT_TRUE(u->NutnoZDP());
+    EXPECT_EQ(result(QStringLiteral("NutnoZDP")), QStringLiteral("1"));
 }
 
 TEST_F(Usek04, NoSmaxLimitForSmallSinglestoreyHalls)
