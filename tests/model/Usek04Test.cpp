@@ -407,3 +407,35 @@ TEST_F(Usek04, HundredRoomsAreComputed)
     EXPECT_NEAR(u->CelyUsek.S, S, 1e-9);
     EXPECT_TRUE(allFinite());
 }
+
+TEST_F(Usek04, ChangeOfBuildingOfGroupIILowersTheDegree)
+{
+    const struct
+    {
+        double c;
+        double P1M;
+        int before;
+        int after;
+    } cases[] = {
+        {4, 0.6, 5, 4},    // P1 = 2,4 above 1,4: one degree
+        {4, 0.3, 5, 3},    // P1 = 1,2: two degrees
+        {1, 0.6, 3, 2},    // IV becomes III
+    };
+    for (const auto &c : cases) {
+        build({{QStringLiteral("A"), 100, 50, 10, 3, 40, 4, 1, c.P1M}}, 344);
+        open([&] {
+            setU("C", c.c);
+            setU("NadPodlU", 4);
+            setU("UzPodlU", 4);
+            setU("Skupina34", 2);
+        });
+        u->Vypocet();
+        ASSERT_EQ(u->ErrorStr(), QString()) << c.c << " " << c.P1M;
+        EXPECT_EQ(u->iSPBold, c.before) << c.c << " " << c.P1M;
+        EXPECT_EQ(u->iSPB, c.after) << c.c << " " << c.P1M;
+        EXPECT_EQ(u->SPBold, gTabulkaSPB->SPBi(c.before));
+        EXPECT_EQ(u->SPB, gNazvySPB[c.after + 1]);
+        EXPECT_EQ(u->StupenPozBezpecnosti, c.after + 1);
+        EXPECT_EQ(u->SPBExt(), QStringLiteral(" (") + u->SPBold + u')');
+    }
+}
