@@ -6,6 +6,7 @@
 #include "CommaText.h"
 #include "Common.h"
 #include "Numbers.h"
+#include "Obsahy.h"
 #include "Tabulky02.h"
 #include "Tabulky04.h"
 
@@ -14,42 +15,6 @@
 #include <cmath>
 
 namespace {
-
-// One fire-load content of a room as the contents dialog stores it: fields
-// separated by a backslash. Only the fields the contents table prints are
-// read; an unreadable number ends the reading and leaves the rest at zero.
-struct ObsahMistnosti
-{
-    QString zNazev;
-    int zTyp = 0;
-    double zHmotnost = 0;
-    double zK = 0;
-    double zPlocha = 0;
-    double zM = 0;
-    double zAm = 0;
-    QString zTabulkaAm;
-
-    explicit ObsahMistnosti(const QString &s)
-    {
-        const QStringList f = s.split(u'\\');
-        const auto pole = [&f](int i) { return i < f.size() ? f.at(i) : QString(); };
-        const auto cislo = [&pole](int i, double &v) {
-            return TryStrToFloat(RemoveBlanks(pole(i)).trimmed(), v);
-        };
-        zNazev = pole(0);
-        if (f.size() < 2 || !TryStrToInt(pole(1), zTyp)) {
-            zTyp = 0;
-            return;
-        }
-        if (!cislo(2, zHmotnost) || !cislo(3, zK) || !cislo(4, zPlocha) || !cislo(5, zM) || !cislo(6, zAm))
-            return;
-        zTabulkaAm = UnmaskControlChars(pole(7));
-    }
-
-    // Mass in kg: given, or burnt from the surface at rate m for the table's
-    // 150 minutes.
-    double Hmotnost() const { return zTyp != 0 ? zM * zPlocha * 150 : zHmotnost; }
-};
 
 const QString kVyzadovano = QStringLiteral("vyžadováno");
 const QString kNevyzadovano = QStringLiteral("nevyžadováno");
@@ -149,7 +114,7 @@ void tMistnost02::PrintTabObsahu(tTisk *Prn)
         return;
     bool prvni = true;
     for (const QString &entry : ParseCommaText(text)) {
-        const ObsahMistnosti o(entry);
+        const Obsahy::tObsah o(entry);
         QString mistnost = prvni ? Name : QString();
         if (Prn->TextWidth(mistnost) > Prn->TabWidth(0))
             mistnost += QStringLiteral("\r");

@@ -3,6 +3,7 @@
 #include "CommaText.h"
 #include "Common.h"
 #include "Numbers.h"
+#include "Obsahy.h"
 #include "Tabulky02.h"
 #include "Tabulky04.h"
 #include "TabulkaSPB.h"
@@ -11,57 +12,6 @@
 #include <cmath>
 
 namespace {
-
-// The fields of one fire-load content that the table of contents prints,
-// read from its backslash-separated text form.
-struct ObsahMistnosti
-{
-    QString zNazev;
-    int zTyp = 0;
-    double zHmotnost = 0;
-    double zK = 0;
-    double zPlocha = 0;
-    double zM = 0;
-    double zKp1 = 0.9;
-    double zKp2 = 1;
-    int zHorLatky = 0;
-
-    explicit ObsahMistnosti(const QString &text)
-    {
-        if (text.isEmpty())
-            return;
-        zKp1 = 0;
-        zKp2 = 0;
-        QStringList f = text.split(u'\\');
-        // The last field takes whatever remains.
-        while (f.size() > 19) {
-            f[18] += u'\\' + f[19];
-            f.removeAt(19);
-        }
-        zNazev = f.value(0);
-        // An unreadable field ends the reading; what follows keeps zero.
-        const auto number = [&f](int i, double &out, const char *emptyAs) {
-            QString s = f.value(i).trimmed();
-            if (s.isEmpty())
-                s = QString::fromLatin1(emptyAs);
-            double v;
-            if (!TryStrToFloat(s, v))
-                return false;
-            out = v;
-            return true;
-        };
-        double typ = 0, stav = 0, unused = 0;
-        if (!number(1, typ, "0"))
-            return;
-        zTyp = int(typ);
-        if (!number(2, zHmotnost, "0") || !number(3, zK, "0") || !number(4, zPlocha, "0")
-            || !number(5, zM, "0") || !number(6, unused, "0") || !number(10, zKp1, "1")
-            || !number(11, zKp2, "1") || !number(13, unused, "0") || !number(14, unused, "1")
-            || !number(15, unused, "1") || !number(16, stav, "0"))
-            return;
-        zHorLatky = int(stav);
-    }
-};
 
 // The square root of a value a step needs, or the compartment's error when
 // the value is negative.
@@ -202,10 +152,10 @@ void tMistnost04::PrintTabObsahu(tTisk *Prn)
     };
     bool prvni = true;
     for (const QString &polozka : ParseCommaText(pnAn)) {
-        const ObsahMistnosti o(polozka);
+        const Obsahy::tObsah o(polozka);
         const QString bunka1 = prvni ? zalom(Name, 0) + u'\t' : QStringLiteral("\t");
         prvni = false;
-        const double hmotnost = o.zTyp != 0 ? o.zM * o.zPlocha * 150 : o.zHmotnost;
+        const double hmotnost = o.Hmotnost();
         const QString plocha = o.zTyp == 1 ? Format(QStringLiteral("%n"), {o.zPlocha}) : QString();
         const QString m = o.zTyp == 1 ? Format(QStringLiteral("%n"), {o.zM}) : QString();
         const QString latka = o.zHorLatky >= 0 && o.zHorLatky <= 2 ? latky[o.zHorLatky] : QString();

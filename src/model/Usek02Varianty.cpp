@@ -2,8 +2,8 @@
 
 #include "Objekty02.h"
 
-#include "Cesta.h"
-#include "Odstup.h"
+#include "Cesty02.h"
+#include "Odstupy02.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ QString tUsek02::SekceVarianty(const QString &usek, const QString &iName) const
 
 tPol *tUsek02::CreateVarOdstupu(const QString &iName)
 {
-    return tUsek::CreateVarOdstupu(iName);
+    return NewPol<tVarOdstupu02>(iName, QStringLiteral("\\Varinata odstupu"), Data, Owner->PrintVarOdstupu(), this,
+                                 QList<QObject *>{Owner->pnVarOdstupu()});
 }
 
 tPol *tUsek02::CreateVarCesty(const QString &iName)
@@ -44,5 +45,5 @@ tPol *tUsek02::CreateVarCesty(const QString &iName)
         const tPrintObjects *po = soused ? soused->PrintVarCesty() : Owner->PrintVarCesty();
         return NewPol<tVarCesty>(iName, kVariantaCesty, Data, po, this, ctrl);
     }
-    return NewPol<tVarCesty>(iName, kVariantaCesty, Data, Owner->PrintVarCesty(), this, ctrl);
+    return NewPol<tVarCesty02>(iName, kVariantaCesty, Data, Owner->PrintVarCesty(), this, ctrl);
 }

@@ -192,8 +192,9 @@ TEST_F(Supplements, ExtinguisherChecksOfEveryChoice)
         for (const auto &v : c.values)
             novy->WriteStr(v.first, v.second);
         EXPECT_EQ(phpError(), c.error) << c.what;
-        if (c.typ >= 0)
+        if (c.typ >= 0) {
             EXPECT_EQ(novy->PisPHJ(), c.typ < 3) << c.what;
+        }
     }
     EXPECT_EQ(novy->ReadInteger(QStringLiteral("ZadanHJ")), 0);
 }

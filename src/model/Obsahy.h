@@ -1,0 +1,51 @@
+#pragma once
+
+// One fire-load content of a room, as the contents dialog stores it in the
+// room's comma list "PnAn".
+
+#include <QString>
+
+namespace Obsahy {
+
+class tObsah
+{
+public:
+    // Parses the backslash-separated text form; an empty text gives the
+    // defaults. An unreadable number stops the reading there: what was read
+    // is kept and the later fields stay zero.
+    explicit tObsah(const QString &S = QString());
+
+    // Mass in kg: given, or burnt from the surface at rate m for the
+    // table's 150 minutes.
+    double Hmotnost() const { return zTyp != 0 ? 150 * zPlocha * zM : zHmotnost; }
+
+    // The named value ("Nazev", "K", "Hmotnost", …, compared without regard
+    // to case) as text, through iFormat when given; an unknown name gives
+    // an empty text.
+    QString ReadValue(const QString &iName, const QString &iFormat = QString()) const;
+    // The value names with their project-file data types, CR LF ended.
+    static QString NamesList();
+
+    QString zValue;
+    QString zNazev;
+    int zTyp = 0;
+    double zHmotnost = 0;
+    double zK = 0;
+    double zPlocha = 0;
+    double zM = 0;
+    double zAm = 0;
+    QString zTabulkaAm;
+    QString zTabulkaK;
+    QString zTabulkaM;
+    QString zTabulkaKp2;
+    double zKp1 = 0.9;
+    double zKp2 = 1;
+    double zProcVody = 0;
+    double zKp2T = 0;
+    double zKp2K = 0;
+    int zHorLatky = 0;
+    int zDefKp1 = 1;
+    int zDefKp2 = 1;
+};
+
+} // namespace Obsahy
