@@ -252,7 +252,7 @@ void tCesta04::vypocet()
     }
     // A section that carries nobody (no escape units, or a staircase too
     // steep to have a flow capacity) has its error with the route already.
-    if (u == 0 || Ku <= 0) {
+    if (u <= 0 || Ku <= 0) {
         umin = 0;
         return;
     }
@@ -362,7 +362,8 @@ void tUsekCesty04::vypocet()
     if (!c)
         return;
     WriteFloat(QStringLiteral("*te*"), c->Te);
-    if (Usk == 0)
+    // A negative width (a typing error) has no escape units either.
+    if (Usk <= 0)
         Error(QStringLiteral("Nulový počet únikových pruhů!"));
 
     const double E = c->Es();

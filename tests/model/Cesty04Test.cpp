@@ -373,6 +373,13 @@ TEST_F(Routes04, ErrorsOfTheRouteAndItsSections)
     EXPECT_EQ(str(c, "*Tumax*"), QString());
     EXPECT_EQ(str(c, "*Vyhovuje*"), QStringLiteral("ne!"));
 
+    // A negative width is no width either.
+    s->WriteFloat(QStringLiteral("SirkaCesty"), -1.2);
+    c->Vypocet();
+    EXPECT_EQ(c->ErrorStr(), QStringLiteral("Nulový počet únikových pruhů! !"));
+    EXPECT_DOUBLE_EQ(c->umin, 0);
+    s->WriteFloat(QStringLiteral("SirkaCesty"), 0.2);
+
     // A section computed on its own reports to its route as well.
     c->Vypocet();
     c->SetErrorStr(QString());
@@ -443,4 +450,36 @@ TEST_F(Routes04, SectionVerdictAgainstTheRoute)
     EXPECT_EQ(str(narrow, "*Vyhovuje*"), QStringLiteral("ne!"));
     EXPECT_EQ(str(c, "*Vyhovuje*"), QStringLiteral("ne!"));
     EXPECT_FALSE(c->OkVypocet());
+}
+
+namespace {
+
+// A window with descriptors of its own for routes and their sections.
+struct OknoSPopisy : FakeProject
+{
+    using FakeProject::FakeProject;
+    const tPrintObjects *PrintCesta() override { return &cesta; }
+    const tPrintObjects *PrintUsekCesty() override { return &usekCesty; }
+    tPrintObjects cesta, usekCesty;
+};
+
+} // namespace
+
+TEST_F(Routes04, ChangeOfBuildingAfter0802PrintsWithTheOtherFamilysColumns)
+{
+    OknoSPopisy okno02(&f), okno04(&f);
+    okno02.soused = &okno04;
+    std::unique_ptr<tUsek> u(NewPol<tUsek>(QStringLiteral("Ú2"), &okno02));
+    std::unique_ptr<tVarCesty04> v(NewPol<tVarCesty04>(QStringLiteral("V"), QStringLiteral("\\Varianta cesty"), &f,
+                                                        nullptr, u.get(), QList<QObject *>()));
+    for (const int norma : {2, 342}) {
+        SCOPED_TRACE(norma);
+        u->Norma = norma;
+        std::unique_ptr<tPol> c(v->CreatePol(QStringLiteral("C")));
+        std::unique_ptr<tPol> s(static_cast<tCesta04 *>(c.get())->CreatePol(QStringLiteral("U")));
+        OknoSPopisy &okno = norma == 342 ? okno04 : okno02;
+        EXPECT_EQ(c->PrintObjects, &okno.cesta);
+        EXPECT_EQ(s->PrintObjects, &okno.usekCesty);
+        EXPECT_NE(qobject_cast<tUsekCesty04 *>(s.get()), nullptr);
+    }
 }
