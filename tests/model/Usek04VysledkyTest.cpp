@@ -412,3 +412,22 @@ TEST_F(Results04, LongResultOfWarehousesAndChangesOfBuildings)
     EXPECT_EQ(lines.value(0), QStringLiteral("Skupina34|Změna staveb skupiny=II"));
     EXPECT_EQ(result("Skupina34"), QStringLiteral("II"));
 }
+
+TEST_F(Results04, OpenAirStorePrintsNeitherInputsNorOutputs)
+{
+    // All parts of the protocol chosen ("Tisky" −1).
+    const struct
+    {
+        int part;
+        bool volnySklad, printed;
+    } cases[] = {{1, false, true}, {2, false, true}, {4, false, true},
+                 {1, true, false}, {2, true, false}, {3, true, false}, {4, true, true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.part << " " << k.volnySklad);
+        u->WriteBool(QStringLiteral("VolnySklad"), k.volnySklad);
+        EXPECT_EQ(u->Printed(k.part), k.printed);
+    }
+    f.WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("Tisky"), 4);
+    u->WriteBool(QStringLiteral("VolnySklad"), false);
+    EXPECT_FALSE(u->Printed(1));
+}
