@@ -1,4 +1,6 @@
-#include "ModelFakes.h"
+#include "Usek04Fixture.h"
+
+#include "Cesty04.h"
 
 #include "CommaText.h"
 #include "Common.h"
@@ -430,4 +432,49 @@ TEST_F(Results04, OpenAirStorePrintsNeitherInputsNorOutputs)
     f.WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("Tisky"), 4);
     u->WriteBool(QStringLiteral("VolnySklad"), false);
     EXPECT_FALSE(u->Printed(1));
+}
+
+namespace {
+
+struct ComputedHall : Projekt04
+{
+};
+
+} // namespace
+
+// A hall computed from its room stores the keys of its long result, and its
+// escape route reads the smoke-filling time it wrote.
+TEST_F(ComputedHall, ResultsAndRoutesOfACalculatedCompartment)
+{
+    build({{QStringLiteral("A")}});
+    open();
+    u->Vypocet();
+    ASSERT_EQ(u->ErrorStr(), QString());
+
+    EXPECT_EQ(u->GetResult().split(QStringLiteral("\r\n")).value(0), QStringLiteral("p_=60,00"));
+    EXPECT_EQ(result(QStringLiteral("pn")), QStringLiteral("50,00 [kg/m2]"));
+    EXPECT_NEAR(u->ReadFloat(ResultKey(QStringLiteral("TauE"))), u->Taue, 1e-9);
+    EXPECT_EQ(result(QStringLiteral("SPB")), u->SPB);
+    EXPECT_EQ(result(QStringLiteral("OMEZENI")), QString());
+    EXPECT_TRUE(u->ReadBool(ResultKey(QStringLiteral("OkVypocet"))));
+    EXPECT_TRUE(u->GetLongResult().contains(Format(QStringLiteral("Te|Čas zakouření te=%n [min]"), {u->Te})));
+    EXPECT_TRUE(allFinite());
+
+    std::unique_ptr<tVarCesty04> v(NewPol<tVarCesty04>(QStringLiteral("V"), QStringLiteral("\\Varianta cesty"), &f,
+                                                       nullptr, u, QList<QObject *>()));
+    tPol *c = v->CreatePol(QStringLiteral("C"));
+    v->Polozky->Obj.append({QStringLiteral("C"), c});
+    auto *cesta = static_cast<tCesta04 *>(c);
+    cesta->WriteInteger(QStringLiteral("PocOsobSamPoh"), 20);
+    cesta->WriteInteger(QStringLiteral("PlochaNaOs"), 1);
+    tPol *s = cesta->CreatePol(QStringLiteral("U"));
+    cesta->Polozky->Obj.append({QStringLiteral("U"), s});
+    s->WriteFloat(QStringLiteral("DelkaCesty"), 20);
+    s->WriteFloat(QStringLiteral("SirkaCesty"), 1.2);
+    cesta->Vypocet();
+    EXPECT_EQ(cesta->ErrorStr(), QString());
+    EXPECT_NEAR(cesta->Te, u->Te, 1e-12);
+    // Group of productions 3: one route, 2,5 min.
+    EXPECT_DOUBLE_EQ(cesta->tumax, 2.5);
+    EXPECT_EQ(cesta->ReadStr(QStringLiteral("*Vyhovuje*"), QString()), QStringLiteral("ano"));
 }
