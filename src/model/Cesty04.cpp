@@ -49,16 +49,17 @@ bool jeNorma34(const tUsek *usek)
 }
 
 // A / B for a value of a result; a quotient that is no finite number becomes
-// the item's error naming what could not be computed.
-double podil(tPol *pol, double a, double b, const QString &co)
+// the item's error Msg.
+double podil(tPol *pol, double a, double b, const QString &msg)
 {
     const double r = a / b;
     if (b == 0 || !std::isfinite(r))
-        pol->Error(Format(QStringLiteral("Nelze vypočítat %s (dělení nulou)"), {co}));
+        pol->Error(msg);
     return r;
 }
 
-// The shortest decimal text of the number read back, as the number is shown.
+// The number through its shortest decimal text (15 significant digits) and
+// back, as the standard's rounding rule sees it.
 double pres15Cislic(double x)
 {
     return QString::number(x, 'g', 15).toDouble();
@@ -284,7 +285,8 @@ void tCesta04::vypocet()
     if (zbyva <= 0)
         Error(QStringLiteral("Jste mimo rozsah platnosti vzorce 9.13.1 ČSN 73 0804"));
 
-    const double a = pres15Cislic(podil(this, E, zbyva * Ku, QStringLiteral("počet únikových pruhů")));
+    const double a =
+        pres15Cislic(podil(this, E, zbyva * Ku, QStringLiteral("Potřebný počet únikových pruhů nelze vypočítat")));
     const double r = std::trunc(2 * a) / 2;
     // A fraction above a multiple of one half of up to 0,1 is dropped. The
     // limit is compared in extended precision, so a binary value just above
@@ -395,7 +397,7 @@ void tUsekCesty04::vypocet()
 
     tu1 = 0.75 * lu / vu;
     tu2 = E / (Ku * Usk);
-    Tu = tu2 * podil(this, lu, L, QStringLiteral("podíl délky úseku (celková délka cesty je nulová)")) + tu1;
+    Tu = tu2 * podil(this, lu, L, QStringLiteral("Celková délka únikové cesty je nulová")) + tu1;
 
     WriteFloat(QStringLiteral("*Tu*"), Tu);
     WriteFloat(QStringLiteral("*MaxDelka*"), std::abs((c->tumax - tu2) * vu / 0.75));

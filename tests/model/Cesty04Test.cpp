@@ -392,6 +392,14 @@ TEST_F(Routes04, ErrorsOfTheRouteAndItsSections)
     c->Vypocet();
     EXPECT_EQ(c->ErrorStr(), QStringLiteral("Jste mimo rozsah platnosti vzorce 9.13.1 ČSN 73 0804 !"));
 
+    // Lengths that cancel out leave no share of the route to a section.
+    s->WriteFloat(QStringLiteral("DelkaCesty"), 10);
+    auto *zpet = section(c, QStringLiteral("U2"), -10, 1.2);
+    c->Vypocet();
+    EXPECT_EQ(c->ErrorStr(), QStringLiteral("Celková délka únikové cesty je nulová !"));
+    c->Polozky->Obj.removeLast();
+    delete zpet;
+
     // No persons: the generic error.
     s->WriteFloat(QStringLiteral("DelkaCesty"), 10);
     c->WriteInteger(QStringLiteral("PocOsobSamPoh"), 0);
