@@ -1,0 +1,297 @@
+#include "VariantFixture.h"
+
+#include "Common.h"
+#include "Objekty04.h"
+#include "Odstupy04.h"
+#include "TableTexts.h"
+#include "Tabulky02.h"
+#include "Tabulky04.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+struct Distances04 : VariantFixture
+{
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        SetTablesDataFolder(s_folder->path());
+        s_02 = std::make_unique<T_Tabulky02>();
+        s_04 = std::make_unique<T_Tabulky04>();
+    }
+    static void TearDownTestSuite()
+    {
+        s_04.reset();
+        s_02.reset();
+        SetTablesDataFolder(QString());
+        s_folder.reset();
+    }
+
+    void SetUp() override
+    {
+        VariantFixture::SetUp();
+        usek.reset(NewPol<tUsek04>(QStringLiteral("Úsek"), project.get()));
+        usek->Norma = 4;
+        var.reset(NewPol<tVarOdstupu04>(QStringLiteral("V1"), QStringLiteral("\\Varinata odstupu"), &f, nullptr,
+                                        usek.get(), QList<QObject *>()));
+        o = add<tOdstup04>(var.get(), QStringLiteral("O1"));
+    }
+    void TearDown() override
+    {
+        var.reset();
+        VariantFixture::TearDown();
+    }
+
+    tUsek04 *usek04() { return static_cast<tUsek04 *>(usek.get()); }
+    void pro(int v) { var->WriteInteger(QStringLiteral("OdstupPro"), v); }
+    void stena(double vyska, double delka, double zcela, double castecne, double plast, double tauE)
+    {
+        pro(0);
+        o->WriteFloat(QStringLiteral("VyskaOSteny"), vyska);
+        o->WriteFloat(QStringLiteral("DelkaOSteny"), delka);
+        o->WriteFloat(QStringLiteral("ZcelaOPlocha"), zcela);
+        o->WriteFloat(QStringLiteral("CastOPlocha"), castecne);
+        o->WriteFloat(QStringLiteral("POPStrPlaste"), plast);
+        o->WriteFloat(QStringLiteral("TauE"), tauE);
+    }
+    void sklad(int kind, double hu1, int zvyseni, double l, int podil, double tau)
+    {
+        pro(kind);
+        o->WriteFloat(QStringLiteral("HU1"), hu1);
+        o->WriteInteger(QStringLiteral("ZvyseniHU"), zvyseni);
+        o->WriteFloat(QStringLiteral("L1"), l);
+        o->WriteInteger(QStringLiteral("PodilPo"), podil);
+        o->WriteFloat(QStringLiteral("TauES"), tau);
+    }
+    QString str(const char *key) { return o->ReadStr(QString::fromUtf8(key), QString()); }
+
+    static inline std::unique_ptr<QTemporaryDir> s_folder;
+    static inline std::unique_ptr<T_Tabulky02> s_02;
+    static inline std::unique_ptr<T_Tabulky04> s_04;
+
+    std::unique_ptr<tVarOdstupu04> var;
+    tOdstup04 *o = nullptr;
+};
+
+} // namespace
+
+TEST_F(Distances04, WallOpenAreaByK10AndK11)
+{
+    stena(5, 10, 4, 10, 0, 15);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(o->k10, 1.0);
+    EXPECT_DOUBLE_EQ(o->k11, double(1.45f));
+    EXPECT_DOUBLE_EQ(o->Sp, 50);
+    EXPECT_DOUBLE_EQ(o->Spo, 14);
+    EXPECT_DOUBLE_EQ(o->Pv, 15);
+    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(5, 10, 28, 15));
+    EXPECT_GT(o->Vysledek, 0);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("spo")), 14);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("sp")), 50);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("pv")), 15);
+    EXPECT_NEAR(o->ReadFloat(QStringLiteral("Vysledek")), o->Vysledek, 1e-12);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("VysledekDs")), -1);
+    EXPECT_TRUE(o->OkVypocet());
+    EXPECT_TRUE(o->GetResult().endsWith(QStringLiteral(",  28,00% požárně otevřených ploch")))
+        << o->GetResult().toStdString();
+}
+
+TEST_F(Distances04, OpenAreaAboveTheWallCountsAtThirtyMinutes)
+{
+    stena(5, 10, 4, 10, 40, 7.5);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QString());
+    EXPECT_NEAR(o->k10, 1.57, 1e-6);
+    EXPECT_NEAR(o->k11, 2.27, 1e-6);
+    const double spo = o->k10 * 10 / o->k11 + 4 / o->k11 + 40;
+    EXPECT_NEAR(spo, 48.68, 0.01);
+    EXPECT_DOUBLE_EQ(o->Spo, spo);
+    EXPECT_DOUBLE_EQ(o->Pv, 30);
+    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(5, 10, spo / 50 * 100, 30));
+}
+
+TEST_F(Distances04, FireDurationOfTheCompartmentAndMaterial)
+{
+    stena(5, 10, 4, 10, 0, 15);
+    o->WriteBool(QStringLiteral("TauC"), true);
+    usek->WriteFloat(QStringLiteral("TauEproOdstup"), 20);
+    usek->WriteInteger(QStringLiteral("materialU"), 2);
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Pv, 30);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("*Pvyp*")), 30);
+
+    // The open share entered as a percentage.
+    o->WriteBool(QStringLiteral("zProcentaPo"), true);
+    o->WriteFloat(QStringLiteral("ProcentaPo"), 30);
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Spo, 15);
+    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(5, 10, 30, 30));
+}
+
+TEST_F(Distances04, CompartmentWithoutFireRiskNeedsNoDistance)
+{
+    stena(5, 10, 4, 10, 0, 5);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(o->Vysledek, 0);
+}
+
+TEST_F(Distances04, WallShareMustLieWithinTheWall)
+{
+    const struct
+    {
+        double vyska, delka, procenta;
+        bool ok;
+    } cases[] = {
+        {5, 10, 30, true}, {5, 10, 100, true}, {5, 10, 120, false}, {0, 10, 30, false}, {5, 10, 0, false},
+    };
+    o->WriteBool(QStringLiteral("zProcentaPo"), true);
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.vyska << " " << k.procenta);
+        stena(k.vyska, k.delka, 0, 0, 0, 30);
+        o->WriteFloat(QStringLiteral("ProcentaPo"), k.procenta);
+        o->Vypocet();
+        EXPECT_EQ(o->ErrorStr(), QString());
+        EXPECT_EQ(o->OkVypocet(), k.ok);
+    }
+}
+
+TEST_F(Distances04, RoofFallingPartsAndDPlus)
+{
+    pro(1);
+    o->WriteFloat(QStringLiteral("VyskaPrStrechy"), 3);
+    o->WriteFloat(QStringLiteral("DelkaPrStrechy"), 10);
+    o->WriteFloat(QStringLiteral("SAs"), 27);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(o->VysledekDs, 3);
+    const double roof = gTabulka15->Vyhovuje(3, 10) ? gTabulka15->Odstup(3, 10) : gTabulkaF04->Odstup(3, 10, 100, 30);
+    EXPECT_DOUBLE_EQ(o->Vysledek, roof);
+    EXPECT_TRUE(o->GetResult().endsWith(QStringLiteral(", ds=3,00 [m]")));
+
+    pro(2);
+    o->WriteFloat(QStringLiteral("Pad"), 10);
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Vysledek, 3.6);
+
+    pro(3);
+    o->WriteFloat(QStringLiteral("VyskaHu"), 1000);
+    o->WriteFloat(QStringLiteral("DelkaHu"), 5);
+    o->Vypocet();
+    EXPECT_TRUE(o->ErrorStr().startsWith(QStringLiteral("Hodnota výšky je mimo rozsah tabulky")))
+        << o->ErrorStr().toStdString();
+    EXPECT_EQ(o->GetResult(), o->ErrorStr());
+}
+
+TEST_F(Distances04, OpenStorage)
+{
+    sklad(4, 2, 1, 10, 1, 15);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QString());
+    EXPECT_EQ(str("*HU*"), QStringLiteral("2,00+4,5"));
+    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(6.5, 10, 80, 15));
+    EXPECT_DOUBLE_EQ(o->Sp, 1);
+    EXPECT_DOUBLE_EQ(o->Spo, 0.8);
+    EXPECT_NEAR(o->ReadFloat(QStringLiteral("*Vysledek*")), o->Vysledek, 1e-12);
+    EXPECT_NEAR(o->ReadFloat(QStringLiteral("*Vysledek2*")), o->Vysledek, 1e-12);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("pv")), 15);
+    EXPECT_FALSE(o->GetResult().contains(QStringLiteral(" m)")));
+
+    // The compartment's duration is taken as it stands, without correction.
+    usek->WriteInteger(QStringLiteral("materialU"), 3);
+    usek->WriteFloat(QStringLiteral("TauESproOdstup"), 40);
+    o->WriteBool(QStringLiteral("TauCS"), true);
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Pv, 40);
+}
+
+TEST_F(Distances04, OpenStorageRefusesZeroInputs)
+{
+    const struct
+    {
+        double hu1, l, tau;
+        int podil;
+        const char *msg;
+    } cases[] = {
+        {2, 0, 15, 0, "\"L\" je rovno 0,00 !"},
+        {2, 10, 0, 0, "\"Tau\" je rovno 0,00 !"},
+        {2, 10, 15, 3, "\"Po\" je rovno 0,00 !"},
+        {-3, 10, 15, 0, "\"Hu\" je rovno 0,00 !"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.msg);
+        sklad(5, k.hu1, 0, k.l, k.podil, k.tau);
+        o->Vypocet();
+        EXPECT_EQ(o->ErrorStr(), QString::fromUtf8(k.msg));
+        EXPECT_FALSE(str("*HU*").isEmpty());
+        EXPECT_EQ(o->GetResult(), o->ErrorStr());
+    }
+}
+
+TEST_F(Distances04, WarehouseMinimumDistances)
+{
+    usek->Norma = 45;
+    usek04()->Norma45 = true;
+    sklad(4, 1, 0, 3, 2, 15);
+    const double table = gTabulkaF04->Odstup(4, 3, 60, 15);
+    ASSERT_LT(table, 6.5);
+
+    usek04()->iSPS = 3;
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Vysledek, 6.5);
+    EXPECT_DOUBLE_EQ(o->Vysledek2, table);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("*Vysledek*")), 6.5);
+    EXPECT_TRUE(o->GetResult().endsWith(Format(QStringLiteral("[m]  (%n m)"), {table})))
+        << o->GetResult().toStdString();
+
+    usek04()->iSPS = 6;
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Vysledek, 10);
+
+    // Group 0 has no minimum.
+    usek04()->iSPS = 0;
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Vysledek, table);
+
+    // A wall raised the same way shows no addition.
+    usek04()->iSPS = 3;
+    stena(5, 10, 4, 10, 0, 15);
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Vysledek, 6.5);
+    EXPECT_FALSE(o->GetResult().contains(QStringLiteral(" m)")));
+
+    // Only a ČSN 73 0845 compartment has minimum distances.
+    usek04()->Norma45 = false;
+    sklad(4, 1, 0, 3, 2, 15);
+    o->Vypocet();
+    EXPECT_DOUBLE_EQ(o->Vysledek, table);
+}
+
+TEST_F(Distances04, HeatFluxDistanceUsesItsOwnDuration)
+{
+    o->WriteFloat(QStringLiteral("_TauE"), 25);
+    EXPECT_DOUBLE_EQ(o->GetPvyp(), 25);
+    usek->WriteFloat(QStringLiteral("_TauEproOdstup"), 35);
+    o->WriteBool(QStringLiteral("_TauC"), true);
+    EXPECT_DOUBLE_EQ(o->GetPvyp(), 35);
+
+    pro(6);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QStringLiteral("Není zadána žádná plocha !"));
+
+    o->WriteFloat(QStringLiteral("_ZcelaOPlocha"), 6);
+    o->WriteFloat(QStringLiteral("emisivita"), 1);
+    o->WriteFloat(QStringLiteral("_DelkaOtvoru"), 3);
+    o->WriteFloat(QStringLiteral("_VyskaOtvoru"), 2);
+    o->WriteFloat(QStringLiteral("PoklesTepHustoty"), 18.5);
+    o->Vypocet();
+    EXPECT_EQ(o->ErrorStr(), QString());
+    EXPECT_TRUE(std::isfinite(o->Vysledek));
+    EXPECT_GT(o->Vysledek, 0);
+    EXPECT_DOUBLE_EQ(o->Sp, 6);
+    EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("*Pvyp*")), 35);
+}
