@@ -3,6 +3,7 @@
 #include "Objekty02.h"
 
 #include "Cesty02.h"
+#include "Cesty04.h"
 #include "Odstupy02.h"
 
 namespace {
@@ -43,7 +44,7 @@ tPol *tUsek02::CreateVarCesty(const QString &iName)
         // ČSN 73 0804 and printed with the columns of that family's window.
         IVypocet *soused = Owner->Soused();
         const tPrintObjects *po = soused ? soused->PrintVarCesty() : Owner->PrintVarCesty();
-        return NewPol<tVarCesty>(iName, kVariantaCesty, Data, po, this, ctrl);
+        return NewPol<tVarCesty04>(iName, kVariantaCesty, Data, po, this, ctrl);
     }
     return NewPol<tVarCesty02>(iName, kVariantaCesty, Data, Owner->PrintVarCesty(), this, ctrl);
 }
