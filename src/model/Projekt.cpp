@@ -1,5 +1,6 @@
 #include "Projekt.h"
 
+#include "CommaText.h"
 #include "Common.h"
 #include "Errors.h"
 #include "Mistnost.h"
@@ -15,6 +16,16 @@ namespace {
 
 const QString kDesktop = QStringLiteral("\\Desktop\\");
 const QString kObjekt = QStringLiteral("\\Objekt\\");
+
+// The section path the item of that identity gets: by GUID in current
+// files, by name in old ones.
+QString sectionOf(const QString &ID, const QString &Identity)
+{
+    QString section = ID + u'\\' + Identity.trimmed() + u'\\';
+    while (section.contains(QLatin1String("\\\\")))
+        section.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return section;
+}
 
 } // namespace
 
@@ -69,7 +80,7 @@ tProjekt::tProjekt(tDataFile *data) : data(data)
     mistnosti = std::make_unique<tMistnosti>(
         this, kObjekt, QStringLiteral("Místnosti"), QStringLiteral("Místnost"), data,
         [this](const QString &n) -> tPol * {
-            return NovaMistnost(NormaPolozky(QStringLiteral("\\Místnost"), n), n);
+            return NovaMistnost(NormaMistnosti(n), n);
         },
         &roomBox);
     useky = std::make_unique<tUseky>(
@@ -86,14 +97,17 @@ tProjekt::~tProjekt()
 
 int tProjekt::NormaPolozky(const QString &ID, const QString &Identity)
 {
-    // The section path the item of that identity gets: by GUID in current
-    // files, by name in old ones.
-    QString section = ID + u'\\' + Identity.trimmed() + u'\\';
-    while (section.contains(QLatin1String("\\\\")))
-        section.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    const QString section = sectionOf(ID, Identity);
     if (!data->SectionExists(section))
         return 0;
     return data->ReadInteger(section, QStringLiteral("Norma"), 0);
+}
+
+int tProjekt::NormaMistnosti(const QString &Identity)
+{
+    if (const int own = NormaPolozky(QStringLiteral("\\Místnost"), Identity))
+        return own;
+    return m_normyMistnosti.value(Identity.trimmed().toUpper(), 0);
 }
 
 tUsek *tProjekt::NovyUsek(int norma, const QString &name)
@@ -116,6 +130,16 @@ void tProjekt::ReadData()
     const bool loading = gLoadingProject;
     gLoadingProject = true;
     const auto restore = qScopeGuard([loading] { gLoadingProject = loading; });
+    // The rooms are read before the compartments that resolve them.
+    m_normyMistnosti.clear();
+    for (const QString &u : ParseCommaText(data->ReadCommaString(kObjekt, QStringLiteral("Úseky")))) {
+        const int norma = NormaPolozky(QStringLiteral("\\Úsek"), u);
+        if (norma == 0)
+            continue;
+        const QString section = sectionOf(QStringLiteral("\\Úsek"), u);
+        for (const QString &m : ParseCommaText(data->ReadCommaString(section, QStringLiteral("Místnosti"))))
+            m_normyMistnosti.insert(m.trimmed().toUpper(), norma);
+    }
     mistnosti->Read();
     useky->Read();
     const int verze = VerzeDat();

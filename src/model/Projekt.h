@@ -5,6 +5,7 @@
 #include "Pol.h"
 #include "Seznam.h"
 
+#include <QHash>
 #include <QPair>
 
 #include <memory>
@@ -78,8 +79,12 @@ public:
     int VerzeDat();
 
     // The standard code stored with an item of type path ID whose list line
-    // is Identity (a GUID, or a name in files of version 1 and lower).
+    // is Identity (a GUID, or a name in files of version 1 and lower); 0 when
+    // it has none.
     int NormaPolozky(const QString &ID, const QString &Identity);
+    // A room's own code; a room without one takes the code of the
+    // compartment that lists it.
+    int NormaMistnosti(const QString &Identity);
     // The item factories of the two lists: the classes of the standard code.
     virtual tUsek *NovyUsek(int norma, const QString &name);
     virtual tMistnost *NovaMistnost(int norma, const QString &name);
@@ -175,4 +180,9 @@ public:
     bool copyMistnosti = true;
     // The project changed since it was read (a conversion, a dropped room).
     bool Zmena = false;
+
+private:
+    // The codes of the compartments by the identities of their rooms, in
+    // upper case; made when the rooms are read.
+    QHash<QString, int> m_normyMistnosti;
 };

@@ -86,6 +86,17 @@ struct Tables : ::testing::Test
 
 using ProjektVypocet = Tables;
 
+// The project computed by the classes that do only what both families share,
+// whatever the factory of the standard codes makes.
+class ObecnyProjekt : public tProjekt
+{
+public:
+    using tProjekt::tProjekt;
+
+    tUsek *NovyUsek(int, const QString &name) override { return NewPol<tUsekObecny>(name, this); }
+    tMistnost *NovaMistnost(int, const QString &name) override { return NewPol<tMistnostObecna>(name, this); }
+};
+
 QString guid(char kind, int n)
 {
     return QStringLiteral("{") + QLatin1Char(kind) + QStringLiteral("0000000-0000-4000-8000-")
@@ -125,8 +136,9 @@ TEST(Projekt, ReadsAnOldFileAndConvertsItToTheCurrentVersion)
     RecordingProjekt p(&f);
     p.ReadData();
 
-    // Each item is made by the class of the code its own section stores.
-    EXPECT_EQ(p.created, QStringList({QStringLiteral("Místnost 45 Sklad"), QStringLiteral("Místnost 0 Dílna"),
+    // Each item is made by the class of the code its own section stores; a
+    // room without one by that of its compartment.
+    EXPECT_EQ(p.created, QStringList({QStringLiteral("Místnost 45 Sklad"), QStringLiteral("Místnost 344 Dílna"),
                                       QStringLiteral("Úsek 344 Hala")}));
     EXPECT_FALSE(gLoadingProject);
     EXPECT_TRUE(p.Zmena);
@@ -177,7 +189,7 @@ TEST_F(ProjektVypocet, ComputesEveryItemAndKeepsEachErrorWithItsItem)
 {
     tDataFile f = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/projekt.vdn")));
     FakePrompt prompt;
-    tProjekt p(&f);
+    ObecnyProjekt p(&f);
     p.ReadData();
     p.VypoctiVse();
 
@@ -202,7 +214,7 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
 {
     tDataFile f = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/projekt.vdn")));
     FakePrompt prompt;
-    tProjekt p(&f);
+    ObecnyProjekt p(&f);
     p.ReadData();
     p.VypoctiVse();
 
