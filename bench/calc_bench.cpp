@@ -1,0 +1,130 @@
+// Recalculation of fire compartments without windows: one compartment of 100
+// rooms, and a project of 2 000 compartments of 5 rooms each, half of them
+// under each standard family. The items come from the classes of their
+// standard codes, so the figures follow the families' calculations.
+
+#include "DataFile.h"
+#include "Projekt.h"
+#include "TableTexts.h"
+#include "Tabulky02.h"
+#include "Tabulky04.h"
+#include "Usek.h"
+
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QString guid(uint kind, int i)
+{
+    return QUuid(kind, ushort(i >> 16), 0x4000, 0x80, 0, 0, 0, 0, 0, uchar(i >> 8), uchar(i))
+        .toString(QUuid::WithBraces)
+        .toUpper();
+}
+
+// A project file in memory with Useky compartments of Rooms rooms each.
+tDataFile makeProject(int useky, int rooms)
+{
+    tDataFile f;
+    const QString objekt = QStringLiteral("\\Objekt\\");
+    f.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
+    QStringList allRooms, allUseky;
+    for (int u = 0; u < useky; ++u) {
+        const int norma = u % 2 ? 4 : 2;
+        const QString ug = guid(0xB0000000, u);
+        QStringList own;
+        for (int r = 0; r < rooms; ++r) {
+            const int i = u * rooms + r;
+            const QString rg = guid(0xA0000000, i);
+            const QString s = QStringLiteral("\\Místnost\\") + rg + u'\\';
+            f.WriteString(s, QStringLiteral("Name"), QStringLiteral("Místnost %1").arg(i));
+            f.WriteString(s, QStringLiteral("GUID"), rg);
+            f.WriteInteger(s, QStringLiteral("Norma"), norma);
+            f.WriteFloat(s, QStringLiteral("PlochaM"), 10 + i % 37);
+            f.WriteFloat(s, QStringLiteral("VyskaM"), 2.6 + (i % 5) * 0.2);
+            f.WriteFloat(s, QStringLiteral("PNM"), 15 + i % 60);
+            f.WriteFloat(s, QStringLiteral("ANM"), 0.8 + (i % 4) * 0.1);
+            f.WriteFloat(s, QStringLiteral("StalePsM"), 2);
+            f.WriteInteger(s, QStringLiteral("PodlUsekM"), 1 + r % 3);
+            f.WriteInteger(s, QStringLiteral("PocetOsob"), i % 6);
+            own << rg;
+        }
+        const QString s = QStringLiteral("\\Úsek\\") + ug + u'\\';
+        f.WriteString(s, QStringLiteral("Name"), QStringLiteral("Úsek %1").arg(u));
+        f.WriteString(s, QStringLiteral("GUID"), ug);
+        f.WriteInteger(s, QStringLiteral("Norma"), norma);
+        f.WriteString(s, QStringLiteral("Místnosti"), own.join(u','));
+        f.WriteInteger(s, QStringLiteral("PocetMistnosti"), int(own.size()));
+        f.WriteInteger(s, QStringLiteral("UzPodlU"), 3);
+        f.WriteFloat(s, QStringLiteral("Hu"), 9);
+        allRooms << own;
+        allUseky << ug;
+    }
+    f.WriteString(objekt, QStringLiteral("Místnosti"), allRooms.join(u','));
+    f.WriteString(objekt, QStringLiteral("Úseky"), allUseky.join(u','));
+    return f;
+}
+
+// The coefficient tables, built once from the shipped texts as at start-up.
+void ensureTables()
+{
+    static QTemporaryDir folder;
+    static std::unique_ptr<T_Tabulky02> t02;
+    static std::unique_ptr<T_Tabulky04> t04;
+    if (t02)
+        return;
+    SetTablesDataFolder(folder.path());
+    t02 = std::make_unique<T_Tabulky02>();
+    t04 = std::make_unique<T_Tabulky04>();
+}
+
+void BM_UsekSeSto(benchmark::State &state)
+{
+    ensureTables();
+    tDataFile f = makeProject(1, 100);
+    tProjekt p(&f);
+    p.ReadData();
+    tUsek *u = p.Useky()->GetUsek(0);
+    for (auto _ : state)
+        tProjekt::Vypocti(u);
+    state.SetItemsProcessed(state.iterations() * 100);
+    state.counters["chyba"] = u->ErrorStr().isEmpty() ? 0 : 1;
+}
+BENCHMARK(BM_UsekSeSto)->Unit(benchmark::kMicrosecond);
+
+void BM_ProjektVypocet(benchmark::State &state)
+{
+    ensureTables();
+    tDataFile f = makeProject(2000, 5);
+    tProjekt p(&f);
+    p.ReadData();
+    for (auto _ : state)
+        p.VypoctiVse();
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_ProjektVypocet)->Unit(benchmark::kMillisecond);
+
+// Creating the 2 000 compartments and their rooms from the file, as a
+// project is opened.
+void BM_ProjektNacteni(benchmark::State &state)
+{
+    ensureTables();
+    const tDataFile f = makeProject(2000, 5);
+    for (auto _ : state) {
+        state.PauseTiming();
+        tDataFile copy = f;
+        state.ResumeTiming();
+        tProjekt p(&copy);
+        p.ReadData();
+        benchmark::DoNotOptimize(p.Useky()->Count());
+    }
+}
+BENCHMARK(BM_ProjektNacteni)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,243 @@
+// The project without windows: reading a project file, the classes of the
+// standard codes and the calculation of everything in it.
+
+#include "ModelFakes.h"
+
+#include "Cesta.h"
+#include "Errors.h"
+#include "NormaFactory.h"
+#include "Projekt.h"
+#include "TableTexts.h"
+#include "Tabulky02.h"
+#include "Tabulky04.h"
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDesktop = QStringLiteral("\\Desktop\\");
+const QString kObjekt = QStringLiteral("\\Objekt\\");
+
+// Records the code and identity each item is created with.
+class RecordingProjekt : public tProjekt
+{
+public:
+    using tProjekt::tProjekt;
+
+    tUsek *NovyUsek(int norma, const QString &name) override
+    {
+        created << QStringLiteral("Úsek %1 %2").arg(norma).arg(name);
+        if (failOn == name)
+            throw Exception(QStringLiteral("nelze"));
+        return tProjekt::NovyUsek(norma, name);
+    }
+    tMistnost *NovaMistnost(int norma, const QString &name) override
+    {
+        created << QStringLiteral("Místnost %1 %2").arg(norma).arg(name);
+        return tProjekt::NovaMistnost(norma, name);
+    }
+
+    QStringList created;
+    QString failOn;
+};
+
+// A file as the first program versions wrote it: no version key, items in
+// sections named after them.
+tDataFile staryProjekt()
+{
+    tDataFile f;
+    f.WriteString(kObjekt, QStringLiteral("Místnosti"), QStringLiteral("Sklad,Dílna"));
+    f.WriteString(kObjekt, QStringLiteral("Úseky"), QStringLiteral("Hala"));
+    f.WriteInteger(QStringLiteral("\\Místnost\\Sklad\\"), QStringLiteral("Norma"), 45);
+    f.WriteString(QStringLiteral("\\Místnost\\Sklad\\"), QStringLiteral("PlochaM"), QStringLiteral("20"));
+    f.WriteString(QStringLiteral("\\Místnost\\Dílna\\"), QStringLiteral("PlochaM"), QStringLiteral("30"));
+    f.WriteInteger(QStringLiteral("\\Úsek\\Hala\\"), QStringLiteral("Norma"), 344);
+    f.WriteString(QStringLiteral("\\Úsek\\Hala\\"), QStringLiteral("Místnosti"), QStringLiteral("Sklad,Dílna"));
+    f.WriteString(QStringLiteral("\\Úsek\\Hala\\"), QStringLiteral("Cesty"), QStringLiteral("A"));
+    f.WriteString(QStringLiteral("\\Varianta cesty\\Hala\\A\\"), QStringLiteral("TypCesty"), QStringLiteral("2"));
+    return f;
+}
+
+// Both table holders, as the program has them before any calculation.
+struct Tables : ::testing::Test
+{
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        SetTablesDataFolder(s_folder->path());
+        s_02 = std::make_unique<T_Tabulky02>();
+        s_04 = std::make_unique<T_Tabulky04>();
+    }
+    static void TearDownTestSuite()
+    {
+        s_04.reset();
+        s_02.reset();
+        SetTablesDataFolder(QString());
+        s_folder.reset();
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> s_folder;
+    static inline std::unique_ptr<T_Tabulky02> s_02;
+    static inline std::unique_ptr<T_Tabulky04> s_04;
+};
+
+using ProjektVypocet = Tables;
+
+// The project computed by the classes that do only what both families share,
+// whatever the factory of the standard codes makes.
+class ObecnyProjekt : public tProjekt
+{
+public:
+    using tProjekt::tProjekt;
+
+    tUsek *NovyUsek(int, const QString &name) override { return NewPol<tUsekObecny>(name, this); }
+    tMistnost *NovaMistnost(int, const QString &name) override { return NewPol<tMistnostObecna>(name, this); }
+};
+
+QString guid(char kind, int n)
+{
+    return QStringLiteral("{") + QLatin1Char(kind) + QStringLiteral("0000000-0000-4000-8000-")
+           + QStringLiteral("%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+QString usek(int n)
+{
+    return QStringLiteral("\\Úsek\\") + guid('B', n) + u'\\';
+}
+
+} // namespace
+
+TEST(NormaFactory, EveryCodeHasItsFamily)
+{
+    struct Case
+    {
+        int norma;
+        int rodina;
+        bool znama;
+    };
+    const Case cases[] = {
+        {2, 2, true},   {33, 2, true},  {35, 2, true},  {342, 2, true}, {4, 4, true},
+        {42, 4, true},  {45, 4, true},  {344, 4, true}, {0, 2, false},  {34, 2, false},
+        {402, 2, false}, {-4, 2, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RodinaNormy(c.norma), c.rodina) << c.norma;
+        EXPECT_EQ(JeZnamaNorma(c.norma), c.znama) << c.norma;
+    }
+}
+
+TEST(Projekt, ReadsAnOldFileAndConvertsItToTheCurrentVersion)
+{
+    tDataFile f = staryProjekt();
+    FakePrompt prompt;
+    RecordingProjekt p(&f);
+    p.ReadData();
+
+    // Each item is made by the class of the code its own section stores; a
+    // room without one by that of its compartment.
+    EXPECT_EQ(p.created, QStringList({QStringLiteral("Místnost 45 Sklad"), QStringLiteral("Místnost 344 Dílna"),
+                                      QStringLiteral("Úsek 344 Hala")}));
+    EXPECT_FALSE(gLoadingProject);
+    EXPECT_TRUE(p.Zmena);
+    EXPECT_EQ(f.ReadString(kDesktop, QStringLiteral("verze")), QStringLiteral("5"));
+
+    tUsek *u = p.Useky()->GetUsek(0);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Norma, 344);
+    EXPECT_EQ(u->Section(), QStringLiteral("\\Úsek\\") + u->GUID() + u'\\');
+    ASSERT_EQ(u->PocMistnosti(), 2);
+    tMistnost *sklad = u->rMistnostI(0);
+    EXPECT_EQ(sklad->Name, QStringLiteral("Sklad"));
+    EXPECT_EQ(f.ReadString(sklad->Section(), QStringLiteral("PlochaM")), QStringLiteral("20"));
+    EXPECT_EQ(f.ReadString(kObjekt, QStringLiteral("Úseky")), u->GUID());
+    tVarianta *v = u->rVarCesty(0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(f.ReadString(v->Section(), QStringLiteral("TypCesty")), QStringLiteral("2"));
+    for (const char *old : {"\\Místnost\\Sklad\\", "\\Úsek\\Hala\\", "\\Varianta cesty\\Hala\\A\\"})
+        EXPECT_FALSE(f.SectionExists(QString::fromUtf8(old))) << old;
+}
+
+TEST(Projekt, ACurrentFileIsReadAsItStands)
+{
+    tDataFile f = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/projekt.vdn")));
+    const tDataFile before = f;
+    FakePrompt prompt;
+    RecordingProjekt p(&f);
+    p.ReadData();
+    EXPECT_FALSE(p.Zmena);
+    EXPECT_EQ(p.created.size(), 7);
+    EXPECT_EQ(p.created.last(), QStringLiteral("Úsek 42 ") + guid('B', 3));
+    EXPECT_EQ(p.Useky()->Count(), 3);
+    EXPECT_EQ(p.Useky()->GetUsek(0)->Name, QStringLiteral("Kanceláře"));
+    EXPECT_TRUE(prompt.errors.isEmpty());
+}
+
+TEST(Projekt, AFailedReadEndsTheLoadingState)
+{
+    tDataFile f = staryProjekt();
+    FakePrompt prompt;
+    RecordingProjekt p(&f);
+    p.failOn = QStringLiteral("Hala");
+    EXPECT_THROW(p.ReadData(), Exception);
+    EXPECT_FALSE(gLoadingProject);
+}
+
+TEST_F(ProjektVypocet, ComputesEveryItemAndKeepsEachErrorWithItsItem)
+{
+    tDataFile f = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/projekt.vdn")));
+    FakePrompt prompt;
+    ObecnyProjekt p(&f);
+    p.ReadData();
+    p.VypoctiVse();
+
+    tUsek *u1 = p.Useky()->UsekByGUID(guid('B', 1));
+    ASSERT_NE(u1, nullptr);
+    // The stored result of an earlier calculation is replaced.
+    EXPECT_EQ(f.ReadString(usek(1), QStringLiteral("<S>")), QStringLiteral("50"));
+    EXPECT_EQ(f.ReadString(usek(1), QStringLiteral("<OkVypocet>")), QStringLiteral("1"));
+    EXPECT_TRUE(u1->ErrorStr().isEmpty());
+    EXPECT_EQ(p.Useky()->UsekByGUID(guid('B', 2))->ErrorStr(), QStringLiteral("\"Počet místností\" je rovno 0,00"));
+    EXPECT_EQ(p.Useky()->UsekByGUID(guid('B', 3))->ErrorStr(), QStringLiteral("\"Plocha místnosti\" je rovno 0,00 !"));
+
+    // An error that is no calculation error (here: the generic route lacks its
+    // family's factors) becomes the route's error text as well.
+    auto *route = qobject_cast<tCesta *>(u1->rVarCesty(0)->Polozky->rPol(0));
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->ErrorStr(), QStringLiteral("Abstraktní metoda InitS1S2S3 třídy tCesta"));
+    EXPECT_EQ(f.ReadString(route->Section(), QStringLiteral("<Error>")), route->ErrorStr());
+}
+
+TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
+{
+    tDataFile f = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/projekt.vdn")));
+    FakePrompt prompt;
+    ObecnyProjekt p(&f);
+    p.ReadData();
+    p.VypoctiVse();
+
+    QStringList names;
+    for (tPol *pol : p.PolozkyVypoctu())
+        names << pol->Name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("Kanceláře"), QStringLiteral("Kancelář 1"),
+                                  QStringLiteral("Kancelář 2"), QStringLiteral("Hlavní"), QStringLiteral("Cesta 1"),
+                                  QStringLiteral("Schody\\dolů"), QStringLiteral("Fasáda"), QStringLiteral("Východ"),
+                                  QStringLiteral("Odvod"), QStringLiteral("Sekce 1"), QStringLiteral("Plocha 1"),
+                                  QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Dílna")}));
+
+    tUsek *u1 = p.Useky()->GetUsek(0);
+    QStringList keys;
+    for (const auto &[key, value] : tProjekt::Vysledky(u1))
+        keys << key;
+    // Only names in angle brackets, in the order the section holds them.
+    EXPECT_TRUE(keys.contains(QStringLiteral("<PocetOsobPU>")));
+    for (const QString &k : std::as_const(keys))
+        EXPECT_TRUE(k.startsWith(u'<') && k.endsWith(u'>')) << k.toStdString();
+    QStringList inSection;
+    for (const QString &line : f.FindSection(u1->Section()))
+        if (line.startsWith(u'<') && !line.section(u'=', 0, 0).endsWith(QLatin1String(".type")))
+            inSection << line.section(u'=', 0, 0);
+    EXPECT_EQ(keys, inSection);
+}

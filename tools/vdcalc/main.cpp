@@ -1,0 +1,155 @@
+// vdcalc: computes a project file from the command line.
+//
+//   vdcalc FILE
+//
+// Reads the project as the program does (converting an old file in memory;
+// the file itself is never written), computes every fire compartment with its
+// rooms and every variant of escape routes, separation distances and smoke
+// venting with their members, and prints one line per item and result key:
+//
+//   SECTION<TAB>KEY<TAB>VALUE
+//
+// SECTION is the item's section path, KEY a result key in angle brackets as
+// the item's section stores it (the error text is the key "<Error>"), VALUE
+// the stored text. An item's warning, which the file does not keep, follows
+// as the key "ErrorStrEx" when there is one. Items come in the order of the
+// file: each compartment, its rooms, its route, distance and venting
+// variants, each variant followed by its members; keys in the order of their
+// section. In values a backslash, tab, CR and LF are written as \\, \t, \r
+// and \n.
+//
+// Exit code 0 when the file was read, even when items have errors; 1 with a
+// message on the error output when it cannot be read; 2 for a wrong command
+// line. Questions of the model (a room that no longer exists) go to the error
+// output as warnings.
+
+#include "DataFile.h"
+#include "Errors.h"
+#include "ModelContext.h"
+#include "Projekt.h"
+#include "Tabulky02.h"
+#include "Tabulky04.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+void print(FILE *out, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+}
+
+QString escaped(const QString &value)
+{
+    QString r;
+    r.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            r += QLatin1String("\\\\");
+            break;
+        case u'\t':
+            r += QLatin1String("\\t");
+            break;
+        case u'\r':
+            r += QLatin1String("\\r");
+            break;
+        case u'\n':
+            r += QLatin1String("\\n");
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
+// No one is there to answer: names stay as proposed, messages are warnings.
+class ConsolePrompt : public IPrompt
+{
+public:
+    bool ZadejNazevPolozky(const QString &, const QString &, QString &, bool &) override { return true; }
+    bool AskYesNo(const QString &, const QString &) override { return false; }
+    void ShowError(const QString &message, const QString &caption) override
+    {
+        QString text = message;
+        text.replace(QLatin1String("\r\r"), QLatin1String(" ")).replace(u'\r', u' ');
+        print(stderr, caption + QLatin1String(": ") + text);
+    }
+};
+
+// A missing file would read as an empty project; here it is a mistake.
+tDataFile openExisting(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw Exception(QStringLiteral("Soubor „%1“ neexistuje.").arg(fileName));
+    if (!info.isFile() || !info.isReadable())
+        throw Exception(QStringLiteral("Soubor „%1“ nelze číst.").arg(fileName));
+    return tDataFile::CreateFromFile(fileName);
+}
+
+int run(const QStringList &args)
+{
+    if (args.size() != 1) {
+        print(stderr, QStringLiteral("Použití: vdcalc SOUBOR"));
+        return kUsage;
+    }
+    tDataFile file = openExisting(args.first());
+
+    // The coefficient tables exist before any calculation, as at start-up.
+    const auto tabulky02 = std::make_unique<T_Tabulky02>();
+    const auto tabulky04 = std::make_unique<T_Tabulky04>();
+
+    ConsolePrompt prompt;
+    SetPrompt(&prompt);
+    tProjekt projekt(&file);
+    projekt.ReadData();
+    projekt.VypoctiVse();
+
+    QByteArray out;
+    for (tPol *p : projekt.PolozkyVypoctu()) {
+        const QString section = p->Section();
+        for (const auto &[key, value] : tProjekt::Vysledky(p))
+            out += (section + u'\t' + key + u'\t' + escaped(value) + u'\n').toUtf8();
+        if (!p->ErrorStrEx.isEmpty())
+            out += (section + QLatin1String("\tErrorStrEx\t") + escaped(p->ErrorStrEx) + u'\n').toUtf8();
+        if (out.size() > 1 << 16) {
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+    SetPrompt(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    try {
+        return run(args);
+    } catch (const Exception &e) {
+        SetPrompt(nullptr);
+        print(stderr, e.message());
+        return kFailure;
+    } catch (const std::exception &e) {
+        SetPrompt(nullptr);
+        print(stderr, QString::fromUtf8(e.what()));
+        return kFailure;
+    }
+}
