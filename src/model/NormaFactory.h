@@ -17,35 +17,3 @@ bool JeZnamaNorma(int norma);
 // NewPol with the calculation window Okno as owner.
 tUsek *CreateUsek(int norma, const QString &name, IVypocet *Okno);
 tMistnost *CreateMistnost(int norma, const QString &name, IVypocet *Okno);
-
-// A compartment that runs only the steps both families share: the rooms,
-// their sums and candidates, the floor area that counts. It stores the area
-// as the result "S", and its error text like the families do.
-class tUsekObecny : public tUsek
-{
-    Q_OBJECT
-
-public:
-    tUsekObecny(const QString &iName, IVypocet *AOwner);
-
-    void Vypocet() override;
-    QString GetResult() override;
-    double Zatizeni34() override;
-    bool JeEPS() override;
-};
-
-// A room with the inputs both families share; no room is judged apart.
-class tMistnostObecna : public tMistnost
-{
-    Q_OBJECT
-
-public:
-    tMistnostObecna(const QString &iName, IVypocet *AOwner);
-
-    void Vypocet() override;
-    QString GetResult() override;
-    bool JeKandidat() override;
-    bool JeVyssi() override;
-    void PrintHeadTabObsahu(tTisk *Prn) override;
-    void PrintTabObsahu(tTisk *Prn) override;
-};

@@ -6,6 +6,7 @@
 #include "Cesta.h"
 #include "Errors.h"
 #include "NormaFactory.h"
+#include "ObecneTridy.h"
 #include "Projekt.h"
 #include "TableTexts.h"
 #include "Tabulky02.h"
