@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -26,15 +27,16 @@ QString guid(uint kind, int i)
         .toUpper();
 }
 
-// A project file in memory with Useky compartments of Rooms rooms each.
-tDataFile makeProject(int useky, int rooms)
+// A project file in memory with Useky compartments of Rooms rooms each,
+// all of one standard code, or alternating 2 and 4 when none is given.
+tDataFile makeProject(int useky, int rooms, int jenNorma = 0)
 {
     tDataFile f;
     const QString objekt = QStringLiteral("\\Objekt\\");
     f.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
     QStringList allRooms, allUseky;
     for (int u = 0; u < useky; ++u) {
-        const int norma = u % 2 ? 4 : 2;
+        const int norma = jenNorma ? jenNorma : (u % 2 ? 4 : 2);
         const QString ug = guid(0xB0000000, u);
         QStringList own;
         for (int r = 0; r < rooms; ++r) {
@@ -49,6 +51,13 @@ tDataFile makeProject(int useky, int rooms)
             f.WriteFloat(s, QStringLiteral("PNM"), 15 + i % 60);
             f.WriteFloat(s, QStringLiteral("ANM"), 0.8 + (i % 4) * 0.1);
             f.WriteFloat(s, QStringLiteral("StalePsM"), 2);
+            f.WriteFloat(s, QStringLiteral("DodatkoveAsM"), 0.9);
+            f.WriteFloat(s, QStringLiteral("P1M"), 1 + (i % 3) * 0.1);
+            f.WriteFloat(s, QStringLiteral("P2M"), 1);
+            f.WriteFloat(s, QStringLiteral("Obvod"), 4 * std::sqrt(10.0 + i % 37));
+            f.WriteFloat(s, QStringLiteral("KP1M"), 0.9);
+            f.WriteFloat(s, QStringLiteral("KP2M"), 1);
+            f.WriteFloat(s, QStringLiteral("Vp"), 0.8);
             f.WriteInteger(s, QStringLiteral("PodlUsekM"), 1 + r % 3);
             f.WriteInteger(s, QStringLiteral("PocetOsob"), i % 6);
             own << rg;
@@ -61,6 +70,11 @@ tDataFile makeProject(int useky, int rooms)
         f.WriteInteger(s, QStringLiteral("PocetMistnosti"), int(own.size()));
         f.WriteInteger(s, QStringLiteral("UzPodlU"), 3);
         f.WriteFloat(s, QStringLiteral("Hu"), 9);
+        f.WriteInteger(s, QStringLiteral("Nevyrobni"), 1);
+        f.WriteFloat(s, QStringLiteral("Cu"), 1);
+        f.WriteInteger(s, QStringLiteral("NadPodlU"), 3);
+        f.WriteFloat(s, QStringLiteral("K4"), 1);
+        f.WriteFloat(s, QStringLiteral("K7"), 1);
         allRooms << own;
         allUseky << ug;
     }
@@ -85,7 +99,7 @@ void ensureTables()
 void BM_UsekSeSto(benchmark::State &state)
 {
     ensureTables();
-    tDataFile f = makeProject(1, 100);
+    tDataFile f = makeProject(1, 100, int(state.range(0)));
     tProjekt p(&f);
     p.ReadData();
     tUsek *u = p.Useky()->GetUsek(0);
@@ -93,8 +107,10 @@ void BM_UsekSeSto(benchmark::State &state)
         tProjekt::Vypocti(u);
     state.SetItemsProcessed(state.iterations() * 100);
     state.counters["chyba"] = u->ErrorStr().isEmpty() ? 0 : 1;
+    if (!u->ErrorStr().isEmpty())
+        state.SetLabel(u->ErrorStr().toStdString());
 }
-BENCHMARK(BM_UsekSeSto)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UsekSeSto)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_ProjektVypocet(benchmark::State &state)
 {
@@ -105,6 +121,10 @@ void BM_ProjektVypocet(benchmark::State &state)
     for (auto _ : state)
         p.VypoctiVse();
     state.SetItemsProcessed(state.iterations() * 2000);
+    int chyby = 0;
+    for (int i = 0; i < p.Useky()->Count(); ++i)
+        chyby += p.Useky()->GetUsek(i)->ErrorStr().isEmpty() ? 0 : 1;
+    state.counters["chyby"] = chyby;
 }
 BENCHMARK(BM_ProjektVypocet)->Unit(benchmark::kMillisecond);
 

@@ -734,6 +734,33 @@ tMistnost *tMistnosti::rMistnost(int I)
     return qobject_cast<tMistnost *>(rPol(I));
 }
 
+tPol *tMistnosti::NajdiPodleGUID(const QString &Text)
+{
+    if (!JLB)
+        return nullptr;
+    const auto guidNa = [this](int i) {
+        tPol *p = JLB->Object(i);
+        return p ? p->GUID() : JLB->Text(i);
+    };
+    const QString key = Text.toUpper();
+    auto it = fPodleGUID.constFind(key);
+    if (it == fPodleGUID.constEnd() || *it >= JLB->Count()
+        || guidNa(*it).compare(Text, Qt::CaseInsensitive) != 0) {
+        fPodleGUID.clear();
+        // From the bottom up, so the first of equal GUIDs is the one kept.
+        for (int i = JLB->Count() - 1; i >= 0; --i)
+            fPodleGUID.insert(guidNa(i).toUpper(), i);
+        it = fPodleGUID.constFind(key);
+    }
+    if (it != fPodleGUID.constEnd())
+        if (tPol *p = JLB->Object(*it))
+            return p;
+    for (int i = 0; i < JLB->Count(); ++i)
+        if (JLB->Text(i) == Text)
+            return JLB->Object(i);
+    return nullptr;
+}
+
 // --- tSeznam2 -------------------------------------------------------------------------
 
 tSeznam2::tSeznam2(const QString &iSection, const QString &iName1, const QString &iName2,

@@ -3,6 +3,8 @@
 #include "ModelContext.h"
 #include "Pol.h"
 
+#include <QHash>
+
 class tUsek;
 class tMistnost;
 
@@ -147,9 +149,19 @@ public:
 
     tMistnost *AktMistnost();
     tMistnost *rMistnost(int I);
+    // The item whose GUID (in any letter case) is Text, else the first whose
+    // line reads Text; null when there is none.
+    tPol *NajdiPodleGUID(const QString &Text);
 
     // Rooms pasted as part of a compartment are not given to the selected one.
     bool NePriraditMistnost = false;
+
+private:
+    // Positions by upper-case GUID. Every compartment of a project looks its
+    // rooms up here, so the index is kept between look-ups; a hit is checked
+    // against the list as it is now and a miss rebuilds the index, so a
+    // changed list can never give a wrong room.
+    QHash<QString, int> fPodleGUID;
 };
 
 // The sub-items of a variant. A mirror keeps the members while the shared

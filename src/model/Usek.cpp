@@ -222,24 +222,10 @@ void tUsek::ReadMistnosti()
 void tUsek::AssignMistnosti()
 {
     tMistnosti *all = mMistnosti;
-    const tLines rooms = all ? all->Lines() : tLines();
-    const tLines guids = GUIDsList(rooms);
     int i = 0;
     while (i < fMistnosti.size()) {
         const QString text = fMistnosti[i].text.trimmed();
-        tPol *found = nullptr;
-        for (const tLine &g : guids)
-            if (g.text.compare(text, Qt::CaseInsensitive) == 0) {
-                found = g.obj;
-                break;
-            }
-        if (!found)
-            for (const tLine &r : rooms)
-                if (r.text == text) {
-                    found = r.obj;
-                    break;
-                }
-        auto *m = qobject_cast<tMistnost *>(found);
+        auto *m = qobject_cast<tMistnost *>(all ? all->NajdiPodleGUID(text) : nullptr);
         if (m) {
             m->SetUsek(this);
             if (fMimoCreated)

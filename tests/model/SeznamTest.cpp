@@ -226,6 +226,26 @@ TEST_F(Lists, DeletingARoomReleasesItFromItsCompartment)
     EXPECT_EQ(u->PocMistnosti(), 0);
 }
 
+TEST_F(Lists, RoomsAreFoundByGuidAfterTheListChanged)
+{
+    tPol *a = create(mistnosti(), QStringLiteral("Sklad"));
+    tPol *b = create(mistnosti(), QStringLiteral("Dílna"));
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(b->GUID().toLower()), b);
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(a->GUID()), a);
+    // Deleting the first room moves the second to its place; the index of
+    // the earlier look-ups must not give the deleted one or a wrong one.
+    const QString guidA = a->GUID();
+    mistnosti().JLB->SetItemIndex(0);
+    mistnosti().DeletePol();
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(guidA), nullptr);
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(b->GUID()), b);
+    tPol *c = create(mistnosti(), QStringLiteral("Kancelář"));
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(c->GUID()), c);
+    // A room stored by its name, as files before GUIDs kept them.
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(QStringLiteral("Dílna")), b);
+    EXPECT_EQ(mistnosti().NajdiPodleGUID(QStringLiteral("Chodba")), nullptr);
+}
+
 // --- copying and pasting ---------------------------------------------------------------------
 
 TEST_F(Lists, PastedTwiceGivesTwoItemsWithTheirSubItems)
