@@ -353,3 +353,13 @@ QString tOdstup::GetResult()
         s = Format(QStringLiteral("%s, ds=%n [m]"), {s, VysledekDs});
     return s;
 }
+
+bool tOdstup::PodilOtevrenychVMezich()
+{
+    if (OdstupPro() != 0)
+        return true;
+    if (!(RoundByFormat(Sp) > 0))
+        return false;
+    const double po = RoundByFormat(Spo / Sp * 100);
+    return po > 0 && po <= 100;
+}

@@ -54,6 +54,9 @@ public:
     double Iprum();
     double Ssum();
     double VypocetExtra(double S, double I);
+    // A wall's share of fire-open area lies in (0, 100] %; other kinds of
+    // distance have no share to check.
+    bool PodilOtevrenychVMezich();
 
     // The view factor of a rectangle seen from a point opposite its corner.
     static double Phi(double x, double y);

@@ -144,14 +144,7 @@ void tOdstup02::Vypocet()
 
 bool tOdstup02::OkVypocet()
 {
-    if (!tOdstup::OkVypocet())
-        return false;
-    if (OdstupPro() != 0)
-        return true;
-    if (!(RoundByFormat(Sp) > 0))
-        return false;
-    const double po = RoundByFormat(Spo / Sp * 100);
-    return po > 0 && po <= 100;
+    return tOdstup::OkVypocet() && PodilOtevrenychVMezich();
 }
 
 QString tOdstup02::GetResult()

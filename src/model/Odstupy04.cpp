@@ -184,6 +184,8 @@ void tOdstup04::Vypocet()
 {
     try {
         vypocet();
+    } catch (const EVypocetZastaven &) {
+        throw;
     } catch (const Exception &e) {
         SetErrorStr(e.message());
     }
@@ -191,14 +193,7 @@ void tOdstup04::Vypocet()
 
 bool tOdstup04::OkVypocet()
 {
-    if (!tOdstup::OkVypocet())
-        return false;
-    if (OdstupPro() != 0)
-        return true;
-    if (!(RoundByFormat(Sp) > 0))
-        return false;
-    const double po = RoundByFormat(Spo / Sp * 100);
-    return po > 0 && po <= 100;
+    return tOdstup::OkVypocet() && PodilOtevrenychVMezich();
 }
 
 QString tOdstup04::GetResult()

@@ -1,30 +1,15 @@
+#include "RunTool.h"
 #include "TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result
+ToolResult vdn(const QStringList &args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result vdn(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VDN_TOOL_PATH), args);
-    Result r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runTool(QStringLiteral(VDN_TOOL_PATH), args);
 }
 
 QString fixture(const char *name)
@@ -42,7 +27,7 @@ TEST(VdnTool, RoundtripOfCanonicalFilesIsByteIdentical)
     QTemporaryDir dir;
     for (const char *name : files) {
         const QString out = dir.filePath(QLatin1String(name));
-        const Result r = vdn({QStringLiteral("roundtrip"), fixture(name), out});
+        const ToolResult r = vdn({QStringLiteral("roundtrip"), fixture(name), out});
         EXPECT_EQ(r.exitCode, 0) << name << r.err.toStdString();
         EXPECT_EQ(readFileBytes(out), readFileBytes(fixture(name))) << name;
     }
@@ -60,7 +45,7 @@ TEST(VdnTool, RoundtripKeepsCharactersOutsideTheCodePage)
 
 TEST(VdnTool, ListsSections)
 {
-    const Result r = vdn({QStringLiteral("sections"), fixture("canonical.vdn")});
+    const ToolResult r = vdn({QStringLiteral("sections"), fixture("canonical.vdn")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "\\Objekt\\\n" + kUsek + "\n\\Desktop\\\n");
 }
@@ -81,7 +66,7 @@ TEST(VdnTool, GetPrintsTheValueByItsType)
         {kUsek, "Popis", QStringLiteral("Chodba – 1.NP, výška 3 m")},
     };
     for (const Case &c : cases) {
-        const Result r = vdn({QStringLiteral("get"), fixture("canonical.vdn"), c.section, QLatin1String(c.name)});
+        const ToolResult r = vdn({QStringLiteral("get"), fixture("canonical.vdn"), c.section, QLatin1String(c.name)});
         EXPECT_EQ(r.exitCode, 0) << c.name << r.err.toStdString();
         EXPECT_EQ(r.out, c.text + u'\n') << c.name;
     }
@@ -89,7 +74,7 @@ TEST(VdnTool, GetPrintsTheValueByItsType)
     const QByteArray stored = readFileBytes(fixture("canonical.vdn"));
     const qsizetype at = stored.indexOf("Logo=") + 5;
     const QString hex = QString::fromLatin1(stored.mid(at, stored.indexOf('\r', at) - at));
-    const Result r = vdn({QStringLiteral("get"), fixture("canonical.vdn"), kUsek, QStringLiteral("Logo")});
+    const ToolResult r = vdn({QStringLiteral("get"), fixture("canonical.vdn"), kUsek, QStringLiteral("Logo")});
     EXPECT_EQ(r.out, hex + u'\n');
 }
 
@@ -113,7 +98,7 @@ TEST(VdnTool, FailsWithACzechMessage)
          "nelze uložit"},
     };
     for (const Case &c : cases) {
-        const Result r = vdn(c.args);
+        const ToolResult r = vdn(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());

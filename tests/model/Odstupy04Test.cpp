@@ -1,3 +1,4 @@
+#include "TablesFixture.h"
 #include "VariantFixture.h"
 
 #include "Common.h"
@@ -15,20 +16,8 @@ namespace {
 
 struct Distances04 : VariantFixture
 {
-    static void SetUpTestSuite()
-    {
-        s_folder = std::make_unique<QTemporaryDir>();
-        SetTablesDataFolder(s_folder->path());
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_04.reset();
-        s_02.reset();
-        SetTablesDataFolder(QString());
-        s_folder.reset();
-    }
+    static void SetUpTestSuite() { ShippedTablesOnce::Build(); }
+    static void TearDownTestSuite() { ShippedTablesOnce::Release(); }
 
     void SetUp() override
     {
@@ -68,9 +57,6 @@ struct Distances04 : VariantFixture
     }
     QString str(const char *key) { return o->ReadStr(QString::fromUtf8(key), QString()); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_folder;
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
 
     std::unique_ptr<tVarOdstupu04> var;
     tOdstup04 *o = nullptr;

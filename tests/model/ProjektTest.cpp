@@ -1,6 +1,7 @@
 // The project without windows: reading a project file, the classes of the
 // standard codes and the calculation of everything in it.
 
+#include "TablesFixture.h"
 #include "ModelFakes.h"
 
 #include "Cesta.h"
@@ -65,24 +66,9 @@ tDataFile staryProjekt()
 // Both table holders, as the program has them before any calculation.
 struct Tables : ::testing::Test
 {
-    static void SetUpTestSuite()
-    {
-        s_folder = std::make_unique<QTemporaryDir>();
-        SetTablesDataFolder(s_folder->path());
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_04.reset();
-        s_02.reset();
-        SetTablesDataFolder(QString());
-        s_folder.reset();
-    }
+    static void SetUpTestSuite() { ShippedTablesOnce::Build(); }
+    static void TearDownTestSuite() { ShippedTablesOnce::Release(); }
 
-    static inline std::unique_ptr<QTemporaryDir> s_folder;
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
 };
 
 using ProjektVypocet = Tables;

@@ -11,11 +11,11 @@
 #include <memory>
 
 // Both holders built once from the shipped texts, with an empty data folder
-// so that nothing on the machine replaces them.
-class ShippedTables : public ::testing::Test
+// so that nothing on the machine replaces them. A fixture with a base of its
+// own calls these from its SetUpTestSuite and TearDownTestSuite.
+struct ShippedTablesOnce
 {
-protected:
-    static void SetUpTestSuite()
+    static void Build()
     {
         s_folder = std::make_unique<QTemporaryDir>();
         SetTablesDataFolder(s_folder->path());
@@ -23,7 +23,7 @@ protected:
         s_04 = std::make_unique<T_Tabulky04>();
     }
 
-    static void TearDownTestSuite()
+    static void Release()
     {
         s_04.reset();
         s_02.reset();
@@ -34,6 +34,13 @@ protected:
     static inline std::unique_ptr<QTemporaryDir> s_folder;
     static inline std::unique_ptr<T_Tabulky02> s_02;
     static inline std::unique_ptr<T_Tabulky04> s_04;
+};
+
+class ShippedTables : public ::testing::Test, public ShippedTablesOnce
+{
+protected:
+    static void SetUpTestSuite() { ShippedTablesOnce::Build(); }
+    static void TearDownTestSuite() { ShippedTablesOnce::Release(); }
 };
 
 // The value a table cell holds: the single-precision number nearest to v.

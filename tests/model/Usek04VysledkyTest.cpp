@@ -1,3 +1,4 @@
+#include "TablesFixture.h"
 #include "Usek04Fixture.h"
 
 #include "Cesty04.h"
@@ -25,20 +26,8 @@ namespace {
 // with the program's print options in a private settings store.
 struct Results04 : ::testing::Test
 {
-    static void SetUpTestSuite()
-    {
-        s_folder = std::make_unique<QTemporaryDir>();
-        SetTablesDataFolder(s_folder->path());
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_04.reset();
-        s_02.reset();
-        SetTablesDataFolder(QString());
-        s_folder.reset();
-    }
+    static void SetUpTestSuite() { ShippedTablesOnce::Build(); }
+    static void TearDownTestSuite() { ShippedTablesOnce::Release(); }
 
     void SetUp() override
     {
@@ -93,9 +82,6 @@ struct Results04 : ::testing::Test
         return f.ReadString(u->Section(), key, QStringLiteral("<absent>")) != QStringLiteral("<absent>");
     }
 
-    static inline std::unique_ptr<QTemporaryDir> s_folder;
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
 
     SettingsHive hive;
     std::unique_ptr<T_Ini> program;

@@ -1,32 +1,17 @@
 // The calculation tool, run as a program on small project files.
 
+#include "RunTool.h"
 #include "TestMain.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result
+ToolResult vdcalc(const QStringList &args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result vdcalc(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VDCALC_TOOL_PATH), args);
-    Result r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runTool(QStringLiteral(VDCALC_TOOL_PATH), args);
 }
 
 QString fixture(const char *name)
@@ -93,7 +78,7 @@ QString value(const QList<Line> &lines, const QString &section, const QString &k
 
 TEST(VdcalcTool, PrintsEveryComputedItemInTheOrderOfTheFile)
 {
-    const Result r = vdcalc({fixture("projekt.vdn")});
+    const ToolResult r = vdcalc({fixture("projekt.vdn")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QList<Line> lines = parse(r.out);
     // Each item once, its lines together; the room outside every compartment
@@ -122,7 +107,7 @@ TEST(VdcalcTool, PrintsEveryComputedItemInTheOrderOfTheFile)
 
 TEST(VdcalcTool, PrintsResultsAndErrorTextsOfTheItems)
 {
-    const Result r = vdcalc({fixture("projekt.vdn")});
+    const ToolResult r = vdcalc({fixture("projekt.vdn")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QList<Line> lines = parse(r.out);
     const QString u1 = path({QStringLiteral("Úsek"), U1});
@@ -154,7 +139,7 @@ TEST(VdcalcTool, PrintsResultsAndErrorTextsOfTheItems)
 TEST(VdcalcTool, ConvertsAnOldFileInMemoryAndWarnsOfAMissingRoom)
 {
     const QByteArray before = readFileBytes(fixture("verze1.vdn"));
-    const Result r = vdcalc({fixture("verze1.vdn")});
+    const ToolResult r = vdcalc({fixture("verze1.vdn")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Místnost \"Kuchyň\" nenalezena!"))) << r.err.toStdString();
     const QStringList s = sections(parse(r.out));
@@ -170,7 +155,7 @@ TEST(VdcalcTool, RefusesWhatItCannotRead)
 {
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("není.vdn"));
-    Result r = vdcalc({missing});
+    ToolResult r = vdcalc({missing});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_EQ(r.err, QStringLiteral("Soubor „%1“ neexistuje.\n").arg(missing));
