@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Numbers.h"
 #include "Seznam.h"
+#include "TableTexts.h"
 #include "Tabulky02.h"
 #include "Usek.h"
 
@@ -12,14 +13,10 @@
 
 namespace {
 
-// The tables are built at start-up; a calculation without them has nothing
-// to read and says so rather than crash.
 template <class T>
 const T &tabulka(const T *t)
 {
-    if (!t)
-        throw Exception(QStringLiteral("Tabulky normy ČSN 73 0802 nejsou načteny"));
-    return *t;
+    return NactenaTabulka(t, 802);
 }
 
 tUsek &usekOf(tUsek *u)

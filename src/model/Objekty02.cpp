@@ -7,6 +7,7 @@
 #include "Common.h"
 #include "Numbers.h"
 #include "Obsahy.h"
+#include "TableTexts.h"
 #include "Tabulky02.h"
 #include "Tabulky04.h"
 
@@ -34,12 +35,6 @@ double naSude(double x)
 bool nad1_1(double a)
 {
     return a >= 1.1;
-}
-
-void potrebujeTabulky(const void *table)
-{
-    if (!table)
-        throw Exception(QStringLiteral("Tabulky normy ČSN 73 0802 nejsou načteny."));
 }
 
 QString nazevStupne(int i)
@@ -248,7 +243,7 @@ double tUsek02::VypocetC(bool jeVypocetPHP)
 {
     if (!ReadBool(QStringLiteral("CzTab")))
         return ReadFloat(QStringLiteral("Cu"));
-    potrebujeTabulky(gTabulkaC);
+    PotrebujeTabulky(gTabulkaC, 802);
 
     double hp = ReadFloat(QStringLiteral("HPu"));
     switch (ReadInteger(QStringLiteral("Podzemi"))) {
@@ -464,7 +459,7 @@ void tUsek02::plnyVypocet()
     if (ReadBool(QStringLiteral("zBu"))) {
         b = ReadFloat(QStringLiteral("Bu"));
     } else {
-        potrebujeTabulky(gTabulkaE);
+        PotrebujeTabulky(gTabulkaE, 802);
         if (hs != 0 && S != 0)
             N = float(std::sqrt(U.Ho / hs) * U.So / S);
         konecne(N, QStringLiteral("koeficientu n"));
@@ -500,7 +495,7 @@ void tUsek02::plnyVypocet()
             Error(QStringLiteral("Není možné použít vícepodlažní požární úsek"));
     }
 
-    potrebujeTabulky(gTabulkaMaxRozm);
+    PotrebujeTabulky(gTabulkaMaxRozm, 802);
     const rMaxRozm rozmer =
         gTabulkaMaxRozm->MaxRozmer(a, ReadFloat(QStringLiteral("hpu")), NadPodl(), m, JeOmezeni_34_5_4());
     MaxDelka = rozmer.Sirka;
@@ -549,7 +544,7 @@ void tUsek02::plnyVypocet()
     case 1: h = h <= 6 ? 6 : 22.5; break;
     default: h = h <= 6 ? 12 : 30; break;
     }
-    potrebujeTabulky(gTabulkaSPB);
+    PotrebujeTabulky(gTabulkaSPB, 802);
     const rSPB stupen = gTabulkaSPB->SPB(m, pvyp, a, h);
     SPB = stupen.Stupen;
     iSPB = std::abs(stupen.index);

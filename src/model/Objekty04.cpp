@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "Numbers.h"
 #include "Obsahy.h"
+#include "TableTexts.h"
 #include "Tabulky02.h"
 #include "Tabulky04.h"
 #include "TabulkaSPB.h"
@@ -25,8 +26,7 @@ double odmocnina(tUsek *u, double v, const QString &co)
 // τe of the table for a duration and a ventilation parameter.
 double tauEZTabulky(tUsek *u, double tau, double f)
 {
-    if (!gTabulkaTauE)
-        u->Error(QStringLiteral("Tabulky normy ČSN 73 0804 nejsou načteny"));
+    PotrebujeTabulky(gTabulkaTauE, 804);
     const double v = gTabulkaTauE->TauE(tau, f);
     if (IsNoValue(v) || !std::isfinite(v))
         u->Error(Format(QStringLiteral("Ekvivalentní dobu požáru nelze z tabulky určit (Tau=%n, F=%n)"), {tau, f}));
@@ -36,8 +36,7 @@ double tauEZTabulky(tUsek *u, double tau, double f)
 // The name of a fire-safety degree by its index.
 QString nazevSPB(tUsek *u, int i)
 {
-    if (!gTabulkaSPB)
-        u->Error(QStringLiteral("Tabulky normy ČSN 73 0802 nejsou načteny"));
+    PotrebujeTabulky(gTabulkaSPB, 802);
     return gTabulkaSPB->SPBi(i);
 }
 

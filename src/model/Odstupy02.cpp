@@ -2,19 +2,16 @@
 
 #include "Common.h"
 #include "Errors.h"
+#include "TableTexts.h"
 #include "Tabulky02.h"
 #include "Usek.h"
 
 namespace {
 
-// The tables are built at start-up; a calculation without them has nothing
-// to read and says so rather than crash.
 template <class T>
 const T &tabulka(const T *t)
 {
-    if (!t)
-        throw Exception(QStringLiteral("Tabulky normy ČSN 73 0802 nejsou načteny"));
-    return *t;
+    return NactenaTabulka(t, 802);
 }
 
 tUsek &usekOf(tUsek *u)

@@ -49,3 +49,9 @@ void CheckTableIndex(qsizetype i, qsizetype size)
     if (i < 0 || i >= size)
         throw Exception(QStringLiteral("Index %1 je mimo rozsah tabulky.").arg(i));
 }
+
+void PotrebujeTabulky(const void *table, int norma)
+{
+    if (!table)
+        throw Exception(QStringLiteral("Tabulky normy ČSN 73 0%1 nejsou načteny.").arg(norma));
+}

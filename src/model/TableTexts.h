@@ -21,3 +21,15 @@ QStringList TableText(const QString &fileName);
 // Raises Exception when i is no index of a table part of `size` entries: an
 // input outside what a table covers becomes the calculation's error text.
 void CheckTableIndex(qsizetype i, qsizetype size);
+
+// The tables are built at start-up; a calculation that runs without them
+// (norma 802 or 804 names the standard) raises Exception rather than read
+// through a null pointer.
+void PotrebujeTabulky(const void *table, int norma);
+
+template <class T>
+const T &NactenaTabulka(const T *table, int norma)
+{
+    PotrebujeTabulky(table, norma);
+    return *table;
+}
