@@ -35,10 +35,10 @@ golden::ToolRun vdcalc(const QString &name)
 // The projects, each computed as a whole.
 const char *const kProjects[] = {
     "kancelar",       // one office room, computed without error
-    "bez_omezeni",    // pvyp ≤ 7,5 and a ≤ 1,1: dimensions not limited
+    "bez_omezeni",    // pvyp ≤ 7,5 and a ≤ 1,1: dimensions not limited; a entered as 1,1
     "chyby",          // the storey error and the area error
     "zjednoduseny",   // simplified calculation, within and beyond 600 m2
-    "cesty_odstupy",  // escape routes and separation distances of a computed compartment
+    "cesty_odstupy",  // escape routes (one variant of type 2) and separation distances
     "zmena_stavby",   // code 342, change of building of group II
 };
 
@@ -115,7 +115,11 @@ const auto U2 = std::pair<char, int>{'B', 2};
 //   k = E1 (Sm 30, n ≤ 0,005) = 0,011, b = k/(0,005·√hs) = 1,27017,
 //   pvyp = 5·0,9·1,27017 = 5,7158 ≤ 7,5 with a ≤ 1,1: not limited, degree I;
 //   the dimensions of a = 0,9, h ≤ 22,5 in a two-storey building, 70 × 44,
-//   give "bez omezení (vyp. 3 080,00 m2)".
+//   give "bez omezení (vyp. 3 080,00 m2)". Sklep: a entered as 1,1, b 1:
+//   pvyp = 5·1,1 = 5,5; the stored 1,1 counts as above 1,1 for the
+//   dimensions (limited, a = 1,1: 55 × 36 = 1 980 m2) but as equal in the
+//   rule of a compartment without fire risk (degree I). Chodba: p 7,5, a 1,
+//   b 1: pvyp = 7,5 exactly is still not limited (62,5 × 40 = 2 500 m2).
 // chyby: Sklad: p 100, a 1, b 1 (entered) → pvyp 100, combustible:
 //   Z = 100/100 = 1 < 2 storeys. Hala: 700 m2, a 1,3, combustible, more
 //   storeys: 30 × 20 = 600 m2 < 700.
@@ -136,6 +140,7 @@ const auto U2 = std::pair<char, int>{'B', 2};
 //   Wall 3 × 4,5 m fully open: table F (hu 3, l 4,5, po 100) at pv 40 = 4,40;
 //   at the compartment's pv 27,905: 3,50 + 0,7905·(4,00 − 3,50) = 3,90.
 //   Falling debris from 10 m: 10·0,36 = 3,60 m.
+//   A partly protected route (type 2) is no route of this standard.
 // zmena_stavby: code 342, group II: p 50, a 1, b 1 → pvyp 50, h 20 →
 //   IV by the table, one degree lower for the change: III "(IV)";
 //   Z = 180/50 = 3,6; a = 1, h ≤ 22,5, six storeys: 62,5 × 40 = 2 500 m2.
@@ -150,6 +155,7 @@ TEST(Vdcalc02Golden, KeyValuesMatchTheHandCalculation)
         double tolerance;
     };
     const QString u1 = section("Úsek", {U1});
+    const QString u2 = section("Úsek", {U2});
     const Number numbers[] = {
         {"kancelar", u1, "<S>", 20, 1e-9},
         {"kancelar", u1, "<p>", 40, 1e-9},
@@ -170,6 +176,9 @@ TEST(Vdcalc02Golden, KeyValuesMatchTheHandCalculation)
         {"bez_omezeni", u1, "<b>", 0.011 / (0.005 * std::sqrt(3.0)), 1e-6},
         {"bez_omezeni", u1, "<pvyp>", 5 * 0.9 * 0.011 / (0.005 * std::sqrt(3.0)), 1e-5},
         {"bez_omezeni", u1, "<MaxPlochaInfo>", 3080, 1e-3},
+        {"bez_omezeni", u2, "<pvyp>", 5.5, 1e-9},
+        {"bez_omezeni", u2, "<MaxPlocha>", 1980, 1e-3},
+        {"bez_omezeni", u2, "<Te>", 1.25 * std::sqrt(3.0) / 1.1, 1e-9},
         {"zjednoduseny", u1, "<pvyp>", 25, 1e-9},
         {"zjednoduseny", u1, "<S>", 300, 1e-9},
         {"cesty_odstupy", u1, "<k>", 0.180 + 100.0 / 150 * 0.020, 1e-6},
@@ -198,14 +207,17 @@ TEST(Vdcalc02Golden, KeyValuesMatchTheHandCalculation)
         {"bez_omezeni", u1, "<SPB>", QStringLiteral("I")},
         {"bez_omezeni", u1, "<MaxPlocha>", QStringLiteral("bez omezení (vyp. 3\u00A0080,00 m2)")},
         {"bez_omezeni", u1, "<MaxSirka>", QStringLiteral("bez omezení")},
+        {"bez_omezeni", u2, "<SPB>", QStringLiteral("I")},
+        {"bez_omezeni", section("Úsek", {{'B', 3}}), "<MaxPlocha>",
+         QStringLiteral("bez omezení (vyp. 2\u00A0500,00 m2)")},
         {"chyby", u1, "<Error>", QStringLiteral("Není možné použít vícepodlažní požární úsek")},
-        {"chyby", section("Úsek", {U2}), "<Error>",
+        {"chyby", u2, "<Error>",
          QStringLiteral("Plocha úseku je větší než vypočtená maximální plocha úseku 700,00>600,00()!")},
         {"chyby", section("Místnost", {{'A', 2}}), "Výsledek", QStringLiteral("Hala: p=30,00 a=1,30 pa=39,00")},
         {"zjednoduseny", u1, "<SPB>", QStringLiteral("II")},
         {"zjednoduseny", u1, "<RodDumVoda>", QStringLiteral("1")},
         {"zjednoduseny", u1, "<vodaHydrant>", QStringLiteral("150/300(300/500)")},
-        {"zjednoduseny", section("Úsek", {U2}), "<Error>",
+        {"zjednoduseny", u2, "<Error>",
          QStringLiteral("Zjednodušený výpočet lze použít pouze do 600 m2 zastavěné plochy!")},
         {"cesty_odstupy", u1, "<SPB>", QStringLiteral("II")},
         {"cesty_odstupy", u1, "<VnitrniVoda>", QStringLiteral("1")},
@@ -213,6 +225,8 @@ TEST(Vdcalc02Golden, KeyValuesMatchTheHandCalculation)
          QStringLiteral("Max.délka = 70,00 m. Min.šířka = 1,38 m. Pravd.doba evak. tu = 2,88 min. Čas zakouř. te = 4,33.")},
         {"cesty_odstupy", cesta2, "Výsledek",
          QStringLiteral("Max.délka = 105,00 m. Min.šířka = 0,55 m. Pravd.doba evak. tu = 1,00 min. Čas zakouř. te = 4,33.")},
+        {"cesty_odstupy", section("Cesta", {U1, {'C', 6}, {'C', 7}}), "Výsledek",
+         QStringLiteral("ČSN 73 0802 neobsahuje tento typ cesty")},
         {"cesty_odstupy", section("Odstup", {U1, {'D', 1}, {'D', 2}}), "Výsledek",
          QStringLiteral("Vypočtený odstup d = 4,40 [m],  100,00% požárně otevřených ploch")},
         {"cesty_odstupy", section("Odstup", {U1, {'D', 1}, {'D', 4}}), "Výsledek",
