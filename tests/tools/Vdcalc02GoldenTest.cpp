@@ -144,7 +144,7 @@ const auto U2 = std::pair<char, int>{'B', 2};
 // zmena_stavby: code 342, group II: p 50, a 1, b 1 → pvyp 50, h 20 →
 //   IV by the table, one degree lower for the change: III "(IV)";
 //   Z = 180/50 = 3,6; a = 1, h ≤ 22,5, six storeys: 62,5 × 40 = 2 500 m2.
-TEST(Vdcalc02Golden, KeyValuesMatchTheHandCalculation)
+TEST(Vdcalc02Values, KeyValuesMatchTheHandCalculation)
 {
     struct Number
     {
