@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "Errors.h"
+#include "Numbers.h"
 #include "Seznam.h"
 #include "Usek.h"
 #include "VariantyTisk.h"
@@ -414,8 +415,11 @@ void tUsekCesty::Vypocet()
     // Under ČSN 73 0834 widths above two and a half units count in full.
     tUsek *usek = Cesta() ? Cesta()->Usek : (Varianta ? Varianta->Usek : nullptr);
     const bool norma34 = usek && (usek->Norma == 342 || usek->Norma == 344);
+    // A width of whole units divides to just below them in binary (1,65 m /
+    // 0,55 m gives 2,9999…); the quotient is floored as its text reads, or
+    // 1,65 m would count as 2,5 units.
     if (!(norma34 && Usk > 2.5))
-        Usk = FloorHalf(Usk);
+        Usk = FloorHalf(StrToFloatDef(FloatToStr(Usk), Usk));
     if (SirkaCesty >= 0.8 && SirkaCesty <= 0.825)
         Usk = 1.5;
 }

@@ -99,6 +99,8 @@ TEST_F(Routes, EscapeUnitsOfAWidth)
         {0.82, 2, 1.5},  {0.80, 2, 1.5}, {0.825, 2, 1.5}, {0.83, 2, 1.5},   {1.40, 2, 2.5},
         {0.55, 2, 1.0},  {1.10, 4, 2.0}, {1.45, 342, 1.45 / 0.55}, {1.35, 342, 2.0},
         {1.45, 344, 1.45 / 0.55}, {1.45, 2, 2.5},
+        // Whole units, whose quotient lies just below the whole number in binary.
+        {1.65, 2, 3.0},  {3.30, 4, 6.0}, {3.025, 2, 5.5}, {1.65, 342, 3.0},
     };
     auto *c = route(QStringLiteral("C1"), 10);
     auto *u = section(c, QStringLiteral("U1"), 10, 1);

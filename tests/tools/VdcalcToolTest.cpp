@@ -168,3 +168,30 @@ TEST(VdcalcTool, RefusesWhatItCannotRead)
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("Použití: vdcalc"))) << r.err.toStdString();
 }
+
+TEST(VdcalcTool, AddsTheShortResultTextsWhenAsked)
+{
+    const Result r = vdcalc({QStringLiteral("--texty"), fixture("projekt.vdn")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QList<Line> lines = parse(r.out);
+    EXPECT_EQ(value(lines, path({QStringLiteral("Místnost"), R1}), QStringLiteral("Výsledek")),
+              QStringLiteral("Kancelář 1: p=40,00 a=0,90 pa=36,00"));
+    // An error text stands for the result, escaped like every value.
+    EXPECT_EQ(value(lines, path({QStringLiteral("Úsek cesty"), U1, V1, C1, S1}), QStringLiteral("Výsledek")),
+              QStringLiteral("Není zadaná délka úseku únikové cesty (Schody\\\\dolů) !"));
+    // The variants only hold their members and have no text of their own.
+    EXPECT_EQ(value(lines, path({QStringLiteral("Varianta cesty"), U1, V1}), QStringLiteral("Výsledek")),
+              QStringLiteral("(chybí)"));
+    EXPECT_EQ(value(lines, path({QStringLiteral("Varinata odstupu"), U1, D1}), QStringLiteral("Výsledek")),
+              QStringLiteral("(chybí)"));
+    // The text follows the item's result keys.
+    QString last;
+    for (const Line &l : lines) {
+        if (l.section != last && !last.isEmpty())
+            last.clear();
+        if (l.key == QLatin1String("Výsledek"))
+            last = l.section;
+        else
+            EXPECT_NE(l.section, last) << "a key after the text of " << l.section.toStdString();
+    }
+}

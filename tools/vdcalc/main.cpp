@@ -1,6 +1,6 @@
 // vdcalc: computes a project file from the command line.
 //
-//   vdcalc FILE
+//   vdcalc [--texty] FILE
 //
 // Reads the project as the program does (converting an old file in memory;
 // the file itself is never written), computes every fire compartment with its
@@ -18,17 +18,27 @@
 // section. In values a backslash, tab, CR and LF are written as \\, \t, \r
 // and \n.
 //
+// With --texty each item's lines end with its short result text, the one the
+// program lists the item with, as the key "Výsledek" (left out when empty and
+// for the variants, which only hold their members); the values that are no
+// result keys (a route's limit length and escape time, a distance) show
+// there. Results the text itself writes go into the file after their
+// sections were printed and do not show.
+//
 // Exit code 0 when the file was read, even when items have errors; 1 with a
 // message on the error output when it cannot be read; 2 for a wrong command
 // line. Questions of the model (a room that no longer exists) go to the error
 // output as warnings.
 
+#include "Cesta.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "ModelContext.h"
+#include "Odstup.h"
 #include "Projekt.h"
 #include "Tabulky02.h"
 #include "Tabulky04.h"
+#include "Vetrani.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -87,6 +97,13 @@ public:
     }
 };
 
+// A variant of routes, distances or venting only holds its members; the
+// program never asks it for a result text.
+bool jenSeznam(tPol *p)
+{
+    return qobject_cast<tVarCesty *>(p) || qobject_cast<tVarOdstupu *>(p) || qobject_cast<tVarVetrani *>(p);
+}
+
 // A missing file would read as an empty project; here it is a mistake.
 tDataFile openExisting(const QString &fileName)
 {
@@ -100,11 +117,13 @@ tDataFile openExisting(const QString &fileName)
 
 int run(const QStringList &args)
 {
-    if (args.size() != 1) {
-        print(stderr, QStringLiteral("Použití: vdcalc SOUBOR"));
+    QStringList rest = args;
+    const bool texty = rest.removeAll(QStringLiteral("--texty")) > 0;
+    if (rest.size() != 1) {
+        print(stderr, QStringLiteral("Použití: vdcalc [--texty] SOUBOR"));
         return kUsage;
     }
-    tDataFile file = openExisting(args.first());
+    tDataFile file = openExisting(rest.first());
 
     // The coefficient tables exist before any calculation, as at start-up.
     const auto tabulky02 = std::make_unique<T_Tabulky02>();
@@ -123,6 +142,11 @@ int run(const QStringList &args)
             out += (section + u'\t' + key + u'\t' + escaped(value) + u'\n').toUtf8();
         if (!p->ErrorStrEx.isEmpty())
             out += (section + QLatin1String("\tErrorStrEx\t") + escaped(p->ErrorStrEx) + u'\n').toUtf8();
+        if (texty && !jenSeznam(p)) {
+            const QString text = p->GetResult();
+            if (!text.isEmpty())
+                out += (section + QStringLiteral("\tVýsledek\t") + escaped(text) + u'\n').toUtf8();
+        }
         if (out.size() > 1 << 16) {
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
             out.clear();
