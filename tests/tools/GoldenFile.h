@@ -1,44 +1,21 @@
 #pragma once
 
-// Running a command-line tool from a test and comparing its output with a
-// golden file kept next to the fixture.
+// Comparing a tool's output (see RunTool.h) with a golden file kept next to
+// the fixture.
 //
 // A golden file holds the tool's whole standard output. When the output is
 // meant to change, run the tests with VELODAN_UPDATE_GOLDEN=1 in the
 // environment: each comparison then writes the golden file from the output
 // it got (and passes), and the new files are reviewed like any other change.
 
+#include "RunTool.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace golden {
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-inline ToolRun runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    ToolRun r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("the tool did not finish");
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 inline bool updateRequested()
 {

@@ -24,11 +24,11 @@ QString fixture(const QString &name)
     return testDataPath(QStringLiteral("vdcalc/02/") + name);
 }
 
-golden::ToolRun vdcalc(const QString &name)
+ToolResult vdcalc(const QString &name)
 {
     // With the short result texts, which carry the values of routes and
     // distances that are no result keys.
-    return golden::runTool(QStringLiteral(VDCALC_TOOL_PATH),
+    return runTool(QStringLiteral(VDCALC_TOOL_PATH),
                            {QStringLiteral("--texty"), fixture(name + QStringLiteral(".vdn"))});
 }
 
@@ -49,7 +49,7 @@ class Vdcalc02Golden : public ::testing::TestWithParam<const char *>
 TEST_P(Vdcalc02Golden, OutputMatchesTheGoldenFile)
 {
     const QString name = QLatin1String(GetParam());
-    const golden::ToolRun r = vdcalc(name);
+    const ToolResult r = vdcalc(name);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(golden::matchesGoldenFile(r.out, fixture(name + QStringLiteral(".golden"))));
@@ -241,7 +241,7 @@ TEST(Vdcalc02Values, KeyValuesMatchTheHandCalculation)
 
     QMap<QString, QString> outputs;
     for (const char *project : kProjects) {
-        const golden::ToolRun r = vdcalc(QLatin1String(project));
+        const ToolResult r = vdcalc(QLatin1String(project));
         ASSERT_EQ(r.exitCode, 0) << project << ": " << r.err.toStdString();
         outputs.insert(QLatin1String(project), r.out);
     }

@@ -171,7 +171,7 @@ TEST(VdcalcTool, RefusesWhatItCannotRead)
 
 TEST(VdcalcTool, AddsTheShortResultTextsWhenAsked)
 {
-    const Result r = vdcalc({QStringLiteral("--texty"), fixture("projekt.vdn")});
+    const ToolResult r = vdcalc({QStringLiteral("--texty"), fixture("projekt.vdn")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QList<Line> lines = parse(r.out);
     EXPECT_EQ(value(lines, path({QStringLiteral("Místnost"), R1}), QStringLiteral("Výsledek")),
