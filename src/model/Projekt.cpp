@@ -232,12 +232,32 @@ QList<tPol *> tProjekt::PolozkyVypoctu()
 
 QList<QPair<QString, QString>> tProjekt::Vysledky(tPol *p)
 {
-    QList<QPair<QString, QString>> r;
-    for (const QString &line : p->Data->FindSection(p->Section())) {
+    // The file keeps no line for an empty text, only its type line; a result
+    // the item wrote empty (no restrictions, no error) is still one of its
+    // results and is listed, empty, where its type line stands.
+    static const QLatin1String kType(".type");
+    const QStringList &lines = p->Data->FindSection(p->Section());
+    QSet<QString> withValue;
+    for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 2 || line[0] != u'<' || line[eq - 1] != u'>')
+        if (eq > 0)
+            withValue.insert(line.left(eq).toUpper());
+    }
+    QList<QPair<QString, QString>> r;
+    for (const QString &line : lines) {
+        qsizetype eq = line.indexOf(u'=');
+        if (eq < 2 || line[0] != u'<')
             continue;
-        r.append({line.left(eq), line.mid(eq + 1)});
+        if (line[eq - 1] == u'>') {
+            r.append({line.left(eq), line.mid(eq + 1)});
+            continue;
+        }
+        const QStringView name = QStringView(line).left(eq);
+        if (!name.endsWith(kType))
+            continue;
+        const QString key = name.chopped(kType.size()).toString();
+        if (key.size() >= 2 && key.endsWith(u'>') && !withValue.contains(key.toUpper()))
+            r.append({key, QString()});
     }
     return r;
 }

@@ -104,7 +104,8 @@ public:
     // and venting, each followed by its members.
     QList<tPol *> PolozkyVypoctu();
     // The result keys (names in angle brackets) of the item's section with
-    // their stored texts, in the section's order.
+    // their stored texts, in the section's order; a result written empty,
+    // which the file keeps as its type line alone, is listed with an empty text.
     static QList<QPair<QString, QString>> Vysledky(tPol *p);
 
     // IProjectContext

@@ -229,9 +229,16 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
                                   QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Dílna")}));
 
     tUsek *u1 = p.Useky()->GetUsek(0);
-    QStringList keys;
-    for (const auto &[key, value] : tProjekt::Vysledky(u1))
+    QStringList keys, withText;
+    for (const auto &[key, value] : tProjekt::Vysledky(u1)) {
         keys << key;
+        if (!value.isEmpty())
+            withText << key;
+    }
+    // The error text, written empty at the start of the calculation, is kept
+    // by the file as a type line alone and still counts as a result.
+    EXPECT_TRUE(keys.contains(QStringLiteral("<Error>")));
+    EXPECT_FALSE(withText.contains(QStringLiteral("<Error>")));
     // Only names in angle brackets, in the order the section holds them.
     EXPECT_TRUE(keys.contains(QStringLiteral("<PocetOsobPU>")));
     for (const QString &k : std::as_const(keys))
@@ -240,5 +247,5 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
     for (const QString &line : f.FindSection(u1->Section()))
         if (line.startsWith(u'<') && !line.section(u'=', 0, 0).endsWith(QLatin1String(".type")))
             inSection << line.section(u'=', 0, 0);
-    EXPECT_EQ(keys, inSection);
+    EXPECT_EQ(withText, inSection);
 }

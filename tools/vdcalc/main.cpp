@@ -11,7 +11,9 @@
 //
 // SECTION is the item's section path, KEY a result key in angle brackets as
 // the item's section stores it (the error text is the key "<Error>"), VALUE
-// the stored text. An item's warning, which the file does not keep, follows
+// the stored text; a result the item wrote empty (such as "<OMEZENI>" without
+// restrictions, or "<Error>" of an item without error), of which the file
+// keeps only the type line, is printed with an empty VALUE. An item's warning, which the file does not keep, follows
 // as the key "ErrorStrEx" when there is one. Items come in the order of the
 // file: each compartment, its rooms, its route, distance and venting
 // variants, each variant followed by its members; keys in the order of their
