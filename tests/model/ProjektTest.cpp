@@ -239,13 +239,19 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
     // by the file as a type line alone and still counts as a result.
     EXPECT_TRUE(keys.contains(QStringLiteral("<Error>")));
     EXPECT_FALSE(withText.contains(QStringLiteral("<Error>")));
-    // Only names in angle brackets, in the order the section holds them.
+    // Only result keys and computed values, in the order the section holds
+    // them; the inputs ("Místnosti", "Cesty" …) are left out.
     EXPECT_TRUE(keys.contains(QStringLiteral("<PocetOsobPU>")));
+    const auto jeVysledek = [](const QString &k) {
+        return (k.startsWith(u'<') && k.endsWith(u'>')) || (k.startsWith(u'*') && k.endsWith(u'*'));
+    };
     for (const QString &k : std::as_const(keys))
-        EXPECT_TRUE(k.startsWith(u'<') && k.endsWith(u'>')) << k.toStdString();
+        EXPECT_TRUE(jeVysledek(k)) << k.toStdString();
     QStringList inSection;
-    for (const QString &line : f.FindSection(u1->Section()))
-        if (line.startsWith(u'<') && !line.section(u'=', 0, 0).endsWith(QLatin1String(".type")))
-            inSection << line.section(u'=', 0, 0);
+    for (const QString &line : f.FindSection(u1->Section())) {
+        const QString name = line.section(u'=', 0, 0);
+        if (jeVysledek(name))
+            inSection << name;
+    }
     EXPECT_EQ(withText, inSection);
 }

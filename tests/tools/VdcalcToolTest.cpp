@@ -116,7 +116,8 @@ TEST(VdcalcTool, PrintsEveryComputedItemInTheOrderOfTheFile)
     };
     EXPECT_EQ(sections(lines), expected);
     for (const Line &l : lines)
-        EXPECT_TRUE((l.key.startsWith(u'<') && l.key.endsWith(u'>')) || l.key == QLatin1String("ErrorStrEx"))
+        EXPECT_TRUE((l.key.startsWith(u'<') && l.key.endsWith(u'>')) || (l.key.startsWith(u'*') && l.key.endsWith(u'*'))
+                    || l.key == QLatin1String("ErrorStrEx") || l.key == QLatin1String("GetResult"))
             << l.key.toStdString();
 }
 

@@ -9,12 +9,14 @@
 //
 //   SECTION<TAB>KEY<TAB>VALUE
 //
-// SECTION is the item's section path, KEY a result key in angle brackets as
-// the item's section stores it (the error text is the key "<Error>"), VALUE
-// the stored text; a result the item wrote empty (such as "<OMEZENI>" without
+// SECTION is the item's section path, KEY a result key in angle brackets or a
+// computed value in asterisks (such as "*Tu*") as the item's section stores
+// it (the error text is the key "<Error>"), VALUE the stored text; a result the item wrote empty (such as "<OMEZENI>" without
 // restrictions, or "<Error>" of an item without error), of which the file
 // keeps only the type line, is printed with an empty VALUE. An item's warning, which the file does not keep, follows
-// as the key "ErrorStrEx" when there is one. Items come in the order of the
+// as the key "ErrorStrEx" when there is one; last comes the item's short
+// result, the line the calculation window shows, as the key "GetResult"
+// (not for a variant, which has none of its own). Items come in the order of the
 // file: each compartment, its rooms, its route, distance and venting
 // variants, each variant followed by its members; keys in the order of their
 // section. In values a backslash, tab, CR and LF are written as \\, \t, \r
@@ -31,6 +33,7 @@
 #include "Projekt.h"
 #include "Tabulky02.h"
 #include "Tabulky04.h"
+#include "Varianta.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -125,6 +128,9 @@ int run(const QStringList &args)
             out += (section + u'\t' + key + u'\t' + escaped(value) + u'\n').toUtf8();
         if (!p->ErrorStrEx.isEmpty())
             out += (section + QLatin1String("\tErrorStrEx\t") + escaped(p->ErrorStrEx) + u'\n').toUtf8();
+        // A variant has no result line of its own; its members have.
+        if (!qobject_cast<tVarianta *>(p))
+            out += (section + QLatin1String("\tGetResult\t") + escaped(p->GetResult()) + u'\n').toUtf8();
         if (out.size() > 1 << 16) {
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
             out.clear();
