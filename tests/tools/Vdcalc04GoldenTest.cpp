@@ -244,6 +244,17 @@ TEST(Vdcalc04Golden, GarageByHand)
     EXPECT_EQ(o.text(U1, QStringLiteral("<OMEZENI>")),
               QStringLiteral("\"Podle I.3.13 v PU nesmí být uloženy pohonné hmoty!\""));
     EXPECT_EQ(o.text(U1, QStringLiteral("<OkVypocet>")), QStringLiteral("1"));
+    // F0 = 150·√2.5 / 1150 is cut to 0.14, where γ = 4.25; K3 = 1150/500;
+    // τ = 0.8·15 / (4.25·0.14·2.3), and τe in the column 0.14 between the
+    // rows 5 and 10 (6 and 18).
+    const double tau = 0.8 * 15 / (4.25 * 0.14 * 2.3);
+    EXPECT_NEAR(o.number(U1, QStringLiteral("<Tau>")), tau, 1e-9);
+    EXPECT_NEAR(o.number(U1, QStringLiteral("<TauE>")), 6 + 12 * (tau - 5) / 5, 1e-6);
+    // The gas temperature above F0 0.04, with y = F0 − 0.04.
+    const double y = 0.1;
+    const double A = 387 - 1050 * 0.14;
+    const double B = 1950 * std::pow(y, 1.25) + 8 + 6430000 * std::pow(y, 4.05) + 2.124e14 * std::pow(y, 11.659);
+    EXPECT_NEAR(o.number(U1, QStringLiteral("<TG>")), A * std::log10(B * tau + 1) + 20, 1e-6);
 }
 
 TEST(Vdcalc04Golden, ErrorsAreCzechTexts)
