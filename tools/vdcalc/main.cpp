@@ -5,21 +5,22 @@
 // Reads the project as the program does (converting an old file in memory;
 // the file itself is never written), computes every fire compartment with its
 // rooms and every variant of escape routes, separation distances and smoke
-// venting with their members, and prints one line per item and result key:
+// venting with their members, and prints one line per item and result:
 //
 //   SECTION<TAB>KEY<TAB>VALUE
 //
 // SECTION is the item's section path, KEY a result key in angle brackets or a
 // computed value in asterisks (such as "*Tu*") as the item's section stores
-// it (the error text is the key "<Error>"), VALUE the stored text; a result the item wrote empty (such as "<OMEZENI>" without
-// restrictions, or "<Error>" of an item without error), of which the file
-// keeps only the type line, is printed with an empty VALUE. An item's warning, which the file does not keep, follows
-// as the key "ErrorStrEx" when there is one; last comes the item's short
-// result, the line the calculation window shows, as the key "GetResult"
-// (not for a variant, which has none of its own). Items come in the order of the
-// file: each compartment, its rooms, its route, distance and venting
-// variants, each variant followed by its members; keys in the order of their
-// section. In values a backslash, tab, CR and LF are written as \\, \t, \r
+// it (the error text is the key "<Error>"), VALUE the stored text. A result
+// the item wrote empty ("<OMEZENI>" without restrictions, "<Error>" of an
+// item without error), of which the file keeps only the type line, is
+// printed with an empty VALUE. An item's warning, which the file does not
+// keep, follows as the key "ErrorStrEx" when there is one; last comes the
+// item's short result, the line the calculation window shows, as the key
+// "GetResult" (not for a variant, which has none of its own). Items come in
+// the order of the file: each compartment, its rooms, its route, distance
+// and venting variants, each variant followed by its members; keys in the
+// order of their section. In values a backslash, tab, CR and LF are written as \\, \t, \r
 // and \n.
 //
 // Exit code 0 when the file was read, even when items have errors; 1 with a
