@@ -20,8 +20,8 @@
 // "GetResult" (not for a variant, which has none of its own). Items come in
 // the order of the file: each compartment, its rooms, its route, distance
 // and venting variants, each variant followed by its members; keys in the
-// order of their section. In values a backslash, tab, CR and LF are written as \\, \t, \r
-// and \n.
+// order of their section. In values a backslash, tab, CR and LF are
+// written as \\, \t, \r and \n.
 //
 // Exit code 0 when the file was read, even when items have errors; 1 with a
 // message on the error output when it cannot be read; 2 for a wrong command
