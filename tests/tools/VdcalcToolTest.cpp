@@ -138,7 +138,7 @@ TEST(VdcalcTool, PrintsResultsAndErrorTextsOfTheItems)
         {u1, "<PocetOsobPU>", QStringLiteral("8")},
         {u1, "<Norma02>", QStringLiteral("1")},
         // Written empty, kept by the file as a type line alone, still printed.
-        {u1, "<Error>", QString()},
+        {path({QStringLiteral("Místnost"), R1}), "<Error>", QString()},
         // The code chooses the family.
         {path({QStringLiteral("Úsek"), U2}), "<Norma04>", QStringLiteral("1")},
         {path({QStringLiteral("Úsek"), U2}), "<Error>", QStringLiteral("\"Počet podlaží\" je rovno 0,00")},
