@@ -498,8 +498,20 @@ void tUsek04::Vypocet()
         Pm = Taum = Tauem = 0;
         fP1Mzastupce = 1000000;
 
+        const auto urciC = [this] {
+            if (ReadBool(QStringLiteral("CzTab"))) {
+                c = VypoctiC();
+            } else {
+                c = ReadFloat(QStringLiteral("C"));
+                if (c == 0)
+                    c = ReadFloat(QStringLiteral("Cu"));
+            }
+        };
         if (TauE45) {
             Sklad45Zjednodusene();
+            // The limit storage height of the simplified method is chosen by
+            // c too; it must not be left from an earlier calculation.
+            urciC();
         } else {
             const int n = PocetPodlazi();
             OverRozsah(n, 0, 0, QStringLiteral("Počet podlaží"));
@@ -611,13 +623,7 @@ void tUsek04::Vypocet()
                 P2v = CelyUsek.sumaP2S / S;
             }
 
-            if (ReadBool(QStringLiteral("CzTab"))) {
-                c = VypoctiC();
-            } else {
-                c = ReadFloat(QStringLiteral("C"));
-                if (c == 0)
-                    c = ReadFloat(QStringLiteral("Cu"));
-            }
+            urciC();
 
             F1 = K4 * F0 * K_;
             const double v = Vp == 0 ? Vv : std::min(Vp, Vv);

@@ -232,12 +232,37 @@ QList<tPol *> tProjekt::PolozkyVypoctu()
 
 QList<QPair<QString, QString>> tProjekt::Vysledky(tPol *p)
 {
-    QList<QPair<QString, QString>> r;
-    for (const QString &line : p->Data->FindSection(p->Section())) {
+    // Results are the names in angle brackets and the computed values in
+    // asterisks, which every calculation clears first. The file keeps no line
+    // for an empty text, only its type line; such a value the item wrote empty
+    // (no restrictions, no error) is listed, empty, where its type line stands.
+    static const QLatin1String kType(".type");
+    const auto jeVysledek = [](QStringView name) {
+        return name.size() >= 3
+               && ((name.front() == u'<' && name.back() == u'>') || (name.front() == u'*' && name.back() == u'*'));
+    };
+    const QStringList &lines = p->Data->FindSection(p->Section());
+    QSet<QString> withValue;
+    for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 2 || line[0] != u'<' || line[eq - 1] != u'>')
+        if (eq > 0)
+            withValue.insert(line.left(eq).toUpper());
+    }
+    QList<QPair<QString, QString>> r;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
             continue;
-        r.append({line.left(eq), line.mid(eq + 1)});
+        const QStringView name = QStringView(line).left(eq);
+        if (jeVysledek(name)) {
+            r.append({name.toString(), line.mid(eq + 1)});
+            continue;
+        }
+        if (!name.endsWith(kType))
+            continue;
+        const QString key = name.chopped(kType.size()).toString();
+        if (jeVysledek(key) && !withValue.contains(key.toUpper()))
+            r.append({key, QString()});
     }
     return r;
 }

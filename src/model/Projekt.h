@@ -103,8 +103,10 @@ public:
     // each compartment, its rooms, then its variants of routes, distances
     // and venting, each followed by its members.
     QList<tPol *> PolozkyVypoctu();
-    // The result keys (names in angle brackets) of the item's section with
-    // their stored texts, in the section's order.
+    // The results of the item's section (result keys in angle brackets and
+    // computed values in asterisks) with their stored texts, in the section's
+    // order; one written empty, which the file keeps as its type line alone,
+    // is listed with an empty text.
     static QList<QPair<QString, QString>> Vysledky(tPol *p);
 
     // IProjectContext

@@ -215,16 +215,29 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
                                   QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Dílna")}));
 
     tUsek *u1 = p.Useky()->GetUsek(0);
-    QStringList keys;
-    for (const auto &[key, value] : tProjekt::Vysledky(u1))
+    QStringList keys, withText;
+    for (const auto &[key, value] : tProjekt::Vysledky(u1)) {
         keys << key;
-    // Only names in angle brackets, in the order the section holds them.
+        if (!value.isEmpty())
+            withText << key;
+    }
+    // The error text, written empty at the start of the calculation, is kept
+    // by the file as a type line alone and still counts as a result.
+    EXPECT_TRUE(keys.contains(QStringLiteral("<Error>")));
+    EXPECT_FALSE(withText.contains(QStringLiteral("<Error>")));
+    // Only result keys and computed values, in the order the section holds
+    // them; the inputs ("Místnosti", "Cesty" …) are left out.
     EXPECT_TRUE(keys.contains(QStringLiteral("<PocetOsobPU>")));
+    const auto jeVysledek = [](const QString &k) {
+        return (k.startsWith(u'<') && k.endsWith(u'>')) || (k.startsWith(u'*') && k.endsWith(u'*'));
+    };
     for (const QString &k : std::as_const(keys))
-        EXPECT_TRUE(k.startsWith(u'<') && k.endsWith(u'>')) << k.toStdString();
+        EXPECT_TRUE(jeVysledek(k)) << k.toStdString();
     QStringList inSection;
-    for (const QString &line : f.FindSection(u1->Section()))
-        if (line.startsWith(u'<') && !line.section(u'=', 0, 0).endsWith(QLatin1String(".type")))
-            inSection << line.section(u'=', 0, 0);
-    EXPECT_EQ(keys, inSection);
+    for (const QString &line : f.FindSection(u1->Section())) {
+        const QString name = line.section(u'=', 0, 0);
+        if (jeVysledek(name))
+            inSection << name;
+    }
+    EXPECT_EQ(withText, inSection);
 }

@@ -266,3 +266,22 @@ TEST_F(Sklad, TypeOfWarehouse)
     u->Norma = 4;
     EXPECT_FALSE(u->Podle41c());
 }
+
+TEST_F(Sklad, SimplifiedMethodChoosesTheLimitStorageHeightByItsOwnC)
+{
+    // Type 300 m2, group III: 9 m for c <= 0.5, 6 m up to 0.8, 3 m above.
+    // The fire brigade with an alarm within 7 min gives c = 1 - 0.2 = 0.8;
+    // an uncomputed c of 0 would give the laxest 9 m.
+    simplified(4, 0.15, 500, [&] {
+        setU("CzTab", true);
+        setU("C2t", 0);
+    });
+    ASSERT_EQ(u->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(double(u->c), 0.8);
+    EXPECT_DOUBLE_EQ(u->HscMax(), 6);
+
+    // Without the dialog the entered value counts.
+    simplified(4, 0.15, 500, [&] { setU("C", 1.0); });
+    ASSERT_EQ(u->ErrorStr(), QString());
+    EXPECT_DOUBLE_EQ(u->HscMax(), 3);
+}

@@ -26,10 +26,7 @@ QString fixture(const QString &name)
 
 ToolResult vdcalc(const QString &name)
 {
-    // With the short result texts, which carry the values of routes and
-    // distances that are no result keys.
-    return runTool(QStringLiteral(VDCALC_TOOL_PATH),
-                           {QStringLiteral("--texty"), fixture(name + QStringLiteral(".vdn"))});
+    return runTool(QStringLiteral(VDCALC_TOOL_PATH), {fixture(name + QStringLiteral(".vdn"))});
 }
 
 // The projects, each computed as a whole.
@@ -200,7 +197,7 @@ TEST(Vdcalc02Values, KeyValuesMatchTheHandCalculation)
     const QString cesta1 = section("Úsek cesty", {U1, {'C', 1}, {'C', 2}, {'C', 4}});
     const QString cesta2 = section("Úsek cesty", {U1, {'C', 1}, {'C', 3}, {'C', 5}});
     const Text texts[] = {
-        {"kancelar", section("Místnost", {{'A', 1}}), "Výsledek", QStringLiteral("Kancelář: p=40,00 a=0,90 pa=36,00")},
+        {"kancelar", section("Místnost", {{'A', 1}}), "GetResult", QStringLiteral("Kancelář: p=40,00 a=0,90 pa=36,00")},
         {"kancelar", u1, "<SPB>", QStringLiteral("II")},
         {"kancelar", u1, "<OkVypocet>", QStringLiteral("1")},
         {"kancelar", u1, "<vodaHydrant>", QStringLiteral("200/400(300/500)")},
@@ -213,7 +210,7 @@ TEST(Vdcalc02Values, KeyValuesMatchTheHandCalculation)
         {"chyby", u1, "<Error>", QStringLiteral("Není možné použít vícepodlažní požární úsek")},
         {"chyby", u2, "<Error>",
          QStringLiteral("Plocha úseku je větší než vypočtená maximální plocha úseku 700,00>600,00()!")},
-        {"chyby", section("Místnost", {{'A', 2}}), "Výsledek", QStringLiteral("Hala: p=30,00 a=1,30 pa=39,00")},
+        {"chyby", section("Místnost", {{'A', 2}}), "GetResult", QStringLiteral("Hala: p=30,00 a=1,30 pa=39,00")},
         {"zjednoduseny", u1, "<SPB>", QStringLiteral("II")},
         {"zjednoduseny", u1, "<RodDumVoda>", QStringLiteral("1")},
         {"zjednoduseny", u1, "<vodaHydrant>", QStringLiteral("150/300(300/500)")},
@@ -221,17 +218,17 @@ TEST(Vdcalc02Values, KeyValuesMatchTheHandCalculation)
          QStringLiteral("Zjednodušený výpočet lze použít pouze do 600 m2 zastavěné plochy!")},
         {"cesty_odstupy", u1, "<SPB>", QStringLiteral("II")},
         {"cesty_odstupy", u1, "<VnitrniVoda>", QStringLiteral("1")},
-        {"cesty_odstupy", cesta1, "Výsledek",
+        {"cesty_odstupy", cesta1, "GetResult",
          QStringLiteral("Max.délka = 70,00 m. Min.šířka = 1,38 m. Pravd.doba evak. tu = 2,88 min. Čas zakouř. te = 4,33.")},
-        {"cesty_odstupy", cesta2, "Výsledek",
+        {"cesty_odstupy", cesta2, "GetResult",
          QStringLiteral("Max.délka = 105,00 m. Min.šířka = 0,55 m. Pravd.doba evak. tu = 1,00 min. Čas zakouř. te = 4,33.")},
-        {"cesty_odstupy", section("Cesta", {U1, {'C', 6}, {'C', 7}}), "Výsledek",
+        {"cesty_odstupy", section("Cesta", {U1, {'C', 6}, {'C', 7}}), "GetResult",
          QStringLiteral("ČSN 73 0802 neobsahuje tento typ cesty")},
-        {"cesty_odstupy", section("Odstup", {U1, {'D', 1}, {'D', 2}}), "Výsledek",
+        {"cesty_odstupy", section("Odstup", {U1, {'D', 1}, {'D', 2}}), "GetResult",
          QStringLiteral("Vypočtený odstup d = 4,40 [m],  100,00% požárně otevřených ploch")},
-        {"cesty_odstupy", section("Odstup", {U1, {'D', 1}, {'D', 4}}), "Výsledek",
+        {"cesty_odstupy", section("Odstup", {U1, {'D', 1}, {'D', 4}}), "GetResult",
          QStringLiteral("Vypočtený odstup d = 3,90 [m],  100,00% požárně otevřených ploch")},
-        {"cesty_odstupy", section("Odstup", {U1, {'D', 3}, {'D', 5}}), "Výsledek",
+        {"cesty_odstupy", section("Odstup", {U1, {'D', 3}, {'D', 5}}), "GetResult",
          QStringLiteral("Vypočtený odstup d = 3,60 [m]")},
         {"zmena_stavby", u1, "<Norma34>", QStringLiteral("1")},
         {"zmena_stavby", u1, "<Skupina34>", QStringLiteral("II")},

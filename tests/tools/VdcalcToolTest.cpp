@@ -101,7 +101,8 @@ TEST(VdcalcTool, PrintsEveryComputedItemInTheOrderOfTheFile)
     };
     EXPECT_EQ(sections(lines), expected);
     for (const Line &l : lines)
-        EXPECT_TRUE((l.key.startsWith(u'<') && l.key.endsWith(u'>')) || l.key == QLatin1String("ErrorStrEx"))
+        EXPECT_TRUE((l.key.startsWith(u'<') && l.key.endsWith(u'>')) || (l.key.startsWith(u'*') && l.key.endsWith(u'*'))
+                    || l.key == QLatin1String("ErrorStrEx") || l.key == QLatin1String("GetResult"))
             << l.key.toStdString();
 }
 
@@ -121,6 +122,8 @@ TEST(VdcalcTool, PrintsResultsAndErrorTextsOfTheItems)
         // Persons of all rooms of the compartment.
         {u1, "<PocetOsobPU>", QStringLiteral("8")},
         {u1, "<Norma02>", QStringLiteral("1")},
+        // Written empty, kept by the file as a type line alone, still printed.
+        {path({QStringLiteral("Místnost"), R1}), "<Error>", QString()},
         // The code chooses the family.
         {path({QStringLiteral("Úsek"), U2}), "<Norma04>", QStringLiteral("1")},
         {path({QStringLiteral("Úsek"), U2}), "<Error>", QStringLiteral("\"Počet podlaží\" je rovno 0,00")},
@@ -169,27 +172,27 @@ TEST(VdcalcTool, RefusesWhatItCannotRead)
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("Použití: vdcalc"))) << r.err.toStdString();
 }
 
-TEST(VdcalcTool, AddsTheShortResultTextsWhenAsked)
+TEST(VdcalcTool, EndsEachItemWithItsShortResultText)
 {
-    const ToolResult r = vdcalc({QStringLiteral("--texty"), fixture("projekt.vdn")});
+    const ToolResult r = vdcalc({fixture("projekt.vdn")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QList<Line> lines = parse(r.out);
-    EXPECT_EQ(value(lines, path({QStringLiteral("Místnost"), R1}), QStringLiteral("Výsledek")),
+    EXPECT_EQ(value(lines, path({QStringLiteral("Místnost"), R1}), QStringLiteral("GetResult")),
               QStringLiteral("Kancelář 1: p=40,00 a=0,90 pa=36,00"));
     // An error text stands for the result, escaped like every value.
-    EXPECT_EQ(value(lines, path({QStringLiteral("Úsek cesty"), U1, V1, C1, S1}), QStringLiteral("Výsledek")),
+    EXPECT_EQ(value(lines, path({QStringLiteral("Úsek cesty"), U1, V1, C1, S1}), QStringLiteral("GetResult")),
               QStringLiteral("Není zadaná délka úseku únikové cesty (Schody\\\\dolů) !"));
     // The variants only hold their members and have no text of their own.
-    EXPECT_EQ(value(lines, path({QStringLiteral("Varianta cesty"), U1, V1}), QStringLiteral("Výsledek")),
+    EXPECT_EQ(value(lines, path({QStringLiteral("Varianta cesty"), U1, V1}), QStringLiteral("GetResult")),
               QStringLiteral("(chybí)"));
-    EXPECT_EQ(value(lines, path({QStringLiteral("Varinata odstupu"), U1, D1}), QStringLiteral("Výsledek")),
+    EXPECT_EQ(value(lines, path({QStringLiteral("Varinata odstupu"), U1, D1}), QStringLiteral("GetResult")),
               QStringLiteral("(chybí)"));
     // The text follows the item's result keys.
     QString last;
     for (const Line &l : lines) {
         if (l.section != last && !last.isEmpty())
             last.clear();
-        if (l.key == QLatin1String("Výsledek"))
+        if (l.key == QLatin1String("GetResult"))
             last = l.section;
         else
             EXPECT_NE(l.section, last) << "a key after the text of " << l.section.toStdString();

@@ -1,29 +1,27 @@
 // vdcalc: computes a project file from the command line.
 //
-//   vdcalc [--texty] FILE
+//   vdcalc FILE
 //
 // Reads the project as the program does (converting an old file in memory;
 // the file itself is never written), computes every fire compartment with its
 // rooms and every variant of escape routes, separation distances and smoke
-// venting with their members, and prints one line per item and result key:
+// venting with their members, and prints one line per item and result:
 //
 //   SECTION<TAB>KEY<TAB>VALUE
 //
-// SECTION is the item's section path, KEY a result key in angle brackets as
-// the item's section stores it (the error text is the key "<Error>"), VALUE
-// the stored text. An item's warning, which the file does not keep, follows
-// as the key "ErrorStrEx" when there is one. Items come in the order of the
-// file: each compartment, its rooms, its route, distance and venting
-// variants, each variant followed by its members; keys in the order of their
-// section. In values a backslash, tab, CR and LF are written as \\, \t, \r
-// and \n.
-//
-// With --texty each item's lines end with its short result text, the one the
-// program lists the item with, as the key "Výsledek" (left out when empty and
-// for the variants, which only hold their members); the values that are no
-// result keys (a route's limit length and escape time, a distance) show
-// there. Results the text itself writes go into the file after their
-// sections were printed and do not show.
+// SECTION is the item's section path, KEY a result key in angle brackets or a
+// computed value in asterisks (such as "*Tu*") as the item's section stores
+// it (the error text is the key "<Error>"), VALUE the stored text. A result
+// the item wrote empty ("<OMEZENI>" without restrictions, "<Error>" of an
+// item without error), of which the file keeps only the type line, is
+// printed with an empty VALUE. An item's warning, which the file does not
+// keep, follows as the key "ErrorStrEx" when there is one; last comes the
+// item's short result, the line the calculation window shows, as the key
+// "GetResult" (not for a variant of routes, distances or venting, which only
+// holds its members). Items come in the order of the file: each compartment,
+// its rooms, its route, distance and venting variants, each variant followed
+// by its members; keys in the order of their section. In values a backslash, tab, CR and LF are
+// written as \\, \t, \r and \n.
 //
 // Exit code 0 when the file was read, even when items have errors; 1 with a
 // message on the error output when it cannot be read; 2 for a wrong command
@@ -117,13 +115,11 @@ tDataFile openExisting(const QString &fileName)
 
 int run(const QStringList &args)
 {
-    QStringList rest = args;
-    const bool texty = rest.removeAll(QStringLiteral("--texty")) > 0;
-    if (rest.size() != 1) {
-        print(stderr, QStringLiteral("Použití: vdcalc [--texty] SOUBOR"));
+    if (args.size() != 1) {
+        print(stderr, QStringLiteral("Použití: vdcalc SOUBOR"));
         return kUsage;
     }
-    tDataFile file = openExisting(rest.first());
+    tDataFile file = openExisting(args.first());
 
     // The coefficient tables exist before any calculation, as at start-up.
     const auto tabulky02 = std::make_unique<T_Tabulky02>();
@@ -142,11 +138,8 @@ int run(const QStringList &args)
             out += (section + u'\t' + key + u'\t' + escaped(value) + u'\n').toUtf8();
         if (!p->ErrorStrEx.isEmpty())
             out += (section + QLatin1String("\tErrorStrEx\t") + escaped(p->ErrorStrEx) + u'\n').toUtf8();
-        if (texty && !jenSeznam(p)) {
-            const QString text = p->GetResult();
-            if (!text.isEmpty())
-                out += (section + QStringLiteral("\tVýsledek\t") + escaped(text) + u'\n').toUtf8();
-        }
+        if (!jenSeznam(p))
+            out += (section + QLatin1String("\tGetResult\t") + escaped(p->GetResult()) + u'\n').toUtf8();
         if (out.size() > 1 << 16) {
             std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
             out.clear();
