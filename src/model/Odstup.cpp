@@ -363,3 +363,12 @@ bool tOdstup::PodilOtevrenychVMezich()
     const double po = RoundByFormat(Spo / Sp * 100);
     return po > 0 && po <= 100;
 }
+
+void tOdstup::ZapisVysledky()
+{
+    WriteFloat(QStringLiteral("pv"), Pv);
+    WriteFloat(QStringLiteral("spo"), Spo);
+    WriteFloat(QStringLiteral("sp"), Sp);
+    WriteFloat(QStringLiteral("Vysledek"), Vysledek);
+    WriteFloat(QStringLiteral("VysledekDs"), VysledekDs);
+}

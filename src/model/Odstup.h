@@ -57,6 +57,8 @@ public:
     // A wall's share of fire-open area lies in (0, 100] %; other kinds of
     // distance have no share to check.
     bool PodilOtevrenychVMezich();
+    // Stores the areas, the fire load and the distances the calculation left.
+    void ZapisVysledky();
 
     // The view factor of a rectangle seen from a point opposite its corner.
     static double Phi(double x, double y);

@@ -121,11 +121,7 @@ void tOdstup02::vypocetOdstupu()
         Vysledek = 0;
         break;
     }
-    WriteFloat(QStringLiteral("pv"), Pv);
-    WriteFloat(QStringLiteral("spo"), Spo);
-    WriteFloat(QStringLiteral("sp"), Sp);
-    WriteFloat(QStringLiteral("Vysledek"), Vysledek);
-    WriteFloat(QStringLiteral("VysledekDs"), VysledekDs);
+    ZapisVysledky();
 }
 
 void tOdstup02::Vypocet()

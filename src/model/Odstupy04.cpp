@@ -173,11 +173,7 @@ void tOdstup04::vypocet()
         WriteFloat(QStringLiteral("*Vysledek*"), Vysledek);
     }
 
-    WriteFloat(QStringLiteral("pv"), Pv);
-    WriteFloat(QStringLiteral("spo"), Spo);
-    WriteFloat(QStringLiteral("sp"), Sp);
-    WriteFloat(QStringLiteral("Vysledek"), Vysledek);
-    WriteFloat(QStringLiteral("VysledekDs"), VysledekDs);
+    ZapisVysledky();
 }
 
 void tOdstup04::Vypocet()

@@ -1,3 +1,4 @@
+#include "FiniteValues.h"
 #include "ModelFakes.h"
 #include "QtPrinters.h"
 #include "TablesFixture.h"
@@ -57,18 +58,6 @@ struct Volby
     SettingsHive hive;
     T_Ini program;
 };
-
-bool bezNekonecen(const tDataFile &f)
-{
-    QStringList lines;
-    f.SaveTo(lines);
-    for (const QString &l : std::as_const(lines)) {
-        const QString v = l.mid(l.indexOf(u'=') + 1).toLower();
-        if (v == QLatin1String("nan") || v.contains(QLatin1String("inf")))
-            return false;
-    }
-    return true;
-}
 
 // A project of version 1 with the compartment "Hala" after ČSN 73 0802 and
 // its rooms; tests set the compartment's inputs before load().
@@ -685,7 +674,7 @@ TEST_F(Usek02, NoInfiniteOrInvalidNumberReachesTheResults)
         load({});
         u->Vypocet();
         EXPECT_EQ(u->ErrorStr(), c.error) << c.what;
-        EXPECT_TRUE(bezNekonecen(f)) << c.what;
+        EXPECT_TRUE(allValuesFinite(f)) << c.what;
     }
 }
 

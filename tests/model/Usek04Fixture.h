@@ -4,6 +4,7 @@
 // "Hala" whose rooms are tMistnost04 and which is a tUsek04, computed with the
 // shipped coefficient tables.
 
+#include "FiniteValues.h"
 #include "ModelFakes.h"
 #include "QtPrinters.h"
 #include "TablesFixture.h"
@@ -104,18 +105,7 @@ struct Projekt04 : ShippedTables
 
     QString result(const QString &name) { return u->ReadStr(ResultKey(name), QString()); }
 
-    // Every value stored in the project is a finite number or a text.
-    bool allFinite()
-    {
-        QStringList lines;
-        f.SaveTo(lines);
-        for (const QString &l : std::as_const(lines)) {
-            const QString v = l.mid(l.indexOf(u'=') + 1).toLower();
-            if (v == QLatin1String("nan") || v.contains(QLatin1String("inf")))
-                return false;
-        }
-        return true;
-    }
+    bool allFinite() { return allValuesFinite(f); }
 
     tDataFile f;
     std::unique_ptr<FakeProject> project;

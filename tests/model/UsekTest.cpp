@@ -1,3 +1,4 @@
+#include "FiniteValues.h"
 #include "UsekFixture.h"
 
 #include "Cesta.h"
@@ -63,18 +64,6 @@ struct Compartment : ::testing::Test
     std::unique_ptr<UsekProject> p;
     TestUsek *u = nullptr;
 };
-
-bool noNonFiniteValue(const tDataFile &f)
-{
-    QStringList lines;
-    f.SaveTo(lines);
-    for (const QString &l : std::as_const(lines)) {
-        const QString v = l.mid(l.indexOf(u'=') + 1).toLower();
-        if (v == QLatin1String("nan") || v.contains(QLatin1String("inf")))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -323,7 +312,7 @@ TEST_F(Compartment, ZeroFireLoadBecomesAnErrorText)
     u->Vypocet();
     EXPECT_TRUE(u->ErrorStr().startsWith(QStringLiteral("Dělení nulou"))) << u->ErrorStr().toStdString();
     EXPECT_EQ(u->ReadStr(ResultKey(QStringLiteral("Error")), QString()), u->ErrorStr());
-    EXPECT_TRUE(noNonFiniteValue(f));
+    EXPECT_TRUE(allValuesFinite(f));
 }
 
 // --- stopping -------------------------------------------------------------------------------------
