@@ -4,11 +4,11 @@
 // standard codes, so the figures follow the families' calculations.
 
 #include "DataFile.h"
-#include "Projekt.h"
-#include "TableTexts.h"
-#include "Tabulky02.h"
-#include "Tabulky04.h"
-#include "Usek.h"
+#include "items/Projekt.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+#include "usek/Usek.h"
 
 #include <QTemporaryDir>
 #include <QUuid>

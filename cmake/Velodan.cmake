@@ -32,14 +32,23 @@ function(velodan_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# velodan_add_library(<name> [DEPENDS targets...])
+# velodan_add_library(<name> [FOLDERS sub-folders...] [DEPENDS targets...])
 # A static library made of every .cpp/.h in the calling folder (not its
-# sub-folders: */ui folders are libraries of their own).
+# sub-folders: */ui folders are libraries of their own), or in the given
+# sub-folders only. Either way the calling folder is the include root, so a
+# library split into folders is included as "folder/Header.h".
 function(velodan_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPENDS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  if(ARG_FOLDERS)
+    set(patterns "")
+    foreach(folder IN LISTS ARG_FOLDERS)
+      list(APPEND patterns
+        "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    endforeach()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${name} STATIC ${sources})
   velodan_refresh_automoc(${name} "${sources}")
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")

@@ -1,6 +1,6 @@
 #include "VariantFixture.h"
 
-#include "Cesta.h"
+#include "usek/Cesta.h"
 #include "Common.h"
 #include "Errors.h"
 

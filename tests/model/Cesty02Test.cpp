@@ -1,7 +1,7 @@
 #include "TablesFixture.h"
 #include "VariantFixture.h"
 
-#include "Cesty02.h"
+#include "csn0802/Cesty02.h"
 #include "Common.h"
 #include "Errors.h"
 #include "QtPrinters.h"

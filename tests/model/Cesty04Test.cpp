@@ -1,6 +1,6 @@
 #include "VariantFixture.h"
 
-#include "Cesty04.h"
+#include "csn0804/Cesty04.h"
 #include "Common.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "QtPrinters.h"
 #include "RichDocument.h"
 #include "TestMain.h"
-#include "Tisk.h"
+#include "markup/Tisk.h"
 
 #include <QFile>
 

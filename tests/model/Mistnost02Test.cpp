@@ -3,7 +3,7 @@
 
 #include "CommaText.h"
 #include "Common.h"
-#include "Objekty02.h"
+#include "csn0802/Objekty02.h"
 #include "RichDocument.h"
 
 #include <gtest/gtest.h>

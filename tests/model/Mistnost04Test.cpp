@@ -2,7 +2,7 @@
 
 #include "CommaText.h"
 #include "RichDocument.h"
-#include "Tisk.h"
+#include "markup/Tisk.h"
 
 #include <gtest/gtest.h>
 

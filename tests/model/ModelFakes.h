@@ -3,14 +3,14 @@
 // Small stand-ins for the windows: a list box, the control binding, the
 // user's answers, the calculation and project windows.
 
-#include "Budova.h"
-#include "ModelContext.h"
-#include "Mistnost.h"
-#include "Pol.h"
-#include "Projekt.h"
-#include "Seznam.h"
-#include "Usek.h"
-#include "Varianta.h"
+#include "items/Budova.h"
+#include "items/ModelContext.h"
+#include "items/Mistnost.h"
+#include "items/Pol.h"
+#include "items/Projekt.h"
+#include "items/Seznam.h"
+#include "usek/Usek.h"
+#include "items/Varianta.h"
 
 #include <QHash>
 #include <QMap>

@@ -5,8 +5,8 @@
 // either family's calculation.
 
 #include "Errors.h"
-#include "Mistnost.h"
-#include "Usek.h"
+#include "items/Mistnost.h"
+#include "usek/Usek.h"
 
 // A compartment that runs only the steps both families share: the rooms,
 // their sums and candidates, the floor area that counts. It stores the area

@@ -1,4 +1,4 @@
-#include "Obsahy.h"
+#include "items/Obsahy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Common.h"
 #include "Errors.h"
-#include "Odstup.h"
+#include "usek/Odstup.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "Common.h"
 #include "Errors.h"
-#include "Odstupy02.h"
+#include "csn0802/Odstupy02.h"
 #include "QtPrinters.h"
 
 #include <cmath>

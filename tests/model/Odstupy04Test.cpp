@@ -2,11 +2,11 @@
 #include "VariantFixture.h"
 
 #include "Common.h"
-#include "Objekty04.h"
-#include "Odstupy04.h"
-#include "TableTexts.h"
-#include "Tabulky02.h"
-#include "Tabulky04.h"
+#include "csn0804/Objekty04.h"
+#include "csn0804/Odstupy04.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
 
 #include <QTemporaryDir>
 

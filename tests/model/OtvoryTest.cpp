@@ -1,4 +1,4 @@
-#include "Otvory.h"
+#include "items/Otvory.h"
 
 #include "Errors.h"
 

@@ -4,7 +4,7 @@
 #include "Numbers.h"
 #include "RichDocument.h"
 #include "Tabulka.h"
-#include "Tisk.h"
+#include "markup/Tisk.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 #include "TablesFixture.h"
 #include "ModelFakes.h"
 
-#include "Cesta.h"
+#include "usek/Cesta.h"
 #include "Errors.h"
-#include "NormaFactory.h"
+#include "items/NormaFactory.h"
 #include "ObecneTridy.h"
-#include "Projekt.h"
-#include "TableTexts.h"
-#include "Tabulky02.h"
-#include "Tabulky04.h"
+#include "items/Projekt.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
 #include "TestMain.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "ItemList.h"
-#include "ProtocolStyles.h"
+#include "markup/ProtocolStyles.h"
 #include "QtPrinters.h"
 #include "RichPaint.h"
-#include "Tisk.h"
+#include "markup/Tisk.h"
 
 #include <QTextDocument>
 #include <QTextTable>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TableTexts.h"
-#include "Tabulky02.h"
-#include "Tabulky04.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
 
 #include <gtest/gtest.h>
 

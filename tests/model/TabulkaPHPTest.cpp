@@ -1,4 +1,4 @@
-#include "TabulkaPHP.h"
+#include "tables/TabulkaPHP.h"
 
 #include "Ini.h"
 #include "IniMain.h"

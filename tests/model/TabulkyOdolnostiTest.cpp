@@ -1,4 +1,4 @@
-#include "TabulkyOdolnosti.h"
+#include "odolnosti/TabulkyOdolnosti.h"
 
 #include "TestMain.h"
 

@@ -3,10 +3,10 @@
 #include "QtPrinters.h"
 #include "TablesFixture.h"
 
-#include "Cesta.h"
+#include "usek/Cesta.h"
 #include "Common.h"
 #include "Ini.h"
-#include "Objekty02.h"
+#include "csn0802/Objekty02.h"
 #include "PrintOptions.h"
 #include "RichDocument.h"
 #include "SettingsHive.h"

@@ -11,7 +11,7 @@
 
 #include "Common.h"
 #include "DataFile.h"
-#include "Objekty04.h"
+#include "csn0804/Objekty04.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Usek04Fixture.h"
 
-#include "Tabulky04.h"
+#include "tables/Tabulky04.h"
 
 #include <gtest/gtest.h>
 

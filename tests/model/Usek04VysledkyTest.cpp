@@ -1,16 +1,16 @@
 #include "TablesFixture.h"
 #include "Usek04Fixture.h"
 
-#include "Cesty04.h"
+#include "csn0804/Cesty04.h"
 
 #include "CommaText.h"
 #include "Common.h"
 #include "Ini.h"
-#include "Objekty04.h"
+#include "csn0804/Objekty04.h"
 #include "PrintOptions.h"
-#include "TableTexts.h"
-#include "Tabulky02.h"
-#include "Tabulky04.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
 
 #include "SettingsHive.h"
 

@@ -1,10 +1,10 @@
 #include "FiniteValues.h"
 #include "UsekFixture.h"
 
-#include "Cesta.h"
+#include "usek/Cesta.h"
 #include "Common.h"
-#include "Odstup.h"
-#include "Vetrani.h"
+#include "usek/Odstup.h"
+#include "usek/Vetrani.h"
 
 #include <gtest/gtest.h>
 

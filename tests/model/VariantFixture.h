@@ -6,7 +6,7 @@
 #include "ModelFakes.h"
 
 #include "RichDocument.h"
-#include "Tisk.h"
+#include "markup/Tisk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "VariantFixture.h"
 
-#include "Cesta.h"
-#include "Odstup.h"
-#include "Vetrani.h"
+#include "usek/Cesta.h"
+#include "usek/Odstup.h"
+#include "usek/Vetrani.h"
 
 #include <functional>
 #include <vector>

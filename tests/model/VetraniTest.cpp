@@ -2,8 +2,8 @@
 
 #include "Errors.h"
 #include "Numbers.h"
-#include "Tabulky02.h"
-#include "Vetrani.h"
+#include "tables/Tabulky02.h"
+#include "usek/Vetrani.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "VyberOdolnosti.h"
+#include "odolnosti/VyberOdolnosti.h"
 
 #include "CommaText.h"
 

@@ -1,8 +1,8 @@
 #include "TabulkyOdolnostiDlg.h"
 
-#include "OdolnostiNastaveni.h"
-#include "TabulkyOdolnosti.h"
-#include "VyberOdolnosti.h"
+#include "odolnosti/OdolnostiNastaveni.h"
+#include "odolnosti/TabulkyOdolnosti.h"
+#include "odolnosti/VyberOdolnosti.h"
 
 #include "DBIniFiles.h"
 #include "IniFiles.h"

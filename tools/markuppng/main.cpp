@@ -2,9 +2,9 @@
 // Renders result markup (UTF-8, one line per line) with the protocol styles
 // into a PNG, so that the look of a protocol can be checked without a window.
 
-#include "ProtocolStyles.h"
+#include "markup/ProtocolStyles.h"
 #include "RichPaint.h"
-#include "Tisk.h"
+#include "markup/Tisk.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -28,15 +28,15 @@
 // line. Questions of the model (a room that no longer exists) go to the error
 // output as warnings.
 
-#include "Cesta.h"
+#include "usek/Cesta.h"
 #include "DataFile.h"
 #include "Errors.h"
-#include "ModelContext.h"
-#include "Odstup.h"
-#include "Projekt.h"
-#include "Tabulky02.h"
-#include "Tabulky04.h"
-#include "Vetrani.h"
+#include "items/ModelContext.h"
+#include "usek/Odstup.h"
+#include "items/Projekt.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+#include "usek/Vetrani.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HelpDialog.h"
-#include "TabulkaPHP.h"
+#include "tables/TabulkaPHP.h"
 
 class QPushButton;
 class TEditN;

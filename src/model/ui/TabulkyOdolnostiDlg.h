@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HelpDialog.h"
-#include "TabulkyOdolnosti.h"
-#include "VyberOdolnosti.h"
+#include "odolnosti/TabulkyOdolnosti.h"
+#include "odolnosti/VyberOdolnosti.h"
 
 #include <functional>
 #include <memory>

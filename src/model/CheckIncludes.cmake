@@ -1,0 +1,22 @@
+# cmake -DFOLDER=<dir> -DFORBIDDEN=<a,b,...> -DSTAMP=<file> -P CheckIncludes.cmake
+# Fails when a source of FOLDER includes a header from one of the FORBIDDEN
+# model folders; touches STAMP otherwise.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" forbidden "${FORBIDDEN}")
+file(GLOB files "${FOLDER}/*.cpp" "${FOLDER}/*.h")
+set(violations "")
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][A-Za-z0-9_]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[\"<]([A-Za-z0-9_]+)/" unused "${line}")
+    if(CMAKE_MATCH_1 IN_LIST forbidden)
+      get_filename_component(name "${file}" NAME)
+      list(APPEND violations "  ${name}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(violations)
+  list(JOIN violations "\n" text)
+  message(FATAL_ERROR "${FOLDER} may not include these headers of the model above it:\n${text}")
+endif()
+file(TOUCH "${STAMP}")

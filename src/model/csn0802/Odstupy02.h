@@ -1,0 +1,38 @@
+#pragma once
+
+#include "usek/Odstup.h"
+
+// A separation-distance variant of a compartment of the ČSN 73 0802 family.
+class tVarOdstupu02 : public tVarOdstupu
+{
+    Q_OBJECT
+
+public:
+    using tVarOdstupu::tVarOdstupu;
+
+    bool Tisknout() override;
+    tPol *CreatePol(const QString &iName) override;
+};
+
+// A separation distance after ČSN 73 0802: table F for a wall, table 15 for
+// a combustible roof, the falling-debris zone and the distance d+.
+class tOdstup02 : public tOdstup
+{
+    Q_OBJECT
+
+public:
+    using tOdstup::tOdstup;
+
+    void Vypocet() override;
+    QString GetResult() override;
+    bool OkVypocet() override;
+    double GetPvyp() override;
+
+    // The fire load of the table look-up, corrected by the material.
+    double ZatizeniPv();
+    // The fire-open share of the wall in per cent; sets Sp and Spo.
+    double PodilPo(double pv);
+
+private:
+    void vypocetOdstupu();
+};

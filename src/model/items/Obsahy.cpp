@@ -1,0 +1,125 @@
+#include "items/Obsahy.h"
+
+#include "Common.h"
+#include "Format.h"
+#include "Numbers.h"
+
+#include <QStringList>
+
+namespace Obsahy {
+
+namespace {
+
+constexpr int kPocetPoli = 19;
+
+// How an empty field reads: as it stands, as "1", or with a "0" put in front.
+enum class Prazdne { Jak, Jedna, Nula };
+
+QString textCisla(const QString &pole, Prazdne prazdne)
+{
+    QString s = RemoveBlanks(pole).trimmed();
+    if (prazdne == Prazdne::Nula)
+        return u'0' + s;
+    if (prazdne == Prazdne::Jedna && s.isEmpty())
+        return QStringLiteral("1");
+    return s;
+}
+
+} // namespace
+
+tObsah::tObsah(const QString &S) : zValue(S)
+{
+    if (S.isEmpty())
+        return;
+    zKp1 = 0;
+    zKp2 = 0;
+    zDefKp1 = 0;
+    zDefKp2 = 0;
+
+    QStringList f = S.split(u'\\');
+    // The last field is whatever remains, backslashes included.
+    while (f.size() > kPocetPoli) {
+        f[kPocetPoli - 1] += u'\\' + f.at(kPocetPoli);
+        f.removeAt(kPocetPoli);
+    }
+    const auto pole = [&f](int i) { return f.value(i); };
+    const auto cislo = [&pole](int i, double &out, Prazdne prazdne = Prazdne::Jak) {
+        double v;
+        if (!TryStrToFloat(textCisla(pole(i), prazdne), v))
+            return false;
+        out = v;
+        return true;
+    };
+    const auto cele = [&pole](int i, int &out, Prazdne prazdne = Prazdne::Jak) {
+        int v;
+        if (!TryStrToInt(textCisla(pole(i), prazdne), v))
+            return false;
+        out = v;
+        return true;
+    };
+
+    zNazev = pole(0);
+    if (f.size() < 2 || !cele(1, zTyp) || !cislo(2, zHmotnost) || !cislo(3, zK) || !cislo(4, zPlocha)
+        || !cislo(5, zM) || !cislo(6, zAm))
+        return;
+    zTabulkaAm = UnmaskControlChars(pole(7));
+    zTabulkaK = UnmaskControlChars(pole(8));
+    zTabulkaM = UnmaskControlChars(pole(9));
+    if (!cislo(10, zKp1, Prazdne::Jedna) || !cislo(11, zKp2, Prazdne::Jedna))
+        return;
+    zTabulkaKp2 = UnmaskControlChars(pole(12));
+    if (!cislo(13, zProcVody, Prazdne::Nula) || !cislo(14, zKp2T, Prazdne::Jedna)
+        || !cislo(15, zKp2K, Prazdne::Jedna) || !cele(16, zHorLatky, Prazdne::Nula)
+        || !cele(17, zDefKp1, Prazdne::Jedna) || !cele(18, zDefKp2, Prazdne::Jedna))
+        return;
+}
+
+QString tObsah::ReadValue(const QString &iName, const QString &iFormat) const
+{
+    const auto text = [&iFormat](const QString &v) { return iFormat.isEmpty() ? v : Format(iFormat, {v}); };
+    const auto cislo = [&iFormat](double v) {
+        return Format(iFormat.isEmpty() ? QStringLiteral("%n") : iFormat, {v});
+    };
+    const QString n = iName.toLower();
+    if (n == u"nazev")
+        return text(zNazev);
+    if (n == u"tabulkakp2")
+        return text(zTabulkaKp2);
+    if (n == u"tabulkaam")
+        return text(zTabulkaAm);
+    if (n == u"tabulkak")
+        return text(zTabulkaK);
+    if (n == u"tabulkam")
+        return text(zTabulkaM);
+    if (n == u"popis")
+        return text(RowColumnText(0, zTabulkaAm));
+    const std::pair<const char16_t *, double> cisla[] = {
+        {u"k", zK},       {u"kp1", zKp1},   {u"kp2", zKp2},           {u"kp2t", zKp2T},
+        {u"kp2k", zKp2K}, {u"plocha", zPlocha}, {u"m", zM},           {u"procvody", zProcVody},
+        {u"am", zAm},     {u"hmotnost", Hmotnost()},
+    };
+    for (const auto &[jmeno, hodnota] : cisla)
+        if (n == jmeno)
+            return cislo(hodnota);
+    return {};
+}
+
+QString tObsah::NamesList()
+{
+    static const char *const texty[] = {"Nazev", "TabulkaKp2", "TabulkaAm", "TabulkaK", "TabulkaM"};
+    static const char *const cisla[] = {"K", "Kp1", "Kp2", "Kp2T", "Kp2K", "Plocha", "M", "ProcVody", "Am",
+                                        "Hmotnost"};
+    QString s;
+    const auto radek = [&s](const char *jmeno, int typ) {
+        s += Format(QStringLiteral("%s%s=%d"), {QString::fromLatin1(jmeno), QStringLiteral(".type"), typ})
+             + QStringLiteral("\r\n");
+    };
+    for (const char *j : texty)
+        radek(j, 3);
+    for (const char *j : cisla)
+        radek(j, 1);
+    radek("Popis", 3);
+    return s;
+}
+
+} // namespace Obsahy

@@ -1,0 +1,297 @@
+#pragma once
+
+#include "DataFile.h"
+#include "Format.h"
+#include "items/ModelContext.h"
+#include "markup/Tisk.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class tPol;
+
+// --- Model globals ---------------------------------------------------------
+
+// The current version of project files.
+constexpr int kVerzeSouboru = 5;
+
+// True while the project window reads a project file: items of a file
+// without a version key then count as version 0.
+extern bool gLoadingProject;
+// One paste command inserts further items without the name dialog.
+extern bool gAutoPaste;
+
+// --- Print descriptors -----------------------------------------------------
+
+enum tPrintCtrl {
+    pcNone,
+    pcEdit,
+    pcCheckBox,
+    pcRadioButton,
+    pcRadioGroup,
+    pcComboBox,
+    pcCustom,
+    pcName,
+    pcResult
+};
+
+// A set of standard codes 0..47; larger codes are never members.
+using tNormy = quint64;
+tNormy Normy(std::initializer_list<int> codes);
+bool JeVNormach(tNormy normy, int code);
+
+// The display text of a value that no single control holds.
+using tPrintCust = std::function<QString(tPol *pol)>;
+
+// One printable input of an item kind. The calculation window fills the
+// descriptors (kind and choice texts of the control included) and owns them;
+// items only read them.
+class tPrintObj
+{
+public:
+    // Kind is the control's kind when Ctrl is given; without a control the
+    // kind follows from the callback and the name.
+    tPrintObj(const QString &name, const QString &longPopis, const QString &shortPopis,
+              const QString &rozmer, int tab, QObject *ctrl, tPrintCtrl ctrlKind,
+              const QStringList &items, const tPrintCust &cPrint, tNormy proNormy,
+              TTabAlignment align);
+
+    QString Value(tPol *pol, const QString &aFormat) const;
+
+    tNormy ProNormy = 0;
+    QObject *Ctrl = nullptr;
+    QString Rozmer;
+    QString LongPopis;
+    QString ShortPopis;
+    QString Name;
+    tPrintCtrl Typ = pcNone;
+    int Tab = 0;
+    TTabAlignment Align = tbaLeft;
+    tPrintCust cPrint;
+    // Captions of a radio group's buttons or a combo box's items; the window
+    // keeps them up to date when it changes the control's items.
+    QStringList Items;
+};
+
+// A list of print descriptors in print order, owning them.
+class tPrintObjects
+{
+public:
+    int Count() const { return int(m_items.size()); }
+    tPrintObj *Items(int i) const { return m_items[size_t(i)].get(); }
+    QString Names(int i) const { return m_items[size_t(i)]->Name; }
+    void Add(std::unique_ptr<tPrintObj> obj) { m_items.push_back(std::move(obj)); }
+
+private:
+    std::vector<std::unique_ptr<tPrintObj>> m_items;
+};
+
+// A descriptor of a control's value (or, without a control, of the item's
+// name or of a result key in angle brackets) added under Name.
+tPrintObj *AddPrintCtrl(tPrintObjects &PO, const QString &Name, const QString &LongPopis,
+                        const QString &ShortPopis, const QString &Rozmer, int Tab, QObject *Ctrl,
+                        tPrintCtrl CtrlKind, const QStringList &Items, tNormy ProNormy,
+                        TTabAlignment Align = tbaLeft);
+tPrintObj *AddPrintCust(tPrintObjects &PO, const QString &Name, const QString &LongPopis,
+                        const QString &ShortPopis, const QString &Rozmer, int Tab,
+                        const tPrintCust &cPrint, tNormy ProNormy, TTabAlignment Align = tbaLeft);
+
+// A caption lowered for running text: abbreviations (two leading capitals or
+// non-letters) and texts without a lower-case form stay; otherwise the first
+// line in lower case.
+QString LowerCaption(const QString &s);
+QString LowerFirst(const QString &s);
+
+// --- One argument of a result line ------------------------------------------
+
+// A Format argument, or a Boolean that a result line stores without printing.
+class VysArg
+{
+public:
+    VysArg(int v) : m_arg(v) {}
+    VysArg(qint64 v) : m_arg(v) {}
+    VysArg(double v) : m_arg(v) {}
+    VysArg(const QString &v) : m_arg(v) {}
+    VysArg(const char *v) : m_arg(v) {}
+    VysArg(bool v) : m_arg(int(v)), m_isBool(true), m_bool(v) {}
+
+    const FormatArg &arg() const { return m_arg; }
+    bool isBool() const { return m_isBool; }
+    bool toBool() const { return m_bool; }
+
+private:
+    FormatArg m_arg;
+    bool m_isBool = false;
+    bool m_bool = false;
+};
+
+// --- The calculation item ----------------------------------------------------
+
+// The root of every calculation item. Its inputs and results live in its own
+// section of the project file; the object holds identity and binding.
+//
+// C++ does not dispatch to an override while a base constructor runs, so the
+// steps of construction that call overridable operations (the section path,
+// the identity keys, a variant's sub-item list) run in AfterConstruction:
+// create items through NewPol.
+class tPol : public QObject
+{
+    Q_OBJECT
+
+public:
+    tPol(const QString &iName, const QString &iID, tDataFile *iData,
+         const tPrintObjects *iPrintObjects, const QList<QObject *> &iCtrl);
+    ~tPol() override;
+
+    // SetVerze(Verze) and WorkEx(false) with the overrides of the object's
+    // class; subclasses add the steps of their own construction that need
+    // overridable operations.
+    virtual void AfterConstruction();
+
+    // --- identity
+    QString GUID();
+    void SetGUID(const QString &value) { fGUID = value; }
+    int Verze();
+    QString ErrorStr() const { return fErrorStr; }
+    void SetErrorStr(const QString &value);
+    void SetSection(const QStringList &IDs);
+
+    // Computed values for names the section does not hold.
+    virtual QString ReadValue(const QString &iName, const QString &iFormat);
+
+    // --- overridable operations, in their fixed order
+    virtual void SetVerze(int Value);
+    [[noreturn]] virtual void Error(const QString &Msg);
+    virtual void ErrorEx(const QString &Msg);
+    virtual void VymazVysledky();
+    virtual QString Section() const;
+    virtual void AddToStrings(QStringList &S);
+    virtual void Read();
+    virtual void PrevedVerzi(int oldVer, int NewVer);
+    virtual void Write();
+    virtual void MakeNew();
+    virtual void Delete();
+    virtual void Rename(const QString &iName);
+    virtual void Show();
+    virtual void Hide();
+    virtual void CopyTo(QStringList &S);
+    virtual void Work(bool Save);
+    virtual void WorkEx(bool Save);
+    virtual void Vypocet();
+    virtual void SaveVypocet();
+    virtual void Recalc();
+    virtual QString GetResult();
+    virtual QString GetLongResult();
+    virtual void WriteVypocet();
+    virtual bool OkVypocet();
+    virtual void ShortPrint(tTisk *Prn);
+    virtual void BeginShortPrint(tTisk *Prn);
+    virtual void EndShortprint(tTisk *Prn);
+    virtual bool Printed(int I);
+    virtual void Print(tTisk *Prn);
+    virtual void PrintEx(tTisk *Prn);
+    virtual void BeginPrint(tTisk *Prn);
+    virtual void EndPrint(tTisk *Prn);
+    virtual void PrintInput(tTisk *Prn);
+    virtual void PrintOutput(tTisk *Prn);
+    virtual void SetPrintTabs(tTisk *Prn);
+    virtual bool Tisknout();
+    virtual QString VisibleName();
+
+    // --- values of the item's section
+    QString ReadStr(const QString &iLine, const QString &aFormat);
+    double ReadFloat(const QString &iLine);
+    int ReadInteger(const QString &iLine);
+    bool ReadBool(const QString &iLine);
+    QVariant ReadVar(const QString &iLine);
+    QString Reader(const QString &iLine);
+    tDataType DataType(const QString &Line);
+    void WriteStr(const QString &iLine, const QString &V, bool CommaSeparate = false);
+    void WriteFloat(const QString &iLine, double V);
+    void WriteInteger(const QString &iLine, int V);
+    void WriteBool(const QString &iLine, bool V);
+    void WriteResult(const QString &iName, int V);
+    void WriteResult(const QString &iName, double V);
+    void WriteResult(const QString &iName, const QString &V);
+    void WriteResult(const QString &iName, const char *V) { WriteResult(iName, QString::fromUtf8(V)); }
+    void WriteResult(const QString &iName, bool V);
+    void DeleteValue(const QString &iLine);
+    QString NamesList();
+    void WriteProperty();
+
+    // --- checks
+    void OverRozsah(double V, double Min, double Max, const QString &iName);
+
+    // --- printing
+    QString FormatVys(const QString &FormatStr, const QList<VysArg> &Args);
+    QString FormatPrint(const QString &iPopis, const QString &iValue, const QString &iRozmer);
+    static QString ErrorStrToPrint(const QString &iStr);
+    int PrintOption();
+    void CreatePrintTable(const tPrintObjects *PO, tTisk *Prn);
+
+    // --- standards
+    int MainNorma() const;
+    int NormaKontrukce() const;
+
+    // Fields, in their order.
+    // Raised by the interface thread to end a running calculation.
+    std::atomic<bool> StopVypocet{false};
+    bool Active = false;
+    QList<QObject *> Ctrl;
+    tDataFile *Data = nullptr;
+    QString ErrorStrEx;
+    QString ID;
+    QString Name;
+    const tPrintObjects *PrintObjects = nullptr;
+    int Norma = 0;
+
+protected:
+    QString fSection;
+    int fVerze = 0;
+    QString fErrorStr;
+    QString fGUID;
+
+private:
+    QString readOnce(const QString &name, const QString &aFormat);
+};
+
+// Creates an item and completes its construction.
+template <class T, class... Args>
+T *NewPol(Args &&...args)
+{
+    T *p = new T(std::forward<Args>(args)...);
+    try {
+        p->AfterConstruction();
+    } catch (...) {
+        delete p;
+        throw;
+    }
+    return p;
+}
+
+// The item factory of a list: an item from a name or a GUID text.
+using tNewPol = std::function<tPol *(const QString &iName)>;
+
+// --- Routines used with items and lists ------------------------------------
+
+bool JeGUID(const QString &s);
+QString NovyGUID();
+// The comma text of the lines: each item's GUID, or the line's text where
+// the line has no item.
+QString GUIDsCommaText(const tLines &lines);
+// The lines with each item's GUID (or the line's text) and the same object.
+tLines GUIDsList(const tLines &lines);
+// Deletes every object of the lines and empties them.
+void FreeObjectsList(tLines &lines);
+
+// MainNorma and NormaKontrukce of a standard code.
+int MainNormaOf(int norma);
+int NormaKontrukceOf(int norma);

@@ -1,0 +1,268 @@
+#include "items/Projekt.h"
+
+#include "CommaText.h"
+#include "Common.h"
+#include "Errors.h"
+#include "items/Mistnost.h"
+#include "Numbers.h"
+#include "items/NormaFactory.h"
+#include "usek/Usek.h"
+#include "items/Varianta.h"
+
+#include <QScopeGuard>
+#include <QSet>
+
+namespace {
+
+const QString kDesktop = QStringLiteral("\\Desktop\\");
+const QString kObjekt = QStringLiteral("\\Objekt\\");
+
+// The section path the item of that identity gets: by GUID in current
+// files, by name in old ones.
+QString sectionOf(const QString &ID, const QString &Identity)
+{
+    QString section = ID + u'\\' + Identity.trimmed() + u'\\';
+    while (section.contains(QLatin1String("\\\\")))
+        section.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return section;
+}
+
+} // namespace
+
+// --- tMemListBox ----------------------------------------------------------------------
+
+int tMemListBox::Add(const QString &text, tPol *obj)
+{
+    lines.append({text, obj});
+    return int(lines.size()) - 1;
+}
+
+void tMemListBox::Delete(int i)
+{
+    lines.removeAt(i);
+    if (index >= Count())
+        index = Count() - 1;
+}
+
+void tMemListBox::Assign(const tLines &l)
+{
+    lines = l;
+    if (index >= Count())
+        index = Count() - 1;
+}
+
+int tMemListBox::IndexOfText(const QString &text) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (lines[i].text.compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void tMemListBox::Click()
+{
+    if (seznam)
+        seznam->ChangePol();
+}
+
+QStringList tMemListBox::texts() const
+{
+    QStringList r;
+    for (const tLine &l : lines)
+        r << l.text;
+    return r;
+}
+
+// --- tProjekt ----------------------------------------------------------------------------
+
+tProjekt::tProjekt(tDataFile *data) : data(data)
+{
+    mistnosti = std::make_unique<tMistnosti>(
+        this, kObjekt, QStringLiteral("Místnosti"), QStringLiteral("Místnost"), data,
+        [this](const QString &n) -> tPol * {
+            return NovaMistnost(NormaMistnosti(n), n);
+        },
+        &roomBox);
+    useky = std::make_unique<tUseky>(
+        this, kObjekt, QStringLiteral("Úseky"), QStringLiteral("Úsek"), data,
+        [this](const QString &n) -> tPol * { return NovyUsek(NormaPolozky(QStringLiteral("\\Úsek"), n), n); },
+        &usekBox);
+}
+
+tProjekt::~tProjekt()
+{
+    useky.reset();
+    mistnosti.reset();
+}
+
+int tProjekt::NormaPolozky(const QString &ID, const QString &Identity)
+{
+    const QString section = sectionOf(ID, Identity);
+    if (!data->SectionExists(section))
+        return 0;
+    return data->ReadInteger(section, QStringLiteral("Norma"), 0);
+}
+
+int tProjekt::NormaMistnosti(const QString &Identity)
+{
+    if (const int own = NormaPolozky(QStringLiteral("\\Místnost"), Identity))
+        return own;
+    return m_normyMistnosti.value(Identity.trimmed().toUpper(), 0);
+}
+
+tUsek *tProjekt::NovyUsek(int norma, const QString &name)
+{
+    return CreateUsek(norma, name, this);
+}
+
+tMistnost *tProjekt::NovaMistnost(int norma, const QString &name)
+{
+    return CreateMistnost(norma, name, this);
+}
+
+int tProjekt::VerzeDat()
+{
+    return StrToIntDef(data->ReadString(kDesktop, QStringLiteral("verze")).trimmed(), 0);
+}
+
+void tProjekt::ReadData()
+{
+    const bool loading = gLoadingProject;
+    gLoadingProject = true;
+    const auto restore = qScopeGuard([loading] { gLoadingProject = loading; });
+    // The rooms are read before the compartments that resolve them.
+    m_normyMistnosti.clear();
+    for (const QString &u : ParseCommaText(data->ReadCommaString(kObjekt, QStringLiteral("Úseky")))) {
+        const int norma = NormaPolozky(QStringLiteral("\\Úsek"), u);
+        if (norma == 0)
+            continue;
+        const QString section = sectionOf(QStringLiteral("\\Úsek"), u);
+        for (const QString &m : ParseCommaText(data->ReadCommaString(section, QStringLiteral("Místnosti"))))
+            m_normyMistnosti.insert(m.trimmed().toUpper(), norma);
+    }
+    mistnosti->Read();
+    useky->Read();
+    const int verze = VerzeDat();
+    if (verze < kVerzeSouboru) {
+        PrevedVerzi(verze, kVerzeSouboru);
+        data->WriteInteger(kDesktop, QStringLiteral("verze"), kVerzeSouboru);
+        SetZmenaFlag();
+    }
+}
+
+void tProjekt::PrevedVerzi(int oldVer, int newVer)
+{
+    for (int v = oldVer; v < newVer; ++v) {
+        mistnosti->PrevedVerzi(v, v + 1, QString());
+        useky->PrevedVerzi(v, v + 1, QString());
+    }
+}
+
+// --- Calculation -------------------------------------------------------------------------
+
+void tProjekt::Vypocti(tPol *p)
+{
+    try {
+        p->Vypocet();
+    } catch (const EVypocetZastaven &) {
+        throw;
+    } catch (const Exception &e) {
+        p->SetErrorStr(e.message());
+    } catch (const std::exception &e) {
+        p->SetErrorStr(QString::fromUtf8(e.what()));
+    }
+}
+
+void tProjekt::VypoctiStrom(tPol *p)
+{
+    // As a variant recalculates: its list first, then itself.
+    if (auto *v = qobject_cast<tVarianta *>(p); v && v->Polozky)
+        for (const tLine &l : v->Polozky->Lines())
+            if (l.obj)
+                VypoctiStrom(l.obj);
+    Vypocti(p);
+}
+
+void tProjekt::VypoctiVse()
+{
+    for (int i = 0; i < useky->Count(); ++i) {
+        tUsek *u = useky->GetUsek(i);
+        if (!u)
+            continue;
+        Vypocti(u);
+        for (tSeznamVar *list : {u->VCesty, u->VOdstupu, u->VVetrani})
+            if (list)
+                for (const tLine &l : list->Lines())
+                    if (l.obj)
+                        VypoctiStrom(l.obj);
+    }
+}
+
+QList<tPol *> tProjekt::PolozkyVypoctu()
+{
+    QList<tPol *> r;
+    QSet<tPol *> seen;
+    const auto add = [&](tPol *p) {
+        if (!p || seen.contains(p))
+            return false;
+        seen.insert(p);
+        r << p;
+        return true;
+    };
+    std::function<void(tPol *)> addTree = [&](tPol *p) {
+        if (!add(p))
+            return;
+        if (auto *v = qobject_cast<tVarianta *>(p); v && v->Polozky)
+            for (const tLine &l : v->Polozky->Lines())
+                addTree(l.obj);
+    };
+    for (int i = 0; i < useky->Count(); ++i) {
+        tUsek *u = useky->GetUsek(i);
+        if (!add(u))
+            continue;
+        for (const tLine &l : std::as_const(u->MojeMistnosti()))
+            add(l.obj);
+        for (tSeznamVar *list : {u->VCesty, u->VOdstupu, u->VVetrani})
+            if (list)
+                for (const tLine &l : list->Lines())
+                    addTree(l.obj);
+    }
+    return r;
+}
+
+QList<QPair<QString, QString>> tProjekt::Vysledky(tPol *p)
+{
+    // Results are the names in angle brackets and the computed values in
+    // asterisks, which every calculation clears first. The file keeps no line
+    // for an empty text, only its type line; such a value the item wrote empty
+    // (no restrictions, no error) is listed, empty, where its type line stands.
+    static const QLatin1String kType(".type");
+    const auto jeVysledek = [](QStringView name) {
+        return name.size() >= 3
+               && ((name.front() == u'<' && name.back() == u'>') || (name.front() == u'*' && name.back() == u'*'));
+    };
+    const QStringList &lines = p->Data->FindSection(p->Section());
+    QSet<QString> withValue;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0)
+            withValue.insert(line.left(eq).toUpper());
+    }
+    QList<QPair<QString, QString>> r;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QStringView name = QStringView(line).left(eq);
+        if (jeVysledek(name)) {
+            r.append({name.toString(), line.mid(eq + 1)});
+            continue;
+        }
+        if (!name.endsWith(kType))
+            continue;
+        const QString key = name.chopped(kType.size()).toString();
+        if (jeVysledek(key) && !withValue.contains(key.toUpper()))
+            r.append({key, QString()});
+    }
+    return r;
+}

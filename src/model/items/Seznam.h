@@ -1,0 +1,202 @@
+#pragma once
+
+#include "items/ModelContext.h"
+#include "items/Pol.h"
+
+#include <QHash>
+
+class tUsek;
+class tMistnost;
+
+// The copy pattern of one paste of a compartment with its rooms: the name
+// dialog fills Puvodni and Zmeneny from the first rename, and the further
+// names are changed the same way.
+struct TCopyFlag
+{
+    bool Active = false;
+    QString Puvodni;
+    QString Zmeneny;
+    QString Navic;
+
+    void StartCopy();
+    void StopCopy();
+    QString Oprav(const QString &iText) const;
+};
+extern TCopyFlag CopyFlag;
+
+// A list of items tied to an editable list box: the box's lines are the
+// items' visible names and its line objects the items. The list owns the
+// items and keeps their order and the selection in the project file.
+class tSeznam
+{
+public:
+    tSeznam(const QString &iSection, const QString &iName1, const QString &iName2, tDataFile *iData,
+            const tNewPol &iNewPol, IListBox *iJLB);
+    virtual ~tSeznam();
+
+    tSeznam(const tSeznam &) = delete;
+    tSeznam &operator=(const tSeznam &) = delete;
+
+    // Overridable operations, in their order.
+    virtual int Count();
+    virtual void AssignItems(IListBox *S);
+    virtual QString Section();
+    virtual QString NadpisNewPol();
+    virtual QString PopisNewPol();
+    virtual void Read();
+    virtual void Write();
+    virtual void Delete();
+    virtual void Clear();
+    virtual void Update();
+    virtual void Recalc();
+    virtual QString GetNameNewPol();
+    virtual QString GetNamePastePol(const QString &iName);
+    virtual void CreatePol();
+    virtual void ReadPol();
+    virtual void WritePol();
+    virtual void ChangePol();
+    virtual void RenamePol(const QString &NaCo);
+    virtual void UpdatePol();
+    virtual void DeletePol();
+    virtual void PastePol(QStringList S);
+    virtual void CopyTo(QStringList &S);
+    virtual void UpdateVisible();
+    virtual void PrevedVerzi(int oldVer, int NewVer, const QString &NewSection);
+
+    // The item at I; null outside the lines.
+    virtual tPol *rPol(int I);
+    // The members as lines with their items.
+    virtual tLines Lines();
+
+    tPol *AktPol();
+    // The selected item; a silent abort when none is selected.
+    tPol *WorkPol();
+    tPol *OldPol();
+    int Index();
+    void SetIndex(int value);
+    void Load(IListBox *S);
+    void LoadIndex();
+    void ChangeName();
+    QString EditName(const QString &iName);
+    void DuplikPol();
+    bool ErasePol();
+
+    QString NewName;
+    bool inPastePol = false;
+    int Old = -1;
+    IListBox *JLB = nullptr;
+    tDataFile *Data = nullptr;
+    QString aSC;
+    QString N1;
+    QString N2;
+    tPol *WWpol = nullptr;
+    tPol *WPol = nullptr;
+    tNewPol NewPol;
+
+protected:
+    // The stored members, each made into its item by the factory.
+    tLines LoadLines();
+    // Refuses a clipboard text copied from another kind of list.
+    void CheckClipboardList(const QStringList &S);
+    // Whether the list box shows this list's items now.
+    bool Shown() const;
+};
+
+// The lists of the project window.
+class tSeznam1 : public tSeznam
+{
+public:
+    tSeznam1(IProjectContext *AOwner, const QString &iSection, const QString &iName1,
+             const QString &iName2, tDataFile *iData, const tNewPol &iNewPol, IListBox *iJLB);
+
+    QString GetNameNewPol() override;
+    QString GetNamePastePol(const QString &iName) override;
+
+    QString NewItemName;
+    IProjectContext *Owner = nullptr;
+};
+
+// The fire compartments of a project.
+class tUseky : public tSeznam1
+{
+public:
+    using tSeznam1::tSeznam1;
+
+    QString NadpisNewPol() override;
+    QString PopisNewPol() override;
+    void Write() override;
+    void PastePol(QStringList S) override;
+
+    tUsek *AktUsek();
+    tUsek *GetUsek(int I);
+    tUsek *UsekByGUID(const QString &iGUID);
+    int IndexOfGUID(const QString &iGUID);
+    tUsek *UsekByName(const QString &iName);
+    int MaxSPB(const QString &Usek1, const QString &Usek2);
+    bool CopyMistnosti();
+    tMistnosti *MistnostI();
+};
+
+// The rooms of a project.
+class tMistnosti : public tSeznam1
+{
+public:
+    using tSeznam1::tSeznam1;
+
+    QString NadpisNewPol() override;
+    QString PopisNewPol() override;
+    void PastePol(QStringList S) override;
+
+    tMistnost *AktMistnost();
+    tMistnost *rMistnost(int I);
+    // The item whose GUID (in any letter case) is Text, else the first whose
+    // line reads Text; null when there is none.
+    tPol *NajdiPodleGUID(const QString &Text);
+
+    // Rooms pasted as part of a compartment are not given to the selected one.
+    bool NePriraditMistnost = false;
+
+private:
+    // Positions by upper-case GUID. Every compartment of a project looks its
+    // rooms up here, so the index is kept between look-ups; a hit is checked
+    // against the list as it is now and a miss rebuilds the index, so a
+    // changed list can never give a wrong room.
+    QHash<QString, int> fPodleGUID;
+};
+
+// The sub-items of a variant. A mirror keeps the members while the shared
+// list box shows another variant's items.
+class tSeznam2 : public tSeznam
+{
+public:
+    tSeznam2(const QString &iSection, const QString &iName1, const QString &iName2, tDataFile *iData,
+             const tNewPol &iNewPol, IListBox *iJLB);
+    ~tSeznam2() override;
+
+    int Count() override;
+    void AssignItems(IListBox *S) override;
+    void Write() override;
+    void Clear() override;
+    void CreatePol() override;
+    void RenamePol(const QString &NaCo) override;
+    void DeletePol() override;
+    void PastePol(QStringList S) override;
+    void CopyTo(QStringList &S) override;
+    tPol *rPol(int I) override;
+    tLines Lines() override;
+
+    tLines Obj;
+
+protected:
+    void SyncMirror();
+};
+
+// A compartment's list of variants; the list box adds the new line itself.
+class tSeznamVar : public tSeznam2
+{
+public:
+    using tSeznam2::tSeznam2;
+
+    QString GetNamePastePol(const QString &iName) override;
+    void CreatePol() override;
+};

@@ -1,0 +1,210 @@
+#include "markup/Tisk.h"
+
+#include "Cp1250.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+QStringList gPrintSubst;
+
+namespace {
+
+QString decodeText(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    const QString utf8 = QString::fromUtf8(bytes);
+    if (!utf8.contains(QChar::ReplacementCharacter))
+        return utf8;
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes)
+        out += Cp1250ByteToChar(static_cast<unsigned char>(b));
+    return out;
+}
+
+QStringList linesOf(const QByteArray &bytes)
+{
+    QString text = decodeText(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool isSeparator(QChar c)
+{
+    if (c.unicode() <= 32)
+        return true;
+    static const QString separators = QStringLiteral("(),-./0123456789;<=>[\\]^");
+    return separators.contains(c);
+}
+
+// The list is read on first use: the program's file name is only known once
+// the application object exists.
+bool gPrintSubstLoaded = false;
+
+} // namespace
+
+QString PrintSubstFileName()
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    if (program.isEmpty())
+        return {};
+    const QFileInfo info(program);
+    return info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".Print.subst.txt");
+}
+
+void LoadPrintSubst()
+{
+    gPrintSubstLoaded = true;
+    const QString fileName = PrintSubstFileName();
+    QFile file(fileName);
+    if (!fileName.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly)) {
+        gPrintSubst = linesOf(file.readAll());
+        return;
+    }
+    QFile builtIn(QStringLiteral(":/SUBSTPRINT.txt"));
+    gPrintSubst = builtIn.open(QIODevice::ReadOnly) ? linesOf(builtIn.readAll()) : QStringList();
+}
+
+QString ApplyPrintSubst(const QString &text)
+{
+    if (!gPrintSubstLoaded)
+        LoadPrintSubst();
+    QString out = text;
+    for (const QString &line : std::as_const(gPrintSubst)) {
+        const int eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString token = line.left(eq);
+        const QString replacement = line.mid(eq + 1);
+        int from = 0;
+        while (true) {
+            const int at = out.indexOf(token, from);
+            if (at < 0)
+                break;
+            const int after = at + int(token.size());
+            const bool alone = (at == 0 || isSeparator(out.at(at - 1)))
+                && (after >= out.size() || isSeparator(out.at(after)));
+            if (alone) {
+                out.replace(at, token.size(), replacement);
+                from = at + int(replacement.size());
+            } else {
+                from = after;
+            }
+        }
+    }
+    return out;
+}
+
+rTabs MakeTab(int tab, TTabAlignment tabA, TTabLeader tabL)
+{
+    rTabs t;
+    t.tab = tab;
+    t.tabA = tabA;
+    t.tabL = tabL;
+    return t;
+}
+
+tTisk::tTisk(RichDocument *iRVE) : fToRVE(new tToRichView(iRVE)) {}
+
+tTisk::~tTisk()
+{
+    fToRVE->Clear();
+    delete fToRVE;
+}
+
+void tTisk::BeginDoc()
+{
+    tStart = QDateTime::currentDateTime();
+    fToRVE->BeginDoc();
+}
+
+void tTisk::EndDoc()
+{
+    fToRVE->EndDoc();
+    const qint64 ms = tStart.isValid() ? tStart.msecsTo(QDateTime::currentDateTime()) : 0;
+    // The elapsed time in the long time format.
+    const QString elapsed = QTime(0, 0).addMSecs(int(qMax<qint64>(0, ms))).toString(QStringLiteral("H:mm:ss"));
+    if (onHint)
+        onHint(QStringLiteral("Výstup vytvořen za %1").arg(elapsed));
+}
+
+void tTisk::Clear()
+{
+    fToRVE->Clear();
+    fMarkup.clear();
+    isInTable = false;
+}
+
+void tTisk::render(const QString &line)
+{
+    fMarkup << line;
+    fToRVE->AddLine(line);
+}
+
+void tTisk::AddLine(QString s)
+{
+    if (s.contains(QStringLiteral("\\/\\/")))
+        return;
+    const int marker = s.indexOf(QStringLiteral("/\\/"));
+    if (marker >= 0)
+        s.remove(marker, 3);
+    const int marker2 = s.indexOf(QStringLiteral("/\\"));
+    if (marker2 >= 0)
+        s.remove(marker2, 2);
+    s.replace(QChar(0x88), u'^');
+    render(s);
+}
+
+void tTisk::AddStrings(const QStringList &s)
+{
+    for (const QString &line : s)
+        AddLine(line);
+}
+
+void tTisk::OpenHead(const QList<rTabs> &tabs, int lineCount)
+{
+    QString command = QStringLiteral("<CreateTable>\t%1\t").arg(lineCount);
+    for (const rTabs &t : tabs)
+        if (t.tab != 0)
+            command += QStringLiteral("%1,%2\t").arg(t.tab).arg(int(t.tabA));
+    AddBuffer(command + QStringLiteral("\r\n"));
+}
+
+void tTisk::AddHeadLine(const QString &iLine)
+{
+    QString line = ::ApplyPrintSubst(iLine);
+    line.remove(QStringLiteral("^B"));
+    AddLine(QStringLiteral("^2") + line);
+}
+
+void tTisk::CloseHead()
+{
+    AddBuffer(QStringLiteral("<OpenTable>\r\n"));
+    isInTable = true;
+}
+
+void tTisk::CloseTable()
+{
+    if (!isInTable)
+        return;
+    AddBuffer(QStringLiteral("<EndTable>\r\n"));
+    isInTable = false;
+    NewLine();
+}
+
+void tTisk::AddBuffer(const QString &aBuffer)
+{
+    QString text = aBuffer;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString &line : lines)
+        render(line);
+}

@@ -1,0 +1,429 @@
+#include "markup/ToRichView.h"
+
+#include "Define.h"
+#include "Numbers.h"
+
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTableWidth = 640;
+const QColor kHeadBackground(192, 192, 192);
+
+// Halves go to the even neighbour.
+int roundHalfEven(double v)
+{
+    const double fl = std::floor(v);
+    const double diff = v - fl;
+    if (diff > 0.5)
+        return int(fl) + 1;
+    if (diff < 0.5)
+        return int(fl);
+    return (long long)fl % 2 == 0 ? int(fl) : int(fl) + 1;
+}
+
+bool cellIsEmpty(QTextTable *t, int row, int column)
+{
+    const QTextTableCell c = t->cellAt(row, column);
+    return c.firstCursorPosition().position() == c.lastCursorPosition().position();
+}
+
+void emptyCell(QTextTable *t, int row, int column)
+{
+    const QTextTableCell c = t->cellAt(row, column);
+    QTextCursor cur = c.firstCursorPosition();
+    cur.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    cur.removeSelectedText();
+}
+
+} // namespace
+
+// The rounding difference goes to the widest or is taken from the narrowest
+// column. Widths that add up to nothing share the table equally.
+QList<int> MarkupColumnWidths(const QList<int> &relative)
+{
+    QList<int> out;
+    if (relative.isEmpty())
+        return out;
+    double total = 0;
+    for (int w : relative)
+        total += w;
+    for (int w : relative)
+        out << (total > 0 ? roundHalfEven(w / total * kTableWidth)
+                          : roundHalfEven(double(kTableWidth) / relative.size()));
+    int sum = 0;
+    for (int w : out)
+        sum += w;
+    if (sum < kTableWidth) {
+        int widest = 0;
+        for (int i = 1; i < out.size(); ++i)
+            if (out[i] > out[widest])
+                widest = i;
+        out[widest] += kTableWidth - sum;
+    } else if (sum > kTableWidth) {
+        int narrowest = 0;
+        for (int i = 1; i < out.size(); ++i)
+            if (out[i] < out[narrowest])
+                narrowest = i;
+        out[narrowest] -= sum - kTableWidth;
+    }
+    return out;
+}
+
+tToRichView::tToRichView(RichDocument *iRTF) : fRVE(iRTF), m_cursor(iRTF->body())
+{
+    m_cursor.movePosition(QTextCursor::End);
+    m_reuseBlock = fRVE->body()->isEmpty();
+}
+
+void tToRichView::BeginDoc()
+{
+    m_cursor.movePosition(QTextCursor::End);
+}
+
+void tToRichView::EndDoc()
+{
+    fRVE->body()->setModified(true);
+}
+
+void tToRichView::Clear()
+{
+    QTextDocument *body = fRVE->body();
+    body->clear();
+    m_cursor = QTextCursor(body);
+    fRVE->setParaStyle(m_cursor, 0);
+    m_reuseBlock = true;
+    m_paragraphOpen = false;
+    fTable = nullptr;
+    fFillTable = 0;
+}
+
+void tToRichView::AddStrings(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        AddLine(line);
+}
+
+void tToRichView::AddLine(const QString &iLine)
+{
+    if (!inTable()) {
+        fFillTable = 0;
+        processText(iLine);
+        return;
+    }
+    if (fFillTable == 1) {
+        fillCells(iLine);
+        return;
+    }
+    if (iLine == QLatin1String("\r\n") || iLine.startsWith(QStringLiteral("———")))
+        return;
+    if (iLine.startsWith(u'<')) {
+        processText(iLine);
+        return;
+    }
+    fCol = 0;
+    ++fRow;
+    if (fTable->rows() <= fRow)
+        AppendTableRows(fTable, 1);
+    for (int c = 0; c < fTable->columns(); ++c) {
+        emptyCell(fTable, fRow, c);
+        SetCellLook(fTable, fRow, c, QColor(), Qt::AlignVCenter);
+    }
+    fillCells(iLine);
+}
+
+void tToRichView::fillCells(const QString &line)
+{
+    fCol = 0;
+    if (line.startsWith(u'<')) {
+        processText(line);
+        return;
+    }
+    const QStringList fields = line.split(u'\t');
+    for (const QString &field : fields) {
+        if (!fTable || fCol >= fTable->columns())
+            break;
+        processText(field);
+        ++fCol;
+    }
+}
+
+void tToRichView::processText(const QString &line)
+{
+    m_paragraphOpen = false;
+    if (line.startsWith(u'<')) {
+        if (line.startsWith(QLatin1String("<CreateTable>"), Qt::CaseInsensitive))
+            CreateTable(line);
+        else if (line.startsWith(QLatin1String("<OpenTable>"), Qt::CaseInsensitive))
+            OpenTable();
+        else if (line.startsWith(QLatin1String("<EndTable>"), Qt::CaseInsensitive))
+            CloseTable();
+        return;
+    }
+    QString piece;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c != u'^') {
+            piece += c;
+            continue;
+        }
+        if (i + 1 >= line.size())
+            break;
+        const QChar code = line.at(++i);
+        if (code == u'^') {
+            piece += u'^';
+            continue;
+        }
+        writePiece(piece);
+        piece.clear();
+        try {
+            applyCode(code.toUpper());
+        } catch (...) {
+            // A code that cannot be applied leaves the line going on.
+        }
+    }
+    writePiece(piece);
+    // Outside a table every line is a paragraph, an empty one too.
+    if (!inTable() && !m_paragraphOpen)
+        beginParagraph();
+}
+
+void tToRichView::beginParagraph()
+{
+    if (inTable()) {
+        const QTextTableCell cell = fTable->cellAt(fRow, fCol);
+        const int style = columnParaStyle(fCol);
+        if (cellIsEmpty(fTable, fRow, fCol)) {
+            m_cursor = cell.firstCursorPosition();
+            fRVE->setParaStyle(m_cursor, style);
+        } else {
+            m_cursor = cell.lastCursorPosition();
+            m_cursor.insertBlock(fRVE->styles().blockFormat(style), fRVE->styles().charFormat(fTextStyle));
+        }
+        fParaStyle = style;
+    } else {
+        if (m_reuseBlock) {
+            fRVE->setParaStyle(m_cursor, 0);
+            m_reuseBlock = false;
+        } else {
+            m_cursor.insertBlock(fRVE->styles().blockFormat(0), fRVE->styles().charFormat(fTextStyle));
+        }
+        fParaStyle = 0;
+    }
+    m_paragraphOpen = true;
+}
+
+int tToRichView::columnParaStyle(int column) const
+{
+    // The paragraph styles are left, centre and right; the decimal and bar
+    // tab alignments have no paragraph style and fall back to left and right.
+    const int align = fTabParaStyles.value(column, 0);
+    switch (align) {
+    case 1: return 1;
+    case 2: return 2;
+    case 4: return 2;
+    default: return 0;
+    }
+}
+
+void tToRichView::writePiece(const QString &piece)
+{
+    if (piece.isEmpty())
+        return;
+    int pos = 0;
+    while (pos < piece.size()) {
+        const int open = piece.indexOf(u'‹', pos);
+        if (open < 0) {
+            writeRun(piece.mid(pos));
+            break;
+        }
+        const int close = piece.indexOf(u'›', open + 1);
+        if (close < 0) {
+            writeRun(piece.mid(pos));
+            break;
+        }
+        writeRun(piece.mid(pos, open - pos));
+        writeLabel(piece.mid(open + 1, close - open - 1));
+        pos = close + 1;
+    }
+}
+
+void tToRichView::writeRun(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!m_paragraphOpen)
+        beginParagraph();
+    fRVE->insertText(m_cursor, text, fTextStyle);
+}
+
+void tToRichView::writeLabel(const QString &inner)
+{
+    tDefine define;
+    define.Name = inner;
+    define.SetSirka(8);
+    const int dot = inner.indexOf(u'.');
+    if (dot >= 0) {
+        define.SetTypeValue(StrToIntDef(inner.mid(dot + 1), 0));
+        define.Name = inner.left(dot);
+    }
+    QString hint = QStringLiteral("Jméno: ") + define.Name + QStringLiteral("\r\n");
+    switch (define.TypeValue()) {
+    case tvFloat: hint += QStringLiteral("Typ: číslo"); break;
+    case tvInteger: hint += QStringLiteral("Typ: celé číslo"); break;
+    case tvString: hint += QStringLiteral("Typ: text"); break;
+    default: break;
+    }
+    LabelInfo label;
+    label.caption = define.VarName();
+    label.tag = define.AsText();
+    label.hint = hint;
+    label.name = define.Name;
+    label.textStyle = fTextStyle;
+    if (!m_paragraphOpen)
+        beginParagraph();
+    fRVE->insertLabel(m_cursor, label);
+}
+
+void tToRichView::applyCode(QChar code)
+{
+    const char16_t c = code.unicode();
+    if ((c >= u'0' && c <= u'9') || c == u'N' || c == u'E') {
+        fTextStyle = c == u'N' ? 0 : c == u'E' ? 8 : c - u'0';
+        if (fTextStyle < fRVE->styles().textStyleCount()) {
+            const ::TextStyle &s = fRVE->styles().textStyle(fTextStyle);
+            fIsBold = s.bold;
+            fIsItalic = s.italic;
+            fIsUnderline = s.underline;
+        }
+        return;
+    }
+    switch (c) {
+    case u'B': fIsBold = !fIsBold; convertTextStyle(Conversion::Bold); break;
+    case u'I': fIsItalic = !fIsItalic; convertTextStyle(Conversion::Italic); break;
+    case u'U': fIsUnderline = !fIsUnderline; convertTextStyle(Conversion::Underline); break;
+    case u'+': convertTextStyle(Conversion::Superscript); break;
+    case u'-': convertTextStyle(Conversion::Subscript); break;
+    case u'#': convertTextStyle(Conversion::Restore); break;
+    case u'L': fAlignment = Qt::AlignLeft; convertParaStyle(); break;
+    case u'C': fAlignment = Qt::AlignHCenter; convertParaStyle(); break;
+    case u'R': fAlignment = Qt::AlignRight; convertParaStyle(); break;
+    default: break; // a character without a meaning
+    }
+}
+
+void tToRichView::convertTextStyle(Conversion conversion)
+{
+    RichStyleSheet &sheet = fRVE->styles();
+    ::TextStyle s = sheet.textStyle(fTextStyle);
+    switch (conversion) {
+    case Conversion::Bold: s.bold = fIsBold; break;
+    case Conversion::Italic: s.italic = fIsItalic; break;
+    case Conversion::Underline: s.underline = fIsUnderline; break;
+    case Conversion::Superscript:
+    case Conversion::Subscript:
+        if (s.vShift != 0)
+            return; // already raised or lowered
+        fOldFont = fTextStyle;
+        s.size = qMax(1.0, s.size - 4);
+        s.vShift = conversion == Conversion::Superscript ? 15 : -15;
+        break;
+    case Conversion::Restore:
+        s = sheet.textStyle(fOldFont);
+        break;
+    }
+    fTextStyle = sheet.findOrAddTextStyle(s);
+}
+
+void tToRichView::convertParaStyle()
+{
+    if (!m_paragraphOpen)
+        beginParagraph();
+    RichStyleSheet &sheet = fRVE->styles();
+    ParaStyle p = sheet.paraStyle(m_cursor.blockFormat().property(RichProperty::ParaStyleNo).toInt());
+    p.alignment = fAlignment;
+    fParaStyle = sheet.findOrAddParaStyle(p);
+    fRVE->setParaStyle(m_cursor, fParaStyle);
+}
+
+void tToRichView::CreateTable(const QString &s)
+{
+    const QStringList fields = s.split(u'\t');
+    int rows = fields.size() > 1 ? StrToIntDef(fields[1], 1) : 1;
+    if (rows < 0)
+        rows = 2;
+    rows = qMax(1, rows);
+    QList<int> relative;
+    fTabParaStyles.clear();
+    // The old renderer held 16 columns; a wider head keeps every column.
+    for (int i = 2; i < fields.size(); ++i) {
+        if (fields[i].isEmpty())
+            continue;
+        const QStringList parts = fields[i].split(u',');
+        relative << StrToIntDef(parts.value(0), 0);
+        fTabParaStyles << StrToIntDef(parts.value(1), 0);
+    }
+    if (relative.isEmpty())
+        return;
+    if (inTable()) {
+        m_cursor.setPosition(fTable->lastPosition() + 1);
+        m_reuseBlock = true;
+    }
+    TableLook look;
+    look.width = kTableWidth;
+    look.columnWidths = MarkupColumnWidths(relative);
+    look.border = 0;
+    look.cellBorder = 1;
+    look.cellBorderColor = Qt::gray;
+    look.cellPadding = 2;
+    look.cellSpacing = 0;
+    static QElapsedTimer ticks;
+    if (!ticks.isValid())
+        ticks.start();
+    look.name = QStringLiteral("Tabulka %1").arg(ticks.msecsSinceReference());
+    fTable = fRVE->insertTable(m_cursor, rows, int(relative.size()), look);
+    m_reuseBlock = false;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < fTable->columns(); ++c)
+            SetCellLook(fTable, r, c, r == 0 ? kHeadBackground : QColor(), Qt::AlignVCenter,
+                        r == 0 ? look.columnWidths[c] : 0);
+    fFillTable = 1;
+    fRow = 0;
+    fCol = 0;
+}
+
+void tToRichView::OpenTable()
+{
+    if (fTable)
+        fFillTable = 2;
+}
+
+void tToRichView::CloseTable()
+{
+    if (!fTable) {
+        fFillTable = 0;
+        return;
+    }
+    QTextCursor after(fRVE->body());
+    after.setPosition(fTable->lastPosition() + 1);
+    for (int r = fTable->rows() - 1; r >= 0; --r) {
+        bool empty = true;
+        for (int c = 0; c < fTable->columns() && empty; ++c)
+            empty = cellIsEmpty(fTable, r, c);
+        if (empty) {
+            const bool last = fTable->rows() == 1;
+            fTable->removeRows(r, 1);
+            if (last)
+                break; // the table is gone with its last row
+        }
+    }
+    fTable = nullptr;
+    fFillTable = 0;
+    m_cursor = after;
+    m_reuseBlock = true;
+    processText(QString());
+}

@@ -1,0 +1,73 @@
+#include "tables/Tabulky04.h"
+
+#include "Errors.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
+
+T_Tabulky04 *gTabulky04 = nullptr;
+
+tTabulkaKP1 *gTabulkaKP1 = nullptr;
+tTabulkaK3 *gTabulkaK3 = nullptr;
+tTabulkaTauE *gTabulkaTauE = nullptr;
+tTabulkaK10K11 *gTabulkaK10K11 = nullptr;
+tTabulkaF *gTabulkaF04 = nullptr;
+
+namespace {
+
+// A failure names the table, since the message alone would not tell the user
+// which text to look at.
+template<typename Table>
+std::unique_ptr<Table> build(const QString &name)
+{
+    const QString fileName = name + QStringLiteral(".txt");
+    try {
+        return std::make_unique<Table>(TableText(fileName));
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("Tabulku %1 nelze načíst: %2").arg(fileName, e.message()));
+    }
+}
+
+} // namespace
+
+T_Tabulky04::T_Tabulky04()
+{
+    try {
+        m_kp1 = build<tTabulkaKP1>(QStringLiteral("tab_Kp1"));
+        gTabulkaKP1 = m_kp1.get();
+        m_k3 = build<tTabulkaK3>(QStringLiteral("Tab_K3"));
+        gTabulkaK3 = m_k3.get();
+        m_tauE = build<tTabulkaTauE>(QStringLiteral("Tab_tauE"));
+        gTabulkaTauE = m_tauE.get();
+        m_k10k11 = build<tTabulkaK10K11>(QStringLiteral("Tab_K10K11"));
+        gTabulkaK10K11 = m_k10k11.get();
+        TabP1P2 = build<TTabFile>(QStringLiteral("Tab_p1p2"));
+        TabKP2 = build<TTabFile>(QStringLiteral("Tab_Kp2"));
+        TabA1 = build<TTabFile>(QStringLiteral("Tab_A1"));
+        gTabulkaF04 = gTabulkaF;
+        Tab9 = TableText(QStringLiteral("Tab_9.txt"));
+    } catch (...) {
+        clearGlobals();
+        throw;
+    }
+    gTabulky04 = this;
+}
+
+T_Tabulky04::~T_Tabulky04()
+{
+    clearGlobals();
+}
+
+void T_Tabulky04::clearGlobals()
+{
+    auto clear = [](auto *&global, const auto &own) {
+        if (global == own.get())
+            global = nullptr;
+    };
+    clear(gTabulkaKP1, m_kp1);
+    clear(gTabulkaK3, m_k3);
+    clear(gTabulkaTauE, m_tauE);
+    clear(gTabulkaK10K11, m_k10k11);
+    gTabulkaF04 = nullptr;
+    if (gTabulky04 == this)
+        gTabulky04 = nullptr;
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "Errors.h"
+#include "items/Mistnost.h"
+
+#include <bitset>
+
+class tSeznamVar;
+class tBudova;
+class tVarianta;
+
+// Raised when a running calculation sees its stop flag: the calculation ends
+// without a result and without an error text, and whoever runs it drops the
+// data it worked on.
+class EVypocetZastaven : public Exception
+{
+public:
+    EVypocetZastaven() : Exception(QStringLiteral("Výpočet byl přerušen")) {}
+};
+
+// The fire compartment: the rooms it groups, its lists of variants, the sums
+// of its fire risk and the generic steps of its calculation. The standard
+// families derive from it and call the steps in their fixed order.
+class tUsek : public tMain
+{
+    Q_OBJECT
+    Q_PROPERTY(bool NutnoEPS READ NutnoEPS WRITE SetNutnoEPS)
+    Q_PROPERTY(bool NutnoZDP READ NutnoZDP WRITE SetNutnoZDP)
+    Q_PROPERTY(int Skupina34 READ Skupina34 WRITE SetSkupina34)
+    Q_PROPERTY(bool Norma33 READ Norma33 WRITE SetNorma33)
+    Q_PROPERTY(bool Norma34 READ Norma34 WRITE SetNorma34)
+    Q_PROPERTY(bool PisPHJ READ PisPHJ WRITE SetPisPHJ)
+
+public:
+    tUsek(const QString &iName, IVypocet *AOwner);
+    ~tUsek() override;
+
+    // Creates the variant lists through the overridable factories, then
+    // resolves the rooms.
+    void AfterConstruction() override;
+
+    // --- overrides of the item
+    [[noreturn]] void Error(const QString &Msg) override;
+    void VymazVysledky() override;
+    void Read() override;
+    void PrevedVerzi(int oldVer, int NewVer) override;
+    void Write() override;
+    void Delete() override;
+    void Rename(const QString &iName) override;
+    void CopyTo(QStringList &S) override;
+    void Vypocet() override;
+    void Recalc() override;
+    bool OkVypocet() override;
+    void Print(tTisk *Prn) override;
+    void PrintEx(tTisk *Prn) override;
+    void BeginPrint(tTisk *Prn) override;
+    void PrintInput(tTisk *Prn) override;
+    void PrintOutput(tTisk *Prn) override;
+    bool Tisknout() override;
+    QString VisibleName() override;
+
+    // --- operations the compartment adds, in their order
+    virtual double Zatizeni34();
+    virtual bool JeBezRizika(double Zatizeni);
+    virtual QString SPBExt();
+    virtual int GetVV(bool Nevyrobni, bool Vyrobni, bool Technologie, bool RodDum, bool CerpStanice,
+                      double S, double p);
+    virtual tPol *CreateVarOdstupu(const QString &iName);
+    virtual tPol *CreateVarCesty(const QString &iName);
+    virtual tPol *CreateVarVetrani(const QString &iName);
+    virtual void AplusB(rRiziko &R, const rRiziko &b);
+    virtual void VypoctiR(rRiziko &R);
+    virtual bool JeEPS();
+    void ErrorEPS();
+    virtual bool ZjednodusenyVypocet();
+
+    // --- rooms and variants
+    tLines &MojeMistnosti() { return fMistnosti; }
+    tMistnost *rMistnost(const QString &iName);
+    tMistnost *rMistnostI(int I);
+    int PocMistnosti() const { return int(fMistnosti.size()); }
+    const QStringList &MistnostiMimo() const { return fMimo; }
+    void ApendMistnost(tMistnost *M);
+    void ReleaseMistnost(tMistnost *M);
+    void MoveMistnost(int Odkud, int Kam);
+    void UpdateMistnosti();
+    void ReadMistnosti();
+    void AssignMistnosti();
+    tVarianta *rVarCesty(int I);
+    tPol *rVarOdstupu(int I);
+    tPol *rVarVetrani(int I);
+    tUsek *UsekByName(const QString &iName);
+
+    tBudova *Budova();
+    void SetBudova(const QString &iName);
+    int StupenPozBezpecnostiProKonstrukce() const { return StupenPozBezpecnosti; }
+
+    // --- values
+    int PocetPodlazi();
+    int NadPodl();
+    int PocPodl();
+    double GetHu();
+    double PocetOsobUseku();
+    static int Nahoru(double U);
+    // A / B, or the compartment's error naming the value when B is zero or
+    // the quotient is no finite number.
+    double Podil(double A, double B, const QString &Co);
+
+    // --- steps of the calculation, in the order the standards call them
+    static void Nuluj(rRiziko &R);
+    void NajdiKandidaty();
+    void VypoctiPlochuUseku(double iLimit);
+    void VypoctiKandidaty();
+    // The search gives up after this many passes over the rooms.
+    int MaxPruchodu() const { return PocMistnosti() + 2; }
+
+    // --- supplements
+    void DodejVodu(double p, double S, double PocetHP, bool VnitrniVoda, bool VnitrniVodaKov,
+                   int VnejsiVoda, QStringList &Str, const QString &Prefix);
+    void VypocetPHP();
+    void UrciSkupinu34();
+    QString PuvodniStav34();
+
+    // --- protocol
+    void PrintCesty(tTisk *Prn);
+    void PrintCestyEx(tTisk *Prn);
+    void PrintPHP(tTisk *Prn);
+
+    // --- properties
+    bool Metoda2();
+    bool Metoda3();
+    void SetMetoda2(bool value);
+    void SetMetoda3(bool value);
+    bool NutnoEPS() const { return FNutnoEPS; }
+    void SetNutnoEPS(bool value);
+    bool NutnoZDP() const { return FNutnoZDP; }
+    void SetNutnoZDP(bool value);
+    int Skupina34() const { return FSkupina34; }
+    void SetSkupina34(int value) { FSkupina34 = value; }
+    bool Norma33() const { return FNorma33; }
+    void SetNorma33(bool value);
+    bool Norma34() const { return FNorma34; }
+    void SetNorma34(bool value);
+    bool PisPHJ() const { return FPisPHJ; }
+    void SetPisPHJ(bool value) { FPisPHJ = value; }
+
+    // Fields, in their order.
+    tMistnosti *mMistnosti = nullptr;
+    tLines fMistnosti;
+    QStringList fMimo;
+    QString VysvetliProcNeniVoda;
+    int OsobyPP = 0;
+    int OsobyOP = 0;
+    int OsobyNP = 0;
+    bool KontrolaMistnosti = true;
+    rRiziko Riziko;
+    rRiziko CelyUsek;
+    double pvyp = 0;
+    double b = 0;
+    double c = 0;
+    double n = 0;
+    double k = 0;
+    double F0 = 0;
+    double PxS = 0;
+    double MaxDelka = 0;
+    double MaxSirka = 0;
+    double Z = 0;
+    int iSPBold = -1;
+    int iSPB = 0;
+    QString EPSinfo;
+    QString SPBold;
+    QString SPB;
+    int PocetZastupcu = 0;
+    int PocetKandidatu = 0;
+    tSeznamVar *VVetrani = nullptr;
+    tSeznamVar *VOdstupu = nullptr;
+    tSeznamVar *VCesty = nullptr;
+    double PocetHP = 0;
+    int ZadanHJ = 0;
+    int PocetHJ = 0;
+    double PocetHJx = 0;
+    int StupenPozBezpecnosti = 0;
+    bool VnitrniVodaKov = false;
+    bool VnitrniVoda = false;
+    int ZaCelyUsek = -1;
+    std::bitset<256> PodlaziUseku;
+    double Plocha1Podlazi = 0;
+    bool OkPodlazi = true;
+    bool VicePodlazi = false;
+    int VnejsiVoda = 0;
+
+protected:
+    // Ends the calculation when the stop flag is raised.
+    void TestStop();
+    // The floor check of a compartment over several floors without a
+    // staircase room.
+    bool KontrolaPodlazi();
+    // One converted line of the long result, its value stored for templates.
+    QString PrevedRadekVysledku(const QString &line);
+
+    bool FNutnoEPS = false;
+    bool FNutnoZDP = false;
+    bool FNorma34 = false;
+    int FSkupina34 = 0;
+    bool FNorma33 = false;
+    bool FPisPHJ = false;
+
+private:
+    bool fMimoCreated = false;
+};

@@ -1,0 +1,352 @@
+// The supplements both standard families share: fire water, portable
+// extinguishers and the group of a change of building.
+
+#include "usek/Usek.h"
+
+#include "Common.h"
+#include "Numbers.h"
+#include "items/Seznam.h"
+#include "tables/TabulkaPHP.h"
+#include "tables/Tabulky02.h"
+#include "items/Varianta.h"
+
+namespace {
+
+const QString kPocitatPHP = QStringLiteral("PocitatPHP");
+
+int celeCislo(const QString &text)
+{
+    int v = 0;
+    return TryStrToInt(text.trimmed(), v) ? v : 0;
+}
+
+} // namespace
+
+// --- Fire water -------------------------------------------------------------------
+
+int tUsek::GetVV(bool Nevyrobni, bool Vyrobni, bool Technologie, bool RodDum, bool CerpStanice,
+                 double S, double p)
+{
+    const auto in = [S](double a, double b) { return a < S && S <= b; };
+    if (RodDum && !in(0, 200)) {
+        Nevyrobni = true;
+        RodDum = false;
+    }
+    WriteResult(QStringLiteral("RodDumVoda"), true);
+    if (CerpStanice)
+        return 2;
+    if (p > 120 && S > 2500)
+        return 5;
+    if ((Nevyrobni && in(0, 120)) || (RodDum && in(0, 200)))
+        return 1;
+    if ((Nevyrobni && in(120, 1000)) || (Vyrobni && in(0, 500)))
+        return 2;
+    if ((Nevyrobni && in(1000, 2000)) || (Vyrobni && in(500, 1500)) || (Technologie && in(0, 1500)))
+        return 3;
+    if (((Vyrobni || Technologie) && S > 1500) || (Nevyrobni && S > 2000))
+        return 4;
+    Error(QStringLiteral("Překročena maximální plocha PU dle ČSN 73 0873!"));
+    return 0;
+}
+
+void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bool VnitrniVodaKov_,
+                      int VnejsiVoda_, QStringList &Str, const QString &Prefix)
+{
+    const QString X = Prefix;
+    const double p1 = p > 150 ? 150 : p;
+    PxS = p1 * S;
+    WriteResult(X + QStringLiteral("vodaPxS"), PxS);
+    Str << Format(QStringLiteral("\\/\\/%s,%s,%s"), {"VODA", "-vodaz", "-vodak"});
+    Str << QStringLiteral("^1Požadavky na zásobování požární vodou a na počet PHP^N");
+
+    const bool jenVnejsi = ReadBool(QStringLiteral("RodDum")) && !ReadBool(ResultKey(QStringLiteral("RodDumVoda")));
+    const bool pocitatPHP = ReadBool(kPocitatPHP);
+    if (!jenVnejsi) {
+        if (PisPHJ()) {
+            Str << FormatVys(X + QStringLiteral("PocetHP,") + X + QStringLiteral("PocetHPx|Počet PHP=%d (přesně %n)"),
+                             {Nahoru(PocetHP_), PocetHP_});
+            Str << FormatVys(X + QStringLiteral("PocetHJ|Počet hasicích jednotek=%d"), {PocetHJ});
+            if (pocitatPHP)
+                Str << FormatVys(X + QStringLiteral("ZadanHJ|Zadáno hasicích jednotek=%d"), {ZadanHJ});
+        }
+        if (pocitatPHP) {
+            const QString typ = ReadStr(QStringLiteral("TypPozaruPHP.Text"), QString());
+            if (ReadInteger(QStringLiteral("TypPozaruPHP")) >= 3)
+                Str << FormatVys(X + QStringLiteral("TypPozaruPHPtxt|Typ stavby=%s"), {typ});
+            else
+                Str << FormatVys(X + QStringLiteral("TypPozaruPHPtxt|Třída požáru=%s"), {typ});
+            Str << QStringLiteral("<<TabPHP>>");
+        }
+    }
+
+    if (!gTabulkaVody)
+        throw Exception(QStringLiteral("Tabulka požární vody není načtena"));
+    const QStringList row = gTabulkaVody->Voda(VnejsiVoda_);
+    const auto text = [&row](int i) { return i - 1 < row.size() ? row.at(i - 1) : QString(); };
+    Str << QStringLiteral("^Ua) Vnější odběrná místa^U");
+    Str << QStringLiteral("  Vzdálenosti=od objektu/mezi sebou");
+    Str << FormatVys(X + QStringLiteral("vodaHydrant|   • hydrant =%s [m]"), {text(5)});
+    Str << FormatVys(X + QStringLiteral("vodaStojan|   • výtokový stojan =%s [m]"), {text(6)});
+    Str << FormatVys(X + QStringLiteral("vodaMisto|   • plnící místo =%s [m]"), {text(7)});
+    Str << FormatVys(X + QStringLiteral("vodaTok|   • vodní tok nebo nádrž =%s [m]"), {text(8)});
+    Str << FormatVys(X + QStringLiteral("vodaPotrubi|  Potrubí DN =%s [mm]"), {text(1)});
+    Str << FormatVys(X + QStringLiteral("vodaQ08|  Odběr Q pro 0,8 m/s =%s [l/s]"), {text(2)});
+    Str << FormatVys(X + QStringLiteral("vodaQ15|  Odběr Q pro 1,5 m/s =%s [l/s]"), {text(3)});
+    Str << FormatVys(X + QStringLiteral("vodaObsah|  Obsah nádrže požární vody =%s [m3]"), {text(4)});
+    Str << QStringLiteral("Pozn.: hodnota v závorce musí být prokázána analýzou zdolávání požáru (viz. ČSN 73 0873 příloha B)");
+
+    if (!jenVnejsi) {
+        Str << QString() << QStringLiteral("^Ub) Vnitřní odběrná místa^U");
+        WriteResult(X + QStringLiteral("VnitrniVoda"), VnitrniVoda_);
+        WriteResult(X + QStringLiteral("VnitrniVodaKov"), VnitrniVodaKov_);
+        WriteResult(X + QStringLiteral("vodaP"), p1);
+        WriteResult(X + QStringLiteral("vodaS"), S);
+        WriteResult(X + QStringLiteral("vodaPxS"), PxS);
+        if (VnitrniVoda_) {
+            Str << FormatVys(X + QStringLiteral("vodaPxS|^B  Nutné vnitřní odběrní místo (p*S==%n)!^B"), {PxS});
+            if (PxS > 100000)
+                Str << QStringLiteral("Nutná analýza zdolávání požáru!");
+            if (VnitrniVodaKov_)
+                Str << QStringLiteral("Nutno použít nehořlavé potrubí!");
+        } else if (PxS < 9000) {
+            Str << FormatVys(X + QStringLiteral("vodaPxS|  Od zařízení pro zásobování požární vodou lze upustit, "
+                                                "viz.čl.4.4 b1 ČSN 73 0873 (p*S==%n)."),
+                             {PxS});
+        } else {
+            Str << FormatVys(X + QStringLiteral("ProcNeniVoda|  Od zařízení pro zásobování požární vodou lze upustit%s"),
+                             {VysvetliProcNeniVoda});
+        }
+    }
+
+    QString zdolavani;
+    if (PxS > 100000)
+        zdolavani += QStringLiteral("Nutná analýza zdolávání požáru!");
+    if (VnitrniVoda_ && VnitrniVodaKov_)
+        zdolavani += QStringLiteral(" Potrubí vnitřního hydrantu musí být z nehořlavého materiálu!");
+    WriteResult(X + QStringLiteral("ZdolavaniPozaru"), zdolavani.trimmed());
+    WriteResult(X + QStringLiteral("VnitrniVodaStr"),
+                VnitrniVoda_ ? QStringLiteral("vyžadováno") : QStringLiteral("není vyžadováno"));
+}
+
+// --- Extinguishers ---------------------------------------------------------------------
+
+void tUsek::VypocetPHP()
+{
+    SetPisPHJ(true);
+    if (!ReadBool(kPocitatPHP))
+        return;
+    const int T = ReadInteger(QStringLiteral("TypPozaruPHP"));
+    if (T < 0)
+        Error(QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje"));
+    SetPisPHJ(T < 3);
+
+    QStringList rows;
+    const int pocetRadku = ReadInteger(QStringLiteral("PHP.Rows"));
+    for (int i = 0; i < pocetRadku; ++i)
+        rows << Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {i}));
+    int kusu = 0;
+    int jednotek = 0;
+    for (const QString &row : std::as_const(rows)) {
+        const QStringList f = PoleRadkuPHP(row);
+        const int pocet = celeCislo(f.at(0));
+        kusu += pocet;
+        if (pocet > 0)
+            jednotek += pocet * celeCislo(f.at(2));
+    }
+    tPHPtab tab(rows);
+    const auto nahoru = [this](const char *key, double delitel) {
+        return Nahoru(ReadFloat(QString::fromLatin1(key)) / delitel);
+    };
+
+    switch (T) {
+    case 0:
+    case 1:
+    case 2:
+        ZadanHJ = jednotek;
+        WriteInteger(QStringLiteral("ZadanHJ"), ZadanHJ);
+        if (ZadanHJ < PocetHJ)
+            Error(Format(QStringLiteral("Nedostatečný počet hasících jednotek (%d < %d)\r\nChybí %d jednotek!"),
+                         {ZadanHJ, PocetHJ, PocetHJ - ZadanHJ}));
+        break;
+    case 3:
+    case 4:
+        if (kusu == 0)
+            Error(QStringLiteral("Musí být zadán alespoň jeden hasící přístroj!"));
+        break;
+    case 5: {
+        const int A = ReadFloat(QStringLiteral("PlochaSkladuPHP")) > 20 ? nahoru("PlochaSkladuPHP", 100) : 0;
+        const int B = nahoru("PlochaBezBytuPHP", 200);
+        if (ReadBool(QStringLiteral("RozvodnaPHP")) && !tab.VemPHP(QStringLiteral("21A"), 1))
+            Error(QStringLiteral("Pro rozvodnu musí být zadán minimálně jeden PHP s hasící schpností 21A!"));
+        if (ReadBool(QStringLiteral("StrojovnaVytahuPHP")) && !tab.VemPHP(QStringLiteral("55B"), 1))
+            Error(QStringLiteral("Musí být zadán minimálně jeden PHP s hasící schpností 55B!"));
+        const int maji = tab.PocetPHP(QStringLiteral("13A,21A"));
+        if (maji < A + B)
+            Error(Format(QStringLiteral("Nejsou zadány všechny potřebné PHP!\r\nChybí zadat %d PHP s hasící schpností 13A nebo 21A!"),
+                         {A + B - maji}));
+        break;
+    }
+    case 6: {
+        int N21 = ReadBool(QStringLiteral("RozvodnaPHP")) ? 1 : 0;
+        if (ReadFloat(QStringLiteral("OsobyPHP")) > 0)
+            N21 += nahoru("OsobyPHP", 12);
+        const int N13 = ReadFloat(QStringLiteral("PlochaSkladuPHP")) > 20 ? nahoru("PlochaSkladuPHP", 100) : 0;
+        const int K = tab.PocetPHP(QStringLiteral("21A"));
+        if (K < N21)
+            Error(Format(QStringLiteral("Chybí ještě zadat %d PHP 21A!"), {N21 - K}));
+        tab.VemPHP(QStringLiteral("21A"), K);
+        if (ReadBool(QStringLiteral("StrojovnaVytahuPHP")) && !tab.VemPHP(QStringLiteral("55B"), 1))
+            Error(QStringLiteral("Musí být zadán minimálně jeden PHP s hasící schpností 55B!"));
+        const int maji = tab.PocetPHP(QStringLiteral("13A,34A"));
+        if (maji < N13)
+            Error(Format(QStringLiteral("Chybí ještě zadat %d PHP 13A nebo 34A!"), {N13 - maji}));
+        break;
+    }
+    case 7: {
+        const int stani = ReadInteger(QStringLiteral("PocetStaniPHP"));
+        int R = 0;
+        switch (ReadInteger(QStringLiteral("TypGarazePHP"))) {
+        case 0:
+            if (stani > 3)
+                Error(QStringLiteral("Jednotlivé garáže mohou mít maximálně 3 stání"));
+            R = 1;
+            break;
+        case 1:
+            R = stani;
+            break;
+        case 2:
+            R = stani < 10 ? 1 : (Nahoru((stani - 10) / 20.0) + 1) * ReadInteger(QStringLiteral("PocPodlPHP"));
+            break;
+        default:
+            break;
+        }
+        if (kusu < R)
+            Error(Format(QStringLiteral("Chybí ještě zadat %d PHP 183B!"), {R - kusu}));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// --- Change of building ------------------------------------------------------------------
+
+QString tUsek::PuvodniStav34()
+{
+    const QString guid = ReadStr(QStringLiteral("PredchoziStav.GUID"), QString());
+    return guid.isEmpty() ? ReadStr(QStringLiteral("PredchoziStav"), QString()) : guid;
+}
+
+namespace {
+
+int pocetPolozek(tVarianta *v)
+{
+    return v && v->Polozky ? v->Polozky->Count() : 0;
+}
+
+tPol *polozka(tVarianta *v, int i)
+{
+    return v && v->Polozky ? v->Polozky->rPol(i) : nullptr;
+}
+
+} // namespace
+
+void tUsek::UrciSkupinu34()
+{
+    SetSkupina34(ReadInteger(QStringLiteral("Skupina34")));
+    if (Skupina34() != 1)
+        return;
+    const QString N = ReadStr(QStringLiteral("PredchoziStav"), QString());
+    tUsek *P = UsekByName(PuvodniStav34());
+    if (!P) {
+        if (N.isEmpty() || N.startsWith(u'('))
+            Error(QStringLiteral("Původní stav nezadán!"));
+        Error(Format(QStringLiteral("Původní stav nenalezen (%s)!"), {N}));
+    }
+    if (P->Norma != Norma)
+        Error(Format(QStringLiteral("Jiná norma původního stavu (%s)!"), {N}));
+    // The stored choice, not the field: the field of a compartment not yet
+    // computed says nothing, and a new state computing another new state
+    // (or itself) would never end.
+    if (P == this || P->ReadInteger(QStringLiteral("Skupina34")) != 0)
+        Error(Format(QStringLiteral("Není nastaven původní stav (%s)!"), {N}));
+    P->Vypocet();
+    TestStop();
+    if (!P->ErrorStr().isEmpty())
+        Error(Format(QStringLiteral("Chyba výpočtu původního stavu (%s): %s"), {N, P->ErrorStr()}));
+    const double D = Zatizeni34() - P->Zatizeni34();
+    if (D > 15) {
+        SetSkupina34(2);
+        return;
+    }
+
+    const auto cestyVyhovuji = [this, P]() -> bool {
+        const int pocet = VCesty ? VCesty->Count() : 0;
+        if ((P->VCesty ? P->VCesty->Count() : 0) != pocet)
+            Error(QStringLiteral("Pro výpočet ČSN 73 0834 musí být počet varinat únikových cest shodný."));
+        for (int i = 0; i < pocet; ++i) {
+            tVarianta *vNew = rVarCesty(i);
+            tVarianta *vOld = P->rVarCesty(i);
+            if (!vNew || !vOld)
+                continue;
+            if (pocetPolozek(vNew) != pocetPolozek(vOld))
+                vNew->Error(QStringLiteral("Pro výpočet ČSN 73 0834 musí být shodný počet únikových cest"));
+            for (int j = 0; j < pocetPolozek(vNew); ++j) {
+                auto *cNew = qobject_cast<tVarianta *>(polozka(vNew, j));
+                auto *cOld = qobject_cast<tVarianta *>(polozka(vOld, j));
+                if (!cNew || !cOld)
+                    continue;
+                if (cOld->Name != cNew->Name)
+                    cNew->Error(Format(QStringLiteral("Pro výpočet ČSN 73 0834 musí být shodná struktura únikových cest (%s<>%s)"),
+                                       {cOld->Name, cNew->Name}));
+                if (pocetPolozek(cNew) != pocetPolozek(cOld))
+                    cNew->Error(QStringLiteral("Pro výpočet ČSN 73 0834 musí být shodný počet úseků únikových cest"));
+                const auto osoby = [](tPol *c, bool jenOmezene) {
+                    int r = c->ReadInteger(QStringLiteral("PocOsobOmPoh")) + c->ReadInteger(QStringLiteral("PocOsobNepoh"));
+                    if (!jenOmezene)
+                        r += c->ReadInteger(QStringLiteral("PocOsobSamPoh"));
+                    return r;
+                };
+                const int nove = osoby(cNew, false), noveOmezene = osoby(cNew, true);
+                const int puvodni = osoby(cOld, false), puvodniOmezene = osoby(cOld, true);
+                for (int k = 0; k < pocetPolozek(cNew); ++k) {
+                    TestStop();
+                    tPol *sNew = polozka(cNew, k);
+                    tPol *sOld = polozka(cOld, k);
+                    if (!sNew || !sOld)
+                        continue;
+                    sOld->Vypocet();
+                    sNew->Vypocet();
+                    int K1 = 12, K2 = 200;
+                    switch (sNew->ReadInteger(QStringLiteral("UnikPo"))) {
+                    case 0:
+                        break;
+                    case 1:
+                        K1 = 10;
+                        K2 = 150;
+                        break;
+                    default:
+                        K1 = 8;
+                        K2 = 120;
+                        break;
+                    }
+                    if (Norma == 342 && ReadInteger(QStringLiteral("Podzemi")) >= 2) {
+                        K1 /= 2;
+                        K2 /= 2;
+                    }
+                    sNew->WriteInteger(QStringLiteral("*34 Osob"), nove);
+                    sNew->WriteInteger(QStringLiteral("*34 puOsob"), puvodni);
+                    sNew->WriteInteger(QStringLiteral("*34 ZmOmOsob"), noveOmezene - puvodniOmezene);
+                    sNew->WriteInteger(QStringLiteral("*34 K1"), K1);
+                    sNew->WriteInteger(QStringLiteral("*34 K2"), K2);
+                    // Persons present in both states.
+                    sNew->WriteInteger(QStringLiteral("*34 NezmOsob"), qMin(nove, puvodni));
+                    if (!sNew->OkVypocet())
+                        return false;
+                }
+            }
+        }
+        return true;
+    };
+    SetSkupina34(cestyVyhovuji() ? 1 : 2);
+}
