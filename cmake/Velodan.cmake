@@ -1,6 +1,10 @@
 # Shared helpers for the project's targets. Every library folder compiles all of
 # its sources; the headers that nearly every file pulls in are precompiled once
-# per target, which is what keeps a 2-core CI machine within its budget.
+# for all libraries (and once more with GoogleTest for all tests), which is what
+# keeps a 2-core CI machine within its budget (one header per target took
+# 160 MB of disk and its own compile each).
+
+option(VELODAN_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
 
 set(VELODAN_PCH_HEADERS
   <QtCore/QString>
@@ -17,6 +21,21 @@ set(VELODAN_PCH_HEADERS
   <stdexcept>
 )
 
+# A target that exists only to build a precompiled header the others reuse.
+# GCC takes a header precompiled with other -D macros as long as the header
+# never mentions them (the Qt module macros do not appear in QtCore), and says
+# so through -Winvalid-pch when it cannot.
+function(velodan_add_pch_target name)
+  set(stub "${CMAKE_BINARY_DIR}/velodan_pch/${name}.cpp")
+  file(CONFIGURE OUTPUT "${stub}" CONTENT "// The precompiled header of ${name}; nothing to compile.\n")
+  add_library(${name} STATIC "${stub}")
+  target_link_libraries(${name} PRIVATE Qt6::Core ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+velodan_add_pch_target(velodan_pch)
+
 # Ninja's automoc step does not notice a source file that a glob newly picked
 # up, so a new test with "#include "X.moc"" would not build incrementally.
 # Whenever a target's file list changes, its automoc stamp goes.
@@ -29,7 +48,10 @@ function(velodan_refresh_automoc target sources)
 endfunction()
 
 function(velodan_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Winvalid-pch)
+  if(VELODAN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # velodan_add_library(<name> [FOLDERS sub-folders...] [DEPENDS targets...])
@@ -53,7 +75,7 @@ function(velodan_add_library name)
   velodan_refresh_automoc(${name} "${sources}")
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM velodan_pch)
   velodan_warnings(${name})
 endfunction()
 
@@ -75,7 +97,11 @@ function(velodan_add_test name)
     set(testmain velodan_testmain)
   endif()
   target_link_libraries(${name} PRIVATE ${testmain} ${ARG_DEPENDS})
-  target_precompile_headers(${name} PRIVATE ${VELODAN_PCH_HEADERS} <gtest/gtest.h>)
+  if(NOT TARGET velodan_test_pch)
+    velodan_add_pch_target(velodan_test_pch GTest::gtest)
+    target_precompile_headers(velodan_test_pch PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM velodan_test_pch)
   velodan_warnings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

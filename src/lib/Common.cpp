@@ -82,23 +82,6 @@ double RoundByFormat(double x)
     return value;
 }
 
-QString NormalizeNumberText(const QString &s)
-{
-    QString r = RemoveBlanks(s);
-    bool separatorMet = false;
-    for (qsizetype i = r.size() - 1; i >= 1; --i) {
-        if (r[i] != u'.' && r[i] != u',')
-            continue;
-        if (separatorMet) {
-            r.remove(i, 1);
-        } else {
-            r[i] = kDecimalSeparator;
-            separatorMet = true;
-        }
-    }
-    return r;
-}
-
 int CompareRounded(double a, double b)
 {
     const double ra = RoundByFormat(a);

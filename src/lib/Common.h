@@ -27,11 +27,6 @@ extern int gUpdateLockCount;
 // through unchanged.
 double RoundByFormat(double x);
 
-// S without no-break spaces; of the "." and "," characters the last becomes
-// the decimal comma and every earlier one is dropped. The first character is
-// left alone.
-QString NormalizeNumberText(const QString &s);
-
 // 0 when A and B are equal as displayed, 1 when A is greater, 2 when smaller.
 int CompareRounded(double a, double b);
 

@@ -34,27 +34,27 @@ quint16 VariantTypeCode(const QVariant &v)
     }
 }
 
-namespace {
-
-bool isIntegerType(quint16 t)
+bool IsIntegerVarType(quint16 t)
 {
     return t == varSmallint || t == varInteger || (t >= varShortInt && t <= varUInt64);
 }
 
-bool is64BitType(quint16 t)
+bool Is64BitVarType(quint16 t)
 {
     return t == varInt64 || t == varUInt64;
 }
 
-bool isFloatType(quint16 t)
+bool IsFloatVarType(quint16 t)
 {
     return t == varSingle || t == varDouble || t == varCurrency;
 }
 
-bool isTextType(quint16 t)
+bool IsTextVarType(quint16 t)
 {
     return t == varOleStr || t == varString || t == varUString;
 }
+
+namespace {
 
 QString entryText(const QString &section, const QString &ident)
 {
@@ -109,7 +109,7 @@ TKorItem::TKorItem(const QVariant &iDefault, const QString &iText, const TKorVal
 
 bool TKorItem::IsInteger() const
 {
-    return isIntegerType(Typ);
+    return IsIntegerVarType(Typ);
 }
 
 int TKorItem::ValueToIndex(const QVariant &iValue) const
@@ -182,11 +182,11 @@ QVariant TKorConfig::AddItem(const QString &Ident, const QVariant &defValue, con
         return {};
     if (t == varBoolean)
         return m_ini->ReadBool(section, Ident, defValue.toBool());
-    if (isFloatType(t))
+    if (IsFloatVarType(t))
         return m_ini->ReadFloat(section, Ident, defValue.toDouble());
-    if (is64BitType(t))
+    if (Is64BitVarType(t))
         return m_ini->ReadInt64(section, Ident, defValue.toLongLong());
-    if (isIntegerType(t))
+    if (IsIntegerVarType(t))
         return m_ini->ReadInteger(section, Ident, defValue.toInt());
     if (iPassword)
         return DecodePassword(m_ini->ReadString(section, Ident, EncodePassword(defValue.toString())));
@@ -203,7 +203,7 @@ QVariant TKorConfig::AddCheckComboBox(const QString &Ident, const QVariant &defV
                                       const QString &iItems)
 {
     const QString editor = QStringLiteral("TcxCheckComboBoxProperties");
-    if (!isTextType(VariantTypeCode(defValue)))
+    if (!IsTextVarType(VariantTypeCode(defValue)))
         return AddItem(Ident, defValue, Text, {}, editor, iItems);
 
     const QStringList choices = ParseCommaText(iItems);
@@ -235,13 +235,13 @@ QVariant TKorConfig::ReadItemValue(const QString &Section, const QString &Ident)
     const quint16 t = item.Typ;
     if (t == varNull)
         return {};
-    if (is64BitType(t))
+    if (Is64BitVarType(t))
         return m_ini->ReadInt64(Section, Ident, item.Default.toLongLong());
-    if (isIntegerType(t))
+    if (IsIntegerVarType(t))
         return m_ini->ReadInteger(Section, Ident, item.Default.toInt());
-    if (isFloatType(t))
+    if (IsFloatVarType(t))
         return m_ini->ReadFloat(Section, Ident, item.Default.toDouble());
-    if (isTextType(t)) {
+    if (IsTextVarType(t)) {
         const QString text = m_ini->ReadString(Section, Ident, item.Default.toString());
         return item.isPassword ? DecodePassword(text) : text;
     }
@@ -257,13 +257,13 @@ void TKorConfig::WriteItemValue(const QString &Section, const QString &Ident, co
     QVariant value;
     if (t == varNull)
         return;
-    if (is64BitType(t))
+    if (Is64BitVarType(t))
         value = Value.toLongLong();
-    else if (isIntegerType(t))
+    else if (IsIntegerVarType(t))
         value = Value.toInt();
-    else if (isFloatType(t))
+    else if (IsFloatVarType(t))
         value = Value.toDouble();
-    else if (isTextType(t))
+    else if (IsTextVarType(t))
         value = Value.toString();
     else if (t == varBoolean)
         value = Value.toBool();
@@ -273,13 +273,13 @@ void TKorConfig::WriteItemValue(const QString &Section, const QString &Ident, co
     if (m_changeProc && ReadItemValue(Section, Ident) != value)
         m_changeProc(Section, Ident, value);
 
-    if (is64BitType(t))
+    if (Is64BitVarType(t))
         m_ini->WriteInt64(Section, Ident, value.toLongLong());
-    else if (isIntegerType(t))
+    else if (IsIntegerVarType(t))
         m_ini->WriteInteger(Section, Ident, value.toInt());
-    else if (isFloatType(t))
+    else if (IsFloatVarType(t))
         m_ini->WriteFloat(Section, Ident, value.toDouble());
-    else if (isTextType(t))
+    else if (IsTextVarType(t))
         m_ini->WriteString(Section, Ident, item.isPassword ? EncodePassword(value.toString()) : value.toString());
     else
         m_ini->WriteBool(Section, Ident, value.toBool());

@@ -39,6 +39,13 @@ enum TKorVarType : quint16 {
 // items of those kinds cannot be read or written.
 quint16 VariantTypeCode(const QVariant &v);
 
+// The families of kind codes, as the store reads and writes them and the
+// settings dialog picks its editors.
+bool IsIntegerVarType(quint16 t);
+bool Is64BitVarType(quint16 t);
+bool IsFloatVarType(quint16 t);
+bool IsTextVarType(quint16 t);
+
 // An editing function of the settings dialog: gets the current value, returns
 // true when it changed it.
 using TKorValueFunct = std::function<bool(QVariant &value)>;

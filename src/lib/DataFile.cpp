@@ -83,12 +83,6 @@ qsizetype indexOfName(const QStringList &lines, QStringView name)
     return -1;
 }
 
-QString nameOfLine(const QString &line)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.left(eq);
-}
-
 QString valueOfLine(const QString &line)
 {
     const qsizetype eq = line.indexOf(u'=');
@@ -258,6 +252,22 @@ void appendCp1250(QByteArray &bytes, QStringView text)
 }
 
 } // namespace
+
+QString NameOfLine(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.left(eq);
+}
+
+QString CollapseSectionPath(const QString &path)
+{
+    QString r;
+    r.reserve(path.size());
+    for (const QChar c : path)
+        if (c != u'\\' || r.isEmpty() || r.back() != u'\\')
+            r += c;
+    return r;
+}
 
 // --- construction -----------------------------------------------------------
 
@@ -551,7 +561,7 @@ void tDataFile::RenameSection(const QString &sSection, const QString &nSection)
     }
     QStringList &target = m_sections[size_t(dst)]->lines;
     for (const QString &line : std::as_const(m_sections[size_t(src)]->lines)) {
-        const QString name = nameOfLine(line);
+        const QString name = NameOfLine(line);
         if (name.isEmpty())
             target.append(line);
         else
@@ -751,7 +761,7 @@ void tDataFile::RenameExNames()
     for (const auto &s : m_sections) {
         QStringList &lines = s->lines;
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString name = nameOfLine(lines[i]);
+            const QString name = NameOfLine(lines[i]);
             if (name.size() < 3 || !name.endsWith(QLatin1String("EX"), Qt::CaseInsensitive))
                 continue;
             const qsizetype t = indexOfName(lines, NameDataType(name));
@@ -763,7 +773,7 @@ void tDataFile::RenameExNames()
             // Every old line of the shorter name goes, so the moved value is
             // the one any lookup finds.
             for (QString &l : lines) {
-                const QString n = nameOfLine(l);
+                const QString n = NameOfLine(l);
                 if (n.compare(shortName, Qt::CaseInsensitive) == 0 || n.compare(shortType, Qt::CaseInsensitive) == 0)
                     l.clear();
             }

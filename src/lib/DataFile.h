@@ -22,6 +22,18 @@ enum tDataType {
     dtStream = 6
 };
 
+// The sections of a project file that belong to the project as a whole.
+inline const QString kDesktop = QStringLiteral("\\Desktop\\");
+inline const QString kObjekt = QStringLiteral("\\Objekt\\");
+
+// The name of a "name=value" line: the text before its first "="; empty when
+// the line has none.
+QString NameOfLine(const QString &line);
+
+// A section path with every run of backslashes made one, as item paths are
+// built by joining identities that may be empty.
+QString CollapseSectionPath(const QString &path);
+
 // How WriteString types its text: dtString, dtCommaString or dtStream.
 enum tWriteStr { wsString = 0, wsCommaSep = 1, wsStream = 2 };
 

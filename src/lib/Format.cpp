@@ -4,9 +4,9 @@
 #include "Numbers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -41,10 +41,12 @@ struct Decimal {
 
 Decimal toDecimal(double value)
 {
-    // The C library gives the exact binary value correctly rounded to 18
-    // digits; the rounding to the asked precision is then done on that text.
+    // The exact binary value correctly rounded to 18 digits; the rounding to
+    // the asked precision is then done on that text. std::to_chars, unlike
+    // printf, never looks at the process's locale.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.17e", value);
+    const auto written = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 17);
+    *written.ptr = '\0';
     Decimal d;
     const char *p = buf;
     if (*p == '-') {

@@ -4,10 +4,11 @@
 #include "Errors.h"
 #include "Format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
+#include <string>
+#include <system_error>
 
 QString FloatToStr(double value)
 {
@@ -18,25 +19,44 @@ QString FloatToStr(double value)
 
 bool TryStrToFloat(const QString &text, double &value)
 {
-    // Rebuilt as a C-locale number for strtod after a strict check of the form.
-    QByteArray c;
+    // Checked strictly, then rebuilt as a plain ASCII number for
+    // std::from_chars, which unlike strtod ignores the process's locale (a Qt
+    // program takes LC_NUMERIC from the environment, and a Czech one reads
+    // "20.7" as 20).
+    std::string c;
     qsizetype i = 0;
     const qsizetype n = text.size();
+    auto isDigit = [&](qsizetype at) { return at < n && text[at].unicode() >= '0' && text[at].unicode() <= '9'; };
     while (i < n && text[i] == u' ')
         ++i;
+    bool negative = false;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        c += char(text[i++].unicode());
+        negative = text[i++] == u'-';
+    if (negative)
+        c += '-';
     int mantissaDigits = 0;
-    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-        c += char(text[i++].unicode());
+    // The decimal magnitude of the first significant digit, to tell an
+    // underflow (read as zero, as it always was) from an overflow.
+    long long magnitude = 0;
+    bool significant = false;
+    while (isDigit(i)) {
+        const char d = char(text[i++].unicode());
+        c += d;
         ++mantissaDigits;
+        significant = significant || d != '0';
+        if (significant)
+            ++magnitude;
     }
     if (i < n && text[i] == kDecimalSeparator) {
         c += '.';
         ++i;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            c += char(text[i++].unicode());
+        while (isDigit(i)) {
+            const char d = char(text[i++].unicode());
+            c += d;
             ++mantissaDigits;
+            if (!significant && d == '0')
+                --magnitude;
+            significant = significant || d != '0';
         }
     }
     if (mantissaDigits == 0)
@@ -44,25 +64,56 @@ bool TryStrToFloat(const QString &text, double &value)
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         c += 'e';
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        bool expNegative = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            expNegative = text[i] == u'-';
             c += char(text[i++].unicode());
+        }
         int expDigits = 0;
-        while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
-            c += char(text[i++].unicode());
+        long long exponent = 0;
+        while (isDigit(i)) {
+            const char d = char(text[i++].unicode());
+            c += d;
             ++expDigits;
+            if (exponent < 100000)
+                exponent = exponent * 10 + (d - '0');
         }
         if (expDigits == 0)
             return false;
+        magnitude += expNegative ? -exponent : exponent;
     }
     while (i < n && text[i] == u' ')
         ++i;
     if (i != n)
         return false;
-    const double v = std::strtod(c.constData(), nullptr);
-    if (std::isinf(v))
-        return false; // overflow is not a number the program can use
+    double v = 0;
+    const auto [end, error] = std::from_chars(c.data(), c.data() + c.size(), v);
+    if (error == std::errc::result_out_of_range) {
+        if (!significant || magnitude > 0)
+            return false; // overflow is not a number the program can use
+        v = negative ? -0.0 : 0.0;
+    } else if (error != std::errc() || end != c.data() + c.size()) {
+        return false;
+    }
     value = v;
     return true;
+}
+
+QString NormalizeNumberText(const QString &s)
+{
+    QString r = RemoveBlanks(s);
+    bool separatorMet = false;
+    for (qsizetype i = r.size() - 1; i >= 0; --i) {
+        if (r[i] != u'.' && r[i] != u',')
+            continue;
+        if (separatorMet) {
+            r.remove(i, 1);
+        } else {
+            r[i] = kDecimalSeparator;
+            separatorMet = true;
+        }
+    }
+    return r;
 }
 
 double StrToFloatDef(const QString &text, double fallback)

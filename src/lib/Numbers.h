@@ -19,6 +19,12 @@ QString FloatToStr(double value);
 bool TryStrToFloat(const QString &text, double &value);
 double StrToFloatDef(const QString &text, double fallback);
 
+// The one reading of a typed or formatted number's separators: S without
+// no-break spaces, and of the "." and "," characters the last becomes the
+// decimal comma and every earlier one (a thousand separator) is dropped, so
+// that "1.234,5", "1,234.5" and ".5" read as 1234,5, 1234,5 and 0,5.
+QString NormalizeNumberText(const QString &s);
+
 // A decimal integer (optional blanks and sign) that fits 32 bits.
 bool TryStrToInt(const QString &text, int &value);
 int StrToIntDef(const QString &text, int fallback);

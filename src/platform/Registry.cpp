@@ -556,8 +556,11 @@ RegistryHive &Registry(RegRoot root)
                     break;
                 }
             }
+            // None yet: where the first of them would have it (/etc/xdg
+            // unless XDG_CONFIG_DIRS says otherwise).
             if (path.isEmpty())
-                path = QStringLiteral("/etc/xdg/") + kHiveFolder + u'/' + kHiveFile;
+                path = (dirs.isEmpty() ? QStringLiteral("/etc/xdg") : dirs.first()) + u'/' + kHiveFolder + u'/'
+                       + kHiveFile;
             return RegistryHive(path, true);
         }();
         return machine;

@@ -61,7 +61,7 @@ bool readFloat(const QString &text, double &value)
     const QString t = withoutGroupBlanks(text.trimmed());
     if (t.isEmpty())
         return false;
-    return TryStrToFloat(TEditN::NormalizeDecimal(t), value);
+    return TryStrToFloat(NormalizeNumberText(t), value);
 }
 
 bool isUserSpecialKey(int key)
@@ -229,23 +229,6 @@ void TEditN::updateHint()
 }
 
 // --- Values ---------------------------------------------------------------
-
-QString TEditN::NormalizeDecimal(const QString &text)
-{
-    QString r = text;
-    bool separatorMet = false;
-    for (qsizetype i = r.size() - 1; i >= 0; --i) {
-        if (r[i] != u'.' && r[i] != u',')
-            continue;
-        if (separatorMet) {
-            r.remove(i, 1);
-        } else {
-            r[i] = kDecimalSeparator;
-            separatorMet = true;
-        }
-    }
-    return r;
-}
 
 int TEditN::GetInteger() const
 {

@@ -125,9 +125,6 @@ public:
     QString FormatInteger(int value) const;
     QString FormatFloat(double value) const;
 
-    // The last "." or "," becomes the decimal comma, earlier ones go.
-    static QString NormalizeDecimal(const QString &text);
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

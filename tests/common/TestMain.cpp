@@ -6,6 +6,7 @@
 #elif defined(VELODAN_TEST_GUI)
 #include <QGuiApplication>
 #endif
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,15 +29,33 @@ QByteArray readFileBytes(const QString &path)
 
 int main(int argc, char **argv)
 {
-    // Tests never touch the real user's settings: HOME and the XDG folders
-    // point into a folder that disappears with the run.
+    // Tests never touch the real user's settings, nor the machine's: HOME and
+    // every XDG folder, the system-wide ones included (a developer's own
+    // /etc/xdg/velodan/registry.conf would change what a test reads), point
+    // into a folder that disappears with the run. The folders exist, and the
+    // runtime folder is private, as a desktop session has them.
     QTemporaryDir home;
     const QByteArray root = home.path().toLocal8Bit();
+    const struct {
+        const char *variable;
+        const char *folder;
+    } folders[] = {
+        {"XDG_CONFIG_HOME", "/config"},
+        {"XDG_DATA_HOME", "/data"},
+        {"XDG_CACHE_HOME", "/cache"},
+        {"XDG_STATE_HOME", "/state"},
+        {"XDG_RUNTIME_DIR", "/runtime"},
+        {"XDG_CONFIG_DIRS", "/etc-xdg"},
+        {"XDG_DATA_DIRS", "/usr-share"},
+    };
     setenv("HOME", root.constData(), 1);
-    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
-    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
-    setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
+    for (const auto &f : folders) {
+        const QByteArray path = root + f.folder;
+        QDir().mkpath(QString::fromLocal8Bit(path));
+        setenv(f.variable, path.constData(), 1);
+    }
+    QFile::setPermissions(QString::fromLocal8Bit(root + "/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -134,8 +134,9 @@ TEST(TemplateFormat, PairingAndOwners)
         } else {
             const QString owner = OwnerSection(list, c.at, typeOf);
             EXPECT_EQ(tDefine::GetName(owner), QString::fromUtf8(c.owner));
-            if (*c.owner)
+            if (*c.owner) {
                 EXPECT_EQ(owner, defineOf(QString::fromUtf8(c.owner)));
+            }
         }
     }
 }

@@ -32,27 +32,6 @@ TEST(Common, GlobalsStartWithTheirDefaults)
     EXPECT_EQ(gLineWidth, 80);
 }
 
-TEST(Common, NormalizeNumberTextKeepsOnlyTheLastSeparatorAsComma)
-{
-    const struct {
-        QString in;
-        const char *out;
-    } cases[] = {
-        {QStringLiteral("1") + kNbsp + QStringLiteral("234,57"), "1234,57"},
-        {"1.234,57", "1234,57"},
-        {"1,234.57", "1234,57"},
-        {"1.234.567", "1234,567"},
-        {"-1" + QString(kNbsp) + "000" + QString(kNbsp) + "000,5", "-1000000,5"},
-        {".5", ".5"},            // the first character is never changed
-        {",5.25", ",5,25"},
-        {"12", "12"},
-        {"1 234", "1 234"},      // an ordinary blank is no thousand separator
-        {"", ""},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(NormalizeNumberText(c.in).toStdString(), c.out) << c.in.toStdString();
-}
-
 TEST_F(ResultFormat, RoundByFormatRoundsAsDisplayed)
 {
     EXPECT_DOUBLE_EQ(RoundByFormat(1234.567), 1234.57);

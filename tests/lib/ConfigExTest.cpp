@@ -76,6 +76,41 @@ TEST_F(TypedSettings, EveryKindRoundTripsThroughTheStore)
     }
 }
 
+// The store and the settings dialog pick how to read, write and edit a value
+// by these families; a kind in the wrong one is stored or edited wrongly.
+TEST(SettingKinds, EachKindBelongsToItsFamily)
+{
+    const struct {
+        quint16 kind;
+        bool integer, wide, floating, text;
+    } cases[] = {
+        {varSmallint, true, false, false, false},
+        {varInteger, true, false, false, false},
+        {varShortInt, true, false, false, false},
+        {varByte, true, false, false, false},
+        {varWord, true, false, false, false},
+        {varLongWord, true, false, false, false},
+        {varInt64, true, true, false, false},
+        {varUInt64, true, true, false, false},
+        {varSingle, false, false, true, false},
+        {varDouble, false, false, true, false},
+        {varCurrency, false, false, true, false},
+        {varOleStr, false, false, false, true},
+        {varString, false, false, false, true},
+        {varUString, false, false, false, true},
+        {varBoolean, false, false, false, false},
+        {varDate, false, false, false, false},
+        {varNull, false, false, false, false},
+        {varEmpty, false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IsIntegerVarType(c.kind), c.integer) << c.kind;
+        EXPECT_EQ(Is64BitVarType(c.kind), c.wide) << c.kind;
+        EXPECT_EQ(IsFloatVarType(c.kind), c.floating) << c.kind;
+        EXPECT_EQ(IsTextVarType(c.kind), c.text) << c.kind;
+    }
+}
+
 TEST_F(TypedSettings, UnsupportedKindsAreRefused)
 {
     config.AddGroup(QStringLiteral("Kinds"), QString());

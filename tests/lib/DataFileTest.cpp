@@ -58,9 +58,26 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-const QString kObjekt = QStringLiteral("\\Objekt\\");
-
 } // namespace
+
+TEST(DataFileNames, LineNamesAndSectionPaths)
+{
+    EXPECT_EQ(NameOfLine(QStringLiteral("Plocha=20,7")), "Plocha");
+    EXPECT_EQ(NameOfLine(QStringLiteral("Vzorec=a=b")), "Vzorec");
+    EXPECT_EQ(NameOfLine(QStringLiteral("=bez jména")), "");
+    EXPECT_EQ(NameOfLine(QStringLiteral("bez rovnítka")), "");
+
+    const struct {
+        const char *path, *collapsed;
+    } paths[] = {
+        {"\\Úsek\\\\{B0}\\", "\\Úsek\\{B0}\\"},   // an empty identity
+        {"\\\\\\Objekt\\\\", "\\Objekt\\"},
+        {"\\Varianta cesty\\a b\\", "\\Varianta cesty\\a b\\"},
+        {"", ""},
+    };
+    for (const auto &p : paths)
+        EXPECT_EQ(CollapseSectionPath(QString::fromUtf8(p.path)), QString::fromUtf8(p.collapsed)) << p.path;
+}
 
 // --- reading files ----------------------------------------------------------
 

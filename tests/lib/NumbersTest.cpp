@@ -1,10 +1,14 @@
 #include "Errors.h"
+#include "Format.h"
 #include "Numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+
+const QChar kNbsp(0x00A0);
 
 struct FloatTextCase {
     double value;
@@ -75,14 +79,46 @@ TEST(Numbers, FloatParsingAcceptsOnlyTheDecimalComma)
         {"5e", false, 0},
         {"1,2,3", false, 0},
         {"1e999", false, 0},
+        {"0,1e309", true, 1e308},
+        {"0,2e310", false, 0},
+        {"20,7", true, 20.7},
+        {"1,7976931348623157e308", true, 1.7976931348623157e308},
+        {"1e-400", true, 0},     // below the smallest float: zero, not an error
+        {"0,000001e-320", true, 0},
+        {"1e+2", true, 100},
+        {"-", false, 0},
+        {"1e2,5", false, 0},
     };
     for (const Case &c : cases) {
         double v = -1;
         EXPECT_EQ(TryStrToFloat(QString::fromUtf8(c.text), v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_EQ(StrToFloatDef(QStringLiteral("abc"), 4.25), 4.25);
+}
+
+TEST(Numbers, NormalizeNumberTextKeepsOnlyTheLastSeparatorAsComma)
+{
+    const struct {
+        QString in;
+        const char *out;
+    } cases[] = {
+        {QStringLiteral("1") + kNbsp + QStringLiteral("234,57"), "1234,57"},
+        {"1.234,57", "1234,57"},
+        {"1,234.57", "1234,57"},
+        {"1.234.567", "1234,567"},
+        {"-1" + QString(kNbsp) + "000" + QString(kNbsp) + "000,5", "-1000000,5"},
+        {".5", ",5"},            // a leading separator too, as typed into an edit
+        {",5.25", "5,25"},
+        {"-.5", "-,5"},
+        {"12", "12"},
+        {"1 234", "1 234"},      // an ordinary blank is no thousand separator
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NormalizeNumberText(c.in).toStdString(), c.out) << c.in.toStdString();
 }
 
 TEST(Numbers, IntegerParsing)
@@ -103,8 +139,9 @@ TEST(Numbers, IntegerParsing)
     for (const Case &c : cases) {
         int v = -1;
         EXPECT_EQ(TryStrToInt(QString::fromUtf8(c.text), v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_THROW(StrToInt(QStringLiteral("slovo")), EConvertError);
 }
@@ -115,4 +152,30 @@ TEST(Numbers, IntegerTrimmingKeepsNoBreakSpaces)
     // part of the text, so the value is not an integer.
     EXPECT_EQ(StrToIntDef(QStringLiteral("\t12\r\n"), -1), 12);
     EXPECT_EQ(StrToIntDef(QChar(0xA0) + QStringLiteral("12"), -1), -1);
+}
+
+// A Czech desktop runs the program with LC_NUMERIC=cs_CZ, where the C library
+// reads and writes "20,7"; the program's own texts must not change with it.
+TEST(Numbers, TheProcessLocaleChangesNoNumber)
+{
+    const char *czech = nullptr;
+    for (const char *name : {"cs_CZ.UTF-8", "cs_CZ.utf8", "cs_CZ"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            czech = name;
+            break;
+        }
+    if (!czech)
+        GTEST_SKIP() << "no Czech locale on this machine (scripts/test generates one)";
+    struct Restore {
+        ~Restore() { std::setlocale(LC_NUMERIC, "C"); }
+    } restore;
+    double v = 0;
+    EXPECT_TRUE(TryStrToFloat(QStringLiteral("20,7"), v));
+    EXPECT_EQ(v, 20.7);
+    EXPECT_TRUE(TryStrToFloat(QStringLiteral("-1,5E-3"), v));
+    EXPECT_EQ(v, -0.0015);
+    EXPECT_EQ(FloatToStr(20.7), "20,7");
+    EXPECT_EQ(FloatToStr(1234.5678), "1234,5678");
+    EXPECT_EQ(FloatToStr(1.5e-5), "1,5E-5");
+    EXPECT_EQ(Format(QStringLiteral("%.3f|%e"), {20.7, 20.7}), "20,700|2,07000000000000E+001");
 }

@@ -1,3 +1,5 @@
+#include "Utils32.h"
+
 #include <QProcess>
 #include <QUuid>
 
@@ -88,6 +90,30 @@ TEST(SingleInstance, InstanceThatCrashedDoesNotBlockTheNextStart)
     next.write("quit\n");
     ASSERT_TRUE(next.waitForFinished(kWaitMs));
     EXPECT_EQ(next.exitCode(), 0);
+}
+
+// The program's own start asks through these two calls; a search that finds
+// nothing must forget an earlier find, so that no request goes astray and the
+// caller is not ended.
+TEST(SingleInstance, OnlyTheInstanceFoundLastIsActivated)
+{
+    const QString cls = uniqueClass();
+    QProcess running;
+    start(running, cls);
+    QByteArray out;
+    ASSERT_TRUE(waitForLine(running, "listening", out));
+
+    ASSERT_TRUE(FindPrevInstance(cls));
+    ActivatePrevInstance(false);
+    EXPECT_FALSE(FindPrevInstance(uniqueClass()));
+    ActivatePrevInstance(true); // found nothing: neither a request nor an exit
+    ASSERT_TRUE(FindPrevInstance(cls));
+    ActivatePrevInstance(false);
+
+    running.write("quit\n");
+    ASSERT_TRUE(running.waitForFinished(kWaitMs));
+    out += running.readAllStandardOutput();
+    EXPECT_EQ(out.count("activated\n"), 2) << out.constData();
 }
 
 } // namespace

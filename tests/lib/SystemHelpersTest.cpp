@@ -5,8 +5,6 @@
 #include "Registry.h"
 #include "TestMain.h"
 
-#include <QUuid>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,14 +32,6 @@ TEST(SystemHelpers, AddBackslashShort)
     };
     for (const auto &c : cases)
         EXPECT_EQ(AddBackslashShort(c.in), c.out) << c.in.size();
-}
-
-TEST(SystemHelpers, NothingFoundMeansNothingToActivate)
-{
-    EXPECT_FALSE(FindPrevInstance(QStringLiteral("T_None") + QUuid::createUuid().toString(QUuid::Id128)));
-    ActivatePrevInstance(false);
-    ActivatePrevInstance(true); // would end the test run if it did anything
-    SUCCEED();
 }
 
 TEST(SystemHelpers, NoScreenMeansNoColourDepth)

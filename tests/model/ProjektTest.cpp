@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kDesktop = QStringLiteral("\\Desktop\\");
-const QString kObjekt = QStringLiteral("\\Objekt\\");
 
 // Records the code and identity each item is created with.
 class RecordingProjekt : public tProjekt

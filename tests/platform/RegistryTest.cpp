@@ -169,6 +169,20 @@ TEST_F(RegistryTest, MachineHiveIsReadButNeverWritten)
     EXPECT_EQ(readFileBytes(machine.filePath()), before);
 }
 
+// Both hives are found through the XDG folders, the machine's in the first
+// system folder even before it holds one; the test main points those into its
+// own folder, so a developer's own settings never reach a test.
+TEST(RegistryHives, LieInTheXdgConfigFolders)
+{
+    const QString user = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString system = qEnvironmentVariable("XDG_CONFIG_DIRS").section(u':', 0, 0);
+    ASSERT_FALSE(user.isEmpty());
+    ASSERT_FALSE(system.isEmpty());
+    ASSERT_FALSE(QFile::exists(system + QStringLiteral("/velodan/registry.conf")));
+    EXPECT_EQ(Registry(RegRoot::CurrentUser).filePath(), user + QStringLiteral("/velodan/registry.conf"));
+    EXPECT_EQ(Registry(RegRoot::LocalMachine).filePath(), system + QStringLiteral("/velodan/registry.conf"));
+}
+
 TEST_F(RegistryTest, WriteThatCannotReachTheDiskFails)
 {
     // A file stands where the hive's folder should be.

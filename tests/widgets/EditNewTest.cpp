@@ -384,6 +384,8 @@ TEST(EditNewValues, TextsRead)
         {QStringLiteral("1,5"), kEmptyInteger, 1.5},
         {QStringLiteral("1.5"), kEmptyInteger, 1.5},
         {QStringLiteral(",5"), kEmptyInteger, 0.5},
+        {QStringLiteral(".5"), kEmptyInteger, 0.5},
+        {QStringLiteral("1,234.5"), kEmptyInteger, 1234.5},
         {QStringLiteral("1.234.567,5"), kEmptyInteger, 1234567.5},
         {QStringLiteral("1 500,25"), kEmptyInteger, 1500.25},
         {QStringLiteral("1") + kNbsp + QStringLiteral("500,25"), kEmptyInteger, 1500.25},

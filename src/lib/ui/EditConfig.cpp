@@ -60,21 +60,6 @@ QString hintOf(const QString &text)
     return bar < 0 ? text : text.mid(bar + 1);
 }
 
-bool is64BitType(quint16 t)
-{
-    return t == varInt64 || t == varUInt64;
-}
-
-bool isFloatType(quint16 t)
-{
-    return t == varSingle || t == varDouble || t == varCurrency;
-}
-
-bool isTextType(quint16 t)
-{
-    return t == varOleStr || t == varString || t == varUString;
-}
-
 // The values a spin editor offers for an integer kind; the store keeps 32 bits.
 void integerRange(quint16 t, int &low, int &high)
 {
@@ -337,7 +322,7 @@ QWidget *T_Config::createEditor(GridOfList &grid, Row &row)
         return combo;
     }
 
-    if (item.Editor == kMemoEditor && isTextType(t)) {
+    if (item.Editor == kMemoEditor && IsTextVarType(t)) {
         row.kind = Row::Memo;
         auto *memo = new QPlainTextEdit(value.toString());
         memo->setTabChangesFocus(true);
@@ -348,7 +333,7 @@ QWidget *T_Config::createEditor(GridOfList &grid, Row &row)
     // Any other editor class falls back to the editor of the value's kind.
     if (t == varNull)
         return nullptr;
-    if (is64BitType(t)) {
+    if (Is64BitVarType(t)) {
         row.kind = Row::BigInteger;
         auto *line = new QLineEdit(QString::number(value.toLongLong()));
         line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{1,19}")), line));
@@ -363,7 +348,7 @@ QWidget *T_Config::createEditor(GridOfList &grid, Row &row)
         spin->setValue(value.toInt());
         return spin;
     }
-    if (isFloatType(t)) {
+    if (IsFloatVarType(t)) {
         row.kind = Row::Float;
         auto *edit = new TEditN;
         edit->SetEditType(etFloat);
@@ -372,7 +357,7 @@ QWidget *T_Config::createEditor(GridOfList &grid, Row &row)
         edit->SetFloat(value.toDouble());
         return edit;
     }
-    if (isTextType(t)) {
+    if (IsTextVarType(t)) {
         row.kind = Row::Text;
         auto *line = new QLineEdit(value.toString());
         if (item.isPassword)

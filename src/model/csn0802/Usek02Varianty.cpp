@@ -14,10 +14,7 @@ const QString kVariantaCesty = QStringLiteral("\\Varianta cesty");
 
 QString tUsek02::SekceVarianty(const QString &usek, const QString &iName) const
 {
-    QString s = kVariantaCesty + u'\\' + usek + u'\\' + iName.trimmed() + u'\\';
-    while (s.contains(QLatin1String("\\\\")))
-        s.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    return s;
+    return CollapseSectionPath(kVariantaCesty + u'\\' + usek + u'\\' + iName.trimmed() + u'\\');
 }
 
 tPol *tUsek02::CreateVarOdstupu(const QString &iName)

@@ -25,15 +25,6 @@ namespace {
 IControlBinder *gBinder = nullptr;
 IPrompt *gPromptImpl = nullptr;
 
-const QString kDesktop = QStringLiteral("\\Desktop\\");
-const QString kObjekt = QStringLiteral("\\Objekt\\");
-
-QString nameOfLine(const QString &line)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.left(eq);
-}
-
 bool hasValue(tDataFile *data, const QString &section, const QString &name)
 {
     for (const QString &line : data->FindSection(section)) {
@@ -353,9 +344,7 @@ void tPol::SetSection(const QStringList &IDs)
     for (const QString &id : IDs)
         s += u'\\' + id;
     s += u'\\';
-    while (s.contains(QLatin1String("\\\\")))
-        s.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    fSection = s;
+    fSection = CollapseSectionPath(s);
 }
 
 QString tPol::ReadValue(const QString &, const QString &)
@@ -383,7 +372,7 @@ void tPol::VymazVysledky()
 {
     QStringList names;
     for (const QString &line : Data->FindSection(Section())) {
-        const QString n = nameOfLine(line);
+        const QString n = NameOfLine(line);
         if (n.size() >= 3 && n.startsWith(u'*') && n.endsWith(u'*'))
             names << n;
     }
@@ -770,7 +759,7 @@ QString tPol::NamesList()
     try {
         Work(true);
         for (const QString &line : Data->FindSection(fSection))
-            if (tDataFile::isNameDataType(nameOfLine(line)))
+            if (tDataFile::isNameDataType(NameOfLine(line)))
                 names << line;
     } catch (...) {
         Data->DeleteSection(fSection);
@@ -780,7 +769,7 @@ QString tPol::NamesList()
     Data->DeleteSection(fSection);
     fSection = real;
     for (const QString &line : Data->FindSection(fSection))
-        if (tDataFile::isNameDataType(nameOfLine(line)) && !names.contains(line))
+        if (tDataFile::isNameDataType(NameOfLine(line)) && !names.contains(line))
             names << line;
     QString r;
     for (const QString &n : std::as_const(names))

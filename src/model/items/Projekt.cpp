@@ -14,17 +14,11 @@
 
 namespace {
 
-const QString kDesktop = QStringLiteral("\\Desktop\\");
-const QString kObjekt = QStringLiteral("\\Objekt\\");
-
 // The section path the item of that identity gets: by GUID in current
 // files, by name in old ones.
 QString sectionOf(const QString &ID, const QString &Identity)
 {
-    QString section = ID + u'\\' + Identity.trimmed() + u'\\';
-    while (section.contains(QLatin1String("\\\\")))
-        section.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    return section;
+    return CollapseSectionPath(ID + u'\\' + Identity.trimmed() + u'\\');
 }
 
 } // namespace

@@ -18,17 +18,11 @@ namespace {
 const QString kPlaceholder = QStringLiteral("˙˙˙");
 const QString kMarker = QStringLiteral("Velodan: SeznamID=");
 
-QString nameOfLine(const QString &line)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QString() : line.left(eq);
-}
-
 // The value of the first line of that name.
 QString firstValue(const QStringList &lines, const QString &name)
 {
     for (const QString &line : lines)
-        if (nameOfLine(line).compare(name, Qt::CaseInsensitive) == 0)
+        if (NameOfLine(line).compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(name.size() + 1);
     return QString();
 }
@@ -36,8 +30,8 @@ QString firstValue(const QStringList &lines, const QString &name)
 void setFirstValue(QStringList &lines, const QString &name, const QString &value)
 {
     for (QString &line : lines)
-        if (nameOfLine(line).compare(name, Qt::CaseInsensitive) == 0) {
-            line = nameOfLine(line) + u'=' + value;
+        if (NameOfLine(line).compare(name, Qt::CaseInsensitive) == 0) {
+            line = NameOfLine(line) + u'=' + value;
             return;
         }
 }
@@ -597,7 +591,7 @@ void tUseky::PastePol(QStringList S)
     if (copyRooms && rooms)
         roomGuids = ParseCommaText(QuoteText(firstValue(S, kMistnosti)));
     else
-        S.removeIf([&](const QString &l) { return nameOfLine(l).compare(kMistnosti, Qt::CaseInsensitive) == 0; });
+        S.removeIf([&](const QString &l) { return NameOfLine(l).compare(kMistnosti, Qt::CaseInsensitive) == 0; });
     inPastePol = true;
     NewName = GetNamePastePol(firstValue(S, QStringLiteral("Name")));
     CopyFlag.StartCopy();

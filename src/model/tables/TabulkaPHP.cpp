@@ -1,6 +1,5 @@
 #include "tables/TabulkaPHP.h"
 
-#include "Cp1250.h"
 #include "Format.h"
 #include "Functions.h"
 #include "Ini.h"
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -41,20 +39,6 @@ int cisloCasti(const QString &part)
     return cislo(p);
 }
 
-// Text the user may have written on any platform: by its byte-order mark,
-// else UTF-8 when it is valid UTF-8, else the Windows code page the program's
-// own files have always used.
-QString decodeUserText(const QByteArray &bytes)
-{
-    if (ByteOrderMarkLength(bytes) > 0)
-        return DecodeText(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Cp1250ToUnicode(bytes);
-}
-
 QStringList extraLines(const QString &fileName)
 {
     if (fileName.isEmpty())
@@ -62,7 +46,7 @@ QStringList extraLines(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString text = decodeUserText(file.readAll());
+    QString text = DecodeUtf8OrCp1250(file.readAll());
     text.replace(u';', u'\t');
     return SplitTextLines(text);
 }
@@ -206,7 +190,7 @@ tTabulkaPHP::~tTabulkaPHP() = default;
 
 std::unique_ptr<tTabulkaPHP> tTabulkaPHP::CreateFromStream(QIODevice &S2, const QString &ExtraFile)
 {
-    QStringList lines = SplitTextLines(decodeUserText(S2.readAll()));
+    QStringList lines = SplitTextLines(DecodeUtf8OrCp1250(S2.readAll()));
     lines += extraLines(ExtraFile);
     return std::make_unique<tTabulkaPHP>(lines);
 }

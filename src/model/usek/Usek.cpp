@@ -398,12 +398,6 @@ void tUsek::VypoctiR(rRiziko &R)
 
 // --- Values ---------------------------------------------------------------------------
 
-namespace {
-
-const QString kObjekt = QStringLiteral("\\Objekt\\");
-
-} // namespace
-
 int tUsek::PocetPodlazi()
 {
     return ReadInteger(QStringLiteral("UzPodlU"));
