@@ -23,6 +23,17 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
+bool tLiteDataSet::IsNullValue(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isNull();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isNull();
+    return false;
+}
+
 tLiteDataSet::tLiteDataSet(tConnection connection, const QString &select, const QStringList &keyFields,
                            const QString &updateTable, QObject *parent)
     : QObject(parent), fConnection(std::move(connection)), fSelect(select), fKeyFields(keyFields),
@@ -366,7 +377,7 @@ void tLiteDataSet::Post()
         QVariantList values;
         for (const QString &c : columns) {
             const int i = FieldIndex(c);
-            if (!fModified.value(i) && fBuffer[i].isNull())
+            if (!fModified.value(i) && IsNullValue(fBuffer[i]))
                 continue;
             names << QuoteName(c);
             marks << QStringLiteral("?");
@@ -473,7 +484,7 @@ tBookmark tLiteDataSet::findInserted(const tTableName &table, const QVariant &ro
         QVariantList values;
         for (const QString &c : set) {
             const int i = FieldIndex(c);
-            if (i < 0 || fBuffer[i].isNull())
+            if (i < 0 || IsNullValue(fBuffer[i]))
                 break;
             columns << QuoteName(c);
             values << fBuffer[i];

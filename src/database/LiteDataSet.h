@@ -91,7 +91,9 @@ public:
     // Sets a field of the row being edited or inserted (a calculated field
     // may be set any time, from OnCalcFields).
     void SetValue(const QString &field, const QVariant &value);
-    bool IsNull(const QString &field) const { return Value(field).isNull(); }
+    // Null as the database sees it: no value, or a null text or byte array.
+    bool IsNull(const QString &field) const { return IsNullValue(Value(field)); }
+    static bool IsNullValue(const QVariant &v);
 
     void Append();
     void Edit();

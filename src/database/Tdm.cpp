@@ -670,6 +670,13 @@ void Tdm::setupDataSets()
         ds->BeforePost = [this](tLiteDataSet &d) { konstrukceBeforePost(d); };
         ds->AfterPost = [this](tLiteDataSet &) { fNewRecord = false; };
     }
+    // The browsing set reads its rows again after a post; the editing set
+    // must know the new row before it can follow.
+    LiteKonstrukce->AfterPost = [this](tLiteDataSet &) {
+        fNewRecord = false;
+        if (qrEditKonstrukce->Active())
+            qrEditKonstrukce->Refresh();
+    };
     LiteKonstrukce->BeforeDelete = [this](tLiteDataSet &) { InRefreshOn(); };
     LiteKonstrukce->BeforeRefresh = [this](tLiteDataSet &) { InRefreshOn(); };
     LiteKonstrukce->AfterDelete = [this](tLiteDataSet &) { InRefreshOff(); };
