@@ -1,12 +1,15 @@
 #include "DbFixture.h"
 
 #include "IniFiles.h"
+#include "NativeFormat.h"
 #include "Packing.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -317,6 +320,74 @@ TEST(Utilities, NewGuidIsUpperCaseInBraces)
     EXPECT_TRUE(Tdm::EQ({"a", "B"}, {"a", "B"}));
     EXPECT_FALSE(Tdm::EQ({"a", "B"}, {"a", "b"}));
     EXPECT_FALSE(Tdm::EQ({"a"}, {"a", "b"}));
+}
+
+} // namespace
+
+namespace {
+
+class Documents : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        createAndOpen(150);
+    }
+};
+
+TEST_F(Documents, StoredTextComesBackAsTheSameDocument)
+{
+    RichDocument doc;
+    QTextCursor cursor(doc.body());
+    doc.insertText(cursor, QStringLiteral("Požárně dělicí konstrukce"), 0);
+    dm->SaveDbDocument(QStringLiteral("edPopis"), doc);
+    RichDocument back;
+    EXPECT_EQ(dm->LoadDbDocument(QStringLiteral("EDPOPIS"), back), LoadStatus::Ok);
+    EXPECT_EQ(back.body()->toPlainText(), QStringLiteral("Požárně dělicí konstrukce"));
+    EXPECT_EQ(NativeFormat::Save(back), NativeFormat::Save(doc));
+}
+
+TEST_F(Documents, UnreadableDescriptionIsKeptByteForByte)
+{
+    const QByteArray foreign("{\\rtf1\\ansi staré RTF}");
+    sql(QStringLiteral("UPDATE Popisy SET Popis = ? WHERE ID = 1"), {Tdm::SaveStreamToBlob(foreign)});
+    RichDocument doc;
+    EXPECT_NE(dm->LoadPopisDocument(1, doc), LoadStatus::Ok);
+    EXPECT_EQ(NativeFormat::Save(doc), foreign);
+}
+
+} // namespace
+
+namespace {
+
+using SchemaServices = DbFixture;
+
+TEST_F(SchemaServices, ViewsTriggersAndColumnsCanBeMadeAgain)
+{
+    createAndOpen(150);
+    dm->SetView(QStringLiteral("Pokus"), QStringLiteral("SELECT 1 AS a"));
+    dm->SetView(QStringLiteral("Pokus"), QStringLiteral("SELECT 2 AS b"));
+    EXPECT_EQ(value(QStringLiteral("SELECT b FROM Pokus")).toInt(), 2);
+
+    const QString trigger = QStringLiteral("CREATE TRIGGER [Pokus_Insert] AFTER INSERT ON [Filtry]\nBEGIN\n"
+                                           "  UPDATE [Filtry] SET [RO] = %1 WHERE [Name] = NEW.[Name];\nEND");
+    dm->CreateTrigger(trigger.arg(1));
+    dm->CreateTrigger(trigger.arg(0));
+    sql(QStringLiteral("INSERT INTO Filtry (Name, RO) VALUES ('f', 5)"));
+    EXPECT_EQ(value(QStringLiteral("SELECT RO FROM Filtry")).toInt(), 0);
+
+    dm->AddColumns(QStringLiteral("filtry"), {QStringLiteral("[Popis] CHAR(20)"), QStringLiteral("[Poradi] INTEGER")});
+    EXPECT_TRUE(dm->FieldExists(QStringLiteral("Poradi"), QStringLiteral("Filtry")));
+    EXPECT_THROW(dm->AddColumns(QStringLiteral("Filtry]; DROP TABLE [Zdroje"), {QStringLiteral("[X] INT")}), Exception);
+    EXPECT_TRUE(dm->TableExists(QStringLiteral("Zdroje")));
+}
+
+TEST_F(SchemaServices, ServicesOnAClosedDatabaseDoNothing)
+{
+    EXPECT_FALSE(dm->Enabled());
+    EXPECT_TRUE(dm->RunScript(QStringLiteral("DELETE FROM Zdroje")).isEmpty());
+    EXPECT_THROW(dm->LiteKonstrukce->Open(), Exception);
 }
 
 } // namespace
