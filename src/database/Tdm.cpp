@@ -187,16 +187,9 @@ void Tdm::ReleaseThreadConnection()
     fConnections.removeAll(name);
 }
 
-bool Tdm::Enabled() const
-{
-    if (fFileName.isEmpty())
-        return false;
-    const QString name = connectionName();
-    return QSqlDatabase::contains(name) && QSqlDatabase::database(name, false).isOpen();
-}
-
 void Tdm::CloseDatabase()
 {
+    fOpen = false;
     fTriggersOff.reset();
     for (tLiteDataSet *ds : DataSets())
         ds->Close();
@@ -382,6 +375,17 @@ void Tdm::OpenDatabase(const QString &iFileName)
         const QString error = sqlErrorText(Connection().lastError());
         CloseDatabase();
         throw Exception(QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(QDir::toNativeSeparators(file), error));
+    }
+    fOpen = true;
+    {
+        QSqlQuery probe(Connection());
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString error = sqlErrorText(probe.lastError());
+            probe = QSqlQuery();
+            CloseDatabase();
+            throw Exception(QStringLiteral("Soubor „%1“ není databáze nebo je poškozený.\r\n%2")
+                                .arg(QDir::toNativeSeparators(file), error));
+        }
     }
     tInitResult result = irCurrent;
     try {

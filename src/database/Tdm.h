@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -67,7 +68,8 @@ public:
     void CloseDatabase();
     QString FileName() const { return fFileName; }
 
-    bool Enabled() const;
+    // The database is open and usable (from any thread).
+    bool Enabled() const { return fOpen; }
     bool Editable() const { return Enabled(); }
     bool ResetProgram() const { return fResetProgram; }
 
@@ -219,6 +221,7 @@ private:
     mutable QMutex fConnMutex;
     mutable QStringList fConnections;
     bool fUserAttached = false;
+    std::atomic_bool fOpen = false;
     QString fLastError;
     IDatabaseUi *fUi = nullptr;
     tRestartRunner fRestartRunner;
