@@ -198,7 +198,8 @@ public:
 private:
     tInitResult upgrade(int from, int to);
     void runStep(Korvalis::tDataFile &script, int v, int from);
-    void rebuildToFinalForm();
+    void rebuildToFinalForm(int from);
+    void oldDataSteps(int from);
     void judgeOldFile(int judged);
     void stampVersion(int version);
     void compressBlobs(const QString &table, const QString &column);

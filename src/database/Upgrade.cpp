@@ -196,6 +196,12 @@ Tdm::tInitResult Tdm::upgrade(int V, int S)
 void Tdm::stampVersion(int version)
 {
     QSqlDatabase db = Connection();
+    // Files that kept their version among the settings have no System yet.
+    if (!TableExists(QStringLiteral("System")))
+        run(db, QStringLiteral("CREATE TABLE [System] ([ID] INTEGER NOT NULL PRIMARY KEY DEFAULT 1, "
+                               "[VerzeDB] INTEGER NOT NULL DEFAULT 0, [VerzeProgramu] CHAR(20), "
+                               "[VerzeVzdaleneDB] INTEGER NOT NULL DEFAULT 0, [PosledniUpdate] DATETIME, "
+                               "[PosledniUpdateServer] DATETIME, [TriggerStatus] INTEGER NOT NULL DEFAULT 1)"));
     if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM System")) > 0)
         run(db, QStringLiteral("UPDATE System SET VerzeDB = ?, VerzeProgramu = ? "
                                "WHERE rowid = (SELECT min(rowid) FROM System)"),
@@ -238,10 +244,31 @@ void Tdm::negateOwnRecords(int serial)
     if (serial <= 0)
         return;
     QSqlDatabase db = Connection();
-    for (const char *table : {"Konstrukce", "Popisy", "KratkePopisy", "Vyrobci"})
-        if (FieldExists(QStringLiteral("Zdroj"), QLatin1String(table)))
-            run(db, QStringLiteral("update %1 set ID = ID*-1 where (Zdroj=?) and (ID>0)").arg(QLatin1String(table)),
+    // Where the file has no trigger that carries a catalogue's new number to
+    // the constructions, the references are turned here, or they would point
+    // to nothing.
+    const struct { const char *table, *reference, *cascade; } catalogues[] = {
+        {"Popisy", "DlouhyPopis", "After_Update_ID_Popisy"},
+        {"KratkePopisy", "KratkyPopis", "After_Update_ID_KratkePopisy"},
+        {"Vyrobci", "Vyrobce", "After_Update_ID_Vyrobci"},
+    };
+    if (FieldExists(QStringLiteral("Zdroj"), QStringLiteral("Konstrukce")))
+        run(db, QStringLiteral("update Konstrukce set ID = ID*-1 where (Zdroj=?) and (ID>0)"), {serial});
+    for (const auto &c : catalogues) {
+        const QString table = QLatin1String(c.table);
+        if (!FieldExists(QStringLiteral("Zdroj"), table))
+            continue;
+        const bool cascades = SelectAsInteger(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                                             "AND name = ?"),
+                                              {QLatin1String(c.cascade)})
+            > 0;
+        if (!cascades && FieldExists(QLatin1String(c.reference), QStringLiteral("Konstrukce")))
+            run(db, QStringLiteral("update Konstrukce set %1 = %1*-1 where %1 in (select ID from %2 where (Zdroj=?) "
+                                   "and (ID>0))")
+                        .arg(QLatin1String(c.reference), table),
                 {serial});
+        run(db, QStringLiteral("update %1 set ID = ID*-1 where (Zdroj=?) and (ID>0)").arg(table), {serial});
+    }
 }
 
 void Tdm::compressBlobs(const QString &table, const QString &column)
@@ -327,14 +354,14 @@ void Tdm::runStep(Korvalis::tDataFile &script, int v, int from)
         // Our own script brings only version 12 files forward by statements;
         // anything older is rebuilt into the final form here.
         if (from < 12)
-            rebuildToFinalForm();
+            rebuildToFinalForm(from);
         break;
     default:
         break;
     }
 }
 
-void Tdm::rebuildToFinalForm()
+void Tdm::rebuildToFinalForm(int from)
 {
     QSqlDatabase db = Connection();
     const tSchemaParts parts = schemaParts();
@@ -396,5 +423,44 @@ void Tdm::rebuildToFinalForm()
         "VALUES (1, '- neznámý -', 0, 0, 0, 0);"
         "INSERT OR IGNORE INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) "
         "VALUES (2, 'Velodan Office', 1, 1, 1, 0);"), QStringLiteral(";")));
+    oldDataSteps(from);
     run(db, QStringLiteral("UPDATE System SET TriggerStatus = 1"));
+}
+
+// What the versions 6 and 8 did to the rows themselves, for files that never
+// had them. Runs with the triggers off and the final triggers in place, so a
+// renumbered catalogue row takes its constructions along.
+void Tdm::oldDataSteps(int from)
+{
+    QSqlDatabase db = Connection();
+    if (from < 6)
+        must(RunStatements(db, QStringLiteral(
+            "UPDATE OR IGNORE KratkePopisy SET Popis = 'požární uzávěr' WHERE ID = 2;"
+            "UPDATE KratkePopisy SET JeUzaver = 0 WHERE JeUzaver IS NULL;"
+            "UPDATE Konstrukce SET JeUzaver = 0 WHERE JeUzaver IS NULL;"
+            "UPDATE Konstrukce SET JeMinOdolnost = 0 WHERE JeMinOdolnost IS NULL;"), QStringLiteral(";")));
+    if (from >= 8)
+        return;
+    // The early shipped rows give way to the current empty rows and authors.
+    must(RunStatements(db, QStringLiteral(
+        "UPDATE Konstrukce SET DlouhyPopis = 1 WHERE DlouhyPopis = 2;"
+        "DELETE FROM Popisy WHERE ID IN (1, 2);"
+        "INSERT OR IGNORE INTO Popisy (ID, Identifikator, Zdroj) VALUES (1, '- nezadáno -', 1);"
+        "DELETE FROM Konstrukce WHERE ID IN (1, 2, 3);"
+        "DELETE FROM Zdroje WHERE ID < 100;"
+        "INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (1, '- neznámý -', 0, 0, 0, 0);"
+        "INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (2, 'Velodan Office', 1, 1, 1, 0);"
+        "UPDATE Zdroje SET Aktivni = 1, Certifikovany = 0, Status = 1 WHERE ID >= 100;"
+        "UPDATE Konstrukce SET Zdroj = 1 WHERE Zdroj < 100;"
+        "UPDATE Konstrukce SET Aktivni = 1;"), QStringLiteral(";")));
+    // Everything made before the server existed was made here: it all gets
+    // local numbers, and the file learns its author number.
+    const qint64 serial = TableExists(QStringLiteral("Config"))
+        ? SelectAsInteger(QStringLiteral("Select Hodnota FROM Config WHERE (Uzivatel='*') and (Sekce='UserConfig') "
+                                         "and (Identifikator='Serial')"))
+        : 0;
+    if (serial > 0)
+        run(db, QStringLiteral("UPDATE System SET ID = ?"), {serial});
+    for (const char *table : {"Konstrukce", "Popisy", "KratkePopisy", "Vyrobci"})
+        run(db, QStringLiteral("UPDATE %1 SET ID = -ID WHERE Zdroj > 10 AND ID > 0").arg(QLatin1String(table)));
 }

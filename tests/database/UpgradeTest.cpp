@@ -148,13 +148,13 @@ TEST_F(Upgrade, FileWithoutVersionButTombstonesIsJudgedVersion8)
                  "INSERT INTO Zdroje VALUES (1, '- neznámý -', 0), (150, 'Já', 1), (200, 'Jiný', 2)",
                  "INSERT INTO Config VALUES ('*', 'UserConfig', 'Serial', '150')",
                  "INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, KratkyPopis) "
-                 "VALUES (10, 'moje zeď', NULL, '', 30, 'EI', 150, 2)",
+                 "VALUES (10, 'moje zeď', NULL, '', 30, 'EI', 150, 3)",
                  "INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj) "
                  "VALUES (20, 'cizí', '', '', 60, 'REI', 200)",
                  "INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj) "
                  "VALUES (21, 'cizí', NULL, '', 60, 'REI', 200)",
              })
-            raw.exec(QLatin1String(statement));
+            raw.exec(QString::fromUtf8(statement));
     }
     openExpectingRestart(150);
     ASSERT_EQ(restarts.size(), 1);
@@ -168,6 +168,8 @@ TEST_F(Upgrade, FileWithoutVersionButTombstonesIsJudgedVersion8)
         EXPECT_EQ(raw.column(QStringLiteral("SELECT ID FROM KratkePopisy ORDER BY ID")), QStringList({"-3", "1", "2"}));
         EXPECT_EQ(raw.column(QStringLiteral("SELECT ID FROM Vyrobci ORDER BY ID")), QStringList({"-2", "1"}));
         EXPECT_EQ(raw.value(QStringLiteral("SELECT Typ FROM Konstrukce WHERE ID = -10")).toString(), QString(""));
+        // Its own kind went local with it, and the construction still points to it.
+        EXPECT_EQ(raw.value(QStringLiteral("SELECT KratkyPopis FROM Konstrukce WHERE ID = -10")).toInt(), -3);
         EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('Konstrukce')")).size(), 35);
         EXPECT_EQ(raw.value(QStringLiteral("SELECT Name FROM Zdroje WHERE ID = 2")).toString(), QStringLiteral("Velodan Office"));
     }
@@ -241,6 +243,59 @@ TEST_F(Upgrade, SectionRecreatingAnExistingTriggerRuns)
     sql(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost) VALUES ('a', 30)"));
     sql(QStringLiteral("UPDATE Konstrukce SET Typ = 't'"));
     EXPECT_EQ(value(QStringLiteral("SELECT Poznamka FROM KonstrukceView")).toString(), QStringLiteral("změněno"));
+}
+
+} // namespace
+
+namespace {
+
+using UpgradeOld = Upgrade;
+
+TEST_F(UpgradeOld, FileOfVersion5KeepsItsRecordsUnderTheCurrentAuthors)
+{
+    {
+        tRawDb raw(dbFile());
+        for (const char *statement : {
+                 "CREATE TABLE Konstrukce (ID INTEGER PRIMARY KEY, Nazev CHAR(50) NOT NULL, Typ CHAR(50), "
+                 "Velikost CHAR(50), KratkyPopis INTEGER DEFAULT 1, DlouhyPopis INTEGER DEFAULT 1, "
+                 "Vyrobce INTEGER DEFAULT 1, Odolnost INTEGER NOT NULL, MezniStavy CHAR(10), JeMinOdolnost BOOLEAN, "
+                 "Aktivni BOOLEAN, Zdroj INTEGER NOT NULL DEFAULT 0, Podklad INTEGER DEFAULT 1)",
+                 "CREATE TABLE KratkePopisy (ID INTEGER PRIMARY KEY, Popis CHAR(100), Zdroj INTEGER NOT NULL DEFAULT 0, "
+                 "JeUzaver BOOLEAN)",
+                 "CREATE TABLE Popisy (ID INTEGER PRIMARY KEY, Identifikator CHAR(50) NOT NULL, Popis BLOB, "
+                 "Zdroj INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE TABLE Vyrobci (ID INTEGER PRIMARY KEY, Nazev CHAR(100) NOT NULL, Zdroj INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE TABLE Podklady (ID INTEGER PRIMARY KEY, Podklad CHAR(80))",
+                 "CREATE TABLE Zdroje (ID INTEGER NOT NULL UNIQUE, Name CHAR(50), Poradi INTEGER)",
+                 "CREATE TABLE Config (Uzivatel CHAR(32) NOT NULL, Sekce CHAR(32) NOT NULL, Identifikator CHAR(32) NOT NULL, "
+                 "Hodnota TEXT(255))",
+                 "CREATE TABLE Texty (ControlName CHAR(50) NOT NULL, Name NCHAR(128) NOT NULL, Text BLOB, Nahled BLOB, "
+                 "PRIMARY KEY (ControlName, Name))",
+                 "INSERT INTO Config VALUES ('*', 'Database', 'VerzeDB', '5'), ('*', 'UserConfig', 'Serial', '150')",
+                 "INSERT INTO KratkePopisy VALUES (1, '', 1, NULL), (2, 'uzávěr', 1, 1), (3, 'moje', 150, NULL)",
+                 "INSERT INTO Popisy VALUES (1, 'prázdný', NULL, 1), (2, 'starý', NULL, 1), (3, 'můj', NULL, 150)",
+                 "INSERT INTO Vyrobci VALUES (1, '', 1)",
+                 "INSERT INTO Podklady VALUES (1, '')",
+                 "INSERT INTO Zdroje VALUES (5, 'Výrobce programu', 0), (150, 'Já', 1), (200, 'Kolega', 2)",
+                 "INSERT INTO Konstrukce (ID, Nazev, Odolnost, MezniStavy, Zdroj, KratkyPopis, DlouhyPopis) VALUES "
+                 "(1, 'ukázka', 30, 'EI', 5, 1, 1), (10, 'stará', 30, 'EI', 5, 2, 2), "
+                 "(11, 'moje', 45, 'EI', 150, 3, 3), (12, 'kolegova', 60, 'REI', 200, 1, 1)",
+             })
+            raw.exec(QString::fromUtf8(statement));
+    }
+    openExpectingRestart(150);
+    tRawDb raw(dbFile());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT VerzeDB FROM System")).toInt(), 13);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT ID FROM System")).toInt(), 150);
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ID || ':' || Zdroj || ':' || Aktivni || ':' || KratkyPopis || ':' || "
+                                        "DlouhyPopis FROM Konstrukce ORDER BY Nazev")),
+              QStringList({"-12:200:1:1:1", "-11:150:1:-3:-3", "10:1:1:2:1"}));
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ID || ':' || Name FROM Zdroje ORDER BY ID")),
+              QStringList({"1:- neznámý -", "2:Velodan Office", "150:Já", "200:Kolega"}));
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT Popis FROM KratkePopisy WHERE ID = 2")).toString(),
+              QStringLiteral("požární uzávěr"));
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ID || ':' || Identifikator FROM Popisy ORDER BY ID")),
+              QStringList({"-3:můj", "1:- nezadáno -"}));
 }
 
 } // namespace
