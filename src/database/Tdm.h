@@ -70,6 +70,8 @@ public:
 
     // The database is open and usable (from any thread).
     bool Enabled() const { return fOpen; }
+    // Editing is possible while no synchronisation run holds the database;
+    // runs do not exist yet in this module.
     bool Editable() const { return Enabled(); }
     bool ResetProgram() const { return fResetProgram; }
 
