@@ -204,3 +204,13 @@ QByteArray CreateStringStream1250(const QString &text)
 {
     return UnicodeToCp1250(text);
 }
+
+QByteArray PackBytes(const QByteArray &bytes)
+{
+    return bytes.isEmpty() ? QByteArray() : zlibCompress(bytes);
+}
+
+QByteArray UnpackBytes(const QByteArray &packed)
+{
+    return packed.isEmpty() ? QByteArray() : zlibDecompress(packed);
+}

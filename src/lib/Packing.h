@@ -49,5 +49,13 @@ QString PackTextToBase64(const QString &text);
 // zlib data.
 QString UnpackBase64Text(const QString &text);
 
+// The bytes themselves packed with zlib (RFC 1950, default level), as the
+// database keeps its text blobs; empty for empty bytes.
+QByteArray PackBytes(const QByteArray &bytes);
+
+// The reverse of PackBytes; empty for empty bytes. Raises EDecompressionError
+// for bad zlib data.
+QByteArray UnpackBytes(const QByteArray &packed);
+
 // The Windows-1250 bytes of a text (characters outside the code page become "?").
 QByteArray CreateStringStream1250(const QString &text);

@@ -1,0 +1,1121 @@
+#include "Tdm.h"
+
+#include "Cp1250.h"
+#include "DBIniFiles.h"
+#include "DatabaseUi.h"
+#include "Errors.h"
+#include "Functions.h"
+#include "IniFiles.h"
+#include "KorvalisDataFile.h"
+#include "Packing.h"
+#include "Registry.h"
+#include "SchemaNames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QStringDecoder>
+#include <QThread>
+#include <QUuid>
+
+#include <pwd.h>
+#include <unistd.h>
+
+Tdm *dm = nullptr;
+
+namespace {
+
+const char *const kMachineKey = "SOFTWARE\\Tarmek Software\\Velodan Office\\4.0";
+
+QString sqlErrorText(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+QString readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Chybí vestavěný soubor „%1“.").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+QString machineValue(const QString &name)
+{
+    const auto v = Registry(RegRoot::LocalMachine).value(QLatin1String(kMachineKey), name);
+    return v ? v->data.toString() : QString();
+}
+
+QString windowsUserName()
+{
+    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString textValue(const QSqlRecord &r, const char *field)
+{
+    const QVariant v = r.value(QLatin1String(field));
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate().toString(QStringLiteral("d.M.yyyy"));
+    return v.toString();
+}
+
+// Every double blank made one, in one pass from the left.
+QString oneBlank(QString s)
+{
+    return s.replace(QLatin1String("  "), QLatin1String(" "));
+}
+
+} // namespace
+
+// --- tTriggersOff ------------------------------------------------------------
+
+tTriggersOff::tTriggersOff(const QSqlDatabase &db) : fDb(db)
+{
+    static QAtomicInt counter;
+    fName = QStringLiteral("triggers_off_%1").arg(counter.fetchAndAddRelaxed(1));
+    QSqlQuery q(fDb);
+    if (!q.exec(QStringLiteral("SAVEPOINT ") + fName))
+        throw Exception(QStringLiteral("Nelze zahájit transakci: %1").arg(sqlErrorText(q.lastError())));
+    if (!q.exec(QStringLiteral("UPDATE System SET TriggerStatus = 0"))) {
+        const QString error = sqlErrorText(q.lastError());
+        q.exec(QStringLiteral("ROLLBACK TO ") + fName);
+        q.exec(QStringLiteral("RELEASE ") + fName);
+        fDone = true;
+        throw Exception(QStringLiteral("Nelze vypnout spouště databáze: %1").arg(error));
+    }
+}
+
+tTriggersOff::~tTriggersOff()
+{
+    if (fDone)
+        return;
+    QSqlQuery q(fDb);
+    q.exec(QStringLiteral("ROLLBACK TO ") + fName);
+    q.exec(QStringLiteral("RELEASE ") + fName);
+}
+
+void tTriggersOff::Commit()
+{
+    if (fDone)
+        return;
+    QSqlQuery q(fDb);
+    const bool on = q.exec(QStringLiteral("UPDATE System SET TriggerStatus = 1"));
+    const QString error = on ? QString() : sqlErrorText(q.lastError());
+    if (!on) {
+        q.exec(QStringLiteral("ROLLBACK TO ") + fName);
+        q.exec(QStringLiteral("RELEASE ") + fName);
+        fDone = true;
+        throw Exception(QStringLiteral("Nelze zapnout spouště databáze: %1").arg(error));
+    }
+    q.exec(QStringLiteral("RELEASE ") + fName);
+    fDone = true;
+}
+
+// --- Module ------------------------------------------------------------------
+
+Tdm::Tdm(QObject *parent) : QObject(parent)
+{
+    fConnectionBase = QStringLiteral("VelodanDB-%1").arg(quintptr(this), 0, 16);
+    InfoProc = [](const QString &) {};
+    setupDataSets();
+    if (!dm)
+        dm = this;
+}
+
+Tdm::~Tdm()
+{
+    CloseDatabase();
+    if (dm == this)
+        dm = nullptr;
+}
+
+QString Tdm::connectionName() const
+{
+    return fConnectionBase + u'-' + QString::number(quintptr(QThread::currentThreadId()), 16);
+}
+
+QSqlDatabase Tdm::Connection() const
+{
+    const QString name = connectionName();
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name, false);
+    if (fFileName.isEmpty())
+        return QSqlDatabase();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(fFileName);
+    {
+        QMutexLocker lock(&fConnMutex);
+        fConnections << name;
+    }
+    if (!db.open())
+        return db;
+    if (fUserAttached) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS UserDB"));
+        q.addBindValue(QFileInfo(fFileName).absolutePath() + u'/' + UserFileName());
+        q.exec();
+    }
+    return db;
+}
+
+void Tdm::ReleaseThreadConnection()
+{
+    const QString name = connectionName();
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QMutexLocker lock(&fConnMutex);
+    fConnections.removeAll(name);
+}
+
+void Tdm::CloseDatabase()
+{
+    fOpen = false;
+    fTriggersOff.reset();
+    for (tLiteDataSet *ds : DataSets())
+        ds->Close();
+    if (gDBIni && fUserAttached)
+        DoneDBConfig();
+    QStringList names;
+    {
+        QMutexLocker lock(&fConnMutex);
+        names = fConnections;
+        fConnections.clear();
+    }
+    for (const QString &name : names) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    fUserAttached = false;
+    fFileName.clear();
+}
+
+void Tdm::exec(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery q(Connection());
+    if (!q.prepare(sql))
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+}
+
+void Tdm::showError(const QString &text, const QString &caption) const
+{
+    if (fUi)
+        fUi->ShowError(text, caption);
+}
+
+// --- Creating ----------------------------------------------------------------
+
+namespace {
+
+// Runs a whole script on a fresh file; the first failure ends it.
+bool buildFile(const QString &path, const QStringList &scripts, QString &error)
+{
+    const QString name = QStringLiteral("VelodanDB-create-%1").arg(quintptr(QThread::currentThreadId()), 0, 16);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = sqlErrorText(db.lastError());
+            ok = false;
+        } else {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA page_size = 1024"));
+            q.exec(QStringLiteral("PRAGMA encoding = 'UTF-8'"));
+            db.transaction();
+            for (const QString &script : scripts) {
+                const QList<tScriptError> errors = RunStatements(db, script, QStringLiteral(";"));
+                if (!errors.isEmpty()) {
+                    error = errors.first().message + QStringLiteral("\r\n") + errors.first().statement;
+                    ok = false;
+                    break;
+                }
+            }
+            if (ok)
+                ok = db.commit();
+            else
+                db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool createFrom(const QString &iFileName, bool overwrite, const QStringList &resources, QString &error)
+{
+    const QFileInfo info(iFileName);
+    if (!QDir().mkpath(info.absolutePath())) {
+        error = QStringLiteral("Složku „%1“ nelze vytvořit.").arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    if (info.exists() && !overwrite) {
+        error = QStringLiteral("Soubor „%1“ již existuje a nebude přepsán.").arg(QDir::toNativeSeparators(iFileName));
+        return false;
+    }
+    QStringList scripts;
+    for (const QString &r : resources)
+        scripts << readResource(r);
+    // Built beside the target and moved over it only when complete.
+    const QString temp = info.absoluteFilePath() + QStringLiteral(".new");
+    QFile::remove(temp);
+    if (!buildFile(temp, scripts, error)) {
+        QFile::remove(temp);
+        error = QStringLiteral("Databázi „%1“ nelze vytvořit: %2").arg(QDir::toNativeSeparators(iFileName), error);
+        return false;
+    }
+    if (info.exists() && !QFile::remove(info.absoluteFilePath())) {
+        QFile::remove(temp);
+        error = QStringLiteral("Soubor „%1“ nelze přepsat.").arg(QDir::toNativeSeparators(iFileName));
+        return false;
+    }
+    if (!QFile::rename(temp, info.absoluteFilePath())) {
+        QFile::remove(temp);
+        error = QStringLiteral("Soubor „%1“ nelze zapsat.").arg(QDir::toNativeSeparators(iFileName));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Tdm::CreateNewDatabase(const QString &iFileName, bool overwrite)
+{
+    fLastError.clear();
+    return createFrom(iFileName, overwrite,
+                      {QStringLiteral(":/database/schema.sql"), QStringLiteral(":/database/seed.sql")}, fLastError);
+}
+
+bool Tdm::CreateUserDatabase(const QString &iFileName)
+{
+    fLastError.clear();
+    return createFrom(iFileName, false, {QStringLiteral(":/database/userdb.sql")}, fLastError);
+}
+
+// --- Opening -----------------------------------------------------------------
+
+void Tdm::OpenDatabase(const QString &iFileName, int SN)
+{
+    fOpenSN = SN;
+    OpenDatabase(iFileName);
+    fOpenSN = 0;
+    if (gDBIni && gDBIni->ReadInteger(QStringLiteral("UserConfig"), QStringLiteral("Serial"), 0) == 0) {
+        const QString name = machineValue(QStringLiteral("Name")).isEmpty() ? windowsUserName()
+                                                                            : machineValue(QStringLiteral("Name"));
+        QString company = machineValue(QStringLiteral("Company"));
+        if (company.isEmpty())
+            company = name;
+        gDBIni->WriteInteger(QStringLiteral("UserConfig"), QStringLiteral("Serial"), SN);
+        gDBIni->WriteString(QStringLiteral("UserConfig"), QStringLiteral("Admin"), company);
+        gDBIni->WriteString(QStringLiteral("UserConfig"), QStringLiteral("Name"), name);
+    }
+    SetZdroj(SN);
+}
+
+void Tdm::OpenDatabase(const QString &iFileName)
+{
+    CloseDatabase();
+    fResetProgram = false;
+    QString file = iFileName;
+    while (!QFileInfo::exists(file)) {
+        const QString native = QDir::toNativeSeparators(file);
+        const IDatabaseUi::tAnswer answer = fUi
+            ? fUi->AskYesNoCancel(QStringLiteral("Soubor \"%1\" nenalezen!\r\n\r\nPřejete si vytvořit novou databázi?")
+                                      .arg(native),
+                                  QStringLiteral("Databáze neexistuje"))
+            : IDatabaseUi::Cancel;
+        if (answer == IDatabaseUi::Yes) {
+            if (!CreateNewDatabase(file))
+                throw Exception(fLastError);
+        } else if (answer == IDatabaseUi::No) {
+            const QString picked = fUi->ChooseDatabaseFile(QFileInfo(file).absolutePath());
+            if (picked.isEmpty())
+                continue;
+            if (!QFileInfo::exists(picked) && !CreateNewDatabase(picked))
+                throw Exception(fLastError);
+            if (QFileInfo::exists(picked)) {
+                file = picked;
+                if (gSettingsIni)
+                    gSettingsIni->WriteString(QStringLiteral("Program"), QStringLiteral("DatabaseDir"),
+                                              QFileInfo(picked).absolutePath());
+            }
+        } else {
+            throw Exception(QStringLiteral("Soubor \"%1\" s databázi nenalezen!\r\n\r\nPOZOR! Funkce programu budou omezeny!")
+                                .arg(native));
+        }
+    }
+    fFileName = QFileInfo(file).absoluteFilePath();
+    if (!Connection().isOpen()) {
+        const QString error = sqlErrorText(Connection().lastError());
+        CloseDatabase();
+        throw Exception(QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(QDir::toNativeSeparators(file), error));
+    }
+    fOpen = true;
+    {
+        QSqlQuery probe(Connection());
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QString error = sqlErrorText(probe.lastError());
+            probe = QSqlQuery();
+            CloseDatabase();
+            throw Exception(QStringLiteral("Soubor „%1“ není databáze nebo je poškozený.\r\n%2")
+                                .arg(QDir::toNativeSeparators(file), error));
+        }
+    }
+    tInitResult result = irCurrent;
+    try {
+        result = InitDatabase();
+    } catch (...) {
+        CloseDatabase();
+        throw;
+    }
+    if (result != irCurrent) {
+        CloseDatabase();
+        if (result == irUpgraded)
+            RunRestartProgram();
+        throw EAbort(QString());
+    }
+    try {
+        // A run that ended without switching the triggers on again must not
+        // leave new local records numbered like the server's.
+        exec(QStringLiteral("UPDATE System SET TriggerStatus = 1 WHERE TriggerStatus <> 1"));
+        attachUserDatabase();
+        InitDBConfig(Connection(), QStringLiteral("*"), QStringLiteral("UserDB.Config"));
+        if (gDBIni->ReadInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), 0) != SupportedVersion())
+            gDBIni->WriteInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), SupportedVersion());
+        openDataSets();
+    } catch (...) {
+        CloseDatabase();
+        throw;
+    }
+    AddLog(QStringLiteral("Databáze otevřena"));
+}
+
+void Tdm::attachUserDatabase()
+{
+    const QString userPath = QFileInfo(fFileName).absolutePath() + u'/' + UserFileName();
+    if (!QFileInfo::exists(userPath) && !CreateUserDatabase(userPath))
+        throw Exception(fLastError);
+    QSqlQuery q(Connection());
+    q.prepare(QStringLiteral("ATTACH DATABASE ? AS UserDB"));
+    q.addBindValue(userPath);
+    if (!q.exec())
+        throw Exception(QStringLiteral("Uživatelskou databázi „%1“ nelze připojit: %2")
+                            .arg(QDir::toNativeSeparators(userPath), sqlErrorText(q.lastError())));
+    fUserAttached = true;
+    if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM UserDB.Texty")) == 0
+        && SelectAsInteger(QStringLiteral("SELECT count(*) FROM main.Texty")) > 0)
+        exec(QStringLiteral("INSERT OR IGNORE INTO UserDB.Texty ([ControlName], [Name], [Text], [Nahled]) "
+                            "SELECT [ControlName], [Name], [Text], [Nahled] FROM main.Texty"));
+    // The shipped settings reach the user whenever his store is still empty,
+    // whether or not the main file holds texts.
+    if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM UserDB.Config")) == 0)
+        exec(QStringLiteral("INSERT OR IGNORE INTO UserDB.Config ([Uzivatel], [Sekce], [Identifikator], [Hodnota]) "
+                            "SELECT [Uzivatel], [Sekce], [Identifikator], [Hodnota] FROM main.Config"));
+    LiteTexty->SetSource(QStringLiteral("select * from Texty"), QStringLiteral("Texty"));
+    LiteConfig->SetSource(QStringLiteral("select * from Config"), QStringLiteral("Config"));
+    UpravQuery(LiteTexty, QStringLiteral("Texty"));
+    UpravQuery(LiteConfig, QStringLiteral("Config"));
+}
+
+QStringList Tdm::RestartCommandLine(const QStringList &arguments)
+{
+    return QStringList{QStringLiteral("$$$")} + arguments;
+}
+
+void Tdm::RunRestartProgram()
+{
+    fResetProgram = true;
+    const QStringList args =
+        RestartCommandLine(QCoreApplication::instance() ? QCoreApplication::arguments().mid(1) : QStringList());
+    if (fTerminate)
+        fTerminate();
+    else if (QCoreApplication::instance())
+        QCoreApplication::quit();
+    if (fRestartRunner)
+        fRestartRunner(args);
+    else if (QCoreApplication::instance())
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
+}
+
+// --- SQL -----------------------------------------------------------------------
+
+QList<tScriptError> Tdm::RunScript(const QString &SQL, const QString &Delimiter, bool TriggerOff)
+{
+    if (!Enabled())
+        return {};
+    QSqlDatabase db = Connection();
+    std::unique_ptr<tTriggersOff> off;
+    if (TriggerOff)
+        off = std::make_unique<tTriggersOff>(db);
+    const QStringList statements = SplitStatements(SQL, Delimiter);
+    QList<tScriptError> errors;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        QSqlQuery q(db);
+        if (q.exec(statements[i]))
+            continue;
+        const tScriptError e{statements[i], sqlErrorText(q.lastError())};
+        errors << e;
+        AddLog(e.message);
+        if (i == statements.size() - 1)
+            showError(e.message);
+    }
+    if (off)
+        off->Commit();
+    return errors;
+}
+
+QList<tScriptError> Tdm::ExecScript(const QString &iFileName, bool *ran)
+{
+    if (ran)
+        *ran = false;
+    const QString native = QDir::toNativeSeparators(iFileName);
+    if (!fUi
+        || !fUi->AskYesNo(QStringLiteral("Jste si jisti? Opravdu chcete spustit skript ze souboru \r\n\r\n\"%1\"?"
+                                         "\r\n\r\nPOZOR Skript provede změny v databázi!")
+                              .arg(native),
+                          QStringLiteral("Potvrzení")))
+        return {};
+    QFile f(iFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Soubor „%1“ nelze přečíst.").arg(native));
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    // Older scripts are Windows-1250 text.
+    if (utf8.hasError())
+        text = Cp1250ToUnicode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QString statements = text;
+    QString delimiter = QStringLiteral(";");
+    if (text.startsWith(u'[')) {
+        auto store = Korvalis::tDataFile::CreateFromText(text, Korvalis::dmBlankLines);
+        delimiter = store->ReadString(QStringLiteral("Config"), QStringLiteral("Delimiter"), QStringLiteral(";"));
+        if (delimiter.isEmpty())
+            delimiter = QStringLiteral(";");
+        const Korvalis::tLines *sql = store->FindSection(QStringLiteral("SQL"));
+        statements = sql ? sql->lines().join(QStringLiteral("\r\n")) : QString();
+    }
+    const QList<tScriptError> errors = RunScript(statements, delimiter, false);
+    if (ran)
+        *ran = true;
+    RefreshAll();
+    if (fUi)
+        fUi->ShowInfo(QStringLiteral("Hotovo. Skript ze souboru \r\n\r\n\"%1\"\r\n\r\nbyl proveden.").arg(native),
+                      QStringLiteral("Informace"));
+    return errors;
+}
+
+QSqlQuery Tdm::OpenQuery(const QString &SQL, const QVariantList &values) const
+{
+    QSqlQuery q(Connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(SQL))
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+    return q;
+}
+
+qint64 Tdm::SelectAsInteger(const QString &iSQL, const QVariantList &values) const
+{
+    QSqlQuery q = OpenQuery(iSQL, values);
+    if (!q.next())
+        return 0;
+    const qint64 value = q.value(0).toLongLong();
+    if (q.next())
+        throw Exception(QStringLiteral("Počet záznamů není 1"));
+    return value;
+}
+
+bool Tdm::TableExists(const QString &iTableName) const
+{
+    return SelectAsInteger(QStringLiteral("select count(*) from sqlite_master WHERE type='table' and tbl_name=?;"),
+                           {iTableName})
+        == 1;
+}
+
+bool Tdm::FieldExists(const QString &FieldName, const QString &TableName) const
+{
+    const tTableName t = FindTable(Connection(), TableName, true);
+    return t.isValid() && !FindColumn(Connection(), t, FieldName).isEmpty();
+}
+
+void Tdm::SetView(const QString &ViewName, const QString &Select)
+{
+    RunScript(QStringLiteral("DROP VIEW IF EXISTS %1;\rCREATE VIEW %1 AS \r%2").arg(QuoteName(ViewName), Select));
+}
+
+void Tdm::AddColumns(const QString &TableName, const QStringList &Columns)
+{
+    const tTableName t = FindTable(Connection(), TableName);
+    if (!t.isValid())
+        throw Exception(QStringLiteral("Tabulka „%1“ v databázi neexistuje.").arg(TableName));
+    QStringList lines;
+    for (const QString &c : Columns)
+        lines << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(QuoteName(t.table), c);
+    RunScript(lines.join(u'\r'));
+}
+
+void Tdm::CreateTrigger(const QString &SQL)
+{
+    const qsizetype open = SQL.indexOf(u'[');
+    const qsizetype close = open < 0 ? -1 : SQL.indexOf(u']', open + 1);
+    const QString name = close < 0 ? QString() : SQL.mid(open + 1, close - open - 1);
+    RunScript(QStringLiteral("DROP TRIGGER IF EXISTS %1;;\r%2").arg(QuoteName(name), SQL), QStringLiteral(";;"));
+}
+
+void Tdm::TriggerOff()
+{
+    if (fTriggersOff || !Enabled())
+        return;
+    fTriggersOff = std::make_unique<tTriggersOff>(Connection());
+}
+
+void Tdm::TriggerOn()
+{
+    if (!fTriggersOff)
+        return;
+    auto off = std::move(fTriggersOff);
+    off->Commit();
+}
+
+void Tdm::UpravQuery(tLiteDataSet *aQuery, const QString &aWord)
+{
+    const QRegularExpression word(QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(QRegularExpression::escape(aWord)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QString to = QStringLiteral("UserDB.") + aWord;
+    QString select = aQuery->SelectText();
+    QString table = aQuery->UpdateTable();
+    select.replace(word, to);
+    table.replace(word, to);
+    aQuery->SetSource(select, table);
+}
+
+void Tdm::UpdateZdrojContact(int iZdroj, const QString &Name, const QString &Phone, const QString &Email, int Status)
+{
+    exec(QStringLiteral("UPDATE Zdroje SET Name = ?, Phone = ?, Email = ?, Status = ? WHERE ID = ?"),
+         {Name, Phone, Email, Status, iZdroj});
+    RefreshNastaveni();
+}
+
+// --- Datasets ------------------------------------------------------------------
+
+void Tdm::setupDataSets()
+{
+    const auto conn = [this] { return Connection(); };
+    auto make = [&](const char *select, const QStringList &keys, const char *table) {
+        return new tLiteDataSet(conn, QLatin1String(select), keys, QLatin1String(table), this);
+    };
+    const QStringList id{QStringLiteral("ID")};
+    LiteKonstrukce = make("select * from KonstrukceView", id, "Konstrukce");
+    qrEditKonstrukce = make("select * from Konstrukce", id, "Konstrukce");
+    LiteKratkePopisy = make("select * from KratkePopisy order by Popis", id, "KratkePopisy");
+    LitePopisy = make("select * from Popisy", id, "Popisy");
+    LiteVyrobci = make("select * from Vyrobci", id, "Vyrobci");
+    LitePodklady = make("select * from podklady", id, "Podklady");
+    LiteZdroje = make("select * from Zdroje", id, "Zdroje");
+    LiteZakKon = make("select * from Konstrukce where Aktivni=0", id, "Konstrukce");
+    LiteConfig = make("select * from Config", {"Uzivatel", "Sekce", "Identifikator"}, "Config");
+    LiteTexty = make("select * from Texty", {"ControlName", "Name"}, "Texty");
+    LitePohledy = make("select * from pohledy order by Name", {"Name", "GridView"}, "Pohledy");
+    LiteFiltry = make("select * from filtry", {"Name"}, "Filtry");
+    qrSystem = make("SELECT * FROM System limit 1", id, "System");
+
+    for (tLiteDataSet *ds : {LiteKonstrukce, qrEditKonstrukce})
+        ds->SetExcludedFields({QStringLiteral("LastPub")});
+    LiteKratkePopisy->SetWritableFields({"ID", "Popis", "Zdroj", "ZID", "LastEdit", "JeUzaver", "LzePouzitPro"});
+    LitePopisy->SetWritableFields({"ID", "Identifikator", "Popis", "Zdroj", "ZID", "LastEdit"});
+    LiteVyrobci->SetWritableFields({"ID", "Nazev", "Podklad", "URL", "Zdroj", "ZID", "LastEdit"});
+    LitePodklady->SetWritableFields({"ID", "Podklad"});
+    LiteZdroje->SetWritableFields({"ID", "Name", "Email", "Phone", "Poradi", "Aktivni", "Certifikovany", "Status"});
+    LiteZakKon->SetWritableFields({"Aktivni"});
+    qrSystem->SetWritableFields({"ID", "VerzeDB", "VerzeProgramu"});
+    for (tLiteDataSet *ds : {LiteKonstrukce, LiteZdroje, LitePohledy, LiteFiltry})
+        ds->SetDefaultsOnInsert(true);
+
+    for (const char *f : {"R", "E", "I", "W", "M", "S", "C", "FullNazev", "FullVlastnosti", "FullOdolnost"})
+        LiteKonstrukce->AddCalcField(QLatin1String(f));
+    for (const char *f : {"FullNazev", "FullOdolnost", "FullVlastnosti"})
+        LiteZakKon->AddCalcField(QLatin1String(f));
+    LiteKonstrukce->OnCalcFields = [this](tLiteDataSet &ds) { konstrukceCalc(ds); };
+    LiteZakKon->OnCalcFields = [this](tLiteDataSet &ds) { zakKonCalc(ds); };
+
+    for (tLiteDataSet *ds : {LiteKonstrukce, qrEditKonstrukce}) {
+        ds->OnNewRecord = [this](tLiteDataSet &d) { konstrukceNewRecord(d); };
+        ds->BeforePost = [this](tLiteDataSet &d) { konstrukceBeforePost(d); };
+        ds->AfterPost = [this](tLiteDataSet &) { fNewRecord = false; };
+    }
+    // The browsing set reads its rows again after a post; the editing set
+    // must know the new row before it can follow.
+    LiteKonstrukce->AfterPost = [this](tLiteDataSet &) {
+        fNewRecord = false;
+        if (qrEditKonstrukce->Active())
+            qrEditKonstrukce->Refresh();
+    };
+    LiteKonstrukce->BeforeDelete = [this](tLiteDataSet &) { InRefreshOn(); };
+    LiteKonstrukce->BeforeRefresh = [this](tLiteDataSet &) { InRefreshOn(); };
+    LiteKonstrukce->AfterDelete = [this](tLiteDataSet &) { InRefreshOff(); };
+    LiteKonstrukce->AfterRefresh = [this](tLiteDataSet &) {
+        InRefreshOff();
+        qrEditKonstrukce->Refresh();
+    };
+    LiteKonstrukce->AfterScroll = [this](tLiteDataSet &ds) {
+        if (!InRefresh() && qrEditKonstrukce->Active() && !ds.IsEmpty())
+            qrEditKonstrukce->Locate(QStringLiteral("ID"), ds.Value(QStringLiteral("ID")));
+    };
+    LiteZdroje->BeforeDelete = [](tLiteDataSet &) {
+        throw Exception(QStringLiteral("Autora nelze v programu odstranit!"));
+    };
+    LiteTexty->SetFilter(tDataFilter::None());
+    LiteTexty->SetFiltered(true);
+}
+
+QList<tLiteDataSet *> Tdm::DataSets() const
+{
+    return {LiteKonstrukce, qrEditKonstrukce, LiteKratkePopisy, LitePopisy, LiteVyrobci, LitePodklady,
+            LiteZdroje, LiteZakKon, LiteConfig, LiteTexty, LitePohledy, LiteFiltry, qrSystem};
+}
+
+void Tdm::openDataSets()
+{
+    for (tLiteDataSet *ds : DataSets())
+        if (!ds->Active())
+            ds->Open();
+}
+
+void Tdm::RefreshAll()
+{
+    for (tLiteDataSet *ds : DataSets())
+        ds->Refresh();
+}
+
+void Tdm::RefreshKonstrukce()
+{
+    LiteKonstrukce->Refresh();
+}
+
+void Tdm::RefreshNastaveni()
+{
+    LiteZdroje->Refresh();
+    LiteZakKon->Refresh();
+}
+
+qint64 Tdm::ChybiPolozek() const
+{
+    return SelectAsInteger(QStringLiteral(
+        "select count(ID) Chybi from Konstrukce where (Aktivni=1) and not (ID in (select ID FROM KonstrukceView));"));
+}
+
+QVariant Tdm::IDkonstrukce() const
+{
+    return LiteKonstrukce->Active() ? LiteKonstrukce->Value(QStringLiteral("ID")) : QVariant();
+}
+
+void Tdm::konstrukceNewRecord(tLiteDataSet &ds)
+{
+    fNewRecord = true;
+    ds.SetValue(QStringLiteral("Zdroj"), fZdroj);
+    for (const char *f : {"DlouhyPopis", "KratkyPopis", "Vyrobce", "Podklad"})
+        ds.SetValue(QLatin1String(f), 1);
+    ds.SetValue(QStringLiteral("Vytvoril"), Podpis());
+    ds.SetValue(QStringLiteral("Aktivni"), 1);
+    for (const char *f : {"Typ", "Velikost", "MezniStavy"})
+        ds.SetValue(QLatin1String(f), QStringLiteral(""));
+    ds.SetValue(QStringLiteral("GUID"), NewGUID());
+}
+
+void Tdm::konstrukceBeforePost(tLiteDataSet &ds)
+{
+    if (ds.IsNull(QStringLiteral("MezniStavy")))
+        ds.SetValue(QStringLiteral("MezniStavy"), QStringLiteral(""));
+    if (!ds.IsNewRecord()) {
+        ds.SetValue(QStringLiteral("DatumUpravy"), nowText());
+        ds.SetValue(QStringLiteral("Upravil"), Podpis());
+        if (ds.Value(QStringLiteral("GUID")).toString().isEmpty())
+            ds.SetValue(QStringLiteral("GUID"), NewGUID());
+    }
+}
+
+void Tdm::konstrukceCalc(tLiteDataSet &ds)
+{
+    const QString stavy = ds.Value(QStringLiteral("MezniStavy")).toString();
+    for (const char *letter : {"R", "E", "I", "W", "M", "S", "C"})
+        ds.SetValue(QLatin1String(letter), stavy.contains(QLatin1String(letter), Qt::CaseSensitive));
+    const QSqlRecord r = ds.Record();
+    ds.SetValue(QStringLiteral("FullNazev"), FullName(r));
+    ds.SetValue(QStringLiteral("FullVlastnosti"), Vlastnosti(r));
+    ds.SetValue(QStringLiteral("FullOdolnost"), Odolnost(r));
+}
+
+void Tdm::zakKonCalc(tLiteDataSet &ds)
+{
+    const QSqlRecord r = ds.Record();
+    ds.SetValue(QStringLiteral("FullNazev"), FullName(r));
+    ds.SetValue(QStringLiteral("FullVlastnosti"), Vlastnosti(r));
+    ds.SetValue(QStringLiteral("FullOdolnost"), Odolnost(r));
+}
+
+// --- Texts and blobs -------------------------------------------------------------
+
+QByteArray Tdm::LoadStreamFromBlob(const QVariant &blob)
+{
+    if (blob.isNull())
+        return {};
+    return UnpackBytes(blob.toByteArray());
+}
+
+QByteArray Tdm::SaveStreamToBlob(const QByteArray &stream)
+{
+    return PackBytes(stream);
+}
+
+QByteArray Tdm::LoadPopis(const QVariant &ID)
+{
+    if (!LitePopisy->Active())
+        return {};
+    QSqlQuery q = OpenQuery(QStringLiteral("SELECT Popis FROM Popisy WHERE ID = ?"), {ID});
+    return q.next() ? LoadStreamFromBlob(q.value(0)) : QByteArray();
+}
+
+QByteArray Tdm::LoadDbTextStream(const QString &iName)
+{
+    const tDataBackup backup = SaveDataSet(LiteTexty);
+    QByteArray result;
+    try {
+        LiteTexty->SetFiltered(false);
+        if (!LiteTexty->Locate(QStringLiteral("ControlName"), iName))
+            throw Exception(QStringLiteral("Mezi texty není ") + iName);
+        result = LoadStreamFromBlob(LiteTexty->Value(QStringLiteral("Text")));
+    } catch (...) {
+        RestoreDataSet(backup);
+        throw;
+    }
+    RestoreDataSet(backup);
+    return result;
+}
+
+QString Tdm::LoadDbText(const QString &iName)
+{
+    return PackStreamToHex(LoadDbTextStream(iName));
+}
+
+bool Tdm::JeUvod()
+{
+    // The table the text store reads, so that a page the user keeps in his
+    // own database counts.
+    const QString table = fUserAttached ? QStringLiteral("UserDB.Texty") : QStringLiteral("main.Texty");
+    return SelectAsInteger(QStringLiteral("select count(*) from %1 where ControlName=?").arg(table), {UvodName()}) > 0;
+}
+
+QString Tdm::LoadUvod(const QString &iTemplateName)
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/Úvodní stránka PBŘ.vdi");
+    QByteArray stored;
+    bool found = true;
+    try {
+        stored = LoadDbTextStream(UvodName());
+    } catch (const Exception &) {
+        found = false;
+    }
+    QFile::remove(path);
+    if (found) {
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(stored) != stored.size() || !f.commit())
+            throw Exception(QStringLiteral("Soubor „%1“ nelze zapsat.").arg(QDir::toNativeSeparators(path)));
+    } else if (!iTemplateName.isEmpty() && !QFile::copy(iTemplateName, path)) {
+        throw Exception(QStringLiteral("Soubor „%1“ nelze zkopírovat.").arg(QDir::toNativeSeparators(iTemplateName)));
+    }
+    return path;
+}
+
+QByteArray Tdm::LoadUvod()
+{
+    return LoadDbTextStream(UvodName());
+}
+
+void Tdm::SaveUvod(const QString &iFileName)
+{
+    QFile f(iFileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Soubor „%1“ nelze přečíst.").arg(QDir::toNativeSeparators(iFileName)));
+    const QByteArray content = f.readAll();
+    f.close();
+    const tDataBackup backup = SaveDataSet(LiteTexty);
+    try {
+        LiteTexty->SetFiltered(false);
+        if (LiteTexty->Locate(QStringLiteral("ControlName"), UvodName())) {
+            LiteTexty->Edit();
+        } else {
+            LiteTexty->Append();
+            LiteTexty->SetValue(QStringLiteral("ControlName"), UvodName());
+            LiteTexty->SetValue(QStringLiteral("Name"), UvodName());
+        }
+        LiteTexty->SetValue(QStringLiteral("Text"), SaveStreamToBlob(content));
+        LiteTexty->Post();
+    } catch (...) {
+        LiteTexty->Cancel();
+        RestoreDataSet(backup);
+        throw;
+    }
+    RestoreDataSet(backup);
+    QFile::remove(iFileName);
+}
+
+void Tdm::InitUvod(const QString &iTemplateName)
+{
+    if (!JeUvod())
+        SaveUvod(LoadUvod(iTemplateName));
+}
+
+// --- Datasets' state and layouts ---------------------------------------------------
+
+tDataBackup Tdm::SaveDataSet(tLiteDataSet *DS, const tDataFilter *iNewFilter)
+{
+    tDataBackup b;
+    b.DS = DS;
+    b.F = DS->Filtered();
+    b.Filter = DS->Filter();
+    b.BM = DS->GetBookmark();
+    DS->DisableControls();
+    if (iNewFilter) {
+        DS->SetFilter(*iNewFilter);
+        DS->SetFiltered(true);
+    }
+    DS->First();
+    return b;
+}
+
+void Tdm::RestoreDataSet(const tDataBackup &DB)
+{
+    if (!DB.DS)
+        return;
+    DB.DS->SetFiltered(false);
+    DB.DS->SetFilter(DB.Filter);
+    DB.DS->SetFiltered(DB.F);
+    DB.DS->GotoBookmark(DB.BM);
+    DB.DS->EnableControls();
+}
+
+void Tdm::SaveViewToConfig(const QByteArray &layout, const QString &ID)
+{
+    if (gSettingsIni)
+        gSettingsIni->WriteString(QStringLiteral("Grids"), ID, QString::fromLatin1(layout.toHex().toUpper()));
+}
+
+QByteArray Tdm::LoadViewFromConfig(const QString &ID)
+{
+    if (!gSettingsIni || !gSettingsIni->ValueExists(QStringLiteral("Grids"), ID))
+        return {};
+    // A layout that cannot be read is ignored.
+    const QString hex = gSettingsIni->ReadString(QStringLiteral("Grids"), ID, QString());
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+// --- Display texts ------------------------------------------------------------------
+
+QString Tdm::Concat(const QStringList &A)
+{
+    QStringList parts;
+    for (const QString &a : A)
+        if (!a.isEmpty() && a != QLatin1String("\"\""))
+            parts << a;
+    return parts.join(QStringLiteral(", "));
+}
+
+QString Tdm::FullName(const QSqlRecord &r)
+{
+    return oneBlank(QStringLiteral("%1 %2 %3")
+                        .arg(textValue(r, "Nazev"), textValue(r, "Typ"), textValue(r, "Velikost"))
+                        .trimmed());
+}
+
+QString Tdm::Vlastnosti(const QSqlRecord &r)
+{
+    return Concat({textValue(r, "ReakceNaPozar"), textValue(r, "VyvinKoure"), textValue(r, "HoriciKapky"),
+                   textValue(r, "Podlaha"), textValue(r, "StresniPlast"), textValue(r, "Kabely"),
+                   textValue(r, "IndexSireniPlamene")});
+}
+
+QString Tdm::Odolnost(const QSqlRecord &r)
+{
+    const bool min = r.value(QStringLiteral("JeMinOdolnost")).toBool();
+    return oneBlank(QStringLiteral("%1 %2%3 %4")
+                        .arg(textValue(r, "MezniStavy"), min ? QStringLiteral("> ") : QString(),
+                             textValue(r, "Odolnost"), textValue(r, "DruhKonstrukce"))
+                        .trimmed());
+}
+
+QString Tdm::LittlePopis(const QSqlRecord &r)
+{
+    return Concat({textValue(r, "ShortPopis"), textValue(r, "CisloCertifikatu"), textValue(r, "PlatnostCertifikatu")});
+}
+
+// --- Authors and rights -----------------------------------------------------------------
+
+QString Tdm::Podpis() const
+{
+    return gDBIni ? gDBIni->ReadString(QStringLiteral("UserConfig"), QStringLiteral("Name"), QString()) : QString();
+}
+
+void Tdm::BuildAccessList()
+{
+    fAccess.clear();
+    fJsemCert = false;
+    if (!LiteZdroje->Active())
+        return;
+    const int idField = LiteZdroje->FieldIndex(QStringLiteral("ID"));
+    const int certField = LiteZdroje->FieldIndex(QStringLiteral("Certifikovany"));
+    const int statusField = LiteZdroje->FieldIndex(QStringLiteral("Status"));
+    for (int i = 0; i < LiteZdroje->RecordCount(); ++i)
+        if (LiteZdroje->Value(i, idField).toInt() == fZdroj)
+            fJsemCert = LiteZdroje->Value(i, certField).toBool();
+    for (int i = 0; i < LiteZdroje->RecordCount(); ++i) {
+        const int status = LiteZdroje->Value(i, statusField).toInt();
+        if (status == 1 || (status == 2 && fJsemCert))
+            fAccess << QString::number(LiteZdroje->Value(i, idField).toInt());
+    }
+    fAccess.sort();
+    LiteZdroje->First();
+}
+
+bool Tdm::isReadOnly(int iZdroj) const
+{
+    if (iZdroj == 0 || iZdroj == 9998 || iZdroj == 9999)
+        return false;
+    return !(iZdroj == fZdroj || fAccess.contains(QString::number(iZdroj)));
+}
+
+void Tdm::SetZdroj(int value)
+{
+    fZdroj = value;
+    BuildAccessList();
+    if (value <= 100 || !gDBIni || !LiteZdroje->Active())
+        return;
+    try {
+        maintainOwnAuthor(value);
+    } catch (const Exception &e) {
+        LiteZdroje->Cancel();
+        showError(e.message());
+    }
+    BuildAccessList();
+}
+
+void Tdm::maintainOwnAuthor(int number)
+{
+    const QString U = QStringLiteral("UserConfig");
+    const QString defaultAdmin = QStringLiteral("SN%1").arg(number);
+    if (LiteZdroje->Locate(QStringLiteral("ID"), number)) {
+        const QString name = LiteZdroje->Value(QStringLiteral("Name")).toString();
+        const QString email = LiteZdroje->Value(QStringLiteral("Email")).toString();
+        const QString phone = LiteZdroje->Value(QStringLiteral("Phone")).toString();
+        if (name == gDBIni->ReadString(U, QStringLiteral("Admin"), defaultAdmin)
+            && email == gDBIni->ReadString(U, QStringLiteral("Email"), QString())
+            && phone == gDBIni->ReadString(U, QStringLiteral("Phone"), QString()))
+            return;
+        // The row wins over the settings.
+        LiteZdroje->Edit();
+        gDBIni->WriteInteger(U, QStringLiteral("Serial"), number);
+        gDBIni->WriteString(U, QStringLiteral("Admin"), name);
+        gDBIni->WriteString(U, QStringLiteral("Email"), email);
+        gDBIni->WriteString(U, QStringLiteral("Phone"), phone);
+    } else {
+        const QString name = machineValue(QStringLiteral("Name")).isEmpty() ? windowsUserName()
+                                                                            : machineValue(QStringLiteral("Name"));
+        QString company = machineValue(QStringLiteral("Company"));
+        if (company.isEmpty())
+            company = name;
+        if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM Zdroje WHERE Name = ? COLLATE NOCASE"), {company}) > 0)
+            company = QStringLiteral("%1 - SN%2").arg(company).arg(number);
+        gDBIni->WriteInteger(U, QStringLiteral("Serial"), number);
+        gDBIni->WriteString(U, QStringLiteral("Admin"), company);
+        gDBIni->WriteString(U, QStringLiteral("Name"), name);
+        gDBIni->WriteString(U, QStringLiteral("Email"), QString());
+        gDBIni->WriteString(U, QStringLiteral("Phone"), QString());
+        const qint64 poradi = SelectAsInteger(QStringLiteral("select max(poradi) from zdroje")) + 1;
+        LiteZdroje->Append();
+        LiteZdroje->SetValue(QStringLiteral("Poradi"), poradi);
+    }
+    LiteZdroje->SetValue(QStringLiteral("ID"), number);
+    if (gDBIni->ReadInteger(U, QStringLiteral("Serial"), number) == number) {
+        LiteZdroje->SetValue(QStringLiteral("Name"), gDBIni->ReadString(U, QStringLiteral("Admin"), defaultAdmin));
+        LiteZdroje->SetValue(QStringLiteral("Email"), gDBIni->ReadString(U, QStringLiteral("Email"), QString()));
+        LiteZdroje->SetValue(QStringLiteral("Phone"), gDBIni->ReadString(U, QStringLiteral("Phone"), QString()));
+        LiteZdroje->SetValue(QStringLiteral("Aktivni"), 1);
+        LiteZdroje->SetValue(QStringLiteral("Certifikovany"), 0);
+        LiteZdroje->Post();
+    } else {
+        LiteZdroje->Cancel();
+    }
+}
+
+void Tdm::UpdateZdroj(int iZdroj)
+{
+    if (gDBIni && LiteZdroje->Active()) {
+        const QString U = QStringLiteral("UserConfig");
+        try {
+            exec(QStringLiteral("UPDATE Zdroje SET Name = ?, Email = ?, Phone = ? WHERE ID = ?"),
+                 {gDBIni->ReadString(U, QStringLiteral("Admin"), QStringLiteral("SN%1").arg(fZdroj)),
+                  gDBIni->ReadString(U, QStringLiteral("Email"), QString()),
+                  gDBIni->ReadString(U, QStringLiteral("Phone"), QString()), iZdroj});
+            LiteZdroje->Refresh();
+        } catch (const Exception &e) {
+            showError(e.message());
+        }
+    }
+    SetZdroj(iZdroj);
+}
+
+// --- Small utilities -----------------------------------------------------------------------
+
+QString Tdm::NewGUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+bool Tdm::EQ(const QStringList &A, const QStringList &B)
+{
+    return A == B;
+}
+
+void Tdm::InRefreshOff(tLiteDataSet *DataSet)
+{
+    if (fInRefresh > 0)
+        --fInRefresh;
+    if (fInRefresh == 0 && DataSet && DataSet->AfterScroll)
+        DataSet->AfterScroll(*DataSet);
+}
+
+void Tdm::AddLog(const QString &text)
+{
+    PrubehAktualizace << QStringLiteral("%1: %2").arg(
+        QDateTime::currentDateTime().toString(QStringLiteral("d.M.yyyy H:mm:ss")), text);
+}

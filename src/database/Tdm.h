@@ -1,0 +1,262 @@
+#pragma once
+
+#include "LiteDataSet.h"
+#include "SqlScript.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class IDatabaseUi;
+class RichDocument;
+enum class LoadStatus;
+class tTriggersOff;
+namespace Korvalis { class tDataFile; }
+
+// A dataset's filter, filtered flag and current row, kept while a service
+// looks through the dataset.
+struct tDataBackup
+{
+    tLiteDataSet *DS = nullptr;
+    bool F = false;
+    tDataFilter Filter;
+    tBookmark BM;
+};
+
+// The construction database: the file "Velodan.db" with "User.db" attached
+// as UserDB, one connection per thread, the datasets the windows bind to and
+// the services the rest of the program calls. One instance, dm.
+class Tdm : public QObject
+{
+    Q_OBJECT
+public:
+    using tInfoProc = std::function<void(const QString &iTxt)>;
+    // Starts the program anew with these arguments (the marker first).
+    using tRestartRunner = std::function<void(const QStringList &arguments)>;
+
+    explicit Tdm(QObject *parent = nullptr);
+    ~Tdm() override;
+
+    // --- Files ----------------------------------------------------------
+    static QString DatabaseFileName() { return QStringLiteral("Velodan.db"); }
+    static QString UserFileName() { return QStringLiteral("User.db"); }
+    // The schema version this program writes and reads.
+    int SupportedVersion();
+
+    // Creates the folder and a new database from the shipped schema and
+    // rows. An existing file is replaced only when overwrite is set; false
+    // (with LastError) when the folder or the file cannot be made or the file
+    // exists.
+    bool CreateNewDatabase(const QString &iFileName, bool overwrite = false);
+    // A new, empty user database.
+    bool CreateUserDatabase(const QString &iFileName);
+    QString LastError() const { return fLastError; }
+
+    // Opens the database (asking while the file is missing), upgrades it,
+    // attaches the user database and sets up the database settings. A
+    // refused or finished upgrade ends with EAbort (the program is ending
+    // or restarting); other failures raise with the Czech message.
+    void OpenDatabase(const QString &iFileName);
+    // The same, then the author steps with the installation's number.
+    void OpenDatabase(const QString &iFileName, int SN);
+    void CloseDatabase();
+    QString FileName() const { return fFileName; }
+
+    // The database is open and usable (from any thread).
+    bool Enabled() const { return fOpen; }
+    // Editing is possible while no synchronisation run holds the database;
+    // runs do not exist yet in this module.
+    bool Editable() const { return Enabled(); }
+    bool ResetProgram() const { return fResetProgram; }
+
+    // The connection of the calling thread (made on first use there).
+    QSqlDatabase Connection() const;
+    // Closes the calling thread's own connection (end of a worker thread).
+    void ReleaseThreadConnection();
+
+    void SetUi(IDatabaseUi *ui) { fUi = ui; }
+    void SetRestartRunner(tRestartRunner runner) { fRestartRunner = std::move(runner); }
+    void SetTerminateRequest(std::function<void()> request) { fTerminate = std::move(request); }
+    // The upgrade script in place of the shipped one (tests, maintenance).
+    void SetUpgradeScript(const QString &text) { fUpgradeScript = text; }
+    // The arguments of a restart: the marker "$$$" and then each argument.
+    static QStringList RestartCommandLine(const QStringList &arguments);
+    void RunRestartProgram();
+
+    // --- Upgrade --------------------------------------------------------
+    enum tInitResult { irCurrent, irUpgraded, irTooNew };
+    // Checks the version and upgrades an older file (a backup first, one
+    // transaction per step; a failure puts the backup back and raises).
+    tInitResult InitDatabase();
+    std::unique_ptr<Korvalis::tDataFile> LoadUpgradeScript();
+    // The version of the open file as the upgrade reads it (0: unknown).
+    int ReadFileVersion();
+
+    // --- SQL --------------------------------------------------------------
+    // Runs the statements, goes on past a failing one and returns the
+    // failures (each also logged). With triggerOff the statements run with
+    // the triggers off, in one transaction, so that the switched-off state is
+    // never committed.
+    QList<tScriptError> RunScript(const QString &SQL, const QString &Delimiter = QStringLiteral(";"),
+                                  bool TriggerOff = false);
+    // A user's script file, after confirmation; empty list when not run.
+    QList<tScriptError> ExecScript(const QString &iFileName, bool *ran = nullptr);
+    // A prepared and executed query with the values bound in order.
+    QSqlQuery OpenQuery(const QString &SQL, const QVariantList &values = {}) const;
+    // The integer of the only row: 0 without a row, "Počet záznamů není 1"
+    // for more rows.
+    qint64 SelectAsInteger(const QString &iSQL, const QVariantList &values = {}) const;
+    bool TableExists(const QString &iTableName) const;
+    bool FieldExists(const QString &FieldName, const QString &TableName) const;
+    void SetView(const QString &ViewName, const QString &Select);
+    void AddColumns(const QString &TableName, const QStringList &Columns);
+    void CreateTrigger(const QString &SQL);
+    void TriggerOff();
+    void TriggerOn();
+    bool TriggerDisabled() const { return fTriggersOff != nullptr; }
+    // Points a dataset at the same table of the user database.
+    void UpravQuery(tLiteDataSet *aQuery, const QString &aWord);
+    // The author's contact from the settings dialog, every value bound.
+    void UpdateZdrojContact(int iZdroj, const QString &Name, const QString &Phone, const QString &Email,
+                            int Status);
+
+    // --- Datasets ---------------------------------------------------------
+    tLiteDataSet *LiteKonstrukce, *qrEditKonstrukce, *LiteKratkePopisy, *LitePopisy, *LiteVyrobci,
+        *LitePodklady, *LiteZdroje, *LiteZakKon, *LiteConfig, *LiteTexty, *LitePohledy, *LiteFiltry,
+        *qrSystem;
+    QList<tLiteDataSet *> DataSets() const;
+    void RefreshAll();
+    void RefreshKonstrukce();
+    void RefreshNastaveni();
+    qint64 ChybiPolozek() const;
+    QVariant IDkonstrukce() const;
+
+    // --- Texts and blobs --------------------------------------------------
+    // The bytes of a packed blob; empty for a null or empty blob.
+    static QByteArray LoadStreamFromBlob(const QVariant &blob);
+    // The packed form of the whole stream.
+    static QByteArray SaveStreamToBlob(const QByteArray &stream);
+    QByteArray LoadPopis(const QVariant &ID);
+    // The stored text of that control name (any case); raises "Mezi texty
+    // není " and the name when there is none.
+    QByteArray LoadDbTextStream(const QString &iName);
+    QString LoadDbText(const QString &iName);
+    bool JeUvod();
+    QString LoadUvod(const QString &iTemplateName);
+    QByteArray LoadUvod();
+    void SaveUvod(const QString &iFileName);
+    void InitUvod(const QString &iTemplateName);
+    static QString UvodName() { return QStringLiteral("{UVOD}"); }
+    // The stored text, or a long description, as a document; a stream the
+    // rich-text layer cannot read stays in the document byte for byte.
+    LoadStatus LoadDbDocument(const QString &iName, RichDocument &document);
+    LoadStatus LoadPopisDocument(const QVariant &ID, RichDocument &document);
+    // Stores a document as the text of that control name (the row is made
+    // when missing).
+    void SaveDbDocument(const QString &iName, const RichDocument &document);
+
+    // --- Datasets' state and layouts ---------------------------------------
+    static tDataBackup SaveDataSet(tLiteDataSet *DS, const tDataFilter *iNewFilter = nullptr);
+    static void RestoreDataSet(const tDataBackup &DB);
+    static void SaveViewToConfig(const QByteArray &layout, const QString &ID);
+    static QByteArray LoadViewFromConfig(const QString &ID);
+
+    // --- Display texts of a construction row -------------------------------
+    static QString FullName(const QSqlRecord &r);
+    static QString Vlastnosti(const QSqlRecord &r);
+    static QString Odolnost(const QSqlRecord &r);
+    static QString LittlePopis(const QSqlRecord &r);
+    static QString Concat(const QStringList &A);
+
+    // --- Authors and rights -------------------------------------------------
+    int Zdroj() const { return fZdroj; }
+    void SetZdroj(int value);
+    void BuildAccessList();
+    bool isReadOnly(int iZdroj) const;
+    void UpdateZdroj(int iZdroj);
+    QString Podpis() const;
+    bool JsemCert() const { return fJsemCert; }
+    QStringList AccessList() const { return fAccess; }
+
+    // --- Small utilities -----------------------------------------------------
+    static QString NewGUID();
+    static bool EQ(const QStringList &A, const QStringList &B);
+    void InEditOn() { ++fInEdit; }
+    void InEditOff() { if (fInEdit > 0) --fInEdit; }
+    bool InEdit() const { return fInEdit > 0; }
+    void InRefreshOn() { ++fInRefresh; }
+    void InRefreshOff(tLiteDataSet *DataSet = nullptr);
+    bool InRefresh() const { return fInRefresh > 0; }
+    void AddLog(const QString &text);
+    QStringList PrubehAktualizace;
+    tInfoProc InfoProc;
+
+private:
+    tInitResult upgrade(int from, int to);
+    void runStep(Korvalis::tDataFile &script, int v, int from);
+    void rebuildToFinalForm(int from);
+    void oldDataSteps(int from);
+    void judgeOldFile(int judged);
+    void stampVersion(int version);
+    void compressBlobs(const QString &table, const QString &column);
+    void negateOwnRecords(int serial);
+    void fixNullTexts();
+    void attachUserDatabase();
+    void setupDataSets();
+    void openDataSets();
+    void konstrukceNewRecord(tLiteDataSet &ds);
+    void konstrukceBeforePost(tLiteDataSet &ds);
+    void konstrukceCalc(tLiteDataSet &ds);
+    void zakKonCalc(tLiteDataSet &ds);
+    void maintainOwnAuthor(int number);
+    QString connectionName() const;
+    void exec(const QString &sql, const QVariantList &values = {}) const;
+    void showError(const QString &text, const QString &caption = QStringLiteral("Chyba")) const;
+
+    QString fFileName;
+    QString fConnectionBase;
+    mutable QMutex fConnMutex;
+    mutable QStringList fConnections;
+    bool fUserAttached = false;
+    std::atomic_bool fOpen = false;
+    QString fLastError;
+    IDatabaseUi *fUi = nullptr;
+    tRestartRunner fRestartRunner;
+    std::function<void()> fTerminate;
+    QString fUpgradeScript;
+    int fOpenSN = 0;
+    bool fResetProgram = false;
+    bool fNewRecord = false;
+    int fZdroj = 0;
+    bool fJsemCert = false;
+    QStringList fAccess;
+    int fInEdit = 0;
+    int fInRefresh = 0;
+    std::unique_ptr<tTriggersOff> fTriggersOff;
+};
+
+// Switches the triggers off on one connection inside a transaction of its
+// own (a savepoint); Commit switches them on again and commits, anything
+// else rolls back. So the database never keeps TriggerStatus 0.
+class tTriggersOff
+{
+public:
+    explicit tTriggersOff(const QSqlDatabase &db);
+    ~tTriggersOff();
+    tTriggersOff(const tTriggersOff &) = delete;
+    tTriggersOff &operator=(const tTriggersOff &) = delete;
+    void Commit();
+
+private:
+    QSqlDatabase fDb;
+    QString fName;
+    bool fDone = false;
+};
+
+extern Tdm *dm;
