@@ -299,7 +299,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         built = ItemTag(body, i).contains(ObsahTag::Mark);
 
     auto pageOf = [&](int i) {
-        return pages ? pages->PageOf(editor, RichPart::Body, body.item(i).start) : 0;
+        return pages ? pages->PageOf(editor, RichPart::Body, body.item(i).start) : -1;
     };
 
     if (!built) {
@@ -349,7 +349,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
                 f.setProperty(ItemTagProperty::Tag, ObsahTag::Mark);
                 c.insertText(QStringLiteral("\t"), f);
                 f.setProperty(ItemTagProperty::Tag, ObsahTag::Cislo + QString::number(n));
-                c.insertText(QString::number(e.Page), f);
+                c.insertText(e.Page >= 0 ? QString::number(e.Page) : QStringLiteral("?"), f);
                 c.insertBlock(placeFormat, c.charFormat());
             }
             QTextDocument *d = editor.body();
@@ -376,8 +376,8 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         if (!t.startsWith(ObsahTag::Cislo))
             continue;
         const int n = entryNumber(t, ObsahTag::Cislo);
-        const QString number = anchorPage.contains(n) ? QString::number(anchorPage.value(n) + posun)
-                                                       : QStringLiteral("?");
+        const int page = anchorPage.value(n, -1);
+        const QString number = page >= 0 ? QString::number(page + posun) : QStringLiteral("?");
         QTextCursor c(body.textDocument());
         c.setPosition(body.item(i).start + 1);
         const QTextCharFormat f = c.charFormat();
