@@ -7,6 +7,7 @@
 #include "Packing.h"
 #include "TemplateFormat.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,6 +65,66 @@ public:
     void FormatCell(QTextTable *, int, int) override {}
     void FormatItem(QTextCursor &) override {}
     QString GetVariableList() override { return {}; }
+};
+
+// ------------------------------------------------------------ layout
+
+// Laying out after every edit costs more than the edit, above all in big
+// tables; documents being generated go without a layout and get it back,
+// with the label drawing, once they are done.
+class NoLayout : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+class LayoutPause
+{
+public:
+    explicit LayoutPause(RichDocument &doc, bool restore = true) : m_doc(doc), m_restore(restore)
+    {
+        for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
+            m_doc.part(p)->setDocumentLayout(new NoLayout(m_doc.part(p)));
+    }
+    ~LayoutPause()
+    {
+        if (m_restore)
+            for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
+                resume(p);
+    }
+    void resume(RichPart p)
+    {
+        QTextDocument *d = m_doc.part(p);
+        if (dynamic_cast<NoLayout *>(d->documentLayout())) {
+            d->setDocumentLayout(nullptr); // the text engine makes its own again
+            RegisterRichObjects(d);
+        }
+    }
+    LayoutPause(const LayoutPause &) = delete;
+    LayoutPause &operator=(const LayoutPause &) = delete;
+
+private:
+    RichDocument &m_doc;
+    bool m_restore;
+};
+
+// A document that only carries content from one step to the next.
+class WorkDocument : public RichDocument
+{
+public:
+    WorkDocument() : m_pause(*this, false) {}
+
+private:
+    LayoutPause m_pause;
 };
 
 // ------------------------------------------------------------ moving content
@@ -168,7 +229,7 @@ Piece pieceFor(RichDocument &dst, const RichDocument &src, RichPart part)
     copyPictures(dst, src);
     if (adoptStyles(dst, src))
         return {QTextDocumentFragment(src.part(part)), src.part(part)->begin().blockFormat()};
-    RichDocument temp;
+    WorkDocument temp;
     temp.styles() = dst.styles();
     loadPartRaw(temp.body(), src.part(part));
     conformStyles(temp, RichPart::Body, src.styles());
@@ -484,6 +545,7 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
     try {
         m_posun = iPosun;
         out.clear();
+        LayoutPause pause(out);
         if (m_source->OkDataProperty(&templ)) {
             if (loadConfig) {
                 const QByteArray *configs[] = {&m_config.HeaderConfig, &m_config.FooterConfig};
@@ -512,6 +574,7 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
                 ctx.chain << (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
             }
             generateDocument(templ, RichPart::Body, out, RichPart::Body, false, 0, ds, ctx);
+            pause.resume(RichPart::Body);
             const int place = FindContentsPlace(out);
             if (place >= 0)
                 GenerujObsah(out, place);
@@ -556,6 +619,7 @@ bool tReportGenerator::generateFromStream(const QByteArray &stream, RichDocument
     m_warnings.clear();
     out.clear();
     out.styles() = work.styles();
+    LayoutPause pause(out);
     if (m_source && m_source->OkDataProperty(&work)) {
         Context ctx;
         ctx.baseFolder = baseFolder;
@@ -601,7 +665,7 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
                 } else {
                     // Each further copy is generated on its own and appended,
                     // so the walk never goes over the copies before it again.
-                    RichDocument copy;
+                    WorkDocument copy;
                     copy.styles() = out.styles();
                     loadPart(copy, RichPart::Body, templ, templPart);
                     ItemList list(copy, RichPart::Body);
@@ -684,13 +748,13 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
     const tDefine def(define);
     RichDocument &doc = list.document();
 
-    RichDocument body;
+    WorkDocument body;
     body.styles() = doc.styles();
     copyPictures(body, doc);
     if (e > b + 1)
         loadItems(body, list, b + 1, e - 1);
 
-    RichDocument result;
+    WorkDocument result;
     result.styles() = doc.styles();
     bool any = false;
     {
@@ -727,7 +791,7 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
     RichDocument &doc = list.document();
     // The included content is generated on its own, with the chain that
     // brought it, and then put in place of the label.
-    RichDocument work;
+    WorkDocument work;
     work.styles() = doc.styles();
     copyPictures(work, doc);
     copyPictures(work, content);
@@ -769,7 +833,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         if (ctx.chain.contains(key) || ctx.chain.contains(info.absoluteFilePath()))
             fail(GenerateMessage::FileIncludesItself, fileName);
         QFile f(path);
-        RichDocument content;
+        WorkDocument content;
         if (!f.open(QIODevice::ReadOnly) || NativeFormat::Load(content, f.readAll()) != LoadStatus::Ok)
             fail(GenerateMessage::InsertFile, fileName);
         return insertIncluded(list, i, content, key, fileName, true, info.absolutePath(), ctx);
@@ -791,7 +855,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
             deleteItem(list, i);
             return i;
         }
-        RichDocument content;
+        WorkDocument content;
         if (NativeFormat::Load(content, bytes) != LoadStatus::Ok)
             fail(GenerateMessage::InsertStream, v.NameVar);
         const QString key = QStringLiteral("stream:") + v.NameVar + u':'
@@ -807,7 +871,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         deleteItem(list, i);
         if (v.asString.isEmpty())
             return indexAt(list, at.position());
-        RichDocument work;
+        WorkDocument work;
         work.styles() = doc.styles();
         if (v.asString.contains(u'\r')) {
             static const QRegularExpression eol(QStringLiteral("\r\n|\r|\n"));
@@ -881,7 +945,7 @@ void tReportGenerator::fillRow(ItemList &list, int tableItem, int row, const Con
             // The cell is generated as a document of its own with the same
             // data section; a table in it finds the section locked and is
             // filled from the current record.
-            RichDocument part;
+            WorkDocument part;
             part.styles() = doc.styles();
             copyPictures(part, doc);
             {
@@ -891,7 +955,7 @@ void tReportGenerator::fillRow(ItemList &list, int tableItem, int row, const Con
                 first.setBlockFormat(cell.firstCursorPosition().blockFormat());
             }
             clearCell(cell);
-            RichDocument result;
+            WorkDocument result;
             result.styles() = doc.styles();
             generateDocument(part, RichPart::Body, result, RichPart::Body, false, ctx.level + 1, ctx.ds,
                              ctx);

@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 #include "ReportGenerator.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -209,6 +210,9 @@ TEST(ReportGenerator, DoGenerateHeaderFooterHintAndDataProperty)
     EXPECT_EQ(DumpPart(run.out, RichPart::Footer), (QStringList{"¶Strana ", "‹Page:‹Page››"}));
     EXPECT_EQ(run.generator.Posun(), 2);
     EXPECT_EQ(run.generator.Hint(), "Zpracováno za 0 s");
+    for (RichPart part : {RichPart::Body, RichPart::Header, RichPart::Footer})
+        EXPECT_NE(run.out.part(part)->documentLayout()->handlerForObject(RichObject::Label), nullptr)
+            << "the report is laid out again, labels drawn, once generation is done";
 
     // The data source refuses the template: nothing is generated, the hint still comes.
     Generation refused;
