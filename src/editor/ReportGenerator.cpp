@@ -888,9 +888,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         if (p.fragment.isEmpty() && work.body()->characterCount() > 1)
             fail(GenerateMessage::SaveStream);
         const int start = at.position();
-        const int end = insertPiece(list, at, p, startsParagraph);
-        if (end <= start)
-            fail(GenerateMessage::InsertVariable, v.NameVar);
+        insertPiece(list, at, p, startsParagraph);
         i = indexAt(list, start);
         if (v.FormatEx && i < list.count()) {
             QTextCursor c = selectItem(list, i);
@@ -1141,6 +1139,14 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
 }
 
 // ========================================================== table of contents
+
+tVarRecord tReportGenerator::GetVariable(const QString &aName, const QString &aDefine,
+                                         const RichDocument &document, int position) const
+{
+    const int page = m_pages ? m_pages->PageOf(document, RichPart::Body, position) : 1;
+    const int count = m_pages ? m_pages->PageCount(document) : 1;
+    return BuiltInVariable(aName, aDefine, page, count, m_posun, QDateTime::currentDateTime());
+}
 
 int tReportGenerator::FindContentsPlace(const RichDocument &document)
 {

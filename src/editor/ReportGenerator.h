@@ -90,6 +90,11 @@ public:
     static void ParseString(RichDocument &rv, const QString &s, int &StyleNo, int aParaNo,
                             bool AppendLine);
 
+    // The built-in variables (date, time, page, page count) for a position in
+    // the body of a document, pages from the page lookup plus the offset.
+    tVarRecord GetVariable(const QString &aName, const QString &aDefine, const RichDocument &document,
+                           int position) const;
+
     // The first table-of-contents place among the body's top-level items, -1 when none.
     static int FindContentsPlace(const RichDocument &document);
 

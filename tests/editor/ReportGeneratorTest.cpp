@@ -135,6 +135,8 @@ TEST(ReportGenerator, ValuesByKind)
         {"$Formatovany", {"¶a", "b", "c"}},
         // Two lines inside a paragraph: the paragraph goes on, the line breaks once.
         {"Před~ $Radky ~za", {"¶Před první", "↵druhý za"}},
+        // A formatted text of commands alone leaves nothing behind.
+        {"Před~ $JenPrikaz ~za", {"¶Před  za"}},
         // A stream: its own paragraphs, its variables replaced in the same pass.
         {"A | $Vlozeny | B", {"¶A", "¶Vložený text ", "Požární úsek", "¶B"}},
         // An empty stream inserts nothing.

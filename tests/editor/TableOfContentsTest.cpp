@@ -212,3 +212,22 @@ TEST(TableOfContents, GenerationBuildsItAtThePlace)
     EXPECT_EQ(DumpPart(out), (QStringList{"¶Kapitola Bytový dům Lipová", "\t", "6", "¶‹Obsah:›",
                                           "¶Kapitola ", "Bytový dům Lipová"}));
 }
+
+TEST(TableOfContents, PageVariablesComeFromThePagedDocumentPlusTheOffset)
+{
+    Report r({"Úvod:1", "Kapitola:1"});
+    FakePages pages;
+    pages.pages = {{"Kapitola", 4}};
+    pages.count = 3;
+    tReportGenerator generator;
+    generator.SetPageLookup(&pages);
+    generator.SetPosun(2);
+    const int inKapitola = r.doc.body()->lastBlock().position();
+    const tVarRecord count = generator.GetVariable("pagecount", "", r.doc, inKapitola);
+    EXPECT_EQ(count.asString, "5");
+    EXPECT_FALSE(count.ToText);
+    const tVarRecord page = generator.GetVariable("Str", "Str\tFormV=strana %d\r\n", r.doc, inKapitola);
+    EXPECT_EQ(page.asString, "strana 6");
+    EXPECT_TRUE(page.ToText);
+    EXPECT_EQ(generator.GetVariable("Jiná", "", r.doc, 0).TypVal, tvNone);
+}
