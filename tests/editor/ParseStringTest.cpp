@@ -1,9 +1,11 @@
 #include "ItemList.h"
 #include "QtPrinters.h"
+#include "ReportFixture.h"
 #include "ReportGenerator.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +116,17 @@ TEST(ParseString, ParagraphsLinesAndTheSharedStyle)
     tReportGenerator::ParseString(doc, "\\Bx", again, -1, false);
     EXPECT_EQ(doc.styles().textStyleCount(), count);
     EXPECT_FALSE(doc.styles().textStyle(again).standard);
+}
+
+TEST(ParseString, LinksOfAFormattedValueSurviveGeneration)
+{
+    // The pieces of a report travel through work documents; a link must arrive as a link.
+    TemplateDefs defs;
+    defs.sections["Hodnoty"] = "TypeS=1";
+    FakeDataSource source(FakeDataSource::LoadFixture(), defs);
+    tReportGenerator generator(&source);
+    RichDocument templ, out;
+    BuildTemplate(templ, "Hodnoty> | $Odkaz | <Hodnoty", defs);
+    generator.DoGenerate(templ, out, source.Root(), 0, false);
+    EXPECT_EQ(describe(out), (QStringList{"¶viz ", "www.velodan.cz[U][#0000ff][link www.velodan.cz]"}));
 }
