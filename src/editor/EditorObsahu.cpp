@@ -324,12 +324,15 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
                     text += u' ';
                 text += body.text(i);
             }
-            SetItemTag(body, first, ObsahTag::Anchor + QString::number(entries.size()));
             text.replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');
             text.replace(QChar::LineSeparator, u' ').replace(QChar::ParagraphSeparator, u' ');
             text = text.simplified();
-            if (!text.isEmpty())
-                entries << tObsahItem{text, level, first, pageOf(first)};
+            // Only a heading that makes an entry is its anchor: a blank heading
+            // with the next entry's number would lend that entry its page.
+            if (text.isEmpty())
+                continue;
+            SetItemTag(body, first, ObsahTag::Anchor + QString::number(entries.size()));
+            entries << tObsahItem{text, level, first, pageOf(first)};
         }
 
         if (!entries.isEmpty()) {

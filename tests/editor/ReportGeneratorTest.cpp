@@ -345,6 +345,28 @@ TEST(ReportGenerator, FilesThatIncludeThemselvesFailFast)
         EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.tokens;
     }
 
+    // A long chain of different files ends at a fixed depth.
+    QMap<QString, QString> chain;
+    for (int k = 0; k < 20; ++k)
+        chain.insert(QString("F%1").arg(k), QString("f%1.vdt").arg(k));
+    const TemplateDefs chainDefs = fileDefs(chain);
+    for (int k = 0; k < 20; ++k)
+        writeTemplate(dir.path() + QString("/f%1.vdt").arg(k), QString("úroveň @F%1").arg(k + 1), chainDefs);
+    {
+        FakeDataSource source(FakeDataSource::LoadFixture(), chainDefs);
+        tReportGenerator generator(&source);
+        RichDocument templ, out;
+        BuildTemplate(templ, "@F0", chainDefs);
+        QString message;
+        try {
+            generator.DoGenerate(templ, out, source.Root(), 0, false, dir.path() + "/hlavni.vdt");
+        } catch (const EGenerateError &e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, QString("Vkládané soubory a proměnné jsou vnořeny příliš hluboko (\"f%1.vdt\")")
+                               .arg(tReportGenerator::kMaxIncludeDepth - 1));
+    }
+
     // A template file that includes itself by its own name.
     writeTemplate(dir.path() + "/hlavni.vdt", "@Hlavni", fileDefs({{"Hlavni", "hlavni.vdt"}}));
     FakeDataSource source(FakeDataSource::LoadFixture(), defs);

@@ -135,6 +135,15 @@ TEST(TableOfContents, WhichHeadingsMakeEntries)
     }
 }
 
+TEST(TableOfContents, ABlankHeadingLendsNoEntryItsPage)
+{
+    Report r({"#Obsah", "   :1", "Text:0", "Závěr:1"});
+    FakePages pages;
+    pages.pages = {{"   ", 2}, {"Závěr", 9}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    EXPECT_EQ(r.dump().mid(0, 3), (QStringList{"¶Závěr", "\t", "9"}));
+}
+
 TEST(TableOfContents, ADocumentsOwnContentsStyleIsUsedUnchanged)
 {
     Report r(kBody);
