@@ -269,6 +269,25 @@ bool isOnlyEmptyItem(const ItemList &list)
     return list.count() == 1 && list.kind(0) == ItemKind::Text && list.item(0).start == list.item(0).end;
 }
 
+// The character the text engine puts where a frame (a table) ends.
+constexpr char16_t kEndOfFrame = 0xfdd1;
+
+// The empty paragraph between a table and the end of its frame, which is
+// there only because the text engine wants one.
+bool isTrailingPlaceholder(const QTextCursor &c)
+{
+    const QTextBlock b = c.block();
+    if (b.length() != 1 || b.position() == 0)
+        return false;
+    int end = c.currentFrame()->lastPosition();
+    if (QTextTable *t = c.currentTable()) {
+        const QTextTableCell cell = t->cellAt(c);
+        if (cell.isValid())
+            end = cell.lastCursorPosition().position();
+    }
+    return b.position() == end && c.document()->characterAt(b.position() - 1) == QChar(kEndOfFrame);
+}
+
 // Inserts a piece at a place of a list (a cursor that followed the edits
 // made there). The piece's first item starts a paragraph of its own when
 // startsParagraph is set, else it continues the paragraph it lands in; what
@@ -281,9 +300,11 @@ int insertPiece(const ItemList &list, QTextCursor c, const Piece &p, bool starts
     QTextDocument *d = list.textDocument();
     c.clearSelection();
     const QTextBlockFormat first = withPageBreak(p.first, pageBreak);
-    if (isOnlyEmptyItem(list)) {
-        // An empty cell or document: the piece takes the place of the empty paragraph.
-        c = list.cursorBefore(0);
+    if (isOnlyEmptyItem(list) || isTrailingPlaceholder(c)) {
+        // An empty cell or document, or the empty paragraph the text engine
+        // keeps behind a table: the piece takes the place of the empty paragraph.
+        if (isOnlyEmptyItem(list))
+            c = list.cursorBefore(0);
         const int at = c.position();
         c.insertFragment(p.fragment);
         QTextCursor f(d);

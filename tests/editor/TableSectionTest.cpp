@@ -203,3 +203,20 @@ TEST(TableSection, RepeatSectionInsideACellGeneratesInTheCell)
     generator.DoGenerate(templ, out, source.Root(), 0, false);
     EXPECT_EQ(DumpPart(out), (QStringList{"¶table 1x2", "  0,0: ¶Budovy", "  0,1: ¶Budova A ¶Budova B"}));
 }
+
+TEST(TableSection, SectionsBesideATableKeepTheirParagraphs)
+{
+    TemplateDefs defs;
+    defs.sections["Budovy"] = "TypeS=1";
+    FakeDataSource source(FakeDataSource::LoadFixture(), defs);
+    tReportGenerator generator(&source);
+    RichDocument templ, out;
+    QTextCursor c(templ.body());
+    BuildTokens(templ, c, "Budovy> | $Nazev | <Budovy |", defs);
+    BuildTable(templ, c, 1, 1, {"$Objekt"}, defs);
+    BuildTokens(templ, c, "Budovy> | -~ $Nazev | <Budovy", defs);
+    generator.DoGenerate(templ, out, source.Root(), 0, false);
+    // The empty paragraph the template has before its table stays.
+    EXPECT_EQ(DumpPart(out), (QStringList{"¶Budova A", "¶Budova B", "¶", "¶table 1x1", "  0,0: ¶Bytový dům Lipová",
+                                          "¶- ", "Budova A", "¶- ", "Budova B"}));
+}
