@@ -672,6 +672,7 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
     }
 
     bool any = false;
+    std::unique_ptr<WorkDocument> copy; // one for all further copies
     ds->Open();
     try {
         // The first pass is made before any end test, so a section without
@@ -686,12 +687,13 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
                 } else {
                     // Each further copy is generated on its own and appended,
                     // so the walk never goes over the copies before it again.
-                    WorkDocument copy;
-                    copy.styles() = out.styles();
-                    loadPart(copy, RichPart::Body, templ, templPart);
-                    ItemList list(copy, RichPart::Body);
+                    if (!copy)
+                        copy = std::make_unique<WorkDocument>();
+                    copy->styles() = out.styles();
+                    loadPart(*copy, RichPart::Body, templ, templPart);
+                    ItemList list(*copy, RichPart::Body);
                     generateItems(list, 0, sub);
-                    appendPiece(out, outPart, pieceFor(out, copy, RichPart::Body), pageBreaks);
+                    appendPiece(out, outPart, pieceFor(out, *copy, RichPart::Body), pageBreaks);
                 }
                 any = true;
                 if (table)
