@@ -1,0 +1,1382 @@
+#include "ReportGenerator.h"
+
+#include "EditorObsahu.h"
+#include "Format.h"
+#include "ItemTags.h"
+#include "NativeFormat.h"
+#include "Packing.h"
+#include "TemplateFormat.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+
+struct tReportGenerator::Context
+{
+    int level = 0;
+    tDataSectionPtr ds;
+    QStringList chain;      // files and stream values being included, outermost first
+    QString baseFolder;     // where relative includes are found
+};
+
+namespace {
+
+[[noreturn]] void fail(const QString &message, const QString &arg = QString())
+{
+    throw EGenerateError(message.contains(u"%s") ? Format(message, {arg}) : message);
+}
+
+// Stands in for a data section the data source did not give: one pass, no
+// records, no values.
+class tEmptySection : public tDataSection
+{
+public:
+    void Open() override {}
+    void First() override {}
+    void Next() override {}
+    void Last() override {}
+    void Prev() override {}
+    bool eof() override { return true; }
+    bool bof() override { return true; }
+    bool Active() override { return true; }
+    bool print() override { return true; }
+    void Close() override {}
+    int RecCount() override { return 0; }
+    int RecNo() override { return 0; }
+    tDataSectionPtr Owner() override { return nullptr; }
+    QString Name() override { return {}; }
+    tDefine *Define() override { return nullptr; }
+    tTypeSection TypeS() override { return tsStatic; }
+    bool TableLocked() override { return false; }
+    void LockTable() override {}
+    void UnlockTable() override {}
+    tVarRecord GetVariable(const QString &, const QString &) override { return {}; }
+    bool PrintSection(const QString &) override { return true; }
+    bool BreakMergeRaw() override { return false; }
+    void FormatCell(QTextTable *, int, int) override {}
+    void FormatItem(QTextCursor &) override {}
+    QString GetVariableList() override { return {}; }
+};
+
+// ------------------------------------------------------------ layout
+
+// Laying out after every edit costs more than the edit, above all in big
+// tables; documents being generated go without a layout and get it back,
+// with the label drawing, once they are done.
+class NoLayout : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+class LayoutPause
+{
+public:
+    explicit LayoutPause(RichDocument &doc, bool restore = true) : m_doc(doc), m_restore(restore)
+    {
+        for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
+            m_doc.part(p)->setDocumentLayout(new NoLayout(m_doc.part(p)));
+    }
+    ~LayoutPause()
+    {
+        if (m_restore)
+            for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
+                resume(p);
+    }
+    void resume(RichPart p)
+    {
+        QTextDocument *d = m_doc.part(p);
+        if (dynamic_cast<NoLayout *>(d->documentLayout())) {
+            d->setDocumentLayout(nullptr); // the text engine makes its own again
+            RegisterRichObjects(d);
+        }
+    }
+    LayoutPause(const LayoutPause &) = delete;
+    LayoutPause &operator=(const LayoutPause &) = delete;
+
+private:
+    RichDocument &m_doc;
+    bool m_restore;
+};
+
+// A document that only carries content from one step to the next.
+class WorkDocument : public RichDocument
+{
+public:
+    WorkDocument() : m_pause(*this, false) {}
+
+private:
+    LayoutPause m_pause;
+};
+
+// ------------------------------------------------------------ moving content
+
+// Work documents start from the style sheet of the document they feed and
+// only ever append styles, so moving content back is a plain copy once the
+// target has taken over the appended styles.
+template <typename T>
+bool isPrefix(const QList<T> &a, const QList<T> &b)
+{
+    if (a.size() > b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k)
+        if (!(a[k] == b[k]))
+            return false;
+    return true;
+}
+
+bool adoptStyles(RichDocument &dst, const RichDocument &src)
+{
+    const RichStyleSheet &s = src.styles();
+    RichStyleSheet &d = dst.styles();
+    if (isPrefix(d.textStyles, s.textStyles) && isPrefix(d.paraStyles, s.paraStyles)) {
+        if (d.textStyles.size() != s.textStyles.size() || d.paraStyles.size() != s.paraStyles.size())
+            d = s;
+        return true;
+    }
+    return isPrefix(s.textStyles, d.textStyles) && isPrefix(s.paraStyles, d.paraStyles);
+}
+
+void copyPictures(RichDocument &dst, const RichDocument &src)
+{
+    for (const QString &name : src.pictureNames())
+        if (dst.picture(name).isEmpty())
+            dst.addPicture(src.picture(name));
+}
+
+// A whole part copied into an empty part; the first paragraph keeps its look,
+// which a fragment alone would not bring along.
+void loadPartRaw(QTextDocument *dst, const QTextDocument *src)
+{
+    dst->clear();
+    QTextCursor c(dst);
+    c.insertFragment(QTextDocumentFragment(src));
+    QTextCursor first(dst);
+    first.setBlockFormat(src->begin().blockFormat());
+    first.setBlockCharFormat(src->begin().charFormat());
+}
+
+// Content whose style numbers come from another sheet takes the equal styles
+// of its own document's sheet (added when missing); labels, tags and links stay.
+void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
+{
+    QList<int> textMap, paraMap;
+    for (const TextStyle &s : from.textStyles)
+        textMap << doc.styles().findOrAddTextStyle(s);
+    for (const ParaStyle &s : from.paraStyles)
+        paraMap << doc.styles().findOrAddParaStyle(s);
+    QTextDocument *d = doc.part(part);
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+        QTextCursor bc(b);
+        QTextBlockFormat bf = doc.styles().blockFormat(
+            paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
+        bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
+        bc.setBlockFormat(bf);
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const QTextCharFormat f = frag.charFormat();
+            if (f.isImageFormat())
+                continue;
+            const int mapped = textMap.value(f.property(RichProperty::TextStyleNo).toInt());
+            QTextCharFormat nf;
+            if (IsLabelFormat(f)) {
+                LabelInfo l = LabelOf(f);
+                l.textStyle = mapped;
+                nf = LabelFormat(doc.styles().charFormat(mapped), l);
+            } else {
+                nf = doc.styles().charFormat(mapped);
+                for (int p : {int(ItemTagProperty::Tag), int(QTextFormat::AnchorHref),
+                              int(QTextFormat::IsAnchor)})
+                    if (f.hasProperty(p))
+                        nf.setProperty(p, f.property(p));
+            }
+            QTextCursor fc(d);
+            fc.setPosition(frag.position());
+            fc.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
+            fc.setCharFormat(nf);
+        }
+    }
+}
+
+// A part of one document ready to go into another: the content and the look
+// of its first paragraph.
+struct Piece
+{
+    QTextDocumentFragment fragment;
+    QTextBlockFormat first;
+};
+
+Piece pieceFor(RichDocument &dst, const RichDocument &src, RichPart part)
+{
+    copyPictures(dst, src);
+    if (adoptStyles(dst, src))
+        return {QTextDocumentFragment(src.part(part)), src.part(part)->begin().blockFormat()};
+    WorkDocument temp;
+    temp.styles() = dst.styles();
+    loadPartRaw(temp.body(), src.part(part));
+    conformStyles(temp, RichPart::Body, src.styles());
+    dst.styles() = temp.styles();
+    return {QTextDocumentFragment(temp.body()), temp.body()->begin().blockFormat()};
+}
+
+void loadPart(RichDocument &dst, RichPart dstPart, const RichDocument &src, RichPart srcPart)
+{
+    const Piece p = pieceFor(dst, src, srcPart);
+    QTextDocument *d = dst.part(dstPart);
+    d->clear();
+    QTextCursor c(d);
+    c.insertFragment(p.fragment);
+    QTextCursor first(d);
+    first.setBlockFormat(p.first);
+}
+
+QTextBlockFormat withPageBreak(QTextBlockFormat f, bool on)
+{
+    if (on)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return f;
+}
+
+// Appends a piece as new paragraphs at the end of a part.
+void appendPiece(RichDocument &dst, RichPart part, const Piece &p, bool pageBreak)
+{
+    QTextCursor c(dst.part(part));
+    c.movePosition(QTextCursor::End);
+    c.insertBlock(withPageBreak(p.first, pageBreak));
+    c.insertFragment(p.fragment);
+}
+
+bool isOnlyEmptyItem(const ItemList &list)
+{
+    return list.count() == 1 && list.kind(0) == ItemKind::Text && list.item(0).start == list.item(0).end;
+}
+
+// The character the text engine puts where a frame (a table) ends.
+constexpr char16_t kEndOfFrame = 0xfdd1;
+
+// The empty paragraph between a table and the end of its frame, which is
+// there only because the text engine wants one.
+bool isTrailingPlaceholder(const QTextCursor &c)
+{
+    const QTextBlock b = c.block();
+    if (b.length() != 1 || b.position() == 0)
+        return false;
+    int end = c.currentFrame()->lastPosition();
+    if (QTextTable *t = c.currentTable()) {
+        const QTextTableCell cell = t->cellAt(c);
+        if (cell.isValid())
+            end = cell.lastCursorPosition().position();
+    }
+    return b.position() == end && c.document()->characterAt(b.position() - 1) == QChar(kEndOfFrame);
+}
+
+// Inserts a piece at a place of a list (a cursor that followed the edits
+// made there). The piece's first item starts a paragraph of its own when
+// startsParagraph is set, else it continues the paragraph it lands in; what
+// follows keeps its own breaks: an item that started a paragraph still does,
+// one that continued its paragraph continues the piece's last one. Returns
+// the position just after the inserted content.
+int insertPiece(const ItemList &list, QTextCursor c, const Piece &p, bool startsParagraph,
+                bool pageBreak = false)
+{
+    QTextDocument *d = list.textDocument();
+    c.clearSelection();
+    const QTextBlockFormat first = withPageBreak(p.first, pageBreak);
+    if (isOnlyEmptyItem(list) || isTrailingPlaceholder(c)) {
+        // An empty cell or document, or the empty paragraph the text engine
+        // keeps behind a table: the piece takes the place of the empty paragraph.
+        if (isOnlyEmptyItem(list))
+            c = list.cursorBefore(0);
+        const int at = c.position();
+        c.insertFragment(p.fragment);
+        QTextCursor f(d);
+        f.setPosition(at);
+        f.setBlockFormat(first);
+        return c.position();
+    }
+    if (!startsParagraph) {
+        c.insertFragment(p.fragment);
+    } else if (c.atBlockStart()) {
+        const int at = c.position();
+        c.insertBlock(c.blockFormat(), c.charFormat());
+        c.setPosition(at);
+        c.insertFragment(p.fragment);
+        QTextCursor f(d);
+        f.setPosition(at);
+        f.setBlockFormat(first);
+    } else {
+        c.insertBlock(first);
+        c.insertFragment(p.fragment);
+    }
+    return c.position();
+}
+
+// The first item at or after a position; an item that reaches over it (text
+// that ran together with what came in before it) counts as after it.
+int indexAt(const ItemList &list, int position)
+{
+    const int n = list.count();
+    for (int i = 0; i < n; ++i)
+        if (list.item(i).start >= position || list.item(i).end > position)
+            return i;
+    return n;
+}
+
+QTextCursor cursorAt(const ItemList &list, int i)
+{
+    QTextCursor c(list.textDocument());
+    c.setPosition(i < list.count() ? list.item(i).start : list.cursorBefore(i).position());
+    return c;
+}
+
+// A copy of the items from..to of a list as the body of an empty work document.
+void loadItems(RichDocument &work, const ItemList &list, int from, int to)
+{
+    QTextCursor src(list.textDocument());
+    src.setPosition(list.item(from).start);
+    src.setPosition(list.item(to).end, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment frag(src);
+    work.body()->clear();
+    QTextCursor c(work.body());
+    c.insertFragment(frag);
+    QTextBlockFormat bf = list.textDocument()->findBlock(list.item(from).start).blockFormat();
+    if (!list.item(from).startsParagraph)
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    QTextCursor first(work.body());
+    first.setBlockFormat(bf);
+}
+
+bool isEmptyPart(const ItemList &list)
+{
+    for (int i = 0; i < list.count(); ++i)
+        if (list.kind(i) != ItemKind::Text || !list.text(i).isEmpty() || list.textStyle(i) != 0)
+            return false;
+    return true;
+}
+
+// -------------------------------------------------------------- item editing
+
+QTextCursor selectItem(const ItemList &list, int i)
+{
+    QTextCursor c(list.textDocument());
+    c.setPosition(list.item(i).start);
+    c.setPosition(list.item(i).end, QTextCursor::KeepAnchor);
+    return c;
+}
+
+void removeRange(QTextDocument *d, int from, int to)
+{
+    QTextCursor c(d);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+// Removes items from..to; when they were whole paragraphs the paragraphs go
+// too. (The list's own deletion must not be used after a table: emptying the
+// last paragraph behind one takes the whole part with it.)
+void deleteItems(ItemList &list, int from, int to)
+{
+    const int n = list.count();
+    from = qMax(0, from);
+    to = qMin(to, n - 1);
+    if (from > to)
+        return;
+    const RichItem first = list.item(from);
+    const bool wholeParagraphs = first.startsParagraph && (to + 1 == n || list.item(to + 1).startsParagraph);
+    int start = first.start;
+    if (first.lineBreak && !first.startsParagraph)
+        --start;
+    QTextDocument *d = list.textDocument();
+    removeRange(d, start, list.item(to).end);
+    if (!wholeParagraphs)
+        return;
+    const QTextBlock b = d->findBlock(start);
+    if (!b.isValid() || b.length() != 1)
+        return;
+    QTextCursor c(d);
+    if (b.position() > 0 && d->characterAt(b.position() - 1) == QChar::ParagraphSeparator) {
+        c.setPosition(b.position() - 1);
+        c.setPosition(b.position(), QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    } else if (d->characterAt(b.position()) == QChar::ParagraphSeparator && b.next().isValid()
+               && b.next().position() == b.position() + 1) {
+        // First paragraph of its frame: the next one takes its place and keeps its look.
+        const QTextBlockFormat keep = b.next().blockFormat();
+        c.setPosition(b.position());
+        c.setPosition(b.position() + 1, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        c.setBlockFormat(keep);
+    }
+    // Else the empty paragraph stands between a table and the end of its
+    // frame, where the text engine needs one anyway.
+}
+
+void deleteItem(ItemList &list, int i)
+{
+    deleteItems(list, i, i);
+}
+
+// Deletes a label so that what follows keeps its place on the page: it takes
+// over the label's paragraph or line; a label alone in its paragraph takes
+// the paragraph with it.
+void deleteLabelKeepLayout(ItemList &list, int i)
+{
+    const int n = list.count();
+    const RichItem it = list.item(i);
+    const bool hasNext = i + 1 < n;
+    const RichItem next = hasNext ? list.item(i + 1) : RichItem();
+    QTextDocument *d = list.textDocument();
+    if (it.startsParagraph) {
+        if (!hasNext || next.startsParagraph) {
+            deleteItem(list, i);
+        } else if (next.lineBreak) {
+            removeRange(d, it.start, next.start); // the line break goes with the label
+        } else {
+            removeRange(d, it.start, it.end);
+        }
+    } else if (it.lineBreak) {
+        if (hasNext && !next.startsParagraph && !next.lineBreak)
+            removeRange(d, it.start, it.end); // the next item starts the line now
+        else
+            removeRange(d, it.start - 1, it.end);
+    } else {
+        removeRange(d, it.start, it.end);
+    }
+}
+
+void setPageBreakBefore(ItemList &list, int i)
+{
+    if (i >= list.count())
+        return;
+    QTextCursor c = list.cursorBefore(i);
+    if (!list.item(i).startsParagraph) {
+        c.insertBlock(c.blockFormat(), c.charFormat());
+    }
+    RichDocument::setPageBreakBefore(c, true);
+}
+
+QString shownText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
+// ------------------------------------------------------------------ tables
+
+struct CellRef
+{
+    int row, column;
+};
+
+bool isOrigin(const QTextTableCell &cell, int row, int column)
+{
+    return cell.isValid() && cell.row() == row && cell.column() == column;
+}
+
+bool cellHasContent(const QTextTableCell &cell)
+{
+    return cell.lastCursorPosition().position() > cell.firstCursorPosition().position()
+        || cell.firstCursorPosition().currentTable() != cell.lastCursorPosition().currentTable();
+}
+
+QTextDocumentFragment cellContent(const QTextTableCell &cell)
+{
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(c);
+}
+
+void clearCell(const QTextTableCell &cell)
+{
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+void setCellContent(const QTextTableCell &cell, const QTextDocumentFragment &content,
+                    const QTextBlockFormat &first)
+{
+    clearCell(cell);
+    QTextCursor c = cell.firstCursorPosition();
+    const int at = c.position();
+    c.insertFragment(content);
+    QTextCursor f(cell.firstCursorPosition().document());
+    f.setPosition(at);
+    f.setBlockFormat(first);
+}
+
+// True when every cell that reaches into the rectangle lies wholly inside it,
+// so that merging it keeps the table's grid.
+bool canMerge(QTextTable *t, int row, int column, int rows, int columns)
+{
+    if (row < 0 || column < 0 || row + rows > t->rows() || column + columns > t->columns())
+        return false;
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() < row || cell.column() < column || cell.row() + cell.rowSpan() > row + rows
+                || cell.column() + cell.columnSpan() > column + columns)
+                return false;
+        }
+    return true;
+}
+
+QString cellText(const ItemList &cell)
+{
+    QString out;
+    for (int i = 0; i < cell.count(); ++i)
+        out += cell.text(i);
+    return out;
+}
+
+} // namespace
+
+// ==================================================================== generation
+
+void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const tDataSectionPtr &ds,
+                                  int iPosun, bool loadConfig, const QString &templateFileName)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!m_source)
+        return;
+    m_warnings.clear();
+    auto setHint = [&] { m_hint = Format(GenerateMessage::Elapsed, {int(timer.elapsed() / 1000)}); };
+    try {
+        m_posun = iPosun;
+        out.clear();
+        LayoutPause pause(out);
+        if (m_source->OkDataProperty(&templ)) {
+            if (loadConfig) {
+                const QByteArray *configs[] = {&m_config.HeaderConfig, &m_config.FooterConfig};
+                const RichPart parts[] = {RichPart::Header, RichPart::Footer};
+                for (int k = 0; k < 2; ++k) {
+                    if (configs[k]->isEmpty())
+                        continue;
+                    RichDocument stored;
+                    if (NativeFormat::Load(stored, *configs[k]) != LoadStatus::Ok)
+                        continue;
+                    templ.part(parts[k])->clear();
+                    copyPictures(templ, stored);
+                    const Piece p = pieceFor(templ, stored, RichPart::Body);
+                    QTextCursor c(templ.part(parts[k]));
+                    c.insertFragment(p.fragment);
+                    QTextCursor f(templ.part(parts[k]));
+                    f.setBlockFormat(p.first);
+                }
+            }
+            out.styles() = templ.styles();
+            out.page = templ.page;
+            Context ctx;
+            if (!templateFileName.isEmpty()) {
+                const QFileInfo info(templateFileName);
+                ctx.baseFolder = info.absolutePath();
+                ctx.chain << (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+            }
+            generateDocument(templ, RichPart::Body, out, RichPart::Body, false, 0, ds, ctx);
+            pause.resume(RichPart::Body);
+            const int place = FindContentsPlace(out);
+            if (place >= 0)
+                GenerujObsah(out, place);
+            generateDocument(templ, RichPart::Header, out, RichPart::Header, false, 0, ds, ctx);
+            generateDocument(templ, RichPart::Footer, out, RichPart::Footer, false, 0, ds, ctx);
+            if (loadConfig && !m_config.PageConfig.isEmpty()) {
+                RichDocument stored;
+                if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
+                    out.page = stored.page;
+            }
+        }
+    } catch (...) {
+        setHint();
+        throw;
+    }
+    setHint();
+}
+
+bool tReportGenerator::GenerateFromFile(const QString &fileName, RichDocument &out,
+                                        const tDataSectionPtr &ds)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QFileInfo info(fileName);
+    return generateFromStream(f.readAll(), out, ds, info.absolutePath(), info.canonicalFilePath());
+}
+
+bool tReportGenerator::GenerateFromStream(const QByteArray &stream, RichDocument &out,
+                                          const tDataSectionPtr &ds, const QString &baseFolder)
+{
+    return generateFromStream(stream, out, ds, baseFolder, QString());
+}
+
+bool tReportGenerator::generateFromStream(const QByteArray &stream, RichDocument &out,
+                                          const tDataSectionPtr &ds, const QString &baseFolder,
+                                          const QString &self)
+{
+    RichDocument work;
+    if (stream.isEmpty() || NativeFormat::Load(work, stream) != LoadStatus::Ok)
+        return false;
+    m_warnings.clear();
+    out.clear();
+    out.styles() = work.styles();
+    LayoutPause pause(out);
+    if (m_source && m_source->OkDataProperty(&work)) {
+        Context ctx;
+        ctx.baseFolder = baseFolder;
+        if (!self.isEmpty())
+            ctx.chain << self;
+        generateDocument(work, RichPart::Body, out, RichPart::Body, false, 0, ds, ctx);
+    }
+    return true;
+}
+
+bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart templPart,
+                                        RichDocument &out, RichPart outPart, bool pageBreaks,
+                                        int level, tDataSectionPtr ds, const Context &ctx)
+{
+    RichDocument &t = const_cast<RichDocument &>(templ);
+    if (isEmptyPart(ItemList(t, templPart)))
+        return false;
+    if (!ds)
+        ds = std::make_shared<tEmptySection>();
+    Context sub = ctx;
+    sub.level = level;
+    sub.ds = ds;
+
+    if (ds->Active()) {
+        loadPart(out, outPart, templ, templPart);
+        ItemList list(out, outPart);
+        generateItems(list, 0, sub);
+        return true;
+    }
+
+    bool any = false;
+    std::unique_ptr<WorkDocument> copy; // one for all further copies
+    ds->Open();
+    try {
+        // The first pass is made before any end test, so a section without
+        // records still decides once by its print flag.
+        for (;;) {
+            const bool table = ds->TypeS() == tsTable;
+            if (table || ds->print()) {
+                if (!any) {
+                    loadPart(out, outPart, templ, templPart);
+                    ItemList list(out, outPart);
+                    generateItems(list, 0, sub);
+                } else {
+                    // Each further copy is generated on its own and appended,
+                    // so the walk never goes over the copies before it again.
+                    if (!copy)
+                        copy = std::make_unique<WorkDocument>();
+                    copy->styles() = out.styles();
+                    loadPart(*copy, RichPart::Body, templ, templPart);
+                    ItemList list(*copy, RichPart::Body);
+                    generateItems(list, 0, sub);
+                    appendPiece(out, outPart, pieceFor(out, *copy, RichPart::Body), pageBreaks);
+                }
+                any = true;
+                if (table)
+                    break;
+            }
+            ds->Next();
+            if (ds->eof())
+                break;
+        }
+    } catch (...) {
+        ds->Close();
+        throw;
+    }
+    ds->Close();
+    return any;
+}
+
+void tReportGenerator::generateInPlace(RichDocument &doc, const Context &ctx)
+{
+    ItemList list(doc, RichPart::Body);
+    generateItems(list, 0, ctx);
+}
+
+
+void tReportGenerator::generateItems(ItemList &list, int i, const Context &ctx)
+{
+    while (i < list.count()) {
+        if (IsSectionLabel(list, i)) {
+            const LabelInfo label = list.label(i);
+            const QString define = tDefine::GetDefine(label.name, label.tag);
+            const tDefine def(define);
+            const tTypeSection kind = def.TypeSection();
+            if (kind != tsText && ctx.ds->PrintSection(define)) {
+                if (kind == tsStatic) {
+                    deleteLabelKeepLayout(list, i);
+                    for (int j = i; j < list.count();) {
+                        if (IsSectionLabel(list, j) && list.label(j).name == label.name)
+                            deleteLabelKeepLayout(list, j);
+                        else
+                            ++j;
+                    }
+                    if (def.NewPageBefore())
+                        setPageBreakBefore(list, i);
+                } else if (kind == tsRepeat || kind == tsTable) {
+                    i = generateSection(list, i, define, ctx);
+                } else {
+                    ++i;
+                }
+            } else {
+                const QPair<int, int> pair = FindSectionPair(list, i);
+                if (pair.first < 0)
+                    fail(GenerateMessage::NotClosed, label.name);
+                deleteItems(list, pair.first, pair.second);
+                i = qMin(i, pair.first);
+            }
+            continue;
+        }
+        if (IsVariableLabel(list, i)) {
+            i = replaceVariable(list, i, ctx);
+            continue;
+        }
+        if (list.kind(i) == ItemKind::Table)
+            expandTable(list, i, ctx);
+        ++i;
+    }
+}
+
+int tReportGenerator::generateSection(ItemList &list, int i, const QString &define, const Context &ctx)
+{
+    const LabelInfo label = list.label(i);
+    const QPair<int, int> pair = FindSectionPair(list, i);
+    if (pair.first < 0)
+        fail(GenerateMessage::NotClosed, label.name);
+    const int b = pair.first, e = pair.second;
+    const tDefine def(define);
+    RichDocument &doc = list.document();
+
+    WorkDocument body;
+    body.styles() = doc.styles();
+    copyPictures(body, doc);
+    if (e > b + 1)
+        loadItems(body, list, b + 1, e - 1);
+
+    WorkDocument result;
+    result.styles() = doc.styles();
+    bool any = false;
+    {
+        tDataSectionPtr child = m_source ? m_source->OpenSection(define, ctx.ds) : nullptr;
+        any = generateDocument(body, RichPart::Body, result, RichPart::Body, def.NewPageBefore(),
+                               ctx.level + 1, child, ctx);
+    } // the child section is released here, its generation done
+
+    QTextCursor at = cursorAt(list, b);
+    deleteItems(list, b, e);
+    int end = at.position();
+    if (any) {
+        const Piece p = pieceFor(doc, result, RichPart::Body);
+        if (p.fragment.isEmpty() && result.body()->characterCount() > 1)
+            fail(GenerateMessage::InsertRepeat, label.name);
+        end = insertPiece(list, at, p, true, def.NewPageBefore());
+    }
+    i = indexAt(list, end);
+    // What stays of this section's own end label goes too.
+    if (i < list.count() && IsEndLabel(list, i) && list.label(i).name == label.name)
+        deleteItem(list, i);
+    return i;
+}
+
+int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &content, const QString &key,
+                                     const QString &shownName, bool isFile, const QString &baseFolder,
+                                     const Context &ctx)
+{
+    if (ctx.chain.contains(key))
+        fail(isFile ? GenerateMessage::FileIncludesItself : GenerateMessage::StreamIncludesItself,
+             shownName);
+    if (ctx.chain.size() >= kMaxIncludeDepth)
+        fail(GenerateMessage::IncludesTooDeep, shownName);
+    RichDocument &doc = list.document();
+    // The included content is generated on its own, with the chain that
+    // brought it, and then put in place of the label.
+    WorkDocument work;
+    work.styles() = doc.styles();
+    copyPictures(work, doc);
+    copyPictures(work, content);
+    loadPartRaw(work.body(), content.body());
+    conformStyles(work, RichPart::Body, content.styles());
+    Context sub = ctx;
+    sub.chain << key;
+    sub.baseFolder = baseFolder;
+    generateInPlace(work, sub);
+    QTextCursor at = cursorAt(list, i);
+    deleteItem(list, i);
+    return indexAt(list, insertPiece(list, at, pieceFor(doc, work, RichPart::Body), true));
+}
+
+int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
+{
+    LabelInfo label = list.label(i);
+    RichDocument &doc = list.document();
+
+    if (label.tag.startsWith(kFilePrefix)) {
+        const QString define = tDefine::GetDefine(label.name, VariableDefine(label.tag));
+        const QString fileName = m_source ? m_source->GetIncludeFileName(define) : QString();
+        // A relative name means the folder of the template that includes it,
+        // never the folder the program happens to run in.
+        QString path;
+        if (!fileName.isEmpty()) {
+            if (QFileInfo(fileName).isAbsolute())
+                path = fileName;
+            else if (!ctx.baseFolder.isEmpty())
+                path = QDir(ctx.baseFolder).absoluteFilePath(fileName);
+        }
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile()) {
+            label.caption = fileName;
+            list.setLabel(i, label);
+            return i + 1;
+        }
+        const QString key = info.canonicalFilePath();
+        if (ctx.chain.contains(key) || ctx.chain.contains(info.absoluteFilePath()))
+            fail(GenerateMessage::FileIncludesItself, fileName);
+        QFile f(path);
+        WorkDocument content;
+        if (!f.open(QIODevice::ReadOnly) || NativeFormat::Load(content, f.readAll()) != LoadStatus::Ok)
+            fail(GenerateMessage::InsertFile, fileName);
+        return insertIncluded(list, i, content, key, fileName, true, info.absolutePath(), ctx);
+    }
+
+    const QString define = VariableDefine(label.tag);
+    const tVarRecord v = ctx.ds->GetVariable(label.name, define);
+    if (IsPageNumberLabel(label.name))
+        return i + 1;
+
+    if (v.TypVal == tvStream) {
+        QByteArray bytes;
+        try {
+            bytes = UnpackHexToStream(v.asString);
+        } catch (const Exception &) {
+            fail(GenerateMessage::InsertStream, v.NameVar);
+        }
+        if (bytes.isEmpty()) {
+            deleteItem(list, i);
+            return i;
+        }
+        WorkDocument content;
+        if (NativeFormat::Load(content, bytes) != LoadStatus::Ok)
+            fail(GenerateMessage::InsertStream, v.NameVar);
+        const QString key = QStringLiteral("stream:") + v.NameVar + u':'
+            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+        return insertIncluded(list, i, content, key, v.NameVar, false, ctx.baseFolder, ctx);
+    }
+
+    if (v.TypVal == tvFormText) {
+        const bool startsParagraph = list.item(i).startsParagraph;
+        const int paraStyle = list.paraStyle(i);
+        int style = label.textStyle;
+        QTextCursor at = cursorAt(list, i);
+        deleteItem(list, i);
+        if (v.asString.isEmpty())
+            return indexAt(list, at.position());
+        WorkDocument work;
+        work.styles() = doc.styles();
+        if (v.asString.contains(u'\r')) {
+            static const QRegularExpression eol(QStringLiteral("\r\n|\r|\n"));
+            const QStringList lines = v.asString.split(eol);
+            for (int k = 0; k < lines.size(); ++k) {
+                const bool first = k == 0;
+                ParseString(work, lines[k], style, first && !startsParagraph ? -1 : paraStyle,
+                            !(first && startsParagraph));
+            }
+        } else {
+            ParseString(work, v.asString, style, paraStyle, false);
+        }
+        const Piece p = pieceFor(doc, work, RichPart::Body);
+        if (p.fragment.isEmpty() && work.body()->characterCount() > 1)
+            fail(GenerateMessage::SaveStream);
+        const int start = at.position();
+        insertPiece(list, at, p, startsParagraph);
+        i = indexAt(list, start);
+        if (v.FormatEx && i < list.count()) {
+            QTextCursor c = selectItem(list, i);
+            ctx.ds->FormatItem(c);
+        }
+        return i;
+    }
+
+    if (v.ToText) {
+        QTextCharFormat f = doc.styles().charFormat(label.textStyle);
+        if (!label.tag.isEmpty())
+            f.setProperty(ItemTagProperty::Tag, label.tag);
+        QTextCursor c = selectItem(list, i);
+        const int at = c.selectionStart();
+        const QString text = shownText(v.asString);
+        c.insertText(text, f);
+        if (v.FormatEx && !text.isEmpty()) {
+            QTextCursor item(list.textDocument());
+            item.setPosition(at);
+            item.setPosition(at + int(text.size()), QTextCursor::KeepAnchor);
+            ctx.ds->FormatItem(item);
+        }
+        return i;
+    }
+
+    label.caption = v.asString;
+    list.setLabel(i, label);
+    if (v.FormatEx) {
+        QTextCursor c = selectItem(list, i);
+        ctx.ds->FormatItem(c);
+    }
+    return i + 1;
+}
+
+// ==================================================================== tables
+
+void tReportGenerator::fillRow(ItemList &list, int tableItem, int row, const Context &ctx)
+{
+    QTextTable *t = list.table(tableItem);
+    RichDocument &doc = list.document();
+    for (int column = 0; column < t->columns(); ++column) {
+        const QTextTableCell cell = t->cellAt(row, column);
+        if (!isOrigin(cell, row, column))
+            continue;
+        ItemList items = list.cell(tableItem, row, column);
+        bool hasTable = false, hasLabel = false;
+        for (int k = 0; k < items.count(); ++k) {
+            hasTable = hasTable || items.kind(k) == ItemKind::Table;
+            hasLabel = hasLabel || items.isLabel(k);
+        }
+        if (hasTable) {
+            // The cell is generated as a document of its own with the same
+            // data section; a table in it finds the section locked and is
+            // filled from the current record.
+            WorkDocument part;
+            part.styles() = doc.styles();
+            copyPictures(part, doc);
+            {
+                QTextCursor c(part.body());
+                c.insertFragment(cellContent(cell));
+                QTextCursor first(part.body());
+                first.setBlockFormat(cell.firstCursorPosition().blockFormat());
+            }
+            clearCell(cell);
+            WorkDocument result;
+            result.styles() = doc.styles();
+            generateDocument(part, RichPart::Body, result, RichPart::Body, false, ctx.level + 1, ctx.ds,
+                             ctx);
+            ItemList emptied = list.cell(tableItem, row, column);
+            insertPiece(emptied, emptied.cursorBefore(0), pieceFor(doc, result, RichPart::Body), true);
+        } else if (hasLabel) {
+            generateItems(items, 0, ctx);
+            ctx.ds->FormatCell(t, row, column);
+        }
+    }
+}
+
+void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
+{
+    QTextTable *t = list.table(i);
+    const tDataSectionPtr &ds = ctx.ds;
+    const tDefine *def = ds->Define();
+    const int H = def ? qMax(0, def->VyskaHlaviky()) : 0;
+    const int F = def ? qMax(0, def->VyskaPaticky()) : 0;
+    const int rows = t->rows();
+    const int B = rows - H - F;
+    bool expand = ds->TypeS() == tsTable && ds->RecCount() > 0 && !ds->TableLocked();
+    if (expand && B <= 0) {
+        // Nothing to copy per record: the table is filled once and the author told.
+        m_warnings << Format(GenerateMessage::TableWithoutRecordRows,
+                             {def ? def->Name : QString(), rows, H, F});
+        expand = false;
+    }
+    if (!expand) {
+        for (int r = 0; r < t->rows(); ++r)
+            fillRow(list, i, r, ctx);
+        return;
+    }
+
+    const int N = ds->RecCount();
+    ds->LockTable();
+    try {
+        QTextTableFormat tf = t->format();
+        tf.setHeaderRowCount(H);
+        t->setFormat(tf);
+
+        // Copies of the record rows, with the look of the template rows.
+        if (N > 1) {
+            t->insertRows(H + B, (N - 1) * B);
+            for (int k = 1; k < N; ++k)
+                for (int n = 0; n < B; ++n)
+                    for (int c = 0; c < t->columns(); ++c) {
+                        const QTextTableCell model = t->cellAt(H + n, c);
+                        const QTextTableCell copy = t->cellAt(H + k * B + n, c);
+                        if (!isOrigin(model, H + n, c) || !isOrigin(copy, H + k * B + n, c))
+                            continue;
+                        QTextTableCell target = copy;
+                        target.setFormat(model.format());
+                        QTextCursor cc = target.firstCursorPosition();
+                        cc.setBlockFormat(model.firstCursorPosition().blockFormat());
+                    }
+        }
+
+        // Merged columns, by the first variable of the first record row that asks for it.
+        std::vector<int> mergeMode(size_t(t->columns()), 0);
+        if (m_config.Spojovat) {
+            for (int c = 0; c < t->columns(); ++c) {
+                if (!isOrigin(t->cellAt(H, c), H, c))
+                    continue;
+                const ItemList cell = list.cell(i, H, c);
+                for (int k = 0; k < cell.count(); ++k) {
+                    if (!IsVariableLabel(cell, k))
+                        continue;
+                    const int mode = tDefine(LabelDefine(cell, k)).RunCMerge();
+                    if (mode != 0) {
+                        mergeMode[size_t(c)] = mode;
+                        break;
+                    }
+                }
+            }
+        }
+
+        // Spanning cells and the contents of the template rows, once per copy.
+        for (int r = H; r < H + B; ++r)
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (!isOrigin(cell, r, c))
+                    continue;
+                if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                    for (int k = 1; k < N; ++k)
+                        if (canMerge(t, r + k * B, c, cell.rowSpan(), cell.columnSpan()))
+                            t->mergeCells(r + k * B, c, cell.rowSpan(), cell.columnSpan());
+                if (!cellHasContent(cell))
+                    continue;
+                const QTextDocumentFragment content = cellContent(cell);
+                const QTextBlockFormat first = cell.firstCursorPosition().blockFormat();
+                for (int k = 1; k < N; ++k) {
+                    const QTextTableCell copy = t->cellAt(r + k * B, c);
+                    if (isOrigin(copy, r + k * B, c))
+                        setCellContent(copy, content, first);
+                }
+            }
+
+        // The records fill their rows in the order they are visited; rows of
+        // records never visited stay unprinted and go like those not printed.
+        std::vector<char> printed(size_t(N), 0), mergeBreak(size_t(N), 0), deleted(size_t(N), 0);
+        ds->First();
+        int slot = 0;
+        while (!ds->eof() && slot < N) {
+            mergeBreak[size_t(slot)] = ds->BreakMergeRaw();
+            printed[size_t(slot)] = ds->print();
+            if (printed[size_t(slot)])
+                for (int r = H + slot * B; r < H + (slot + 1) * B; ++r)
+                    fillRow(list, i, r, ctx);
+            ++slot;
+            ds->Next();
+        }
+
+        bool anyMerged = false;
+        for (int c = 0; c < t->columns(); ++c) {
+            const int mode = mergeMode[size_t(c)];
+            if (mode == 0)
+                continue;
+            anyMerged = true;
+            int r = H;
+            int runStart = -1, runLength = 0;
+            QString runText;
+            auto closeRun = [&] {
+                if (runStart >= 0 && runLength >= 1) {
+                    const int height = (runLength + 1) * B;
+                    if (canMerge(t, runStart, c, height, 1)) {
+                        // Every row but the first gives up its text, also
+                        // when a record has several rows.
+                        for (int rr = runStart + 1; rr < runStart + height; ++rr) {
+                            const QTextTableCell cell = t->cellAt(rr, c);
+                            if (isOrigin(cell, rr, c))
+                                clearCell(cell);
+                        }
+                        t->mergeCells(runStart, c, height, 1);
+                    }
+                }
+                runStart = -1;
+                runLength = 0;
+                runText.clear();
+            };
+            for (int k = 0; k < N; ++k) {
+                if (!printed[size_t(k)]) {
+                    if (!deleted[size_t(k)]) {
+                        t->removeRows(r, B);
+                        deleted[size_t(k)] = 1;
+                    }
+                    continue;
+                }
+                const QTextTableCell cell = t->cellAt(r, c);
+                const QString text = isOrigin(cell, r, c) ? cellText(list.cell(i, r, c)) : QString();
+                const bool joins = !runText.isEmpty() && text == runText
+                    && !(mergeBreak[size_t(k)] && mode == 1);
+                if (joins) {
+                    ++runLength;
+                } else {
+                    closeRun();
+                    runStart = r;
+                    runText = text;
+                }
+                r += B;
+            }
+            closeRun();
+        }
+        if (!anyMerged) {
+            int r = H;
+            for (int k = 0; k < N; ++k) {
+                if (printed[size_t(k)])
+                    r += B;
+                else
+                    t->removeRows(r, B);
+            }
+        }
+    } catch (...) {
+        ds->UnlockTable();
+        throw;
+    }
+    ds->UnlockTable();
+
+    for (int r = 0; r < H; ++r)
+        fillRow(list, i, r, ctx);
+    for (int r = t->rows() - F; r < t->rows(); ++r)
+        fillRow(list, i, r, ctx);
+}
+
+// ========================================================== table of contents
+
+tVarRecord tReportGenerator::GetVariable(const QString &aName, const QString &aDefine,
+                                         const RichDocument &document, int position) const
+{
+    const int page = m_pages ? m_pages->PageOf(document, RichPart::Body, position) : 1;
+    const int count = m_pages ? m_pages->PageCount(document) : 1;
+    return BuiltInVariable(aName, aDefine, page, count, m_posun, QDateTime::currentDateTime());
+}
+
+int tReportGenerator::FindContentsPlace(const RichDocument &document)
+{
+    ItemList list(const_cast<RichDocument &>(document), RichPart::Body);
+    for (int i = 0; i < list.count(); ++i)
+        if (list.isLabel(i) && list.label(i).tag.startsWith(kContentsPrefix))
+            return i;
+    return -1;
+}
+
+void tReportGenerator::GenerujObsah(RichDocument &editor, int kde)
+{
+    ::GenerujObsah(editor, kde, m_pages, m_posun);
+}
+
+// ========================================================== formatted text
+
+namespace {
+
+bool isDelimiter(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ': case u'"': case u'\'': case u'(': case u')': case u',': case u';': case u'<': case u'>':
+    case 0x2018: case 0x2019: case 0x201C: case 0x201D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLink(const QString &word)
+{
+    static const char *const prefixes[] = {"http://", "https://", "ftp://", "file://", "mailto:",
+                                           "news:", "gopher://", "telnet://", "nntp://", "wais://",
+                                           "prospero://", "www.", "ftp."};
+    const QString lower = word.toLower();
+    for (const char *p : prefixes)
+        if (lower.startsWith(QLatin1String(p)) && lower.size() > qsizetype(qstrlen(p)))
+            return true;
+    const qsizetype at = word.indexOf(u'@');
+    return at >= 0 && word.indexOf(u'.', at + 1) > at;
+}
+
+const char *const kParsedMark = "velodanParsed";
+
+} // namespace
+
+void tReportGenerator::ParseString(RichDocument &rv, const QString &s, int &StyleNo, int aParaNo,
+                                   bool AppendLine)
+{
+    QTextDocument *d = rv.body();
+    const bool virgin = !d->property(kParsedMark).toBool() && d->characterCount() <= 1;
+    d->setProperty(kParsedMark, true);
+    QTextCursor c(d);
+    c.movePosition(QTextCursor::End);
+    RichStyleSheet &sheet = rv.styles();
+    int style = qBound(0, StyleNo, qMax(0, sheet.textStyleCount() - 1));
+    bool started = false;
+
+    auto start = [&] {
+        if (started)
+            return;
+        started = true;
+        if (AppendLine && !virgin) {
+            c.insertText(QString(QChar::LineSeparator), sheet.charFormat(style));
+        } else if (aParaNo >= 0) {
+            if (!virgin)
+                c.insertBlock(sheet.blockFormat(aParaNo), sheet.charFormat(style));
+            else
+                rv.setParaStyle(c, aParaNo);
+        }
+        if (virgin)
+            c.setBlockCharFormat(sheet.charFormat(style));
+    };
+    auto addRun = [&](const QString &text, bool link) {
+        if (text.isEmpty())
+            return;
+        if (!link) {
+            rv.insertText(c, text, style);
+            return;
+        }
+        TextStyle ls = sheet.textStyle(style);
+        ls.color = QColor(0, 0, 255);
+        ls.underline = true;
+        const int linkStyle = sheet.findOrAddTextStyle(ls);
+        QTextCharFormat f = sheet.charFormat(linkStyle);
+        f.setAnchor(true);
+        f.setAnchorHref(text);
+        c.insertText(shownText(text), f);
+    };
+    auto addPiece = [&](const QString &piece) {
+        start();
+        QString plain;
+        qsizetype k = 0;
+        while (k < piece.size()) {
+            if (isDelimiter(piece.at(k))) {
+                plain += piece.at(k++);
+                continue;
+            }
+            qsizetype e = k;
+            while (e < piece.size() && !isDelimiter(piece.at(e)))
+                ++e;
+            const QString word = piece.mid(k, e - k);
+            if (isLink(word)) {
+                addRun(plain, false);
+                plain.clear();
+                addRun(word, true);
+            } else {
+                plain += word;
+            }
+            k = e;
+        }
+        addRun(plain, false);
+    };
+
+    QString piece;
+    auto flush = [&] {
+        if (!piece.isEmpty())
+            addPiece(piece);
+        piece.clear();
+    };
+    auto derive = [&](const std::function<void(TextStyle &)> &change) {
+        flush();
+        TextStyle t = sheet.textStyle(style);
+        change(t);
+        style = sheet.findOrAddTextStyle(t);
+    };
+    auto isHex = [](const QString &text) {
+        for (QChar ch : text)
+            if (!isxdigit(ch.toLatin1()))
+                return false;
+        return text.size() == 6;
+    };
+
+    for (qsizetype k = 0; k < s.size();) {
+        const QChar ch = s.at(k);
+        if (ch != u'\\' || k + 1 >= s.size()) {
+            piece += ch;
+            ++k;
+            continue;
+        }
+        const QChar next = s.at(k + 1);
+        switch (next.toUpper().unicode()) {
+        case u'B': derive([](TextStyle &t) { t.bold = !t.bold; }); k += 2; break;
+        case u'I': derive([](TextStyle &t) { t.italic = !t.italic; }); k += 2; break;
+        case u'U': derive([](TextStyle &t) { t.underline = !t.underline; }); k += 2; break;
+        case u'D': derive([](TextStyle &t) { t.vShift = t.vShift < 0 ? 0 : -15; }); k += 2; break;
+        case u'N': derive([](TextStyle &t) { t.vShift = t.vShift > 0 ? 0 : 15; }); k += 2; break;
+        case u'C':
+        case u'K': {
+            const QString hex = s.mid(k + 2, 6);
+            if (!isHex(hex)) {
+                piece += ch;
+                piece += next;
+                k += 2;
+                break;
+            }
+            const QColor color(QStringLiteral("#") + hex);
+            const bool back = next.toUpper() == u'K';
+            derive([&](TextStyle &t) { (back ? t.backColor : t.color) = color; });
+            k += 8;
+            break;
+        }
+        case u'F': {
+            const qsizetype close = k + 2 < s.size() && s.at(k + 2) == u'"' ? s.indexOf(u'"', k + 3) : -1;
+            if (close < 0) {
+                piece += ch;
+                piece += next;
+                k += 2;
+                break;
+            }
+            const QString name = s.mid(k + 3, close - k - 3);
+            derive([&](TextStyle &t) { t.fontName = name; });
+            k = close + 1;
+            break;
+        }
+        case u'S': {
+            int digits = 0;
+            while (digits < 2 && k + 2 + digits < s.size() && s.at(k + 2 + digits).isDigit()
+                   && s.at(k + 2 + digits).unicode() < 128)
+                ++digits;
+            if (digits == 0) {
+                piece += ch;
+                piece += next;
+                k += 2;
+                break;
+            }
+            const int size = s.mid(k + 2, digits).toInt();
+            derive([&](TextStyle &t) { t.size = size; });
+            k += 2 + digits;
+            if (digits == 1 && k < s.size() && s.at(k) == u' ')
+                ++k;
+            break;
+        }
+        case u'\\':
+            piece += u'\\';
+            k += 2;
+            break;
+        default:
+            piece += ch;
+            piece += next;
+            k += 2;
+            break;
+        }
+    }
+    flush();
+    if (!started)
+        start(); // an empty text still makes its (empty) item
+    StyleNo = style;
+}

@@ -1,0 +1,242 @@
+#include "EditorObsahu.h"
+#include "ItemTags.h"
+#include "Packing.h"
+#include "QtPrinters.h"
+#include "ReportFixture.h"
+#include "ReportGenerator.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A body of paragraphs "text:level" (level 0 for body text); "#Obsah" is the place.
+struct Report
+{
+    RichDocument doc;
+    int heading[5] = {};
+
+    explicit Report(const QStringList &paragraphs, const QString &contentsDefine = "Obsah\tTypeV=7\r\n")
+    {
+        for (int level = 1; level <= 4; ++level) {
+            ParaStyle p;
+            p.name = QString("Nadpis %1").arg(level);
+            p.outlineLevel = level;
+            p.spaceBefore = level; // keeps the styles apart
+            heading[level] = doc.styles().findOrAddParaStyle(p);
+        }
+        const LabelStyles styles = SetupLabelStyles(doc.styles());
+        QTextCursor c(doc.body());
+        bool first = true;
+        for (const QString &p : paragraphs) {
+            if (!first)
+                c.insertBlock();
+            first = false;
+            if (p == "#Obsah") {
+                doc.setParaStyle(c, 0);
+                doc.insertLabel(c, ContentsLabel(contentsDefine, styles));
+                continue;
+            }
+            const int colon = p.lastIndexOf(':');
+            const int level = p.mid(colon + 1).toInt();
+            doc.setParaStyle(c, level > 0 ? heading[level] : 0);
+            doc.insertText(c, p.left(colon), 0);
+        }
+    }
+    QStringList dump() { return DumpPart(doc); }
+};
+
+QString contentsDefine(int level)
+{
+    RichStyleSheet sheet;
+    tObsah look(sheet);
+    look.Level = level;
+    return "Obsah\tTypeV=7\r\nObsah=" + look.ToString() + "\r\n";
+}
+
+const QStringList kBody{"#Obsah", "Úvod:1", "Text úvodu:0", "Požární úseky:2", "Místnosti:3",
+                        "Detail:4", "Závěr:1"};
+
+} // namespace
+
+TEST(TableOfContents, EntriesWithPagesBeforeThePlace)
+{
+    Report r(kBody);
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    EXPECT_EQ(r.dump(), (QStringList{"¶Úvod", "\t", "2", "¶Požární úseky", "\t", "3", "¶Závěr", "\t", "5",
+                                     "¶‹Obsah:‹Obsah››", "¶Úvod", "¶Text úvodu", "¶Požární úseky",
+                                     "¶Místnosti", "¶Detail", "¶Závěr"}));
+    ItemList list(r.doc, RichPart::Body);
+    const ParaStyle &level1 = r.doc.styles().paraStyle(list.paraStyle(0));
+    const ParaStyle &level2 = r.doc.styles().paraStyle(list.paraStyle(3));
+    EXPECT_EQ(level1.name, "Obsah 1");
+    EXPECT_EQ(level2.name, "Obsah 2");
+    EXPECT_EQ(level2.leftIndent, 20);
+    ASSERT_EQ(level1.tabs.size(), 1);
+    EXPECT_EQ(level1.tabs[0], (TabStop{520, TabAlign::Right, TabLeader::Dotted}));
+    EXPECT_EQ(ItemTag(list, 0), "-/\\/-ObsahText=0");
+    EXPECT_EQ(ItemTag(list, 1), "-/\\/-Obsah");
+    EXPECT_EQ(ItemTag(list, 5), "-/\\/-ObsahCislo=1");
+    EXPECT_EQ(ItemTag(list, 12), "-/\\/-Odkaz z obsahu 1") << "the heading keeps its anchor";
+}
+
+TEST(TableOfContents, ASecondRunRenumbersThePages)
+{
+    Report r(kBody);
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    const int count = ItemList(r.doc, RichPart::Body).count();
+
+    pages.pages = {{"Úvod", 3}, {"Požární", 4}, {"Závěr", 7}};
+    GenerujObsah(r.doc, 9, &pages, 10);
+    const QStringList dump = r.dump();
+    EXPECT_EQ(dump.size(), count) << "the entries are kept, not made again";
+    EXPECT_EQ(dump.mid(0, 9), (QStringList{"¶Úvod", "\t", "13", "¶Požární úseky", "\t", "14",
+                                           "¶Závěr", "\t", "17"}));
+
+    // A heading whose anchor went: its entry shows "?".
+    ItemList list(r.doc, RichPart::Body);
+    QTextCursor c(r.doc.body()->findBlock(list.item(list.count() - 1).start));
+    c.select(QTextCursor::BlockUnderCursor);
+    c.removeSelectedText();
+    GenerujObsah(r.doc, 9, &pages, 0);
+    EXPECT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "3", "¶Požární úseky", "\t", "4",
+                                               "¶Závěr", "\t", "?"}));
+}
+
+TEST(TableOfContents, WhichHeadingsMakeEntries)
+{
+    struct Case { QStringList body; int level; QStringList entries; };
+    const Case cases[] = {
+        {kBody, 3, {"Úvod", "Požární úseky", "Místnosti", "Závěr"}},
+        {kBody, 1, {"Úvod", "Závěr"}},
+        // Consecutive paragraphs of one level are one heading.
+        {{"#Obsah", "Požární:2", "úseky:2", "Text:0", "Konec:2"}, 2, {"Požární úseky", "Konec"}},
+        // Blanks, tabs and line ends of a heading fold into single blanks.
+        {{"#Obsah", "  Dvě\tslova  :1"}, 2, {"Dvě slova"}},
+        // Empty headings and bodies without headings give nothing.
+        {{"#Obsah", ":1", "Text:0"}, 2, {}},
+    };
+    for (const Case &c : cases) {
+        Report r(c.body, contentsDefine(c.level));
+        GenerujObsah(r.doc, 0, nullptr, 0);
+        ItemList list(r.doc, RichPart::Body);
+        QStringList entries;
+        for (int i = 0; i < list.count(); ++i)
+            if (ItemTag(list, i).startsWith("-/\\/-ObsahText="))
+                entries << list.text(i);
+        EXPECT_EQ(entries, c.entries) << c.body.join(" | ").toStdString();
+    }
+}
+
+TEST(TableOfContents, ABlankHeadingLendsNoEntryItsPage)
+{
+    Report r({"#Obsah", "   :1", "Text:0", "Závěr:1"});
+    FakePages pages;
+    pages.pages = {{"   ", 2}, {"Závěr", 9}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    EXPECT_EQ(r.dump().mid(0, 3), (QStringList{"¶Závěr", "\t", "9"}));
+}
+
+TEST(TableOfContents, ADocumentsOwnContentsStyleIsUsedUnchanged)
+{
+    Report r(kBody);
+    ParaStyle own;
+    own.name = "Obsah 1";
+    own.leftIndent = 77;
+    r.doc.styles().paraStyles << own;
+    const int ownIndex = r.doc.styles().paraStyleCount() - 1;
+    GenerujObsah(r.doc, 0, nullptr, 0);
+    ItemList list(r.doc, RichPart::Body);
+    EXPECT_EQ(list.paraStyle(0), ownIndex);
+    EXPECT_EQ(r.doc.styles().paraStyle(ownIndex).leftIndent, 77);
+    EXPECT_EQ(list.text(2), "?") << "without a paged document no page is known";
+}
+
+TEST(TableOfContents, StyleObjectTextForm)
+{
+    RichStyleSheet sheet;
+    sheet.textStyles[0].fontName = "Verdana";
+    const tObsah defaults(sheet);
+    EXPECT_EQ(defaults.Level, 2);
+    ASSERT_EQ(defaults.TextStyles.size(), 10);
+    ASSERT_EQ(defaults.ParaStyles.size(), 10);
+    EXPECT_EQ(defaults.TextStyles[9].name, "Obsah 10");
+    EXPECT_EQ(defaults.TextStyles[3].fontName, "Verdana");
+    EXPECT_EQ(defaults.ParaStyles[3].leftIndent, 60);
+
+    tObsah look(sheet);
+    look.Level = 4;
+    look.TextStyles[1].bold = true;
+    look.TextStyles[1].size = 13;
+    look.TextStyles[1].fontName = "Courier";
+    look.ParaStyles[2].leftIndent = 40;
+    look.ParaStyles[2].lineSpacing = 150;
+    look.ParaStyles[2].tabs = {TabStop{400, TabAlign::Right, TabLeader::Dashed}};
+    const QString text = look.ToString();
+    EXPECT_EQ(text, text.toUpper()) << "packed as upper-case hexadecimal";
+    const QString ini = UnpackHexText(text);
+    EXPECT_TRUE(ini.contains("[obsah]\r\nLevel=4\r\nverze=1\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("LeftIndent=600")) << "lengths travel in twips";
+
+    const tObsah back(sheet, text);
+    EXPECT_EQ(back.Level, 4);
+    EXPECT_TRUE(back.TextStyles[1].bold);
+    EXPECT_EQ(back.TextStyles[1].size, 13);
+    EXPECT_EQ(back.TextStyles[1].fontName, "Verdana") << "the document's font family always wins";
+    EXPECT_EQ(back.ParaStyles[2].leftIndent, 40);
+    EXPECT_EQ(back.ParaStyles[2].lineSpacing, 150);
+    EXPECT_EQ(back.ParaStyles[2].tabs, (QList<TabStop>{TabStop{400, TabAlign::Right, TabLeader::Dashed}}));
+
+    // An older definition keeps its level with the default look; a damaged one is the default.
+    const tObsah older(sheet, PackTextToHex("[obsah]\r\nLevel=5\r\n[Fonts]\r\nx=1\r\n"));
+    EXPECT_EQ(older.Level, 5);
+    EXPECT_EQ(older.ParaStyles[1].leftIndent, 20);
+    EXPECT_EQ(tObsah(sheet, "NENIHEX").Level, 2);
+}
+
+TEST(TableOfContents, GenerationBuildsItAtThePlace)
+{
+    TemplateDefs defs;
+    FakeDataSource source(FakeDataSource::LoadFixture(), defs);
+    FakePages pages;
+    pages.pages = {{"Kapitola", 4}};
+    tReportGenerator generator(&source);
+    generator.SetPageLookup(&pages);
+    RichDocument templ, out;
+    ParaStyle h1;
+    h1.outlineLevel = 1;
+    const int h = templ.styles().findOrAddParaStyle(h1);
+    BuildTemplate(templ, "#Obsah | Kapitola~ $Objekt", defs);
+    QTextCursor c(templ.body()->lastBlock());
+    templ.setParaStyle(c, h);
+    generator.DoGenerate(templ, out, source.Root(), 2, false);
+    // The place keeps its label, showing the value the data source gave (none here).
+    EXPECT_EQ(DumpPart(out), (QStringList{"¶Kapitola Bytový dům Lipová", "\t", "6", "¶‹Obsah:›",
+                                          "¶Kapitola ", "Bytový dům Lipová"}));
+}
+
+TEST(TableOfContents, PageVariablesComeFromThePagedDocumentPlusTheOffset)
+{
+    Report r({"Úvod:1", "Kapitola:1"});
+    FakePages pages;
+    pages.pages = {{"Kapitola", 4}};
+    pages.count = 3;
+    tReportGenerator generator;
+    generator.SetPageLookup(&pages);
+    generator.SetPosun(2);
+    const int inKapitola = r.doc.body()->lastBlock().position();
+    const tVarRecord count = generator.GetVariable("pagecount", "", r.doc, inKapitola);
+    EXPECT_EQ(count.asString, "5");
+    EXPECT_FALSE(count.ToText);
+    const tVarRecord page = generator.GetVariable("Str", "Str\tFormV=strana %d\r\n", r.doc, inKapitola);
+    EXPECT_EQ(page.asString, "strana 6");
+    EXPECT_TRUE(page.ToText);
+    EXPECT_EQ(generator.GetVariable("Jiná", "", r.doc, 0).TypVal, tvNone);
+}
