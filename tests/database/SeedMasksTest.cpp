@@ -1,6 +1,6 @@
 #include "DbFixture.h"
 
-#include "TabulkyOdolnosti.h"
+#include "odolnosti/TabulkyOdolnosti.h"
 
 namespace {
 
