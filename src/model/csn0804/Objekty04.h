@@ -177,8 +177,23 @@ public:
     double xStani = 0;
 
 protected:
-    // --- steps of the calculation
+    // --- steps of the calculation, in the order Vypocet takes them
     void VynulujKroky();
+    void UrciDruhUseku();
+    void SectiMistnosti();
+    void ParametrOdvetrani();
+    void KoeficientyK();
+    void PozarniZatizeni();
+    void UrciC();
+    void DobaPozaru();
+    void MezniRozmery();
+    void StupenBezpecnosti(int n);
+    void StupenMistnihoZatizeni(int n);
+    void VodaUseku();
+    void NutnaZarizeni();
+    void HasiciPristroje();
+    void DobaZakoureni();
+    void ZapisVysledky();
     void KontrolaObvodu();
     void MistniZatizeniKrok(tMistnost04 *R);
     bool UrciNemusiSmax();
@@ -211,8 +226,10 @@ public:
     bool fPHZ = false;
     bool fSHZneboDHZ = false;
     bool fEPSneboOdv = false;
-    // kp1 of the single plain representative room (1 000 000 without one).
-    double fP1Mzastupce = 1000000;
+    // p1 of the single plain representative room; without one it is above
+    // any p1, so that the smaller of it and the compartment's p1 is the latter.
+    static constexpr double kBezZastupce = 1000000;
+    double fP1Mzastupce = kBezZastupce;
     // The representative room of a local concentrated load.
     tMistnost04 *fMistniMistnost = nullptr;
 };
