@@ -634,8 +634,8 @@ void tUsek04::ParametrOdvetrani()
     OverRozsah(CelyUsek.Sk, 0, 0, QStringLiteral("Sk - plocha konstrukcí"));
 
     F0 = std::clamp(CelyUsek.sumaSoHo2 / CelyUsek.Sk, kF0Min, kF0Max);
-    // Smoke venting without an automatic extinguishing system counts as an
-    // opening of at least F0 = 0.02.
+    // Smoke venting counts as openings of at least F0 = 0.02, unless a fixed
+    // or drencher system ("DC2xx" 0 or 1) is entered as well.
     const bool odvetrani = ReadBool(QStringLiteral("dC3x"));
     const bool hasiciZarizeni = ReadBool(QStringLiteral("dC2x")) && ReadInteger(QStringLiteral("DC2xx")) <= 1;
     if (odvetrani && !hasiciZarizeni && F0 < kF0SOdvetranim)
