@@ -39,8 +39,9 @@ constexpr double kNOtvory = 0.005;
 // its dimensions.
 constexpr double kPvypBezOmezeni = 7.5;
 
-// Half-way values go to the even neighbour, as the storey check has always
-// rounded Z.
+// Z rounded for the storey check, half-way values to the even neighbour
+// (2.5 → 2, 3.5 → 4): a compartment of exactly 2.5 floors' worth of load
+// may not span three floors.
 double naSude(double x)
 {
     const double r = std::round(x);

@@ -47,7 +47,7 @@ class tUsek02 : public tUsek
 public:
     tUsek02(const QString &iName, IVypocet *AOwner);
 
-    // --- overrides, in the order of their slots
+    // --- overrides of the item and the compartment
     void Vypocet() override;
     QString GetResult() override;
     QString GetLongResult() override;

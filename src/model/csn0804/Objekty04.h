@@ -15,7 +15,7 @@ class tMistnost04 : public tMistnost
 public:
     tMistnost04(const QString &iName, IVypocet *AOwner);
 
-    // --- overrides, in their order
+    // --- overrides of the room
     void WorkEx(bool Save) override;
     void Vypocet() override;
     QString GetResult() override;
@@ -39,7 +39,7 @@ public:
     bool MSZ() const { return fMSZ; }
     void SetMSZ(bool value);
 
-    // Fields, in their order.
+    // The room's burning rates and K_, read by the compartment.
     double Vp = 0;
     // Set by the compartment for a room with a local concentrated load.
     double Vv = 0;
@@ -68,7 +68,7 @@ class tUsek04 : public tUsek
 public:
     tUsek04(const QString &iName, IVypocet *AOwner);
 
-    // --- overrides of the item, in their order
+    // --- overrides of the item
     void VymazVysledky() override;
     void Vypocet() override;
     QString GetResult() override;
@@ -76,7 +76,7 @@ public:
     bool OkVypocet() override;
     bool Printed(int I) override;
 
-    // --- overrides of the compartment, in their order
+    // --- overrides of the compartment
     double Zatizeni34() override;
     QString SPBExt() override;
     tPol *CreateVarOdstupu(const QString &iName) override;
@@ -125,7 +125,8 @@ public:
     // Largest number of parking places of garage type 1 or 2 from the tables.
     int TabulkaStani(int Tabulka);
 
-    // Fields, in their order.
+    // The values of the last calculation, read by the protocol, the long
+    // result, the result keys and the variants.
     double Te = 0;
     double F0m = 0, F1m = 0, F2m = 0;
     double Gamam = 0;

@@ -26,7 +26,7 @@ public:
     void CopyTo(QStringList &S) override;
     void Recalc() override;
 
-    // Operations a variant adds, in their order.
+    // The list of sub-items a variant keeps, and how it makes one.
     virtual tSeznam2 *CreateSeznam();
     virtual tPol *CreatePol(const QString &iName);
 

@@ -463,8 +463,9 @@ tPHPtab::tPHPtab(const QStringList &S2)
             fCounts << pocet;
         }
     }
-    // Sorted by key as the list of the original is; the order decides which
-    // mixed capabilities are taken first.
+    // Sorted by key without regard to case, equal keys keeping their order:
+    // the order decides which mixed capabilities are taken first, so it must
+    // not depend on the order the extinguishers were entered in.
     QList<int> order(fKeys.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;

@@ -56,7 +56,7 @@ public:
     tSeznam2 *CreateSeznam() override;
     tPol *CreatePol(const QString &iName) override;
 
-    // Operations a route adds, in their order.
+    // What a route variant adds; each standard family gives its own.
     virtual int PocetCest();
     virtual double MezDelka();
     virtual void InitS1S2S3();

@@ -18,6 +18,15 @@ namespace {
 const QString kMistnosti = QStringLiteral("Místnosti");
 const QString kPocetMistnosti = QStringLiteral("PocetMistnosti");
 
+// A compartment over several floors without a staircase room counts the
+// area of all its floors only while the openings between the floors stay
+// small: no single opening above this many m²,
+constexpr double kMaxOtvorMistnosti = 35;
+// the openings above a floor no more than this share of the floor's area,
+constexpr double kMaxOtvoryNadPodlazim = 0.20;
+// and no opening of a floor more than this share of the floor's area.
+constexpr double kMaxOtvorPodlazi = 0.10;
+
 } // namespace
 
 tUsek::tUsek(const QString &iName, IVypocet *AOwner)
@@ -602,15 +611,15 @@ bool tUsek::KontrolaPodlazi()
                 continue;
             floorS += m->Riziko.S;
             floorSop += m->Riziko.Sop;
-            if (m->Riziko.Sop > 35)
+            if (m->Riziko.Sop > kMaxOtvorMistnosti)
                 return false;
             floorOpenings << m->Riziko.Sop;
         }
-        if (above > 0 && above > 20.0 / 100 * floorS)
+        if (above > 0 && above > kMaxOtvoryNadPodlazim * floorS)
             return false;
         if (floorSop > 0)
             for (double sop : std::as_const(floorOpenings))
-                if (sop > 10.0 / 100 * floorS)
+                if (sop > kMaxOtvorPodlazi * floorS)
                     return false;
     }
     return true;

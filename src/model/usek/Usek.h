@@ -59,7 +59,7 @@ public:
     bool Tisknout() override;
     QString VisibleName() override;
 
-    // --- operations the compartment adds, in their order
+    // --- what each standard family gives its compartment
     virtual double Zatizeni34();
     virtual bool JeBezRizika(double Zatizeni);
     virtual QString SPBExt();
@@ -144,7 +144,8 @@ public:
     bool PisPHJ() const { return FPisPHJ; }
     void SetPisPHJ(bool value) { FPisPHJ = value; }
 
-    // Fields, in their order.
+    // The rooms, the sums over them and the results of the last
+    // calculation, read by the protocol, the result keys and the variants.
     tMistnosti *mMistnosti = nullptr;
     tLines fMistnosti;
     QStringList fMimo;
