@@ -838,9 +838,11 @@ void tSeznam2::RenamePol(const QString &NaCo)
 void tSeznam2::DeletePol()
 {
     Write();
+    // Out of the mirror while the item still lives: once it is freed, its
+    // address may already belong to another item.
     tPol *p = WorkPol();
-    tSeznam::DeletePol();
     Obj.removeIf([p](const tLine &l) { return l.obj == p; });
+    tSeznam::DeletePol();
 }
 
 void tSeznam2::PastePol(QStringList S)

@@ -2,6 +2,8 @@
 
 #include "items/Pol.h"
 
+#include <memory>
+
 class tSeznam2;
 class tUsek;
 
@@ -33,7 +35,7 @@ public:
     // The section path without the type path.
     QString Path() const;
 
-    tSeznam2 *Polozky = nullptr;
+    std::unique_ptr<tSeznam2> Polozky;
     tUsek *Usek = nullptr;
 };
 

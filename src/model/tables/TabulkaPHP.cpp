@@ -411,7 +411,7 @@ void tTabulkaPHP::Next()
 
 // --- The program's table --------------------------------------------------
 
-tTabulkaPHP *gTabulkaPHP = nullptr;
+std::unique_ptr<tTabulkaPHP> gTabulkaPHP;
 
 void VytvorTabulkuPHP()
 {
@@ -425,15 +425,14 @@ void VytvorTabulkuPHP()
     }
     if (gTabulkaPHP)
         return;
-    gTabulkaPHP = tTabulkaPHP::CreateFromRes(QStringLiteral("tabulkaphp")).release();
+    gTabulkaPHP = tTabulkaPHP::CreateFromRes(QStringLiteral("tabulkaphp"));
     if (_Ini)
         gTabulkaPHP->LoadUserPHP();
 }
 
 void FreeTabulkaPHP()
 {
-    delete gTabulkaPHP;
-    gTabulkaPHP = nullptr;
+    gTabulkaPHP.reset();
 }
 
 // --- tPHPtab --------------------------------------------------------------

@@ -43,13 +43,13 @@ void tUsek::AfterConstruction()
     // The lists make their members through this compartment's factories,
     // which the standard families override.
     const QString sec = Section();
-    VOdstupu = new tSeznamVar(sec, QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
+    VOdstupu = std::make_unique<tSeznamVar>(sec, QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
                               [this](const QString &n) { return CreateVarOdstupu(n); },
                               Owner->lbVariantyOdstupu());
-    VCesty = new tSeznamVar(sec, QStringLiteral("Cesty"), QStringLiteral("Cesta"), Data,
+    VCesty = std::make_unique<tSeznamVar>(sec, QStringLiteral("Cesty"), QStringLiteral("Cesta"), Data,
                             [this](const QString &n) { return CreateVarCesty(n); },
                             Owner->lbVariantyCesty());
-    VVetrani = new tSeznamVar(sec, QStringLiteral("Větrání"), QStringLiteral("Odvětrání"), Data,
+    VVetrani = std::make_unique<tSeznamVar>(sec, QStringLiteral("Větrání"), QStringLiteral("Odvětrání"), Data,
                               [this](const QString &n) { return CreateVarVetrani(n); },
                               Owner->lbVarVetrani());
     KontrolaMistnosti = true;
@@ -59,12 +59,7 @@ void tUsek::AfterConstruction()
     fMimoCreated = true;
 }
 
-tUsek::~tUsek()
-{
-    delete VOdstupu;
-    delete VCesty;
-    delete VVetrani;
-}
+tUsek::~tUsek() = default;
 
 void tUsek::Error(const QString &Msg)
 {
@@ -109,7 +104,7 @@ void tUsek::PrevedVerzi(int oldVer, int NewVer)
     if (tBudova *b = Budova())
         b->PrevedVerzi(oldVer, NewVer);
     // The section is taken afresh for each list: converting one may move it.
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->PrevedVerzi(oldVer, NewVer, Section());
 }
@@ -119,14 +114,14 @@ void tUsek::Write()
     WriteStr(kMistnosti, GUIDsCommaText(fMistnosti));
     WriteInteger(kPocetMistnosti, PocMistnosti());
     tPol::Write();
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->Write();
 }
 
 void tUsek::Delete()
 {
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->Delete();
     for (const tLine &l : std::as_const(fMistnosti))
@@ -144,7 +139,7 @@ void tUsek::Rename(const QString &iName)
 void tUsek::CopyTo(QStringList &S)
 {
     tPol::CopyTo(S);
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->CopyTo(S);
     if (Owner && Owner->CopyMistnosti())

@@ -4,6 +4,7 @@
 #include "items/Mistnost.h"
 
 #include <bitset>
+#include <memory>
 
 class tSeznamVar;
 class tBudova;
@@ -173,9 +174,9 @@ public:
     QString SPB;
     int PocetZastupcu = 0;
     int PocetKandidatu = 0;
-    tSeznamVar *VVetrani = nullptr;
-    tSeznamVar *VOdstupu = nullptr;
-    tSeznamVar *VCesty = nullptr;
+    std::unique_ptr<tSeznamVar> VVetrani;
+    std::unique_ptr<tSeznamVar> VOdstupu;
+    std::unique_ptr<tSeznamVar> VCesty;
     double PocetHP = 0;
     int ZadanHJ = 0;
     int PocetHJ = 0;
