@@ -59,8 +59,8 @@ struct Distances : VariantFixture
 
 TEST_F(Distances, HeatFluxAndCorrectedLoad)
 {
-    EXPECT_NEAR(o->TepelnyTok(1, 0), 5.67e-11 * std::pow(293.0, 4), 1e-12);
-    EXPECT_NEAR(o->TepelnyTok(1, 0), 0.418, 0.001);
+    // σ · T⁴ at 20 °C: 5.67e-11 · 293⁴ kW/m².
+    EXPECT_NEAR(o->TepelnyTok(1, 0), 0.417882, 1e-6);
     EXPECT_NEAR(o->TepelnyTok(0.5, 0), 0.209, 0.001);
     const struct
     {

@@ -128,10 +128,10 @@ TEST_F(Distances02, OpenAreasWeightedByHeatFlux)
     usek->WriteInteger(QStringLiteral("materialU"), 1);
     o->Vypocet();
     ASSERT_EQ(o->ErrorStr(), QString());
-    // Material 1 adds 5 kg/m² to the load before the flux is taken.
-    const double T = 345 * std::log10(8 * 35.0 + 1) + 293;
-    const double tt = 5.67e-11 * std::pow(T, 4);
-    EXPECT_NEAR(o->Spo, 5 + 10 * 60 / tt + 2 * 87 / tt, 1e-9);
+    // Material 1 adds 5 kg/m² to the load before the flux is taken: at 35 kg/m²
+    // T = 345 · log10(281) + 293 = 1137.80 K and σ · T⁴ = 95.0282 kW/m², so
+    // Spo = 5 + (10 · 60 + 2 · 87) / 95.0282.
+    EXPECT_NEAR(o->Spo, 13.144953, 1e-6);
     EXPECT_DOUBLE_EQ(o->Pv, 35);
     EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("*Pvyp*")), 35);
 }

@@ -74,7 +74,10 @@ TEST_F(Distances04, WallOpenAreaByK10AndK11)
     EXPECT_DOUBLE_EQ(o->Sp, 50);
     EXPECT_DOUBLE_EQ(o->Spo, 14);
     EXPECT_DOUBLE_EQ(o->Pv, 15);
-    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(5, 10, 28, 15));
+    // 28 % counts as 40 %; the rows (hu, l, po = 40) at pv 10 and 20, halved
+    // for pv 15: (3, 9) 1.0, (3, 15) 1.05, (6, 9) 1.65, (6, 15) 1.9; l = 10 gives
+    // 1.00833 and 1.69167, hu = 5 two thirds of the way between them.
+    EXPECT_NEAR(o->Vysledek, 1.463889, 1e-6);
     EXPECT_GT(o->Vysledek, 0);
     EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("spo")), 14);
     EXPECT_DOUBLE_EQ(o->ReadFloat(QStringLiteral("sp")), 50);
@@ -97,7 +100,10 @@ TEST_F(Distances04, OpenAreaAboveTheWallCountsAtThirtyMinutes)
     EXPECT_NEAR(spo, 48.68, 0.01);
     EXPECT_DOUBLE_EQ(o->Spo, spo);
     EXPECT_DOUBLE_EQ(o->Pv, 30);
-    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(5, 10, spo / 50 * 100, 30));
+    // po = 48.678 / 50 = 97.357 % between the rows 80 and 100 at pv = 30:
+    // (3, 9) 5.1943, (3, 15) 5.9678, (6, 9) 7.8546, (6, 15) 9.6150; l = 10 gives
+    // 5.3232 and 8.1480, hu = 5 two thirds of the way between them.
+    EXPECT_NEAR(o->Vysledek, 7.206412, 1e-5);
 }
 
 TEST_F(Distances04, FireDurationOfTheCompartmentAndMaterial)
@@ -115,7 +121,9 @@ TEST_F(Distances04, FireDurationOfTheCompartmentAndMaterial)
     o->WriteFloat(QStringLiteral("ProcentaPo"), 30);
     o->Vypocet();
     EXPECT_DOUBLE_EQ(o->Spo, 15);
-    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(5, 10, 30, 30));
+    // 30 % counts as 40 %, pv = 30: (3, 9) 2.3, (3, 15) 2.4, (6, 9) 3.8,
+    // (6, 15) 4.4; l = 10 gives 2.31667 and 3.9, hu = 5 gives 3.37222.
+    EXPECT_NEAR(o->Vysledek, 3.372222, 1e-6);
 }
 
 TEST_F(Distances04, CompartmentWithoutFireRiskNeedsNoDistance)
@@ -155,8 +163,8 @@ TEST_F(Distances04, RoofFallingPartsAndDPlus)
     o->Vypocet();
     EXPECT_EQ(o->ErrorStr(), QString());
     EXPECT_DOUBLE_EQ(o->VysledekDs, 3);
-    const double roof = gTabulka15->Vyhovuje(3, 10) ? gTabulka15->Odstup(3, 10) : gTabulkaF04->Odstup(3, 10, 100, 30);
-    EXPECT_DOUBLE_EQ(o->Vysledek, roof);
+    // Table 15 holds hu = 3: between L 9 (5.30) and 12 (5.70) at L = 10.
+    EXPECT_NEAR(o->Vysledek, 5.433333, 1e-6);
     EXPECT_TRUE(o->GetResult().endsWith(QStringLiteral(", ds=3,00 [m]")));
 
     pro(2);
@@ -179,7 +187,11 @@ TEST_F(Distances04, OpenStorage)
     o->Vypocet();
     EXPECT_EQ(o->ErrorStr(), QString());
     EXPECT_EQ(str("*HU*"), QStringLiteral("2,00+4,5"));
-    EXPECT_DOUBLE_EQ(o->Vysledek, gTabulkaF04->Odstup(6.5, 10, 80, 15));
+    // hu = 6.5 between the rows 6 and 12, po = 80, pv = 15. l = 10 lies
+    // between the second and third l of hu 6 (9: 4.95, 15: 5.9 → 5.10833); hu 12
+    // takes its own l at those positions (15: 9.15, 24: 10.95), which puts
+    // l = 10 outside them (8.15). 5.10833 + (8.15 − 5.10833) / 12.
+    EXPECT_NEAR(o->Vysledek, 5.361806, 1e-6);
     EXPECT_DOUBLE_EQ(o->Sp, 1);
     EXPECT_DOUBLE_EQ(o->Spo, 0.8);
     EXPECT_NEAR(o->ReadFloat(QStringLiteral("*Vysledek*")), o->Vysledek, 1e-12);

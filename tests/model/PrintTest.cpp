@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+// A protocol builder owns its renderer: a copy would free it twice.
+static_assert(!std::is_copy_constructible_v<tTisk> && !std::is_copy_assignable_v<tTisk>);
+
 namespace {
 
 struct Printing : ::testing::Test

@@ -378,20 +378,20 @@ TEST_F(Usek02, SmallOpeningFactorIsRaisedBeforeKIsLookedUp)
     f.WriteFloat(sec, QStringLiteral("Ho"), 3);
     vypocet();
     EXPECT_EQ(u->N, 0.003f);
-    EXPECT_DOUBLE_EQ(double(u->k), gTabulkaE->K(100, 3, 0.003f));
+    // n = 0.003 lies below the first row of table E (0.005): k of Sm = 100 there.
+    EXPECT_NEAR(double(u->k), 0.015, 1e-7);
     EXPECT_GE(double(u->b), 0.5);
     EXPECT_LE(double(u->b), 1.7);
 }
 
 TEST_F(Usek02, SmokeExhaustReducesBBeforeTheFinalLimit)
 {
-    // With Sm up to 500 k does not depend on hs; hs is chosen so that b
-    // comes out as 0,6 before the factor of the smoke exhaust.
-    const double k = gTabulkaE->K(100, 3, 0.003f);
-    const double hs = std::pow(k / (0.005 * 0.6), 2);
-    load({{"A", 100, 30, 1.0, 0, hs}});
+    // With Sm up to 500 k does not depend on hs: k = 0.015 (n below the first
+    // row), so hs = 25 gives b = 0.015 / (0.005 · √25) = 0,6 before the factor
+    // of the smoke exhaust.
+    load({{"A", 100, 30, 1.0, 0, 25}});
     vypocet();
-    EXPECT_NEAR(double(u->b), 0.6, 1e-9);
+    EXPECT_NEAR(double(u->b), 0.6, 1e-7);
 
     u->WriteInteger(QStringLiteral("Cx"), 7);
     vypocet();

@@ -72,15 +72,25 @@ TEST_F(Sklad, SimplifiedMethodTakesTauEFromTheTable)
     {
         double hsc, Q;
         double taue;
-    } cases[] = {{3, 0.04, 25}, {4, 0.15, 120}, {6, 0.6, 200}, {6.5, 0.1, 120}, {9, 0.3, 240}};
+        int degree;
+        const char *name;
+    } cases[] = {
+        // τe · k8 (k8 = √2 / 2.4) against the limits 25, 50, 80, 120 of two
+        // floors; a warehouse is at least of degree IV.
+        {3, 0.04, 25, 4, "IV"},    // 14.7: I, raised
+        {4, 0.15, 120, 4, "IV"},   // 70.7: III, raised
+        {6, 0.6, 200, 4, "IV"},    // 117.9
+        {6.5, 0.1, 120, 4, "IV"},  // 70.7: III, raised
+        {9, 0.3, 240, 5, "V"},     // 141.4
+    };
     for (const auto &c : cases) {
         simplified(c.hsc, c.Q, 500);
         ASSERT_EQ(u->ErrorStr(), QString()) << c.hsc << " " << c.Q;
         EXPECT_DOUBLE_EQ(u->Taue, c.taue) << c.hsc << " " << c.Q;
         EXPECT_DOUBLE_EQ(u->CelyUsek.S, 500);
-        EXPECT_NEAR(u->K8, std::sqrt(2.0) / 2.4, 1e-12);
-        EXPECT_EQ(u->StupenPozBezpecnosti, u->iSPB + 1);
-        EXPECT_FALSE(u->SPB.isEmpty());
+        EXPECT_NEAR(u->K8, 0.589256, 1e-6); // √2 / 2.4
+        EXPECT_EQ(u->StupenPozBezpecnosti, c.degree) << c.hsc << " " << c.Q;
+        EXPECT_EQ(u->SPB, QString::fromUtf8(c.name)) << c.hsc << " " << c.Q;
     }
 }
 

@@ -30,22 +30,31 @@ TEST_F(Usek04, OrdinaryHallFromItsRooms)
     EXPECT_DOUBLE_EQ(u->CelyUsek.S, 100);
     EXPECT_DOUBLE_EQ(u->CelyUsek.Sk, 316);
     EXPECT_NEAR(u->F0, 4.0 / 316, 1e-12);
-    EXPECT_NEAR(u->Gama, 2.92 * std::log10(316.0), 1e-9);
+    // γ = 2.92 · log10(4 / F0) = 2.92 · log10(316).
+    EXPECT_NEAR(u->Gama, 7.29909, 1e-5);
     EXPECT_DOUBLE_EQ(u->K3, 3.16);
     EXPECT_DOUBLE_EQ(u->K8, 0.416);
     // kp1 = kp2 = 1: p = ps + pn.
     EXPECT_DOUBLE_EQ(u->P_, 60);
     EXPECT_DOUBLE_EQ(u->CelyUsek.pn, 50);
     EXPECT_DOUBLE_EQ(u->CelyUsek.pvoda, 60);
-    EXPECT_NEAR(u->Tau, 60 / u->Vv, 1e-9);
-    EXPECT_NEAR(u->Taue, gTabulkaTauE->TauE(u->Tau, u->F2), 1e-12);
+    // vv = γ · F0 · k3 = 0.04 γ = 0.291963; τ = c · P_ / vv.
+    EXPECT_NEAR(u->Tau, 205.5052, 1e-4);
+    // τe between the rows τ = 200 (51, 76) and 210 (53, 79) and the columns
+    // F = 0.01 and 0.015, at F2 = F0 = 0.012658: 64.2911 and 66.8228, so
+    // 64.2911 + 0.5505 · 2.5317.
+    EXPECT_NEAR(u->Taue, 65.6849, 1e-4);
     EXPECT_DOUBLE_EQ(u->P1, 0.6);
     EXPECT_NEAR(u->P2, 1, 1e-12);
-    EXPECT_NEAR(u->P2x, std::pow(100000.0, 2.0 / 3.0), 1e-6);
-    EXPECT_NEAR(u->Smax, u->P2x / 0.01, 1e-3);
-    EXPECT_NEAR(u->Te, 1.25 * std::sqrt(3 / 0.6), 1e-12);
-    EXPECT_EQ(u->StupenPozBezpecnosti, u->iSPB + 1);
-    EXPECT_EQ(u->SPB, gTabulkaSPB->SPBi(u->iSPB));
+    // P2x = (50000 / (0.6 − 0.1))^(2/3) = 100000^(2/3); Smax = P2x / p2v.
+    EXPECT_NEAR(u->P2x, 2154.4347, 1e-4);
+    EXPECT_NEAR(u->Smax, 215443.47, 1e-2);
+    // te = 1.25 · √(3 / 0.6).
+    EXPECT_NEAR(u->Te, 2.795085, 1e-6);
+    // τe · k8 = 65.68 · 0.416 = 27.3, at least 25 on one floor: degree II.
+    EXPECT_EQ(u->iSPB, 1);
+    EXPECT_EQ(u->StupenPozBezpecnosti, 2);
+    EXPECT_EQ(u->SPB, QStringLiteral("II"));
     EXPECT_EQ(result(QStringLiteral("Norma04")), QStringLiteral("1"));
     EXPECT_FALSE(u->NutnoEPS());
     EXPECT_TRUE(u->OkVypocet());
@@ -63,7 +72,7 @@ TEST_F(Usek04, OpeningFactorIsClampedAndGammaFollows)
     } cases[] = {
         {0.316, false, 0.005, 8.47},  // 0.001 raised
         {63.2, false, 0.14, 4.25},    // 0.2 cut
-        {3.16, true, 0.02, 2.92 * std::log10(4 / 0.02)}, // venting without sprinklers
+        {3.16, true, 0.02, 6.719008}, // venting without sprinklers: 2.92 · log10(200)
     };
     for (const auto &c : cases) {
         build({{QStringLiteral("A"), 100, 50, 10, 3, 40 + c.So / 3, c.So}});
@@ -73,16 +82,17 @@ TEST_F(Usek04, OpeningFactorIsClampedAndGammaFollows)
         });
         u->Vypocet();
         EXPECT_NEAR(u->F0, c.F0, 1e-12) << c.So;
-        EXPECT_NEAR(u->Gama, c.gama, 1e-9) << c.So;
+        EXPECT_NEAR(u->Gama, c.gama, 1e-6) << c.So;
     }
 }
 
 TEST_F(Usek04, GasTemperatureTakesTheLowerBranchAtFourHundredths)
 {
-    EXPECT_NEAR(tUsek04::TeplotaPlynu(0.04, 60), 345 * std::log10(8 * 60 + 1.0) + 20, 1e-9);
-    const double y = 0.06;
-    const double B = 1950 * std::pow(y, 1.25) + 8 + 6430000 * std::pow(y, 4.05) + 2.124e14 * std::pow(y, 11.659);
-    EXPECT_NEAR(tUsek04::TeplotaPlynu(0.1, 30), (387 - 105) * std::log10(B * 30 + 1) + 20, 1e-9);
+    // At F0 = 0.04 the lower branch is the standard curve 345 · log10(8t + 1) + 20.
+    EXPECT_NEAR(tUsek04::TeplotaPlynu(0.04, 60), 945.3401, 1e-4);
+    // F0 = 0.1, y = 0.06: A = 387 − 105 = 282, B = 57.906 + 8 + 72.397 + 1.207
+    // = 139.510, so 282 · log10(139.510 · 30 + 1) + 20.
+    EXPECT_NEAR(tUsek04::TeplotaPlynu(0.1, 30), 1041.3564, 1e-4);
 }
 
 TEST_F(Usek04, DegreeIndexByDurationAndFloors)
@@ -104,14 +114,14 @@ TEST_F(Usek04, CoefficientK8)
         int nadPodl;
         int material;
         double k8;
-    } cases[] = {{1, 0, 0.416}, {2, 0, std::sqrt(2.0) / 2.4}, {1, 1, 1.4 / 2.4}, {4, 2, 2 * 1.7 / 2.4}};
+    } cases[] = {{1, 0, 0.416}, {2, 0, 0.589256}, {1, 1, 0.583333}, {4, 2, 1.416667}};
     for (const auto &c : cases) {
         computeOne([&] {
             setU("NadPodlU", c.nadPodl);
             setU("UzPodlU", c.nadPodl);
             setU("MaterialU", c.material);
         });
-        EXPECT_NEAR(u->K8, c.k8, 1e-12) << c.nadPodl;
+        EXPECT_NEAR(u->K8, c.k8, 1e-6) << c.nadPodl;
     }
     computeOne([&] {
         setU("NadPodlU", 9);
@@ -125,7 +135,8 @@ TEST_F(Usek04, ProbableDurationIsCappedBeforeTheTable)
     computeOne([&] { setU("C", 100.0); });
     ASSERT_EQ(u->ErrorStr(), QString());
     EXPECT_DOUBLE_EQ(u->Tau, 600);
-    EXPECT_NEAR(u->Taue, gTabulkaTauE->TauE(600, u->F2), 1e-12);
+    // The row τ = 600 between F = 0.01 (90) and 0.015 (149) at F2 = 0.012658.
+    EXPECT_NEAR(u->Taue, 121.3671, 1e-4);
 }
 
 TEST_F(Usek04, LimitsOfP1)
@@ -142,7 +153,8 @@ TEST_F(Usek04, LimitsOfP1)
     EXPECT_EQ(u->ErrorStr(), QString());
     EXPECT_TRUE(u->ErrorStrEx.startsWith(QStringLiteral("Hodnota P1 přesahuje povolený rozsah (")));
     EXPECT_TRUE(u->ErrorStrEx.contains(u'<'));
-    EXPECT_NEAR(u->P2x, std::pow(50000 / 0.005, 2.0 / 3.0), 1e-3);
+    // (50000 / 0.005)^(2/3) = 10^(14/3).
+    EXPECT_NEAR(u->P2x, 46415.888, 1e-3);
     EXPECT_FALSE(u->OkVypocet());
 }
 
@@ -309,11 +321,17 @@ TEST_F(Usek04, LocalConcentratedLoadIsAssessedApart)
     EXPECT_DOUBLE_EQ(u->Pm, b->Riziko.p);
     // Sk of B = 32 · 3 + 120 − 2 = 214; F0m = 2 · √4 / 214.
     EXPECT_NEAR(u->F0m, 4.0 / 214, 1e-12);
-    EXPECT_NEAR(u->Gamam, 2.92 * std::log10(4 / u->F0m), 1e-9);
-    EXPECT_NEAR(b->Vv, 214.0 / 60 * u->Gamam * u->F0m, 1e-12);
+    // γm = 2.92 · log10(214); vv of B = Sk / S · γm · F0m = 214 / 60 · 6.80481 · 0.018692.
+    EXPECT_NEAR(u->Gamam, 6.80481, 1e-5);
+    EXPECT_NEAR(b->Vv, 0.453654, 1e-6);
     EXPECT_DOUBLE_EQ(u->Vm, b->Vv);
-    EXPECT_NEAR(u->Taum, std::min(u->c * u->Pm / u->Vm, 600.0), 1e-9);
-    EXPECT_DOUBLE_EQ(u->PlatneTaue(), std::max(u->Taue, u->Tauem));
+    // c · pm / vm = 300 / 0.4537 = 661, capped.
+    EXPECT_DOUBLE_EQ(u->Taum, 600);
+    // The row τ = 600 between F = 0.015 (149) and 0.02 (180) at F2m = 0.018692;
+    // it is longer than the compartment's τe, so it is the one that counts.
+    EXPECT_NEAR(u->Tauem, 171.8879, 1e-4);
+    EXPECT_LT(u->Taue, u->Tauem);
+    EXPECT_DOUBLE_EQ(u->PlatneTaue(), u->Tauem);
     EXPECT_EQ(room(1)->StylZastupce(), tFontStyles(fsBold | fsItalic));
 }
 
@@ -416,10 +434,12 @@ TEST_F(Usek04, ChangeOfBuildingOfGroupIILowersTheDegree)
         double P1M;
         int before;
         int after;
+        const char *nameBefore;
+        const char *nameAfter;
     } cases[] = {
-        {4, 0.6, 5, 4},    // P1 = 2,4 above 1,4: one degree
-        {4, 0.3, 5, 3},    // P1 = 1,2: two degrees
-        {1, 0.6, 3, 2},    // IV becomes III
+        {4, 0.6, 5, 4, "VI", "V"},   // P1 = 2,4 above 1,4: one degree
+        {4, 0.3, 5, 3, "VI", "IV"},  // P1 = 1,2: two degrees
+        {1, 0.6, 3, 2, "IV", "III"}, // IV becomes III
     };
     for (const auto &c : cases) {
         build({{QStringLiteral("A"), 100, 50, 10, 3, 40, 4, 1, c.P1M}}, 344);
@@ -433,9 +453,9 @@ TEST_F(Usek04, ChangeOfBuildingOfGroupIILowersTheDegree)
         ASSERT_EQ(u->ErrorStr(), QString()) << c.c << " " << c.P1M;
         EXPECT_EQ(u->iSPBold, c.before) << c.c << " " << c.P1M;
         EXPECT_EQ(u->iSPB, c.after) << c.c << " " << c.P1M;
-        EXPECT_EQ(u->SPBold, gTabulkaSPB->SPBi(c.before));
-        EXPECT_EQ(u->SPB, gNazvySPB[c.after + 1]);
+        EXPECT_EQ(u->SPBold, QString::fromUtf8(c.nameBefore));
+        EXPECT_EQ(u->SPB, QString::fromUtf8(c.nameAfter));
         EXPECT_EQ(u->StupenPozBezpecnosti, c.after + 1);
-        EXPECT_EQ(u->SPBExt(), QStringLiteral(" (") + u->SPBold + u')');
+        EXPECT_EQ(u->SPBExt(), QStringLiteral(" (%1)").arg(QString::fromUtf8(c.nameBefore)));
     }
 }

@@ -101,7 +101,7 @@ TEST_F(VariantWindow, ReadShowsTheMembersOnTheWindowsListBox)
         ASSERT_EQ(k.box->Count(), 2) << k.kind;
         EXPECT_EQ(k.box->Object(0), a) << k.kind;
         EXPECT_EQ(k.box->Object(1), b) << k.kind;
-        EXPECT_EQ(k.box->MySeznam(), v->Polozky) << k.kind;
+        EXPECT_EQ(k.box->MySeznam(), v->Polozky.get()) << k.kind;
         EXPECT_EQ(k.box->ItemIndex(), 0) << k.kind;
     }
 }
@@ -129,11 +129,36 @@ TEST_F(VariantWindow, ReadingARouteVariantLetsGoOfTheSectionsShown)
     auto *c = add<tCesta>(v, QStringLiteral("C1"));
     add(c, QStringLiteral("U1"));
     c->Read();
-    ASSERT_EQ(okno->boxUsekyCesty.MySeznam(), c->Polozky);
+    ASSERT_EQ(okno->boxUsekyCesty.MySeznam(), c->Polozky.get());
 
     tVarCesty *other = variant<tVarCesty>(usek->CreateVarCesty(QStringLiteral("V2")));
     other->Read();
     EXPECT_EQ(okno->boxUsekyCesty.MySeznam(), nullptr);
+}
+
+// --- deleting a member ----------------------------------------------------------------
+
+TEST_F(VariantWindow, DeletingAMemberLeavesTheOthersInTheVariant)
+{
+    tVarOdstupu *v = odstupy();
+    tPol *a = add(v, QStringLiteral("A"));
+    add(v, QStringLiteral("B"));
+    tPol *c = add(v, QStringLiteral("C"));
+    v->Read();
+    okno->boxOdstupy.SetItemIndex(1);
+    v->Polozky->DeletePol();
+
+    EXPECT_EQ(okno->boxOdstupy.texts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    ASSERT_EQ(v->Polozky->Obj.size(), 2);
+    EXPECT_EQ(v->Polozky->Obj[0].obj, a);
+    EXPECT_EQ(v->Polozky->Obj[1].obj, c);
+
+    // Once another variant takes the list box, the members come from the mirror.
+    tVarOdstupu *other = variant<tVarOdstupu>(usek->CreateVarOdstupu(QStringLiteral("V2")));
+    other->Read();
+    ASSERT_EQ(v->Polozky->Count(), 2);
+    EXPECT_EQ(v->Polozky->rPol(0), a);
+    EXPECT_EQ(v->Polozky->rPol(1), c);
 }
 
 // --- panels ----------------------------------------------------------------------------

@@ -20,8 +20,28 @@ namespace {
 const QString kVyzadovano = QStringLiteral("vyžadováno");
 const QString kNevyzadovano = QStringLiteral("nevyžadováno");
 
-// Half-way values go to the even neighbour, as the storey check has always
-// rounded Z.
+// The share of floor openings (percent of the floor area) up to which a
+// compartment over several floors joined by a staircase room counts all its
+// floors.
+constexpr double kMezOtvoruSchodiste = 50;
+// The range of the coefficients a and b.
+constexpr double kAMin = 0.2;
+constexpr double kAMax = 1.5;
+constexpr double kBMin = 0.5;
+constexpr double kBMax = 1.7;
+// Smoke and heat exhaust ("Cx" 7) lowers b by a quarter.
+constexpr double kBOdvodKoure = 0.75;
+// The opening factor n of table E: never below 0.003; up to 0.005 b is
+// computed as if n were 0.005.
+constexpr float kNMin = 0.003f;
+constexpr double kNOtvory = 0.005;
+// A compartment with pvyp up to 7.5 kg/m² and a up to 1.1 is not limited in
+// its dimensions.
+constexpr double kPvypBezOmezeni = 7.5;
+
+// Z rounded for the storey check, half-way values to the even neighbour
+// (2.5 → 2, 3.5 → 4): a compartment of exactly 2.5 floors' worth of load
+// may not span three floors.
 double naSude(double x)
 {
     const double r = std::round(x);
@@ -399,7 +419,37 @@ void tUsek02::zjednodusenyVypocet()
 
 void tUsek02::plnyVypocet()
 {
+    sectiMistnosti();
+    zatizeniUseku();
+    const double Sm = plochaNejvetsiMistnosti();
+    if (Norma34())
+        UrciSkupinu34();
+    parametrOdvetrani();
+    koeficientB(Sm);
+    vypoctovePozarniZatizeni();
+    mezniRozmery();
+    dobaZakoureni();
+    kontrolaPlochy();
+    stupenBezpecnosti();
+    hasiciPristroje();
+    vodaUseku();
+    kontrolaHasicichZarizeni();
+    nutnaZarizeni();
+    Tn = konecne(345 * std::log10(8 * pvyp + 1) + 20, QStringLiteral("normové teploty"));
+    zapisVysledky();
+}
+
+int tUsek02::materialTabulek()
+{
+    return qBound(0, getMaterial(), 2);
+}
+
+// The rooms computed and summed, c, the compartment's area and the
+// representatives among the rooms.
+void tUsek02::sectiMistnosti()
+{
     VymazVysledky();
+    // A compartment whose p, a, b and hs are all entered needs no rooms.
     KontrolaMistnosti = !(ReadBool(QStringLiteral("zPu")) && ReadBool(QStringLiteral("zAu"))
                           && ReadBool(QStringLiteral("zBu")) && ReadBool(QStringLiteral("zHsu")));
     tUsek::Vypocet();
@@ -409,51 +459,66 @@ void tUsek02::plnyVypocet()
     WriteResult(QStringLiteral("ZjednodusenyVypocet"), false);
     NajdiKandidaty();
 
-    rRiziko &U = CelyUsek;
     c = qBound(0.0, VypocetC(false), 1.0);
 
-    VypoctiPlochuUseku(50);
+    VypoctiPlochuUseku(kMezOtvoruSchodiste);
     VypoctiKandidaty();
     // Openings in the floor larger than the rooms leave a negative area,
     // whose square root the extinguisher count would take.
-    if (U.S < 0)
-        Error(Format(QStringLiteral("Plocha požárního úseku nesmí být záporná (%n m2)"), {U.S}));
+    if (CelyUsek.S < 0)
+        Error(Format(QStringLiteral("Plocha požárního úseku nesmí být záporná (%n m2)"), {CelyUsek.S}));
+}
+
+// p and a of the compartment: summed over the rooms, or those of its single
+// representative room, or as entered; a within the standard's range.
+void tUsek02::zatizeniUseku()
+{
+    rRiziko &U = CelyUsek;
     if (PocetZastupcu == 1) {
         const rRiziko &zastupce = rMistnostI(ZaCelyUsek)->Riziko;
         U.p = zastupce.p;
         U.a = zastupce.a;
         U.pa = zastupce.pa;
     }
-
     if (ReadBool(QStringLiteral("zPu")))
         U.p = ReadFloat(QStringLiteral("Pu"));
     if (ReadBool(QStringLiteral("zAu")))
         U.a = ReadFloat(QStringLiteral("Au"));
-    U.a = qBound(0.2, U.a, 1.5);
+    U.a = qBound(kAMin, U.a, kAMax);
+}
 
+// Sm of table E: the largest room's area, or as entered.
+double tUsek02::plochaNejvetsiMistnosti()
+{
+    if (!ReadBool(QStringLiteral("zSMU")))
+        return ReadFloat(QStringLiteral("SMu"));
     double Sm = 0;
-    if (ReadBool(QStringLiteral("zSMU"))) {
-        for (int i = 0; i < PocMistnosti(); ++i)
-            Sm = i == 0 ? rMistnostI(i)->Riziko.S : qMax(Sm, rMistnostI(i)->Riziko.S);
-    } else {
-        Sm = ReadFloat(QStringLiteral("SMu"));
-    }
+    for (int i = 0; i < PocMistnosti(); ++i)
+        Sm = i == 0 ? rMistnostI(i)->Riziko.S : qMax(Sm, rMistnostI(i)->Riziko.S);
+    return Sm;
+}
 
-    if (Norma34())
-        UrciSkupinu34();
-
-    const double S = U.S;
-    const double hs = U.Hs;
+// Sk and the ventilation parameters F0 and Kom.
+void tUsek02::parametrOdvetrani()
+{
+    rRiziko &U = CelyUsek;
     // Roots of the heights follow.
-    if (U.Ho < 0 || hs < 0)
+    if (U.Ho < 0 || U.Hs < 0)
         Error(QStringLiteral("Výšky otvorů a světlá výška požárního úseku nesmí být záporné"));
-    U.Sk = VypoctiSk(float(S), float(hs));
+    U.Sk = VypoctiSk(float(U.S), float(U.Hs));
     OverRozsah(U.Sk, 0, 0, QStringLiteral("Sk - plocha konstrukcí"));
 
     F0 = konecne(U.sumaSoHo2 / U.Sk, QStringLiteral("parametru odvětrání Fo"));
     Kom = konecne(U.So * std::sqrt(U.Ho) / U.Sk, QStringLiteral("parametru odvětrání"));
+}
 
-    const int Cx = ReadInteger(QStringLiteral("Cx"));
+// b: as entered, or from k of table E by the opening factor n, within the
+// standard's range, lowered where smoke and heat are exhausted.
+void tUsek02::koeficientB(double Sm)
+{
+    const rRiziko &U = CelyUsek;
+    const double S = U.S;
+    const double hs = U.Hs;
     N = 0;
     k = 0;
     if (ReadBool(QStringLiteral("zBu"))) {
@@ -463,78 +528,106 @@ void tUsek02::plnyVypocet()
         if (hs != 0 && S != 0)
             N = float(std::sqrt(U.Ho / hs) * U.So / S);
         konecne(N, QStringLiteral("koeficientu n"));
-        if (N <= 0.003f)
-            N = 0.003f;
+        if (N <= kNMin)
+            N = kNMin;
         k = konecne(gTabulkaE->K(Sm, hs, N), QStringLiteral("koeficientu k"));
-        if (double(N) > 0.005)
+        // Above n = 0.005 b follows the openings themselves; below it the
+        // formula takes n as 0.005.
+        if (double(N) > kNOtvory)
             b = U.So != 0 && U.Ho != 0 ? k * S / (U.So * std::sqrt(U.Ho)) : 0;
         else
-            b = hs != 0 ? k / (0.005 * std::sqrt(hs)) : 0;
-        b = qBound(0.5, double(b), 1.7);
-        if (Cx == 7)
-            b *= 0.75;
+            b = hs != 0 ? k / (kNOtvory * std::sqrt(hs)) : 0;
+        b = qBound(kBMin, double(b), kBMax);
+        if (ReadInteger(QStringLiteral("Cx")) == 7)
+            b *= kBOdvodKoure;
     }
-    b = qBound(0.5, konecne(b, QStringLiteral("koeficientu b")), 1.7);
+    b = qBound(kBMin, konecne(b, QStringLiteral("koeficientu b")), kBMax);
+}
 
-    const double p = U.p;
-    const double a = U.a;
-    pvyp = p * a * b;
+// pvyp = p · a · b (· c where the risk is reduced by c), and the largest
+// number of floors Z one compartment may span with that load.
+void tUsek02::vypoctovePozarniZatizeni()
+{
+    pvyp = CelyUsek.p * CelyUsek.a * b;
     if (ReadBool(QStringLiteral("CRiziko")))
         pvyp *= c;
     pvyp = konecne(pvyp, QStringLiteral("výpočtového požárního zatížení"));
 
-    const int m = qBound(0, getMaterial(), 2);
+    // Z = 180, 140 or 100 / pvyp by the construction system.
     static const double kZ[3] = {180, 140, 100};
-    Z = pvyp != 0 ? konecne(kZ[m] / pvyp, QStringLiteral("počtu podlaží")) : 0;
+    Z = pvyp != 0 ? konecne(kZ[materialTabulek()] / pvyp, QStringLiteral("počtu podlaží")) : 0;
 
     const int pocPodl = ReadInteger(QStringLiteral("PocPodl"));
     if (Z != 0 && pocPodl > 1 && naSude(Z) < pocPodl) {
+        // A historic building changed after ČSN 73 0834 may keep its floors.
         tBudova *budova = Budova();
         const bool historicky = budova && budova->ReadBool(QStringLiteral("Historicky"));
         if (!(Norma34() && historicky))
             Error(QStringLiteral("Není možné použít vícepodlažní požární úsek"));
     }
+}
 
+// The largest length and width of the compartment from the table, enlarged
+// or reduced as the inputs ask.
+void tUsek02::mezniRozmery()
+{
+    const double a = CelyUsek.a;
     PotrebujeTabulky(gTabulkaMaxRozm, 802);
-    const rMaxRozm rozmer =
-        gTabulkaMaxRozm->MaxRozmer(a, ReadFloat(QStringLiteral("hpu")), NadPodl(), m, JeOmezeni_34_5_4());
+    const rMaxRozm rozmer = gTabulkaMaxRozm->MaxRozmer(a, ReadFloat(QStringLiteral("hpu")), NadPodl(),
+                                                       materialTabulek(), JeOmezeni_34_5_4());
     MaxDelka = rozmer.Sirka;
     MaxSirka = rozmer.Vyska;
-    if (pvyp <= 7.5 && !nad1_1(a)) {
+    if (pvyp <= kPvypBezOmezeni && !nad1_1(a)) {
         // A negative length marks a compartment whose dimensions are not limited.
         MaxDelka = -MaxDelka;
-    } else {
-        if (ReadBool(QStringLiteral("CZmensit"))) {
-            MaxDelka *= 0.85;
-            MaxSirka *= 0.85;
+        return;
+    }
+    if (ReadBool(QStringLiteral("CZmensit"))) {
+        MaxDelka *= 0.85;
+        MaxSirka *= 0.85;
+    }
+    if (ReadBool(QStringLiteral("CRozmery"))) {
+        // A single-floor compartment with a low load may be larger.
+        if (!nad1_1(a) && ReadFloat(QStringLiteral("UzPodlU")) == 1) {
+            const double f = pvyp > 7.5 && pvyp <= 15 ? 1.5 : pvyp > 15 && pvyp <= 30 ? 1.25 : 1;
+            MaxDelka *= f;
+            MaxSirka *= f;
         }
-        if (ReadBool(QStringLiteral("CRozmery"))) {
-            if (!nad1_1(a) && ReadFloat(QStringLiteral("UzPodlU")) == 1) {
-                const double f = pvyp > 7.5 && pvyp <= 15 ? 1.5 : pvyp > 15 && pvyp <= 30 ? 1.25 : 1;
-                MaxDelka *= f;
-                MaxSirka *= f;
-            }
-            if (ReadFloat(QStringLiteral("Cu")) < 1) {
-                // c of 0 would make the dimensions infinite.
-                OverRozsah(c, 0, 0, QStringLiteral("c"));
-                MaxDelka = konecne(MaxDelka * std::pow(double(c), -0.5), QStringLiteral("maximální délky"));
-                MaxSirka = konecne(MaxSirka * std::pow(double(c), -0.5), QStringLiteral("maximální šířky"));
-            }
+        if (ReadFloat(QStringLiteral("Cu")) < 1) {
+            // c of 0 would make the dimensions infinite.
+            OverRozsah(c, 0, 0, QStringLiteral("c"));
+            MaxDelka = konecne(MaxDelka * std::pow(double(c), -0.5), QStringLiteral("maximální délky"));
+            MaxSirka = konecne(MaxSirka * std::pow(double(c), -0.5), QStringLiteral("maximální šířky"));
         }
     }
+}
 
-    Te = 1.25 * std::sqrt(hs) / a;
+// The smoke-filling time te: one minute more with sprinklers ("Cx" 2 or 3),
+// 40 % less where the input asks for it.
+void tUsek02::dobaZakoureni()
+{
+    const int Cx = ReadInteger(QStringLiteral("Cx"));
+    Te = 1.25 * std::sqrt(CelyUsek.Hs) / CelyUsek.a;
     if (Cx == 2 || Cx == 3)
         Te += 1;
     if (ReadBool(QStringLiteral("SnizitTeO40")))
         Te = Te / 100 * 60;
     Te = konecne(Te, QStringLiteral("času zakouření te"));
+}
 
+void tUsek02::kontrolaPlochy()
+{
+    const double S = CelyUsek.S;
     if (MaxDelka >= 0 && S > MaxDelka * MaxSirka)
         Error(Format(QStringLiteral("Plocha úseku je větší než vypočtená maximální plocha úseku %n>%n()!"),
                      {S, MaxSirka * MaxDelka}));
+}
 
-    // Fire-safety degree.
+// The fire-safety degree from the table by construction system, pvyp, a and
+// the fire height (underground floors count as fixed heights).
+void tUsek02::stupenBezpecnosti()
+{
+    const int m = materialTabulek();
     const double hu = GetHu();
     double h = hu;
     if (Norma34() && Skupina34() == 2 && m == 1 && hu > 22.5)
@@ -545,7 +638,7 @@ void tUsek02::plnyVypocet()
     default: h = h <= 6 ? 12 : 30; break;
     }
     PotrebujeTabulky(gTabulkaSPB, 802);
-    const rSPB stupen = gTabulkaSPB->SPB(m, pvyp, a, h);
+    const rSPB stupen = gTabulkaSPB->SPB(m, pvyp, CelyUsek.a, h);
     SPB = stupen.Stupen;
     iSPB = std::abs(stupen.index);
 
@@ -556,7 +649,7 @@ void tUsek02::plnyVypocet()
         if (iSPB == 3)
             iSPB = 2;
         else if (iSPB > 3)
-            iSPB -= RoundByFormat(U.an) > RoundByFormat(1.1) ? 1 : 2;
+            iSPB -= RoundByFormat(CelyUsek.an) > RoundByFormat(1.1) ? 1 : 2;
         SPB = nazevStupne(iSPB);
     }
 
@@ -566,65 +659,81 @@ void tUsek02::plnyVypocet()
         StupenPozBezpecnosti = 1;
         SPB = QStringLiteral("I");
     }
+}
 
-    // Extinguishers.
+// Portable extinguishers, with c of the extinguishing systems that reduce
+// their number, and hose reels (six per started unit).
+void tUsek02::hasiciPristroje()
+{
+    const int Cx = ReadInteger(QStringLiteral("Cx"));
     const int CSHZ = ReadInteger(QStringLiteral("CSHZ"));
     const double c3 = (Cx == 2 || Cx == 3 || (Cx == 7 && (CSHZ == 1 || CSHZ == 2))) ? VypocetC(true) : 1;
-    PocetHP = konecne(0.15 * std::sqrt(c3 * a * S), QStringLiteral("počtu hasicích přístrojů"));
+    PocetHP = konecne(0.15 * std::sqrt(c3 * CelyUsek.a * CelyUsek.S), QStringLiteral("počtu hasicích přístrojů"));
     PocetHJx = 6 * Nahoru(PocetHP);
     WriteResult(QStringLiteral("PocetHJx"), PocetHJx);
     PocetHJ = Nahoru(PocetHJx);
+}
 
-    // Water.
+// Internal and external fire water; p counts up to 150 kg/m².
+void tUsek02::vodaUseku()
+{
+    const double S = CelyUsek.S;
+    const double p = CelyUsek.p;
     const double pVoda = qMin(p, 150.0);
     PxS = pVoda * S;
     VnitrniVoda = PxS > 9000;
     VnitrniVodaKov = (ReadBool(QStringLiteral("CzTab")) && ReadInteger(QStringLiteral("c2t")) == 3)
-                     || ReadFloat(QStringLiteral("Hu")) > 45 || a * std::sqrt(p) > 7.5;
+                     || ReadFloat(QStringLiteral("Hu")) > 45 || CelyUsek.a * std::sqrt(p) > 7.5;
     VnejsiVoda = GetVV(ReadBool(QStringLiteral("Nevyrobni")), ReadBool(QStringLiteral("Vyrobni")),
                        ReadBool(QStringLiteral("Technologie")), ReadBool(QStringLiteral("RodDum")),
                        ReadBool(QStringLiteral("CerpStanice")), S, pVoda);
+}
 
-    // The equipment entered must be admissible.
-    if (ReadBool(QStringLiteral("CzTab"))) {
-        const bool cEps = ReadBool(QStringLiteral("cEps"));
-        const int c2t = ReadInteger(QStringLiteral("c2t"));
-        const double Hpu = ReadFloat(QStringLiteral("Hpu"));
-        if (Cx == 4) {
-            const int material = getMaterial();
-            const bool nelze =
-                !cEps || (c2t == 1 && Hpu > 45)
-                || (c2t == 2
-                    && (Hpu > 22.5 || ReadInteger(QStringLiteral("Podzemi")) > 2
-                        || (material == 0 && StupenPozBezpecnosti > 4) || (material > 0 && StupenPozBezpecnosti > 3)));
-            if (nelze)
-                Error(QStringLiteral("Zadané hodnoty pro PHZ nelze použít! (viz. bod 11.6 b)"));
-        } else if (Cx == 5 && (!cEps || Hpu > 45)) {
-            Error(QStringLiteral("Zadané hodnoty pro DHZ nelze použít! (viz. ČSN 730810 čl. 11.6 a)"));
-        }
+// Semi-fixed (PHZ) and drencher (DHZ) systems entered in the coefficient
+// dialog reduce c only where ČSN 73 0810 clause 11.6 admits them.
+void tUsek02::kontrolaHasicichZarizeni()
+{
+    if (!ReadBool(QStringLiteral("CzTab")))
+        return;
+    const int Cx = ReadInteger(QStringLiteral("Cx"));
+    const bool cEps = ReadBool(QStringLiteral("cEps"));
+    const int c2t = ReadInteger(QStringLiteral("c2t"));
+    const double Hpu = ReadFloat(QStringLiteral("Hpu"));
+    if (Cx == 4) {
+        const int material = getMaterial();
+        const bool nelze =
+            !cEps || (c2t == 1 && Hpu > 45)
+            || (c2t == 2
+                && (Hpu > 22.5 || ReadInteger(QStringLiteral("Podzemi")) > 2
+                    || (material == 0 && StupenPozBezpecnosti > 4) || (material > 0 && StupenPozBezpecnosti > 3)));
+        if (nelze)
+            Error(QStringLiteral("Zadané hodnoty pro PHZ nelze použít! (viz. bod 11.6 b)"));
+    } else if (Cx == 5 && (!cEps || Hpu > 45)) {
+        Error(QStringLiteral("Zadané hodnoty pro DHZ nelze použít! (viz. ČSN 730810 čl. 11.6 a)"));
     }
+}
 
-    nutnaZarizeni();
-
-    Tn = konecne(345 * std::log10(8 * pvyp + 1) + 20, QStringLiteral("normové teploty"));
-
+// The values reports and templates read, the range checks of the inputs the
+// results stand on, the extinguishers and the smoke venting te < tu needs.
+void tUsek02::zapisVysledky()
+{
     WriteFloat(QStringLiteral("PVyp"), pvyp);
-    WriteFloat(QStringLiteral("a"), a);
+    WriteFloat(QStringLiteral("a"), CelyUsek.a);
     WriteFloat(QStringLiteral("b"), b);
     WriteFloat(QStringLiteral("c"), c);
     WriteFloat(QStringLiteral("*TeUsek*"), Te);
     WriteFloat(QStringLiteral("*Tn*"), Tn);
 
     OverRozsah(ReadFloat(QStringLiteral("UzPodlU")), 0, 0, QStringLiteral("Počet užitných podlaží"));
-    OverRozsah(hs, 0, 0, QStringLiteral("hs"));
-    OverRozsah(p, 0, 0, QStringLiteral("p"));
-    OverRozsah(a, 0, 0, QStringLiteral("a"));
+    OverRozsah(CelyUsek.Hs, 0, 0, QStringLiteral("hs"));
+    OverRozsah(CelyUsek.p, 0, 0, QStringLiteral("p"));
+    OverRozsah(CelyUsek.a, 0, 0, QStringLiteral("a"));
     OverRozsah(b, 0, 0, QStringLiteral("b"));
     OverRozsah(c, 0, 0, QStringLiteral("c"));
 
     VypocetPHP();
 
-    if (ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))) && Cx != 7)
+    if (ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))) && ReadInteger(QStringLiteral("Cx")) != 7)
         Error(QStringLiteral("Nutno vyhodnotit samočinné odvětrávací zařízeni! Viz. článek 6.6.11 bod a) a čl. 9.1.2. "
                              "(Čas te<tu nechráněné UC!)"));
 

@@ -47,7 +47,7 @@ class tUsek02 : public tUsek
 public:
     tUsek02(const QString &iName, IVypocet *AOwner);
 
-    // --- overrides, in the order of their slots
+    // --- overrides of the item and the compartment
     void Vypocet() override;
     QString GetResult() override;
     QString GetLongResult() override;
@@ -109,7 +109,24 @@ public:
 private:
     void zjednodusenyVypocet();
     void plnyVypocet();
+    // The steps of the full calculation, in the order it takes them.
+    void sectiMistnosti();
+    void zatizeniUseku();
+    double plochaNejvetsiMistnosti();
+    void parametrOdvetrani();
+    void koeficientB(double Sm);
+    void vypoctovePozarniZatizeni();
+    void mezniRozmery();
+    void dobaZakoureni();
+    void kontrolaPlochy();
+    void stupenBezpecnosti();
+    void hasiciPristroje();
+    void vodaUseku();
+    void kontrolaHasicichZarizeni();
     void nutnaZarizeni();
+    void zapisVysledky();
+    // The construction system as the tables know it (0 to 2).
+    int materialTabulek();
     // V when it is a finite number, else the error naming what was computed.
     double konecne(double V, const QString &Co);
     QString kratkyVysledek();

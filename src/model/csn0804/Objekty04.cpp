@@ -14,6 +14,56 @@
 
 namespace {
 
+// F0 is kept within the columns of the τe table (F from 0.005 to 0.14), so
+// that the look-up never leaves the table.
+constexpr double kF0Min = 0.005;
+constexpr double kF0Max = 0.14;
+// Smoke venting counts as openings of at least this F0.
+constexpr double kF0SOdvetranim = 0.02;
+// γ = 2.92 · log10(4 / F0) inside F0's range; at its ends the standard gives
+// these values, not the formula's 8.477 and 4.251.
+constexpr double kGamaPriF0Min = 8.47;
+constexpr double kGamaPriF0Max = 4.25;
+// The τe table ends at τ = 600 min; a longer fire reads that row.
+constexpr double kTauMax = 600;
+// k6 by the construction system (input "MaterialU", 0 to 3).
+constexpr double kK6[] = {1, 1.4, 1.7, 2.0};
+// The largest k8 of each construction system (clause 8.4.3); 0 is no limit.
+constexpr double kMezK8[] = {0, 1.65, 1.584, 1.667};
+// k8 where k5 · k6 is 1: the standard's rounded value, not 1 / 2.4.
+constexpr double kK8Zakladni = 0.416;
+// The limit curve of p1 and p2: p1 = 50000 / p2^1.5 + 0.1. A p1 below 0.11
+// is outside the curve's useful part and only warned of.
+constexpr double kMezniKrivka = 50000;
+constexpr double kP1Asymptota = 0.1;
+constexpr double kP1Varovani = 0.11;
+// A change of building of group II goes two degrees lower when p1 is at
+// most this, one degree otherwise.
+constexpr double kP1ZmenaStavby = 1.4;
+// Floor openings of a compartment over several floors with a staircase room
+// may take this percentage of the floor area before only the first floor
+// counts.
+constexpr double kMezOtvoruSchodiste = 20;
+
+double gamaZF0(double f0)
+{
+    if (f0 <= kF0Min)
+        return kGamaPriF0Min;
+    if (f0 >= kF0Max)
+        return kGamaPriF0Max;
+    return 2.92 * std::log10(4 / f0);
+}
+
+double k8Z(double k5, double k6)
+{
+    return k5 * k6 == 1 ? kK8Zakladni : k5 * k6 / 2.4;
+}
+
+QString nulovaPlochaUseku()
+{
+    return QStringLiteral("koeficientů požárního úseku (plocha úseku je nulová)");
+}
+
 // The square root of a value a step needs, or the compartment's error when
 // the value is negative.
 double odmocnina(tUsek *u, double v, const QString &co)
@@ -445,7 +495,7 @@ void tUsek04::VynulujKroky()
     FTG = 0;
     FTGM = 0;
     fPHZ = fSHZneboDHZ = fEPSneboOdv = false;
-    fP1Mzastupce = 1000000;
+    fP1Mzastupce = kBezZastupce;
     fMistniMistnost = nullptr;
 
     c = 0;
@@ -477,260 +527,41 @@ void tUsek04::Vypocet()
     SetErrorStr(QString());
     ErrorStrEx.clear();
     try {
-        Garaze = ReadBool(QStringLiteral("Garaze")) && Norma == 4;
-        Norma45 = Norma == 45;
-        WriteResult(QStringLiteral("Norma45"), Norma45);
-        WriteResult(QStringLiteral("Norma04"), !Norma45);
-        WriteResult(QStringLiteral("Norma02"), false);
-        TauE45 = ReadBool(QStringLiteral("TauE45")) && Norma45;
-        Skupina45 = ReadInteger(QStringLiteral("Skupina45"));
-        Hsc = ReadFloat(QStringLiteral("Hsc"));
-
-        const bool dC1x = ReadBool(QStringLiteral("dC1x"));
-        const bool dC2x = ReadBool(QStringLiteral("dC2x"));
-        const bool dC3x = ReadBool(QStringLiteral("dC3x"));
-        const int druhHZ = ReadInteger(QStringLiteral("DC2xx"));
-        fPHZ = dC2x && druhHZ == 2;
-        fSHZneboDHZ = dC2x && (druhHZ == 0 || druhHZ == 1);
-        fEPSneboOdv = dC1x || dC3x;
-
-        KontrolaMistnosti = !TauE45;
-        Pm = Taum = Tauem = 0;
-        fP1Mzastupce = 1000000;
-
-        const auto urciC = [this] {
-            if (ReadBool(QStringLiteral("CzTab"))) {
-                c = VypoctiC();
-            } else {
-                c = ReadFloat(QStringLiteral("C"));
-                if (c == 0)
-                    c = ReadFloat(QStringLiteral("Cu"));
-            }
-        };
+        UrciDruhUseku();
         if (TauE45) {
             Sklad45Zjednodusene();
             // The limit storage height of the simplified method is chosen by
             // c too; it must not be left from an earlier calculation.
-            urciC();
+            UrciC();
         } else {
             const int n = PocetPodlazi();
             OverRozsah(n, 0, 0, QStringLiteral("Počet podlaží"));
-
-            tUsek::Vypocet();
-            NajdiKandidaty();
-            Vp = 0;
-            for (int i = 0; i < PocMistnosti(); ++i) {
-                const auto *m = qobject_cast<tMistnost04 *>(rMistnostI(i));
-                if (m && m->Vp > 0 && (Vp == 0 || m->Vp < Vp))
-                    Vp = m->Vp;
-            }
-            VypoctiPlochuUseku(20);
-            VypoctiKandidaty();
-
-            if (ReadBool(QStringLiteral("AproxSK")))
-                CelyUsek.Sk = VypoctiSk(float(CelyUsek.S), float(CelyUsek.Hs));
-            else
-                KontrolaObvodu();
-            OverRozsah(CelyUsek.Sk, 0, 0, QStringLiteral("Sk - plocha konstrukcí"));
-
-            F0 = CelyUsek.sumaSoHo2 / CelyUsek.Sk;
-            if (F0 < 0.005)
-                F0 = 0.005;
-            if (F0 > 0.14)
-                F0 = 0.14;
-            if (dC3x && (!dC2x || druhHZ > 1) && F0 < 0.02)
-                F0 = 0.02;
-
-            if (F0 <= 0.005)
-                Gama = 8.47;
-            else if (F0 >= 0.14)
-                Gama = 4.25;
-            else
-                Gama = 2.92 * std::log10(4 / F0);
-
-            const double S = CelyUsek.S;
-            const QString nulovaPlocha = QStringLiteral("koeficientů požárního úseku (plocha úseku je nulová)");
-            K3 = Podil(CelyUsek.Sk, S, nulovaPlocha);
-            K4 = ReadFloat(QStringLiteral("K4"));
-            const int material = ReadInteger(QStringLiteral("MaterialU"));
-            if (ReadInteger(QStringLiteral("PolohaUseku")) > 0)
-                K5 = odmocnina(this, ReadInteger(QStringLiteral("UzPodlU")), QStringLiteral("k5"));
-            else
-                K5 = odmocnina(this, ReadInteger(QStringLiteral("NadPodlU")), QStringLiteral("k5"));
-            switch (material) {
-            case 0:
-                K6 = 1;
-                break;
-            case 1:
-                K6 = 1.4;
-                break;
-            case 2:
-                K6 = 1.7;
-                break;
-            case 3:
-                K6 = 2.0;
-                break;
-            default:
-                break;
-            }
-            K7 = Norma45 ? K7Sklad() : ReadFloat(QStringLiteral("K7"));
-            K8 = K5 * K6 == 1 ? 0.416 : K5 * K6 / 2.4;
-            double mezK8 = 0;
-            switch (material) {
-            case 1:
-                mezK8 = 1.65;
-                break;
-            case 2:
-                mezK8 = 1.584;
-                break;
-            case 3:
-                mezK8 = 1.667;
-                break;
-            default:
-                break;
-            }
-            if (mezK8 > 0 && K8 > mezK8)
-                Error(Format(QStringLiteral("Koeficient k8 přesahuje dovolenou mez (%n>%n). Viz. čl. 8.4.3"),
-                             {K8, mezK8}));
-
+            SectiMistnosti();
+            ParametrOdvetrani();
+            KoeficientyK();
             if (Garaze)
                 GarazePriprava();
-
-            K_ = Podil(CelyUsek.sumaK_S, S, nulovaPlocha);
-            P_ = Podil(CelyUsek.sumaPsSk1 + CelyUsek.sumaPnSk1, S, nulovaPlocha);
-            CelyUsek.pn = Podil(CelyUsek.sumaPnSk1, S, nulovaPlocha);
-
-            if (PocetZastupcu == 1) {
-                auto *R = qobject_cast<tMistnost04 *>(rMistnostI(ZaCelyUsek));
-                if (R && R->MSZ()) {
-                    MistniZatizeniKrok(R);
-                } else if (R && R->JeZastupce()) {
-                    CelyUsek.p = R->Riziko.p;
-                    P_ = R->Riziko.p;
-                    fP1Mzastupce = R->ReadFloat(QStringLiteral("P1M"));
-                }
-            }
-
-            if (Norma == 344)
-                UrciSkupinu34();
-
-            Vv = Gama * F0 * K3;
-
-            if (Norma45) {
-                P1P2Sklad();
-            } else {
-                P1v = CelyUsek.sumaP1S / S;
-                P2v = CelyUsek.sumaP2S / S;
-            }
-
-            urciC();
-
-            F1 = K4 * F0 * K_;
-            const double v = Vp == 0 ? Vv : std::min(Vp, Vv);
-            const QString rychlost = QStringLiteral("doby požáru (rychlost odhořívání vv je nulová)");
-            F2 = Podil(v * F1, Vv, rychlost);
-            Tau = std::min(Podil(c * P_, Vv, rychlost), 600.0);
-            Taue = tauEZTabulky(this, Tau, F2);
-
+            PozarniZatizeni();
+            UrciC();
+            DobaPozaru();
             NemusiSmax = UrciNemusiSmax();
-
-            P1 = c * P1v;
-            if (P1 < 0.11)
-                ErrorEx(Format(QStringLiteral("Hodnota P1 přesahuje povolený rozsah (%n<%n)."), {P1, 0.11}));
-            P2 = P2v * S * K5 * K6 * K7;
-            // P1x needs a positive P2: a zero would divide by zero.
-            if (!(P2 > 0))
-                Error(Format(QStringLiteral("Hodnota P2 je mimo povolený rozsah (%n<=%n)."), {P2, 0.0}));
-            P1x = 50000 / std::pow(P2, 1.5) + 0.1;
-            if (P1 > P1x && !NemusiSmax)
-                ErrorEx(Format(QStringLiteral("Hodnota P1 přesahuje povolený rozsah (%n>%n)."), {P1, P1x}));
-            if (P1 <= 0.1)
-                Error(Format(QStringLiteral("Hodnota P1 je mimo povolený rozsah (%n<=%n)."), {P1, 0.1}));
-            P2x = std::pow(50000 / (P1 - 0.1), 2.0 / 3.0);
-            if (P2 > P2x && !NemusiSmax)
-                ErrorEx(Format(QStringLiteral("Hodnota P2 přesahuje povolený rozsah (%n>%n)."), {P2, P2x}));
-            Smax = P2x / (P2v * K5 * K6 * K7);
-
+            MezniRozmery();
             SetTG(TeplotaPlynu(F0, Tau));
-
-            iSPB = IndexSPB(Taue * K8, n);
-            if (Norma45)
-                StupenSklad();
-            StupenPozBezpecnosti = iSPB + 1;
-            SPB = nazevSPB(this, iSPB);
-
-            if (Norma == 344 && Skupina34() == 2) {
-                iSPBold = iSPB;
-                SPBold = SPB;
-                if (iSPB == 3) {
-                    iSPB = 2;
-                } else if (iSPB > 3) {
-                    const double m = std::min(fP1Mzastupce, P1);
-                    iSPB -= RoundByFormat(m) > RoundByFormat(1.4) ? 1 : 2;
-                }
-                SPB = gNazvySPB[std::clamp(iSPB + 1, 0, 10)];
-                StupenPozBezpecnosti = iSPB + 1;
-            }
-
-            if (MistniZatizeni) {
-                Taum = std::min(Podil(c * Pm, Vm, QStringLiteral("doby požáru místního zatížení (rychlost vm je nulová)")),
-                                600.0);
-                Tauem = tauEZTabulky(this, Taum, F2m);
-                SetTGM(TeplotaPlynu(F0, Taum));
-                iSPBm = IndexSPB(Tauem * K8, n);
-                SPBm = nazevSPB(this, iSPBm);
-            }
-
-            VodaKrok(P1, CelyUsek.S, CelyUsek.pvoda, VnitrniVoda, VnejsiVoda, PocetHP);
-            VnitrniVodaKov = (ReadBool(QStringLiteral("CzTab")) && ReadInteger(QStringLiteral("C2t")) == 2)
-                             || GetHu() > 45 || (P_ > 0 && std::sqrt(P_) > 7.5);
-            if (MistniZatizeni && fMistniMistnost)
-                VodaKrok(fMistniMistnost->ReadFloat(QStringLiteral("P1M")), fMistniMistnost->Riziko.S,
-                         fMistniMistnost->Riziko.pvoda, VnitrniVodaSZ, VnejsiVodaSZ, PocetHPSZ);
-
+            StupenBezpecnosti(n);
+            if (MistniZatizeni)
+                StupenMistnihoZatizeni(n);
+            VodaUseku();
             if (Garaze)
                 GarazeZaver();
         }
-
-        NutnoSHZSOZ = false;
-        if (Norma45) {
-            VybaveniSklad();
-        } else {
-            NutnoSOZ = false;
-            SetNutnoEPS(false);
-            NutnoSHZ = false;
-        }
-
-        PocetHJx = 6 * Nahoru(PocetHP);
-        WriteResult(QStringLiteral("PocetHJx"), PocetHJx);
-        PocetHJ = Nahoru(PocetHJx);
-        VypocetPHP();
-
-        Te = P1v != 0 ? 1.25 * odmocnina(this, CelyUsek.Hs / P1v, QStringLiteral("te")) : 0;
-        if (ReadBool(QStringLiteral("dC2x")))
-            Te += 1;
-        if (ReadBool(QStringLiteral("SnizitTeO40")))
-            Te *= 0.6;
-        WriteFloat(QStringLiteral("*Te*"), Te);
-
+        NutnaZarizeni();
+        HasiciPristroje();
+        DobaZakoureni();
         if (Norma45)
             ZpravySklad();
         else
             Kontroly04();
-
-        WriteFloat(QStringLiteral("*DC1*"), dC1);
-        WriteFloat(QStringLiteral("*DC2*"), dC2);
-        WriteFloat(QStringLiteral("*DC3*"), dC3);
-        WriteFloat(QStringLiteral("*P1*"), P1);
-        WriteFloat(QStringLiteral("*P2*"), P2);
-        WriteFloat(QStringLiteral("*Tau*"), Tau);
-        WriteFloat(QStringLiteral("*Taue*"), Taue);
-        WriteFloat(QStringLiteral("*Taum*"), Taum);
-        WriteFloat(QStringLiteral("*Tauem*"), Tauem);
-        WriteBool(QStringLiteral("*MistniZatizeni*"), MistniZatizeni);
-        WriteResult(QStringLiteral("pn"), CelyUsek.pn);
-        WriteResult(QStringLiteral("NemusiSmax"), NemusiSmax);
-        WriteVypocet();
+        ZapisVysledky();
     } catch (const EVypocetZastaven &) {
         throw;
     } catch (const Exception &e) {
@@ -738,6 +569,276 @@ void tUsek04::Vypocet()
     } catch (const std::exception &e) {
         SetErrorStr(QString::fromUtf8(e.what()));
     }
+}
+
+// Which calculation the compartment's code and inputs ask for, and the fire
+// equipment the garage steps look at.
+void tUsek04::UrciDruhUseku()
+{
+    Garaze = ReadBool(QStringLiteral("Garaze")) && Norma == 4;
+    Norma45 = Norma == 45;
+    WriteResult(QStringLiteral("Norma45"), Norma45);
+    WriteResult(QStringLiteral("Norma04"), !Norma45);
+    WriteResult(QStringLiteral("Norma02"), false);
+    TauE45 = ReadBool(QStringLiteral("TauE45")) && Norma45;
+    Skupina45 = ReadInteger(QStringLiteral("Skupina45"));
+    Hsc = ReadFloat(QStringLiteral("Hsc"));
+
+    const bool dC2x = ReadBool(QStringLiteral("dC2x"));
+    const int druhHZ = ReadInteger(QStringLiteral("DC2xx"));
+    fPHZ = dC2x && druhHZ == 2;
+    fSHZneboDHZ = dC2x && (druhHZ == 0 || druhHZ == 1);
+    fEPSneboOdv = ReadBool(QStringLiteral("dC1x")) || ReadBool(QStringLiteral("dC3x"));
+
+    // The simplified warehouse method takes no rooms.
+    KontrolaMistnosti = !TauE45;
+    Pm = Taum = Tauem = 0;
+    fP1Mzastupce = kBezZastupce;
+}
+
+// c: from the fire equipment of the coefficient dialog, or as entered.
+void tUsek04::UrciC()
+{
+    if (ReadBool(QStringLiteral("CzTab"))) {
+        c = VypoctiC();
+    } else {
+        c = ReadFloat(QStringLiteral("C"));
+        if (c == 0)
+            c = ReadFloat(QStringLiteral("Cu"));
+    }
+}
+
+// The rooms computed and summed, the compartment's area, and the
+// representatives among the rooms; vp is the smallest of the rooms'.
+void tUsek04::SectiMistnosti()
+{
+    tUsek::Vypocet();
+    NajdiKandidaty();
+    Vp = 0;
+    for (int i = 0; i < PocMistnosti(); ++i) {
+        const auto *m = qobject_cast<tMistnost04 *>(rMistnostI(i));
+        if (m && m->Vp > 0 && (Vp == 0 || m->Vp < Vp))
+            Vp = m->Vp;
+    }
+    VypoctiPlochuUseku(kMezOtvoruSchodiste);
+    VypoctiKandidaty();
+}
+
+// Sk, the ventilation parameter F0 and the burning rate factor γ.
+void tUsek04::ParametrOdvetrani()
+{
+    if (ReadBool(QStringLiteral("AproxSK")))
+        CelyUsek.Sk = VypoctiSk(float(CelyUsek.S), float(CelyUsek.Hs));
+    else
+        KontrolaObvodu();
+    OverRozsah(CelyUsek.Sk, 0, 0, QStringLiteral("Sk - plocha konstrukcí"));
+
+    F0 = std::clamp(CelyUsek.sumaSoHo2 / CelyUsek.Sk, kF0Min, kF0Max);
+    // Smoke venting counts as openings of at least F0 = 0.02, unless a fixed
+    // or drencher system ("DC2xx" 0 or 1) is entered as well.
+    const bool odvetrani = ReadBool(QStringLiteral("dC3x"));
+    const bool hasiciZarizeni = ReadBool(QStringLiteral("dC2x")) && ReadInteger(QStringLiteral("DC2xx")) <= 1;
+    if (odvetrani && !hasiciZarizeni && F0 < kF0SOdvetranim)
+        F0 = kF0SOdvetranim;
+    Gama = gamaZF0(F0);
+}
+
+// k3 to k8: the construction area per floor area, k4 as entered, the floors
+// (k5), the construction system (k6), k7 as entered or from the warehouse
+// and k8 with its limit.
+void tUsek04::KoeficientyK()
+{
+    const double S = CelyUsek.S;
+    K3 = Podil(CelyUsek.Sk, S, nulovaPlochaUseku());
+    K4 = ReadFloat(QStringLiteral("K4"));
+    if (ReadInteger(QStringLiteral("PolohaUseku")) > 0)
+        K5 = odmocnina(this, ReadInteger(QStringLiteral("UzPodlU")), QStringLiteral("k5"));
+    else
+        K5 = odmocnina(this, ReadInteger(QStringLiteral("NadPodlU")), QStringLiteral("k5"));
+    // An unknown construction system leaves k6 at zero and k8 unlimited.
+    const int material = ReadInteger(QStringLiteral("MaterialU"));
+    const bool znamyMaterial = material >= 0 && material < int(std::size(kK6));
+    if (znamyMaterial)
+        K6 = kK6[material];
+    K7 = Norma45 ? K7Sklad() : ReadFloat(QStringLiteral("K7"));
+    K8 = k8Z(K5, K6);
+    const double mezK8 = znamyMaterial ? kMezK8[material] : 0;
+    if (mezK8 > 0 && K8 > mezK8)
+        Error(Format(QStringLiteral("Koeficient k8 přesahuje dovolenou mez (%n>%n). Viz. čl. 8.4.3"),
+                     {K8, mezK8}));
+}
+
+// The fire load: K_, P_ and pn over the compartment's area, or the load of
+// its single representative room; vv, and p1 and p2 as the sums give them
+// (the warehouse has its own).
+void tUsek04::PozarniZatizeni()
+{
+    const double S = CelyUsek.S;
+    K_ = Podil(CelyUsek.sumaK_S, S, nulovaPlochaUseku());
+    P_ = Podil(CelyUsek.sumaPsSk1 + CelyUsek.sumaPnSk1, S, nulovaPlochaUseku());
+    CelyUsek.pn = Podil(CelyUsek.sumaPnSk1, S, nulovaPlochaUseku());
+
+    if (PocetZastupcu == 1) {
+        auto *R = qobject_cast<tMistnost04 *>(rMistnostI(ZaCelyUsek));
+        if (R && R->MSZ()) {
+            MistniZatizeniKrok(R);
+        } else if (R && R->JeZastupce()) {
+            CelyUsek.p = R->Riziko.p;
+            P_ = R->Riziko.p;
+            fP1Mzastupce = R->ReadFloat(QStringLiteral("P1M"));
+        }
+    }
+
+    if (Norma == 344)
+        UrciSkupinu34();
+
+    Vv = Gama * F0 * K3;
+
+    if (Norma45) {
+        P1P2Sklad();
+    } else {
+        P1v = CelyUsek.sumaP1S / S;
+        P2v = CelyUsek.sumaP2S / S;
+    }
+}
+
+// The ventilation parameters F1 and F2, the fire duration τ and the
+// equivalent duration τe.
+void tUsek04::DobaPozaru()
+{
+    F1 = K4 * F0 * K_;
+    const double v = Vp == 0 ? Vv : std::min(Vp, Vv);
+    const QString rychlost = QStringLiteral("doby požáru (rychlost odhořívání vv je nulová)");
+    F2 = Podil(v * F1, Vv, rychlost);
+    Tau = std::min(Podil(c * P_, Vv, rychlost), kTauMax);
+    Taue = tauEZTabulky(this, Tau, F2);
+}
+
+// The probabilities p1 and p2 against the limit curve
+// p1 = 50000 / p2^1.5 + 0.1, and the largest area Smax the curve allows.
+// Outside the curve is a warning when Smax need not be kept, and an error
+// for a p1 the curve does not reach.
+void tUsek04::MezniRozmery()
+{
+    const double S = CelyUsek.S;
+    P1 = c * P1v;
+    if (P1 < kP1Varovani)
+        ErrorEx(Format(QStringLiteral("Hodnota P1 přesahuje povolený rozsah (%n<%n)."), {P1, kP1Varovani}));
+    P2 = P2v * S * K5 * K6 * K7;
+    // P1x needs a positive P2: a zero would divide by zero.
+    if (!(P2 > 0))
+        Error(Format(QStringLiteral("Hodnota P2 je mimo povolený rozsah (%n<=%n)."), {P2, 0.0}));
+    P1x = kMezniKrivka / std::pow(P2, 1.5) + kP1Asymptota;
+    if (P1 > P1x && !NemusiSmax)
+        ErrorEx(Format(QStringLiteral("Hodnota P1 přesahuje povolený rozsah (%n>%n)."), {P1, P1x}));
+    if (P1 <= kP1Asymptota)
+        Error(Format(QStringLiteral("Hodnota P1 je mimo povolený rozsah (%n<=%n)."), {P1, kP1Asymptota}));
+    P2x = std::pow(kMezniKrivka / (P1 - kP1Asymptota), 2.0 / 3.0);
+    if (P2 > P2x && !NemusiSmax)
+        ErrorEx(Format(QStringLiteral("Hodnota P2 přesahuje povolený rozsah (%n>%n)."), {P2, P2x}));
+    Smax = P2x / (P2v * K5 * K6 * K7);
+}
+
+// The fire-safety degree from τe · k8 and the usable floors n. A change of
+// building of group II (ČSN 73 0834) may go one degree lower, or two when
+// p1 is at most 1.4.
+void tUsek04::StupenBezpecnosti(int n)
+{
+    iSPB = IndexSPB(Taue * K8, n);
+    if (Norma45)
+        StupenSklad();
+    StupenPozBezpecnosti = iSPB + 1;
+    SPB = nazevSPB(this, iSPB);
+
+    if (Norma == 344 && Skupina34() == 2) {
+        iSPBold = iSPB;
+        SPBold = SPB;
+        if (iSPB == 3) {
+            iSPB = 2;
+        } else if (iSPB > 3) {
+            const double m = std::min(fP1Mzastupce, P1);
+            iSPB -= RoundByFormat(m) > RoundByFormat(kP1ZmenaStavby) ? 1 : 2;
+        }
+        SPB = gNazvySPB[std::clamp(iSPB + 1, 0, 10)];
+        StupenPozBezpecnosti = iSPB + 1;
+    }
+}
+
+// Duration, temperature and fire-safety degree of the local concentrated
+// load, beside those of the whole compartment.
+void tUsek04::StupenMistnihoZatizeni(int n)
+{
+    Taum = std::min(Podil(c * Pm, Vm, QStringLiteral("doby požáru místního zatížení (rychlost vm je nulová)")),
+                    kTauMax);
+    Tauem = tauEZTabulky(this, Taum, F2m);
+    SetTGM(TeplotaPlynu(F0, Taum));
+    iSPBm = IndexSPB(Tauem * K8, n);
+    SPBm = nazevSPB(this, iSPBm);
+}
+
+// Fire water and extinguishers for the compartment, and for the room of a
+// local load on its own.
+void tUsek04::VodaUseku()
+{
+    VodaKrok(P1, CelyUsek.S, CelyUsek.pvoda, VnitrniVoda, VnejsiVoda, PocetHP);
+    VnitrniVodaKov = (ReadBool(QStringLiteral("CzTab")) && ReadInteger(QStringLiteral("C2t")) == 2)
+                     || GetHu() > 45 || (P_ > 0 && std::sqrt(P_) > 7.5);
+    if (MistniZatizeni && fMistniMistnost)
+        VodaKrok(fMistniMistnost->ReadFloat(QStringLiteral("P1M")), fMistniMistnost->Riziko.S,
+                 fMistniMistnost->Riziko.pvoda, VnitrniVodaSZ, VnejsiVodaSZ, PocetHPSZ);
+}
+
+// The fire equipment a warehouse requires; other compartments require none
+// here (the checks after ČSN 73 0804 warn of what they lack).
+void tUsek04::NutnaZarizeni()
+{
+    NutnoSHZSOZ = false;
+    if (Norma45) {
+        VybaveniSklad();
+    } else {
+        NutnoSOZ = false;
+        SetNutnoEPS(false);
+        NutnoSHZ = false;
+    }
+}
+
+// Hose reels (six per started extinguisher unit) and portable extinguishers.
+void tUsek04::HasiciPristroje()
+{
+    PocetHJx = 6 * Nahoru(PocetHP);
+    WriteResult(QStringLiteral("PocetHJx"), PocetHJx);
+    PocetHJ = Nahoru(PocetHJx);
+    VypocetPHP();
+}
+
+// The smoke-filling time te: one minute more with an extinguishing system,
+// 40 % less where the input asks for it.
+void tUsek04::DobaZakoureni()
+{
+    Te = P1v != 0 ? 1.25 * odmocnina(this, CelyUsek.Hs / P1v, QStringLiteral("te")) : 0;
+    if (ReadBool(QStringLiteral("dC2x")))
+        Te += 1;
+    if (ReadBool(QStringLiteral("SnizitTeO40")))
+        Te *= 0.6;
+    WriteFloat(QStringLiteral("*Te*"), Te);
+}
+
+// The values reports and templates read besides the results.
+void tUsek04::ZapisVysledky()
+{
+    WriteFloat(QStringLiteral("*DC1*"), dC1);
+    WriteFloat(QStringLiteral("*DC2*"), dC2);
+    WriteFloat(QStringLiteral("*DC3*"), dC3);
+    WriteFloat(QStringLiteral("*P1*"), P1);
+    WriteFloat(QStringLiteral("*P2*"), P2);
+    WriteFloat(QStringLiteral("*Tau*"), Tau);
+    WriteFloat(QStringLiteral("*Taue*"), Taue);
+    WriteFloat(QStringLiteral("*Taum*"), Taum);
+    WriteFloat(QStringLiteral("*Tauem*"), Tauem);
+    WriteBool(QStringLiteral("*MistniZatizeni*"), MistniZatizeni);
+    WriteResult(QStringLiteral("pn"), CelyUsek.pn);
+    WriteResult(QStringLiteral("NemusiSmax"), NemusiSmax);
+    WriteVypocet();
 }
 
 void tUsek04::KontrolaObvodu()
@@ -769,10 +870,12 @@ void tUsek04::MistniZatizeniKrok(tMistnost04 *R)
     F0m = R->Riziko.sumaSoHo2 / R->Riziko.Sk;
     if (F0m == 0)
         F0m = 0.001;
-    if (F0m < 0.005)
-        Gamam = 8.47;
-    else if (F0m > 0.14)
-        Gamam = 4.25;
+    // Unlike the compartment's F0, F0m is not clamped, and exactly at the
+    // ends of the range γ comes from the formula.
+    if (F0m < kF0Min)
+        Gamam = kGamaPriF0Min;
+    else if (F0m > kF0Max)
+        Gamam = kGamaPriF0Max;
     else
         Gamam = 2.92 * std::log10(4 / F0m);
     const double k3 = Podil(R->Riziko.Sk, R->Riziko.S, QStringLiteral("rychlosti odhořívání vv místnosti"));

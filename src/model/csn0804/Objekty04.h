@@ -15,7 +15,7 @@ class tMistnost04 : public tMistnost
 public:
     tMistnost04(const QString &iName, IVypocet *AOwner);
 
-    // --- overrides, in their order
+    // --- overrides of the room
     void WorkEx(bool Save) override;
     void Vypocet() override;
     QString GetResult() override;
@@ -39,7 +39,7 @@ public:
     bool MSZ() const { return fMSZ; }
     void SetMSZ(bool value);
 
-    // Fields, in their order.
+    // The room's burning rates and K_, read by the compartment.
     double Vp = 0;
     // Set by the compartment for a room with a local concentrated load.
     double Vv = 0;
@@ -68,7 +68,7 @@ class tUsek04 : public tUsek
 public:
     tUsek04(const QString &iName, IVypocet *AOwner);
 
-    // --- overrides of the item, in their order
+    // --- overrides of the item
     void VymazVysledky() override;
     void Vypocet() override;
     QString GetResult() override;
@@ -76,7 +76,7 @@ public:
     bool OkVypocet() override;
     bool Printed(int I) override;
 
-    // --- overrides of the compartment, in their order
+    // --- overrides of the compartment
     double Zatizeni34() override;
     QString SPBExt() override;
     tPol *CreateVarOdstupu(const QString &iName) override;
@@ -125,7 +125,8 @@ public:
     // Largest number of parking places of garage type 1 or 2 from the tables.
     int TabulkaStani(int Tabulka);
 
-    // Fields, in their order.
+    // The values of the last calculation, read by the protocol, the long
+    // result, the result keys and the variants.
     double Te = 0;
     double F0m = 0, F1m = 0, F2m = 0;
     double Gamam = 0;
@@ -177,8 +178,23 @@ public:
     double xStani = 0;
 
 protected:
-    // --- steps of the calculation
+    // --- steps of the calculation, in the order Vypocet takes them
     void VynulujKroky();
+    void UrciDruhUseku();
+    void SectiMistnosti();
+    void ParametrOdvetrani();
+    void KoeficientyK();
+    void PozarniZatizeni();
+    void UrciC();
+    void DobaPozaru();
+    void MezniRozmery();
+    void StupenBezpecnosti(int n);
+    void StupenMistnihoZatizeni(int n);
+    void VodaUseku();
+    void NutnaZarizeni();
+    void HasiciPristroje();
+    void DobaZakoureni();
+    void ZapisVysledky();
     void KontrolaObvodu();
     void MistniZatizeniKrok(tMistnost04 *R);
     bool UrciNemusiSmax();
@@ -211,8 +227,10 @@ public:
     bool fPHZ = false;
     bool fSHZneboDHZ = false;
     bool fEPSneboOdv = false;
-    // kp1 of the single plain representative room (1 000 000 without one).
-    double fP1Mzastupce = 1000000;
+    // p1 of the single plain representative room; without one it is above
+    // any p1, so that the smaller of it and the compartment's p1 is the latter.
+    static constexpr double kBezZastupce = 1000000;
+    double fP1Mzastupce = kBezZastupce;
     // The representative room of a local concentrated load.
     tMistnost04 *fMistniMistnost = nullptr;
 };

@@ -49,7 +49,8 @@ public:
     void BeginShortPrint(tTisk *Prn) override;
     void PrintOutput(tTisk *Prn) override;
 
-    // Operations the room adds, in their order.
+    // What the room types of the standard families give: the search for
+    // representative rooms and the contents table of the protocol.
     virtual void NulujZastupce();
     virtual tFontStyles StylZastupce();
     virtual bool JeZastupce();

@@ -241,7 +241,7 @@ public:
     int MainNorma() const;
     int NormaKontrukce() const;
 
-    // Fields, in their order.
+    // The item's identity, its project file and the controls it binds.
     // Raised by the interface thread to end a running calculation.
     std::atomic<bool> StopVypocet{false};
     bool Active = false;

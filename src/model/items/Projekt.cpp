@@ -184,7 +184,7 @@ void tProjekt::VypoctiVse()
         if (!u)
             continue;
         Vypocti(u);
-        for (tSeznamVar *list : {u->VCesty, u->VOdstupu, u->VVetrani})
+        for (tSeznamVar *list : {u->VCesty.get(), u->VOdstupu.get(), u->VVetrani.get()})
             if (list)
                 for (const tLine &l : list->Lines())
                     if (l.obj)
@@ -216,7 +216,7 @@ QList<tPol *> tProjekt::PolozkyVypoctu()
             continue;
         for (const tLine &l : std::as_const(u->MojeMistnosti()))
             add(l.obj);
-        for (tSeznamVar *list : {u->VCesty, u->VOdstupu, u->VVetrani})
+        for (tSeznamVar *list : {u->VCesty.get(), u->VOdstupu.get(), u->VVetrani.get()})
             if (list)
                 for (const tLine &l : list->Lines())
                     addTree(l.obj);

@@ -362,7 +362,8 @@ void tSeznam::CheckClipboardList(const QStringList &S)
 void tSeznam::PastePol(QStringList S)
 {
     CheckClipboardList(S);
-    // 1. The marker line and the copied item's old section path.
+    // The clipboard holds the marker line naming the list, then the copied
+    // item's sections; the first section's path names its old owners.
     QString oldPath;
     if (!S.isEmpty() && S.first().startsWith(kMarker)) {
         S.removeFirst();
@@ -373,7 +374,8 @@ void tSeznam::PastePol(QStringList S)
                 oldPath = S.first().mid(open + 1, close - open - 1);
         }
     }
-    // 2., 3. Every copied section gets a new GUID.
+    // Every copied section gets a new GUID: the pasted item is a new item,
+    // not a second view of the copied one.
     const QString oldMain = firstValue(S, QStringLiteral("GUID"));
     QList<QPair<QString, QString>> table;
     QSet<QString> known;
@@ -390,7 +392,8 @@ void tSeznam::PastePol(QStringList S)
     for (const auto &p : std::as_const(table))
         if (p.first.compare(oldMain, Qt::CaseInsensitive) == 0)
             newMain = p.second;
-    // 4. The owners' GUIDs of the old path become those of the target.
+    // The owners' GUIDs in the old path (compartment, variant) become those
+    // of this list's owners, so that the item lands under its new owner.
     if (!oldPath.isEmpty() && NewPol && !newMain.isEmpty()) {
         std::unique_ptr<tPol> tmp(NewPol(newMain));
         Data->DeleteSection(tmp->Section());
@@ -400,12 +403,13 @@ void tSeznam::PastePol(QStringList S)
             if (JeGUID(source[i]) && JeGUID(target[i]))
                 addPair(source[i], target[i]);
     }
-    // 5. Two items must never share a section, whatever the letter case of
+    // Two items must never share a section, whatever the letter case of
     // the copied GUIDs.
     for (QString &line : S)
         for (const auto &p : std::as_const(table))
             line.replace(p.first, p.second, Qt::CaseInsensitive);
-    // 6. The name.
+    // A new line of the list box with the item's name, asked for unless
+    // given; a refused name takes the line out again.
     inPastePol = true;
     const int before = JLB->ItemIndex();
     const int i = JLB->Add(kPlaceholder);
@@ -420,10 +424,11 @@ void tSeznam::PastePol(QStringList S)
         NewName.clear();
         throw;
     }
-    // 7. Results (lines in angle brackets) are not taken over.
+    // The sections join the project file under the new name; the results
+    // (lines in angle brackets) stay behind, the pasted item computes anew.
     setFirstValue(S, QStringLiteral("Name"), NewName);
     Data->AppendFrom(S);
-    // 8.
+    // The line's object is the new item, shown by its visible name.
     if (NewPol) {
         tPol *p = NewPol(newMain);
         JLB->SetObject(i, p);
@@ -827,9 +832,11 @@ void tSeznam2::RenamePol(const QString &NaCo)
 void tSeznam2::DeletePol()
 {
     Write();
+    // Out of the mirror while the item still lives: once it is freed, its
+    // address may already belong to another item.
     tPol *p = WorkPol();
-    tSeznam::DeletePol();
     Obj.removeIf([p](const tLine &l) { return l.obj == p; });
+    tSeznam::DeletePol();
 }
 
 void tSeznam2::PastePol(QStringList S)

@@ -37,7 +37,7 @@ public:
     tSeznam(const tSeznam &) = delete;
     tSeznam &operator=(const tSeznam &) = delete;
 
-    // Overridable operations, in their order.
+    // What the lists of the project window and of the variants override.
     virtual int Count();
     virtual void AssignItems(IListBox *S);
     virtual QString Section();

@@ -10,16 +10,13 @@ tVarianta::tVarianta(const QString &iName, const QString &iID, tDataFile *iData,
 {
 }
 
-tVarianta::~tVarianta()
-{
-    delete Polozky;
-}
+tVarianta::~tVarianta() = default;
 
 void tVarianta::AfterConstruction()
 {
     tPol::AfterConstruction();
     if (!Polozky)
-        Polozky = CreateSeznam();
+        Polozky.reset(CreateSeznam());
 }
 
 void tVarianta::SetVerze(int Value)

@@ -2,6 +2,8 @@
 
 #include "items/Pol.h"
 
+#include <memory>
+
 class tSeznam2;
 class tUsek;
 
@@ -26,14 +28,14 @@ public:
     void CopyTo(QStringList &S) override;
     void Recalc() override;
 
-    // Operations a variant adds, in their order.
+    // The list of sub-items a variant keeps, and how it makes one.
     virtual tSeznam2 *CreateSeznam();
     virtual tPol *CreatePol(const QString &iName);
 
     // The section path without the type path.
     QString Path() const;
 
-    tSeznam2 *Polozky = nullptr;
+    std::unique_ptr<tSeznam2> Polozky;
     tUsek *Usek = nullptr;
 };
 

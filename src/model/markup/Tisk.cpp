@@ -110,12 +110,11 @@ rTabs MakeTab(int tab, TTabAlignment tabA, TTabLeader tabL)
     return t;
 }
 
-tTisk::tTisk(RichDocument *iRVE) : fToRVE(new tToRichView(iRVE)) {}
+tTisk::tTisk(RichDocument *iRVE) : fToRVE(std::make_unique<tToRichView>(iRVE)) {}
 
 tTisk::~tTisk()
 {
     fToRVE->Clear();
-    delete fToRVE;
 }
 
 void tTisk::BeginDoc()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class RichDocument;
 
@@ -40,6 +41,9 @@ class tTisk
 public:
     explicit tTisk(RichDocument *iRVE);
     ~tTisk();
+    // One builder per renderer: a copy would share it.
+    tTisk(const tTisk &) = delete;
+    tTisk &operator=(const tTisk &) = delete;
 
     void BeginDoc();
     void EndDoc();
@@ -62,7 +66,7 @@ public:
 
     QString ApplyPrintSubst(const QString &text) const { return ::ApplyPrintSubst(text); }
 
-    tToRichView *Renderer() const { return fToRVE; }
+    tToRichView *Renderer() const { return fToRVE.get(); }
     // Every markup line handed to the renderer since the last Clear.
     const QStringList &Markup() const { return fMarkup; }
     bool IsInTable() const { return isInTable; }
@@ -73,7 +77,7 @@ public:
 private:
     void render(const QString &line);
 
-    tToRichView *fToRVE;
+    std::unique_ptr<tToRichView> fToRVE;
     QStringList fMarkup;
     QDateTime tStart;
     bool isInTable = false;

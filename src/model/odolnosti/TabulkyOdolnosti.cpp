@@ -4,7 +4,7 @@
 #include "Numbers.h"
 #include "odolnosti/VyberOdolnosti.h"
 
-T_TabulkyOdolnosti *gTabulkyOdolnosti = nullptr;
+std::unique_ptr<T_TabulkyOdolnosti> gTabulkyOdolnosti;
 
 namespace {
 
@@ -295,13 +295,12 @@ tOdolnostiStorage *OdolnostiStorage()
 void VytvorTabulkyOdolnosti()
 {
     if (!gTabulkyOdolnosti)
-        gTabulkyOdolnosti = new T_TabulkyOdolnosti;
+        gTabulkyOdolnosti = std::make_unique<T_TabulkyOdolnosti>();
 }
 
 void FreeTabulkyOdolnosti()
 {
-    delete gTabulkyOdolnosti;
-    gTabulkyOdolnosti = nullptr;
+    gTabulkyOdolnosti.reset();
 }
 
 QString MaskaNaID(quint64 Maska)

@@ -133,7 +133,7 @@ private:
     bool fPropojit = true;
 };
 
-extern T_TabulkyOdolnosti *gTabulkyOdolnosti;
+extern std::unique_ptr<T_TabulkyOdolnosti> gTabulkyOdolnosti;
 
 // The host and storage are not owned; either may be null (no database, no
 // dialog, no settings). Set them before the first use of the tables.

@@ -395,7 +395,7 @@ void tTabulkaPHP::Next()
 
 // --- The program's table --------------------------------------------------
 
-tTabulkaPHP *gTabulkaPHP = nullptr;
+std::unique_ptr<tTabulkaPHP> gTabulkaPHP;
 
 void VytvorTabulkuPHP()
 {
@@ -409,15 +409,14 @@ void VytvorTabulkuPHP()
     }
     if (gTabulkaPHP)
         return;
-    gTabulkaPHP = tTabulkaPHP::CreateFromRes(QStringLiteral("tabulkaphp")).release();
+    gTabulkaPHP = tTabulkaPHP::CreateFromRes(QStringLiteral("tabulkaphp"));
     if (_Ini)
         gTabulkaPHP->LoadUserPHP();
 }
 
 void FreeTabulkaPHP()
 {
-    delete gTabulkaPHP;
-    gTabulkaPHP = nullptr;
+    gTabulkaPHP.reset();
 }
 
 // --- tPHPtab --------------------------------------------------------------
@@ -447,8 +446,9 @@ tPHPtab::tPHPtab(const QStringList &S2)
             fCounts << pocet;
         }
     }
-    // Sorted by key as the list of the original is; the order decides which
-    // mixed capabilities are taken first.
+    // Sorted by key without regard to case, equal keys keeping their order:
+    // the order decides which mixed capabilities are taken first, so it must
+    // not depend on the order the extinguishers were entered in.
     QList<int> order(fKeys.size());
     for (int i = 0; i < order.size(); ++i)
         order[i] = i;

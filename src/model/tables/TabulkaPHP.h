@@ -153,7 +153,7 @@ private:
 };
 
 // The program's one table; exists between VytvorTabulkuPHP and FreeTabulkaPHP.
-extern tTabulkaPHP *gTabulkaPHP;
+extern std::unique_ptr<tTabulkaPHP> gTabulkaPHP;
 
 // Creates gTabulkaPHP from the built-in list and "PHP.txt" (called once at
 // start, before the settings object is created, which then loads the user's

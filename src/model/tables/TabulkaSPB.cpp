@@ -111,8 +111,9 @@ rSPB tTabulkaSPB::SPB(int TypKonstrukce, double Pvyp, double a, double h) const
             return result;
         }
         if (cell.text == u"0a" && h == 0) {
-            // The limit is the printed 1,1: an a entered as 1,1 already lies
-            // above it, as the program has always compared it.
+            // An a entered as 1,1 counts as above the limit 1,1 and takes
+            // the higher degree (a ≥ 1.1), as the degrees of existing
+            // projects were computed.
             const int i = a >= 1.1 ? s + 1 : s;
             result.index = i;
             result.Stupen = SPBi(i);

@@ -14,7 +14,7 @@ class T_EditUserPHP : public T_HelpDialog
 public:
     // Fills the controls from iPHP. Names are checked for uniqueness against
     // iTabulka (none: every name is unique).
-    explicit T_EditUserPHP(tPHP *iPHP, const tTabulkaPHP *iTabulka = gTabulkaPHP, QWidget *parent = nullptr);
+    explicit T_EditUserPHP(tPHP *iPHP, const tTabulkaPHP *iTabulka = gTabulkaPHP.get(), QWidget *parent = nullptr);
 
     // Whether the entered values make a usable type.
     bool Platne() const;
@@ -41,7 +41,7 @@ private:
 
 // Shows the dialog on the type; true when the user confirmed a change. Names
 // are kept unique in Tabulka.
-bool UpravPHP(tPHP *PHP, const tTabulkaPHP *Tabulka = gTabulkaPHP);
+bool UpravPHP(tPHP *PHP, const tTabulkaPHP *Tabulka = gTabulkaPHP.get());
 
 // Lets the program's extinguisher table use these dialogs.
 void InstallPHPDialogs();

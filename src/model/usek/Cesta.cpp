@@ -372,7 +372,7 @@ QString tCesta::GetResult()
 {
     if (!ErrorStr().isEmpty())
         return ErrorStr();
-    tPol *u = SelectedPol(Polozky);
+    tPol *u = SelectedPol(Polozky.get());
     return u ? u->GetResult() : QString();
 }
 

@@ -23,7 +23,7 @@ public:
     tSeznam2 *CreateSeznam() override;
     tPol *CreatePol(const QString &iName) override;
 
-    tSeznam2 *rCesty() const { return Polozky; }
+    tSeznam2 *rCesty() const { return Polozky.get(); }
     tCesta *rCesta(int I);
     int PocetOsob();
     int TypCesty();
@@ -56,13 +56,13 @@ public:
     tSeznam2 *CreateSeznam() override;
     tPol *CreatePol(const QString &iName) override;
 
-    // Operations a route adds, in their order.
+    // What a route variant adds; each standard family gives its own.
     virtual int PocetCest();
     virtual double MezDelka();
     virtual void InitS1S2S3();
 
-    tSeznam2 *UsekyCesty() const { return Polozky; }
-    tSeznam2 *rUseky() const { return Polozky; }
+    tSeznam2 *UsekyCesty() const { return Polozky.get(); }
+    tSeznam2 *rUseky() const { return Polozky.get(); }
     tUsekCesty *rUsek(int I);
     int PocetUseku();
     // The routes of the same variant.

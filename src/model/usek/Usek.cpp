@@ -18,6 +18,15 @@ namespace {
 const QString kMistnosti = QStringLiteral("Místnosti");
 const QString kPocetMistnosti = QStringLiteral("PocetMistnosti");
 
+// A compartment over several floors without a staircase room counts the
+// area of all its floors only while the openings between the floors stay
+// small: no single opening above this many m²,
+constexpr double kMaxOtvorMistnosti = 35;
+// the openings above a floor no more than this share of the floor's area,
+constexpr double kMaxOtvoryNadPodlazim = 0.20;
+// and no opening of a floor more than this share of the floor's area.
+constexpr double kMaxOtvorPodlazi = 0.10;
+
 } // namespace
 
 tUsek::tUsek(const QString &iName, IVypocet *AOwner)
@@ -34,13 +43,13 @@ void tUsek::AfterConstruction()
     // The lists make their members through this compartment's factories,
     // which the standard families override.
     const QString sec = Section();
-    VOdstupu = new tSeznamVar(sec, QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
+    VOdstupu = std::make_unique<tSeznamVar>(sec, QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
                               [this](const QString &n) { return CreateVarOdstupu(n); },
                               Owner->lbVariantyOdstupu());
-    VCesty = new tSeznamVar(sec, QStringLiteral("Cesty"), QStringLiteral("Cesta"), Data,
+    VCesty = std::make_unique<tSeznamVar>(sec, QStringLiteral("Cesty"), QStringLiteral("Cesta"), Data,
                             [this](const QString &n) { return CreateVarCesty(n); },
                             Owner->lbVariantyCesty());
-    VVetrani = new tSeznamVar(sec, QStringLiteral("Větrání"), QStringLiteral("Odvětrání"), Data,
+    VVetrani = std::make_unique<tSeznamVar>(sec, QStringLiteral("Větrání"), QStringLiteral("Odvětrání"), Data,
                               [this](const QString &n) { return CreateVarVetrani(n); },
                               Owner->lbVarVetrani());
     KontrolaMistnosti = true;
@@ -50,12 +59,7 @@ void tUsek::AfterConstruction()
     fMimoCreated = true;
 }
 
-tUsek::~tUsek()
-{
-    delete VOdstupu;
-    delete VCesty;
-    delete VVetrani;
-}
+tUsek::~tUsek() = default;
 
 void tUsek::Error(const QString &Msg)
 {
@@ -100,7 +104,7 @@ void tUsek::PrevedVerzi(int oldVer, int NewVer)
     if (tBudova *b = Budova())
         b->PrevedVerzi(oldVer, NewVer);
     // The section is taken afresh for each list: converting one may move it.
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->PrevedVerzi(oldVer, NewVer, Section());
 }
@@ -110,14 +114,14 @@ void tUsek::Write()
     WriteStr(kMistnosti, GUIDsCommaText(fMistnosti));
     WriteInteger(kPocetMistnosti, PocMistnosti());
     tPol::Write();
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->Write();
 }
 
 void tUsek::Delete()
 {
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->Delete();
     for (const tLine &l : std::as_const(fMistnosti))
@@ -135,7 +139,7 @@ void tUsek::Rename(const QString &iName)
 void tUsek::CopyTo(QStringList &S)
 {
     tPol::CopyTo(S);
-    for (tSeznamVar *v : {VCesty, VOdstupu, VVetrani})
+    for (tSeznamVar *v : {VCesty.get(), VOdstupu.get(), VVetrani.get()})
         if (v)
             v->CopyTo(S);
     if (Owner && Owner->CopyMistnosti())
@@ -596,15 +600,15 @@ bool tUsek::KontrolaPodlazi()
                 continue;
             floorS += m->Riziko.S;
             floorSop += m->Riziko.Sop;
-            if (m->Riziko.Sop > 35)
+            if (m->Riziko.Sop > kMaxOtvorMistnosti)
                 return false;
             floorOpenings << m->Riziko.Sop;
         }
-        if (above > 0 && above > 20.0 / 100 * floorS)
+        if (above > 0 && above > kMaxOtvoryNadPodlazim * floorS)
             return false;
         if (floorSop > 0)
             for (double sop : std::as_const(floorOpenings))
-                if (sop > 10.0 / 100 * floorS)
+                if (sop > kMaxOtvorPodlazi * floorS)
                     return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "items/Mistnost.h"
 
 #include <bitset>
+#include <memory>
 
 class tSeznamVar;
 class tBudova;
@@ -59,7 +60,7 @@ public:
     bool Tisknout() override;
     QString VisibleName() override;
 
-    // --- operations the compartment adds, in their order
+    // --- what each standard family gives its compartment
     virtual double Zatizeni34();
     virtual bool JeBezRizika(double Zatizeni);
     virtual QString SPBExt();
@@ -144,7 +145,8 @@ public:
     bool PisPHJ() const { return FPisPHJ; }
     void SetPisPHJ(bool value) { FPisPHJ = value; }
 
-    // Fields, in their order.
+    // The rooms, the sums over them and the results of the last
+    // calculation, read by the protocol, the result keys and the variants.
     tMistnosti *mMistnosti = nullptr;
     tLines fMistnosti;
     QStringList fMimo;
@@ -172,9 +174,9 @@ public:
     QString SPB;
     int PocetZastupcu = 0;
     int PocetKandidatu = 0;
-    tSeznamVar *VVetrani = nullptr;
-    tSeznamVar *VOdstupu = nullptr;
-    tSeznamVar *VCesty = nullptr;
+    std::unique_ptr<tSeznamVar> VVetrani;
+    std::unique_ptr<tSeznamVar> VOdstupu;
+    std::unique_ptr<tSeznamVar> VCesty;
     double PocetHP = 0;
     int ZadanHJ = 0;
     int PocetHJ = 0;

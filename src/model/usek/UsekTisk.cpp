@@ -15,7 +15,7 @@ namespace {
 
 const QString kPocitatPHP = QStringLiteral("PocitatPHP");
 
-int pocetVariant(tSeznamVar *list)
+int pocetVariant(const std::unique_ptr<tSeznamVar> &list)
 {
     return list ? list->Count() : 0;
 }
