@@ -591,7 +591,7 @@ private:
         r.height = m_pictH * m_pictSy / 100.0 / 15.0;
         r.width = qRound(r.width);
         r.height = qRound(r.height);
-        r.textStyle = textStyleOf(st().ch);
+        r.textStyle = 0; // a picture has no text style of its own
         if (st().dest == Dest::Normal)
             current().runs.append(r);
     }

@@ -116,14 +116,27 @@ QString paraLook(const ParaStyle &p)
         .arg(tabs);
 }
 
-void describe(const RichDocument &doc, const QList<Element> &list, QString &out, const QString &indent)
+void describe(const RichDocument &doc, const QList<Element> &list, QString &out, const QString &indent,
+              bool labelsAsText)
 {
     for (const Element &e : list) {
         if (e.paragraph) {
             const Paragraph &p = *e.paragraph;
             out += indent + QStringLiteral("P %1%2\n").arg(paraLook(doc.styles().paraStyle(p.paraStyle)),
                                                            p.pageBreakBefore ? " break" : "");
-            for (const Run &r : p.runs) {
+            // Runs of one look make one run: where text is split says nothing.
+            QList<Run> runs;
+            for (Run r : p.runs) {
+                if (labelsAsText && r.kind == RunKind::Label)
+                    r.kind = RunKind::Text;
+                if (r.kind == RunKind::Text && !runs.isEmpty() && runs.last().kind == RunKind::Text
+                    && look(doc.styles().textStyle(runs.last().textStyle)) == look(doc.styles().textStyle(r.textStyle))
+                    && runs.last().marks.href == r.marks.href)
+                    runs.last().text += r.text;
+                else
+                    runs.append(r);
+            }
+            for (const Run &r : runs) {
                 const QString l = look(doc.styles().textStyle(r.textStyle));
                 switch (r.kind) {
                 case RunKind::Text:
@@ -166,7 +179,7 @@ void describe(const RichDocument &doc, const QList<Element> &list, QString &out,
                                     .arg(c.columnSpan)
                                     .arg(c.background.isValid() ? c.background.name() : QStringLiteral("-"))
                                     .arg(c.border);
-                describe(doc, c.content, out, indent + QStringLiteral("   "));
+                describe(doc, c.content, out, indent + QStringLiteral("   "), labelsAsText);
             }
         }
     }
@@ -174,7 +187,7 @@ void describe(const RichDocument &doc, const QList<Element> &list, QString &out,
 
 } // namespace
 
-QString DescribeDocument(const RichDocument &doc)
+QString DescribeDocument(const RichDocument &doc, bool labelsAsText)
 {
     const PageSetup &p = doc.page;
     QString out = QStringLiteral("PAGE %1x%2 %3/%4/%5/%6 %7/%8 %9\n")
@@ -190,7 +203,7 @@ QString DescribeDocument(const RichDocument &doc)
     const char *names[] = {"BODY", "HEADER", "FOOTER"};
     for (int i = 0; i < 3; ++i) {
         out += QLatin1String(names[i]) + u'\n';
-        describe(doc, WalkPart(doc, RichPart(i), 680).elements, out, QStringLiteral(" "));
+        describe(doc, WalkPart(doc, RichPart(i), 680).elements, out, QStringLiteral(" "), labelsAsText);
     }
     return out;
 }

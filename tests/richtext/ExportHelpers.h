@@ -41,5 +41,6 @@ QString XmlLintErrors(const QByteArray &xml);
 // A text of everything a reader of a file format must keep: page setup,
 // paragraphs with their look, runs with their look, labels by name, tables
 // with spans and shading, pictures by content and size. Style numbers and
-// names, tags and label captions are left out.
-QString DescribeDocument(const RichDocument &doc);
+// names, tags and label captions are left out; runs of one look are one run.
+// With labelsAsText, labels other than page numbers count as their caption.
+QString DescribeDocument(const RichDocument &doc, bool labelsAsText = false);
