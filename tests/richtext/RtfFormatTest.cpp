@@ -78,8 +78,9 @@ TEST(RtfFormat, ReadsBackTheSameDocument)
         // Labels other than page numbers are written as their captions.
         EXPECT_EQ(DescribeDocument(again).toStdString(), DescribeDocument(doc, true).toStdString());
         // Styles keep their numbers and names through the style sheet.
-        if (c.onlyPageLabels)
+        if (c.onlyPageLabels) {
             EXPECT_EQ(RtfFormat::Write(again).toStdString(), rtf.toStdString());
+        }
     }
 }
 
