@@ -595,6 +595,45 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
     return true;
 }
 
+QByteArray SavePageSetup(const PageSetup &page)
+{
+    return kMagic + QByteArray::number(kVersion) + '\n'
+        + QJsonDocument(QJsonObject{{"kind", "page"}, {"page", pageJson(page)}}).toJson(QJsonDocument::Compact)
+        + '\n';
+}
+
+bool LoadPageSetup(const QByteArray &bytes, PageSetup &page)
+{
+    if (!IsNative(bytes))
+        return false;
+    const int eol = bytes.indexOf('\n');
+    if (eol < 0)
+        return false;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes.mid(eol + 1));
+    if (!json.isObject() || json.object().value("kind").toString() != u"page")
+        return false;
+    page = pageOf(json.object().value("page").toObject());
+    return true;
+}
+
+QByteArray SavePart(const RichDocument &document, RichPart part)
+{
+    return SaveFragment(document, part, 0, document.part(part)->characterCount() - 1);
+}
+
+bool LoadPart(RichDocument &document, RichPart part, const QByteArray &bytes)
+{
+    QJsonObject o;
+    if (parse(bytes, o) != LoadStatus::Ok)
+        return false;
+    QTextDocument *d = document.part(part);
+    d->clear();
+    QTextCursor c(d);
+    c.setBlockFormat(document.styles().blockFormat(0));
+    c.setBlockCharFormat(document.styles().charFormat(0));
+    return InsertFragment(document, c, bytes);
+}
+
 QMimeData *MimeDataOf(const QByteArray &fragment)
 {
     auto *data = new QMimeData;

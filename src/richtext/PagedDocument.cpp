@@ -178,11 +178,12 @@ void PagedDocument::layout()
     }
     m_laidOut = true;
     m_laidOutFor = m_doc->page;
+    m_revision = body->revision();
 }
 
 void PagedDocument::ensureLayout()
 {
-    if (!m_laidOut || !(m_laidOutFor == m_doc->page)
+    if (!m_laidOut || !(m_laidOutFor == m_doc->page) || m_doc->body()->revision() != m_revision
         || m_doc->body()->pageSize() != pageSize())
         layout();
 }

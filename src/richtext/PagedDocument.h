@@ -45,8 +45,8 @@ public:
     int pageOffset() const { return m_offset; }
     void setPageOffset(int offset) { m_offset = offset; }
 
-    // Lays the document out anew; call after the document or its page setup
-    // changed. Every query below lays out first when needed.
+    // Lays the document out anew. Every query below does so by itself when
+    // the body or the page setup changed since.
     void layout();
 
     int pageCount();
@@ -81,6 +81,7 @@ private:
     int m_offset = 0;
     bool m_laidOut = false;
     PageSetup m_laidOutFor;
+    int m_revision = -1;
 };
 
 // Whether a label's item name makes it a page number or a page count.

@@ -16,6 +16,13 @@ namespace RtfFormat {
 
 QByteArray Write(const RichDocument &document);
 
+// The results pages of a project saved as RTF: A4 with margins of 20 mm
+// (left, right, top) and 25 mm (bottom), the footer "str. <page>" and the
+// header "Vypočteno programem Velodan Office <date> v <time>" as fields,
+// both right-aligned; the document's own page setup, header and footer are
+// not written.
+QByteArray WriteResults(const RichDocument &document);
+
 // Replaces the document's content, page setup and styles by what the RTF
 // holds. False, with a Czech message, for bytes that are not RTF; the
 // document is then left empty.

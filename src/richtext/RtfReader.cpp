@@ -442,6 +442,17 @@ private:
         if (w == "nestcell") { endCell(qMax(2, st().para.itap)); return; }
         if (w == "row") { endRow(1); return; }
         if (w == "nestrow") { endRow(qMax(2, st().para.itap)); return; }
+        if (w == "chpgn") {
+            Run r;
+            r.kind = RunKind::PageNumber;
+            r.textStyle = textStyleOf(st().ch);
+            r.label.name = r.label.tag = QStringLiteral("Page");
+            r.label.caption = QStringLiteral("1");
+            r.label.textStyle = r.textStyle;
+            if (st().dest == Dest::Normal)
+                current().runs.append(r);
+            return;
+        }
         if (w == "emdash") { character(QChar(0x2014)); return; }
         if (w == "endash") { character(QChar(0x2013)); return; }
         if (w == "bullet") { character(QChar(0x2022)); return; }

@@ -33,6 +33,9 @@ public:
         }
     }
 
+    // Replaces the page setup and the header and footer groups.
+    QByteArray m_pageGroup;
+
     QByteArray write()
     {
         const Part body = WalkPart(m_doc, RichPart::Body, m_textWidth);
@@ -43,6 +46,11 @@ public:
         collectColors(footer.elements);
 
         QByteArray content;
+        if (!m_pageGroup.isEmpty()) {
+            content += m_pageGroup;
+            elements(content, body.elements, 0);
+            return document(content);
+        }
         const PageSetup &p = m_doc.page;
         const bool landscape = p.landscape;
         const double pw = landscape ? qMax(p.widthMm, p.heightMm) : p.widthMm;
@@ -68,7 +76,11 @@ public:
             content += "}\n";
         }
         elements(content, body.elements, 0);
+        return document(content);
+    }
 
+    QByteArray document(const QByteArray &content)
+    {
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i)
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset238 " + text(m_fonts[i]) + ";}";
@@ -399,6 +411,17 @@ private:
 QByteArray Write(const RichDocument &document)
 {
     return Writer(document).write();
+}
+
+QByteArray WriteResults(const RichDocument &document)
+{
+    Writer writer(document);
+    // Margins 20, 20, 20 and 25 mm in twips.
+    writer.m_pageGroup =
+        "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1417"
+        "{\\footer \\pard\\plain \\ltrpar\\qr \\fs16 str. \\chpgn \\par} "
+        "{\\header \\pard\\plain \\ltrpar\\qr \\fs16 Vypo\\'e8teno programem Velodan Office \\chdate  v \\chtime \\par }\n";
+    return writer.write();
 }
 
 } // namespace RtfFormat

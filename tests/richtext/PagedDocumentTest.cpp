@@ -257,3 +257,37 @@ TEST(PagedDocument, HeadingStylesAreNamedAndFoundAgain)
     EXPECT_EQ(doc.styles().paraStyle(h2).outlineLevel, 2);
 }
 
+
+TEST(PagedDocument, FollowsChangesOfTheBody)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PagedDocument paged(doc);
+    ASSERT_EQ(paged.pageCount(), 3);
+    QTextCursor c(doc.body());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    RichDocument::setPageBreakBefore(c, true);
+    doc.insertText(c, QStringLiteral("Příloha"), 0);
+    EXPECT_EQ(paged.pageCount(), 4);
+    EXPECT_EQ(paged.pageOfPosition(c.position()), 4);
+    // The label of the body shows the new count's page as before.
+    EXPECT_EQ(pageLabelCaptions(doc.body()), QStringList{"3"});
+}
+
+TEST(PagedDocument, PageSetupHeaderAndFooterKeptApart)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PageSetup page;
+    ASSERT_TRUE(NativeFormat::LoadPageSetup(NativeFormat::SavePageSetup(doc.page), page));
+    EXPECT_EQ(page, ReportPageSetup());
+    EXPECT_FALSE(NativeFormat::LoadPageSetup(QByteArrayLiteral("PageConfig"), page));
+
+    RichDocument other;
+    ASSERT_TRUE(NativeFormat::LoadPart(other, RichPart::Footer, NativeFormat::SavePart(doc, RichPart::Footer)));
+    const QString footer = DescribeDocument(other).section(QStringLiteral("FOOTER\n"), 1);
+    EXPECT_EQ(footer, DescribeDocument(doc).section(QStringLiteral("FOOTER\n"), 1));
+    EXPECT_TRUE(footer.contains(u"PAGE ") && footer.contains(u"PAGES ")) << footer.toStdString();
+    EXPECT_FALSE(NativeFormat::LoadPart(other, RichPart::Header, QByteArrayLiteral("{\\rtf1}")));
+}

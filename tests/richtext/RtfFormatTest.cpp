@@ -5,6 +5,8 @@
 #include "RtfFormat.h"
 #include "TestMain.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -124,4 +126,46 @@ TEST(RtfFormat, NotRtfIsRefused)
     QString error;
     EXPECT_FALSE(RtfFormat::Read(doc, QByteArrayLiteral("VelodanRichText 1\n{}"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(RtfFormat, ResultsPagesGetTheirOwnPageSetupHeaderAndFooter)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    const QByteArray rtf = RtfFormat::WriteResults(doc);
+    EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1417"
+                             "{\\footer \\pard\\plain \\ltrpar\\qr \\fs16 str. \\chpgn \\par} "
+                             "{\\header \\pard\\plain \\ltrpar\\qr \\fs16 Vypo\\'e8teno programem Velodan Office "
+                             "\\chdate  v \\chtime \\par }"));
+    // The report's own header and page setup are not written.
+    EXPECT_FALSE(rtf.contains("\\margl850"));
+    EXPECT_FALSE(rtf.contains("Velodan Office}"));
+    RichDocument again;
+    ASSERT_TRUE(RtfFormat::Read(again, rtf));
+    EXPECT_NEAR(again.page.leftMm, 20, 0.05);
+    EXPECT_NEAR(again.page.bottomMm, 25, 0.05);
+    const QString d = DescribeDocument(again);
+    EXPECT_TRUE(d.section(QStringLiteral("FOOTER\n"), 1).contains(u"PAGE ")) << d.toStdString();
+    EXPECT_TRUE(d.contains(u"\"Vypočteno programem Velodan Office  v \""));
+    EXPECT_TRUE(d.contains(u"Požárně bezpečnostní řešení"));
+}
+
+TEST(RtfFormat, JpegPicturesStayJpeg)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(QColor(20, 120, 200));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPEG"));
+    RichDocument doc;
+    QTextCursor c(doc.body());
+    doc.insertPicture(c, doc.addPicture(jpeg), 60, 40);
+    const QByteArray rtf = RtfFormat::Write(doc);
+    EXPECT_TRUE(rtf.contains("{\\pict\\jpegblip\\picw30\\pich20\\picwgoal900\\pichgoal600"));
+    RichDocument again;
+    ASSERT_TRUE(RtfFormat::Read(again, rtf));
+    ASSERT_EQ(again.pictureNames().size(), 1);
+    EXPECT_EQ(again.picture(again.pictureNames().first()), jpeg);
+    EXPECT_EQ(DescribeDocument(again), DescribeDocument(doc));
 }
