@@ -267,7 +267,7 @@ private:
                 x.el(QStringLiteral("w:tab"))
                     .attr(QStringLiteral("w:val"), QString::fromLatin1(aligns[qBound(0, int(t.align), 4)]))
                     .attr(QStringLiteral("w:leader"), QString::fromLatin1(leaders[qBound(0, int(t.leader), 5)]))
-                    .attr(QStringLiteral("w:pos"), twips(t.position))
+                    .attr(QStringLiteral("w:pos"), twips(t.position + p.leftIndent)) // from the margin
                     .end();
             }
             x.end();

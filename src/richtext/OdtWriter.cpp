@@ -163,7 +163,7 @@ private:
             x.el(QStringLiteral("style:tab-stops"));
             for (const TabStop &t : p.tabs) {
                 x.el(QStringLiteral("style:tab-stop"))
-                    .attr(QStringLiteral("style:position"), mm(t.position - p.leftIndent));
+                    .attr(QStringLiteral("style:position"), mm(t.position)); // from the indent, as ours
                 switch (t.align) {
                 case TabAlign::Center: x.attr(QStringLiteral("style:type"), QStringLiteral("center")); break;
                 case TabAlign::Right: x.attr(QStringLiteral("style:type"), QStringLiteral("right")); break;

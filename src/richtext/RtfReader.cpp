@@ -17,6 +17,9 @@ namespace {
 
 using namespace Walk;
 
+constexpr int kMaxDepth = 16;       // tables in tables
+constexpr int kMaxColumns = 63;     // cells of a row
+
 enum class Dest {
     Normal, Skip, FontTable, FontEntry, ColorTable, StyleSheet, StyleEntry, Pict, FldInst, NestProps
 };
@@ -375,7 +378,7 @@ private:
         CharState &c = s.ch;
         if (w == "plain") { const QString href = c.href; c = CharState(); c.href = href; return; }
         if (w == "f") { c.font = p; return; }
-        if (w == "fs") { c.halfPoints = has ? p : 24; return; }
+        if (w == "fs") { c.halfPoints = has ? qBound(2, p, 3276) : 24; return; }
         if (w == "b") { c.bold = !has || p != 0; return; }
         if (w == "i") { c.italic = !has || p != 0; return; }
         if (w == "ul") { c.underline = !has || p != 0; return; }
@@ -414,7 +417,13 @@ private:
         if (w == "outlinelevel") { a.outline = p; return; }
         if (w == "pagebb") { a.pageBreak = true; return; }
         if (w == "intbl") { a.inTable = true; return; }
-        if (w == "itap") { a.itap = p; if (p == 0) a.inTable = false; return; }
+        if (w == "itap") {
+            // Deeper nesting than any real document has is not followed.
+            a.itap = qBound(0, p, kMaxDepth);
+            if (a.itap == 0)
+                a.inTable = false;
+            return;
+        }
         if (w == "tldot") { a.pendingTab.leader = TabLeader::Dotted; return; }
         if (w == "tlhyph") { a.pendingTab.leader = TabLeader::Dashed; return; }
         if (w == "tlul") { a.pendingTab.leader = TabLeader::Underlined; return; }
@@ -475,7 +484,9 @@ private:
         if (w == "brdrw" && m_inCellBorder) { m_cell.border = qMax(m_cell.border, p); return; }
         if (w == "brdrcf" && m_inCellBorder) { m_cell.borderColor = p; return; }
         if (w == "cellx") {
-            m_cell.right = p;
+            if (m_defs[depth].size() >= kMaxColumns)
+                return;
+            m_cell.right = qBound(0, p, 31680);
             m_defs[depth].append(m_cell);
             m_cell = CellDef();
             m_inCellBorder = false;
@@ -659,6 +670,8 @@ private:
         p.lineSpacing = a.sl > 0 && a.slmult ? qRound(a.sl * 100.0 / 240.0) : 100;
         p.outlineLevel = a.outline >= 0 ? a.outline + 1 : 0;
         p.tabs = a.tabs;
+        for (TabStop &t : p.tabs)
+            t.position -= p.leftIndent; // RTF counts from the margin
         return p;
     }
 
@@ -786,7 +799,7 @@ private:
         for (const RowData &r : t.rows) {
             QList<CellDef> d = r.defs;
             int right = d.isEmpty() ? 0 : d.last().right;
-            while (d.size() < r.cells.size()) {
+            while (d.size() < r.cells.size() && d.size() < kMaxColumns) {
                 right += 1440;
                 CellDef extra;
                 extra.right = right;

@@ -203,7 +203,8 @@ private:
             case TabAlign::Decimal: o += "\\tqdec"; break;
             default: break;
             }
-            o += (t.align == TabAlign::WordBar ? "\\tb" : "\\tx") + QByteArray::number(tw(t.position));
+            // RTF measures tab stops from the margin, the layer from the indent.
+            o += (t.align == TabAlign::WordBar ? "\\tb" : "\\tx") + QByteArray::number(tw(t.position + s.leftIndent));
         }
         return o;
     }

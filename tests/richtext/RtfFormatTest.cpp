@@ -68,6 +68,19 @@ TEST(RtfFormat, ReadsBackTheSameDocument)
     const Case cases[] = {
         {"report", BuildReportDocument, true},
         {"every item", BuildEveryItemDocument, false},
+        {"indented tabs",
+         [](RichDocument &doc) {
+             ParaStyle p = doc.styles().paraStyle(0);
+             p.leftIndent = 40;
+             p.firstIndent = -20;
+             p.lineSpacing = 150;
+             p.tabs = {{200, TabAlign::Decimal, TabLeader::Dashed}, {400, TabAlign::Center, TabLeader::Double}};
+             const int no = doc.styles().findOrAddParaStyle(p);
+             QTextCursor c(doc.body());
+             doc.setParaStyle(c, no);
+             doc.insertText(c, QStringLiteral("a\tb\tc"), 0);
+         },
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,4 +181,23 @@ TEST(RtfFormat, JpegPicturesStayJpeg)
     ASSERT_EQ(again.pictureNames().size(), 1);
     EXPECT_EQ(again.picture(again.pictureNames().first()), jpeg);
     EXPECT_EQ(DescribeDocument(again), DescribeDocument(doc));
+}
+
+TEST(RtfFormat, HostileNestingAndWidthsStayBounded)
+{
+    // Nesting far beyond any document and rows of thousands of cells.
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    rtf += "\\pard\\intbl\\itap2000000000 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}";
+    rtf += "\\pard\\intbl ";
+    for (int i = 0; i < 5000; ++i)
+        rtf += "y\\cell ";
+    rtf += "\\trowd";
+    for (int i = 0; i < 5000; ++i)
+        rtf += "\\cellx" + QByteArray::number(100 * (i + 1));
+    rtf += "\\row\\pard\\fs99999999 z\\par}";
+    RichDocument doc;
+    ASSERT_TRUE(RtfFormat::Read(doc, rtf));
+    const QString d = DescribeDocument(doc);
+    EXPECT_TRUE(d.contains(u"TABLE 1x63 ")) << d.left(300).toStdString();
+    EXPECT_TRUE(d.contains(u"/1638/")) << "the font size is capped";
 }
