@@ -272,7 +272,8 @@ void PagedDocument::paintPage(QPainter &painter, int page)
     }
 }
 
-bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last)
+bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last,
+                               const std::function<void(int, int)> &progress)
 {
     const int count = pageCount();
     first = qBound(1, first, count);
@@ -292,6 +293,8 @@ bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last)
             painter.end();
             return false;
         }
+        if (progress)
+            progress(page, last - first + 1);
         painter.save();
         painter.scale(scaleX, scaleY);
         paintPage(painter, page);

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
 class ItemList;
 class QPagedPaintDevice;
 class QPainter;
@@ -67,7 +69,10 @@ public:
     // Paints pages first..last (from 1) on a printer or a PDF writer, one per
     // sheet, scaled from layout units to the device. False when the device
     // cannot be painted on.
-    bool paintPages(QPagedPaintDevice &device, int first, int last);
+    // progress, when given, hears of every page before it is painted (the
+    // page and the number of pages to paint), for a progress bar.
+    bool paintPages(QPagedPaintDevice &device, int first, int last,
+                    const std::function<void(int page, int pages)> &progress = {});
 
     // The document as PDF bytes, one PDF page per page.
     QByteArray toPdf(const QString &title = QString());

@@ -7,7 +7,9 @@
 #include "RichLabel.h"
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -175,6 +177,20 @@ TEST(PagedDocument, PdfHasThreeA4PagesWithFooterNumbersAndRepeatedHeadingRow)
     EXPECT_TRUE(second.contains(QStringLiteral("Místnost %1").arg(kReportTableRows - 1)));
     EXPECT_FALSE(first.contains(QStringLiteral("Místnost %1").arg(kReportTableRows - 1)));
     EXPECT_TRUE(third.contains(u"Tento závěr je na straně 3")) << third.toStdString();
+}
+
+TEST(PagedDocument, PaintingReportsEveryPage)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PagedDocument paged(doc);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QList<QPair<int, int>> heard;
+    ASSERT_TRUE(paged.paintPages(writer, 2, 3, [&](int page, int pages) { heard.append({page, pages}); }));
+    EXPECT_EQ(heard, (QList<QPair<int, int>>{{2, 2}, {3, 2}}));
 }
 
 TEST(PagedDocument, PdfPageNumbersFollowTheOffset)
