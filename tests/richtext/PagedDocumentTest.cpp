@@ -256,6 +256,11 @@ TEST(PagedDocument, RunTagsAndHyperlinksSurviveTheNativeFormat)
     EXPECT_EQ(f.property(RichProperty::RunTag).toString(), u"značka");
     EXPECT_TRUE(f.isAnchor());
     EXPECT_EQ(f.anchorHref(), u"https://example.invalid/a?b=1");
+    ItemList items(again, RichPart::Body);
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(items.marks(0).tag, u"značka");
+    EXPECT_EQ(items.marks(0).href, u"https://example.invalid/a?b=1");
+    EXPECT_TRUE(items.marks(1).isEmpty());
     ++it;
     ASSERT_FALSE(it.atEnd());
     EXPECT_FALSE(it.fragment().charFormat().isAnchor());
