@@ -227,7 +227,7 @@ int PagedDocument::pageOfItem(const ItemList &list, int index)
     return pageOfPosition(position);
 }
 
-void PagedDocument::fillPageLabels(QTextDocument *part, int page, bool)
+void PagedDocument::fillPageLabels(QTextDocument *part, int page)
 {
     const int count = qMax(1, m_doc->body()->pageCount());
     for (const PageLabel &l : pageLabelsOf(part))
@@ -244,8 +244,8 @@ void PagedDocument::paintPage(QPainter &painter, int page)
     const PaperLook paper;
 
     // The footer, then the header, then the body, as their labels are filled.
-    fillPageLabels(m_doc->footer(), page, true);
-    fillPageLabels(m_doc->header(), page, true);
+    fillPageLabels(m_doc->footer(), page);
+    fillPageLabels(m_doc->header(), page);
 
     painter.save();
     const double top = (page - 1) * size.height();

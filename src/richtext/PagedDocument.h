@@ -79,7 +79,7 @@ public:
 
 private:
     void ensureLayout();
-    void fillPageLabels(QTextDocument *part, int page, bool onlyLaidOut);
+    void fillPageLabels(QTextDocument *part, int page);
     void layoutMargins();
 
     RichDocument *m_doc;

@@ -124,7 +124,6 @@ public:
         m_doc.clear();
         m_doc.styles() = RichStyleSheet();
         m_doc.page = ReportPageSetup();
-        m_styleSheetSeen = false;
         m_stack.append(State());
         m_parts[0] = m_parts[1] = m_parts[2] = PartBuild();
         m_part = 0;
@@ -289,7 +288,7 @@ private:
         // Destinations.
         if (w == "fonttbl") { s.dest = Dest::FontTable; return; }
         if (w == "colortbl") { s.dest = Dest::ColorTable; m_colorParts = {}; m_colorSet = false; return; }
-        if (w == "stylesheet") { s.dest = Dest::StyleSheet; m_styleSheetSeen = true; return; }
+        if (w == "stylesheet") { s.dest = Dest::StyleSheet; return; }
         if (w == "pict") {
             s.dest = Dest::Pict;
             m_pictHex.clear();
@@ -552,7 +551,6 @@ private:
     {
         if (!m_para) {
             m_para = std::make_shared<Paragraph>();
-            m_paraOpen = true;
         }
         return *m_para;
     }
@@ -761,7 +759,6 @@ private:
         openTablesTo(b, depth);
         container(b, depth).append(Element{m_para, nullptr});
         m_para.reset();
-        m_paraOpen = false;
     }
 
     void endCell(int depth)
@@ -867,7 +864,6 @@ private:
     std::array<int, 3> m_colorParts = {};
     bool m_colorSet = false;
     StyleEntry m_entry;
-    bool m_styleSheetSeen = false;
     bool m_sheetStarted = false;
     QMap<int, int> m_charStyles;    // \cs number -> text style
     QMap<int, int> m_paraStyles;    // \s number -> paragraph style
@@ -879,7 +875,6 @@ private:
     int m_part = 0;
     int m_headerGroup = -1;
     std::shared_ptr<Paragraph> m_para;
-    bool m_paraOpen = false;
     bool m_pageBreakPending = false;
     QMap<int, QList<CellDef>> m_defs;
     QMap<int, bool> m_rowHeader;
