@@ -4,7 +4,9 @@
 #include "RichPrintPreview.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -186,4 +188,22 @@ TEST(RichPrintPreview, PrintRangesPrintTheirPages)
         }
         EXPECT_EQ(footers, c.pages);
     }
+}
+
+TEST(RichPrintPreview, ShowPreviewReturnsFalseForHotovoAndFreesItself)
+{
+    auto job = makeJob(true);
+    const int before = int(QApplication::topLevelWidgets().size());
+    bool sawTitle = false;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TRichPreviewForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        sawTitle = form->PrintTitle == u"Požární zpráva ze souboru \"Byt.vdn\"";
+        EXPECT_EQ(form->lbPage->text(), u"Stránka 1 z 3");
+        form->sbDone->click();
+    });
+    EXPECT_FALSE(TRichPreviewForm::ShowPreview(QStringLiteral("Požární zpráva ze souboru \"Byt.vdn\""), &job->paged));
+    EXPECT_TRUE(sawTitle);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
 }
