@@ -207,6 +207,15 @@ static QTextCharFormat formatAt(QTextDocument *d, int position)
     return c.charFormat();
 }
 
+RunMarks ItemList::marks(int i) const
+{
+    const RichItem &it = item(i);
+    if (it.kind != ItemKind::Text || it.end == it.start)
+        return {};
+    const QTextCharFormat f = formatAt(textDocument(), it.start);
+    return RunMarks{f.property(RichProperty::RunTag).toString(), f.isAnchor() ? f.anchorHref() : QString()};
+}
+
 int ItemList::textStyle(int i) const
 {
     const RichItem &it = item(i);

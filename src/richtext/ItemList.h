@@ -44,6 +44,8 @@ public:
     // The text of a run; the caption of a label; empty for others.
     QString text(int i) const;
     int textStyle(int i) const;
+    // The tag and the hyperlink of a run; empty for other items.
+    RunMarks marks(int i) const;
     int paraStyle(int i) const;
     bool isLabel(int i) const { return kind(i) == ItemKind::Label; }
     LabelInfo label(int i) const;

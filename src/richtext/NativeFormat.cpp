@@ -170,7 +170,13 @@ struct Writer
                                                                   {"kind", l.kind},
                                                                   {"protected", l.protectedStyle}}}});
             } else {
-                runs.append(QJsonObject{{"style", style}, {"text", text}});
+                QJsonObject run{{"style", style}, {"text", text}};
+                const QString tag = f.property(RichProperty::RunTag).toString();
+                if (!tag.isEmpty())
+                    run.insert("tag", tag);
+                if (f.isAnchor() && !f.anchorHref().isEmpty())
+                    run.insert("href", f.anchorHref());
+                runs.append(run);
             }
         }
         QJsonObject o{{"para", b.blockFormat().property(RichProperty::ParaStyleNo).toInt()},
@@ -293,7 +299,8 @@ struct Reader
             } else {
                 // Stored text is already what the document shows; no symbol
                 // conversion on the way in.
-                c.insertText(r.value("text").toString(), doc.styles().charFormat(style));
+                const RunMarks marks{r.value("tag").toString(), r.value("href").toString()};
+                c.insertText(r.value("text").toString(), doc.markedFormat(style, marks));
             }
         }
     }
@@ -465,7 +472,11 @@ void readInto(RichDocument &d, const QJsonObject &o)
     for (int i = 0; i < 3; ++i) {
         QTextDocument *td = d.part(RichPart(i));
         QTextCursor c(td);
+        // One edit block: the text engine lays the part out once at its end,
+        // not after every cell of a long table.
+        c.beginEditBlock();
         reader.elements(c, o.value(parts[i]).toArray());
+        c.endEditBlock();
         td->setModified(false);
     }
 }
@@ -569,7 +580,8 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
             } else if (f.isImageFormat()) {
                 continue;
             } else {
-                nf = d.styles().charFormat(mapped);
+                nf = d.markedFormat(mapped, RunMarks{f.property(RichProperty::RunTag).toString(),
+                                                     f.isAnchor() ? f.anchorHref() : QString()});
             }
             QTextCursor fc(temp.body());
             fc.setPosition(frag.position());
@@ -581,6 +593,45 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
         d.addPicture(temp.picture(name));
     cursor.insertFragment(QTextDocumentFragment(temp.body()));
     return true;
+}
+
+QByteArray SavePageSetup(const PageSetup &page)
+{
+    return kMagic + QByteArray::number(kVersion) + '\n'
+        + QJsonDocument(QJsonObject{{"kind", "page"}, {"page", pageJson(page)}}).toJson(QJsonDocument::Compact)
+        + '\n';
+}
+
+bool LoadPageSetup(const QByteArray &bytes, PageSetup &page)
+{
+    if (!IsNative(bytes))
+        return false;
+    const int eol = bytes.indexOf('\n');
+    if (eol < 0)
+        return false;
+    const QJsonDocument json = QJsonDocument::fromJson(bytes.mid(eol + 1));
+    if (!json.isObject() || json.object().value("kind").toString() != u"page")
+        return false;
+    page = pageOf(json.object().value("page").toObject());
+    return true;
+}
+
+QByteArray SavePart(const RichDocument &document, RichPart part)
+{
+    return SaveFragment(document, part, 0, document.part(part)->characterCount() - 1);
+}
+
+bool LoadPart(RichDocument &document, RichPart part, const QByteArray &bytes)
+{
+    QJsonObject o;
+    if (parse(bytes, o) != LoadStatus::Ok)
+        return false;
+    QTextDocument *d = document.part(part);
+    d->clear();
+    QTextCursor c(d);
+    c.setBlockFormat(document.styles().blockFormat(0));
+    c.setBlockCharFormat(document.styles().charFormat(0));
+    return InsertFragment(document, c, bytes);
 }
 
 QMimeData *MimeDataOf(const QByteArray &fragment)

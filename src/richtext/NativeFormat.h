@@ -37,6 +37,15 @@ QByteArray SaveFragment(const RichDocument &document, RichPart part, int from, i
 // inserted, for a stream that is not a readable fragment or full stream.
 bool InsertFragment(RichDocument &document, QTextCursor &cursor, const QByteArray &bytes);
 
+// A document's page setup, and its header or footer, each on its own: the
+// page configuration that settings keep for new documents.
+QByteArray SavePageSetup(const PageSetup &page);
+bool LoadPageSetup(const QByteArray &bytes, PageSetup &page);
+QByteArray SavePart(const RichDocument &document, RichPart part);
+// Replaces the part's content; false, and nothing changed, for bytes that
+// are not a readable fragment.
+bool LoadPart(RichDocument &document, RichPart part, const QByteArray &bytes);
+
 // Clipboard transport of a fragment.
 QMimeData *MimeDataOf(const QByteArray &fragment);
 QByteArray FragmentOf(const QMimeData *data);

@@ -103,6 +103,48 @@ void RichDocument::insertText(QTextCursor &cursor, const QString &text, int text
     cursor.insertText(shown, m_styles.charFormat(textStyle));
 }
 
+void RichDocument::insertText(QTextCursor &cursor, const QString &text, int textStyle,
+                              const RunMarks &marks) const
+{
+    if (marks.isEmpty()) {
+        insertText(cursor, text, textStyle);
+        return;
+    }
+    QString shown = text;
+    shown.replace(u'\n', QChar::LineSeparator);
+    shown.remove(u'\r');
+    if (m_styles.textStyle(textStyle).charset == TextCharset::Symbol)
+        shown = SymbolToUnicode(shown);
+    if (!shown.isEmpty())
+        cursor.insertText(shown, markedFormat(textStyle, marks));
+}
+
+QTextCharFormat RichDocument::markedFormat(int textStyle, const RunMarks &marks) const
+{
+    QTextCharFormat f = m_styles.charFormat(textStyle);
+    if (!marks.tag.isEmpty())
+        f.setProperty(RichProperty::RunTag, marks.tag);
+    if (!marks.href.isEmpty()) {
+        f.setAnchor(true);
+        f.setAnchorHref(marks.href);
+    }
+    return f;
+}
+
+int RichDocument::headingParaStyle(int level)
+{
+    const QString name = QStringLiteral("Nadpis %1").arg(level);
+    for (int i = 0; i < m_styles.paraStyleCount(); ++i)
+        if (m_styles.paraStyles[i].name == name && m_styles.paraStyles[i].outlineLevel == level)
+            return i;
+    ParaStyle style = m_styles.paraStyle(0);
+    style.name = name;
+    style.outlineLevel = level;
+    style.standard = true;
+    m_styles.paraStyles.append(style);
+    return m_styles.paraStyleCount() - 1;
+}
+
 void RichDocument::insertLabel(QTextCursor &cursor, const LabelInfo &label) const
 {
     cursor.insertText(QString(QChar::ObjectReplacementCharacter),

@@ -19,6 +19,15 @@ class QTextTable;
 
 enum class RichPart { Body, Header, Footer };
 
+// What a run of text may carry besides its style: a tag that the owner reads
+// back (the layer only keeps it) and the target of a hyperlink.
+struct RunMarks
+{
+    QString tag;
+    QString href;
+    bool isEmpty() const { return tag.isEmpty() && href.isEmpty(); }
+};
+
 struct PageSetup
 {
     double widthMm = 210;
@@ -99,10 +108,16 @@ public:
 
     // Writing at a cursor of one of the parts, always with style numbers.
     void insertText(QTextCursor &cursor, const QString &text, int textStyle) const;
+    void insertText(QTextCursor &cursor, const QString &text, int textStyle, const RunMarks &marks) const;
+    // The character format of a style with the marks on it.
+    QTextCharFormat markedFormat(int textStyle, const RunMarks &marks) const;
     void insertLabel(QTextCursor &cursor, const LabelInfo &label) const;
     void insertPicture(QTextCursor &cursor, const QString &name, int width, int height) const;
     void setParaStyle(QTextCursor &cursor, int paraStyle) const;
     static void setPageBreakBefore(QTextCursor &cursor, bool on);
+    // A paragraph style named as a heading of that level (1…), found by its
+    // name or added with the outline level set.
+    int headingParaStyle(int level);
     QTextTable *insertTable(QTextCursor &cursor, int rows, int columns, const TableLook &look) const;
 
 private:

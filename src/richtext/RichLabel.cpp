@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 
 namespace {
@@ -25,20 +26,31 @@ public:
         return QSizeF(fm.horizontalAdvance(caption) + 2, fm.height());
     }
 
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int,
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int,
                     const QTextFormat &format) override
     {
         const QTextCharFormat cf = format.toCharFormat();
         painter->save();
-        painter->fillRect(rect, cf.hasProperty(QTextFormat::BackgroundBrush) ? cf.background().color()
-                                                                              : kFieldHighlight);
-        painter->setFont(cf.font());
+        if (cf.hasProperty(QTextFormat::BackgroundBrush))
+            painter->fillRect(rect, cf.background().color());
+        else if (!PaperLook::active())
+            painter->fillRect(rect, kFieldHighlight);
+        // The text engine puts an inline object's bottom on the baseline;
+        // the caption is laid out as the text around it is, on the layout's
+        // device, so it matches that text on screen, paper and PDF alike.
+        QTextLayout layout(cf.property(RichProperty::LabelCaption).toString(), cf.font(),
+                           doc->documentLayout()->paintDevice());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
         painter->setPen(cf.foreground().color());
-        painter->drawText(rect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          cf.property(RichProperty::LabelCaption).toString());
+        if (line.isValid())
+            layout.draw(painter, QPointF(rect.left() + 1, rect.bottom() - line.ascent()));
         painter->restore();
     }
 };
+
+thread_local int paperLookDepth = 0;
 
 LabelObject *labelObject()
 {
@@ -47,6 +59,21 @@ LabelObject *labelObject()
 }
 
 } // namespace
+
+PaperLook::PaperLook()
+{
+    ++paperLookDepth;
+}
+
+PaperLook::~PaperLook()
+{
+    --paperLookDepth;
+}
+
+bool PaperLook::active()
+{
+    return paperLookDepth > 0;
+}
 
 QTextCharFormat LabelFormat(const QTextCharFormat &styleFormat, const LabelInfo &label)
 {

@@ -30,6 +30,19 @@ QTextCharFormat LabelFormat(const QTextCharFormat &styleFormat, const LabelInfo 
 bool IsLabelFormat(const QTextCharFormat &format);
 LabelInfo LabelOf(const QTextCharFormat &format);
 
+// While one lives (on the painting thread), labels are painted as on paper:
+// the caption alone, without the field shading of the screen. The page
+// renderer paints print, PDF and preview so.
+class PaperLook
+{
+public:
+    PaperLook();
+    ~PaperLook();
+    PaperLook(const PaperLook &) = delete;
+    PaperLook &operator=(const PaperLook &) = delete;
+    static bool active();
+};
+
 // Labels and pictures are drawn by handlers that every document of the layer
 // registers once.
 void RegisterRichObjects(QTextDocument *document);

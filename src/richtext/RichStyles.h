@@ -26,6 +26,7 @@ enum : int {
     LabelKind,
     LabelProtected,
     PictureName,
+    RunTag,            // text run: the owner's tag, kept as is
 };
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "RichDocument.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QTextDocument;
+
+// The one walk over a document that every file writer of the layer stands
+// on: each part becomes a tree of paragraphs and tables whose runs name their
+// text style, so a writer only translates.
+namespace Walk {
+
+enum class RunKind { Text, Tab, LineBreak, Label, PageNumber, PageCount, Picture };
+
+struct Run
+{
+    RunKind kind = RunKind::Text;
+    QString text;               // Text: the characters; Label: the caption
+    int textStyle = 0;
+    RunMarks marks;
+    LabelInfo label;            // Label, PageNumber, PageCount
+    QString picture;            // Picture: name in the document's pictures
+    double width = 0;           // Picture: layout units (pixels of 96 dpi)
+    double height = 0;
+};
+
+struct Table;
+
+struct Paragraph
+{
+    int paraStyle = 0;
+    bool pageBreakBefore = false;
+    QList<Run> runs;
+};
+
+struct Element
+{
+    std::shared_ptr<Paragraph> paragraph;   // exactly one of the two is set
+    std::shared_ptr<Table> table;
+};
+
+struct Cell
+{
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    QColor background;          // invalid: none
+    double border = 0;          // pixels
+    QColor borderColor;
+    Qt::Alignment vAlign = Qt::AlignTop;
+    QList<Element> content;
+};
+
+struct Table
+{
+    int rows = 0;
+    int columns = 0;
+    int headerRows = 0;
+    bool pageBreakBefore = false;
+    double border = 0;
+    QList<double> columnWidths; // pixels, one per column, summing to the table's width
+    QList<Cell> cells;          // anchors of cells only, row by row
+    // The anchor cell covering (row, column); nullptr outside the table.
+    const Cell *cellAt(int row, int column) const;
+};
+
+struct Part
+{
+    QList<Element> elements;
+    bool isEmpty() const;
+};
+
+// Walks one part of the document. textWidth is the width tables share out in
+// pixels (for widths given in per cent or not at all).
+Part WalkPart(const RichDocument &document, RichPart part, double textWidth);
+
+// The size a picture is shown at: its own size when the run gives none.
+QSizeF PictureSize(const RichDocument &document, const Run &run);
+
+// Picture format from its bytes: "png", "jpeg" or empty for others.
+QString PictureFormat(const QByteArray &bytes);
+
+// All text of a part in reading order, cells row by row, paragraphs ended by
+// a line feed; for tests and for searching.
+QString PlainText(const Part &part);
+
+} // namespace Walk

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "RichDocument.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+
+class ItemList;
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+// Layout units of every paged view are pixels of 96 per inch, the unit of the
+// styles' indents, tab stops and table widths.
+namespace PageUnits {
+constexpr double kDpi = 96.0;
+inline double fromMm(double mm) { return mm / 25.4 * kDpi; }
+inline double toMm(double px) { return px * 25.4 / kDpi; }
+inline int mmToTwips(double mm) { return int(mm / 25.4 * 1440.0 + 0.5); }
+inline int pxToTwips(double px) { return int(px * 15.0 + (px >= 0 ? 0.5 : -0.5)); }
+}
+
+// The page setup a report is saved with: A4 portrait, 1,5 cm left and right,
+// 2,5 cm top and bottom.
+PageSetup ReportPageSetup();
+
+// The one page renderer of the layer: it lays a document's body out on pages
+// of its page setup and paints any page with the header and the footer, for
+// the screen's page view, printing, the preview and PDF alike.
+//
+// Labels named "Page" and "PageCount" (any letter case) show the number of
+// the page painted and the page count, each plus the page offset, in the
+// body, the header, the footer and in table cells at any depth. Filling them
+// changes the labels' captions in the document, as a field's shown result
+// changes; nothing else of the document is touched.
+class PagedDocument
+{
+public:
+    explicit PagedDocument(RichDocument &document);
+
+    RichDocument &document() const { return *m_doc; }
+
+    // Page numbers shown are the page's index from 1 plus this offset.
+    int pageOffset() const { return m_offset; }
+    void setPageOffset(int offset) { m_offset = offset; }
+
+    // Lays the document out anew. Every query below does so by itself when
+    // the body or the page setup changed since.
+    void layout();
+
+    int pageCount();
+    QSizeF pageSize() const;        // layout units
+    QRectF textRect() const;        // the body's area on a page
+
+    // The page (from 1, without the offset) on which a position of the body
+    // falls; positions inside table cells at any depth count too.
+    int pageOfPosition(int position);
+    // The page on which an item of an item list of the body falls: a label, a
+    // run, a picture or a table (its first row). Lists of cells are allowed.
+    int pageOfItem(const ItemList &list, int index);
+
+    // Paints page `page` (from 1) with its top left corner at the painter's
+    // origin, in layout units: scale the painter for other sizes.
+    void paintPage(QPainter &painter, int page);
+
+    // Paints pages first..last (from 1) on a printer or a PDF writer, one per
+    // sheet, scaled from layout units to the device. False when the device
+    // cannot be painted on.
+    // progress, when given, hears of every page before it is painted (the
+    // page and the number of pages to paint), for a progress bar.
+    bool paintPages(QPagedPaintDevice &device, int first, int last,
+                    const std::function<void(int page, int pages)> &progress = {});
+
+    // The document as PDF bytes, one PDF page per page.
+    QByteArray toPdf(const QString &title = QString());
+
+private:
+    void ensureLayout();
+    void fillPageLabels(QTextDocument *part, int page);
+    void layoutMargins();
+
+    RichDocument *m_doc;
+    int m_offset = 0;
+    bool m_laidOut = false;
+    PageSetup m_laidOutFor;
+    int m_revision = -1;
+};
+
+// Whether a label's item name makes it a page number or a page count.
+bool IsPageLabelName(const QString &name);
+bool IsPageCountLabelName(const QString &name);

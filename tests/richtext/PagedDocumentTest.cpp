@@ -1,0 +1,314 @@
+#include "DocumentExport.h"
+#include "ExportHelpers.h"
+#include "ItemList.h"
+#include "NativeFormat.h"
+#include "PagedDocument.h"
+#include "ReportSample.h"
+#include "RichLabel.h"
+#include "TestMain.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPdfWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFixture = QStringLiteral("richtext/report-3-pages.vrt");
+
+// Captions of the labels of one part named Page or PageCount, in order.
+QStringList pageLabelCaptions(QTextDocument *d)
+{
+    QStringList out;
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (IsLabelFormat(f) && (IsPageLabelName(LabelOf(f).name) || IsPageCountLabelName(LabelOf(f).name)))
+                out << LabelOf(f).caption;
+        }
+    return out;
+}
+
+} // namespace
+
+TEST(PagedDocument, FixtureIsWhatTheSampleBuilds)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    const QByteArray bytes = NativeFormat::Save(doc);
+    if (qEnvironmentVariableIsSet("VELODAN_UPDATE_FIXTURES")) {
+        QFile out(testDataPath(kFixture));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    EXPECT_EQ(bytes.toStdString(), readFileBytes(testDataPath(kFixture)).toStdString())
+        << "the sample builder and the fixture disagree";
+}
+
+TEST(PagedDocument, ReportPageIsA4WithTheReportMargins)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    PagedDocument paged(doc);
+    // 210 × 297 mm at 96 dpi; 15 mm left and right, 25 mm top and bottom.
+    EXPECT_NEAR(paged.pageSize().width(), 793.7, 0.1);
+    EXPECT_NEAR(paged.pageSize().height(), 1122.5, 0.1);
+    EXPECT_NEAR(paged.textRect().left(), 56.69, 0.01);
+    EXPECT_NEAR(paged.textRect().top(), 94.49, 0.01);
+    EXPECT_NEAR(paged.textRect().width(), 793.7 - 2 * 56.69, 0.1);
+    EXPECT_NEAR(paged.textRect().height(), 1122.5 - 2 * 94.49, 0.1);
+}
+
+TEST(PagedDocument, PagesAndThePageOfItems)
+{
+    RichDocument doc;
+    ASSERT_EQ(NativeFormat::Load(doc, readFileBytes(testDataPath(kFixture))), LoadStatus::Ok);
+    PagedDocument paged(doc);
+    ASSERT_EQ(paged.pageCount(), 3);
+
+    ItemList body(doc, RichPart::Body);
+    int table = -1, conclusion = -1;
+    for (int i = 0; i < body.count(); ++i) {
+        if (body.kind(i) == ItemKind::Table)
+            table = i;
+        if (body.text(i) == u"Závěr")
+            conclusion = i;
+    }
+    ASSERT_GE(table, 0);
+    ASSERT_GE(conclusion, 0);
+    EXPECT_EQ(paged.pageOfItem(body, 0), 1);             // the heading
+    EXPECT_EQ(paged.pageOfItem(body, table), 1);         // a table is where its first row is
+    EXPECT_EQ(paged.pageOfItem(body, conclusion), 3);    // after the page break
+    EXPECT_EQ(paged.pageOfItem(body, body.count() - 1), 3);
+    // Cells: the first data row on page 1, the last row on page 2.
+    EXPECT_EQ(paged.pageOfItem(body.cell(table, 1, 1), 0), 1);
+    EXPECT_EQ(paged.pageOfItem(body.cell(table, kReportTableRows - 1, 2), 0), 2);
+    // Header and footer items stand on every page: no single page.
+    EXPECT_EQ(paged.pageOfItem(ItemList(doc, RichPart::Footer), 0), 0);
+    // The page breaks where a row would cross the bottom, never inside text.
+    EXPECT_EQ(paged.pageOfPosition(0), 1);
+    EXPECT_EQ(paged.pageOfPosition(doc.body()->characterCount() - 1), 3);
+}
+
+TEST(PagedDocument, PageLabelsShowPageAndCountPlusTheOffset)
+{
+    struct Case
+    {
+        int offset;
+        int page;
+        QStringList footer;     // "Page" then "PageCount"
+        QStringList body;       // the label on page 3
+    };
+    const Case cases[] = {
+        {0, 1, {"1", "3"}, {"3"}},
+        {0, 2, {"2", "3"}, {"3"}},
+        {0, 3, {"3", "3"}, {"3"}},
+        // "Číslovat od strany" 3: the first page shows 3, the count is 3 + 2.
+        {2, 1, {"3", "5"}, {"5"}},
+        {2, 3, {"5", "5"}, {"5"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " page " << c.page);
+        RichDocument doc;
+        BuildReportDocument(doc);
+        PagedDocument paged(doc);
+        paged.setPageOffset(c.offset);
+        paged.layout();
+        QImage image(800, 1130, QImage::Format_RGB32);
+        QPainter painter(&image);
+        paged.paintPage(painter, c.page);
+        painter.end();
+        EXPECT_EQ(pageLabelCaptions(doc.footer()), c.footer);
+        EXPECT_EQ(pageLabelCaptions(doc.body()), c.body);
+    }
+}
+
+TEST(PagedDocument, PageLabelsInCellsOfNestedTablesAndAnyLetterCase)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    QTextTable *outer = doc.insertTable(c, 1, 1, TableLook());
+    QTextCursor oc = outer->cellAt(0, 0).firstCursorPosition();
+    QTextTable *inner = doc.insertTable(oc, 1, 2, TableLook());
+    QTextCursor ic = inner->cellAt(0, 1).firstCursorPosition();
+    doc.insertLabel(ic, LabelInfo{QStringLiteral("‹PAGECOUNT›"), {}, {}, QStringLiteral("PAGECOUNT"), 0, false, 0});
+    ic = inner->cellAt(0, 0).firstCursorPosition();
+    doc.insertLabel(ic, LabelInfo{QStringLiteral("‹page›"), {}, {}, QStringLiteral("page"), 0, false, 0});
+    // Another label is left alone.
+    doc.insertLabel(ic, LabelInfo{QStringLiteral("‹Plocha›"), {}, {}, QStringLiteral("Plocha"), 0, false, 0});
+    PagedDocument paged(doc);
+    paged.setPageOffset(6);
+    paged.layout();
+    EXPECT_EQ(pageLabelCaptions(doc.body()), (QStringList{"7", "7"}));
+    ItemList cell = ItemList(doc, RichPart::Body).cell(0, 0, 0).cell(0, 0, 0);
+    ASSERT_EQ(cell.count(), 2);
+    EXPECT_EQ(cell.label(1).caption, u"‹Plocha›");
+}
+
+TEST(PagedDocument, PdfHasThreeA4PagesWithFooterNumbersAndRepeatedHeadingRow)
+{
+    ASSERT_FALSE(FindProgram(QStringLiteral("pdfinfo")).isEmpty()) << "poppler-utils missing: run scripts/setup";
+    RichDocument doc;
+    ASSERT_EQ(NativeFormat::Load(doc, readFileBytes(testDataPath(kFixture))), LoadStatus::Ok);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zpráva.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
+
+    const PdfInfo info = ReadPdfInfo(path);
+    EXPECT_EQ(info.pages, 3);
+    EXPECT_TRUE(info.pageSize.endsWith(u"(A4)")) << info.pageSize.toStdString();
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = PdfText(path, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("str. %1 z 3").arg(page))) << page << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Požárně bezpečnostní řešení – Velodan Office")) << page;
+    }
+    const QString first = PdfText(path, 1), second = PdfText(path, 2), third = PdfText(path, 3);
+    EXPECT_TRUE(first.contains(u"m², objem 76,2 m³, doba τ = 12 min")) << first.toStdString();
+    // The heading row opens the table again on page 2.
+    EXPECT_TRUE(second.contains(u"Požární zatížení [kg/m²]")) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Místnost %1").arg(kReportTableRows - 1)));
+    EXPECT_FALSE(first.contains(QStringLiteral("Místnost %1").arg(kReportTableRows - 1)));
+    EXPECT_TRUE(third.contains(u"Tento závěr je na straně 3")) << third.toStdString();
+}
+
+TEST(PagedDocument, PaintingReportsEveryPage)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PagedDocument paged(doc);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QList<QPair<int, int>> heard;
+    ASSERT_TRUE(paged.paintPages(writer, 2, 3, [&](int page, int pages) { heard.append({page, pages}); }));
+    EXPECT_EQ(heard, (QList<QPair<int, int>>{{2, 2}, {3, 2}}));
+}
+
+TEST(PagedDocument, PdfPageNumbersFollowTheOffset)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    QTemporaryDir dir;
+    ExportOptions options;
+    options.pageOffset = 2;
+    const QString path = dir.filePath(QStringLiteral("posun.pdf"));
+    ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, options));
+    EXPECT_TRUE(PdfText(path, 1).contains(u"str. 3 z 5"));
+    EXPECT_TRUE(PdfText(path, 3).contains(u"str. 5 z 5"));
+}
+
+TEST(PagedDocument, AFailedSaveIsReportedForEveryFormat)
+{
+    QTemporaryDir dir;
+    const QString missingFolder = dir.filePath(QStringLiteral("není/zpráva"));
+    for (const ExportFormatInfo &f : ExportFormats()) {
+        SCOPED_TRACE(f.text.toStdString());
+        RichDocument doc;
+        BuildReportDocument(doc);
+        for (const QString &path : {missingFolder + f.extension, dir.path()}) {
+            QString error;
+            EXPECT_FALSE(ExportDocument(doc, path, f.format, ExportOptions(), &error));
+            EXPECT_TRUE(error.startsWith(QStringLiteral("Chyba při uložení souboru \"%1\"").arg(path)))
+                << error.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(missingFolder + f.extension));
+    }
+}
+
+TEST(PagedDocument, ExportFormatsInTheirOrderAndByExtension)
+{
+    QStringList texts, extensions;
+    for (const ExportFormatInfo &f : ExportFormats()) {
+        texts << f.text;
+        extensions << f.extension;
+    }
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{"Velodan protokol", "RichText soubor", "Adobe PDF soubor"}));
+    EXPECT_EQ(extensions, (QStringList{".vdp", ".rtf", ".pdf", ".odt", ".docx"}));
+    EXPECT_EQ(ExportFormatForPath(QStringLiteral("/a/B.PDF")), ExportFormat::Pdf);
+    EXPECT_EQ(ExportFormatForPath(QStringLiteral("x.Docx")), ExportFormat::Docx);
+    EXPECT_FALSE(ExportFormatForPath(QStringLiteral("x.doc")).has_value());
+    EXPECT_EQ(PathWithExtension(QStringLiteral("/výsledky/Byt.vdn"), ExportFormat::Protocol), u"/výsledky/Byt.vdp");
+    EXPECT_EQ(PathWithExtension(QStringLiteral("/výsledky/Byt"), ExportFormat::Rtf), u"/výsledky/Byt.rtf");
+}
+
+TEST(PagedDocument, RunTagsAndHyperlinksSurviveTheNativeFormat)
+{
+    RichDocument doc;
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("odkaz"), 0, RunMarks{QStringLiteral("značka"), QStringLiteral("https://example.invalid/a?b=1")});
+    doc.insertText(c, QStringLiteral(" prostý"), 0);
+    RichDocument again;
+    ASSERT_EQ(NativeFormat::Load(again, NativeFormat::Save(doc)), LoadStatus::Ok);
+    QTextBlock b = again.body()->begin();
+    auto it = b.begin();
+    ASSERT_FALSE(it.atEnd());
+    const QTextCharFormat f = it.fragment().charFormat();
+    EXPECT_EQ(it.fragment().text(), u"odkaz");
+    EXPECT_EQ(f.property(RichProperty::RunTag).toString(), u"značka");
+    EXPECT_TRUE(f.isAnchor());
+    EXPECT_EQ(f.anchorHref(), u"https://example.invalid/a?b=1");
+    ItemList items(again, RichPart::Body);
+    ASSERT_EQ(items.count(), 2);
+    EXPECT_EQ(items.marks(0).tag, u"značka");
+    EXPECT_EQ(items.marks(0).href, u"https://example.invalid/a?b=1");
+    EXPECT_TRUE(items.marks(1).isEmpty());
+    ++it;
+    ASSERT_FALSE(it.atEnd());
+    EXPECT_FALSE(it.fragment().charFormat().isAnchor());
+    EXPECT_FALSE(it.fragment().charFormat().hasProperty(RichProperty::RunTag));
+}
+
+TEST(PagedDocument, HeadingStylesAreNamedAndFoundAgain)
+{
+    RichDocument doc;
+    const int h1 = doc.headingParaStyle(1);
+    const int h2 = doc.headingParaStyle(2);
+    EXPECT_NE(h1, h2);
+    EXPECT_EQ(doc.headingParaStyle(1), h1);
+    EXPECT_EQ(doc.styles().paraStyle(h2).name, u"Nadpis 2");
+    EXPECT_EQ(doc.styles().paraStyle(h2).outlineLevel, 2);
+}
+
+
+TEST(PagedDocument, FollowsChangesOfTheBody)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PagedDocument paged(doc);
+    ASSERT_EQ(paged.pageCount(), 3);
+    QTextCursor c(doc.body());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    RichDocument::setPageBreakBefore(c, true);
+    doc.insertText(c, QStringLiteral("Příloha"), 0);
+    EXPECT_EQ(paged.pageCount(), 4);
+    EXPECT_EQ(paged.pageOfPosition(c.position()), 4);
+    // The label of the body shows the new count's page as before.
+    EXPECT_EQ(pageLabelCaptions(doc.body()), QStringList{"3"});
+}
+
+TEST(PagedDocument, PageSetupHeaderAndFooterKeptApart)
+{
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PageSetup page;
+    ASSERT_TRUE(NativeFormat::LoadPageSetup(NativeFormat::SavePageSetup(doc.page), page));
+    EXPECT_EQ(page, ReportPageSetup());
+    EXPECT_FALSE(NativeFormat::LoadPageSetup(QByteArrayLiteral("PageConfig"), page));
+
+    RichDocument other;
+    ASSERT_TRUE(NativeFormat::LoadPart(other, RichPart::Footer, NativeFormat::SavePart(doc, RichPart::Footer)));
+    const QString footer = DescribeDocument(other).section(QStringLiteral("FOOTER\n"), 1);
+    EXPECT_EQ(footer, DescribeDocument(doc).section(QStringLiteral("FOOTER\n"), 1));
+    EXPECT_TRUE(footer.contains(u"PAGE ") && footer.contains(u"PAGES ")) << footer.toStdString();
+    EXPECT_FALSE(NativeFormat::LoadPart(other, RichPart::Header, QByteArrayLiteral("{\\rtf1}")));
+}

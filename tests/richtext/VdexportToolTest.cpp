@@ -1,0 +1,132 @@
+#include "DataFile.h"
+#include "ExportHelpers.h"
+#include "NativeFormat.h"
+#include "ProtocolFile.h"
+#include "RtfFormat.h"
+#include "TestMain.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTool = QStringLiteral(VDEXPORT_TOOL_PATH);
+
+QString fixture()
+{
+    return testDataPath(QStringLiteral("richtext/report-3-pages.vrt"));
+}
+
+} // namespace
+
+TEST(VdexportTool, ConvertsToTheFormatOfTheExtension)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *file;
+        QByteArray starts;
+    };
+    const Case cases[] = {
+        {"zpráva.pdf", "%PDF-"},
+        {"zpráva.rtf", "{\\rtf1"},
+        {"zpráva.odt", "PK"},
+        {"zpráva.DOCX", "PK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString out = dir.filePath(QString::fromUtf8(c.file));
+        const ProgramRun run = RunProgram(kTool, {fixture(), out});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readFileBytes(out).startsWith(c.starts));
+    }
+    EXPECT_EQ(ReadPdfInfo(dir.filePath(QStringLiteral("zpráva.pdf"))).pages, 3);
+    EXPECT_TRUE(PdfText(dir.filePath(QStringLiteral("zpráva.pdf")), 2).contains(u"str. 2 z 3"));
+}
+
+TEST(VdexportTool, OffsetAndProtocolRoundTrip)
+{
+    QTemporaryDir dir;
+    tDataFile project;
+    project.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Nazev"), QStringLiteral("Škola"));
+    const QString projectPath = dir.filePath(QStringLiteral("Škola.vdn"));
+    project.SaveToFile(projectPath);
+
+    const QString vdp = dir.filePath(QStringLiteral("Škola.vdp"));
+    ProgramRun run = RunProgram(kTool, {QStringLiteral("--projekt"), projectPath, fixture(), vdp});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // A protocol converts on, its project travelling with it.
+    const QString again = dir.filePath(QStringLiteral("kopie.vdp"));
+    run = RunProgram(kTool, {vdp, again});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    RichDocument doc;
+    QByteArray stream;
+    QString error;
+    ASSERT_TRUE(ProtocolFile::Read(readFileBytes(again), doc, stream, &error)) << error.toStdString();
+    EXPECT_EQ(stream, readFileBytes(projectPath));
+    EXPECT_TRUE(ProtocolFile::ReadInfoText(doc).contains(u"File=kopie.vdp\r\n"));
+
+    const QString pdf = dir.filePath(QStringLiteral("posun.pdf"));
+    run = RunProgram(kTool, {QStringLiteral("--posun"), QStringLiteral("4"), vdp, pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(PdfText(pdf, 1).contains(u"str. 5 z 7"));
+
+    // RTF in, document out.
+    const QString rtf = dir.filePath(QStringLiteral("a.rtf")), odt = dir.filePath(QStringLiteral("a.odt"));
+    ASSERT_EQ(RunProgram(kTool, {fixture(), rtf}).exitCode, 0);
+    run = RunProgram(kTool, {rtf, odt});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(ZipEntry(readFileBytes(odt), QStringLiteral("content.xml")).contains("přes dva sloupce"));
+}
+
+TEST(VdexportTool, ErrorsAndExitCodes)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("není"));
+    QFile notDocument(dir.filePath(QStringLiteral("text.txt")));
+    notDocument.open(QIODevice::WriteOnly);
+    notDocument.write("obyčejný text");
+    notDocument.close();
+    // A protocol whose project data were cut off.
+    RichDocument damaged;
+    ASSERT_EQ(NativeFormat::Load(damaged, readFileBytes(fixture())), LoadStatus::Ok);
+    damaged.setProperty(ProtocolFile::kDataProperty, QStringLiteral("789C"));
+    const QString damagedPath = dir.filePath(QStringLiteral("poškozený.vdp"));
+    QFile d(damagedPath);
+    d.open(QIODevice::WriteOnly);
+    d.write(NativeFormat::Save(damaged));
+    d.close();
+
+    struct Case
+    {
+        const char *name;
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, 2, QStringLiteral("Použití: vdexport")},
+        {"unknown extension", {fixture(), dir.filePath(QStringLiteral("x.doc"))}, 2, QStringLiteral("Použití: vdexport")},
+        {"unknown option", {QStringLiteral("--barva"), fixture(), dir.filePath(QStringLiteral("x.pdf"))}, 2,
+         QStringLiteral("Použití: vdexport")},
+        {"missing input", {missing, dir.filePath(QStringLiteral("x.pdf"))}, 1,
+         QStringLiteral("Soubor \"%1\" nelze otevřít").arg(missing)},
+        {"not a document", {notDocument.fileName(), dir.filePath(QStringLiteral("x.pdf"))}, 1,
+         QStringLiteral("není dokument programu Velodan Office ani RTF")},
+        {"unwritable output", {fixture(), missing + QStringLiteral("/x.pdf")}, 1,
+         QStringLiteral("Chyba při uložení souboru \"%1/x.pdf\"").arg(missing)},
+        {"protocol without project", {fixture(), dir.filePath(QStringLiteral("x.vdp"))}, 2,
+         QStringLiteral("Protokol potřebuje projekt")},
+        {"damaged protocol", {damagedPath, dir.filePath(QStringLiteral("y.pdf"))}, 1,
+         QStringLiteral("Data projektu v protokolu jsou neúplná.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = RunProgram(kTool, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.vdp"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y.pdf"))));
+}
