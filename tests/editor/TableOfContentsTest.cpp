@@ -1,5 +1,6 @@
 #include "EditorObsahu.h"
 #include "ItemTags.h"
+#include "PagedLookup.h"
 #include "Packing.h"
 #include "QtPrinters.h"
 #include "ReportFixture.h"
@@ -239,4 +240,29 @@ TEST(TableOfContents, PageVariablesComeFromThePagedDocumentPlusTheOffset)
     EXPECT_EQ(page.asString, "strana 6");
     EXPECT_TRUE(page.ToText);
     EXPECT_EQ(generator.GetVariable("Jiná", "", r.doc, 0).TypVal, tvNone);
+}
+
+TEST(TableOfContents, PagesComeFromTheLaidOutReport)
+{
+    // "Závěr" starts a new page, so with the renderer's own layout the entries
+    // read 1, 1, 2 — and after a further break before "Požární úseky", 1, 2, 3.
+    Report r(kBody);
+    // The heading itself, not its entry in the contents: the last match.
+    auto breakBefore = [&r](const QString &heading) {
+        QTextCursor end(r.doc.body());
+        end.movePosition(QTextCursor::End);
+        QTextCursor c(r.doc.body()->find(heading, end, QTextDocument::FindBackward));
+        RichDocument::setPageBreakBefore(c, true);
+    };
+    breakBefore("Závěr");
+    PagedLookup pages;
+    GenerujObsah(r.doc, 0, &pages, 0);
+    EXPECT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "1", "¶Požární úseky", "\t", "1",
+                                               "¶Závěr", "\t", "2"}));
+    EXPECT_EQ(pages.PageCount(r.doc), 2);
+
+    breakBefore("Požární úseky");
+    GenerujObsah(r.doc, 9, &pages, 0);
+    EXPECT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "1", "¶Požární úseky", "\t", "2",
+                                               "¶Závěr", "\t", "3"}));
 }

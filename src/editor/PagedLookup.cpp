@@ -1,0 +1,29 @@
+#include "PagedLookup.h"
+
+#include "PagedDocument.h"
+
+PagedLookup::PagedLookup() = default;
+PagedLookup::~PagedLookup() = default;
+
+PagedDocument &PagedLookup::pagedOf(const RichDocument &document)
+{
+    auto &paged = m_paged[&document];
+    // The renderer fills page labels while painting, which is why it holds the
+    // document without const; a look-up only lays it out and reads positions.
+    if (!paged)
+        paged = std::make_shared<PagedDocument>(const_cast<RichDocument &>(document));
+    return *paged;
+}
+
+int PagedLookup::PageOf(const RichDocument &document, RichPart part, int position)
+{
+    // Header and footer repeat on every page: they fall on none of their own.
+    if (part != RichPart::Body)
+        return 0;
+    return pagedOf(document).pageOfPosition(position);
+}
+
+int PagedLookup::PageCount(const RichDocument &document)
+{
+    return pagedOf(document).pageCount();
+}
