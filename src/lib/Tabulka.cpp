@@ -27,7 +27,9 @@ QString valueOfName(const QStringList &lines, const QString &name)
     return QString();
 }
 
-QString nameOfLine(const QStringList &lines, int i)
+// The name of header line i, or the whole line when it has no "="; unlike
+// NameOfLine a missing line is an error, as a table needs both header lines.
+QString headerName(const QStringList &lines, int i)
 {
     if (i >= lines.size())
         throw Exception(QStringLiteral("Tabulka nemá záhlaví."));
@@ -157,8 +159,8 @@ double tTabulka::Get()
 tTabulka3::tTabulka3(const QStringList &S)
     : tTabulka(S)
 {
-    const int rows = StrToInt(valueOfName(aStrings, nameOfLine(aStrings, 0)));
-    const int columns = StrToInt(valueOfName(aStrings, nameOfLine(aStrings, 1)));
+    const int rows = StrToInt(valueOfName(aStrings, headerName(aStrings, 0)));
+    const int columns = StrToInt(valueOfName(aStrings, headerName(aStrings, 1)));
     if (rows < 1 || columns < 1 || columns > kMaxColumns)
         throw EConvertError(QStringLiteral("Tabulka má neplatné rozměry (%1 × %2).").arg(rows).arg(columns));
     if (rows > aStrings.size() - 3)

@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 // --- Prompt ---
 
 namespace {
@@ -550,8 +552,14 @@ void T_TabulkyOdolnostiDlg::definitionCommand(
     if (!fVyber)
         return;
     // Storing the list touches the database; a failure there is shown, and
-    // the dialog stays open with the selection as it was.
-    RunGuarded([&] { (fVyber->*command)(*fPrompt, fStorage); });
+    // the dialog stays open with the selection as it was. The member is
+    // called through std::invoke on local copies: GCC 12's vptr check
+    // miscompiles a member-pointer call on a member of the captured this and
+    // reports an overflow that is not there.
+    tVyberOdolnosti *vyber = fVyber;
+    tOdolnostiPrompt &prompt = *fPrompt;
+    tOdolnostiStorage *storage = fStorage;
+    RunGuarded([command, vyber, &prompt, storage] { std::invoke(command, vyber, prompt, storage); });
     refreshStates();
     refreshDefinitions();
 }
