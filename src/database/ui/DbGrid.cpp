@@ -208,6 +208,11 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
     connect(dataSet, &tLiteDataSet::currentChanged, this, &TDbGrid::syncFromDataSet);
     connect(fProxy, &QAbstractItemModel::layoutChanged, this, &TDbGrid::syncFromDataSet);
     rebuildColumns();
+    fView->horizontalHeader()->setResizeContentsPrecision(100);
+    fView->resizeColumnsToContents();
+    for (auto it = fDefaultWidths.cbegin(); it != fDefaultWidths.cend(); ++it)
+        if (ColumnOf(it.key()) >= 0)
+            fView->setColumnWidth(ColumnOf(it.key()), it.value());
     if (!fDefaultSort.isEmpty() && ColumnOf(fDefaultSort) >= 0)
         fProxy->sort(ColumnOf(fDefaultSort), fDefaultDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     fView->setSortingEnabled(true);

@@ -51,6 +51,9 @@ public:
     void SetColumn(const QString &field, const QString &caption, tColumnKind kind = ckShown);
     // The order used until the user sorts by a column (or a layout says otherwise).
     void SetDefaultSort(const QString &field, bool descending = false);
+    // The width of a column until a layout says otherwise; other columns
+    // start as wide as their caption and contents.
+    void SetDefaultWidth(const QString &field, int width) { fDefaultWidths.insert(field.toLower(), width); }
 
     QTableView *View() const { return fView; }
     // The column of a field in the table, -1 when there is none.
@@ -136,6 +139,7 @@ private:
     QDialog *fChooser = nullptr;
     QListWidget *fChooserList = nullptr;
     QHash<QString, QPair<QString, tColumnKind>> fColumns; // lower-case field -> caption, kind
+    QHash<QString, int> fDefaultWidths;
     QString fDefaultSort;
     bool fDefaultDescending = false;
     bool fSyncing = false;
