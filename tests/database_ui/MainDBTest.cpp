@@ -7,7 +7,14 @@
 #include "ViewDB.h"
 #include "odolnosti/TabulkyOdolnosti.h"
 
+#include "NativeFormat.h"
+#include "RichDocument.h"
+
 #include <QAction>
+#include <QGroupBox>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -428,6 +435,267 @@ TEST_F(MainDBTest, MissingUserNameOpensTheSettingsOnce)
     gDBIni->WriteString(QStringLiteral("UserConfig"), QStringLiteral("Name"), QString());
     open();
     EXPECT_EQ(prompt.settingsRuns, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDBTest, WholeDatabaseCommandsNeedAnEditableDatabase)
+{
+    T_MainDB &w = open();
+    for (QAction *a : {w.Action3, w.Action16, w.Action17, w.Action20, w.acHideKonstrukce, w.acDelKonstrukce})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    dm->CloseDatabase();
+    w.UpdateActions();
+    for (QAction *a : {w.Action3, w.Action16, w.Action17, w.Action20, w.acHideKonstrukce, w.acDelKonstrukce})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // Commands that only read or copy the file stay.
+    for (QAction *a : {w.Action1, w.Action2, w.dxBarButton1})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(MainDBTest, RecordEditorRunsOnDoubleClickAndEnterOnlyOutsidePickMode)
+{
+    QList<T_MainDB::tRecCommand> calls;
+    T_MainDB::RecordEditor() = [&calls](QWidget *, T_MainDB::tRecCommand command, bool) {
+        calls << command;
+        return false;
+    };
+    T_MainDB &w = open();
+    w.UpdateActions();
+    EXPECT_TRUE(w.acEditKonstrukce->isEnabled());
+    ASSERT_TRUE(w.cxGrid1->SelectKey(b));
+    QTest::keyClick(w.cxGrid1->View(), Qt::Key_Return);
+    w.acCopyKonstrukce->trigger();
+    EXPECT_EQ(calls, (QList<T_MainDB::tRecCommand>{T_MainDB::rcEdit, T_MainDB::rcCopy}));
+    tMemTable table = callerTable();
+    w.StartPick(table, items, tzNorma02, true, false);
+    ASSERT_TRUE(w.cxGrid1->SelectKey(b));
+    QTest::keyClick(w.cxGrid1->View(), Qt::Key_Return);
+    EXPECT_EQ(calls.size(), 2);
+    EXPECT_EQ(w.tcData->count(), 1);
+    T_MainDB::RecordEditor() = {};
+}
+
+TEST_F(MainDBTest, CtrlClickPicksAndPlusMinusAddAndCloseTabs)
+{
+    tMemTable table = callerTable();
+    T_MainDB &w = open();
+    w.StartPick(table, items, tzNorma02, true, false);
+    QTableView *v = w.cxGrid1->View();
+    auto rowOf = [&](qint64 key) {
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            if (v->model()->index(r, w.cxGrid1->ColumnOf(QStringLiteral("ID"))).data().toLongLong() == key)
+                return r;
+        return -1;
+    };
+    const int col = w.cxGrid1->ColumnOf(QStringLiteral("Nazev"));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      v->visualRect(v->model()->index(rowOf(c), col)).center());
+    ASSERT_EQ(w.tcData->count(), 1);
+    EXPECT_EQ(w.tcData->tabText(0), QStringLiteral("Příčka C, EI 30"));
+    // A plain click only moves.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(rowOf(a), col)).center());
+    EXPECT_EQ(w.tcData->tabText(0), QStringLiteral("Příčka C, EI 30"));
+    QTest::keyClick(v, Qt::Key_Plus);
+    ASSERT_EQ(w.tcData->count(), 2);
+    EXPECT_EQ(w.tcData->tabText(1), QStringLiteral("Stěna A, REI 60"));
+    QTest::keyClick(v, Qt::Key_Minus);
+    EXPECT_EQ(w.tcData->count(), 1);
+    // Going back to a tab shows its construction in the grid and the panel.
+    w.tcData->setCurrentIndex(0);
+    EXPECT_EQ(w.cxGrid1->FocusedKey().toLongLong(), c);
+    EXPECT_EQ(w.frViewDB->edFullNazev->text(), QStringLiteral("Příčka C"));
+}
+
+TEST_F(MainDBTest, PickedRowWhoseGuidIsGoneShowsNoDescription)
+{
+    RichDocument doc;
+    doc.body()->setPlainText(QStringLiteral("Popis stěny A"));
+    sql(QStringLiteral("INSERT INTO Popisy (Identifikator, Popis, Zdroj) VALUES ('P', ?, 150)"),
+        {Tdm::SaveStreamToBlob(NativeFormat::Save(doc))});
+    const qint64 popis = count(QStringLiteral("SELECT MIN(ID) FROM Popisy"));
+    sql(QStringLiteral("UPDATE Konstrukce SET DlouhyPopis = ? WHERE ID = ?"), {popis, a});
+    dm->RefreshKonstrukce();
+    tMemTable table = callerTable();
+    const int row = table.Append();
+    table.SetValue(row, QStringLiteral("ID"), 999);
+    table.SetValue(row, QStringLiteral("Nazev"), QStringLiteral("Smazaná"));
+    table.SetValue(row, QStringLiteral("FullNazev"), QStringLiteral("Smazaná"));
+    table.SetValue(row, QStringLiteral("GUID"), QStringLiteral("{00000000-0000-0000-0000-000000000000}"));
+    table.SetValue(row, QStringLiteral("TabID"), QStringLiteral("02.1.a"));
+    T_MainDB &w = open();
+    w.StartPick(table, QStringLiteral("02.1.a"), tzNorma02, true, false);
+    EXPECT_EQ(w.frViewDB->edFullNazev->text(), QStringLiteral("Smazaná"));
+    EXPECT_TRUE(w.frViewDB->reDlouhyPopis->toPlainText().isEmpty());
+    ASSERT_TRUE(w.cxGrid1->SelectKey(a));
+    click(w.btPridat);
+    EXPECT_EQ(w.frViewDB->reDlouhyPopis->toPlainText(), QStringLiteral("Popis stěny A"));
+}
+
+TEST_F(MainDBTest, PanelReturnsToItsHeightAfterCollapsing)
+{
+    T_MainDB &w = open();
+    if (!w.frViewDB->Expanded())
+        w.frViewDB->SwitchView();
+    w.spView->setSizes({300, 220});
+    QApplication::processEvents();
+    const int expanded = w.frViewDB->height();
+    EXPECT_FALSE(w.frViewDB->SwitchView());
+    EXPECT_FALSE(w.frViewDB->gbSouhrnne->isVisible());
+    EXPECT_TRUE(w.frViewDB->btZobrazit->isVisible());
+    EXPECT_FALSE(w.frViewDB->btSkryt->isVisible());
+    EXPECT_LT(w.frViewDB->height(), expanded);
+    w.resize(w.width() + 50, w.height() + 120);
+    QApplication::processEvents();
+    click(w.frViewDB->btZobrazit);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.frViewDB->Expanded());
+    EXPECT_EQ(w.frViewDB->height(), expanded);
+}
+
+TEST_F(MainDBTest, ViewCommandsOnEmptyBoxAndProtectedView)
+{
+    T_MainDB &w = open();
+    // The shipped views are protected.
+    w.cbPohled->setCurrentIndex(w.cbPohled->findText(QStringLiteral("Základní pohled *")));
+    w.UpdateActions();
+    EXPECT_FALSE(w.Action6->isEnabled());
+    EXPECT_FALSE(w.Action7->isEnabled());
+    w.Action5->trigger();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0], QStringLiteral("Pohled je chráněn proti přepsání!\rPro uložení stávajícího pohledu "
+                                                 "použijte \"Přidat pohled\""));
+    EXPECT_TRUE(prompt.questions.isEmpty());
+    // With an empty box saving adds a view.
+    w.cbPohled->setCurrentIndex(-1);
+    prompt.inputs = QStringList{QStringLiteral("Nový")};
+    w.Action5->trigger();
+    EXPECT_TRUE(prompt.questions.isEmpty());
+    EXPECT_EQ(w.cbPohled->currentText(), QStringLiteral("Nový"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pohledy WHERE Name = 'Nový' AND Data IS NOT NULL")), 1);
+    // Renaming onto a name that exists in other letters is refused.
+    prompt.inputs = QStringList{QStringLiteral("ÚPLNÝ POHLED *")};
+    w.Action6->trigger();
+    EXPECT_EQ(prompt.messages.last(), QStringLiteral("Nelze přejmenovat! Pohled \"ÚPLNÝ POHLED *\" již existuje!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pohledy WHERE Name = 'Nový'")), 1);
+}
+
+TEST_F(MainDBTest, FilterSavedWithRestrictionComesBackInEditMode)
+{
+    T_MainDB &w = open();
+    EXPECT_FALSE(w.Action9->isEnabled());
+    prompt.mask = quint64(1) << 3;
+    w.Action13->trigger();
+    tGridFilter f;
+    f.SetPattern(QStringLiteral("Nazev"), QStringLiteral("s*"));
+    w.cxGrid1->SetFilter(f);
+    EXPECT_TRUE(w.Action9->isEnabled());
+    EXPECT_TRUE(w.Action14->isChecked());
+    prompt.inputs = QStringList{QStringLiteral("Stěny")};
+    w.Action9->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT Omezeni FROM Filtry WHERE Name = 'Stěny'")), 8);
+    // Switching the filter off keeps its criteria.
+    w.Action14->trigger();
+    EXPECT_FALSE(w.Action14->isChecked());
+    EXPECT_FALSE(w.cxGrid1->FilterEmpty());
+    // Clearing empties the box and lifts the restriction in edit mode.
+    w.Action11->trigger();
+    EXPECT_TRUE(w.cbFilter->currentText().isEmpty());
+    EXPECT_TRUE(w.cxGrid1->FilterEmpty());
+    EXPECT_EQ(w.Omezeni(), 0);
+    w.cbFilter->setCurrentIndex(w.cbFilter->findText(QStringLiteral("Stěny")));
+    w.cbFilter->activated(w.cbFilter->currentIndex());
+    EXPECT_EQ(w.Omezeni(), 8);
+    EXPECT_EQ(w.cxGrid1->Filter().Pattern(QStringLiteral("Nazev")), QStringLiteral("s*"));
+}
+
+TEST_F(MainDBTest, AuthorInformationAndHidingAnAuthor)
+{
+    addZdroj(400, QStringLiteral("Firma Čtyřsta"), 3);
+    const qint64 e = addKonstrukce(QStringLiteral("Autorova E"), 15, QStringLiteral("EI"), 0, 400);
+    dm->RefreshKonstrukce();
+    T_MainDB &w = open();
+    ASSERT_TRUE(w.cxGrid1->SelectKey(e));
+    w.acAutorInfo->trigger();
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_EQ(prompt.messages[0], QStringLiteral("Autor: Firma Čtyřsta\r\r\nE-mail: 400@example.invalid\r\nTelefon: "
+                                                 "+420 1400\r\n\r\nMůžete upravovat jeho záznamy: "));
+    EXPECT_EQ(prompt.captions.last(), QStringLiteral("Informace o autorovi záznamu"));
+    w.acAutorHide->trigger();
+    EXPECT_TRUE(prompt.questions.last().contains(QStringLiteral("\"Firma Čtyřsta\"")));
+    EXPECT_EQ(count(QStringLiteral("SELECT Aktivni FROM Zdroje WHERE ID = 400")), 0);
+    EXPECT_EQ(dm->LiteKonstrukce->RecordCount(), 4);
+    EXPECT_FALSE(w.cxGrid1->SelectKey(e));
+}
+
+TEST_F(MainDBTest, LayoutResetRestartsWithoutStoringTheLayout)
+{
+    {
+        T_MainDB &w = open();
+        w.reject();
+        window.reset();
+    }
+    ASSERT_FALSE(gSettingsIni->ReadString(QStringLiteral("Bars\\MainDB"), QStringLiteral("State"), QString()).isEmpty());
+    T_MainDB &w = open();
+    prompt.yes = false;
+    w.dxBarButton14->trigger();
+    EXPECT_EQ(prompt.restarts, 0);
+    prompt.yes = true;
+    w.dxBarButton14->trigger();
+    EXPECT_EQ(prompt.restarts, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(gSettingsIni->ReadString(QStringLiteral("Bars\\MainDB"), QStringLiteral("State"), QString()).isEmpty());
+}
+
+TEST_F(MainDBTest, OpeningTheOpenFileAgainDoesNothing)
+{
+    struct tPickingPrompt : tRecordingPrompt
+    {
+        QString file;
+        QString OpenFileName(const QString &, const QString &) override { return file; }
+    } picking;
+    picking.file = dbFile().toUpper().replace(dir.path().toUpper(), dir.path());
+    window = std::make_unique<T_MainDB>(nullptr, &picking);
+    const QString title = window->windowTitle();
+    window->Action3->trigger();
+    EXPECT_EQ(dm->FileName(), dbFile());
+    EXPECT_EQ(window->windowTitle(), title);
+    // Another file is opened and named in the caption.
+    const QString other = dir.path() + QStringLiteral("/jina/Velodan.db");
+    ASSERT_TRUE(dm->CreateNewDatabase(other));
+    picking.file = other;
+    window->Action3->trigger();
+    EXPECT_EQ(dm->FileName(), other);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("(%1)").arg(QDir::toNativeSeparators(other))));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDBTest, WithoutTheWindowEachItemGetsAnUnknownRow)
+{
+    tMemTable table = callerTable();
+    const int row = table.Append();
+    table.SetValue(row, QStringLiteral("TabID"), QStringLiteral("02.1.a,04.3.b"));
+    ASSERT_TRUE(PickConstructions(table, tzNormaAll, true, false, false));
+    ASSERT_EQ(table.RowCount(), 3);
+    struct Row { const char *id; int norma, pol; };
+    const Row rows[] = {{"02.1.a", 2, 1}, {"04.3.b", 4, 3}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(table.Value(i + 1, QStringLiteral("TabID")).toString(), QString::fromLatin1(rows[i].id));
+        EXPECT_EQ(table.Value(i + 1, QStringLiteral("TabNorma")).toInt(), rows[i].norma);
+        EXPECT_EQ(table.Value(i + 1, QStringLiteral("TabPol")).toInt(), rows[i].pol);
+        EXPECT_EQ(table.Value(i + 1, QStringLiteral("TabSPB")).toString(), QStringLiteral("?"));
+        EXPECT_EQ(table.Value(i + 1, QStringLiteral("TabOdolnost")).toString(), QStringLiteral("?"));
+        EXPECT_TRUE(table.Value(i + 1, QStringLiteral("Nazev")).isNull());
+    }
+    // A closed database picks nothing.
+    dm->CloseDatabase();
+    EXPECT_FALSE(PickConstructions(table, tzNormaAll, true, false, false));
+    EXPECT_EQ(table.RowCount(), 3);
 }
 
 } // namespace

@@ -494,7 +494,8 @@ void T_MainDB::buildBars()
     menuButton(QStringLiteral("&Soubor"), {Action18, Action19, nullptr, Action17, nullptr, Action3, Action2, Action1,
                                            nullptr, dxBarButton2, nullptr, dxBarButton1});
     menuButton(QStringLiteral("Konstrukce"), {acNewKonstrukce, acEditKonstrukce, acDelKonstrukce});
-    menuButton(QStringLiteral("Nástroje"), {dxBarButton14, Action16});
+    // Qt's bars cannot be customised by the user, so the new GUIDs live on this menu.
+    menuButton(QStringLiteral("Nástroje"), {dxBarButton14, Action16, nullptr, Action20});
     menuButton(QStringLiteral("&Řádky"), {Action13, Action14, nullptr, Action9, Action8, Action12, Action10, Action11});
     menuButton(QStringLiteral("S&loupce"), {dxBarButton4, nullptr, Action4, Action5, Action6, Action7});
     menuButton(QStringLiteral("&Nápověda"), {acHelp, about});
