@@ -184,10 +184,16 @@ TEST_F(MainDBTest, TwoConstructionsAndTwoItemsGiveFourRows)
 TEST_F(MainDBTest, SingleModeWithEmptyTableStartsWithOneUnassignedTab)
 {
     tMemTable table = callerTable();
-    T_MainDB &w = open();
+    // As the entry does it: the run is prepared before the window shows.
+    window = std::make_unique<T_MainDB>(nullptr, &prompt);
+    T_MainDB &w = *window;
     w.StartPick(table, QStringLiteral("02.1.a"), tzNorma02, false, false);
+    w.show();
     ASSERT_EQ(w.tcData->count(), 1);
     EXPECT_EQ(w.tcData->tabText(0), QStringLiteral("???"));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.tcData->isVisible());
+    EXPECT_TRUE(w.tcData->rect().contains(w.tcData->tabRect(0)));
     EXPECT_FALSE(w.btOK->isEnabled());
     EXPECT_FALSE(w.btPridat->isVisible());
     EXPECT_FALSE(w.btVymazat->isVisible());

@@ -3,7 +3,8 @@
 //   vddbwin seed FILE COUNT     a new database FILE with COUNT made-up constructions
 //   vddbwin edit FILE           the window in edit mode over FILE
 //   vddbwin pick FILE IDS       the window in pick mode for the table items IDS
-//                               (a comma list such as "02.1.a,02.1.b")
+//                               (a comma list such as "02.1.a,02.1.b"); a last
+//                               argument "single" picks one construction only
 
 #include "DBIniFiles.h"
 #include "DatabaseUi.h"
@@ -111,7 +112,8 @@ int run(const QStringList &args)
     } else {
         tMemTable table(PickDataFields() + TableItemFields());
         T_MainDB window;
-        window.StartPick(table, args.value(2, QStringLiteral("02.1.a")), tzNorma02, true, false);
+        window.StartPick(table, args.value(2, QStringLiteral("02.1.a")), tzNorma02,
+                         args.value(3) != QLatin1String("single"), false);
         window.exec();
     }
     SetOdolnostiHost(nullptr);

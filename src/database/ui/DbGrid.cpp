@@ -478,6 +478,13 @@ QVariantList TDbGrid::SelectedKeys() const
     return keys;
 }
 
+void TDbGrid::FocusFirst()
+{
+    fFirst->click();
+    if (fProxy && fProxy->rowCount() > 0 && fView->currentIndex().row() != 0)
+        fView->setCurrentIndex(fProxy->index(0, qMax(0, fView->horizontalHeader()->logicalIndexAt(0))));
+}
+
 void TDbGrid::ClearSelection()
 {
     if (fView->selectionModel())

@@ -67,6 +67,8 @@ public:
     // The keys of the selected rows in the order shown.
     QVariantList SelectedKeys() const;
     void ClearSelection();
+    // Focuses the first row shown.
+    void FocusFirst();
     // Focuses and selects the row with this key; false when it is not shown.
     bool SelectKey(const QVariant &key);
     void SetMultiSelect(bool on);

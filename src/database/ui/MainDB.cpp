@@ -197,6 +197,10 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
     tcData->setExpanding(false);
     tcData->setElideMode(Qt::ElideNone);
     tcData->setUsesScrollButtons(true);
+    // Tabs added while the window is still hidden do not grow an empty bar.
+    tcData->addTab(tPickRun::EmptyCaption());
+    tcData->setMinimumHeight(tcData->sizeHint().height());
+    tcData->removeTab(0);
     tl->addWidget(tcData, 1);
     auto tabButton = [this, tl](const char *name, const QString &text, const QString &hint) {
         auto *b = new QToolButton(pnTabs);
@@ -341,6 +345,7 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
             setGeometry(d.bounds);
     }
     SetZadaniKonstrukce(false);
+    cxGrid1->FocusFirst();
     updatePanel();
     UpdateActions();
 }
