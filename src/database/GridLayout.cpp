@@ -35,6 +35,9 @@ QString valueText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    // Yes/no as the digits the database stores.
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return value.toString();
 }
 

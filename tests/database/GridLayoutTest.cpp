@@ -18,6 +18,9 @@ TEST(GridFilter, PatternsMatchLikeTheFilterRow)
         {"EI (30)", QStringLiteral("EI (30) DP1"), true}, // brackets are plain characters
         {"a.b", QStringLiteral("axb"), false},
         {"6", 60, true},                                 // numbers as their text
+        {"1", true, true},                               // yes/no as the stored digits
+        {"0", true, false},
+        {"t", true, false},
         {"*", QVariant(), true},
         {"a", QVariant(), false},
     };

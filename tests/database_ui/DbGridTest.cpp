@@ -168,6 +168,31 @@ TEST_F(DbGridTest, LayoutRoundTripsThroughItsBytes)
     EXPECT_EQ(oh->logicalIndex(0), odolnost);
 }
 
+TEST_F(DbGridTest, YesNoValuesShowAsCheckMarks)
+{
+    ASSERT_TRUE(grid->SelectKey(ids[0])); // Stěna A, limit states EI
+    QAbstractItemModel *m = grid->View()->model();
+    const int row = grid->View()->currentIndex().row();
+    struct Case { const char *field; QVariant check; };
+    const Case cases[] = {{"E", Qt::Checked}, {"R", Qt::Unchecked}, {"I", Qt::Checked}};
+    for (const Case &c : cases) {
+        const QModelIndex i = m->index(row, grid->ColumnOf(QString::fromLatin1(c.field)));
+        EXPECT_EQ(i.data(Qt::CheckStateRole), c.check) << c.field;
+        EXPECT_FALSE(i.data(Qt::DisplayRole).isValid()) << c.field;
+    }
+    // A number column declared as yes/no before the dataset is set.
+    TDbGrid other;
+    other.SetCheckColumn(QStringLiteral("JeUzaver"));
+    grid.reset();
+    other.SetDataSet(dm->LiteKonstrukce);
+    const QModelIndex uzaver = other.View()->model()->index(0, other.ColumnOf(QStringLiteral("JeUzaver")));
+    EXPECT_EQ(uzaver.data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    EXPECT_FALSE(uzaver.data(Qt::DisplayRole).isValid());
+    const QModelIndex nazev = other.View()->model()->index(0, other.ColumnOf(QStringLiteral("Nazev")));
+    EXPECT_FALSE(nazev.data(Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(nazev.data().toString().isEmpty());
+}
+
 TEST_F(DbGridTest, ColumnChooserOffersHiddenColumnsButNotTheWithheldOnes)
 {
     grid->ShowColumnChooser();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
@@ -36,6 +37,21 @@ public:
         fCollator.setNumericMode(true);
     }
     int markedRow = -1;
+    QSet<int> checkColumns;
+
+    // Yes/no values as check marks, never as "true" and "false".
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::CheckStateRole)
+            return QSortFilterProxyModel::data(index, role);
+        const QVariant v = QSortFilterProxyModel::data(index, Qt::DisplayRole);
+        const bool check = v.typeId() == QMetaType::Bool || checkColumns.contains(index.column());
+        if (!check)
+            return role == Qt::DisplayRole ? v : QVariant();
+        if (role == Qt::DisplayRole)
+            return {};
+        return v.isNull() ? QVariant() : QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked);
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -198,6 +214,9 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
     fProxy = new tDbGridProxy(this);
     fProxy->setSourceModel(fModel);
     fProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    for (const QString &f : std::as_const(fCheckFields))
+        if (ColumnOf(f) >= 0)
+            fProxy->checkColumns.insert(ColumnOf(f));
     fView->setModel(fProxy);
     connect(fView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDbGrid::focusedRowChanged);
     connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDbGrid::selectionChanged);

@@ -54,6 +54,9 @@ public:
     // The width of a column until a layout says otherwise; other columns
     // start as wide as their caption and contents.
     void SetDefaultWidth(const QString &field, int width) { fDefaultWidths.insert(field.toLower(), width); }
+    // A field stored as a number that means yes or no, shown as a check mark
+    // like the Boolean values (before SetDataSet).
+    void SetCheckColumn(const QString &field) { fCheckFields << field; }
 
     QTableView *View() const { return fView; }
     // The column of a field in the table, -1 when there is none.
@@ -142,6 +145,7 @@ private:
     QListWidget *fChooserList = nullptr;
     QHash<QString, QPair<QString, tColumnKind>> fColumns; // lower-case field -> caption, kind
     QHash<QString, int> fDefaultWidths;
+    QStringList fCheckFields;
     QString fDefaultSort;
     bool fDefaultDescending = false;
     bool fSyncing = false;

@@ -282,6 +282,8 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
         cxGrid1->SetColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.caption), c.kind);
     cxGrid1->SetDefaultSort(QStringLiteral("PodkladText"));
     cxGrid1->SetDefaultWidth(QStringLiteral("Nazev"), 260);
+    for (const char *f : {"JeUzaver", "JeMinOdolnost", "Aktivni"})
+        cxGrid1->SetCheckColumn(QLatin1String(f));
     cxGrid1->SetDefaultWidth(QStringLiteral("Poznamka"), 200);
     cxGrid1->View()->viewport()->installEventFilter(this);
     cxGrid1->View()->installEventFilter(this);
