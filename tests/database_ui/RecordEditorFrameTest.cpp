@@ -6,6 +6,7 @@
 #include "DbFixture.h"
 #include "EditDBPromptScript.h"
 #include "LiteDataSet.h"
+#include "NativeFormat.h"
 #include "RecordEditorFrame.h"
 #include "Registry.h"
 #include "WidgetTestUtil.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -164,6 +167,36 @@ TEST_F(RecordEditorFrameTest, CancellingTheNameOfANewDescriptionKeepsTheEditorOp
     f->acOK->trigger();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT count(*) FROM Popisy WHERE Identifikator = 'Montáž desky'"), 1);
+}
+
+TEST_F(RecordEditorFrameTest, BoldTextOfTheDescriptionIsStoredAsAStyle)
+{
+    sql("INSERT INTO Popisy (Identifikator, Zdroj) VALUES ('Montáž', ?)", {kOwn});
+    dm->RefreshAll();
+    const qint64 popis = value("SELECT ID FROM Popisy WHERE Identifikator = 'Montáž'").toLongLong();
+    const qint64 id = insert("Deska", kOwn);
+    sql("UPDATE Konstrukce SET DlouhyPopis = ? WHERE ID = ?", {popis, id});
+    dm->RefreshAll();
+    auto dlg = open(id);
+    TfrEditDB *f = dlg->Frame();
+    showActive(dlg.get());
+    f->reLP->setFocus();
+    typeText(f->reLP, "obyčejně ");
+    QTest::keyClick(f->reLP, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(f->acBold->isChecked());
+    typeText(f->reLP, "tučně");
+    f->acSaveLP->trigger();
+    EXPECT_FALSE(f->acSaveLP->isEnabled());
+
+    RichDocument doc;
+    ASSERT_EQ(dm->LoadPopisDocument(popis, doc), LoadStatus::Ok);
+    EXPECT_EQ(doc.body()->toPlainText(), "obyčejně tučně");
+    QTextCursor plain(doc.body());
+    plain.setPosition(3);
+    QTextCursor bold(doc.body());
+    bold.setPosition(12);
+    EXPECT_FALSE(doc.styles().textStyle(plain.charFormat().property(RichProperty::TextStyleNo).toInt()).bold);
+    EXPECT_TRUE(doc.styles().textStyle(bold.charFormat().property(RichProperty::TextStyleNo).toInt()).bold);
 }
 
 TEST_F(RecordEditorFrameTest, AReadOnlyAuthorsRecordIsShownButNotChangeable)

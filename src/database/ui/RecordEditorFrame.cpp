@@ -287,17 +287,26 @@ void TfrEditDB::buildActions()
         });
     });
 
-    const auto format = [this](QAction *a, const std::function<void(QTextCharFormat &, bool)> &apply) {
+    // The stored form keeps a text style number per run of text, so bold and
+    // the rest become a style of the document's sheet, not loose formatting.
+    const auto format = [this](QAction *a, const std::function<void(TextStyle &, bool)> &apply) {
         connect(a, &QAction::triggered, this, [this, apply](bool on) {
-            QTextCharFormat f;
-            apply(f, on);
-            reLP->mergeCurrentCharFormat(f);
+            if (!fCore || reLP->isReadOnly())
+                return;
+            RichStyleSheet &sheet = fCore->Document().styles();
+            const QTextCharFormat current = reLP->currentCharFormat();
+            TextStyle style = current.hasProperty(RichProperty::TextStyleNo)
+                                  ? sheet.textStyle(current.property(RichProperty::TextStyleNo).toInt())
+                                  : sheet.textStyle(0);
+            apply(style, on);
+            style.standard = false;
+            reLP->mergeCurrentCharFormat(sheet.charFormat(sheet.findOrAddTextStyle(style)));
         });
     };
-    format(acBold, [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
-    format(acItalic, [](QTextCharFormat &f, bool on) { f.setFontItalic(on); });
-    format(acUnderline, [](QTextCharFormat &f, bool on) { f.setFontUnderline(on); });
-    format(acStrikeOut, [](QTextCharFormat &f, bool on) { f.setFontStrikeOut(on); });
+    format(acBold, [](TextStyle &t, bool on) { t.bold = on; });
+    format(acItalic, [](TextStyle &t, bool on) { t.italic = on; });
+    format(acUnderline, [](TextStyle &t, bool on) { t.underline = on; });
+    format(acStrikeOut, [](TextStyle &t, bool on) { t.strikeOut = on; });
 }
 
 QLabel *TfrEditDB::addCaption(const QString &field, const QString &caption, QWidget *control)
@@ -309,7 +318,6 @@ QLabel *TfrEditDB::addCaption(const QString &field, const QString &caption, QWid
     h->setSpacing(6);
     auto *label = new QLabel(caption, row);
     label->setObjectName(QStringLiteral("lb") + field);
-    label->setMinimumWidth(isWide(field) ? 150 : 110);
     label->setBuddy(control);
     label->installEventFilter(this);
     h->addWidget(label);
@@ -442,6 +450,8 @@ void TfrEditDB::buildFields()
     edIndexSireniPlamene = new QSpinBox(pnFields);
     edIndexSireniPlamene->setObjectName(QStringLiteral("edIndexSireniPlamene"));
     edIndexSireniPlamene->setRange(0, 100);
+    // 0 is stored as no value, and shown so.
+    edIndexSireniPlamene->setSpecialValueText(QStringLiteral(" "));
     edIndexSireniPlamene->setToolTip(QStringLiteral("Index šíření plamene"));
     connect(edIndexSireniPlamene, &QSpinBox::valueChanged, this,
             [this](int value) { fieldEdited("IndexSireniPlamene", QString::number(value)); });
@@ -520,6 +530,13 @@ void TfrEditDB::buildFields()
         addCaption("LzePouzitPro", QStringLiteral("Použití"), box);
         fControls.insert("LzePouzitPro", edLzePouzitPro);
     }
+
+    // One caption width for all, so that the boxes of both columns line up.
+    int captionWidth = 0;
+    for (QLabel *l : std::as_const(fCaptions))
+        captionWidth = qMax(captionWidth, l->sizeHint().width());
+    for (QLabel *l : std::as_const(fCaptions))
+        l->setFixedWidth(captionWidth);
 
     lbPopis = new QLabel(QStringLiteral("Popis / podmínky použití"), this);
     lbPopis->setObjectName(QStringLiteral("lbPopis"));
