@@ -137,6 +137,9 @@ void tLiteDataSet::calc(QVariantList &row)
 
 bool tLiteDataSet::matches(const QVariantList &row) const
 {
+    for (const tRowTest &test : fRowTests)
+        if (!test(*this, row))
+            return false;
     if (!fFiltered)
         return true;
     if (fFilter.matchNone)
@@ -544,6 +547,16 @@ void tLiteDataSet::SetFilter(const tDataFilter &filter)
     fFilter = filter;
     if (fFiltered)
         SetFiltered(true);
+}
+
+void tLiteDataSet::SetRowTest(const QString &name, tRowTest test)
+{
+    if (test)
+        fRowTests.insert(name, std::move(test));
+    else if (!fRowTests.remove(name))
+        return;
+    // Re-applies the tests the way switching the filter does.
+    SetFiltered(fFiltered);
 }
 
 void tLiteDataSet::SetFiltered(bool on)

@@ -2,6 +2,7 @@
 
 #include "SchemaNames.h"
 
+#include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -107,6 +108,13 @@ public:
     bool Filtered() const { return fFiltered; }
     void SetFiltered(bool on);
 
+    // A test of each row, kept under a name beside the filter above and
+    // applied whether or not that is on (the grids' filter row, the
+    // restriction by use). An empty test removes the name.
+    using tRowTest = std::function<bool(const tLiteDataSet &ds, const QVariantList &row)>;
+    void SetRowTest(const QString &name, tRowTest test);
+    bool HasRowTest(const QString &name) const { return fRowTests.contains(name); }
+
     tBookmark GetBookmark() const;
     // False, and the position kept, when no visible row has these keys.
     bool GotoBookmark(const tBookmark &bookmark);
@@ -158,5 +166,6 @@ private:
     QList<bool> fModified;
     tDataFilter fFilter;
     bool fFiltered = false;
+    QMap<QString, tRowTest> fRowTests;
     int fDisabled = 0;
 };

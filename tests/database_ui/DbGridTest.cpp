@@ -1,0 +1,191 @@
+#include "DbUiFixture.h"
+
+#include "DbGrid.h"
+#include "LiteDataSet.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+class DbGridTest : public DbUiFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbUiFixture::SetUp();
+        for (const auto &[name, odolnost] : QList<QPair<QString, int>>{{QStringLiteral("Stěna A"), 60},
+                                                                        {QStringLiteral("Stěna B"), 90},
+                                                                        {QStringLiteral("Strop C"), 30},
+                                                                        {QStringLiteral("Dveře D"), 45},
+                                                                        {QStringLiteral("Příčka E"), 15}})
+            ids << addKonstrukce(name, odolnost, QStringLiteral("EI"));
+        dm->RefreshKonstrukce();
+        grid = std::make_unique<TDbGrid>();
+        grid->SetColumn(QStringLiteral("Nazev"), QStringLiteral("Název"));
+        grid->SetColumn(QStringLiteral("Poznamka"), QStringLiteral("Poznámka"), TDbGrid::ckHidden);
+        grid->SetColumn(QStringLiteral("GUID"), QStringLiteral("Unikátní identifikátor"), TDbGrid::ckNever);
+        grid->SetDefaultSort(QStringLiteral("Nazev"));
+        grid->SetDataSet(dm->LiteKonstrukce);
+        grid->resize(900, 400);
+        grid->show();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        DbUiFixture::TearDown();
+    }
+    QStringList shownNames() const
+    {
+        QStringList out;
+        QTableView *v = grid->View();
+        const int c = grid->ColumnOf(QStringLiteral("Nazev"));
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            out << v->model()->index(r, c).data().toString();
+        return out;
+    }
+    QList<qint64> ids; // A, B, C, D, E
+    std::unique_ptr<TDbGrid> grid;
+};
+
+TEST_F(DbGridTest, RowsAreSortedByTheDefaultColumnAndByAClickedHeader)
+{
+    EXPECT_EQ(shownNames(), (QStringList{"Dveře D", "Příčka E", "Stěna A", "Stěna B", "Strop C"}));
+    const int c = grid->ColumnOf(QStringLiteral("Odolnost"));
+    grid->View()->sortByColumn(c, Qt::DescendingOrder);
+    EXPECT_EQ(shownNames(), (QStringList{"Stěna B", "Stěna A", "Dveře D", "Strop C", "Příčka E"}));
+}
+
+TEST_F(DbGridTest, TypedFilterPatternFiltersTheDataSetAfterTheDelay)
+{
+    auto *edit = grid->findChild<QLineEdit *>(QStringLiteral("edFilter_Nazev"));
+    ASSERT_NE(edit, nullptr);
+    auto *prompt = grid->findChild<QLabel *>(QStringLiteral("lbFilterPrompt"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->text(), QStringLiteral("klikněte zde pro zadání filtru"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("st"));
+    // Nothing happens before the delay has passed.
+    EXPECT_EQ(dm->LiteKonstrukce->RecordCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(dm->LiteKonstrukce->RecordCount(), 3, 3000);
+    EXPECT_EQ(shownNames(), (QStringList{"Stěna A", "Stěna B", "Strop C"}));
+    EXPECT_TRUE(grid->FilterActive());
+    // Switched off, the criteria stay but every row shows.
+    grid->SetFilterActive(false);
+    EXPECT_EQ(dm->LiteKonstrukce->RecordCount(), 5);
+    EXPECT_EQ(grid->Filter().Pattern(QStringLiteral("Nazev")), QStringLiteral("st"));
+    grid->SetFilterActive(true);
+    EXPECT_EQ(dm->LiteKonstrukce->RecordCount(), 3);
+    grid->ClearFilter();
+    EXPECT_EQ(dm->LiteKonstrukce->RecordCount(), 5);
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+TEST_F(DbGridTest, WildcardsInTheFilterRow)
+{
+    struct Case { const char *pattern; QStringList names; };
+    const QList<Case> cases{
+        {"*a ?", {"Příčka E", "Stěna A", "Stěna B"}},
+        {"STR", {"Strop C"}},
+        {"*e*", {"Dveře D", "Příčka E"}},
+        {"dve?e d", {"Dveře D"}},
+        {"x*", {}},
+    };
+    auto *edit = grid->findChild<QLineEdit *>(QStringLiteral("edFilter_Nazev"));
+    for (const Case &c : cases) {
+        edit->setText(QString::fromUtf8(c.pattern));
+        grid->ApplyFilterNow();
+        EXPECT_EQ(shownNames(), c.names) << c.pattern;
+    }
+}
+
+TEST_F(DbGridTest, SelectionGivesKeysInShownOrderAndTheDataSetFollowsTheFocus)
+{
+    EXPECT_TRUE(grid->SelectKey(ids[2]));
+    EXPECT_EQ(dm->LiteKonstrukce->Value(QStringLiteral("Nazev")).toString(), QStringLiteral("Strop C"));
+    EXPECT_EQ(grid->FocusedKey().toLongLong(), ids[2]);
+    auto *info = grid->findChild<QLabel *>(QStringLiteral("lbNavigatorInfo"));
+    EXPECT_EQ(info->text(), QStringLiteral("5 z 5"));
+    QTest::mouseClick(grid->findChild<QToolButton *>(QStringLiteral("btFirst")), Qt::LeftButton);
+    EXPECT_EQ(dm->LiteKonstrukce->Value(QStringLiteral("Nazev")).toString(), QStringLiteral("Dveře D"));
+    EXPECT_EQ(info->text(), QStringLiteral("1 z 5"));
+    // Ctrl+click adds rows to the selection.
+    QTableView *v = grid->View();
+    const int c = grid->ColumnOf(QStringLiteral("Nazev"));
+    for (int row : {2, 4}) {
+        const QRect r = v->visualRect(v->model()->index(row, c));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, r.center());
+    }
+    EXPECT_EQ(grid->SelectedKeys(), (QVariantList{ids[3], ids[0], ids[2]}));
+    grid->ClearSelection();
+    EXPECT_TRUE(grid->SelectedKeys().isEmpty());
+    // A moved dataset moves the grid.
+    dm->LiteKonstrukce->Locate(QStringLiteral("ID"), ids[1]);
+    EXPECT_EQ(grid->FocusedKey().toLongLong(), ids[1]);
+}
+
+TEST_F(DbGridTest, LayoutRoundTripsThroughItsBytes)
+{
+    QHeaderView *h = grid->View()->horizontalHeader();
+    const int odolnost = grid->ColumnOf(QStringLiteral("Odolnost"));
+    h->moveSection(h->visualIndex(odolnost), 0);
+    h->resizeSection(odolnost, 77);
+    grid->SetColumnVisible(QStringLiteral("Typ"), false);
+    grid->SetColumnVisible(QStringLiteral("Poznamka"), true);
+    grid->View()->sortByColumn(odolnost, Qt::DescendingOrder);
+    tGridFilter f;
+    f.SetPattern(QStringLiteral("Nazev"), QStringLiteral("s*"));
+    grid->SetFilter(f);
+    const QByteArray withFilter = grid->SaveLayout(true);
+    const QByteArray without = grid->SaveLayout(false);
+
+    TDbGrid other;
+    other.SetColumn(QStringLiteral("Poznamka"), QStringLiteral("Poznámka"), TDbGrid::ckHidden);
+    other.SetColumn(QStringLiteral("GUID"), QString(), TDbGrid::ckNever);
+    grid.reset(); // the dataset has one grid filter at a time
+    other.SetDataSet(dm->LiteKonstrukce);
+    ASSERT_TRUE(other.RestoreLayout(without));
+    QHeaderView *oh = other.View()->horizontalHeader();
+    EXPECT_EQ(oh->logicalIndex(0), odolnost);
+    EXPECT_EQ(oh->sectionSize(odolnost), 77);
+    EXPECT_FALSE(other.IsColumnVisible(QStringLiteral("Typ")));
+    EXPECT_TRUE(other.IsColumnVisible(QStringLiteral("Poznamka")));
+    EXPECT_FALSE(other.IsColumnVisible(QStringLiteral("GUID")));
+    EXPECT_EQ(oh->sortIndicatorSection(), odolnost);
+    EXPECT_EQ(oh->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(other.FilterEmpty());
+    ASSERT_TRUE(other.RestoreLayout(withFilter));
+    EXPECT_EQ(other.Filter().Pattern(QStringLiteral("Nazev")), QStringLiteral("s*"));
+    EXPECT_EQ(dm->LiteKonstrukce->RecordCount(), 3);
+    // Bytes that are no layout change nothing.
+    EXPECT_FALSE(other.RestoreLayout(QByteArray("garbage")));
+    EXPECT_EQ(oh->logicalIndex(0), odolnost);
+}
+
+TEST_F(DbGridTest, ColumnChooserOffersHiddenColumnsButNotTheWithheldOnes)
+{
+    grid->ShowColumnChooser();
+    auto *list = grid->ColumnChooser()->findChild<QListWidget *>(QStringLiteral("lbColumns"));
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem *poznamka = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        EXPECT_NE(list->item(i)->data(Qt::UserRole).toString(), QStringLiteral("GUID"));
+        if (list->item(i)->data(Qt::UserRole).toString() == QStringLiteral("Poznamka"))
+            poznamka = list->item(i);
+    }
+    ASSERT_NE(poznamka, nullptr);
+    EXPECT_EQ(poznamka->text(), QStringLiteral("Poznámka"));
+    EXPECT_EQ(poznamka->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(grid->IsColumnVisible(QStringLiteral("Poznamka")));
+    poznamka->setCheckState(Qt::Checked);
+    EXPECT_TRUE(grid->IsColumnVisible(QStringLiteral("Poznamka")));
+    EXPECT_TRUE(grid->findChild<QLineEdit *>(QStringLiteral("edFilter_Poznamka"))->isVisible());
+}
+
+} // namespace
