@@ -8,6 +8,7 @@
 #include "LiteDataSet.h"
 #include "NativeFormat.h"
 #include "RecordEditorFrame.h"
+#include "IniFiles.h"
 #include "Registry.h"
 #include "WidgetTestUtil.h"
 
@@ -263,6 +264,23 @@ TEST_F(RecordEditorFrameTest, PickListsGrowFromTheBoxesAndAreStoredOnClose)
     f->Core().Cancel();
     dlg->reject();
     EXPECT_TRUE(gDBIni->ReadString("EditDB", "edOdolnost", "").split("\r\n").contains("25"));
+}
+
+TEST_F(RecordEditorFrameTest, TheDialogReopensWhereItWasClosed)
+{
+    QTemporaryDir settings;
+    InitConfig(settings.path() + QStringLiteral("/program.ini"));
+    {
+        auto dlg = open(insert("Deska", kOwn));
+        dlg->show();
+        dlg->setGeometry(QRect(10, 20, 780, 680));
+        settle();
+        dlg->reject();
+    }
+    auto again = open();
+    EXPECT_EQ(again->geometry().size(), QSize(780, 680));
+    EXPECT_TRUE(gSettingsIni->SectionExists("Forms\\_EditRec"));
+    DoneConfig();
 }
 
 TEST_F(RecordEditorFrameTest, NewAndCopiedRecordsHoldTheSynchronisationBack)

@@ -1,6 +1,7 @@
 #include "PickerJindeDlg.h"
 
 #include "IniFiles.h"
+#include "RecordEditorFrame.h"
 #include "Tdm.h"
 
 #include <QAction>
@@ -197,6 +198,7 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
     connect(btOK, &QPushButton::clicked, acOK, &QAction::trigger);
     connect(btStorno, &QPushButton::clicked, acStorno, &QAction::trigger);
     resize(980, 640);
+    RestorePlacement(this);
 }
 
 T_VyberKonstrukce::~T_VyberKonstrukce()
@@ -300,6 +302,7 @@ bool T_VyberKonstrukce::RunVyber(QStringList &idsMaterial, QStringList &idsUzave
 void T_VyberKonstrukce::done(int result)
 {
     saveLayouts();
+    StorePlacement(this);
     T_HelpDialog::done(result);
 }
 

@@ -3,6 +3,7 @@
 #include "DBIniFiles.h"
 #include "Errors.h"
 #include "HelpDialog.h"
+#include "IniFiles.h"
 #include "LiteDataSet.h"
 #include "RecordEditorRules.h"
 #include "ShowDialog.h"
@@ -986,6 +987,41 @@ void TfrEditDB::LoadDefaultLayout()
 
 // --- T_EditRec ---------------------------------------------------------------------------------
 
+namespace {
+
+TFormDesc describe(const QWidget *w)
+{
+    TFormDesc d;
+    d.name = w->objectName();
+    d.bounds = w->isVisible() ? w->normalGeometry() : w->geometry();
+    d.windowState = w->isMaximized() ? wsMaximized : wsNormal;
+    d.visible = w->isVisible();
+    return d;
+}
+
+} // namespace
+
+void RestorePlacement(QWidget *w)
+{
+    if (!gSettingsIni)
+        return;
+    TFormDesc d = describe(w);
+    // Without a stored placement the dialog opens over its owner, as a new
+    // dialog does.
+    if (FormPlacementMissing(d))
+        return;
+    LoadFormPlacement(d);
+    w->setGeometry(d.bounds);
+    if (d.windowState == wsMaximized)
+        w->setWindowState(Qt::WindowMaximized);
+}
+
+void StorePlacement(const QWidget *w)
+{
+    if (gSettingsIni)
+        SaveFormPlacement(describe(w));
+}
+
 T_EditRec::T_EditRec(Tdm &dm, QWidget *parent, const QString &keyID) : T_HelpDialog(parent), fKeyID(keyID)
 {
     setObjectName(QStringLiteral("_EditRec"));
@@ -1000,6 +1036,7 @@ T_EditRec::T_EditRec(Tdm &dm, QWidget *parent, const QString &keyID) : T_HelpDia
         done(ok ? QDialog::Accepted : QDialog::Rejected);
     });
     fFrame->LoadConfig(gDBIni, fKeyID);
+    RestorePlacement(this);
 }
 
 T_EditRec::~T_EditRec() = default;
@@ -1031,6 +1068,7 @@ void T_EditRec::done(int result)
     fFrame->SaveConfig(gDBIni);
     if (fFrame->Core().RunRefresh())
         RunGuarded([this] { fFrame->Core().DataSet()->Refresh(); });
+    StorePlacement(this);
     T_HelpDialog::done(ok ? QDialog::Accepted : QDialog::Rejected);
 }
 
@@ -1061,6 +1099,7 @@ T_EditRecMini::T_EditRecMini(Tdm &dm, QWidget *parent) : T_EditRec(dm, parent, Q
     connect(btOK, &QPushButton::clicked, fFrame->acOK, &QAction::trigger);
     connect(btStorno, &QPushButton::clicked, fFrame->acCancel, &QAction::trigger);
     resize(860, 700);
+    RestorePlacement(this);
 }
 
 // --- Entries -----------------------------------------------------------------------------------
