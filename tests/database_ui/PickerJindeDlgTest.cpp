@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QTreeView>
 
 namespace {
 
@@ -29,7 +29,7 @@ tProjectConstructionsList project()
 }
 
 // The centre of a grid row's name cell.
-QPoint cell(QTableView *view, int viewRow)
+QPoint cell(QTreeView *view, int viewRow)
 {
     return view->visualRect(view->model()->index(viewRow, 2)).center();
 }
@@ -48,7 +48,7 @@ TEST(PickerJindeDlgTest, GridsAreSortedByCompartmentAndName)
     EXPECT_EQ(shown, (QStringList{"N01.01 Sklad Překlad", "N01.01 Sklad Stěna", "N01.02 Kancelář Strop"}));
     EXPECT_EQ(dlg.grMaterial->model()->headerData(2, Qt::Horizontal).toString(), "Název materiálu");
     EXPECT_EQ(dlg.grUzavery->model()->headerData(2, Qt::Horizontal).toString(), "Název uzávěru");
-    EXPECT_TRUE(dlg.grMaterial->horizontalHeader()->isSectionHidden(12)); // "Lokální ID" waits in the chooser
+    EXPECT_TRUE(dlg.grMaterial->header()->isSectionHidden(12)); // "Lokální ID" waits in the chooser
     EXPECT_EQ(dlg.lbNavMaterial->text(), "0 z 3");
 }
 
@@ -58,7 +58,7 @@ TEST(PickerJindeDlgTest, ClicksMarkAsTheHintSays)
     T_VyberKonstrukce dlg;
     dlg.Prepare(p);
     showActive(&dlg);
-    QTableView *view = dlg.grMaterial;
+    QTreeView *view = dlg.grMaterial;
     tPickerTable &table = dlg.Picker()->Material();
     EXPECT_FALSE(dlg.btOK->isEnabled());
 
@@ -121,6 +121,39 @@ TEST(PickerJindeDlgTest, ClosuresAloneFillTheDialog)
     EXPECT_FALSE(dlg.pnMaterial->isVisible());
     EXPECT_TRUE(dlg.pnUzavery->isVisible());
     EXPECT_EQ(dlg.grUzavery->model()->rowCount(), 1);
+}
+
+TEST(PickerJindeDlgTest, StromGroupsTheRowsByCompartment)
+{
+    const auto p = project();
+    T_VyberKonstrukce dlg;
+    dlg.Prepare(p);
+    showActive(&dlg);
+    dlg.acStrom->trigger();
+    EXPECT_TRUE(dlg.Strom());
+    QTreeView *view = dlg.grMaterial;
+    QAbstractItemModel *m = view->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "N01.01 Sklad (2)");
+    EXPECT_EQ(m->index(1, 0).data().toString(), "N01.02 Kancelář (1)");
+    EXPECT_TRUE(view->isFirstColumnSpanned(0, QModelIndex()));
+    const QModelIndex stena = m->index(1, 2, m->index(0, 0));
+    EXPECT_EQ(stena.data().toString(), "Stěna");
+
+    // Clicks on rows mark as in the flat grid; a click on a node marks nothing.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->visualRect(stena).center());
+    EXPECT_EQ(dlg.Picker()->Material().MarkedIds(), QStringList{"11"});
+    EXPECT_EQ(stena.siblingAtColumn(0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      view->visualRect(m->index(1, 2)).center());
+    EXPECT_EQ(dlg.Picker()->Material().MarkedIds(), QStringList{"11"});
+    // The compartment commands act on the focused row's compartment.
+    view->setCurrentIndex(stena);
+    dlg.acVyberK->trigger();
+    EXPECT_EQ(dlg.Picker()->Material().MarkedIds(), (QStringList{"11", "13"}));
+
+    dlg.acStrom->trigger();
+    EXPECT_EQ(view->model()->rowCount(), 3);
 }
 
 TEST(PickerJindeDlgTest, TheFilterRowNarrowsTheGrid)

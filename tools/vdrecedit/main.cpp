@@ -4,7 +4,7 @@
 //
 //   vdrecedit DIR full|mini [NAME]   the full or compact editor on the record NAME
 //   vdrecedit DIR typ                 the construction type dialog
-//   vdrecedit DIR picker              the picker, over a small sample project
+//   vdrecedit DIR picker [strom]      the picker over a small sample project (grouped)
 //
 // DIR holds "Velodan.db" (made by vddb). Descriptions without text get a
 // short sample text, so the editor has something to show.
@@ -122,6 +122,8 @@ int main(int argc, char **argv)
         dlg->setWindowTitle(QStringLiteral("Výběr konstrukce pro použití v PU \"N01.02/N01 Kanceláře\""));
         dlg->Prepare(project);
         dlg->ClickRow(false, 0, Qt::AltModifier, false);
+        if (args.size() > 2 && args[2] == QLatin1String("strom"))
+            dlg->SetStrom(true);
         window = std::move(dlg);
     } else {
         std::fprintf(stderr, "Neznámé okno: %s\n", qPrintable(what));

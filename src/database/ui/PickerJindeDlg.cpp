@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableView>
+#include <QTreeView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -136,6 +136,121 @@ bool tPickerProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return false;
 }
 
+// --- tPickerGroupModel ---------------------------------------------------------------------
+
+namespace {
+constexpr quintptr kNode = 0;
+
+// A compartment node's caption spans the row; the rows below it open.
+void showTree(QTreeView *view)
+{
+    QAbstractItemModel *m = view->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        view->setFirstColumnSpanned(r, QModelIndex(), true);
+    view->expandAll();
+}
+} // namespace
+
+tPickerGroupModel::tPickerGroupModel(QSortFilterProxyModel *rows, QObject *parent)
+    : QAbstractItemModel(parent), fRows(rows)
+{
+    const auto reset = [this] {
+        beginResetModel();
+        rebuild();
+        endResetModel();
+    };
+    connect(fRows, &QAbstractItemModel::layoutChanged, this, reset);
+    connect(fRows, &QAbstractItemModel::modelReset, this, reset);
+    connect(fRows, &QAbstractItemModel::rowsInserted, this, reset);
+    connect(fRows, &QAbstractItemModel::rowsRemoved, this, reset);
+    connect(fRows, &QAbstractItemModel::dataChanged, this, [this] {
+        for (int g = 0; g < fGroups.size(); ++g)
+            if (!fGroups[g].Rows.isEmpty())
+                emit dataChanged(index(0, 0, index(g, 0)), index(int(fGroups[g].Rows.size()) - 1, 0, index(g, 0)),
+                                 {Qt::CheckStateRole});
+    });
+    rebuild();
+}
+
+void tPickerGroupModel::rebuild()
+{
+    fGroups.clear();
+    QHash<QString, int> at;
+    for (int r = 0; r < fRows->rowCount(); ++r) {
+        const QString name = fRows->index(r, 1).data().toString();
+        auto it = at.find(name);
+        if (it == at.end()) {
+            it = at.insert(name, int(fGroups.size()));
+            fGroups.append({name, {}});
+        }
+        fGroups[*it].Rows << r;
+    }
+}
+
+QModelIndex tPickerGroupModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return row >= 0 && row < fGroups.size() ? createIndex(row, column, kNode) : QModelIndex();
+    if (parent.internalId() != kNode)
+        return {};
+    const int g = parent.row();
+    return row >= 0 && row < fGroups[g].Rows.size() ? createIndex(row, column, quintptr(g + 1)) : QModelIndex();
+}
+
+QModelIndex tPickerGroupModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || child.internalId() == kNode)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, kNode);
+}
+
+int tPickerGroupModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(fGroups.size());
+    if (parent.internalId() == kNode && parent.column() == 0)
+        return int(fGroups[parent.row()].Rows.size());
+    return 0;
+}
+
+int tPickerGroupModel::columnCount(const QModelIndex &) const
+{
+    return fRows->columnCount();
+}
+
+int tPickerGroupModel::RowOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.internalId() == kNode)
+        return -1;
+    return fGroups[int(index.internalId() - 1)].Rows.value(index.row(), -1);
+}
+
+QVariant tPickerGroupModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (index.internalId() == kNode) {
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return QStringLiteral("%1 (%2)").arg(fGroups[index.row()].Name).arg(fGroups[index.row()].Rows.size());
+        return {};
+    }
+    return fRows->index(RowOf(index), index.column()).data(role);
+}
+
+QVariant tPickerGroupModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return fRows->headerData(section, orientation, role);
+}
+
+Qt::ItemFlags tPickerGroupModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.internalId() == kNode)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return fRows->index(RowOf(index), index.column()).flags();
+}
+
 // --- T_VyberKonstrukce -------------------------------------------------------------------
 
 T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
@@ -155,6 +270,8 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
     acOdeberK = make("acOdeberK", QStringLiteral("Odeber konstrukci celého PU"), QStringLiteral("Odebere konstrukci celého PU"));
     acVyberDverePU = make("acVyberDverePU", QStringLiteral("Vybere dveře celého PU"));
     acOdeberDverePU = make("acOdeberDverePU", QStringLiteral("Odebere dveře celého PU"));
+    acStrom = make("acStrom", QStringLiteral("Strom"), QStringLiteral("Zobrazit stromovou strukturu"));
+    acStrom->setCheckable(true);
     acOK = make("acOK", QStringLiteral("&OK"));
     acStorno = make("acStorno", QStringLiteral("&Storno"));
     barVyber = new QToolBar(this);
@@ -163,6 +280,8 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
     barVyber->addActions({acVyberK, acOdeberK});
     barVyber->addSeparator();
     barVyber->addActions({acVyberDverePU, acOdeberDverePU});
+    barVyber->addSeparator();
+    barVyber->addAction(acStrom);
     v->addWidget(barVyber);
 
     spSplitter = new QSplitter(Qt::Vertical, this);
@@ -193,6 +312,7 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
     connect(acOdeberK, &QAction::triggered, this, [this] { markFocused(false, false); });
     connect(acVyberDverePU, &QAction::triggered, this, [this] { markFocused(true, true); });
     connect(acOdeberDverePU, &QAction::triggered, this, [this] { markFocused(true, false); });
+    connect(acStrom, &QAction::toggled, this, [this](bool on) { SetStrom(on); });
     connect(acOK, &QAction::triggered, this, &QDialog::accept);
     connect(acStorno, &QAction::triggered, this, &QDialog::reject);
     connect(btOK, &QPushButton::clicked, acOK, &QAction::trigger);
@@ -207,7 +327,7 @@ T_VyberKonstrukce::~T_VyberKonstrukce()
     delete spSplitter;
 }
 
-QWidget *T_VyberKonstrukce::makeGrid(bool uzavery, QTableView *&view, QLineEdit *&filter, QLabel *&nav)
+QWidget *T_VyberKonstrukce::makeGrid(bool uzavery, QTreeView *&view, QLineEdit *&filter, QLabel *&nav)
 {
     auto *panel = new QWidget(this);
     panel->setObjectName(uzavery ? QStringLiteral("pnUzavery") : QStringLiteral("pnMaterial"));
@@ -217,15 +337,17 @@ QWidget *T_VyberKonstrukce::makeGrid(bool uzavery, QTableView *&view, QLineEdit 
     filter->setObjectName(uzavery ? QStringLiteral("edFiltrUzavery") : QStringLiteral("edFiltrMaterial"));
     filter->setPlaceholderText(QStringLiteral("Zde múžete položky filtrovat"));
     filter->setClearButtonEnabled(true);
-    view = new QTableView(panel);
+    view = new QTreeView(panel);
     view->setObjectName(uzavery ? QStringLiteral("grUzavery") : QStringLiteral("grMaterial"));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setItemsExpandable(true);
+    view->header()->setStretchLastSection(true);
+    view->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
     nav = new QLabel(panel);
@@ -233,7 +355,7 @@ QWidget *T_VyberKonstrukce::makeGrid(bool uzavery, QTableView *&view, QLineEdit 
     v->addWidget(filter);
     v->addWidget(view, 1);
     v->addWidget(nav);
-    QHeaderView *header = view->horizontalHeader();
+    QHeaderView *header = view->header();
     connect(header, &QHeaderView::customContextMenuRequested, this, [this, header, uzavery](const QPoint &p) {
         QMenu menu(this);
         const auto columns = tPickerModel::Columns(uzavery);
@@ -258,7 +380,7 @@ void T_VyberKonstrukce::Prepare(const tProjectConstructions &source)
 {
     fPicker = std::make_unique<tPickerJinde>(source);
     for (bool uzavery : {false, true}) {
-        QTableView *view = uzavery ? grUzavery : grMaterial;
+        QTreeView *view = uzavery ? grUzavery : grMaterial;
         tPickerProxy *proxy = uzavery ? fProxyUzavery : fProxyMaterial;
         auto &model = uzavery ? fModelUzavery : fModelMaterial;
         view->setModel(nullptr);
@@ -266,17 +388,27 @@ void T_VyberKonstrukce::Prepare(const tProjectConstructions &source)
         model = std::make_unique<tPickerModel>(uzavery ? fPicker->Uzavery() : fPicker->Material(), uzavery);
         proxy->setSourceModel(model.get());
         proxy->sort(0);
-        view->setModel(proxy);
+        auto *&group = uzavery ? fGroupUzavery : fGroupMaterial;
+        delete group;
+        group = new tPickerGroupModel(proxy, this);
+        // A filtered or re-sorted tree opens fully again.
+        connect(group, &QAbstractItemModel::modelReset, view, [this, view] {
+            if (fStrom)
+                showTree(view);
+        });
+        view->setModel(fStrom ? static_cast<QAbstractItemModel *>(group) : proxy);
+        if (fStrom)
+            showTree(view);
         const auto columns = tPickerModel::Columns(uzavery);
         for (int c = 0; c < columns.size(); ++c)
-            view->horizontalHeader()->setSectionHidden(c, !columns[c].Visible);
+            view->header()->setSectionHidden(c, !columns[c].Visible);
         view->setColumnWidth(0, 28);
         view->setColumnWidth(1, 170);
         view->setColumnWidth(2, 380);
         view->setColumnWidth(3, 110);
         const QByteArray stored = Tdm::LoadViewFromConfig(layoutId(uzavery));
         if (!stored.isEmpty())
-            view->horizontalHeader()->restoreState(stored);
+            view->header()->restoreState(stored);
         connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { refresh(); });
     }
     pnMaterial->setVisible(fPicker->HasMaterial());
@@ -310,10 +442,48 @@ void T_VyberKonstrukce::saveLayouts()
 {
     if (!fPicker)
         return;
-    Tdm::SaveViewToConfig(grMaterial->horizontalHeader()->saveState(), layoutId(false));
-    Tdm::SaveViewToConfig(grUzavery->horizontalHeader()->saveState(), layoutId(true));
+    Tdm::SaveViewToConfig(grMaterial->header()->saveState(), layoutId(false));
+    Tdm::SaveViewToConfig(grUzavery->header()->saveState(), layoutId(true));
     if (fPicker->HasMaterial() && fPicker->HasUzavery() && gSettingsIni)
         gSettingsIni->WriteInteger(kSection, QStringLiteral("grUzaveryHeight"), pnUzavery->height());
+}
+
+int T_VyberKonstrukce::TableRowOf(bool uzavery, const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    tPickerProxy *proxy = uzavery ? fProxyUzavery : fProxyMaterial;
+    int proxyRow = index.row();
+    if (index.model() == (uzavery ? fGroupUzavery : fGroupMaterial))
+        proxyRow = (uzavery ? fGroupUzavery : fGroupMaterial)->RowOf(index);
+    if (proxyRow < 0)
+        return -1;
+    const QModelIndex i = proxy->index(proxyRow, 0);
+    return i.isValid() ? proxy->mapToSource(i).row() : -1;
+}
+
+void T_VyberKonstrukce::SetStrom(bool on)
+{
+    fStrom = on;
+    if (acStrom->isChecked() != on)
+        acStrom->setChecked(on);
+    if (!fPicker)
+        return;
+    for (bool uzavery : {false, true}) {
+        QTreeView *view = uzavery ? grUzavery : grMaterial;
+        const QByteArray state = view->header()->saveState();
+        QAbstractItemModel *model = on ? static_cast<QAbstractItemModel *>(uzavery ? fGroupUzavery : fGroupMaterial)
+                                       : static_cast<QAbstractItemModel *>(uzavery ? fProxyUzavery : fProxyMaterial);
+        view->setModel(model);
+        view->setRootIsDecorated(on);
+        view->header()->restoreState(state);
+        // The rows below a node are indented; their check boxes stay in sight.
+        view->setColumnWidth(0, on ? 28 + 2 * view->indentation() : 28);
+        if (on)
+            showTree(view);
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { refresh(); });
+    }
+    refresh();
 }
 
 int T_VyberKonstrukce::TableRow(bool uzavery, int viewRow) const
@@ -340,8 +510,8 @@ void T_VyberKonstrukce::ClickRow(bool uzavery, int tableRow, Qt::KeyboardModifie
 
 void T_VyberKonstrukce::markFocused(bool uzavery, bool mark)
 {
-    QTableView *view = uzavery ? grUzavery : grMaterial;
-    const int row = view->currentIndex().isValid() ? TableRow(uzavery, view->currentIndex().row()) : -1;
+    QTreeView *view = uzavery ? grUzavery : grMaterial;
+    const int row = TableRowOf(uzavery, view->currentIndex());
     if (!fPicker || row < 0)
         return;
     tPickerTable &table = uzavery ? fPicker->Uzavery() : fPicker->Material();
@@ -356,7 +526,7 @@ bool T_VyberKonstrukce::eventFilter(QObject *watched, QEvent *event)
     const bool inUzavery = watched == grUzavery->viewport() || watched == grUzavery;
     if (!inMaterial && !inUzavery)
         return T_HelpDialog::eventFilter(watched, event);
-    QTableView *view = inUzavery ? grUzavery : grMaterial;
+    QTreeView *view = inUzavery ? grUzavery : grMaterial;
     const bool isViewport = watched == view->viewport();
     if (isViewport
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
@@ -371,13 +541,19 @@ bool T_VyberKonstrukce::eventFilter(QObject *watched, QEvent *event)
             return true;
         view->setFocus();
         view->setCurrentIndex(index);
-        ClickRow(inUzavery, TableRow(inUzavery, index.row()), m->modifiers(),
+        if (view->model()->hasChildren(index.siblingAtColumn(0)) && !index.parent().isValid() && fStrom) {
+            // A compartment node opens and closes; it carries no mark.
+            if (event->type() == QEvent::MouseButtonDblClick || m->position().x() < view->indentation())
+                view->setExpanded(index.siblingAtColumn(0), !view->isExpanded(index.siblingAtColumn(0)));
+            return true;
+        }
+        ClickRow(inUzavery, TableRowOf(inUzavery, index), m->modifiers(),
                  event->type() == QEvent::MouseButtonDblClick);
         return true;
     }
     if (!isViewport && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
         && view->currentIndex().isValid()) {
-        ClickRow(inUzavery, TableRow(inUzavery, view->currentIndex().row()), Qt::ControlModifier, false);
+        ClickRow(inUzavery, TableRowOf(inUzavery, view->currentIndex()), Qt::ControlModifier, false);
         return true;
     }
     return T_HelpDialog::eventFilter(watched, event);
@@ -389,12 +565,16 @@ void T_VyberKonstrukce::refresh()
     acOK->setEnabled(okEnabled);
     btOK->setEnabled(okEnabled);
     for (bool uzavery : {false, true}) {
-        QTableView *view = uzavery ? grUzavery : grMaterial;
+        QTreeView *view = uzavery ? grUzavery : grMaterial;
         tPickerProxy *proxy = uzavery ? fProxyUzavery : fProxyMaterial;
         const int count = proxy->rowCount();
-        const int current = view->currentIndex().isValid() ? view->currentIndex().row() + 1 : 0;
+        int current = 0;
+        if (const int tableRow = TableRowOf(uzavery, view->currentIndex()); tableRow >= 0) {
+            auto *model = (uzavery ? fModelUzavery : fModelMaterial).get();
+            current = proxy->mapFromSource(model->index(tableRow, 0)).row() + 1;
+        }
         (uzavery ? lbNavUzavery : lbNavMaterial)->setText(QStringLiteral("%1 z %2").arg(current).arg(count));
-        const bool focused = view->currentIndex().isValid();
+        const bool focused = TableRowOf(uzavery, view->currentIndex()) >= 0;
         (uzavery ? acVyberDverePU : acVyberK)->setEnabled(focused);
         (uzavery ? acOdeberDverePU : acOdeberK)->setEnabled(focused);
     }

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-class QTableView;
+class QTreeView;
 class QToolBar;
 
 // One table of the picker as a grid model: the mark, then the
@@ -64,6 +64,35 @@ private:
     QString fText;
 };
 
+// The rows of a grid grouped by compartment: a node per compartment (in the
+// order the sorted rows meet them) with its rows below, for "Strom".
+class tPickerGroupModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit tPickerGroupModel(QSortFilterProxyModel *rows, QObject *parent = nullptr);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The row of the sorted, filtered rows behind an index; -1 for a node.
+    int RowOf(const QModelIndex &index) const;
+
+private:
+    struct Group
+    {
+        QString Name;
+        QList<int> Rows;
+    };
+    void rebuild();
+    QSortFilterProxyModel *fRows;
+    QList<Group> fGroups;
+};
+
 // The picker of constructions and closures that other fire compartments of
 // the project use: the user marks rows, OK returns their local IDs.
 class T_VyberKonstrukce : public T_HelpDialog
@@ -83,14 +112,20 @@ public:
     void ClickRow(bool uzavery, int tableRow, Qt::KeyboardModifiers modifiers, bool doubleClick);
     // The table row shown at a grid row (after sorting and filtering).
     int TableRow(bool uzavery, int viewRow) const;
+    // The table row behind an index of a grid (flat or grouped); -1 for a
+    // compartment node.
+    int TableRowOf(bool uzavery, const QModelIndex &index) const;
+    // Groups both grids by compartment, or shows them flat again.
+    void SetStrom(bool on);
+    bool Strom() const { return fStrom; }
 
-    QTableView *grMaterial, *grUzavery;
+    QTreeView *grMaterial, *grUzavery;
     QLineEdit *edFiltrMaterial, *edFiltrUzavery;
     QLabel *lbNavMaterial, *lbNavUzavery, *lbHint;
     QWidget *pnMaterial, *pnUzavery;
     QSplitter *spSplitter;
     QToolBar *barVyber;
-    QAction *acVyberK, *acOdeberK, *acVyberDverePU, *acOdeberDverePU, *acOK, *acStorno;
+    QAction *acVyberK, *acOdeberK, *acVyberDverePU, *acOdeberDverePU, *acStrom, *acOK, *acStorno;
     QPushButton *btOK, *btStorno;
 
     void done(int result) override;
@@ -99,7 +134,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *makeGrid(bool uzavery, QTableView *&view, QLineEdit *&filter, QLabel *&nav);
+    QWidget *makeGrid(bool uzavery, QTreeView *&view, QLineEdit *&filter, QLabel *&nav);
     void markFocused(bool uzavery, bool mark);
     void refresh();
     void saveLayouts();
@@ -107,6 +142,8 @@ private:
     std::unique_ptr<tPickerJinde> fPicker;
     std::unique_ptr<tPickerModel> fModelMaterial, fModelUzavery;
     tPickerProxy *fProxyMaterial, *fProxyUzavery;
+    tPickerGroupModel *fGroupMaterial = nullptr, *fGroupUzavery = nullptr;
+    bool fStrom = false;
 };
 
 // Runs the picker; true on OK with the lists filled.
