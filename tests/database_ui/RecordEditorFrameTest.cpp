@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -264,6 +265,54 @@ TEST_F(RecordEditorFrameTest, PickListsGrowFromTheBoxesAndAreStoredOnClose)
     f->Core().Cancel();
     dlg->reject();
     EXPECT_TRUE(gDBIni->ReadString("EditDB", "edOdolnost", "").split("\r\n").contains("25"));
+}
+
+TEST_F(RecordEditorFrameTest, PresetsAreOfferedForTheirKindOfRecord)
+{
+    auto dlg = open(insert("Deska", kOwn));
+    TfrEditDB *f = dlg->Frame();
+    showActive(dlg.get());
+    // A preset made from the closure's uses...
+    f->cbJeUzaver->click();
+    typeUses(f->edLzePouzitPro, "02.1.b");
+    prompt.inputs = {{true, {"Dveře do chodby"}}};
+    f->AddPreset();
+    EXPECT_EQ(gDBIni->ReadString("Definice", "Dveře do chodby", ""), "02.1.b");
+    EXPECT_EQ(gDBIni->ReadInteger("DefiniceU", "Dveře do chodby", 0), 2);
+    QAction *entry = f->PresetsMenu()->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), "Dveře do chodby");
+    EXPECT_TRUE(entry->isEnabled());
+    // ...is greyed out for a construction that is no closure.
+    f->cbJeUzaver->click();
+    entry = f->PresetsMenu()->actions().value(0);
+    EXPECT_FALSE(entry->isEnabled());
+    // Chosen for a closure, it fills the use box and the record.
+    f->cbJeUzaver->click();
+    f->PresetsMenu()->actions().value(0)->trigger();
+    EXPECT_EQ(f->edLzePouzitPro->text(), "02.1.b");
+    EXPECT_EQ(f->Core().Value("LzePouzitPro").toLongLong(), 2);
+    // Removing an unknown name says so.
+    prompt.inputs = {{true, {"Okna"}}};
+    f->RemovePreset();
+    EXPECT_EQ(prompt.messages.value(0), "Definice \"Okna\" nenalezena!");
+}
+
+TEST_F(RecordEditorFrameTest, ClosingWithUnsavedChangesAsksFirst)
+{
+    auto dlg = open(insert("Deska", kOwn));
+    TfrEditDB *f = dlg->Frame();
+    showActive(dlg.get());
+    typeText(f->edPoznamka, "x");
+    prompt.yesNo = {false};
+    dlg->reject();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(f->Core().Editing());
+    prompt.yesNo = {true};
+    dlg->reject();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(prompt.asked.size(), 2);
+    EXPECT_TRUE(value("SELECT Poznamka FROM Konstrukce WHERE Nazev = 'Deska'").isNull());
 }
 
 TEST_F(RecordEditorFrameTest, TheDialogReopensWhereItWasClosed)
