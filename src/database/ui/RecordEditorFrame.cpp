@@ -722,6 +722,9 @@ void TfrEditDB::showRecord()
     selectLookup(edPodklad, fCore->Value("Podklad"));
     selectLookup(edDlouhyPopis, fCore->Value("DlouhyPopis"));
     edLzePouzitPro->setText(tLiteDataSet::IsNullValue(fCore->Value("LzePouzitPro")) ? QString() : fCore->UseText());
+    // A long list shows from its start, and whole in the tool tip.
+    edLzePouzitPro->setCursorPosition(0);
+    edLzePouzitPro->setToolTip(edLzePouzitPro->text());
     applyMezniMask();
     pnFields->setEnabled(!fCore->ReadOnly() && fCore->HasRecord());
     reLP->setReadOnly(fCore->ReadOnly() || fCore->LPReadOnly() || !fCore->HasRecord());
