@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextCursor>
@@ -244,6 +245,45 @@ TEST_F(RecordEditorFrameTest, TheCompactEditorKeepsItsOwnLayout)
     EXPECT_TRUE(again.findChild<QWidget *>("rowPoznamka")->isVisibleTo(&again));
     T_EditRec fullAgain(*dm);
     EXPECT_FALSE(fullAgain.findChild<QWidget *>("rowPoznamka")->isVisibleTo(&fullAgain));
+}
+
+TEST_F(RecordEditorFrameTest, TheUserArrangesTheFieldsAndMayMakeThatTheDefault)
+{
+    auto dlg = open(insert("Deska", kOwn));
+    TfrEditDB *f = dlg->Frame();
+    whenModal([](QDialog *d) {
+        auto *list = d->findChild<QListWidget *>("lbFields");
+        ASSERT_NE(list, nullptr);
+        for (int r = 0; r < list->count(); ++r)
+            if (list->item(r)->data(Qt::UserRole).toString() == "Poznamka")
+                list->item(r)->setCheckState(Qt::Unchecked);
+        list->setCurrentRow(1);
+        list->takeItem(1); // "Typ" goes to the top
+        auto *typ = new QListWidgetItem("Typ");
+        typ->setData(Qt::UserRole, "Typ");
+        typ->setFlags(typ->flags() | Qt::ItemIsUserCheckable);
+        typ->setCheckState(Qt::Checked);
+        list->insertItem(0, typ);
+        d->accept();
+    });
+    f->CustomizeLayout();
+    EXPECT_FALSE(f->findChild<QWidget *>("rowPoznamka")->isVisibleTo(dlg.get()));
+    EXPECT_EQ(f->Layout().Items().first().Field, "Typ");
+    // Kept in the registry for the next run.
+    tFieldLayout stored({"Nazev", "Typ", "Poznamka"});
+    ASSERT_TRUE(stored.LoadFromRegistry(""));
+    EXPECT_FALSE(stored.IsVisible("Poznamka"));
+
+    prompt.yesNo = {true};
+    f->SaveDefaultLayout();
+    EXPECT_EQ(prompt.asked.last(), "Opravdu chcete uložit stávající vzhled dialogu jako výchozí?");
+    f->Layout().Reset();
+    f->ApplyLayout();
+    EXPECT_TRUE(f->findChild<QWidget *>("rowPoznamka")->isVisibleTo(dlg.get()));
+    prompt.yesNo = {true};
+    f->LoadDefaultLayout();
+    EXPECT_FALSE(f->findChild<QWidget *>("rowPoznamka")->isVisibleTo(dlg.get()));
+    EXPECT_FALSE(gDBIni->ReadString("EditDB", "DefaultLayout", "").isEmpty());
 }
 
 TEST_F(RecordEditorFrameTest, PickListsGrowFromTheBoxesAndAreStoredOnClose)
