@@ -104,6 +104,13 @@ void tEditDBCore::Edit()
 void tEditDBCore::LoadLongDescription()
 {
     const QVariant id = Value(QStringLiteral("DlouhyPopis"));
+    if (!HasRecord()) {
+        // No record left (the last one deleted): no text of another to show.
+        fDocument.clear();
+        fLPReadOnly = true;
+        fLPChanged = false;
+        return;
+    }
     if (tLiteDataSet::IsNullValue(id))
         return;
     fDocument.clear();

@@ -384,6 +384,17 @@ TEST_F(RecordEditorCoreTest, DeletingAskesFirstAndMovesOn)
     EXPECT_EQ(count("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Deska'"), 0);
 }
 
+TEST_F(RecordEditorCoreTest, DeletingTheLastRecordLeavesNoTextOfItBehind)
+{
+    go(insert("Deska", kOwn, 4, 3, int(popisId("Zeď vnitřní"))));
+    QTextCursor(core->Document().body()).insertText("text popisu");
+    prompt.yesNo = {true};
+    EXPECT_TRUE(core->DeleteRecord());
+    EXPECT_FALSE(core->HasRecord());
+    EXPECT_TRUE(core->Document().body()->toPlainText().isEmpty());
+    EXPECT_TRUE(core->LPReadOnly());
+}
+
 TEST_F(RecordEditorCoreTest, MovingBetweenRecordsFollowsTheNavigator)
 {
     insert("A", kOwn);
