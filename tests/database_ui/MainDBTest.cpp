@@ -4,6 +4,7 @@
 #include "DbGrid.h"
 #include "IniFiles.h"
 #include "MainDB.h"
+#include "RecordEditorFrame.h"
 #include "ViewDB.h"
 #include "odolnosti/TabulkyOdolnosti.h"
 
@@ -11,6 +12,8 @@
 #include "RichDocument.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QGroupBox>
 #include <QSplitter>
 #include <QTextBrowser>
@@ -705,3 +708,39 @@ TEST_F(MainDBTest, WithoutTheWindowEachItemGetsAnUnknownRow)
 }
 
 } // namespace
+
+TEST_F(MainDBTest, TheRecordEditorOpensOnTheFocusedConstructionAndFollowsTheMode)
+{
+    InstallRecordEditor();
+    struct Seen { QString kind, name; };
+    QList<Seen> seen;
+    auto closeTheEditor = [&seen] {
+        QTimer::singleShot(0, [&seen] {
+            auto *editor = qobject_cast<T_EditRec *>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            seen << Seen{qobject_cast<T_EditRecMini *>(editor) ? "mini" : "full",
+                         editor->Frame()->Core().Text(QStringLiteral("Nazev"))};
+            editor->reject();
+        });
+    };
+    T_MainDB &w = open();
+    w.UpdateActions();
+    ASSERT_TRUE(w.acEditKonstrukce->isEnabled());
+    ASSERT_TRUE(w.cxGrid1->SelectKey(b));
+    closeTheEditor();
+    w.acEditKonstrukce->trigger();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].kind, "full");
+    EXPECT_EQ(seen[0].name, QStringLiteral("Strop B"));
+
+    tMemTable table = callerTable();
+    w.StartPick(table, items, tzNorma02, true, false);
+    ASSERT_TRUE(w.cxGrid1->SelectKey(a));
+    closeTheEditor();
+    w.acEditKonstrukce->trigger();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].kind, "mini") << "a pick run edits in the compact editor";
+    EXPECT_EQ(seen[1].name, QStringLiteral("Stěna A"));
+    T_MainDB::RecordEditor() = {};
+}

@@ -9,6 +9,7 @@
 #include "FormPlacement.h"
 #include "IniFiles.h"
 #include "NamedLayouts.h"
+#include "RecordEditorFrame.h"
 #include "SlotGuard.h"
 #include "Tdm.h"
 #include "UseRestriction.h"
@@ -1405,6 +1406,8 @@ bool PickConstructions(tMemTable &Table, tZadani TypZadani, bool MultiEdit, bool
 {
     if (!dm || !dm->Enabled())
         return false;
+    if (!T_MainDB::RecordEditor())
+        InstallRecordEditor();
     QString ids;
     if (Table.RowCount() > 0)
         ids = Table.Value(0, QStringLiteral("TabID")).toString();
@@ -1438,6 +1441,8 @@ void EditDatabase(QWidget *parent)
 {
     if (!dm)
         return;
+    if (!T_MainDB::RecordEditor())
+        InstallRecordEditor();
     dm->InRefreshOn();
     T_MainDB window(parent);
     window.SetZadaniKonstrukce(false);

@@ -5,6 +5,8 @@
 #include "HelpDialog.h"
 #include "IniFiles.h"
 #include "LiteDataSet.h"
+#include "MainDB.h"
+#include "RecordEditorGridNav.h"
 #include "RecordEditorRules.h"
 #include "ShowDialog.h"
 #include "SlotGuard.h"
@@ -1149,4 +1151,24 @@ bool NewDBRecord(Tdm &dm, tLiteDataSet *ds, tRecordNavigator *navigator, tEditRe
 bool CopyDBRecord(Tdm &dm, tLiteDataSet *ds, tRecordNavigator *navigator, tEditRecKind kind, QWidget *parent)
 {
     return runEntry(dm, ds, navigator, kind, parent, [](tEditDBCore &core) { core.CopyCurrent(); });
+}
+
+void InstallRecordEditor()
+{
+    T_MainDB::RecordEditor() = [](QWidget *parent, T_MainDB::tRecCommand command, bool mini) {
+        auto *window = qobject_cast<T_MainDB *>(parent);
+        if (!dm || !window)
+            return false;
+        tGridNavigator navigator(window->cxGrid1);
+        const tEditRecKind kind = mini ? tEditRecKind::Mini : tEditRecKind::Full;
+        switch (command) {
+        case T_MainDB::rcNew:
+            return NewDBRecord(*dm, dm->qrEditKonstrukce, &navigator, kind, parent);
+        case T_MainDB::rcCopy:
+            return CopyDBRecord(*dm, dm->qrEditKonstrukce, &navigator, kind, parent);
+        case T_MainDB::rcEdit:
+            break;
+        }
+        return EditDBRecord(*dm, dm->qrEditKonstrukce, &navigator, kind, parent);
+    };
 }

@@ -201,3 +201,9 @@ bool NewDBRecord(Tdm &dm, tLiteDataSet *ds, tRecordNavigator *navigator, tEditRe
                  QWidget *parent = nullptr);
 bool CopyDBRecord(Tdm &dm, tLiteDataSet *ds, tRecordNavigator *navigator, tEditRecKind kind,
                   QWidget *parent = nullptr);
+
+// Gives the database window its record editor (new, edit, copy): the full
+// editor, or the compact one during a pick run, moving through the rows in the
+// order the window's grid shows them. The window's entries install it when no
+// other editor was set.
+void InstallRecordEditor();
