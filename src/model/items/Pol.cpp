@@ -1,5 +1,6 @@
 #include "items/Pol.h"
 
+#include "CalcRun.h"
 #include "CommaText.h"
 #include "Common.h"
 #include "Errors.h"
@@ -17,7 +18,7 @@
 #include <atomic>
 #include <cmath>
 
-bool gLoadingProject = false;
+thread_local bool gLoadingProject = false;
 bool gAutoPaste = false;
 
 namespace {
@@ -492,7 +493,10 @@ void tPol::Vypocet()
 {
     SetErrorStr(QString());
     ErrorStrEx.clear();
-    StopVypocet = false;
+    // Every item's calculation starts here, so a stop reaches rooms and
+    // variants as well as compartments, even one raised before the worker
+    // got this far.
+    TestStop();
     VymazVysledky();
 }
 
@@ -837,6 +841,17 @@ void tPol::WriteProperty()
             }
         }
     }
+}
+
+bool tPol::StopVypocet() const
+{
+    return CalcStopRequested();
+}
+
+void tPol::TestStop() const
+{
+    if (StopVypocet())
+        throw EVypocetZastaven();
 }
 
 void tPol::OverRozsah(double V, double Min, double Max, const QString &iName)
