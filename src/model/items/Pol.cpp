@@ -8,11 +8,9 @@
 #include "Numbers.h"
 #include "Tabulka.h"
 
-#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QMetaProperty>
-#include <QThread>
 #include <QUuid>
 
 #include <atomic>
@@ -295,9 +293,6 @@ void FreeObjectsList(tLines &lines)
 tPol::tPol(const QString &iName, const QString &iID, tDataFile *iData,
            const tPrintObjects *iPrintObjects, const QList<QObject *> &iCtrl)
 {
-    // Loading many items keeps the window responsive.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents();
     for (QObject *c : iCtrl)
         if (c)
             Ctrl.append(c);
