@@ -288,6 +288,21 @@ void FreeObjectsList(tLines &lines)
     lines.clear();
 }
 
+bool CalculateStoringError(tPol *item, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EVypocetZastaven &) {
+        throw;
+    } catch (const Exception &e) {
+        item->SetErrorStr(e.message());
+    } catch (const std::exception &e) {
+        item->SetErrorStr(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 // --- tPol ------------------------------------------------------------------------
 
 tPol::tPol(const QString &iName, const QString &iID, tDataFile *iData,
