@@ -111,6 +111,14 @@ void SetControlBinder(IControlBinder *binder) { gBinder = binder; }
 IPrompt *Prompt() { return gPromptImpl; }
 void SetPrompt(IPrompt *prompt) { gPromptImpl = prompt; }
 
+IVypocetView &ViewOf(IVypocet *window)
+{
+    // Holds nothing, so every thread may share it.
+    static IVypocetView none;
+    IVypocetView *view = window ? window->View() : nullptr;
+    return view ? *view : none;
+}
+
 // --- Standard codes --------------------------------------------------------
 
 tNormy Normy(std::initializer_list<int> codes)
