@@ -298,6 +298,9 @@ void FreeObjectsList(tLines &lines)
 
 bool CalculateStoringError(tPol *item, const std::function<void()> &step)
 {
+    // Some calculations clear their results before they reach tPol::Vypocet;
+    // a run stopped already leaves the item as it was.
+    item->TestStop();
     try {
         step();
         return true;
@@ -509,12 +512,12 @@ void tPol::WorkEx(bool Save)
 
 void tPol::Vypocet()
 {
-    SetErrorStr(QString());
-    ErrorStrEx.clear();
     // Every item's calculation starts here, so a stop reaches rooms and
     // variants as well as compartments, even one raised before the worker
-    // got this far.
+    // got this far; the item is then left as it was.
     TestStop();
+    SetErrorStr(QString());
+    ErrorStrEx.clear();
     VymazVysledky();
 }
 
