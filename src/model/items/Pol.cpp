@@ -204,7 +204,9 @@ tPrintObj::tPrintObj(const QString &name, const QString &longPopis, const QStrin
 QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
 {
     const auto choice = [&](bool lowerAll) -> QString {
-        const int i = pol->ReadInteger(Name);
+        // Read as the file holds it: a print shows what it can and leaves
+        // the refusal of a damaged value to the calculation.
+        const int i = pol->Data->ReadInteger(pol->Section(), Name, 0);
         // An index outside the items (no selection) prints nothing.
         if (i < 0 || i >= Items.size())
             return QString();
