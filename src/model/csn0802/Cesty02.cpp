@@ -42,7 +42,7 @@ tPol *tVarCesty02::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tCesta02>(iName, QStringLiteral("\\Cesta"), Data, w ? w->PrintCesta() : nullptr, this,
-                            w ? QList<QObject *>{w->pnUnikCesta(), w->pcCestyExt()} : QList<QObject *>{});
+                            w ? QList<QObject *>{ViewOf(w).pnUnikCesta(), ViewOf(w).pcCestyExt()} : QList<QObject *>{});
 }
 
 // --- tCesta02 --------------------------------------------------------------------------
@@ -51,7 +51,7 @@ tPol *tCesta02::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tUsekCesty02>(iName, QStringLiteral("\\Úsek cesty"), Data, w ? w->PrintUsekCesty() : nullptr,
-                                this, w ? QList<QObject *>{w->pnCesta()} : QList<QObject *>{});
+                                this, w ? QList<QObject *>{ViewOf(w).pnCesta()} : QList<QObject *>{});
 }
 
 bool tCesta02::KontrolovatMezniDelku()
@@ -250,14 +250,9 @@ void tCesta02::vypocetCesty()
 
 void tCesta02::Vypocet()
 {
-    try {
-        vypocetCesty();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
+    if (!CalculateStoringError(this, [this] { vypocetCesty(); })) {
         WriteStr(QStringLiteral("*Vyhovuje*"), QStringLiteral("ne!"));
-        WriteStr(QStringLiteral("*Error*"), e.message());
+        WriteStr(QStringLiteral("*Error*"), ErrorStr());
     }
 }
 
@@ -292,13 +287,7 @@ void tUsekCesty02::Vypocet()
     tCesta02 *c = Cesta02();
     if (!c || !c->Polozky || c->TypCesty() == 2)
         return;
-    try {
-        vypocetUseku(c);
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    CalculateStoringError(this, [this, c] { vypocetUseku(c); });
 }
 
 void tUsekCesty02::vypocetUseku(tCesta02 *c)

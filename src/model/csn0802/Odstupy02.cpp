@@ -40,7 +40,7 @@ tPol *tVarOdstupu02::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tOdstup02>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
-                             w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
+                             w ? QList<QObject *>{ViewOf(w).pcOdstupy()} : QList<QObject *>{});
 }
 
 // --- tOdstup02 -------------------------------------------------------------------------
@@ -126,13 +126,7 @@ void tOdstup02::vypocetOdstupu()
 
 void tOdstup02::Vypocet()
 {
-    try {
-        vypocetOdstupu();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    CalculateStoringError(this, [this] { vypocetOdstupu(); });
 }
 
 bool tOdstup02::OkVypocet()

@@ -521,12 +521,14 @@ void tUsek04::VynulujKroky()
 
 void tUsek04::Vypocet()
 {
+    // A run stopped already leaves the results of the last one.
+    TestStop();
     VymazVysledky();
     MistniZatizeni = false;
     VynulujKroky();
     SetErrorStr(QString());
     ErrorStrEx.clear();
-    try {
+    CalculateStoringError(this, [this] {
         UrciDruhUseku();
         if (TauE45) {
             Sklad45Zjednodusene();
@@ -562,13 +564,7 @@ void tUsek04::Vypocet()
         else
             Kontroly04();
         ZapisVysledky();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    } catch (const std::exception &e) {
-        SetErrorStr(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 // Which calculation the compartment's code and inputs ask for, and the fire

@@ -28,7 +28,7 @@ tPol *tVarOdstupu04::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tOdstup04>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
-                             w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
+                             w ? QList<QObject *>{ViewOf(w).pcOdstupy()} : QList<QObject *>{});
 }
 
 // --- tOdstup04 -------------------------------------------------------------------------
@@ -178,13 +178,7 @@ void tOdstup04::vypocet()
 
 void tOdstup04::Vypocet()
 {
-    try {
-        vypocet();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    CalculateStoringError(this, [this] { vypocet(); });
 }
 
 bool tOdstup04::OkVypocet()

@@ -1,5 +1,6 @@
 #include "items/Pol.h"
 
+#include "CalcRun.h"
 #include "CommaText.h"
 #include "Common.h"
 #include "Errors.h"
@@ -7,17 +8,16 @@
 #include "Numbers.h"
 #include "Tabulka.h"
 
-#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QMetaProperty>
-#include <QThread>
 #include <QUuid>
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
-bool gLoadingProject = false;
+thread_local bool gLoadingProject = false;
 bool gAutoPaste = false;
 
 namespace {
@@ -103,6 +103,14 @@ void SetControlBinder(IControlBinder *binder) { gBinder = binder; }
 IPrompt *Prompt() { return gPromptImpl; }
 void SetPrompt(IPrompt *prompt) { gPromptImpl = prompt; }
 
+IVypocetView &ViewOf(IVypocet *window)
+{
+    // Holds nothing, so every thread may share it.
+    static IVypocetView none;
+    IVypocetView *view = window ? window->View() : nullptr;
+    return view ? *view : none;
+}
+
 // --- Standard codes --------------------------------------------------------
 
 tNormy Normy(std::initializer_list<int> codes)
@@ -187,7 +195,9 @@ tPrintObj::tPrintObj(const QString &name, const QString &longPopis, const QStrin
 QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
 {
     const auto choice = [&](bool lowerAll) -> QString {
-        const int i = pol->ReadInteger(Name);
+        // Read as the file holds it: a print shows what it can and leaves
+        // the refusal of a damaged value to the calculation.
+        const int i = pol->Data->ReadInteger(pol->Section(), Name, 0);
         // An index outside the items (no selection) prints nothing.
         if (i < 0 || i >= Items.size())
             return QString();
@@ -280,14 +290,29 @@ void FreeObjectsList(tLines &lines)
     lines.clear();
 }
 
+bool CalculateStoringError(tPol *item, const std::function<void()> &step)
+{
+    // Some calculations clear their results before they reach tPol::Vypocet;
+    // a run stopped already leaves the item as it was.
+    item->TestStop();
+    try {
+        step();
+        return true;
+    } catch (const EVypocetZastaven &) {
+        throw;
+    } catch (const Exception &e) {
+        item->SetErrorStr(e.message());
+    } catch (const std::exception &e) {
+        item->SetErrorStr(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 // --- tPol ------------------------------------------------------------------------
 
 tPol::tPol(const QString &iName, const QString &iID, tDataFile *iData,
            const tPrintObjects *iPrintObjects, const QList<QObject *> &iCtrl)
 {
-    // Loading many items keeps the window responsive.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents();
     for (QObject *c : iCtrl)
         if (c)
             Ctrl.append(c);
@@ -479,9 +504,12 @@ void tPol::WorkEx(bool Save)
 
 void tPol::Vypocet()
 {
+    // Every item's calculation starts here, so a stop reaches rooms and
+    // variants as well as compartments, even one raised before the worker
+    // got this far; the item is then left as it was.
+    TestStop();
     SetErrorStr(QString());
     ErrorStrEx.clear();
-    StopVypocet = false;
     VymazVysledky();
 }
 
@@ -671,16 +699,31 @@ QString tPol::ReadStr(const QString &iLine, const QString &aFormat)
 
 double tPol::ReadFloat(const QString &iLine)
 {
-    QString s = RemoveBlanks(ReadStr(iLine, QString()));
-    if (s.isEmpty())
-        s = QStringLiteral("0");
+    const QString text = ReadStr(iLine, QString());
+    const QString s = RemoveBlanks(text);
+    if (TrimBlanks(s).isEmpty())
+        return 0.0;
     double v;
-    return TryStrToFloat(s, v) ? v : 0.0;
+    if (!TryStrToFloat(s, v))
+        Error(Format(QStringLiteral("Hodnota \"%s\" v poli \"%s\" není konečné číslo"), {text.trimmed(), iLine}));
+    // Computed values keep their own sentinels (1e100 for "no limit").
+    const bool vypocteno = iLine.startsWith(u'*') || iLine.startsWith(u'<');
+    if (!vypocteno && std::fabs(v) > kMaxCislo)
+        Error(Format(QStringLiteral("Hodnota \"%s\" v poli \"%s\" je mimo rozsah (nejvýše %n)"),
+                     {text.trimmed(), iLine, kMaxCislo}));
+    return v;
 }
 
 int tPol::ReadInteger(const QString &iLine)
 {
-    return Data->ReadInteger(Section(), iLine, 0);
+    const QString text = Data->ReadString(Section(), iLine, QString());
+    if (TrimBlanks(text).isEmpty())
+        return 0;
+    int v;
+    if (!TryStrToInt(text, v))
+        Error(Format(QStringLiteral("Hodnota \"%s\" v poli \"%s\" není celé číslo v rozsahu %d až %d"),
+                     {text.trimmed(), iLine, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}));
+    return v;
 }
 
 bool tPol::ReadBool(const QString &iLine)
@@ -826,6 +869,17 @@ void tPol::WriteProperty()
             }
         }
     }
+}
+
+bool tPol::StopVypocet() const
+{
+    return CalcStopRequested();
+}
+
+void tPol::TestStop() const
+{
+    if (StopVypocet())
+        throw EVypocetZastaven();
 }
 
 void tPol::OverRozsah(double V, double Min, double Max, const QString &iName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFile.h"
+#include "Errors.h"
 #include "Format.h"
 #include "items/ModelContext.h"
 #include "markup/Tisk.h"
@@ -18,14 +19,32 @@
 
 class tPol;
 
+// Raised when a running calculation sees that its run was asked to stop
+// (CalcRun): the calculation ends without a result and without an error text,
+// and whoever runs it drops the data it worked on.
+class EVypocetZastaven : public Exception
+{
+public:
+    EVypocetZastaven() : Exception(QStringLiteral("Výpočet byl přerušen")) {}
+};
+
 // --- Model globals ---------------------------------------------------------
 
 // The current version of project files.
 constexpr int kVerzeSouboru = 5;
 
-// True while the project window reads a project file: items of a file
-// without a version key then count as version 0.
-extern bool gLoadingProject;
+// The largest magnitude of a number an item reads. Inputs of the standards
+// (areas, loads, lengths, counts) stay far below it, and products of a few
+// of them stay far from overflowing, so a calculation on numbers up to it
+// never makes an infinite result. Above it the data file would write the
+// number in exponent form.
+constexpr double kMaxCislo = 1e15;
+
+// True while the calling thread reads a project file: items of a file without
+// a version key then count as version 0. Each thread has its own, so a worker
+// building its copy of a project and the window loading another never see
+// each other's.
+extern thread_local bool gLoadingProject;
 // One paste command inserts further items without the name dialog.
 extern bool gAutoPaste;
 
@@ -208,7 +227,15 @@ public:
 
     // --- values of the item's section
     QString ReadStr(const QString &iLine, const QString &aFormat);
+    // A number of the section (or a computed value); 0 when there is none.
+    // A text that is no finite number ("NaN", "INF", "1e309", "abc"), or an
+    // input (a name not in asterisks or angle brackets) beyond kMaxCislo,
+    // ends the calculation with an error naming the field and the text, so
+    // that it never turns into 0 or into an infinite result.
     double ReadFloat(const QString &iLine);
+    // An integer of the section; 0 when there is none. A text that is no
+    // integer, or one that does not fit 32 bits, ends the calculation with an
+    // error naming the field and the text.
     int ReadInteger(const QString &iLine);
     bool ReadBool(const QString &iLine);
     QVariant ReadVar(const QString &iLine);
@@ -227,6 +254,14 @@ public:
     QString NamesList();
     void WriteProperty();
 
+    // --- stopping
+    // True when the runner of the run this thread computes for asked it to
+    // stop. The token belongs to the run, not to the item: nothing in a
+    // calculation can clear it.
+    bool StopVypocet() const;
+    // Raises EVypocetZastaven when StopVypocet holds.
+    void TestStop() const;
+
     // --- checks
     void OverRozsah(double V, double Min, double Max, const QString &iName);
 
@@ -242,8 +277,6 @@ public:
     int NormaKontrukce() const;
 
     // The item's identity, its project file and the controls it binds.
-    // Raised by the interface thread to end a running calculation.
-    std::atomic<bool> StopVypocet{false};
     bool Active = false;
     QList<QObject *> Ctrl;
     tDataFile *Data = nullptr;
@@ -276,6 +309,12 @@ T *NewPol(Args &&...args)
     }
     return p;
 }
+
+// Runs a step of a calculation whose error belongs to Item: a stop of the run
+// (EVypocetZastaven), raised already or while the step runs, passes through;
+// any other error, the program's own or the library's, becomes Item's error
+// text. False when the step failed.
+bool CalculateStoringError(tPol *item, const std::function<void()> &step);
 
 // The item factory of a list: an item from a name or a GUID text.
 using tNewPol = std::function<tPol *(const QString &iName)>;

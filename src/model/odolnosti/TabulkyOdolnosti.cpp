@@ -4,6 +4,8 @@
 #include "Numbers.h"
 #include "odolnosti/VyberOdolnosti.h"
 
+#include <mutex>
+
 std::unique_ptr<T_TabulkyOdolnosti> gTabulkyOdolnosti;
 
 namespace {
@@ -294,6 +296,10 @@ tOdolnostiStorage *OdolnostiStorage()
 
 void VytvorTabulkyOdolnosti()
 {
+    // The program creates the tables at start-up; a first use on another
+    // thread before that must not create them twice.
+    static std::mutex creation;
+    const std::lock_guard lock(creation);
     if (!gTabulkyOdolnosti)
         gTabulkyOdolnosti = std::make_unique<T_TabulkyOdolnosti>();
 }

@@ -1,5 +1,6 @@
 #include "usek/Odstup.h"
 
+#include "CalcRun.h"
 #include "Common.h"
 #include "Errors.h"
 #include "Format.h"
@@ -37,22 +38,22 @@ void tVarOdstupu::Read()
 {
     tVarianta::Read();
     if (IVypocet *w = Okno())
-        if (QObject *p = w->pcOdstupy())
-            w->SetVisible(p, Polozky && Polozky->Count() > 0);
+        if (QObject *p = ViewOf(w).pcOdstupy())
+            ViewOf(w).SetVisible(p, Polozky && Polozky->Count() > 0);
 }
 
 tSeznam2 *tVarOdstupu::CreateSeznam()
 {
     IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
-                        [this](const QString &n) { return CreatePol(n); }, w ? w->lbOdstupy() : nullptr);
+                        [this](const QString &n) { return CreatePol(n); }, w ? ViewOf(w).lbOdstupy() : nullptr);
 }
 
 tPol *tVarOdstupu::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tOdstup>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
-                           w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
+                           w ? QList<QObject *>{ViewOf(w).pcOdstupy()} : QList<QObject *>{});
 }
 
 tOdstup *tVarOdstupu::rOdstup(int I)
@@ -126,8 +127,8 @@ void tOdstup::Show()
     tPolozka::Show();
     tUsek *u = Usek();
     if (IVypocet *w = u ? u->Owner : nullptr)
-        if (QObject *p = w->pcOdstupy())
-            w->SetVisible(p, true);
+        if (QObject *p = ViewOf(w).pcOdstupy())
+            ViewOf(w).SetVisible(p, true);
 }
 
 double tOdstup::GetPvyp()
@@ -327,7 +328,7 @@ QString tOdstup::GetResult()
 {
     if (!ErrorStr().isEmpty())
         return ErrorStr();
-    QString s = Format(QStringLiteral("Vypočtený odstup d = %s [m]"), {Format(gDistanceFormat, {Vysledek})});
+    QString s = Format(QStringLiteral("Vypočtený odstup d = %s [m]"), {Format(CurrentDistanceFormat(), {Vysledek})});
     const int pro = OdstupPro();
     if (pro == 6) {
         double I = 0;
@@ -342,7 +343,7 @@ QString tOdstup::GetResult()
         if (Sp != 0) {
             if (Spo != 0)
                 s = Format(QStringLiteral("%s,  %s%% požárně otevřených ploch"),
-                           {s, Format(gDistanceFormat, {Spo / Sp * 100})});
+                           {s, Format(CurrentDistanceFormat(), {Spo / Sp * 100})});
             else
                 s = Format(QStringLiteral("%s. Není zadána otevřená požární plocha!"), {s});
         } else {
