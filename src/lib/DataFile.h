@@ -149,3 +149,12 @@ private:
     mutable QHash<QString, qsizetype> m_byName;
     mutable bool m_byNameValid = true;
 };
+
+// Why the existing file cannot be a data file of the program, as a Czech
+// message; empty when it can. Refused are an empty file, binary data (also
+// UTF-16 text without a byte-order mark, whose every other byte is zero), a
+// text without any section, and one cut off in the middle of a line: its last
+// line has no line end and is neither a section nor a type line, the two
+// kinds of line a complete file can end with. Reading such a file would give
+// an empty or partial project that a save would then write over the original.
+QString DataFileProblem(const QString &fileName);
