@@ -130,6 +130,17 @@ void tProjekt::ReadData()
     const bool loading = gLoadingProject;
     gLoadingProject = true;
     const auto restore = qScopeGuard([loading] { gLoadingProject = loading; });
+    ReadSeznamy();
+    const int verze = VerzeDat();
+    if (verze < kVerzeSouboru) {
+        PrevedVerzi(verze, kVerzeSouboru);
+        data->WriteInteger(kDesktop, QStringLiteral("verze"), kVerzeSouboru);
+        SetZmenaFlag();
+    }
+}
+
+void tProjekt::ReadSeznamy()
+{
     // The rooms are read before the compartments that resolve them.
     m_normyMistnosti.clear();
     for (const QString &u : ParseCommaText(data->ReadCommaString(kObjekt, QStringLiteral("Úseky")))) {
@@ -142,12 +153,6 @@ void tProjekt::ReadData()
     }
     mistnosti->Read();
     useky->Read();
-    const int verze = VerzeDat();
-    if (verze < kVerzeSouboru) {
-        PrevedVerzi(verze, kVerzeSouboru);
-        data->WriteInteger(kDesktop, QStringLiteral("verze"), kVerzeSouboru);
-        SetZmenaFlag();
-    }
 }
 
 void tProjekt::PrevedVerzi(int oldVer, int newVer)

@@ -72,9 +72,12 @@ public:
     // than the current version is converted and marked current. Items of a
     // file without a version key count as version 0 meanwhile.
     void ReadData();
+    // The rooms and then the compartments, as the file stores them; no
+    // conversion and no global state, so a worker's copy can be read too.
+    void ReadSeznamy();
     // Converts the whole project, one version at a time: the rooms, then the
     // compartments with their variants.
-    void PrevedVerzi(int oldVer, int newVer);
+    virtual void PrevedVerzi(int oldVer, int newVer);
     // The version under "\Desktop\" "verze"; 0 when the key is missing.
     int VerzeDat();
 
