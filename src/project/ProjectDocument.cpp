@@ -120,7 +120,7 @@ ProjectDocument::ProjectDocument(IDocumentPrompt *prompt, DocumentSettings setti
     TimerZmenyUseku.setInterval(500);
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctuTimer(); });
     connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
-    connect(&TimerAutoSave, &QTimer::timeout, this, [this] { autoSaveTimer(); });
+    connect(&TimerAutoSave, &QTimer::timeout, this, [this] { AutoSave(); });
 }
 
 ProjectDocument::~ProjectDocument()
@@ -424,18 +424,21 @@ bool ProjectDocument::SaveToFile(const QString &iFileName, bool Auto)
     return true;
 }
 
-void ProjectDocument::autoSaveTimer()
+bool ProjectDocument::AutoSave()
 {
-    // A running calculation changes the project under the save's feet.
+    // A running calculation hands its results in later; the copy would miss them.
     if (Pocita() || m_readOnly || m_mode == OpenMode::Read)
-        return;
+        return false;
     try {
         emit Info(QStringLiteral("Ukládám výpočty"));
-        Save(true);
+        const bool saved = Save(true);
         emit Info(QStringLiteral("Uložení hotovo"));
+        return saved;
     } catch (const Exception &e) {
+        // Called from a timer: nothing may leave it.
         if (m_prompt && !dynamic_cast<const EAbort *>(&e))
             m_prompt->ShowError(kPozor, e.message());
+        return false;
     }
 }
 

@@ -132,6 +132,9 @@ public:
     bool Save(bool Auto);
     bool SaveToFile(const QString &iFileName, bool Auto);
     QString AutoSaveFileName(const QString &iFileName = QString()) const;
+    // The autosave timer's tick: the autosave copy, unless the calculation
+    // runs or the file is held elsewhere. Whether it was written.
+    bool AutoSave();
     // The close question and the clean-up; false keeps the window open.
     bool Close();
 
@@ -205,7 +208,6 @@ private:
     void writeBudovy();
     void prevedTypObjektu();
     void timerVypoctuTimer();
-    void autoSaveTimer();
     void showResult(const tVysledekVypoctu &v);
     void clear();
 
