@@ -1,5 +1,6 @@
 #include "Common.h"
 
+#include "CalcRun.h"
 #include "Cp1250.h"
 #include "Errors.h"
 #include "Format.h"
@@ -16,8 +17,6 @@ const QString gNazvySPB[11] = {
     QStringLiteral("IV"),    QStringLiteral("V"),    QStringLiteral("VI"),  QStringLiteral("VII"),
     QStringLiteral("VIII"),  QStringLiteral("IX"),   QStringLiteral("X"),
 };
-QString gResultFormat = QStringLiteral("%n");
-QString gDistanceFormat = QStringLiteral("%n");
 quint16 gLineWidth = 80;
 int gUpdateLockCount = 0;
 
@@ -75,7 +74,7 @@ double RoundByFormat(double x)
 {
     if (!std::isfinite(x))
         return x;
-    const QString text = NormalizeNumberText(Format(gResultFormat, {x}));
+    const QString text = NormalizeNumberText(Format(CurrentResultFormat(), {x}));
     double value = 0;
     if (!TryStrToFloat(text, value))
         throw EConvertError(QStringLiteral("'%1' není platné reálné číslo").arg(text));

@@ -11,10 +11,6 @@ class QObject;
 
 // Names of the fire-safety degrees by number; 0 means unknown.
 extern const QString gNazvySPB[11];
-// Format of displayed results; the main window replaces it from the settings.
-extern QString gResultFormat;
-// Format of separation distances; replaced from the settings likewise.
-extern QString gDistanceFormat;
 // Line width of WrapAtBlanksDefault.
 extern quint16 gLineWidth;
 // Nesting depth of LockUpdate.
@@ -22,9 +18,9 @@ extern int gUpdateLockCount;
 
 // --- Numbers ---
 
-// X as it is displayed: formatted with gResultFormat and read back, so that
-// limits of the standards compare what the user sees. Infinities and NaN pass
-// through unchanged.
+// X as it is displayed: formatted with the result format of the current run
+// (CurrentResultFormat) and read back, so that limits of the standards compare
+// what the user sees. Infinities and NaN pass through unchanged.
 double RoundByFormat(double x);
 
 // S without no-break spaces; of the "." and "," characters the last becomes

@@ -1,3 +1,4 @@
+#include "CalcRun.h"
 #include "Common.h"
 #include "Cp1250.h"
 #include "Errors.h"
@@ -14,7 +15,7 @@ namespace {
 class ResultFormat : public ::testing::Test
 {
 protected:
-    void TearDown() override { gResultFormat = QStringLiteral("%n"); }
+    void TearDown() override { SetResultFormat(QStringLiteral("%n")); }
 };
 
 const QChar kNbsp(0x00A0);
@@ -27,8 +28,8 @@ TEST(Common, GlobalsStartWithTheirDefaults)
     EXPECT_EQ(gNazvySPB[1], "I");
     EXPECT_EQ(gNazvySPB[4], "IV");
     EXPECT_EQ(gNazvySPB[10], "X");
-    EXPECT_EQ(gResultFormat, "%n");
-    EXPECT_EQ(gDistanceFormat, "%n");
+    EXPECT_EQ(GlobalCalcSettings().resultFormat, "%n");
+    EXPECT_EQ(GlobalCalcSettings().distanceFormat, "%n");
     EXPECT_EQ(gLineWidth, 80);
 }
 
@@ -59,9 +60,9 @@ TEST_F(ResultFormat, RoundByFormatRoundsAsDisplayed)
     EXPECT_DOUBLE_EQ(RoundByFormat(-1234567.891), -1234567.89);
     EXPECT_DOUBLE_EQ(RoundByFormat(0.125), 0.13);
     EXPECT_DOUBLE_EQ(RoundByFormat(7.5), 7.5);
-    gResultFormat = QStringLiteral("%.1f");
+    SetResultFormat(QStringLiteral("%.1f"));
     EXPECT_DOUBLE_EQ(RoundByFormat(1234.567), 1234.6);
-    gResultFormat = QStringLiteral("%.0n");
+    SetResultFormat(QStringLiteral("%.0n"));
     EXPECT_DOUBLE_EQ(RoundByFormat(2.5), 3);
 }
 
@@ -75,9 +76,9 @@ TEST_F(ResultFormat, RoundByFormatPassesInfinityThrough)
 
 TEST_F(ResultFormat, RoundByFormatRaisesOnAFormatThatGivesNoNumber)
 {
-    gResultFormat = QStringLiteral("%n m");
+    SetResultFormat(QStringLiteral("%n m"));
     EXPECT_THROW(RoundByFormat(1.0), EConvertError);
-    gResultFormat = QStringLiteral("%d");
+    SetResultFormat(QStringLiteral("%d"));
     EXPECT_THROW(RoundByFormat(1.0), EConvertError);
 }
 
@@ -98,7 +99,7 @@ TEST_F(ResultFormat, CompareRoundedComparesDisplayedValues)
     for (const auto &c : cases)
         EXPECT_EQ(CompareRounded(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 
-    gResultFormat = QStringLiteral("%.3f");
+    SetResultFormat(QStringLiteral("%.3f"));
     EXPECT_EQ(CompareRounded(1.004, 1.001), 1);
 }
 

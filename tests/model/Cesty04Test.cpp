@@ -1,6 +1,7 @@
 #include "VariantFixture.h"
 
 #include "csn0804/Cesty04.h"
+#include "CalcRun.h"
 #include "Common.h"
 
 namespace {
@@ -490,4 +491,23 @@ TEST_F(Routes04, ChangeOfBuildingAfter0802PrintsWithTheOtherFamilysColumns)
         EXPECT_EQ(s->PrintObjects, &okno.usekCesty);
         EXPECT_NE(qobject_cast<tUsekCesty04 *>(s.get()), nullptr);
     }
+}
+
+// A route used to turn the stop of its run into its error text; a stopped run
+// must end without touching the route's result.
+TEST_F(Routes04, AStoppedRunLeavesTheRouteWithoutAnError)
+{
+    typ(0);
+    usek->WriteFloat(QStringLiteral("*Te*"), 2);
+    auto *c = route(QStringLiteral("C1"), 100);
+    auto *s = section(c, QStringLiteral("U1"), 20, 1.7);
+    std::stop_source stop;
+    stop.request_stop();
+    const CalcRun run(stop.get_token());
+    const CalcRunScope scope(run);
+    for (tPol *p : {static_cast<tPol *>(c), static_cast<tPol *>(s)}) {
+        EXPECT_THROW(p->Vypocet(), EVypocetZastaven) << p->Name.toStdString();
+        EXPECT_EQ(p->ErrorStr(), QString()) << p->Name.toStdString();
+    }
+    EXPECT_EQ(str(c, "*Vyhovuje*"), QString());
 }

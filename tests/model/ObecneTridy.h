@@ -42,17 +42,13 @@ inline tUsekObecny::tUsekObecny(const QString &iName, IVypocet *AOwner) : tUsek(
 
 inline void tUsekObecny::Vypocet()
 {
-    try {
+    CalculateStoringError(this, [this] {
         tUsek::Vypocet();
         NajdiKandidaty();
         VypoctiPlochuUseku(50);
         VypoctiKandidaty();
         WriteResult(QStringLiteral("S"), CelyUsek.S);
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    });
     WriteResult(QStringLiteral("OkVypocet"), OkVypocet());
     WriteVypocet();
 }

@@ -1,5 +1,6 @@
 #include "VariantFixture.h"
 
+#include "CalcRun.h"
 #include "Common.h"
 #include "Errors.h"
 #include "usek/Odstup.h"
@@ -165,8 +166,10 @@ TEST_F(Distances, DistanceBeyondTheSearchRangeIsAnError)
 
 TEST_F(Distances, ResultLines)
 {
-    const QString saved = gDistanceFormat;
-    gDistanceFormat = QStringLiteral("%.1f");
+    CalcSettings settings;
+    settings.distanceFormat = QStringLiteral("%.1f");
+    const CalcRun run({}, settings);
+    const CalcRunScope scope(run);
     o->Vysledek = 7.25;
     const struct
     {
@@ -198,7 +201,6 @@ TEST_F(Distances, ResultLines)
               QStringLiteral("Vypočtený odstup d = 7,3 [m]. Iprum = 20,00 [kW/m2]. Spo=10,00[m2], ds=1,50 [m]"));
     o->SetErrorStr(QStringLiteral("Chyba !"));
     EXPECT_EQ(o->GetResult(), QStringLiteral("Chyba !"));
-    gDistanceFormat = saved;
 }
 
 TEST_F(Distances, TableRowsOfAVariant)

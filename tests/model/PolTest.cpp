@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 namespace {
 
 const QString kGuidU = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
@@ -297,6 +300,36 @@ TEST(PolErrors, CalculationRemovesIntermediateValuesOnly)
     EXPECT_FALSE(lines.join(u'\n').contains(QLatin1String("*Te*")));
     for (const char *kept : {"**=2", "*x=3", "<pvyp>=4", "vstup=5"})
         EXPECT_TRUE(lines.contains(QString::fromLatin1(kept))) << kept;
+}
+
+TEST(PolErrors, ACalculationStepStoresItsErrorButLetsAStopThrough)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> step;
+        bool ok;
+        const char *error;
+    } cases[] = {
+        {"success", [] {}, true, ""},
+        {"a Czech error", [] { throw EAbort(QStringLiteral("\"a\" je rovno 0,00 !")); }, false,
+         "\"a\" je rovno 0,00 !"},
+        {"a conversion error", [] { throw EConvertError(QStringLiteral("'x' není platné celé číslo")); },
+         false, "'x' není platné celé číslo"},
+        {"a library error", [] { throw std::out_of_range("mimo"); }, false, "mimo"},
+    };
+    for (const auto &c : cases) {
+        tDataFile f = fileOfVersion(5);
+        auto p = item(f);
+        EXPECT_EQ(CalculateStoringError(p.get(), c.step), c.ok) << c.what;
+        EXPECT_EQ(p->ErrorStr(), QString::fromUtf8(c.error)) << c.what;
+        EXPECT_EQ(p->OkVypocet(), c.ok) << c.what;
+    }
+
+    tDataFile f = fileOfVersion(5);
+    auto p = item(f);
+    EXPECT_THROW(CalculateStoringError(p.get(), [] { throw EVypocetZastaven(); }), EVypocetZastaven);
+    EXPECT_EQ(p->ErrorStr(), QString()) << "a stopped calculation has no error";
 }
 
 // --- standards -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "TablesFixture.h"
 
 #include "usek/Cesta.h"
+#include "CalcRun.h"
 #include "Common.h"
 #include "Ini.h"
 #include "csn0802/Objekty02.h"
@@ -683,9 +684,14 @@ TEST_F(Usek02, StoppedCalculationLeavesNoErrorText)
     setB(QStringLiteral("CzTab"), true);
     load();
     // The window restarts the calculation while c is being shown.
-    u->OnSetC = [this](double) { u->StopVypocet = true; };
-    EXPECT_THROW(u->Vypocet(), EVypocetZastaven);
-    EXPECT_EQ(u->ErrorStr(), QString());
+    {
+        std::stop_source stop;
+        const CalcRun run(stop.get_token());
+        const CalcRunScope scope(run);
+        u->OnSetC = [&stop](double) { stop.request_stop(); };
+        EXPECT_THROW(u->Vypocet(), EVypocetZastaven);
+        EXPECT_EQ(u->ErrorStr(), QString());
+    }
     u->OnSetC = nullptr;
     vypocet();
 }

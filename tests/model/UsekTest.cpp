@@ -2,6 +2,7 @@
 #include "UsekFixture.h"
 
 #include "usek/Cesta.h"
+#include "CalcRun.h"
 #include "Common.h"
 #include "usek/Odstup.h"
 #include "usek/Vetrani.h"
@@ -317,32 +318,75 @@ TEST_F(Compartment, ZeroFireLoadBecomesAnErrorText)
 
 // --- stopping -------------------------------------------------------------------------------------
 
-TEST_F(Compartment, StopFlagEndsTheCalculationWithoutResults)
+TEST_F(Compartment, StopOfTheRunEndsTheCalculationWithoutResults)
 {
+    enum When { beforeStart, beforeNextRoom, inSearch };
     const struct
     {
         const char *what;
-        bool inSearch;
-    } cases[] = {{"before the next room", false}, {"inside the candidate search", true}};
+        When when;
+        int roomsComputed;
+    } cases[] = {
+        // A stop raised before the worker reaches the compartment is not lost.
+        {"before the calculation starts", beforeStart, 0},
+        {"before the next room", beforeNextRoom, 1},
+        {"inside the candidate search", inSearch, 3},
+    };
     for (const auto &c : cases) {
         f = tDataFile();
         load({{"A", 100, 10}, {"B", 10, 300}, {"C", 10, 20}});
-        if (c.inSearch)
-            p->room(1)->kandidat = [this](TestMistnost *) {
-                u->StopVypocet = true;
+        std::stop_source stop;
+        const CalcRun run(stop.get_token());
+        const CalcRunScope scope(run);
+        if (c.when == beforeStart)
+            stop.request_stop();
+        else if (c.when == inSearch)
+            p->room(1)->kandidat = [&stop](TestMistnost *) {
+                stop.request_stop();
                 return true;
             };
         else
-            p->room(0)->onVypocet = [this](TestMistnost *) { u->StopVypocet = true; };
+            p->room(0)->onVypocet = [&stop](TestMistnost *) { stop.request_stop(); };
         EXPECT_THROW(u->Vypocet(), EVypocetZastaven) << c.what;
-        EXPECT_EQ(p->room(2)->vypocty, c.inSearch ? 1 : 0) << c.what;
+        int computed = 0;
+        for (int i = 0; i < 3; ++i)
+            computed += p->room(i)->vypocty > 0 ? 1 : 0;
+        EXPECT_EQ(computed, c.roomsComputed) << c.what;
         EXPECT_TRUE(u->ReadStr(ResultKey(QStringLiteral("Plocha")), QString()).isEmpty()) << c.what;
         EXPECT_EQ(u->ErrorStr(), QString()) << c.what;
         p.reset();
     }
 }
 
-TEST(CompartmentThread, RaisedStopFlagEndsTheWorkerAndLeavesTheProjectUntouched)
+TEST_F(Compartment, AStopReachesARoomComputedOnItsOwn)
+{
+    load({{"A", 100, 10}});
+    std::stop_source stop;
+    const CalcRun run(stop.get_token());
+    const CalcRunScope scope(run);
+    stop.request_stop();
+    EXPECT_THROW(p->room(0)->Vypocet(), EVypocetZastaven);
+}
+
+TEST_F(Compartment, OutsideARunNothingStopsAndTheNextRunStartsUnstopped)
+{
+    load({{"A", 100, 10}});
+    {
+        std::stop_source stop;
+        stop.request_stop();
+        const CalcRun run(stop.get_token());
+        const CalcRunScope scope(run);
+        EXPECT_TRUE(u->StopVypocet());
+    }
+    EXPECT_FALSE(u->StopVypocet());
+    u->Vypocet();
+    EXPECT_EQ(u->ErrorStr(), QString());
+    const CalcRun next{std::stop_source().get_token()};
+    const CalcRunScope scope(next);
+    EXPECT_FALSE(u->StopVypocet());
+}
+
+TEST(CompartmentThread, RaisedStopEndsTheWorkerAndLeavesTheProjectUntouched)
 {
     tDataFile original;
     buildProject(original, {{"A", 100, 10}, {"B", 10, 300}, {"C", 10, 20}});
@@ -361,8 +405,11 @@ TEST(CompartmentThread, RaisedStopFlagEndsTheWorkerAndLeavesTheProjectUntouched)
         started.set_value();
         raisedFuture.wait();
     };
+    std::stop_source stop;
+    const CalcRun run(stop.get_token());
     bool stopped = false;
     std::thread worker([&] {
+        const CalcRunScope scope(run);
         try {
             u->Vypocet();
         } catch (const EVypocetZastaven &) {
@@ -370,7 +417,7 @@ TEST(CompartmentThread, RaisedStopFlagEndsTheWorkerAndLeavesTheProjectUntouched)
         }
     });
     started.get_future().wait();
-    u->StopVypocet = true;
+    stop.request_stop();
     raised.set_value();
     worker.join();
 

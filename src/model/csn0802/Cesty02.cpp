@@ -250,14 +250,9 @@ void tCesta02::vypocetCesty()
 
 void tCesta02::Vypocet()
 {
-    try {
-        vypocetCesty();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
+    if (!CalculateStoringError(this, [this] { vypocetCesty(); })) {
         WriteStr(QStringLiteral("*Vyhovuje*"), QStringLiteral("ne!"));
-        WriteStr(QStringLiteral("*Error*"), e.message());
+        WriteStr(QStringLiteral("*Error*"), ErrorStr());
     }
 }
 
@@ -292,13 +287,7 @@ void tUsekCesty02::Vypocet()
     tCesta02 *c = Cesta02();
     if (!c || !c->Polozky || c->TypCesty() == 2)
         return;
-    try {
-        vypocetUseku(c);
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    CalculateStoringError(this, [this, c] { vypocetUseku(c); });
 }
 
 void tUsekCesty02::vypocetUseku(tCesta02 *c)

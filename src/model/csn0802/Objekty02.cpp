@@ -339,16 +339,12 @@ double tUsek02::VypocetC(bool jeVypocetPHP)
 
 void tUsek02::Vypocet()
 {
-    try {
+    CalculateStoringError(this, [this] {
         if (ZjednodusenyVypocet())
             zjednodusenyVypocet();
         else
             plnyVypocet();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    });
 }
 
 void tUsek02::zjednodusenyVypocet()

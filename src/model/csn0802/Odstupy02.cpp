@@ -126,13 +126,7 @@ void tOdstup02::vypocetOdstupu()
 
 void tOdstup02::Vypocet()
 {
-    try {
-        vypocetOdstupu();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    CalculateStoringError(this, [this] { vypocetOdstupu(); });
 }
 
 bool tOdstup02::OkVypocet()

@@ -222,12 +222,9 @@ double tCesta04::tumax34()
 
 void tCesta04::Vypocet()
 {
-    try {
-        vypocet();
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
+    if (!CalculateStoringError(this, [this] { vypocet(); })) {
         WriteStr(QStringLiteral("*Vyhovuje*"), QStringLiteral("ne!"));
-        WriteStr(QStringLiteral("*Error*"), e.message());
+        WriteStr(QStringLiteral("*Error*"), ErrorStr());
     }
 }
 
@@ -344,15 +341,9 @@ tCesta04 *tUsekCesty04::Cesta04() const
 
 void tUsekCesty04::Vypocet()
 {
-    try {
-        vypocet();
-    } catch (const Exception &e) {
-        // The route shows the error of its sections.
-        if (tCesta *c = Cesta())
-            c->SetErrorStr(e.message());
-        else
-            SetErrorStr(e.message());
-    }
+    // The route shows the error of its sections.
+    tCesta *c = Cesta();
+    CalculateStoringError(c ? static_cast<tPol *>(c) : this, [this] { vypocet(); });
 }
 
 void tUsekCesty04::vypocet()

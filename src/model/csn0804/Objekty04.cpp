@@ -476,7 +476,7 @@ void tUsek04::Vypocet()
     VynulujKroky();
     SetErrorStr(QString());
     ErrorStrEx.clear();
-    try {
+    CalculateStoringError(this, [this] {
         Garaze = ReadBool(QStringLiteral("Garaze")) && Norma == 4;
         Norma45 = Norma == 45;
         WriteResult(QStringLiteral("Norma45"), Norma45);
@@ -731,13 +731,7 @@ void tUsek04::Vypocet()
         WriteResult(QStringLiteral("pn"), CelyUsek.pn);
         WriteResult(QStringLiteral("NemusiSmax"), NemusiSmax);
         WriteVypocet();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    } catch (const std::exception &e) {
-        SetErrorStr(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void tUsek04::KontrolaObvodu()

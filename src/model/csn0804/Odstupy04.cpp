@@ -178,13 +178,7 @@ void tOdstup04::vypocet()
 
 void tOdstup04::Vypocet()
 {
-    try {
-        vypocet();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    CalculateStoringError(this, [this] { vypocet(); });
 }
 
 bool tOdstup04::OkVypocet()

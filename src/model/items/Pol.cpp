@@ -1,5 +1,6 @@
 #include "items/Pol.h"
 
+#include "CalcRun.h"
 #include "CommaText.h"
 #include "Common.h"
 #include "Errors.h"
@@ -7,17 +8,15 @@
 #include "Numbers.h"
 #include "Tabulka.h"
 
-#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QMetaProperty>
-#include <QThread>
 #include <QUuid>
 
 #include <atomic>
 #include <cmath>
 
-bool gLoadingProject = false;
+thread_local bool gLoadingProject = false;
 bool gAutoPaste = false;
 
 namespace {
@@ -302,14 +301,26 @@ void FreeObjectsList(tLines &lines)
     lines.clear();
 }
 
+bool CalculateStoringError(tPol *item, const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const EVypocetZastaven &) {
+        throw;
+    } catch (const Exception &e) {
+        item->SetErrorStr(e.message());
+    } catch (const std::exception &e) {
+        item->SetErrorStr(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 // --- tPol ------------------------------------------------------------------------
 
 tPol::tPol(const QString &iName, const QString &iID, tDataFile *iData,
            const tPrintObjects *iPrintObjects, const QList<QObject *> &iCtrl)
 {
-    // Loading many items keeps the window responsive.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
-        QCoreApplication::processEvents();
     for (QObject *c : iCtrl)
         if (c)
             Ctrl.append(c);
@@ -505,7 +516,10 @@ void tPol::Vypocet()
 {
     SetErrorStr(QString());
     ErrorStrEx.clear();
-    StopVypocet = false;
+    // Every item's calculation starts here, so a stop reaches rooms and
+    // variants as well as compartments, even one raised before the worker
+    // got this far.
+    TestStop();
     VymazVysledky();
 }
 
@@ -850,6 +864,17 @@ void tPol::WriteProperty()
             }
         }
     }
+}
+
+bool tPol::StopVypocet() const
+{
+    return CalcStopRequested();
+}
+
+void tPol::TestStop() const
+{
+    if (StopVypocet())
+        throw EVypocetZastaven();
 }
 
 void tPol::OverRozsah(double V, double Min, double Max, const QString &iName)

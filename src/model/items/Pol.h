@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFile.h"
+#include "Errors.h"
 #include "Format.h"
 #include "items/ModelContext.h"
 #include "markup/Tisk.h"
@@ -18,14 +19,25 @@
 
 class tPol;
 
+// Raised when a running calculation sees that its run was asked to stop
+// (CalcRun): the calculation ends without a result and without an error text,
+// and whoever runs it drops the data it worked on.
+class EVypocetZastaven : public Exception
+{
+public:
+    EVypocetZastaven() : Exception(QStringLiteral("Výpočet byl přerušen")) {}
+};
+
 // --- Model globals ---------------------------------------------------------
 
 // The current version of project files.
 constexpr int kVerzeSouboru = 5;
 
-// True while the project window reads a project file: items of a file
-// without a version key then count as version 0.
-extern bool gLoadingProject;
+// True while the calling thread reads a project file: items of a file without
+// a version key then count as version 0. Each thread has its own, so a worker
+// building its copy of a project and the window loading another never see
+// each other's.
+extern thread_local bool gLoadingProject;
 // One paste command inserts further items without the name dialog.
 extern bool gAutoPaste;
 
@@ -227,6 +239,14 @@ public:
     QString NamesList();
     void WriteProperty();
 
+    // --- stopping
+    // True when the runner of the run this thread computes for asked it to
+    // stop. The token belongs to the run, not to the item: nothing in a
+    // calculation can clear it.
+    bool StopVypocet() const;
+    // Raises EVypocetZastaven when StopVypocet holds.
+    void TestStop() const;
+
     // --- checks
     void OverRozsah(double V, double Min, double Max, const QString &iName);
 
@@ -242,8 +262,6 @@ public:
     int NormaKontrukce() const;
 
     // Fields, in their order.
-    // Raised by the interface thread to end a running calculation.
-    std::atomic<bool> StopVypocet{false};
     bool Active = false;
     QList<QObject *> Ctrl;
     tDataFile *Data = nullptr;
@@ -276,6 +294,11 @@ T *NewPol(Args &&...args)
     }
     return p;
 }
+
+// Runs a step of a calculation whose error belongs to Item: a stop of the run
+// (EVypocetZastaven) passes through, any other error, the program's own or
+// the library's, becomes Item's error text. False when the step failed.
+bool CalculateStoringError(tPol *item, const std::function<void()> &step);
 
 // The item factory of a list: an item from a name or a GUID text.
 using tNewPol = std::function<tPol *(const QString &iName)>;

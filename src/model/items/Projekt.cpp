@@ -167,15 +167,7 @@ void tProjekt::PrevedVerzi(int oldVer, int newVer)
 
 void tProjekt::Vypocti(tPol *p)
 {
-    try {
-        p->Vypocet();
-    } catch (const EVypocetZastaven &) {
-        throw;
-    } catch (const Exception &e) {
-        p->SetErrorStr(e.message());
-    } catch (const std::exception &e) {
-        p->SetErrorStr(QString::fromUtf8(e.what()));
-    }
+    CalculateStoringError(p, [p] { p->Vypocet(); });
 }
 
 void tProjekt::VypoctiStrom(tPol *p)

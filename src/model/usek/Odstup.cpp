@@ -1,5 +1,6 @@
 #include "usek/Odstup.h"
 
+#include "CalcRun.h"
 #include "Common.h"
 #include "Errors.h"
 #include "Format.h"
@@ -327,7 +328,7 @@ QString tOdstup::GetResult()
 {
     if (!ErrorStr().isEmpty())
         return ErrorStr();
-    QString s = Format(QStringLiteral("Vypočtený odstup d = %s [m]"), {Format(gDistanceFormat, {Vysledek})});
+    QString s = Format(QStringLiteral("Vypočtený odstup d = %s [m]"), {Format(CurrentDistanceFormat(), {Vysledek})});
     const int pro = OdstupPro();
     if (pro == 6) {
         double I = 0;
@@ -342,7 +343,7 @@ QString tOdstup::GetResult()
         if (Sp != 0) {
             if (Spo != 0)
                 s = Format(QStringLiteral("%s,  %s%% požárně otevřených ploch"),
-                           {s, Format(gDistanceFormat, {Spo / Sp * 100})});
+                           {s, Format(CurrentDistanceFormat(), {Spo / Sp * 100})});
             else
                 s = Format(QStringLiteral("%s. Není zadána otevřená požární plocha!"), {s});
         } else {

@@ -520,12 +520,6 @@ void tUsek::SetNorma34(bool value)
 
 // --- Calculation ----------------------------------------------------------------------
 
-void tUsek::TestStop()
-{
-    if (StopVypocet)
-        throw EVypocetZastaven();
-}
-
 void tUsek::Nuluj(rRiziko &R)
 {
     R = rRiziko();

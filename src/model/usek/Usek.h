@@ -9,15 +9,6 @@ class tSeznamVar;
 class tBudova;
 class tVarianta;
 
-// Raised when a running calculation sees its stop flag: the calculation ends
-// without a result and without an error text, and whoever runs it drops the
-// data it worked on.
-class EVypocetZastaven : public Exception
-{
-public:
-    EVypocetZastaven() : Exception(QStringLiteral("Výpočet byl přerušen")) {}
-};
-
 // The fire compartment: the rooms it groups, its lists of variants, the sums
 // of its fire risk and the generic steps of its calculation. The standard
 // families derive from it and call the steps in their fixed order.
@@ -190,8 +181,6 @@ public:
     int VnejsiVoda = 0;
 
 protected:
-    // Ends the calculation when the stop flag is raised.
-    void TestStop();
     // The floor check of a compartment over several floors without a
     // staircase room.
     bool KontrolaPodlazi();

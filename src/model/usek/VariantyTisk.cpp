@@ -46,9 +46,5 @@ tPol *SelectedPol(tSeznam *list)
 
 void VypocetProTisk(tPol *pol)
 {
-    try {
-        pol->Vypocet();
-    } catch (const Exception &e) {
-        pol->SetErrorStr(e.message());
-    }
+    CalculateStoringError(pol, [pol] { pol->Vypocet(); });
 }

@@ -249,7 +249,7 @@ bool tVetrani::OkVypocet()
 void tVetrani::Vypocet()
 {
     tPol::Vypocet();
-    try {
+    CalculateStoringError(this, [this] {
         Sku = 0;
         for (int i = 0; i < PocetPloch(); ++i) {
             tPlochaKU *p = rPlocha(i);
@@ -284,9 +284,7 @@ void tVetrani::Vypocet()
         WriteResult(QStringLiteral("Sodvod"), Sodvod);
         WriteResult(QStringLiteral("Sprivod"), Sprivod);
         WriteResult(QStringLiteral("PocKlapek"), PocKlapek);
-    } catch (const Exception &e) {
-        SetErrorStr(e.message());
-    }
+    });
 }
 
 void tVetrani::vypocetDin()
