@@ -36,7 +36,7 @@ QStringList resultLines(const QStringList &lines)
 } // namespace
 
 tRunVypocet::tRunVypocet(const tDataFile &data, const QString &usekGUID, quint64 run, tVypocet vypocet)
-    : m_data(data), m_vypocet(std::move(vypocet))
+    : m_data(data), m_vypocet(std::move(vypocet)), m_run(m_stop.get_token())
 {
     m_result.run = run;
     m_result.usekGUID = usekGUID;
@@ -55,10 +55,7 @@ void tRunVypocet::Start()
 
 void tRunVypocet::Stop()
 {
-    m_stop = true;
-    const std::lock_guard lock(m_usekMutex);
-    if (m_usek)
-        m_usek->StopVypocet = true;
+    m_stop.request_stop();
 }
 
 void tRunVypocet::Wait()
@@ -67,25 +64,17 @@ void tRunVypocet::Wait()
         m_thread.join();
 }
 
-void tRunVypocet::SetVypUsek(tUsek *usek)
-{
-    const std::lock_guard lock(m_usekMutex);
-    m_usek = usek;
-    // A stop that came before the compartment was taken still counts.
-    if (m_usek && m_stop)
-        m_usek->StopVypocet = true;
-}
-
 void tRunVypocet::PredejC(double c)
 {
-    if (!m_stop)
+    if (!Terminated())
         emit CSpocitano(m_result.run, c);
 }
 
 void tRunVypocet::execute()
 {
+    const CalcRunScope scope(m_run);
     try {
-        if (!m_stop && m_vypocet)
+        if (!Terminated() && m_vypocet)
             m_vypocet(*this);
     } catch (const EVypocetZastaven &) {
     } catch (const std::exception &e) {
@@ -95,7 +84,7 @@ void tRunVypocet::execute()
         m_result.result = QString::fromUtf8(e.what());
     }
     // A stopped run hands nothing back: its window has moved on.
-    if (!m_stop)
+    if (!Terminated())
         emit Hotovo(m_result);
 }
 
@@ -108,8 +97,6 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     tUsek *u = p.Useky()->UsekByGUID(r.UsekGUID());
     if (!u)
         return;
-    r.SetVypUsek(u);
-    const auto release = qScopeGuard([&r] { r.SetVypUsek(nullptr); });
     if (auto *u02 = qobject_cast<tUsek02 *>(u))
         u02->OnSetC = [&r](double c) { r.PredejC(c); };
     tProjekt::Vypocti(u);

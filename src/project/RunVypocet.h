@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcRun.h"
 #include "DataFile.h"
 
 #include <QObject>
@@ -8,7 +9,7 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
+#include <stop_token>
 #include <thread>
 
 class tUsek;
@@ -30,12 +31,12 @@ struct tVysledekVypoctu
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
 // The calculation of the selected compartment on a worker thread
-// (`tRunVypocet`). It computes on its own copy of the project file, taken on
-// the GUI thread when it is created, so the GUI goes on editing the project
-// meanwhile; it never touches a widget, never runs an event loop and hands
-// its result back through a queued signal. Stop raises its stop flag and the
-// computed compartment's; the worker checks it between its steps and the
-// compartment during its searches.
+// (`tRunVypocet`). It computes on its own copy of the project file and its
+// own snapshot of the settings, both taken on the GUI thread when it is
+// created, so the GUI goes on editing the project meanwhile; it never touches
+// a widget, never runs an event loop and hands its result back through a
+// queued signal. Stop raises the run's one stop token, which every item of
+// the calculation tests and nothing can clear.
 class tRunVypocet : public QObject
 {
     Q_OBJECT
@@ -51,16 +52,13 @@ public:
     void Stop();
     // Waits for the worker to end; never processes events.
     void Wait();
-    bool Terminated() const { return m_stop.load(); }
+    bool Terminated() const { return m_stop.stop_requested(); }
     quint64 Run() const { return m_result.run; }
 
     // For the calculation on the worker.
     tDataFile &Data() { return m_data; }
     const QString &UsekGUID() const { return m_result.usekGUID; }
     tVysledekVypoctu &Vysledek() { return m_result; }
-    // The compartment being computed (null when none), so that Stop reaches
-    // its flag.
-    void SetVypUsek(tUsek *usek);
     // Hands the coefficient c of a ČSN 73 0802 compartment to the GUI thread.
     void PredejC(double c);
 
@@ -79,8 +77,7 @@ private:
     tDataFile m_data;
     tVysledekVypoctu m_result;
     tVypocet m_vypocet;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_usekMutex;
-    tUsek *m_usek = nullptr;
+    std::stop_source m_stop;
+    CalcRun m_run;
     std::thread m_thread;
 };

@@ -8,9 +8,11 @@
 #include "Numbers.h"
 #include "Tabulka.h"
 
+#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QMetaProperty>
+#include <QThread>
 #include <QUuid>
 
 #include <atomic>
