@@ -1,11 +1,17 @@
 #include "QtPrinters.h"
 #include "RichDocument.h"
 #include "TestMain.h"
+#include "items/ModelStartup.h"
 #include "markup/Tisk.h"
+#include "odolnosti/TabulkyOdolnosti.h"
+#include "tables/TabulkaPHP.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -117,10 +123,11 @@ TEST(PrintSubst, TokensAreReplacedOnlyWhereTheyStandAlone)
 TEST(PrintSubst, BuiltInListHoldsFortyLinesInOrder)
 {
     LoadPrintSubst();
-    ASSERT_EQ(gPrintSubst.size(), 40);
-    EXPECT_EQ(gPrintSubst.first(), "Tau em=^5t^0^-em^#");
-    EXPECT_EQ(gPrintSubst[8], "m2=m^+2^#");
-    EXPECT_EQ(gPrintSubst.last(), "P_2=p^-2^#");
+    const QStringList subst = PrintSubst();
+    ASSERT_EQ(subst.size(), 40);
+    EXPECT_EQ(subst.first(), "Tau em=^5t^0^-em^#");
+    EXPECT_EQ(subst[8], "m2=m^+2^#");
+    EXPECT_EQ(subst.last(), "P_2=p^-2^#");
 }
 
 TEST(PrintSubst, FileBesideTheProgramReplacesTheList)
@@ -135,8 +142,32 @@ TEST(PrintSubst, FileBesideTheProgramReplacesTheList)
     }
     LoadPrintSubst();
     QFile::remove(path);
-    EXPECT_EQ(gPrintSubst, QStringList({QStringLiteral("Tau=čas"), "kPa=k^BPa^B"}));
+    EXPECT_EQ(PrintSubst(), QStringList({QStringLiteral("Tau=čas"), "kPa=k^BPa^B"}));
     EXPECT_EQ(ApplyPrintSubst("10 kPa, 5 m2, Tau"), QStringLiteral("10 k^BPa^B, 5 m2, čas"));
     LoadPrintSubst();
-    EXPECT_EQ(gPrintSubst.size(), 40) << "without the file the built-in list is back";
+    EXPECT_EQ(PrintSubst().size(), 40) << "without the file the built-in list is back";
+}
+
+TEST(PrintSubst, LoadingAtStartUpLeavesNothingForAWorkerToCreate)
+{
+    FreeTabulkyOdolnosti();
+    FreeTabulkaPHP();
+    LoadModelData();
+    EXPECT_NE(gTabulkyOdolnosti, nullptr);
+    EXPECT_NE(gTabulkaPHP, nullptr);
+    EXPECT_EQ(PrintSubst().size(), 40);
+
+    // Workers printing while the list is loaded again all read a whole list
+    // (the tsan preset watches this test for a race).
+    QList<QString> seen(4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&seen, i] { seen[i] = ApplyPrintSubst(QStringLiteral("5 m2")); });
+    LoadPrintSubst();
+    for (std::thread &t : threads)
+        t.join();
+    for (const QString &s : std::as_const(seen))
+        EXPECT_EQ(s, QStringLiteral("5 m^+2^#"));
+    FreeTabulkyOdolnosti();
+    FreeTabulkaPHP();
 }

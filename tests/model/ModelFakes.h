@@ -182,9 +182,9 @@ public:
 };
 
 // One project window with its calculation window: the window-free project
-// with test classes for its items, panels to bind and show, and a record of
-// what the model asked of the windows.
-class FakeProject : public tProjekt
+// with test classes for its items, the view's panels to bind and show, and a
+// record of what the model asked of the windows.
+class FakeProject : public tProjekt, public IVypocetView
 {
 public:
     explicit FakeProject(tDataFile *data) : tProjekt(data)
@@ -217,6 +217,12 @@ public:
         tProjekt::SetZmenaFlag();
         ++changes;
     }
+    IVypocet *Soused() override { return soused; }
+    IVypocetView *View() override { return this; }
+
+    // IVypocetView
+    IListBox *MistnostiU() override { return &roomsOfUsek; }
+    QList<tOtvor> *lbOtvory() override { return &otvory; }
     QObject *pnZadani() override { return &usekPanel; }
     QObject *ParentU() override { return &usekPlace; }
     QObject *sxMistnost() override { return &roomPanel; }
@@ -228,9 +234,10 @@ public:
     void ClearCesty() override { ++clearedCesty; }
     void ClearOdstupy() override { ++clearedOdstupy; }
     void ClearVetrani() override { ++clearedVetrani; }
-    IVypocet *Soused() override { return soused; }
     void SetVisible(QObject *panel, bool visible) override { shown[panel] = visible; }
 
+    FakeListBox roomsOfUsek{13};
+    QList<tOtvor> otvory;
     FakeContainer usekPanel, usekPlace, roomPanel, roomPlace;
     FakeListBox cestySubBox{24, QStringLiteral("Cesta %d")};
     FakeListBox routeBox{25}, sectionBox{26}, distanceBox{27}, ventBox{28};

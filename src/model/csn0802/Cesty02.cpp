@@ -42,7 +42,7 @@ tPol *tVarCesty02::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tCesta02>(iName, QStringLiteral("\\Cesta"), Data, w ? w->PrintCesta() : nullptr, this,
-                            w ? QList<QObject *>{w->pnUnikCesta(), w->pcCestyExt()} : QList<QObject *>{});
+                            w ? QList<QObject *>{ViewOf(w).pnUnikCesta(), ViewOf(w).pcCestyExt()} : QList<QObject *>{});
 }
 
 // --- tCesta02 --------------------------------------------------------------------------
@@ -51,7 +51,7 @@ tPol *tCesta02::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tUsekCesty02>(iName, QStringLiteral("\\Úsek cesty"), Data, w ? w->PrintUsekCesty() : nullptr,
-                                this, w ? QList<QObject *>{w->pnCesta()} : QList<QObject *>{});
+                                this, w ? QList<QObject *>{ViewOf(w).pnCesta()} : QList<QObject *>{});
 }
 
 bool tCesta02::KontrolovatMezniDelku()

@@ -40,7 +40,7 @@ tPol *tVarOdstupu02::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tOdstup02>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
-                             w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
+                             w ? QList<QObject *>{ViewOf(w).pcOdstupy()} : QList<QObject *>{});
 }
 
 // --- tOdstup02 -------------------------------------------------------------------------

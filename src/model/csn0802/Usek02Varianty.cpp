@@ -23,7 +23,7 @@ QString tUsek02::SekceVarianty(const QString &usek, const QString &iName) const
 tPol *tUsek02::CreateVarOdstupu(const QString &iName)
 {
     return NewPol<tVarOdstupu02>(iName, QStringLiteral("\\Varinata odstupu"), Data, Owner->PrintVarOdstupu(), this,
-                                 QList<QObject *>{Owner->pnVarOdstupu()});
+                                 QList<QObject *>{ViewOf(Owner).pnVarOdstupu()});
 }
 
 tPol *tUsek02::CreateVarCesty(const QString &iName)
@@ -38,7 +38,7 @@ tPol *tUsek02::CreateVarCesty(const QString &iName)
     if (typ == -1)
         typ = Data->ReadInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("TypCesty"), -1);
 
-    const QList<QObject *> ctrl{Owner->pnVarCesty(), Owner->pnVarCesty2()};
+    const QList<QObject *> ctrl{ViewOf(Owner).pnVarCesty(), ViewOf(Owner).pnVarCesty2()};
     if (typ == 2 && AktNorma() == 342) {
         // Partly protected routes of a change of building are computed after
         // ČSN 73 0804 and printed with the columns of that family's window.

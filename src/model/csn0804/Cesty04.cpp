@@ -80,7 +80,7 @@ tPol *tVarCesty04::CreatePol(const QString &iName)
         print = okno->PrintCesta();
     }
     return NewPol<tCesta04>(iName, QStringLiteral("\\Cesta"), Data, print, this,
-                            w ? QList<QObject *>{w->pnUnikCesta(), w->pcCestyExt()} : QList<QObject *>{});
+                            w ? QList<QObject *>{ViewOf(w).pnUnikCesta(), ViewOf(w).pcCestyExt()} : QList<QObject *>{});
 }
 
 bool tVarCesty04::Tisknout()
@@ -99,7 +99,7 @@ tPol *tCesta04::CreatePol(const QString &iName)
         print = okno->PrintUsekCesty();
     }
     return NewPol<tUsekCesty04>(iName, QStringLiteral("\\Úsek cesty"), Data, print, this,
-                                w ? QList<QObject *>{w->pnCesta()} : QList<QObject *>{});
+                                w ? QList<QObject *>{ViewOf(w).pnCesta()} : QList<QObject *>{});
 }
 
 void tCesta04::InitS1S2S3()

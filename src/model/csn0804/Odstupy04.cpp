@@ -28,7 +28,7 @@ tPol *tVarOdstupu04::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tOdstup04>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
-                             w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
+                             w ? QList<QObject *>{ViewOf(w).pcOdstupy()} : QList<QObject *>{});
 }
 
 // --- tOdstup04 -------------------------------------------------------------------------

@@ -8,11 +8,11 @@
 tPol *tUsek04::CreateVarOdstupu(const QString &iName)
 {
     return NewPol<tVarOdstupu04>(iName, QStringLiteral("\\Varinata odstupu"), Data, Owner->PrintVarOdstupu(), this,
-                                 QList<QObject *>{Owner->pnVarOdstupu()});
+                                 QList<QObject *>{ViewOf(Owner).pnVarOdstupu()});
 }
 
 tPol *tUsek04::CreateVarCesty(const QString &iName)
 {
     return NewPol<tVarCesty04>(iName, QStringLiteral("\\Varianta cesty"), Data, Owner->PrintVarCesty(), this,
-                               QList<QObject *>{Owner->pnVarCesty(), Owner->pnVarCesty2()});
+                               QList<QObject *>{ViewOf(Owner).pnVarCesty(), ViewOf(Owner).pnVarCesty2()});
 }

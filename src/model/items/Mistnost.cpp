@@ -73,10 +73,10 @@ QString tabulkaOsoby(const QString &entry)
 } // namespace
 
 tMistnost::tMistnost(const QString &iName, IVypocet *AOwner)
-    : tMain(iName, QStringLiteral("\\Místnost"), AOwner->PrintMistnost(), AOwner->sxMistnost(),
-            AOwner->ParentM(), AOwner->Data(), {AOwner->sxMistnost()})
+    : tMain(iName, QStringLiteral("\\Místnost"), AOwner->PrintMistnost(), ViewOf(AOwner).sxMistnost(),
+            ViewOf(AOwner).ParentM(), AOwner->Data(), {ViewOf(AOwner).sxMistnost()})
 {
-    WOtvory = AOwner->lbOtvory();
+    WOtvory = ViewOf(AOwner).lbOtvory();
     Owner = AOwner;
     for (const QString &s : ParseCommaText(Data->ReadCommaString(Section(), QStringLiteral("Otvory"))))
         Otvory.append(tOtvor(s));

@@ -134,7 +134,63 @@ public:
     virtual void CopyUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni) = 0;
 };
 
-// The calculation window's services used by the items it creates.
+// The view hooks a calculation window offers the items it creates: where the
+// editor panels go, the list boxes and pages that show the members of a
+// variant, and its visibility switch. Each hook does nothing (gives null)
+// unless the window overrides it: a null list box binds nothing, a null
+// panel is not shown. A project computed without windows has no view at all.
+class IVypocetView
+{
+public:
+    virtual ~IVypocetView() = default;
+
+    // Containers and places of the editor panels.
+    virtual QObject *pnZadani() { return nullptr; }
+    virtual QObject *ParentU() { return nullptr; }
+    virtual QObject *sxMistnost() { return nullptr; }
+    virtual QObject *ParentM() { return nullptr; }
+
+    // The rooms of the active compartment.
+    virtual IListBox *MistnostiU() { return nullptr; }
+    // The editable openings of the room shown.
+    virtual QList<tOtvor> *lbOtvory() { return nullptr; }
+
+    // The editor panels of a compartment's variants of escape routes,
+    // separation distances and smoke venting.
+    virtual QObject *pnVarCesty() { return nullptr; }
+    virtual QObject *pnVarCesty2() { return nullptr; }
+    virtual QObject *pnVarOdstupu() { return nullptr; }
+    virtual QObject *pnVarVetrani() { return nullptr; }
+    // Empty the list boxes that show the members of an empty variant list.
+    virtual void ClearCesty() {}
+    virtual void ClearOdstupy() {}
+    virtual void ClearVetrani() {}
+
+    // The members of the variants: list boxes of routes and their sections,
+    // distances, smoke sections and their parts, and the panels they show.
+    virtual IListBox *lbCesty() { return nullptr; }
+    virtual IListBox *lbUsekyCesty() { return nullptr; }
+    virtual IListBox *lbOdstupy() { return nullptr; }
+    virtual IListBox *lbVetrani() { return nullptr; }
+    virtual IListBox *lbPlochyKU() { return nullptr; }
+
+    virtual QObject *pnCesta() { return nullptr; }
+    virtual QObject *pnUnikCesta() { return nullptr; }
+    virtual QObject *pcCestyExt() { return nullptr; }
+    virtual QObject *pcOdstupy() { return nullptr; }
+    virtual QObject *pnVetrani() { return nullptr; }
+    virtual QObject *pnDataCelehoKU() { return nullptr; }
+    virtual QObject *pnDataPlochyKU() { return nullptr; }
+    virtual QObject *pcVetrani() { return nullptr; }
+
+    // Shows or hides a panel or page control of the window.
+    virtual void SetVisible(QObject *, bool) {}
+};
+
+// What a calculation needs of the window (or the window-free project) that
+// owns its items: the project file and lists, the list boxes that hold the
+// compartment's variants, and the print descriptors. A project computed on a
+// worker thread implements only this.
 class IVypocet
 {
 public:
@@ -148,67 +204,34 @@ public:
     virtual bool CopyMistnosti() = 0;
     virtual void SetZmenaFlag() = 0;
 
-    // Containers and places of the editor panels.
-    virtual QObject *pnZadani() = 0;
-    virtual QObject *ParentU() = 0;
-    virtual QObject *sxMistnost() = 0;
-    virtual QObject *ParentM() = 0;
-
-    // The rooms of the active compartment.
-    virtual IListBox *MistnostiU() = 0;
-    // The editable openings of the room shown.
-    virtual QList<tOtvor> *lbOtvory() = 0;
-
     virtual const tPrintObjects *PrintUsek() = 0;
     virtual const tPrintObjects *PrintMistnost() = 0;
 
     // A compartment's lists of variants: escape routes, separation distances
-    // and smoke venting, each on its list box, with the print descriptors and
-    // editor panels of its variants.
+    // and smoke venting, each held by its list box, with the print
+    // descriptors of its variants.
     virtual IListBox *lbVariantyCesty() = 0;
     virtual IListBox *lbVariantyOdstupu() = 0;
     virtual IListBox *lbVarVetrani() = 0;
     virtual const tPrintObjects *PrintVarCesty() = 0;
     virtual const tPrintObjects *PrintVarOdstupu() = 0;
     virtual const tPrintObjects *PrintVarVetrani() = 0;
-    virtual QObject *pnVarCesty() = 0;
-    virtual QObject *pnVarCesty2() = 0;
-    virtual QObject *pnVarOdstupu() = 0;
-    virtual QObject *pnVarVetrani() = 0;
-    // Empty the list boxes that show the members of an empty variant list.
-    virtual void ClearCesty() = 0;
-    virtual void ClearOdstupy() = 0;
-    virtual void ClearVetrani() = 0;
 
-    // The members of the variants: list boxes of routes and their sections,
-    // distances, smoke sections and their parts; the panels they show; their
-    // print descriptors. Any of them may be null where the window lacks that
-    // part: a null list box binds nothing, a null panel is not shown and a null
-    // descriptor list gives way to the descriptors the members carry.
-    virtual IListBox *lbCesty() = 0;
-    virtual IListBox *lbUsekyCesty() = 0;
-    virtual IListBox *lbOdstupy() = 0;
-    virtual IListBox *lbVetrani() = 0;
-    virtual IListBox *lbPlochyKU() = 0;
-
-    virtual QObject *pnCesta() = 0;
-    virtual QObject *pnUnikCesta() = 0;
-    virtual QObject *pcCestyExt() = 0;
-    virtual QObject *pcOdstupy() = 0;
-    virtual QObject *pnVetrani() = 0;
-    virtual QObject *pnDataCelehoKU() = 0;
-    virtual QObject *pnDataPlochyKU() = 0;
-    virtual QObject *pcVetrani() = 0;
-
-    virtual const tPrintObjects *PrintCesta() = 0;
-    virtual const tPrintObjects *PrintUsekCesty() = 0;
-    virtual const tPrintObjects *PrintOdstup() = 0;
-    virtual const tPrintObjects *PrintVetrani() = 0;
-    virtual const tPrintObjects *PrintPlochaKu() = 0;
+    // The print descriptors of the variants' members; a null list gives way
+    // to the descriptors the members carry.
+    virtual const tPrintObjects *PrintCesta() { return nullptr; }
+    virtual const tPrintObjects *PrintUsekCesty() { return nullptr; }
+    virtual const tPrintObjects *PrintOdstup() { return nullptr; }
+    virtual const tPrintObjects *PrintVetrani() { return nullptr; }
+    virtual const tPrintObjects *PrintPlochaKu() { return nullptr; }
 
     // The calculation window of the other standard family, or null.
-    virtual IVypocet *Soused() = 0;
+    virtual IVypocet *Soused() { return nullptr; }
 
-    // Shows or hides a panel or page control of the window.
-    virtual void SetVisible(QObject *panel, bool visible) = 0;
+    // The window's view hooks; null for a project without windows.
+    virtual IVypocetView *View() { return nullptr; }
 };
+
+// The view of Window, or a view that does nothing when Window is null or has
+// none.
+IVypocetView &ViewOf(IVypocet *window);

@@ -126,6 +126,14 @@ void SetControlBinder(IControlBinder *binder) { gBinder = binder; }
 IPrompt *Prompt() { return onGuiThread() ? gPromptImpl : nullptr; }
 void SetPrompt(IPrompt *prompt) { gPromptImpl = prompt; }
 
+IVypocetView &ViewOf(IVypocet *window)
+{
+    // Holds nothing, so every thread may share it.
+    static IVypocetView none;
+    IVypocetView *view = window ? window->View() : nullptr;
+    return view ? *view : none;
+}
+
 // --- Standard codes --------------------------------------------------------
 
 tNormy Normy(std::initializer_list<int> codes)
@@ -305,6 +313,9 @@ void FreeObjectsList(tLines &lines)
 
 bool CalculateStoringError(tPol *item, const std::function<void()> &step)
 {
+    // Some calculations clear their results before they reach tPol::Vypocet;
+    // a run stopped already leaves the item as it was.
+    item->TestStop();
     try {
         step();
         return true;
@@ -516,12 +527,12 @@ void tPol::WorkEx(bool Save)
 
 void tPol::Vypocet()
 {
-    SetErrorStr(QString());
-    ErrorStrEx.clear();
     // Every item's calculation starts here, so a stop reaches rooms and
     // variants as well as compartments, even one raised before the worker
-    // got this far.
+    // got this far; the item is then left as it was.
     TestStop();
+    SetErrorStr(QString());
+    ErrorStrEx.clear();
     VymazVysledky();
 }
 

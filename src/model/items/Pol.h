@@ -296,8 +296,9 @@ T *NewPol(Args &&...args)
 }
 
 // Runs a step of a calculation whose error belongs to Item: a stop of the run
-// (EVypocetZastaven) passes through, any other error, the program's own or
-// the library's, becomes Item's error text. False when the step failed.
+// (EVypocetZastaven), raised already or while the step runs, passes through;
+// any other error, the program's own or the library's, becomes Item's error
+// text. False when the step failed.
 bool CalculateStoringError(tPol *item, const std::function<void()> &step);
 
 // The item factory of a list: an item from a name or a GUID text.

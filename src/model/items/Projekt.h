@@ -126,12 +126,6 @@ public:
     tDataFile *Data() override { return data; }
     IProjectContext *Project() override { return this; }
     void SetZmenaFlag() override { Zmena = true; }
-    QObject *pnZadani() override { return nullptr; }
-    QObject *ParentU() override { return nullptr; }
-    QObject *sxMistnost() override { return nullptr; }
-    QObject *ParentM() override { return nullptr; }
-    IListBox *MistnostiU() override { return &roomsOfUsek; }
-    QList<tOtvor> *lbOtvory() override { return &otvory; }
     const tPrintObjects *PrintUsek() override { return &printUsek; }
     const tPrintObjects *PrintMistnost() override { return &printMistnost; }
     IListBox *lbVariantyCesty() override { return &cestyBox; }
@@ -140,42 +134,13 @@ public:
     const tPrintObjects *PrintVarCesty() override { return &printVarCesty; }
     const tPrintObjects *PrintVarOdstupu() override { return &printVarOdstupu; }
     const tPrintObjects *PrintVarVetrani() override { return &printVarVetrani; }
-    QObject *pnVarCesty() override { return nullptr; }
-    QObject *pnVarCesty2() override { return nullptr; }
-    QObject *pnVarOdstupu() override { return nullptr; }
-    QObject *pnVarVetrani() override { return nullptr; }
-    void ClearCesty() override {}
-    void ClearOdstupy() override {}
-    void ClearVetrani() override {}
-    IListBox *lbCesty() override { return nullptr; }
-    IListBox *lbUsekyCesty() override { return nullptr; }
-    IListBox *lbOdstupy() override { return nullptr; }
-    IListBox *lbVetrani() override { return nullptr; }
-    IListBox *lbPlochyKU() override { return nullptr; }
-    QObject *pnCesta() override { return nullptr; }
-    QObject *pnUnikCesta() override { return nullptr; }
-    QObject *pcCestyExt() override { return nullptr; }
-    QObject *pcOdstupy() override { return nullptr; }
-    QObject *pnVetrani() override { return nullptr; }
-    QObject *pnDataCelehoKU() override { return nullptr; }
-    QObject *pnDataPlochyKU() override { return nullptr; }
-    QObject *pcVetrani() override { return nullptr; }
-    const tPrintObjects *PrintCesta() override { return nullptr; }
-    const tPrintObjects *PrintUsekCesty() override { return nullptr; }
-    const tPrintObjects *PrintOdstup() override { return nullptr; }
-    const tPrintObjects *PrintVetrani() override { return nullptr; }
-    const tPrintObjects *PrintPlochaKu() override { return nullptr; }
-    IVypocet *Soused() override { return nullptr; }
-    void SetVisible(QObject *, bool) override {}
 
     tDataFile *data;
     tMemListBox roomBox{11, QStringLiteral("Místnost %d")};
     tMemListBox usekBox{12, QStringLiteral("Úsek %d")};
-    tMemListBox roomsOfUsek{13};
     tMemListBox cestyBox{21, QStringLiteral("Varianta %d")};
     tMemListBox odstupyBox{22, QStringLiteral("Varianta %d")};
     tMemListBox vetraniBox{23, QStringLiteral("Varianta %d")};
-    QList<tOtvor> otvory;
     tPrintObjects printUsek, printMistnost;
     tPrintObjects printVarCesty, printVarOdstupu, printVarVetrani;
     // Declared after the list boxes, so that the items go first.

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QTime>
 
-QStringList gPrintSubst;
+#include <mutex>
 
 namespace {
 
@@ -43,9 +43,22 @@ bool isSeparator(QChar c)
     return separators.contains(c);
 }
 
-// The list is read on first use: the program's file name is only known once
-// the application object exists.
+// The program's file name is only known once the application object exists,
+// so the list cannot be read before main; a protocol built on a worker thread
+// may be the first to ask for it, hence the lock.
+std::mutex gPrintSubstMutex;
+QStringList gPrintSubst;
 bool gPrintSubstLoaded = false;
+
+QStringList readPrintSubst()
+{
+    const QString fileName = PrintSubstFileName();
+    QFile file(fileName);
+    if (!fileName.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly))
+        return linesOf(file.readAll());
+    QFile builtIn(QStringLiteral(":/SUBSTPRINT.txt"));
+    return builtIn.open(QIODevice::ReadOnly) ? linesOf(builtIn.readAll()) : QStringList();
+}
 
 } // namespace
 
@@ -60,23 +73,27 @@ QString PrintSubstFileName()
 
 void LoadPrintSubst()
 {
+    const QStringList lines = readPrintSubst();
+    const std::lock_guard lock(gPrintSubstMutex);
+    gPrintSubst = lines;
     gPrintSubstLoaded = true;
-    const QString fileName = PrintSubstFileName();
-    QFile file(fileName);
-    if (!fileName.isEmpty() && file.exists() && file.open(QIODevice::ReadOnly)) {
-        gPrintSubst = linesOf(file.readAll());
-        return;
+}
+
+QStringList PrintSubst()
+{
+    const std::lock_guard lock(gPrintSubstMutex);
+    if (!gPrintSubstLoaded) {
+        gPrintSubst = readPrintSubst();
+        gPrintSubstLoaded = true;
     }
-    QFile builtIn(QStringLiteral(":/SUBSTPRINT.txt"));
-    gPrintSubst = builtIn.open(QIODevice::ReadOnly) ? linesOf(builtIn.readAll()) : QStringList();
+    return gPrintSubst;
 }
 
 QString ApplyPrintSubst(const QString &text)
 {
-    if (!gPrintSubstLoaded)
-        LoadPrintSubst();
+    const QStringList subst = PrintSubst();
     QString out = text;
-    for (const QString &line : std::as_const(gPrintSubst)) {
+    for (const QString &line : subst) {
         const int eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;

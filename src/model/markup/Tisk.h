@@ -26,8 +26,11 @@ rTabs MakeTab(int tab, TTabAlignment tabA = tbaLeft, TTabLeader tabL = tblNone);
 // The print substitutions: lines "token=replacement" that turn units and
 // symbols of result texts into markup. Loaded from the file named like the
 // program with ".Print.subst.txt" beside it, else from the built-in list.
-extern QStringList gPrintSubst;
+// The program loads them at start-up (LoadPrintSubst); a first use before
+// that loads them then. Safe to use from any thread.
 void LoadPrintSubst();
+// The list in force.
+QStringList PrintSubst();
 // The file the list is read from when it exists.
 QString PrintSubstFileName();
 QString ApplyPrintSubst(const QString &text);

@@ -4,6 +4,8 @@
 #include "Numbers.h"
 #include "odolnosti/VyberOdolnosti.h"
 
+#include <mutex>
+
 T_TabulkyOdolnosti *gTabulkyOdolnosti = nullptr;
 
 namespace {
@@ -294,6 +296,10 @@ tOdolnostiStorage *OdolnostiStorage()
 
 void VytvorTabulkyOdolnosti()
 {
+    // The program creates the tables at start-up; a first use on another
+    // thread before that must not create them twice.
+    static std::mutex creation;
+    const std::lock_guard lock(creation);
     if (!gTabulkyOdolnosti)
         gTabulkyOdolnosti = new T_TabulkyOdolnosti;
 }

@@ -153,6 +153,9 @@ private:
 };
 
 // The program's one table; exists between VytvorTabulkuPHP and FreeTabulkaPHP.
+// Only the windows read it (the pick-list of types, the settings dialog that
+// replaces the user's types): a calculation counts the extinguishers a
+// compartment lists in the project file and never reads this table.
 extern tTabulkaPHP *gTabulkaPHP;
 
 // Creates gTabulkaPHP from the built-in list and "PHP.txt" (called once at

@@ -50,7 +50,7 @@ IVypocet *tVarCesty::Okno()
 void tVarCesty::Read()
 {
     if (IVypocet *w = Okno())
-        EmptyListBox(w->lbUsekyCesty());
+        EmptyListBox(ViewOf(w).lbUsekyCesty());
     tVarianta::Read();
 }
 
@@ -58,14 +58,14 @@ tSeznam2 *tVarCesty::CreateSeznam()
 {
     IVypocet *w = Okno();
     return new tSeznam2(Section(), kCesty, kCesta, Data,
-                        [this](const QString &n) { return CreatePol(n); }, w ? w->lbCesty() : nullptr);
+                        [this](const QString &n) { return CreatePol(n); }, w ? ViewOf(w).lbCesty() : nullptr);
 }
 
 tPol *tVarCesty::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tCesta>(iName, QStringLiteral("\\Cesta"), Data, w ? w->PrintCesta() : nullptr, this,
-                          w ? QList<QObject *>{w->pnUnikCesta(), w->pcCestyExt()} : QList<QObject *>{});
+                          w ? QList<QObject *>{ViewOf(w).pnUnikCesta(), ViewOf(w).pcCestyExt()} : QList<QObject *>{});
 }
 
 tCesta *tVarCesty::rCesta(int I)
@@ -208,7 +208,7 @@ tCesta::tCesta(const QString &iName, const QString &iID, tDataFile *iData,
     // The first route of a variant "1--2,3..." is an undivided section.
     if (Varianta && Varianta->Polozky && Varianta->ReadInteger(QStringLiteral("TypCesty")) == 1) {
         IVypocet *w = Okno();
-        IListBox *box = w ? w->lbCesty() : nullptr;
+        IListBox *box = w ? ViewOf(w).lbCesty() : nullptr;
         setImplic(Data, QStringLiteral("ProvedeniUseku"),
                   box && box->Count() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     }
@@ -234,8 +234,8 @@ void tCesta::Read()
 {
     tVarianta::Read();
     if (IVypocet *w = Okno())
-        if (QObject *p = w->pnCesta())
-            w->SetVisible(p, PocetUseku() > 0);
+        if (QObject *p = ViewOf(w).pnCesta())
+            ViewOf(w).SetVisible(p, PocetUseku() > 0);
 }
 
 tSeznam2 *tCesta::CreateSeznam()
@@ -243,7 +243,7 @@ tSeznam2 *tCesta::CreateSeznam()
     IVypocet *w = Okno();
     return new tSeznam2(Section(), kCesty, kCesta, Data,
                         [this](const QString &n) { return CreatePol(n); },
-                        w ? w->lbUsekyCesty() : nullptr);
+                        w ? ViewOf(w).lbUsekyCesty() : nullptr);
 }
 
 tPol *tCesta::CreatePol(const QString &iName)
@@ -251,7 +251,7 @@ tPol *tCesta::CreatePol(const QString &iName)
     IVypocet *w = Okno();
     return NewPol<tUsekCesty>(iName, QStringLiteral("\\Úsek cesty"), Data,
                               w ? w->PrintUsekCesty() : nullptr, this,
-                              w ? QList<QObject *>{w->pnCesta()} : QList<QObject *>{});
+                              w ? QList<QObject *>{ViewOf(w).pnCesta()} : QList<QObject *>{});
 }
 
 int tCesta::PocetCest()
@@ -394,8 +394,8 @@ void tUsekCesty::Show()
     tPolozka::Show();
     if (tCesta *c = Cesta())
         if (IVypocet *w = c->Okno())
-            if (QObject *p = w->pnCesta())
-                w->SetVisible(p, true);
+            if (QObject *p = ViewOf(w).pnCesta())
+                ViewOf(w).SetVisible(p, true);
 }
 
 void tUsekCesty::Vypocet()

@@ -38,22 +38,22 @@ void tVarOdstupu::Read()
 {
     tVarianta::Read();
     if (IVypocet *w = Okno())
-        if (QObject *p = w->pcOdstupy())
-            w->SetVisible(p, Polozky && Polozky->Count() > 0);
+        if (QObject *p = ViewOf(w).pcOdstupy())
+            ViewOf(w).SetVisible(p, Polozky && Polozky->Count() > 0);
 }
 
 tSeznam2 *tVarOdstupu::CreateSeznam()
 {
     IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("Odstupy"), QStringLiteral("Odstup"), Data,
-                        [this](const QString &n) { return CreatePol(n); }, w ? w->lbOdstupy() : nullptr);
+                        [this](const QString &n) { return CreatePol(n); }, w ? ViewOf(w).lbOdstupy() : nullptr);
 }
 
 tPol *tVarOdstupu::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tOdstup>(iName, QStringLiteral("\\Odstup"), Data, w ? w->PrintOdstup() : nullptr, this,
-                           w ? QList<QObject *>{w->pcOdstupy()} : QList<QObject *>{});
+                           w ? QList<QObject *>{ViewOf(w).pcOdstupy()} : QList<QObject *>{});
 }
 
 tOdstup *tVarOdstupu::rOdstup(int I)
@@ -127,8 +127,8 @@ void tOdstup::Show()
     tPolozka::Show();
     tUsek *u = Usek();
     if (IVypocet *w = u ? u->Owner : nullptr)
-        if (QObject *p = w->pcOdstupy())
-            w->SetVisible(p, true);
+        if (QObject *p = ViewOf(w).pcOdstupy())
+            ViewOf(w).SetVisible(p, true);
 }
 
 double tOdstup::GetPvyp()

@@ -21,8 +21,8 @@ const QString kPocetMistnosti = QStringLiteral("PocetMistnosti");
 } // namespace
 
 tUsek::tUsek(const QString &iName, IVypocet *AOwner)
-    : tMain(iName, QStringLiteral("\\Úsek"), AOwner->PrintUsek(), AOwner->pnZadani(),
-            AOwner->ParentU(), AOwner->Data(), {AOwner->pnZadani()})
+    : tMain(iName, QStringLiteral("\\Úsek"), AOwner->PrintUsek(), ViewOf(AOwner).pnZadani(),
+            ViewOf(AOwner).ParentU(), AOwner->Data(), {ViewOf(AOwner).pnZadani()})
 {
     Owner = AOwner;
     mMistnosti = AOwner->Mistnosti();
@@ -74,23 +74,23 @@ void tUsek::VymazVysledky()
 
 void tUsek::Read()
 {
-    if (Owner && Owner->MistnostiU())
-        Owner->MistnostiU()->Assign(fMistnosti);
+    if (Owner && ViewOf(Owner).MistnostiU())
+        ViewOf(Owner).MistnostiU()->Assign(fMistnosti);
     tPol::Read();
     if (VCesty) {
         VCesty->Read();
         if (VCesty->Count() == 0)
-            Owner->ClearCesty();
+            ViewOf(Owner).ClearCesty();
     }
     if (VOdstupu) {
         VOdstupu->Read();
         if (VOdstupu->Count() == 0)
-            Owner->ClearOdstupy();
+            ViewOf(Owner).ClearOdstupy();
     }
     if (VVetrani) {
         VVetrani->Read();
         if (VVetrani->Count() == 0)
-            Owner->ClearVetrani();
+            ViewOf(Owner).ClearVetrani();
     }
 }
 
@@ -173,8 +173,8 @@ void tUsek::ApendMistnost(tMistnost *M)
 {
     fMistnosti.append({M->Name, M});
     M->SetUsek(this);
-    if (Active && Owner && Owner->MistnostiU())
-        Owner->MistnostiU()->Add(M->Name, M);
+    if (Active && Owner && ViewOf(Owner).MistnostiU())
+        ViewOf(Owner).MistnostiU()->Add(M->Name, M);
 }
 
 void tUsek::ReleaseMistnost(tMistnost *M)
@@ -184,8 +184,8 @@ void tUsek::ReleaseMistnost(tMistnost *M)
             continue;
         fMistnosti.removeAt(i);
         M->SetUsek(nullptr);
-        if (Active && Owner && Owner->MistnostiU() && i < Owner->MistnostiU()->Count())
-            Owner->MistnostiU()->Delete(i);
+        if (Active && Owner && ViewOf(Owner).MistnostiU() && i < ViewOf(Owner).MistnostiU()->Count())
+            ViewOf(Owner).MistnostiU()->Delete(i);
         return;
     }
 }
@@ -198,7 +198,7 @@ void tUsek::MoveMistnost(int Odkud, int Kam)
 
 void tUsek::UpdateMistnosti()
 {
-    IListBox *lb = (Active && Owner) ? Owner->MistnostiU() : nullptr;
+    IListBox *lb = (Active && Owner) ? ViewOf(Owner).MistnostiU() : nullptr;
     for (int i = 0; i < fMistnosti.size(); ++i) {
         tPol *m = fMistnosti[i].obj;
         if (!m || fMistnosti[i].text == m->VisibleName())
@@ -268,19 +268,19 @@ void tUsek::SetBudova(const QString &iName)
 tPol *tUsek::CreateVarOdstupu(const QString &iName)
 {
     return NewPol<tVarOdstupu>(iName, QStringLiteral("\\Varinata odstupu"), Data, Owner->PrintVarOdstupu(), this,
-                               QList<QObject *>{Owner->pnVarOdstupu()});
+                               QList<QObject *>{ViewOf(Owner).pnVarOdstupu()});
 }
 
 tPol *tUsek::CreateVarCesty(const QString &iName)
 {
     return NewPol<tVarCesty>(iName, QStringLiteral("\\Varianta cesty"), Data, Owner->PrintVarCesty(), this,
-                             QList<QObject *>{Owner->pnVarCesty(), Owner->pnVarCesty2()});
+                             QList<QObject *>{ViewOf(Owner).pnVarCesty(), ViewOf(Owner).pnVarCesty2()});
 }
 
 tPol *tUsek::CreateVarVetrani(const QString &iName)
 {
     return NewPol<tVarVetrani>(iName, QStringLiteral("\\Varianty větrani"), Data, Owner->PrintVarVetrani(), this,
-                               QList<QObject *>{Owner->pnVarVetrani()});
+                               QList<QObject *>{ViewOf(Owner).pnVarVetrani()});
 }
 
 tVarianta *tUsek::rVarCesty(int I)

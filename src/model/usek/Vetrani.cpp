@@ -61,8 +61,8 @@ void tVarVetrani::Read()
 {
     tVarianta::Read();
     if (IVypocet *w = Okno())
-        if (QObject *p = w->pnVetrani())
-            w->SetVisible(p, PocetVetrani() > 0);
+        if (QObject *p = ViewOf(w).pnVetrani())
+            ViewOf(w).SetVisible(p, PocetVetrani() > 0);
 }
 
 void tVarVetrani::Vypocet() {}
@@ -81,14 +81,14 @@ tSeznam2 *tVarVetrani::CreateSeznam()
 {
     IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("Větrání"), QStringLiteral("Odvětrání"), Data,
-                        [this](const QString &n) { return CreatePol(n); }, w ? w->lbVetrani() : nullptr);
+                        [this](const QString &n) { return CreatePol(n); }, w ? ViewOf(w).lbVetrani() : nullptr);
 }
 
 tPol *tVarVetrani::CreatePol(const QString &iName)
 {
     IVypocet *w = Okno();
     return NewPol<tVetrani>(iName, QStringLiteral("\\Větrání"), Data, w ? w->PrintVetrani() : nullptr, this,
-                            w ? QList<QObject *>{w->pnDataCelehoKU(), w->pcVetrani()} : QList<QObject *>{});
+                            w ? QList<QObject *>{ViewOf(w).pnDataCelehoKU(), ViewOf(w).pcVetrani()} : QList<QObject *>{});
 }
 
 tVetrani *tVarVetrani::rVetrani(int I)
@@ -207,7 +207,7 @@ tSeznam2 *tVetrani::CreateSeznam()
 {
     IVypocet *w = Okno();
     return new tSeznam2(Section(), QStringLiteral("PlochyKu"), QStringLiteral("PlochaKU"), Data,
-                        [this](const QString &n) { return CreatePol(n); }, w ? w->lbPlochyKU() : nullptr);
+                        [this](const QString &n) { return CreatePol(n); }, w ? ViewOf(w).lbPlochyKU() : nullptr);
 }
 
 tPol *tVetrani::CreatePol(const QString &iName)
@@ -215,15 +215,15 @@ tPol *tVetrani::CreatePol(const QString &iName)
     IVypocet *w = Okno();
     return NewPol<tPlochaKU>(iName, QStringLiteral("\\Plocha kouř.úseku"), Data,
                              w ? w->PrintPlochaKu() : nullptr, this,
-                             w ? QList<QObject *>{w->pnDataPlochyKU()} : QList<QObject *>{});
+                             w ? QList<QObject *>{ViewOf(w).pnDataPlochyKU()} : QList<QObject *>{});
 }
 
 void tVetrani::Show()
 {
     tVarianta::Show();
     if (IVypocet *w = Okno())
-        if (QObject *p = w->pcVetrani())
-            w->SetVisible(p, true);
+        if (QObject *p = ViewOf(w).pcVetrani())
+            ViewOf(w).SetVisible(p, true);
 }
 
 int tVetrani::TypVetrani()
@@ -466,8 +466,8 @@ void tPlochaKU::Show()
     tPolozka::Show();
     if (tVetrani *ku = KU())
         if (IVypocet *w = ku->Okno())
-            if (QObject *p = w->pnVetrani())
-                w->SetVisible(p, true);
+            if (QObject *p = ViewOf(w).pnVetrani())
+                ViewOf(w).SetVisible(p, true);
 }
 
 void tPlochaKU::Vypocet()
