@@ -3,6 +3,7 @@
 #include "DocumentFixtures.h"
 
 #include "CalcRun.h"
+#include "items/ModelStartup.h"
 #include "usek/Usek.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
@@ -28,6 +29,8 @@ struct CalculationThread : ::testing::Test
         SetTablesDataFolder(s_folder->path());
         s_02 = std::make_unique<T_Tabulky02>();
         s_04 = std::make_unique<T_Tabulky04>();
+        // What a worker reads is loaded before any runs, as at start-up.
+        LoadModelData();
     }
     static void TearDownTestSuite()
     {
