@@ -33,7 +33,8 @@ enum tDataWork { dwRead = 0, dwWrite = 1, dwImplic = 2, dwRImplic = 3 };
 //
 // Files are CR LF text, written in Windows-1250 when every character fits and
 // otherwise as UTF-8 with a byte-order mark; reading honours a UTF-8 or UTF-16
-// byte-order mark and falls back to Windows-1250.
+// byte-order mark, takes a text that is valid UTF-8 without one (as a text
+// editor saves it) as UTF-8, and falls back to Windows-1250.
 //
 // Section lookups are case-insensitive, and with two sections of one name the
 // first always wins. Reads may add empty sections, which are never saved.

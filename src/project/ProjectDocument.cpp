@@ -113,8 +113,12 @@ ProjectDocument::ProjectDocument(IDocumentPrompt *prompt, DocumentSettings setti
     : QObject(parent), tProjekt(&m_data), m_prompt(prompt), m_settings(std::move(settings))
 {
     qRegisterMetaType<tVysledekVypoctu>();
-    if (m_settings.VersionText.isEmpty())
-        m_settings.VersionText = QStringLiteral("verze ") + GetVersionValue(QStringLiteral("FileVersion"));
+    if (m_settings.VersionText.isEmpty()) {
+        QString version = GetVersionValue(QStringLiteral("FileVersion"));
+        while (!version.isEmpty() && !version.front().isDigit())
+            version.remove(0, 1);
+        m_settings.VersionText = QStringLiteral("verze ") + version;
+    }
     TimerVypoctu.setSingleShot(true);
     TimerZmenyUseku.setSingleShot(true);
     TimerZmenyUseku.setInterval(500);
