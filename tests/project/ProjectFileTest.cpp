@@ -177,6 +177,22 @@ TEST_F(ProjectFile, AFileThatIsNoProjectIsRefusedAndLeftAlone)
     }
 }
 
+TEST_F(ProjectFile, AProjectSavedAsUtf8WithoutAMarkKeepsItsCzechKeys)
+{
+    // As a text editor saves it: the keys "Úseky" and "Místnosti" and the
+    // sections "\\Úsek\\…" hold letters outside ASCII.
+    tDataFile original = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/02/chyby.vdn")));
+    const QString path = dir.filePath(QStringLiteral("utf8.vdn"));
+    writeFile(path, projectBytes(savedLines(original)));
+    ASSERT_FALSE(readFileBytes(path).startsWith("\xEF\xBB\xBF"));
+    ProjectDocument doc(&prompt, testSettings());
+    doc.Open(path);
+    ASSERT_EQ(doc.Useky()->Count(), 2);
+    EXPECT_EQ(doc.Useky()->GetUsek(0)->Name, original.ReadString(QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\"),
+                                                                 QStringLiteral("Name")));
+    EXPECT_EQ(doc.Mistnosti()->Count(), original.ReadCommaText(kObjektSekce, QStringLiteral("Místnosti")).count(u'\n'));
+}
+
 namespace {
 
 // A project whose compartments cannot be made: reading stops half-way.
