@@ -33,13 +33,43 @@ QStringList resultLines(const QStringList &lines)
     return r;
 }
 
+QString ownString(const QString &s)
+{
+    return QString(s.constData(), s.size());
+}
+
+QStringList ownLines(const QStringList &lines)
+{
+    QStringList r;
+    r.reserve(lines.size());
+    for (const QString &line : lines)
+        r.append(ownString(line));
+    return r;
+}
+
+// A copy that shares no text with the original. Qt's implicitly shared
+// texts may be copied across threads, but a list the GUI thread lets go of
+// while the worker grows its own copy is then reallocated without an order
+// between the two that the thread sanitizer can see; the worker's copy owns
+// every byte instead.
+tDataFile ownCopy(const tDataFile &data)
+{
+    tDataFile copy(data);
+    for (qsizetype i = 0; i < copy.Count(); ++i) {
+        copy.SectionLines(i) = ownLines(data.SectionLines(i));
+        copy.SetSectionName(i, ownString(data.SectionName(i)));
+    }
+    copy.Implic = ownLines(data.Implic);
+    return copy;
+}
+
 } // namespace
 
 tRunVypocet::tRunVypocet(const tDataFile &data, const QString &usekGUID, quint64 run, tVypocet vypocet)
-    : m_data(data), m_vypocet(std::move(vypocet)), m_run(m_stop.get_token())
+    : m_data(ownCopy(data)), m_vypocet(std::move(vypocet)), m_run(m_stop.get_token())
 {
     m_result.run = run;
-    m_result.usekGUID = usekGUID;
+    m_result.usekGUID = ownString(usekGUID);
 }
 
 tRunVypocet::~tRunVypocet()
