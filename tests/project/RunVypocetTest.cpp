@@ -117,6 +117,35 @@ TEST_F(CalculationThread, TheResultOfTheWorkerReachesTheProjectAndTheResultList)
     EXPECT_FALSE(doc->Pocita());
 }
 
+TEST_F(CalculationThread, OpeningRecalculatesEveryCompartmentAndTheStatusFollowsTheRun)
+{
+    // A file whose results were never computed.
+    path = copyFixture(dir, QStringLiteral("vdcalc/02/chyby.vdn"), QStringLiteral("p.vdn"));
+    tDataFile bare = tDataFile::CreateFromFile(path);
+    for (qsizetype i = 0; i < bare.Count(); ++i)
+        bare.SectionLines(i).removeIf([](const QString &l) { return l.startsWith(u'<'); });
+    bare.SaveToFile(path);
+    DocumentSettings settings = testSettings();
+    settings.RecalcOnRead = true;
+    doc = std::make_unique<ProjectDocument>(&prompt, settings);
+    QSignalSpy info(doc.get(), &ProjectDocument::Info);
+    doc->Open(path);
+    for (const QString &u : {kU1, kU2})
+        EXPECT_EQ(doc->Data()->ReadString(QStringLiteral("\\Úsek\\%1\\").arg(u), QStringLiteral("<OkVypocet>")),
+                  QStringLiteral("0"))
+            << u.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 30000));
+    QStringList texts;
+    for (const QList<QVariant> &args : info)
+        texts << args.first().toString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Přepočítávám výsledky...")));
+    // The worker's run: started, then the status cleared when it ended.
+    const qsizetype computing = texts.lastIndexOf(QStringLiteral("Počítám..."));
+    ASSERT_GE(computing, 0);
+    EXPECT_EQ(texts.last(), QString());
+    EXPECT_GT(texts.size(), computing + 1);
+}
+
 TEST_F(CalculationThread, AnErrorIsWrappedAtThirtyCharacters)
 {
     open("vdcalc/02/chyby.vdn");
