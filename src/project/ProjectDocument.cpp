@@ -413,8 +413,10 @@ bool ProjectDocument::SaveToFile(const QString &iFileName, bool Auto)
         m_lock = std::move(newLock);
     }
     if (!sameFile) {
-        // The old name's autosave copy has no window any more.
-        QFile::remove(AutoSaveFileName());
+        // The old name's autosave copy has no window any more, unless the
+        // old file is another window's.
+        if (!m_readOnly)
+            QFile::remove(AutoSaveFileName());
         m_fileName = target;
     }
     m_readOnly = false;

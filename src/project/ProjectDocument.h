@@ -209,7 +209,6 @@ private:
     void prevedTypObjektu();
     void timerVypoctuTimer();
     void showResult(const tVysledekVypoctu &v);
-    void clear();
 
     IDocumentPrompt *m_prompt;
     DocumentSettings m_settings;
@@ -228,5 +227,4 @@ private:
     quint64 m_runCounter = 0;
     tVypocetUseku m_vypocetUseku;
 
-    friend class tRunVypocet;
 };

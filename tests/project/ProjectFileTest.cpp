@@ -471,15 +471,19 @@ TEST_F(ProjectFile, ASecondWindowOnTheSameFileByAnotherPathGetsItReadOnly)
         EXPECT_TRUE(p.errors.last().contains(QStringLiteral("otevřen v jiném okně")));
         EXPECT_EQ(tDataFile::CreateFromFile(path).ReadString(kObjektSekce, QStringLiteral("Nazev")),
                   QStringLiteral("První"));
-        // Under a free name it saves, and holds that file from then on.
+        // Under a free name it saves, and holds that file from then on; the
+        // first window's autosave copy stays its own.
+        writeFile(dir.filePath(QStringLiteral("a.~vdn")), QByteArray("[\\Objekt\\]\r\n"));
         const QString kopie = dir.filePath(QStringLiteral("kopie.vdn"));
         p.saveAsNames << kopie;
         EXPECT_TRUE(second.Save(false));
         EXPECT_FALSE(second.OpenedReadOnly());
         EXPECT_EQ(second.FileName(), kopie);
         EXPECT_TRUE(second.Locked());
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.~vdn"))));
         second.Close();
         QFile::remove(kopie);
+        QFile::remove(dir.filePath(QStringLiteral("a.~vdn")));
     }
     // The symbolic link still is one, not a copy written over it.
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("odkaz.vdn"))).isSymLink());
