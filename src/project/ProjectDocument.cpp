@@ -131,7 +131,6 @@ ProjectDocument::~ProjectDocument()
 {
     ZastavVypocet();
     unLockFile();
-    qDeleteAll(m_budovy);
 }
 
 void ProjectDocument::Open(const QString &fileName, OpenMode mode)
@@ -246,11 +245,10 @@ void ProjectDocument::ReadData()
     const int verze = VerzeDat();
     if (verze != kVerzeSouboru)
         emit Info(QStringLiteral("Převádím na novou verzi souboru..."));
-    readBudovy();
-    if (verze < kVerzeSouboru)
-        prevedTypObjektu();
-    // The lists, converted step by step when the file is older.
+    // The buildings and the lists, converted step by step when the file is older.
     tProjekt::ReadData();
+    // The buildings by their GUIDs, as a worker's copy of the project reads them.
+    writeBudovy();
     if (m_settings.RecalcOnRead) {
         emit Info(QStringLiteral("Přepočítávám výsledky..."));
         RunVypocty();
@@ -259,28 +257,23 @@ void ProjectDocument::ReadData()
     emit Info(QString());
 }
 
-void ProjectDocument::readBudovy()
-{
-    qDeleteAll(m_budovy);
-    m_budovy.clear();
-    // GUIDs in files of this program, names in older files and the default.
-    const QString stored = m_data.ReadCommaString(kObjekt, QStringLiteral("Budovy"), QStringLiteral("Hlavní budova"));
-    QStringList keys = ParseCommaText(stored);
-    if (keys.isEmpty())
-        keys << QStringLiteral("Hlavní budova");
-    for (const QString &key : std::as_const(keys))
-        m_budovy << new tBudova(key.trimmed(), QStringLiteral("\\Budova"), &m_data, nullptr, {});
-}
-
 void ProjectDocument::writeBudovy()
 {
     tLines lines;
-    for (tBudova *b : std::as_const(m_budovy))
+    const QList<tBudova *> budovy = Budovy();
+    for (tBudova *b : budovy)
         lines.append({b->Name, b});
     m_data.WriteString(kObjekt, QStringLiteral("Budovy"), GUIDsCommaText(lines), wsCommaSep);
-    for (tBudova *b : std::as_const(m_budovy))
+    for (tBudova *b : budovy)
         if (!b->Name.isEmpty())
             b->WriteStr(QStringLiteral("Name"), b->Name);
+}
+
+void ProjectDocument::PrevedProjekt(int verze)
+{
+    Q_UNUSED(verze);
+    prevedTypObjektu();
+    writeBudovy();
 }
 
 void ProjectDocument::prevedTypObjektu()
@@ -290,8 +283,8 @@ void ProjectDocument::prevedTypObjektu()
     const int typ = m_data.ReadInteger(kObjekt, QStringLiteral("TypObjektu"), 0);
     int typVypoctu = typ;
     if (typ > 1) {
-        if (!m_budovy.isEmpty())
-            m_budovy.first()->WriteInteger(QStringLiteral("TypObjektuStavby"), 2);
+        if (!Budovy().isEmpty())
+            Budovy().first()->WriteInteger(QStringLiteral("TypObjektuStavby"), 2);
         m_data.WriteInteger(kObjekt, QStringLiteral("TypObjektuStavby"), 2);
         typVypoctu = 0;
     }
@@ -310,16 +303,6 @@ void ProjectDocument::PrevedVerzi(int oldVer, int newVer)
         m_data.RenameAllNames(QStringLiteral("VyhodnoceniBudovy"), QStringLiteral("VyhodnoceniStavebnihoObjektu"));
     }
     tProjekt::PrevedVerzi(oldVer, newVer);
-}
-
-bool ProjectDocument::ViceObjektu()
-{
-    return m_data.ReadInteger(kObjekt, QStringLiteral("TypVypoctu"), 0) == 1;
-}
-
-QList<tBudova *> ProjectDocument::Budovy()
-{
-    return m_budovy;
 }
 
 // --- writing --------------------------------------------------------------------------

@@ -141,6 +141,7 @@ public:
     void ReadData();
     void WriteData();
     void PrevedVerzi(int oldVer, int newVer) override;
+    void PrevedProjekt(int verze) override;
     bool inConvert() const { return m_inConvert; }
 
     // Change tracking.
@@ -183,10 +184,6 @@ public:
     QTimer TimerZmenyUseku;
     QTimer TimerAutoSave;
 
-    // IProjectContext
-    bool ViceObjektu() override;
-    QList<tBudova *> Budovy() override;
-
     // The calculation of one compartment on the worker thread; replaceable in
     // tests by a slower one.
     using tVypocetUseku = std::function<void(tRunVypocet &)>;
@@ -204,7 +201,6 @@ private:
     void unLockFile();
     bool askOverwritePartial();
     void recoverFromAutosave();
-    void readBudovy();
     void writeBudovy();
     void prevedTypObjektu();
     void timerVypoctuTimer();
@@ -222,7 +218,6 @@ private:
     bool m_inConvert = false;
     bool m_inEdit = false;
     int m_changePoc = 0;
-    QList<tBudova *> m_budovy;
     tRunVypocet *m_thread = nullptr;
     quint64 m_runCounter = 0;
     tVypocetUseku m_vypocetUseku;

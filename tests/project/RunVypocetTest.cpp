@@ -4,6 +4,7 @@
 
 #include "CalcRun.h"
 #include "items/ModelStartup.h"
+#include "items/Budova.h"
 #include "usek/Usek.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -144,6 +146,32 @@ TEST_F(CalculationThread, OpeningRecalculatesEveryCompartmentAndTheStatusFollows
     ASSERT_GE(computing, 0);
     EXPECT_EQ(texts.last(), QString());
     EXPECT_GT(texts.size(), computing + 1);
+}
+
+TEST_F(CalculationThread, TheWorkerSeesTheBuildingsTheWindowSees)
+{
+    // An old family-house file: its building is made and typed on opening.
+    tDataFile old = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")));
+    old.DeleteValue(kDesktopSekce, QStringLiteral("verze"), false);
+    old.WriteInteger(kObjektSekce, QStringLiteral("TypObjektu"), 2);
+    path = dir.filePath(QStringLiteral("rd.vdn"));
+    old.SaveToFile(path);
+    std::atomic<int> typ{-1};
+    QString guid;
+    std::mutex m;
+    doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
+    doc->SetVypocetUseku([&](tRunVypocet &r) {
+        tProjekt worker(&r.Data());
+        worker.ReadSeznamy();
+        const std::lock_guard lock(m);
+        typ = worker.Budovy().first()->ReadInteger(QStringLiteral("TypObjektuStavby"));
+        guid = worker.Budovy().first()->GUID();
+    });
+    doc->Open(path);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 30000));
+    const std::lock_guard lock(m);
+    EXPECT_EQ(typ, 2);
+    EXPECT_EQ(guid, doc->Budovy().first()->GUID());
 }
 
 TEST_F(CalculationThread, AnErrorIsWrappedAtThirtyCharacters)
