@@ -20,8 +20,13 @@ CalcSettings GlobalCalcSettings()
 {
     // Copies of a QString share its data through an atomic count, so the
     // copy made here stays valid whatever the interface thread assigns later.
-    const std::lock_guard lock(gSettingsMutex);
-    return globalSettings();
+    CalcSettings settings;
+    {
+        const std::lock_guard lock(gSettingsMutex);
+        settings = globalSettings();
+    }
+    settings.printOptions = PrintOptions();
+    return settings;
 }
 
 void SetGlobalCalcSettings(const CalcSettings &settings)
@@ -76,6 +81,13 @@ QString CurrentDistanceFormat()
         return run->settings().distanceFormat;
     const std::lock_guard lock(gSettingsMutex);
     return globalSettings().distanceFormat;
+}
+
+const TPrintOptions &CurrentPrintOptions()
+{
+    if (const CalcRun *run = tCurrentRun)
+        return run->settings().printOptions;
+    return PrintOptions();
 }
 
 bool CalcStopRequested()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrintOptions.h"
+
 #include <QString>
 
 #include <stop_token>
@@ -32,11 +34,19 @@ struct CalcSettings
     QString resultFormat = QStringLiteral("%n");
     // Format of separation distances in their short result.
     QString distanceFormat = QStringLiteral("%n");
+    // The print options a compartment's long result follows (intermediate
+    // values, the stored "TiskEx"). In GlobalCalcSettings the program's
+    // options (PrintOptions()) at that moment.
+    TPrintOptions printOptions;
 };
 
-// The process-wide settings, which the settings dialog edits. Safe to call
-// from any thread; a change reaches the runs started after it.
+// The process-wide settings, which the settings dialog edits. The formats are
+// safe to read and set from any thread; the print options are the program's
+// PrintOptions(), which only the interface thread changes, so a run is made
+// (and its snapshot taken) on the interface thread. A change reaches the runs
+// started after it.
 CalcSettings GlobalCalcSettings();
+// Sets the formats; the print options stay the program's.
 void SetGlobalCalcSettings(const CalcSettings &settings);
 void SetResultFormat(const QString &format);
 void SetDistanceFormat(const QString &format);
@@ -81,5 +91,6 @@ const CalcRun *CurrentCalcRun();
 // process-wide settings.
 QString CurrentResultFormat();
 QString CurrentDistanceFormat();
+const TPrintOptions &CurrentPrintOptions();
 // True when the current run's runner asked it to stop; never outside a run.
 bool CalcStopRequested();

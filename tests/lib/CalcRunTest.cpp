@@ -1,5 +1,7 @@
 #include "CalcRun.h"
 #include "Common.h"
+#include "Ini.h"
+#include "SettingsHive.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,22 @@ TEST_F(CalcRunSettings, ARunKeepsTheSettingsOfItsStart)
     EXPECT_EQ(CurrentResultFormat(), "%.3f");
     EXPECT_EQ(CurrentDistanceFormat(), "%.0f");
     EXPECT_DOUBLE_EQ(RoundByFormat(2.4567), 2.457);
+}
+
+TEST_F(CalcRunSettings, ARunKeepsThePrintOptionsOfItsStart)
+{
+    SettingsHive hive;
+    T_Ini program;
+    _Ini = &program;
+    PrintOptions().SetMezivysledky(true);
+    const CalcRun run;
+    PrintOptions().SetMezivysledky(false);
+    {
+        const CalcRunScope scope(run);
+        EXPECT_TRUE(CurrentPrintOptions().Mezivysledky());
+    }
+    EXPECT_FALSE(CurrentPrintOptions().Mezivysledky());
+    _Ini = nullptr;
 }
 
 TEST_F(CalcRunSettings, ScopesNestAndEndWithTheirThread)

@@ -15,6 +15,7 @@
 #include "markup/Tisk.h"
 #include "usek/Cesta.h"
 #include "usek/Odstup.h"
+#include "usek/Usek.h"
 #include "usek/Vetrani.h"
 
 #include <gtest/gtest.h>
@@ -132,27 +133,30 @@ TEST_F(CalcThread, AWorkerStoppedMidWayComputedWithTheFormatsOfItsStart)
 
 TEST_F(CalcThread, AStopRaisedBeforeTheWorkerStartsIsNotLost)
 {
-    const tDataFile original =
-        tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")));
-    std::stop_source stop;
-    const CalcRun run(stop.get_token());
-    stop.request_stop();
-    bool stopped = false;
-    QStringList read, afterStop;
-    std::thread worker([&] {
-        tDataFile copy(original);
-        tProjekt p(&copy);
-        p.ReadData();
-        copy.SaveTo(read);
-        const CalcRunScope scope(run);
-        try {
-            p.VypoctiVse();
-        } catch (const EVypocetZastaven &) {
-            stopped = true;
-        }
-        copy.SaveTo(afterStop);
-    });
-    worker.join();
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(afterStop == read) << "no item was touched";
+    // The worker computes the compartment the window shows, as the project
+    // window's calculation thread does.
+    for (const char *project : {"vdcalc/02/kancelar.vdn", "vdcalc/04/vyroba.vdn"}) {
+        const tDataFile original = tDataFile::CreateFromFile(testDataPath(QString::fromLatin1(project)));
+        std::stop_source stop;
+        const CalcRun run(stop.get_token());
+        stop.request_stop();
+        bool stopped = false;
+        QStringList read, afterStop;
+        std::thread worker([&] {
+            tDataFile copy(original);
+            tProjekt p(&copy);
+            p.ReadData();
+            copy.SaveTo(read);
+            const CalcRunScope scope(run);
+            try {
+                p.Useky()->GetUsek(0)->Vypocet();
+            } catch (const EVypocetZastaven &) {
+                stopped = true;
+            }
+            copy.SaveTo(afterStop);
+        });
+        worker.join();
+        EXPECT_TRUE(stopped) << project;
+        EXPECT_TRUE(afterStop == read) << project << ": no value was touched";
+    }
 }

@@ -221,7 +221,6 @@ TEST(PolReadStr, TypedReadersAndReportReader)
     p->WriteStr(QStringLiteral("bad"), QStringLiteral("abc"));
     p->WriteResult(QStringLiteral("r"), 3);
     p->WriteInteger(QStringLiteral("i"), 7);
-    EXPECT_DOUBLE_EQ(p->ReadFloat(QStringLiteral("bad")), 0.0);
     EXPECT_DOUBLE_EQ(p->ReadFloat(QStringLiteral("missing")), 0.0);
     EXPECT_DOUBLE_EQ(p->ReadFloat(QStringLiteral("r")), 3.0);
     EXPECT_EQ(p->ReadInteger(QStringLiteral("i")), 7);
@@ -235,6 +234,57 @@ TEST(PolReadStr, TypedReadersAndReportReader)
 }
 
 // --- checks and errors --------------------------------------------------------------------
+
+TEST(PolErrors, ANumberThatIsNoFiniteNumberInItsRangeEndsTheCalculation)
+{
+    const struct
+    {
+        const char *stored;
+        bool integer;
+        const char *error; // empty: read without an error
+    } cases[] = {
+        {"NaN", false, "Hodnota \"NaN\" v poli \"v\" není konečné číslo !"},
+        {"INF", false, "Hodnota \"INF\" v poli \"v\" není konečné číslo !"},
+        {"-INF", false, "Hodnota \"-INF\" v poli \"v\" není konečné číslo !"},
+        {"1e309", false, "Hodnota \"1e309\" v poli \"v\" není konečné číslo !"},
+        {"abc", false, "Hodnota \"abc\" v poli \"v\" není konečné číslo !"},
+        {"1e308", false,
+         "Hodnota \"1e308\" v poli \"v\" je mimo rozsah (nejvýše 1\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000,00) !"},
+        {"-2E15", false,
+         "Hodnota \"-2E15\" v poli \"v\" je mimo rozsah (nejvýše 1\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000,00) !"},
+        {"1E15", false, ""},
+        {"-20,5", false, ""},
+        {"  ", false, ""},
+        {"2147483648", true,
+         "Hodnota \"2147483648\" v poli \"v\" není celé číslo v rozsahu -2147483648 až 2147483647 !"},
+        {"-2147483649", true,
+         "Hodnota \"-2147483649\" v poli \"v\" není celé číslo v rozsahu -2147483648 až 2147483647 !"},
+        {"1,5", true, "Hodnota \"1,5\" v poli \"v\" není celé číslo v rozsahu -2147483648 až 2147483647 !"},
+        {"-2147483648", true, ""},
+        {"", true, ""},
+    };
+    for (const auto &c : cases) {
+        tDataFile f = fileOfVersion(5);
+        auto p = item(f);
+        p->WriteStr(QStringLiteral("v"), QString::fromUtf8(c.stored));
+        QString error;
+        try {
+            if (c.integer)
+                p->ReadInteger(QStringLiteral("v"));
+            else
+                p->ReadFloat(QStringLiteral("v"));
+        } catch (const EAbort &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error.toStdString(), c.error) << c.stored;
+    }
+
+    // A computed value keeps a sentinel far beyond any input.
+    tDataFile f = fileOfVersion(5);
+    auto p = item(f);
+    p->WriteFloat(QStringLiteral("*MinSirka*"), 1e100);
+    EXPECT_DOUBLE_EQ(p->ReadFloat(QStringLiteral("*MinSirka*")), 1e100);
+}
 
 TEST(PolErrors, OverRozsah)
 {

@@ -724,6 +724,38 @@ TEST_F(Usek02, SimplifiedCalculationNeedsNoRooms)
     EXPECT_TRUE(u->OkVypocet());
 }
 
+TEST_F(Usek02, SimplifiedCalculationRefusesALoadThatIsNoNumberInItsRange)
+{
+    const struct
+    {
+        const char *prd;
+        const char *error;
+    } cases[] = {
+        {"NaN", "Hodnota \"NaN\" v poli \"Prd\" není konečné číslo"},
+        {"INF", "Hodnota \"INF\" v poli \"Prd\" není konečné číslo"},
+        {"-INF", "Hodnota \"-INF\" v poli \"Prd\" není konečné číslo"},
+        {"1e309", "Hodnota \"1e309\" v poli \"Prd\" není konečné číslo"},
+        {"1e308", "Hodnota \"1e308\" v poli \"Prd\" je mimo rozsah (nejvýše 1\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000,00)"},
+        {"-1", "\"Požární zatížení p\" = -1,00: hodnota musí být větší nebo rovna 0"},
+    };
+    for (const auto &c : cases) {
+        project.reset();
+        f = tDataFile();
+        allRooms.clear();
+        roomsOf.clear();
+        SetUp();
+        setB(QStringLiteral("ZjednodusenyVypocet"), true);
+        setF(QStringLiteral("Srd"), 250);
+        f.WriteString(kHala, QStringLiteral("Prd"), QString::fromUtf8(c.prd));
+        load({});
+        u->Vypocet();
+        EXPECT_EQ(u->ErrorStr().toStdString(), c.error) << c.prd;
+        EXPECT_FALSE(u->OkVypocet()) << c.prd;
+        EXPECT_TRUE(u->ReadStr(ResultKey(QStringLiteral("pvyp")), QString()).isEmpty()) << c.prd;
+        EXPECT_TRUE(allValuesFinite(f, QStringLiteral("Prd"), QString::fromUtf8(c.prd))) << c.prd;
+    }
+}
+
 TEST_F(Usek02, SimplifiedCalculationIsLimitedToSmallBuildings)
 {
     setB(QStringLiteral("ZjednodusenyVypocet"), true);

@@ -105,7 +105,10 @@ struct Projekt04 : ShippedTables
 
     QString result(const QString &name) { return u->ReadStr(ResultKey(name), QString()); }
 
-    bool allFinite() { return allValuesFinite(f); }
+    bool allFinite(const QString &input = QString(), const QString &inputText = QString())
+    {
+        return allValuesFinite(f, input, inputText);
+    }
 
     tDataFile f;
     std::unique_ptr<FakeProject> project;

@@ -226,6 +226,9 @@ TEST_F(Usek04, InvalidInputsGiveCzechErrorsAndNoInvalidNumber)
         const char *what;
         std::function<void(Usek04 *)> edit;
         const char *error;
+        // An input stored as a text that is no finite number, and that text.
+        const char *input = "";
+        const char *inputText = "";
     } cases[] = {
         {"no floors", [](Usek04 *t) { t->setU("UzPodlU", 0); }, "\"Počet podlaží\" je rovno 0,00"},
         {"zero k7", [](Usek04 *t) { t->setU("K7", 0.0); }, "Hodnota P2 je mimo povolený rozsah (0,00<=0,00)."},
@@ -241,13 +244,28 @@ TEST_F(Usek04, InvalidInputsGiveCzechErrorsAndNoInvalidNumber)
              t->setR(QStringLiteral("A"), "VyskaM", 4.0);
              t->setR(QStringLiteral("A"), "Obvod", -49.0);
          }, "\"Sk - plocha konstrukcí\" je rovno 0,00"},
+        // Numbers that are no numbers, or far beyond any input, would be read as 0
+        // or give infinite results.
+        {"k7 of 1e308", [](Usek04 *t) { t->f.WriteString(kUsek, QStringLiteral("K7"), QStringLiteral("1e308")); },
+         "Hodnota \"1e308\" v poli \"K7\" je mimo rozsah (nejvýše 1\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000,00)"},
+        {"k7 not a number", [](Usek04 *t) { t->f.WriteString(kUsek, QStringLiteral("K7"), QStringLiteral("NaN")); },
+         "Hodnota \"NaN\" v poli \"K7\" není konečné číslo", "K7", "NaN"},
+        {"P2 of the room of 1e308",
+         [](Usek04 *t) { t->f.WriteString(roomSection(QStringLiteral("A")), QStringLiteral("P2M"), QStringLiteral("1e308")); },
+         "Hodnota \"1e308\" v poli \"P2M\" je mimo rozsah (nejvýše 1\u00A0000\u00A0000\u00A0000\u00A0000\u00A0000,00) !"},
+        {"P2 of the room infinite",
+         [](Usek04 *t) { t->f.WriteString(roomSection(QStringLiteral("A")), QStringLiteral("P2M"), QStringLiteral("-INF")); },
+         "Hodnota \"-INF\" v poli \"P2M\" není konečné číslo !", "P2M", "-INF"},
+        {"floors beyond an integer",
+         [](Usek04 *t) { t->f.WriteString(kUsek, QStringLiteral("NadPodlU"), QStringLiteral("4294967297")); },
+         "Hodnota \"4294967297\" v poli \"NadPodlU\" není celé číslo v rozsahu -2147483648 až 2147483647"},
     };
     for (const auto &c : cases) {
         build({{QStringLiteral("A")}});
         open([&] { c.edit(this); });
         u->Vypocet();
-        EXPECT_EQ(u->ErrorStr(), QString::fromUtf8(c.error)) << c.what;
-        EXPECT_TRUE(allFinite()) << c.what;
+        EXPECT_EQ(u->ErrorStr().toStdString(), c.error) << c.what;
+        EXPECT_TRUE(allFinite(QString::fromLatin1(c.input), QString::fromLatin1(c.inputText))) << c.what;
         EXPECT_TRUE(std::isfinite(u->Tau) && std::isfinite(u->Smax) && std::isfinite(u->P1x)) << c.what;
     }
 }

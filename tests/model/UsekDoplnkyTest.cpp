@@ -217,6 +217,33 @@ TEST_F(Supplements, FireClassUnitsAreStored)
     EXPECT_EQ(novy->ReadInteger(QStringLiteral("ZadanHJ")), 17);
 }
 
+TEST_F(Supplements, ExtinguisherCountsBeyondAnIntegerAreAnError)
+{
+    const struct
+    {
+        const char *what;
+        QStringList rows;
+        const char *error;
+    } cases[] = {
+        {"a count beyond 32 bits", {"4294967298,PG6,6,21A"},
+         "Hodnota \"4294967298\" v tabulce hasicích přístrojů není celé číslo v rozsahu -2147483648 až 2147483647"},
+        {"units beyond 32 bits", {"1,PG6,-99999999999,21A"},
+         "Hodnota \"-99999999999\" v tabulce hasicích přístrojů není celé číslo v rozsahu -2147483648 až 2147483647"},
+        // Each fits, their product does not: 2 · 2 000 000 000 units.
+        {"units that overflow when multiplied", {"2,PG6,2000000000,21A"},
+         "Počet hasicích přístrojů nebo jejich hasicích jednotek je mimo rozsah"},
+        {"pieces that overflow when summed", {"2000000000,PG6,0,21A", "2000000000,PG6,0,21A"},
+         "Počet hasicích přístrojů nebo jejich hasicích jednotek je mimo rozsah"},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+        novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
+        setRows(c.rows);
+        EXPECT_EQ(phpError().toStdString(), c.error) << c.what;
+    }
+}
+
 // --- change of building ---------------------------------------------------------------------
 
 TEST_F(Supplements, ChangeOfBuildingGroup)

@@ -364,6 +364,9 @@ void tUsek02::zjednodusenyVypocet()
         Error(QStringLiteral("Zjednodušený výpočet lze použít pouze do 600 m2 zastavěné plochy!"));
 
     pvyp = ReadFloat(QStringLiteral("Prd"));
+    // The input field refuses a negative load; a file may still hold one.
+    if (pvyp < 0)
+        Error(Format(QStringLiteral("\"Požární zatížení p\" = %n: hodnota musí být větší nebo rovna 0"), {double(pvyp)}));
     CelyUsek.S = ReadFloat(QStringLiteral("Srd"));
     CelyUsek.p = pvyp;
     const double S = CelyUsek.S;

@@ -5,6 +5,7 @@
 #include "csn0802/Objekty02.h"
 
 #include "CommaText.h"
+#include "CalcRun.h"
 #include "Common.h"
 #include "PrintOptions.h"
 
@@ -41,7 +42,7 @@ QString tUsek02::kratkyVysledek()
         return ErrorStr();
     if (pvyp == 0)
         return QStringLiteral("POZOR nulové Pvyp!");
-    const bool mezivysledky = PrintOptions().Mezivysledky();
+    const bool mezivysledky = CurrentPrintOptions().Mezivysledky();
     const rRiziko &U = CelyUsek;
     QStringList L;
     if (ZjednodusenyVypocet()) {
@@ -124,7 +125,7 @@ QString tUsek02::dlouhyVysledek()
         return QStringLiteral("^EPOZOR nulové Pvyp!");
 
     const bool ok = OkVypocet();
-    const TPrintOptions &volby = PrintOptions();
+    const TPrintOptions &volby = CurrentPrintOptions();
     WriteBool(QStringLiteral("TiskEx"), volby.TiskEx());
     WriteResult(QStringLiteral("OkVypocet"), ok);
     WriteResult(QStringLiteral("OkPodlazi"), OkPodlazi);

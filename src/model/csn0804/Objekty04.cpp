@@ -471,6 +471,8 @@ void tUsek04::VynulujKroky()
 
 void tUsek04::Vypocet()
 {
+    // A run stopped already leaves the results of the last one.
+    TestStop();
     VymazVysledky();
     MistniZatizeni = false;
     VynulujKroky();

@@ -1,6 +1,7 @@
 #include "csn0804/Objekty04.h"
 
 #include "CommaText.h"
+#include "CalcRun.h"
 #include "Common.h"
 #include "Format.h"
 #include "PrintOptions.h"
@@ -30,7 +31,7 @@ QString tUsek04::GetResult()
     if (!ErrorStr().isEmpty())
         return ErrorStr();
 
-    const bool mezi = PrintOptions().Mezivysledky();
+    const bool mezi = CurrentPrintOptions().Mezivysledky();
     QStringList S;
     if (!ErrorStrEx.isEmpty())
         S << ErrorStrEx;
@@ -202,7 +203,7 @@ QString tUsek04::GetLongResult()
         return ErrorStrToPrint(ErrorStr());
 
     const bool ok = OkVypocet();
-    const TPrintOptions &volby = PrintOptions();
+    const TPrintOptions &volby = CurrentPrintOptions();
     WriteBool(QStringLiteral("TiskEx"), volby.TiskEx());
     WriteResult(QStringLiteral("OkVypocet"), ok);
     WriteResult(QStringLiteral("TauE45"), TauE45);

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 thread_local bool gLoadingProject = false;
 bool gAutoPaste = false;
@@ -218,7 +219,9 @@ tPrintObj::tPrintObj(const QString &name, const QString &longPopis, const QStrin
 QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
 {
     const auto choice = [&](bool lowerAll) -> QString {
-        const int i = pol->ReadInteger(Name);
+        // Read as the file holds it: a print shows what it can and leaves
+        // the refusal of a damaged value to the calculation.
+        const int i = pol->Data->ReadInteger(pol->Section(), Name, 0);
         // An index outside the items (no selection) prints nothing.
         if (i < 0 || i >= Items.size())
             return QString();
@@ -722,16 +725,31 @@ QString tPol::ReadStr(const QString &iLine, const QString &aFormat)
 
 double tPol::ReadFloat(const QString &iLine)
 {
-    QString s = RemoveBlanks(ReadStr(iLine, QString()));
-    if (s.isEmpty())
-        s = QStringLiteral("0");
+    const QString text = ReadStr(iLine, QString());
+    const QString s = RemoveBlanks(text);
+    if (TrimBlanks(s).isEmpty())
+        return 0.0;
     double v;
-    return TryStrToFloat(s, v) ? v : 0.0;
+    if (!TryStrToFloat(s, v))
+        Error(Format(QStringLiteral("Hodnota \"%s\" v poli \"%s\" není konečné číslo"), {text.trimmed(), iLine}));
+    // Computed values keep their own sentinels (1e100 for "no limit").
+    const bool vypocteno = iLine.startsWith(u'*') || iLine.startsWith(u'<');
+    if (!vypocteno && std::fabs(v) > kMaxCislo)
+        Error(Format(QStringLiteral("Hodnota \"%s\" v poli \"%s\" je mimo rozsah (nejvýše %n)"),
+                     {text.trimmed(), iLine, kMaxCislo}));
+    return v;
 }
 
 int tPol::ReadInteger(const QString &iLine)
 {
-    return Data->ReadInteger(Section(), iLine, 0);
+    const QString text = Data->ReadString(Section(), iLine, QString());
+    if (TrimBlanks(text).isEmpty())
+        return 0;
+    int v;
+    if (!TryStrToInt(text, v))
+        Error(Format(QStringLiteral("Hodnota \"%s\" v poli \"%s\" není celé číslo v rozsahu %d až %d"),
+                     {text.trimmed(), iLine, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}));
+    return v;
 }
 
 bool tPol::ReadBool(const QString &iLine)

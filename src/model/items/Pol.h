@@ -33,6 +33,13 @@ public:
 // The current version of project files.
 constexpr int kVerzeSouboru = 5;
 
+// The largest magnitude of a number an item reads. Inputs of the standards
+// (areas, loads, lengths, counts) stay far below it, and products of a few
+// of them stay far from overflowing, so a calculation on numbers up to it
+// never makes an infinite result. Above it the data file would write the
+// number in exponent form.
+constexpr double kMaxCislo = 1e15;
+
 // True while the calling thread reads a project file: items of a file without
 // a version key then count as version 0. Each thread has its own, so a worker
 // building its copy of a project and the window loading another never see
@@ -220,7 +227,15 @@ public:
 
     // --- values of the item's section
     QString ReadStr(const QString &iLine, const QString &aFormat);
+    // A number of the section (or a computed value); 0 when there is none.
+    // A text that is no finite number ("NaN", "INF", "1e309", "abc"), or an
+    // input (a name not in asterisks or angle brackets) beyond kMaxCislo,
+    // ends the calculation with an error naming the field and the text, so
+    // that it never turns into 0 or into an infinite result.
     double ReadFloat(const QString &iLine);
+    // An integer of the section; 0 when there is none. A text that is no
+    // integer, or one that does not fit 32 bits, ends the calculation with an
+    // error naming the field and the text.
     int ReadInteger(const QString &iLine);
     bool ReadBool(const QString &iLine);
     QVariant ReadVar(const QString &iLine);

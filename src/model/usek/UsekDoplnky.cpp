@@ -10,14 +10,28 @@
 #include "tables/Tabulky02.h"
 #include "items/Varianta.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 namespace {
 
 const QString kPocitatPHP = QStringLiteral("PocitatPHP");
 
-int celeCislo(const QString &text)
+// A count of a row of the extinguisher table. A field that is no integer
+// counts 0, as a row the user left unfinished; an integer beyond 32 bits ends
+// the calculation instead of counting 0.
+int celeCislo(tPol *pol, const QString &text)
 {
+    static const QRegularExpression kCele(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
     int v = 0;
-    return TryStrToInt(text.trimmed(), v) ? v : 0;
+    if (TryStrToInt(t, v))
+        return v;
+    if (kCele.match(t).hasMatch())
+        pol->Error(Format(QStringLiteral("Hodnota \"%s\" v tabulce hasicích přístrojů není celé číslo v rozsahu %d až %d"),
+                          {t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}));
+    return 0;
 }
 
 } // namespace
@@ -144,15 +158,24 @@ void tUsek::VypocetPHP()
     const int pocetRadku = ReadInteger(QStringLiteral("PHP.Rows"));
     for (int i = 0; i < pocetRadku; ++i)
         rows << Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {i}));
-    int kusu = 0;
-    int jednotek = 0;
+    // Summed wide, so that large counts end with an error instead of
+    // overflowing.
+    qint64 kusu64 = 0;
+    qint64 jednotek64 = 0;
     for (const QString &row : std::as_const(rows)) {
         const QStringList f = PoleRadkuPHP(row);
-        const int pocet = celeCislo(f.at(0));
-        kusu += pocet;
+        const int pocet = celeCislo(this, f.at(0));
+        kusu64 += pocet;
         if (pocet > 0)
-            jednotek += pocet * celeCislo(f.at(2));
+            jednotek64 += qint64(pocet) * celeCislo(this, f.at(2));
     }
+    const auto vRozsahu = [](qint64 v) {
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    };
+    if (!vRozsahu(kusu64) || !vRozsahu(jednotek64))
+        Error(QStringLiteral("Počet hasicích přístrojů nebo jejich hasicích jednotek je mimo rozsah"));
+    const int kusu = int(kusu64);
+    const int jednotek = int(jednotek64);
     tPHPtab tab(rows);
     const auto nahoru = [this](const char *key, double delitel) {
         return Nahoru(ReadFloat(QString::fromLatin1(key)) / delitel);
