@@ -4,6 +4,8 @@
 // standard codes, so the figures follow the families' calculations.
 
 #include "DataFile.h"
+#include "RunVypocet.h"
+#include "items/ModelStartup.h"
 #include "items/Projekt.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
@@ -144,6 +146,30 @@ void BM_ProjektNacteni(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ProjektNacteni)->Unit(benchmark::kMillisecond);
+
+// One calculation of the first compartment on a worker thread as the project
+// window runs it: its own copy of the project, every list read from that
+// copy, the compartment computed, its results collected. Against
+// BM_UsekSeSto and BM_ProjektNacteni it shows what the copy costs a project
+// of one compartment and one of 2 000.
+void BM_VypocetVeVlakne(benchmark::State &state)
+{
+    ensureTables();
+    static bool loaded = false;
+    if (!loaded) {
+        LoadModelData();
+        loaded = true;
+    }
+    const tDataFile f = state.range(0) == 1 ? makeProject(1, 100, 2) : makeProject(2000, 5);
+    const QString first = QUuid(0xB0000000, 0, 0x4000, 0x80, 0, 0, 0, 0, 0, 0, 0).toString(QUuid::WithBraces).toUpper();
+    for (auto _ : state) {
+        tRunVypocet run(f, first, 1, &tRunVypocet::VypocetModelem);
+        run.Start();
+        run.Wait();
+        benchmark::DoNotOptimize(run.Vysledek().spocitano);
+    }
+}
+BENCHMARK(BM_VypocetVeVlakne)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -153,17 +154,105 @@ QString decodeUtf16(const QByteArray &bytes, bool littleEndian)
     return text;
 }
 
+// Feeds bytes to a UTF-8 validator: the text is UTF-8 when every byte
+// decodes and at least one is not ASCII (pure ASCII reads the same either way).
+class Utf8Probe
+{
+public:
+    void feed(const char *p, qsizetype n)
+    {
+        m_tail += QByteArrayView(p + qMax<qsizetype>(0, n - 4), qMin<qsizetype>(n, 4));
+        m_tail = m_tail.right(4);
+        if (!m_nonAscii)
+            for (qsizetype i = 0; i < n; ++i)
+                if (static_cast<unsigned char>(p[i]) >= 0x80) {
+                    m_nonAscii = true;
+                    break;
+                }
+        if (!m_decoder.hasError())
+            m_decoded = m_decoder.decode(QByteArrayView(p, n));
+    }
+    bool isUtf8() const { return m_nonAscii && !m_decoder.hasError() && !endsInsideASequence(); }
+
+private:
+    // The decoder waits for the rest of a sequence the text ends in.
+    bool endsInsideASequence() const
+    {
+        for (qsizetype back = 1; back <= m_tail.size(); ++back) {
+            const auto b = static_cast<unsigned char>(m_tail[m_tail.size() - back]);
+            if ((b & 0xC0) == 0x80)
+                continue; // a continuation byte
+            const int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+            return length > back;
+        }
+        return false;
+    }
+
+    QByteArray m_tail;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // The decoder converts only when its result is taken.
+    QString m_decoded;
+    bool m_nonAscii = false;
+};
+
+// Whether the device's bytes from its current position on are UTF-8 without a
+// byte-order mark; the position is restored. A sequential device cannot go
+// back, so its whole content is read into buffer instead.
+template <class Buffer>
+bool probeUtf8(QIODevice &device, Buffer &buffer, bool &failed)
+{
+    constexpr qsizetype kChunk = 1 << 20;
+    Utf8Probe probe;
+    if (device.isSequential()) {
+        for (;;) {
+            const qsizetype kept = buffer.size();
+            buffer.resize(kept + kChunk);
+            const qint64 got = device.read(buffer.data() + kept, kChunk);
+            buffer.resize(kept + qsizetype(qMax<qint64>(got, 0)));
+            if (got < 0) {
+                failed = true;
+                return false;
+            }
+            if (got == 0)
+                break;
+        }
+        probe.feed(buffer.constData(), buffer.size());
+        return probe.isUtf8();
+    }
+    const qint64 start = device.pos();
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = device.read(chunk.data(), kChunk);
+        if (got < 0) {
+            failed = true;
+            return false;
+        }
+        if (got == 0)
+            break;
+        probe.feed(chunk.constData(), qsizetype(got));
+    }
+    if (!device.seek(start))
+        failed = true;
+    return probe.isUtf8();
+}
+
 // Hands over the lines of a device from its current position to its end,
-// decoded by the byte-order mark. A large project is read in chunks and
-// decoded line by line, so it never sits in memory as a whole besides its
-// lines. False when the device reports a read error.
+// decoded by the byte-order mark; without one, text that is valid UTF-8 is
+// read as UTF-8 (as a text editor saves it), anything else as Windows-1250.
+// A large project is read in chunks and decoded line by line, so it never
+// sits in memory as a whole besides its lines. False when the device reports
+// a read error.
 template <class Fn>
 bool readLines(QIODevice &device, Fn &&fn)
 {
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray buffer;
+    bool failed = false;
+    const bool utf8WithoutMark = probeUtf8(device, buffer, failed);
+    if (failed)
+        return false;
     bool decided = false;
-    Encoding encoding = Encoding::Cp1250;
+    Encoding encoding = utf8WithoutMark ? Encoding::Utf8 : Encoding::Cp1250;
     for (;;) {
         const qsizetype kept = buffer.size();
         buffer.resize(kept + kChunk);
@@ -782,4 +871,97 @@ void tDataFile::RenameExNames()
         }
         lines.removeAll(QString());
     }
+}
+
+// --- checking a file --------------------------------------------------------
+
+namespace {
+
+bool isBinaryByte(unsigned char b)
+{
+    // Tab, line ends and the end-of-file mark of old editors occur in text.
+    return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != 0x1A;
+}
+
+// "Name.type=digits", the line that closes every typed value.
+bool isTypeLine(const QByteArray &line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq <= 0 || !line.left(eq).toLower().endsWith(".type"))
+        return false;
+    const QByteArray digits = line.mid(eq + 1).trimmed();
+    if (digits.isEmpty())
+        return false;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+bool isSectionLineBytes(const QByteArray &line)
+{
+    const QByteArray t = line.trimmed();
+    return t.size() >= 2 && t.front() == '[' && t.back() == ']';
+}
+
+} // namespace
+
+QString DataFileProblem(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(fileName, file.errorString());
+    const QByteArray head = file.peek(3);
+    if (head.isEmpty() || (head == "\xEF\xBB\xBF" && file.size() == 3))
+        return QStringLiteral("Soubor „%1“ je prázdný, není to soubor projektu.").arg(fileName);
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        // Rare; such a file is checked by its decoded lines.
+        QStringList lines;
+        readLines(file, [&](const QString &line) { lines.append(line); });
+        for (const QString &line : std::as_const(lines))
+            if (IsSectionLine(line))
+                return QString();
+        return QStringLiteral("Soubor „%1“ není soubor projektu: neobsahuje žádný oddíl.").arg(fileName);
+    }
+
+    if (head.startsWith("\xEF\xBB\xBF"))
+        file.read(3);
+    constexpr qsizetype kChunk = 1 << 20;
+    // Only so much of the last line is kept: a longer one is no type line.
+    constexpr qsizetype kKept = 512;
+    bool anySection = false;
+    bool endsWithBreak = false;
+    QByteArray line; // the start of the current line
+    qsizetype lineLength = 0;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(chunk.data(), kChunk);
+        if (got < 0)
+            return QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(fileName, file.errorString());
+        if (got == 0)
+            break;
+        for (qint64 i = 0; i < got; ++i) {
+            const auto b = static_cast<unsigned char>(chunk[i]);
+            if (isBinaryByte(b))
+                return QStringLiteral("Soubor „%1“ není textový soubor projektu (obsahuje binární data).")
+                    .arg(fileName);
+            if (b == '\r' || b == '\n') {
+                if (!anySection && lineLength <= kKept && isSectionLineBytes(line))
+                    anySection = true;
+                line.clear();
+                lineLength = 0;
+                endsWithBreak = true;
+                continue;
+            }
+            endsWithBreak = false;
+            if (lineLength++ < kKept)
+                line += char(b);
+        }
+    }
+    const bool lastIsSection = lineLength <= kKept && isSectionLineBytes(line);
+    if (!anySection && !lastIsSection)
+        return QStringLiteral("Soubor „%1“ není soubor projektu: neobsahuje žádný oddíl.").arg(fileName);
+    if (!endsWithBreak && !lastIsSection && !(lineLength <= kKept && isTypeLine(line)))
+        return QStringLiteral("Soubor „%1“ je neúplný: končí uprostřed řádku.").arg(fileName);
+    return QString();
 }

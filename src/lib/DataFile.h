@@ -45,7 +45,8 @@ enum tDataWork { dwRead = 0, dwWrite = 1, dwImplic = 2, dwRImplic = 3 };
 //
 // Files are CR LF text, written in Windows-1250 when every character fits and
 // otherwise as UTF-8 with a byte-order mark; reading honours a UTF-8 or UTF-16
-// byte-order mark and falls back to Windows-1250.
+// byte-order mark, takes a text that is valid UTF-8 without one (as a text
+// editor saves it) as UTF-8, and falls back to Windows-1250.
 //
 // Section lookups are case-insensitive, and with two sections of one name the
 // first always wins. Reads may add empty sections, which are never saved.
@@ -161,3 +162,12 @@ private:
     mutable QHash<QString, qsizetype> m_byName;
     mutable bool m_byNameValid = true;
 };
+
+// Why the existing file cannot be a data file of the program, as a Czech
+// message; empty when it can. Refused are an empty file, binary data (also
+// UTF-16 text without a byte-order mark, whose every other byte is zero), a
+// text without any section, and one cut off in the middle of a line: its last
+// line has no line end and is neither a section nor a type line, the two
+// kinds of line a complete file can end with. Reading such a file would give
+// an empty or partial project that a save would then write over the original.
+QString DataFileProblem(const QString &fileName);

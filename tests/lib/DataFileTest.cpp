@@ -103,6 +103,107 @@ TEST(DataFileReading, DecodesByByteOrderMarkOrWindows1250)
     EXPECT_EQ(utf16.ReadFloat(kObjekt, QStringLiteral("Plocha"), 0), 2.5);
 }
 
+TEST(DataFileReading, Utf8WithoutAByteOrderMarkIsReadAsUtf8)
+{
+    // A text editor saves UTF-8 without a mark; Windows-1250 bytes of Czech
+    // text are never valid UTF-8, so the two cannot be confused.
+    const QByteArray utf8 = QStringLiteral("[\\Objekt\\]\r\nNázev=Žluťoučký kůň m²\r\n[\\Úsek\\Hala\\]\r\nx=1\r\n").toUtf8();
+    const QByteArray cp1250 = UnicodeToCp1250(QStringLiteral("[\\Objekt\\]\r\nNázev=Žluťoučký kůň\r\n"));
+    const QByteArray ascii("[\\Objekt\\]\r\nNazev=Kun\r\n");
+    // Valid UTF-8 up to a last byte that starts a sequence and never ends it.
+    const QByteArray cutSequence = QStringLiteral("[\\Objekt\\]\r\nNazev=ž").toUtf8() + "\xC5";
+    struct Case { const char *what; QByteArray bytes; QString name; QString expected; };
+    const Case cases[] = {
+        {"utf8", utf8, QStringLiteral("Název"), QStringLiteral("Žluťoučký kůň m²")},
+        {"cp1250", cp1250, QStringLiteral("Název"), QStringLiteral("Žluťoučký kůň")},
+        {"ascii", ascii, QStringLiteral("Nazev"), QStringLiteral("Kun")},
+        {"cut", cutSequence, QStringLiteral("Nazev"), Cp1250ToUnicode(QStringLiteral("ž").toUtf8() + "\xC5")},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.what));
+        writeBytes(path, c.bytes);
+        tDataFile f = tDataFile::CreateFromFile(path);
+        EXPECT_EQ(f.ReadString(kObjekt, c.name, QStringLiteral("?")), c.expected) << c.what;
+        // A sequential stream has no position to come back to; it decides alike.
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        tDataFile g = tDataFile::CreateFromStream(buffer);
+        EXPECT_EQ(g.ReadString(kObjekt, c.name, QStringLiteral("?")), c.expected) << c.what;
+    }
+    tDataFile f = tDataFile::CreateFromFile(dir.filePath(QStringLiteral("utf8")));
+    EXPECT_TRUE(f.SectionExists(QStringLiteral("\\Úsek\\Hala\\")));
+}
+
+TEST(DataFileReading, Utf8DecidedByTheWholeFileNotItsFirstChunk)
+{
+    // The first non-ASCII byte lies beyond the first read chunk of 1 MiB,
+    // and the Windows-1250 byte that rules UTF-8 out comes later still.
+    QByteArray bytes("[\\Objekt\\]\r\n");
+    while (bytes.size() < (1 << 20) + 100)
+        bytes += "Vypln=0123456789012345678901234567890123456789\r\n";
+    bytes += QStringLiteral("A=kůň\r\n").toUtf8();
+    QByteArray mixed = bytes + UnicodeToCp1250(QStringLiteral("B=kůň\r\n"));
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("utf8")), bytes);
+    writeBytes(dir.filePath(QStringLiteral("mixed")), mixed);
+    tDataFile utf8 = tDataFile::CreateFromFile(dir.filePath(QStringLiteral("utf8")));
+    EXPECT_EQ(utf8.ReadString(kObjekt, QStringLiteral("A")), QStringLiteral("kůň"));
+    tDataFile cp = tDataFile::CreateFromFile(dir.filePath(QStringLiteral("mixed")));
+    EXPECT_EQ(cp.ReadString(kObjekt, QStringLiteral("B")), QStringLiteral("kůň"));
+    EXPECT_EQ(cp.ReadString(kObjekt, QStringLiteral("A")), Cp1250ToUnicode(QStringLiteral("kůň").toUtf8()));
+}
+
+TEST(DataFileProblems, FilesThatAreNoDataFileAreNamed)
+{
+    QByteArray utf16NoMark;
+    for (const char c : QByteArray("[\\Objekt\\]\r\nA=1\r\n"))
+        utf16NoMark += QByteArray(1, c) + QByteArray(1, '\0');
+    struct Case { const char *what; QByteArray bytes; const char *message; };
+    const Case cases[] = {
+        {"empty", QByteArray(), "prázdný"},
+        {"only a mark", QByteArray("\xEF\xBB\xBF"), "prázdný"},
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "binární"},
+        {"utf16 without mark", utf16NoMark, "binární"},
+        {"text without sections", QByteArray("Ahoj,\r\ntohle je dopis.\r\n"), "žádný oddíl"},
+        {"cut in a value", QByteArray("[\\Objekt\\]\r\nA=1\r\nA.type=2\r\nNazev=Ha"), "uprostřed řádku"},
+        {"cut in a type line", QByteArray("[\\Objekt\\]\r\nA=1\r\nA.ty"), "uprostřed řádku"},
+        {"cut after a type line's equals", QByteArray("[\\Objekt\\]\r\nA=1\r\nA.type="), "uprostřed řádku"},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("f.vdn"));
+        QFile::remove(path);
+        writeBytes(path, c.bytes);
+        const QString problem = DataFileProblem(path);
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.message))) << c.what << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.contains(path)) << c.what;
+    }
+}
+
+TEST(DataFileProblems, CompleteFilesPass)
+{
+    struct Case { const char *what; QByteArray bytes; };
+    const Case cases[] = {
+        {"ends with a line break", QByteArray("[\\Objekt\\]\r\nA=1\r\nA.type=2\r\n")},
+        {"last type line without a break", QByteArray("[\\Objekt\\]\r\nA=1\r\nA.type=2")},
+        {"last section without a break", QByteArray("[\\Objekt\\]\r\nA=1\r\n[\\Desktop\\]")},
+        {"utf8 with mark", QByteArray("\xEF\xBB\xBF[\\Objekt\\]\r\nA=m\xC2\xB2\r\n")},
+        {"utf8 without mark", QByteArray("[\\Objekt\\]\nA=m\xC2\xB2\n")},
+        {"cp1250", QByteArray("[\\Objekt\\]\r\nA=\x9E\r\n")},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("f.vdn"));
+        QFile::remove(path);
+        writeBytes(path, c.bytes);
+        EXPECT_EQ(DataFileProblem(path), QString()) << c.what;
+    }
+    for (const char *name : {"canonical.vdn", "utf16-le.vdn", "utf16-be.vdn", "utf8-bom.vdn", "cp1250-czech.vdn"})
+        EXPECT_EQ(DataFileProblem(fixture(name)), QString()) << name;
+}
+
 TEST(DataFileReading, SplitsLinesAtCrLfCrOrLf)
 {
     QBuffer buffer;
@@ -131,8 +232,10 @@ TEST(DataFileReading, LineBreakAcrossAReadChunkIsOneBreak)
         const QByteArray head = c.bom + "[\\A\\]\r\nx=";
         const QByteArray filler(c.breakAt - head.size(), 'a');
         const QString path = dir.filePath(QStringLiteral("velky.vdn"));
-        writeBytes(path, head + filler + c.lineEnd + "y=\xC5\xBE" + c.lineEnd);
-        const QString y = c.bom.isEmpty() ? QStringLiteral("y=Ĺľ") : QStringLiteral("y=ž");
+        // Windows-1250 "ľž" without a mark, UTF-8 "ž" with one.
+        const QByteArray last = c.bom.isEmpty() ? QByteArray("y=\xBE\x9E") : QByteArray("y=\xC5\xBE");
+        writeBytes(path, head + filler + c.lineEnd + last + c.lineEnd);
+        const QString y = c.bom.isEmpty() ? QStringLiteral("y=ľž") : QStringLiteral("y=ž");
         const QStringList lines = tDataFile::LinesOfFile(path);
         ASSERT_EQ(lines.size(), 3) << c.breakAt << " " << c.lineEnd.size();
         EXPECT_EQ(lines[1], "x=" + QString::fromLatin1(filler));

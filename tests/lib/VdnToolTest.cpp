@@ -78,6 +78,34 @@ TEST(VdnTool, GetPrintsTheValueByItsType)
     EXPECT_EQ(r.out, hex + u'\n');
 }
 
+TEST(VdnTool, RefusesAFileThatIsNoDataFileAndLeavesItAlone)
+{
+    QTemporaryDir dir;
+    struct Case { const char *name; QByteArray bytes; const char *message; };
+    const Case cases[] = {
+        {"prazdny.vdn", QByteArray(), "prázdný"},
+        {"binarni.vdn", QByteArray("\0\1\2\3[\\Objekt\\]", 15), "binární"},
+        {"useknuty.vdn", QByteArray("[\\Objekt\\]\r\nNazev=Hal"), "uprostřed řádku"},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        for (const QStringList &args : {QStringList{QStringLiteral("roundtrip"), path, path},
+                                        QStringList{QStringLiteral("sections"), path}}) {
+            const ToolResult r = vdn(args);
+            EXPECT_EQ(r.exitCode, 1) << c.name;
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << c.name;
+    }
+}
+
 TEST(VdnTool, FailsWithACzechMessage)
 {
     QTemporaryDir dir;

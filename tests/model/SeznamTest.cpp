@@ -3,6 +3,8 @@
 #include "Common.h"
 #include "Errors.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +156,41 @@ TEST_F(Lists, MembersAndSelectionAreStoredAndReadBack)
         again.Useky()->Read();
         EXPECT_EQ(again.Useky()->Index(), expected) << stored;
     }
+}
+
+TEST_F(Lists, ReadingAgainFreesTheItemsReadBefore)
+{
+    create(useky(), QStringLiteral("A"));
+    create(useky(), QStringLiteral("B"));
+    useky().Write();
+
+    FakeProject again(&f);
+    again.Useky()->Read();
+    const QPointer<tPol> first = again.Useky()->rPol(0), second = again.Useky()->rPol(1);
+    again.Useky()->Read();
+    // The sanitizer run shows a leak as well; here the objects are gone.
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(again.usekBox.texts(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+}
+
+TEST_F(Lists, AnItemNamedSeveralTimesIsHeldOnce)
+{
+    create(useky(), QStringLiteral("A"));
+    create(useky(), QStringLiteral("B"));
+    useky().Write();
+    const QString a = useky().rPol(0)->GUID(), b = useky().rPol(1)->GUID();
+    // Repeated in another letter case and with blanks, as an edited file may have it.
+    QStringList repeated;
+    for (int i = 0; i < 500; ++i)
+        repeated << a << u' ' + b.toLower() << b;
+    f.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"), repeated.join(u','), wsCommaSep);
+
+    FakeProject again(&f);
+    again.Useky()->Read();
+    EXPECT_EQ(again.usekBox.texts(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    again.Useky()->Write();
+    EXPECT_EQ(f.ReadString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky")), a + u',' + b);
 }
 
 TEST_F(Lists, HighestSafetyDegreeOfTwoCompartments)

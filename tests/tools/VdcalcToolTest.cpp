@@ -172,6 +172,33 @@ TEST(VdcalcTool, RefusesWhatItCannotRead)
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("Použití: vdcalc"))) << r.err.toStdString();
 }
 
+TEST(VdcalcTool, RefusesAFileThatIsNoProject)
+{
+    QTemporaryDir dir;
+    QByteArray utf16;
+    for (const char c : QByteArray("[\\Objekt\\]\r\n"))
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+    struct Case { const char *name; QByteArray bytes; const char *message; };
+    const Case cases[] = {
+        {"prazdny.vdn", QByteArray(), "prázdný"},
+        {"binarni.vdn", QByteArray("\x7F" "ELF\2\1\1\0\0\0", 11), "binární"},
+        {"utf16.vdn", utf16, "binární"},
+        {"useknuty.vdn", QByteArray("[\\Objekt\\]\r\nÚseky=Ha"), "uprostřed řádku"},
+        {"dopis.vdn", QByteArray("[Vazeny pane]\r\nDobry den\r\n"), "není soubor projektu"},
+    };
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const ToolResult r = vdcalc({file});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.name;
+    }
+}
+
 TEST(VdcalcTool, EndsEachItemWithItsShortResultText)
 {
     const ToolResult r = vdcalc({fixture("projekt.vdn")});

@@ -24,7 +24,8 @@
 // written as \\, \t, \r and \n.
 //
 // Exit code 0 when the file was read, even when items have errors; 1 with a
-// message on the error output when it cannot be read; 2 for a wrong command
+// message on the error output when it cannot be read, is no project (empty,
+// binary, cut off) or was read only in part; 2 for a wrong command
 // line. Questions of the model (a room that no longer exists) go to the error
 // output as warnings.
 
@@ -33,6 +34,7 @@
 #include "Errors.h"
 #include "items/ModelContext.h"
 #include "usek/Odstup.h"
+#include "ProjectDocument.h"
 #include "items/Projekt.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
@@ -102,15 +104,28 @@ bool jenSeznam(tPol *p)
     return qobject_cast<tVarCesty *>(p) || qobject_cast<tVarOdstupu *>(p) || qobject_cast<tVarVetrani *>(p);
 }
 
-// A missing file would read as an empty project; here it is a mistake.
-tDataFile openExisting(const QString &fileName)
+// The document's questions: none is answered, errors are printed.
+class ConsoleDocumentPrompt : public IDocumentPrompt
+{
+public:
+    bool AskYesNo(const QString &, const QString &) override { return false; }
+    Answer AskYesNoCancel(const QString &, const QString &) override { return Answer::Cancel; }
+    QString AskSaveAsFileName(const QString &) override { return QString(); }
+    void ShowError(const QString &, const QString &text) override
+    {
+        QString t = text;
+        print(stderr, t.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+};
+
+// A missing file would read as a new project; here it is a mistake.
+void checkExisting(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists())
         throw Exception(QStringLiteral("Soubor „%1“ neexistuje.").arg(fileName));
     if (!info.isFile() || !info.isReadable())
         throw Exception(QStringLiteral("Soubor „%1“ nelze číst.").arg(fileName));
-    return tDataFile::CreateFromFile(fileName);
 }
 
 int run(const QStringList &args)
@@ -119,7 +134,7 @@ int run(const QStringList &args)
         print(stderr, QStringLiteral("Použití: vdcalc SOUBOR"));
         return kUsage;
     }
-    tDataFile file = openExisting(args.first());
+    checkExisting(args.first());
 
     // The coefficient tables exist before any calculation, as at start-up.
     const auto tabulky02 = std::make_unique<T_Tabulky02>();
@@ -127,8 +142,17 @@ int run(const QStringList &args)
 
     ConsolePrompt prompt;
     SetPrompt(&prompt);
-    tProjekt projekt(&file);
-    projekt.ReadData();
+    ConsoleDocumentPrompt documentPrompt;
+    DocumentSettings settings;
+    // Everything is computed once below.
+    settings.RecalcOnRead = false;
+    ProjectDocument projekt(&documentPrompt, settings);
+    projekt.Open(args.first(), ProjectDocument::OpenMode::Read);
+    // An incomplete project has been reported; its results would mislead.
+    if (projekt.Partial()) {
+        SetPrompt(nullptr);
+        return kFailure;
+    }
     projekt.VypoctiVse();
 
     QByteArray out;

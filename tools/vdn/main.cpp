@@ -44,6 +44,10 @@ tDataFile openExisting(const QString &fileName)
         throw Exception(QStringLiteral("Soubor „%1“ neexistuje.").arg(fileName));
     if (!info.isFile() || !info.isReadable())
         throw Exception(QStringLiteral("Soubor „%1“ nelze číst.").arg(fileName));
+    // Read, an empty, binary or cut-off file would give an empty or partial
+    // data file, and a round trip onto itself would destroy the original.
+    if (const QString problem = DataFileProblem(fileName); !problem.isEmpty())
+        throw Exception(problem);
     return tDataFile::CreateFromFile(fileName);
 }
 

@@ -8,9 +8,11 @@
 #include "Numbers.h"
 #include "Tabulka.h"
 
+#include <QCoreApplication>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QMetaProperty>
+#include <QThread>
 #include <QUuid>
 
 #include <atomic>
@@ -98,9 +100,22 @@ std::atomic<int> gTempCounter{0};
 
 } // namespace
 
-IControlBinder *ControlBinder() { return gBinder; }
+namespace {
+
+// Windows and questions belong to the GUI thread. A calculation on a worker
+// thread sees neither: its items keep to their sections and take every
+// proposed answer, on the worker's own copy of the project.
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+IControlBinder *ControlBinder() { return onGuiThread() ? gBinder : nullptr; }
 void SetControlBinder(IControlBinder *binder) { gBinder = binder; }
-IPrompt *Prompt() { return gPromptImpl; }
+IPrompt *Prompt() { return onGuiThread() ? gPromptImpl : nullptr; }
 void SetPrompt(IPrompt *prompt) { gPromptImpl = prompt; }
 
 IVypocetView &ViewOf(IVypocet *window)

@@ -3,6 +3,7 @@
 #include "CommaText.h"
 #include "Common.h"
 #include "Errors.h"
+#include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "Numbers.h"
 #include "items/NormaFactory.h"
@@ -87,6 +88,23 @@ tProjekt::~tProjekt()
 {
     useky.reset();
     mistnosti.reset();
+    qDeleteAll(m_budovy);
+}
+
+bool tProjekt::ViceObjektu()
+{
+    return data->ReadInteger(kObjekt, QStringLiteral("TypVypoctu"), 0) == 1;
+}
+
+void tProjekt::ReadBudovy()
+{
+    qDeleteAll(m_budovy);
+    m_budovy.clear();
+    QStringList keys = ParseCommaText(data->ReadCommaString(kObjekt, QStringLiteral("Budovy")));
+    if (keys.isEmpty())
+        keys << QStringLiteral("Hlavní budova");
+    for (const QString &key : std::as_const(keys))
+        m_budovy << new tBudova(key.trimmed(), QStringLiteral("\\Budova"), data, nullptr, {});
 }
 
 int tProjekt::NormaPolozky(const QString &ID, const QString &Identity)
@@ -121,9 +139,31 @@ int tProjekt::VerzeDat()
 
 void tProjekt::ReadData()
 {
+    // Buildings came with the current version: an older file has none to
+    // read by name, so they are made as current items.
+    ReadBudovy();
+    const int verze = VerzeDat();
+    if (verze < kVerzeSouboru)
+        PrevedProjekt(verze);
     const bool loading = gLoadingProject;
     gLoadingProject = true;
     const auto restore = qScopeGuard([loading] { gLoadingProject = loading; });
+    readLists();
+    if (verze < kVerzeSouboru) {
+        PrevedVerzi(verze, kVerzeSouboru);
+        data->WriteInteger(kDesktop, QStringLiteral("verze"), kVerzeSouboru);
+        SetZmenaFlag();
+    }
+}
+
+void tProjekt::ReadSeznamy()
+{
+    ReadBudovy();
+    readLists();
+}
+
+void tProjekt::readLists()
+{
     // The rooms are read before the compartments that resolve them.
     m_normyMistnosti.clear();
     for (const QString &u : ParseCommaText(data->ReadCommaString(kObjekt, QStringLiteral("Úseky")))) {
@@ -136,12 +176,6 @@ void tProjekt::ReadData()
     }
     mistnosti->Read();
     useky->Read();
-    const int verze = VerzeDat();
-    if (verze < kVerzeSouboru) {
-        PrevedVerzi(verze, kVerzeSouboru);
-        data->WriteInteger(kDesktop, QStringLiteral("verze"), kVerzeSouboru);
-        SetZmenaFlag();
-    }
 }
 
 void tProjekt::PrevedVerzi(int oldVer, int newVer)

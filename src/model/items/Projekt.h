@@ -55,8 +55,8 @@ public:
 // command-line tools, the benchmarks and the tests. It reads a project file
 // as the project window does, creates its rooms and compartments through the
 // classes of their standard codes and computes them. It shows nothing: it has
-// no panels, no buildings and no construction rows, and the variants' members
-// are kept by their lists alone.
+// no panels and no construction rows, and the variants' members are kept by
+// their lists alone.
 //
 // The data file is the caller's and must outlive the project.
 class tProjekt : public IProjectContext, public IVypocet
@@ -72,9 +72,16 @@ public:
     // than the current version is converted and marked current. Items of a
     // file without a version key count as version 0 meanwhile.
     void ReadData();
+    // The buildings under "\Objekt\" "Budovy": GUIDs in current files,
+    // names in older ones; "Hlavní budova" when none is stored.
+    void ReadBudovy();
+    // The buildings, the rooms and then the compartments, as the file stores
+    // them; no conversion and no global state, so a worker's copy can be
+    // read too.
+    void ReadSeznamy();
     // Converts the whole project, one version at a time: the rooms, then the
     // compartments with their variants.
-    void PrevedVerzi(int oldVer, int newVer);
+    virtual void PrevedVerzi(int oldVer, int newVer);
     // The version under "\Desktop\" "verze"; 0 when the key is missing.
     int VerzeDat();
 
@@ -113,8 +120,8 @@ public:
     tMistnosti *Mistnosti() override { return mistnosti.get(); }
     tUseky *Useky() override { return useky.get(); }
     bool CopyMistnosti() override { return copyMistnosti; }
-    bool ViceObjektu() override { return false; }
-    QList<tBudova *> Budovy() override { return {}; }
+    bool ViceObjektu() override;
+    QList<tBudova *> Budovy() override { return m_budovy; }
     void UpdateNazvyUseku(bool) override {}
     void CopyMaterial(const QString &, tUsek *, const QString &) override {}
     void CopyUzavery(const QString &, tUsek *, const QString &) override {}
@@ -148,7 +155,15 @@ public:
     // The project changed since it was read (a conversion, a dropped room).
     bool Zmena = false;
 
+protected:
+    // Converts what a file older than the current version keeps outside its
+    // lists; called after the buildings and before the lists are read.
+    virtual void PrevedProjekt(int verze) { Q_UNUSED(verze); }
+
 private:
+    void readLists();
+
+    QList<tBudova *> m_budovy;
     // The codes of the compartments by the identities of their rooms, in
     // upper case; made when the rooms are read.
     QHash<QString, int> m_normyMistnosti;

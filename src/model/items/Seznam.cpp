@@ -97,9 +97,16 @@ int tSeznam::Count()
 tLines tSeznam::LoadLines()
 {
     tLines lines;
+    // An item named twice would be two objects over one section, each
+    // writing over the other; a list holds each item once, where it first
+    // stands.
+    QSet<QString> seen;
     if (!aSC.isEmpty())
         for (const QString &s : ParseCommaText(Data->ReadCommaString(aSC, N1)))
-            lines.append({s, nullptr});
+            if (!seen.contains(s.trimmed().toUpper())) {
+                seen.insert(s.trimmed().toUpper());
+                lines.append({s, nullptr});
+            }
     Old = -1;
     if (NewPol)
         for (tLine &l : lines) {
@@ -151,8 +158,20 @@ void tSeznam::Read()
 {
     if (!JLB)
         return;
+    // Reading again replaces the items the list held; those not shown again
+    // are freed.
+    tLines held;
+    if (Shown())
+        held = JLB->Lines();
     JLB->SetMySeznam(this);
     AssignItems(JLB);
+    if (!held.isEmpty()) {
+        QSet<tPol *> kept;
+        for (const tLine &l : JLB->Lines())
+            kept.insert(l.obj);
+        held.removeIf([&kept](const tLine &l) { return kept.contains(l.obj); });
+        FreeObjectsList(held);
+    }
     LoadIndex();
     Old = -1;
     if (JLB->Count() > 0)

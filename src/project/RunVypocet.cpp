@@ -1,0 +1,145 @@
+#include "RunVypocet.h"
+
+#include "Errors.h"
+#include "csn0802/Objekty02.h"
+#include "items/Projekt.h"
+#include "usek/Usek.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+bool isResultName(QStringView name)
+{
+    return name.size() >= 3
+           && ((name.front() == u'<' && name.back() == u'>') || (name.front() == u'*' && name.back() == u'*'));
+}
+
+// The result lines of a section: values in angle brackets or asterisks and
+// their type lines.
+QStringList resultLines(const QStringList &lines)
+{
+    QStringList r;
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        QStringView name = QStringView(line).left(eq);
+        if (name.endsWith(QLatin1String(".type"), Qt::CaseInsensitive))
+            name.chop(5);
+        if (isResultName(name))
+            r << line;
+    }
+    return r;
+}
+
+QString ownString(const QString &s)
+{
+    return QString(s.constData(), s.size());
+}
+
+QStringList ownLines(const QStringList &lines)
+{
+    QStringList r;
+    r.reserve(lines.size());
+    for (const QString &line : lines)
+        r.append(ownString(line));
+    return r;
+}
+
+// A copy that shares no text with the original. Qt's implicitly shared
+// texts may be copied across threads, but a list the GUI thread lets go of
+// while the worker grows its own copy is then reallocated without an order
+// between the two that the thread sanitizer can see; the worker's copy owns
+// every byte instead.
+tDataFile ownCopy(const tDataFile &data)
+{
+    tDataFile copy(data);
+    for (qsizetype i = 0; i < copy.Count(); ++i) {
+        copy.SectionLines(i) = ownLines(data.SectionLines(i));
+        copy.SetSectionName(i, ownString(data.SectionName(i)));
+    }
+    copy.Implic = ownLines(data.Implic);
+    return copy;
+}
+
+} // namespace
+
+tRunVypocet::tRunVypocet(const tDataFile &data, const QString &usekGUID, quint64 run, tVypocet vypocet)
+    : m_data(ownCopy(data)), m_vypocet(std::move(vypocet)), m_run(m_stop.get_token())
+{
+    m_result.run = run;
+    m_result.usekGUID = ownString(usekGUID);
+}
+
+tRunVypocet::~tRunVypocet()
+{
+    Stop();
+    Wait();
+}
+
+void tRunVypocet::Start()
+{
+    m_thread = std::thread([this] { execute(); });
+}
+
+void tRunVypocet::Stop()
+{
+    m_stop.request_stop();
+}
+
+void tRunVypocet::Wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void tRunVypocet::PredejC(double c)
+{
+    if (!Terminated())
+        emit CSpocitano(m_result.run, c);
+}
+
+void tRunVypocet::execute()
+{
+    const CalcRunScope scope(m_run);
+    try {
+        if (!Terminated() && m_vypocet)
+            m_vypocet(*this);
+    } catch (const EVypocetZastaven &) {
+    } catch (const std::exception &e) {
+        // Nothing may leave the thread; the compartment's error text is the result.
+        m_result.spocitano = true;
+        m_result.ok = false;
+        m_result.result = QString::fromUtf8(e.what());
+    }
+    // A stopped run hands nothing back: its window has moved on.
+    if (!Terminated())
+        emit Hotovo(m_result);
+}
+
+void tRunVypocet::VypocetModelem(tRunVypocet &r)
+{
+    tProjekt p(&r.Data());
+    p.ReadSeznamy();
+    if (r.Terminated())
+        return;
+    tUsek *u = p.Useky()->UsekByGUID(r.UsekGUID());
+    if (!u)
+        return;
+    if (auto *u02 = qobject_cast<tUsek02 *>(u))
+        u02->OnSetC = [&r](double c) { r.PredejC(c); };
+    tProjekt::Vypocti(u);
+    if (r.Terminated())
+        return;
+    tVysledekVypoctu &v = r.Vysledek();
+    v.spocitano = true;
+    v.ok = u->OkVypocet();
+    v.result = u->GetResult();
+    QStringList sections = {u->Section()};
+    for (const tLine &l : std::as_const(u->MojeMistnosti()))
+        if (l.obj)
+            sections << l.obj->Section();
+    for (const QString &section : std::as_const(sections))
+        v.sekce.append({section, resultLines(r.Data().FindSection(section))});
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "CalcRun.h"
+#include "DataFile.h"
+
+#include <QObject>
+#include <QPair>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <stop_token>
+#include <thread>
+
+class tUsek;
+
+// What one calculation of a compartment hands back to the GUI thread.
+struct tVysledekVypoctu
+{
+    quint64 run = 0;
+    QString usekGUID;
+    // The compartment was found and computed to the end.
+    bool spocitano = false;
+    bool ok = false;
+    // The short result, or the error text.
+    QString result;
+    // The result lines (values in angle brackets or asterisks and their type
+    // lines) of the compartment's and its rooms' sections.
+    QList<QPair<QString, QStringList>> sekce;
+};
+Q_DECLARE_METATYPE(tVysledekVypoctu)
+
+// The calculation of the selected compartment on a worker thread
+// (`tRunVypocet`). It computes on its own copy of the project file and its
+// own snapshot of the settings, both taken on the GUI thread when it is
+// created, so the GUI goes on editing the project meanwhile; it never touches
+// a widget, never runs an event loop and hands its result back through a
+// queued signal. Stop raises the run's one stop token, which every item of
+// the calculation tests and nothing can clear.
+class tRunVypocet : public QObject
+{
+    Q_OBJECT
+
+public:
+    using tVypocet = std::function<void(tRunVypocet &)>;
+
+    tRunVypocet(const tDataFile &data, const QString &usekGUID, quint64 run, tVypocet vypocet);
+    // Stops and waits for the worker.
+    ~tRunVypocet() override;
+
+    void Start();
+    void Stop();
+    // Waits for the worker to end; never processes events.
+    void Wait();
+    bool Terminated() const { return m_stop.stop_requested(); }
+    quint64 Run() const { return m_result.run; }
+
+    // For the calculation on the worker.
+    tDataFile &Data() { return m_data; }
+    const QString &UsekGUID() const { return m_result.usekGUID; }
+    tVysledekVypoctu &Vysledek() { return m_result; }
+    // Hands the coefficient c of a ČSN 73 0802 compartment to the GUI thread.
+    void PredejC(double c);
+
+    // The calculation with the model: reads the copy's lists, computes the
+    // compartment with its rooms and collects its result lines.
+    static void VypocetModelem(tRunVypocet &r);
+
+signals:
+    // Emitted on the worker, delivered queued on the GUI thread.
+    void Hotovo(const tVysledekVypoctu &v);
+    void CSpocitano(quint64 run, double c);
+
+private:
+    void execute();
+
+    tDataFile m_data;
+    tVysledekVypoctu m_result;
+    tVypocet m_vypocet;
+    std::stop_source m_stop;
+    CalcRun m_run;
+    std::thread m_thread;
+};

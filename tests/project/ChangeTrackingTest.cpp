@@ -1,0 +1,195 @@
+// Change tracking, the stale results and the debounce timers of a project.
+
+#include "DocumentFixtures.h"
+
+#include <QSignalSpy>
+
+#include <atomic>
+
+namespace {
+
+struct ChangeTracking : ::testing::Test
+{
+    void SetUp() override
+    {
+        path = copyFixture(dir, QStringLiteral("vdcalc/02/chyby.vdn"), QStringLiteral("p.vdn"));
+        DocumentSettings s = testSettings();
+        s.VypDelay = 200;
+        doc = std::make_unique<ProjectDocument>(&prompt, s);
+        // A calculation that only counts and answers at once.
+        doc->SetVypocetUseku([this](tRunVypocet &r) {
+            ++runs;
+            r.Vysledek().spocitano = true;
+            r.Vysledek().ok = true;
+            r.Vysledek().result = r.UsekGUID();
+        });
+        doc->Open(path);
+        // The calculation the opening starts.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 10000));
+        runs = 0;
+        doc->ActivePage = 1;
+    }
+    void TearDown() override
+    {
+        prompt.yesNoCancel << IDocumentPrompt::Answer::No;
+        doc->Close();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    FakeDocumentPrompt prompt;
+    std::unique_ptr<ProjectDocument> doc;
+    std::atomic<int> runs{0};
+};
+
+struct RecordingView : ICalculationView
+{
+    int PcUsekyPage() override { return page; }
+    bool JdouZobrazitMistnosti() override { return false; }
+    bool CestaMeniUsek() override { return cestaMeniUsek; }
+    void ZapisVstupy(VypocetStranky co) override { calls << QStringLiteral("zapis %1").arg(int(co)); }
+    void VypocetNaMiste(VypocetStranky co) override { calls << QStringLiteral("na miste %1").arg(int(co)); }
+    void SetC(double) override {}
+
+    int page = 0;
+    bool cestaMeniUsek = false;
+    QStringList calls;
+};
+
+} // namespace
+
+TEST_F(ChangeTracking, SuspensionsNestAndAChangeMeanwhileMarksNothing)
+{
+    ASSERT_TRUE(doc->inEdit());
+    doc->zmVypoctu = doc->zmVypoctuRpt = doc->zmVypoctuAll = false;
+    doc->EditOff();
+    doc->EditOff();
+    doc->EditOn();
+    EXPECT_FALSE(doc->inEdit());
+    doc->SetZmena(true);
+    doc->ZmenaTxt(true);
+    doc->ObjChange();
+    EXPECT_FALSE(doc->Zmena);
+    EXPECT_FALSE(doc->zmVypoctu);
+    EXPECT_FALSE(doc->zmObjektu);
+    EXPECT_FALSE(doc->TimerVypoctu.isActive());
+    EXPECT_TRUE(doc->VarovaniVysledku.isEmpty());
+    doc->EditOn();
+    EXPECT_TRUE(doc->inEdit());
+    // One EditOn too many does not switch tracking off for the next EditOff.
+    doc->EditOn();
+    doc->EditOff();
+    EXPECT_FALSE(doc->inEdit());
+    doc->EditOn();
+    EXPECT_TRUE(doc->inEdit());
+}
+
+TEST_F(ChangeTracking, AChangeMarksTheProjectAndItsResultsStale)
+{
+    QSignalSpy zmena(doc.get(), &ProjectDocument::ZmenaChanged);
+    doc->SetZmena(true);
+    EXPECT_TRUE(doc->Zmena);
+    EXPECT_TRUE(doc->zmVypoctu && doc->zmVypoctuRpt && doc->zmVypoctuAll);
+    EXPECT_EQ(doc->VarovaniVysledku, QStringLiteral("POZOR! Neaktuální výpis! Vstupy byly změněny!"));
+    EXPECT_TRUE(doc->TimerVypoctu.isActive());
+    EXPECT_EQ(doc->TimerVypoctu.interval(), 200);
+    EXPECT_EQ(zmena.count(), 1);
+
+    // Cleared after a save: the results stay stale and the warning stays.
+    doc->zmVypoctu = doc->zmVypoctuRpt = doc->zmVypoctuAll = false;
+    doc->TimerVypoctu.stop();
+    doc->SetZmena(false);
+    EXPECT_FALSE(doc->Zmena);
+    EXPECT_TRUE(doc->zmVypoctu && doc->zmVypoctuRpt && doc->zmVypoctuAll);
+    EXPECT_FALSE(doc->VarovaniVysledku.isEmpty());
+    EXPECT_FALSE(doc->TimerVypoctu.isActive());
+}
+
+TEST_F(ChangeTracking, TextChangesAndReportsMarkLess)
+{
+    doc->zmVypoctu = false;
+    doc->ZmenaTxt(true);
+    EXPECT_TRUE(doc->Zmena);
+    EXPECT_FALSE(doc->zmVypoctu);
+    EXPECT_FALSE(doc->TimerVypoctu.isActive());
+    EXPECT_TRUE(doc->VarovaniVysledku.isEmpty());
+
+    // While a report is generated its own writes do not make it stale.
+    doc->inReport = true;
+    doc->SetZmena(true);
+    EXPECT_FALSE(doc->zmVypoctu);
+    doc->inReport = false;
+
+    doc->ObjChange();
+    EXPECT_TRUE(doc->zmObjektu);
+    EXPECT_TRUE(doc->zmVypoctu);
+}
+
+TEST_F(ChangeTracking, ABurstOfChangesStartsOneCalculationAfterTheLast)
+{
+    QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
+    for (int i = 0; i < 5; ++i) {
+        doc->SetZmena(true);
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(spusten.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spusten.count() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 10000));
+    // Nothing further comes.
+    QTest::qWait(400);
+    EXPECT_EQ(spusten.count(), 1);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ChangeTracking, SelectingACompartmentCalculatesItAfterAPause)
+{
+    QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
+    doc->UsekVybran();
+    doc->UsekVybran();
+    EXPECT_EQ(doc->TimerZmenyUseku.interval(), 500);
+    EXPECT_TRUE(doc->TimerZmenyUseku.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spusten.count() > 0; }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(spusten.count(), 1);
+}
+
+TEST(DebounceDispatch, ThePageDecidesWhatRuns)
+{
+    using V = VypocetStranky;
+    struct Case { int active; int page; bool jdou; bool cesta; V expected; };
+    const Case cases[] = {
+        {1, 0, false, false, V::Mistnost}, {1, 4, false, false, V::Mistnost}, {1, 0, true, false, V::Usek},
+        {1, 1, false, false, V::Nic},      {1, 2, false, false, V::Cesta},     {1, 2, false, true, V::CestaAUsek},
+        {1, 3, false, false, V::Odstup},   {1, 5, false, false, V::Vetrani},   {2, 3, false, false, V::Mistnost},
+        {0, 0, false, false, V::Nic},      {3, 0, false, false, V::Nic},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VypocetPoZmene(c.active, c.page, c.jdou, c.cesta), c.expected)
+            << c.active << " " << c.page << " " << c.jdou << " " << c.cesta;
+}
+
+TEST_F(ChangeTracking, TheTimerRunsWhatTheVisiblePageAsks)
+{
+    RecordingView view;
+    doc->SetCalculationView(&view);
+    QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
+    struct Case { int page; bool cesta; QStringList calls; int calculations; };
+    const Case cases[] = {
+        {1, false, {}, 0},
+        {3, false, {QStringLiteral("na miste %1").arg(int(VypocetStranky::Odstup))}, 0},
+        {0, false, {QStringLiteral("zapis %1").arg(int(VypocetStranky::Mistnost))}, 1},
+        {2, true, {QStringLiteral("na miste %1").arg(int(VypocetStranky::Cesta))}, 1},
+    };
+    for (const Case &c : cases) {
+        view.page = c.page;
+        view.cestaMeniUsek = c.cesta;
+        view.calls.clear();
+        spusten.clear();
+        doc->SetZmena(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->TimerVypoctu.isActive(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 10000));
+        EXPECT_EQ(view.calls, c.calls) << c.page;
+        EXPECT_EQ(spusten.count(), c.calculations) << c.page;
+    }
+    doc->SetCalculationView(nullptr);
+}
