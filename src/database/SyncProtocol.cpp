@@ -97,9 +97,12 @@ bool FromCbor(const QCborValue &v, QVariant &out)
     case QCborValue::Double:
         out = QVariant(v.toDouble());
         return true;
-    case QCborValue::String:
-        out = QVariant(v.toString());
+    case QCborValue::String: {
+        // An empty text stays a text; a null QString would be bound as NULL.
+        const QString text = v.toString();
+        out = QVariant(text.isNull() ? QStringLiteral("") : text);
         return true;
+    }
     case QCborValue::ByteArray:
         out = QVariant(v.toByteArray());
         return true;

@@ -60,8 +60,15 @@ QCborValue toServer(const QVariant &v)
 QVariant fromServer(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QString && v.toString() == QLatin1String(" "))
-        return QVariant(QString());
+        return QVariant(QStringLiteral("")); // empty, not null: a null would break NOT NULL
     return v;
+}
+
+// The stamp at the start of its second, to compare with the whole seconds
+// the local triggers write.
+QString wholeSecond(const QString &stamp)
+{
+    return stamp.left(19) + QStringLiteral(".000");
 }
 
 struct tKey
@@ -199,9 +206,9 @@ std::vector<tKey> tRun::localKeys(const QString &table)
     if (!s.UpdateAllRecords && !s.ClientRange.CasOd.isEmpty()) {
         // Changed since the last run, never numbered, never confirmed, or
         // confirmed by the last run.
-        sql += QStringLiteral(" WHERE (%1 > ?) OR (ID < 1) OR (LastPub IS NULL) OR (%2 = ?)")
+        sql += QStringLiteral(" WHERE (%1 >= ?) OR (ID < 1) OR (LastPub IS NULL) OR (%2 = ?)")
                    .arg(NormStampSql(QStringLiteral("LastEdit")), NormStampSql(QStringLiteral("LastPub")));
-        values << s.ClientRange.CasOd << s.ClientRange.CasOd;
+        values << wholeSecond(s.ClientRange.CasOd) << s.ClientRange.CasOd;
     }
     sql += QStringLiteral(" ORDER BY ID");
     std::vector<tKey> keys;
@@ -397,7 +404,9 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             // last confirmation, there against the server's last window.
             const QString localPub = NormStamp(l->second.value(QStringLiteral("LastPub")).toString());
             const QString serverPub = NormStamp(r->second.value(QStringLiteral("LastPub")).toString());
-            const bool localChanged = localPub.isEmpty() || localEdit > localPub;
+            // The local triggers stamp whole seconds: an edit in the second of
+            // the confirmation counts as a change.
+            const bool localChanged = localPub.isEmpty() || localEdit >= wholeSecond(localPub);
             const bool serverChanged = s.ServerRange.CasOd.isEmpty() || serverPub.isEmpty() || serverPub > s.ServerRange.CasOd;
             bool serverWins;
             if (serverChanged != localChanged)
@@ -465,7 +474,9 @@ void tRun::Table(const QString &table)
             collected.insert(mine[i].id);
             ++i;
         } else {
-            if (mine[i].lastEdit != theirs[j].lastEdit)
+            // A row never confirmed here is confirmed now, so that it does not
+            // count as a local change later.
+            if (mine[i].lastEdit != theirs[j].lastEdit || mine[i].lastPub.isEmpty())
                 collected.insert(mine[i].id);
             ++i;
             ++j;
