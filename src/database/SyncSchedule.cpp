@@ -113,6 +113,13 @@ void tSyncSchedule::StartConnect(bool runWanted)
     thread->start();
 }
 
+void tSyncSchedule::DatabaseOpened()
+{
+    if (!fDm.Enabled() || userConfig("RunUpdate", 0) >= 2)
+        return;
+    StartConnect(userConfig("RunUpdate", 0) == 0);
+}
+
 void tSyncSchedule::connectFinishedHere()
 {
     if (fConnectThread) {

@@ -37,6 +37,9 @@ public:
     bool PublicData() const;
     bool Editable() const;
     void StartConnect(bool runWanted);
+    // After the database was opened: connect, with a run when runs are
+    // automatic; nothing at all when synchronisation is off.
+    void DatabaseOpened();
     void StartTimer();
     // False with the reason shown when the repair cannot publish.
     bool RunRepair();

@@ -112,9 +112,33 @@ TEST_F(SyncScheduleTest, AFailedRunReportsAndWaitsToReconnectWhenAsked)
     }
 }
 
+TEST_F(SyncScheduleTest, OpeningConnectsAndRunsByTheSetting)
+{
+    for (int runUpdate : {0, 1}) {
+        setUser("RunUpdate", runUpdate);
+        bool connected = false;
+        QObject::connect(schedule.get(), &tSyncSchedule::connectFinished, [&](bool c) { connected = c; });
+        schedule->DatabaseOpened();
+        ASSERT_TRUE(schedule->Connecting());
+        QElapsedTimer t;
+        t.start();
+        while (schedule->Connecting() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(connected);
+        // Automatic runs start right after connecting; manual ones wait.
+        EXPECT_EQ(schedule->Running(), runUpdate == 0);
+        if (runUpdate == 0) {
+            ASSERT_TRUE(waitForRuns(1));
+        }
+        QObject::disconnect(schedule.get(), &tSyncSchedule::connectFinished, nullptr, nullptr);
+    }
+}
+
 TEST_F(SyncScheduleTest, SynchronisationSwitchedOffStartsNothing)
 {
     setUser("RunUpdate", 2);
+    schedule->DatabaseOpened();
+    EXPECT_FALSE(schedule->Connecting());
     EXPECT_FALSE(schedule->UpdateData());
     schedule->RunUpdateDB(true, false);
     EXPECT_FALSE(schedule->Connecting());
