@@ -255,6 +255,19 @@ const tCase kCases[] = {
          EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Dveře'")), 1);
          EXPECT_EQ(f.count(*f.a->db, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")), 0);
      }},
+    {"WithoutPublishingNewRowsStayLocalAndOthersArrive",
+     [](F &f) {
+         f.serverKonstrukce(815, QStringLiteral("Strop"), 160, T1);
+         localKonstrukce(*f.a->db, -1, QStringLiteral("Jen moje"), 150, T2);
+         f.a->client.PublicMyData = false;
+     },
+     true,
+     [](F &f) {
+         EXPECT_EQ(f.a->db->column(QStringLiteral("SELECT ID FROM Konstrukce ORDER BY ID")),
+                   (QStringList{QStringLiteral("-1"), QStringLiteral("815")}));
+         EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Jen moje'")), 0);
+         EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")), 0);
+     }},
     {"ServerClockAheadOfTheClientsStillBringsChanges",
      [](F &f) {
          tSyncFaults faults;
