@@ -289,6 +289,14 @@ QCborMap TServer::callHttp(const QByteArray &body)
     QNetworkReply *reply = manager.post(request, body);
     Sended += body.size();
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // An answer larger than any message is cut off before it fills the memory.
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, &tooLarge](qint64 received, qint64) {
+        if (received > qint64(kMaxFrame) && !tooLarge) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -309,6 +317,8 @@ QCborMap TServer::callHttp(const QByteArray &body)
     delete reply;
     QCborMap answer;
     QString error;
+    if (tooLarge)
+        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: odpověď je příliš dlouhá."));
     if (status == 0 && netError != QNetworkReply::NoError)
         throw Exception(QStringLiteral("Nelze se připojit k serveru %1 (HTTP): %2").arg(where, netText));
     if (bytes.size() > qsizetype(kMaxFrame) || !DecodeMessage(bytes, answer, error)) {

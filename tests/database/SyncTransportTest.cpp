@@ -133,15 +133,20 @@ protected:
         QObject::connect(&server, &QTcpServer::newConnection, [&] {
             QTcpSocket *s = server.nextPendingConnection();
             QObject::connect(s, &QTcpSocket::readyRead, [&, s] {
-                s->readAll();
+                const bool http = s->readAll().startsWith("POST ");
                 if (requests++ == 0) {
                     QCborMap ok;
                     ok[Sync::Key::ok] = true;
                     ok[Sync::Key::zdroj] = 150;
-                    s->write(Sync::EncodeFrame(ok));
+                    const QByteArray body = QCborValue(ok).toCbor();
+                    s->write(http ? "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                                        + "\r\nConnection: close\r\n\r\n" + body
+                                  : Sync::EncodeFrame(ok));
                 } else {
                     s->write(fAnswer);
                 }
+                if (http)
+                    s->disconnectFromHost();
             });
         });
         fPort = server.serverPort();
@@ -159,19 +164,25 @@ TEST_F(SyncServerTest, ANonsenseServerIsSurvivedWithAClearErrorAndNothingLost)
 {
     QCborMap noState;
     noState[QStringLiteral("x")] = 1;
-    const QByteArray answers[] = {
-        QByteArray("\x00\x00\x00\x03\xff\xff\xff", 7),
-        QByteArray("HTTP/1.1 500 Internal Server Error\r\n\r\n"),
-        Sync::EncodeFrame(noState),
+    const struct
+    {
+        int transport;
+        QByteArray answer;
+    } answers[] = {
+        {ttIndy, QByteArray("\x00\x00\x00\x03\xff\xff\xff", 7)},
+        {ttIndy, QByteArray("HTTP/1.1 500 Internal Server Error\r\n\r\n")},
+        {ttIndy, Sync::EncodeFrame(noState)},
+        {ttISAPI, QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nConnection: close\r\n\r\n\xff\xff\xff")},
+        {ttISAPI, QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\nConnection: close\r\n\r\nchyba")},
     };
     quiet(*a->db, QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, LastEdit) VALUES (-1, 'Moje', 30, 150, '2026-01-01')"));
     const QStringList before = a->db->column(QStringLiteral("SELECT ID || Nazev || LastEdit FROM Konstrukce"));
-    for (const QByteArray &answer : answers) {
-        tBadServer bad(answer);
+    for (const auto &c : answers) {
+        tBadServer bad(c.answer);
         const quint16 port = bad.Begin();
-        ASSERT_TRUE(a->client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, port, QString()));
+        ASSERT_TRUE(a->client.ConnectServer(QStringLiteral("127.0.0.1"), c.transport, port, QString())) << errors(*a);
         EXPECT_FALSE(a->client.RunUpdate(a->db->db()));
-        EXPECT_THAT(errors(*a), ::testing::HasSubstr("nesrozumitelně"));
+        EXPECT_THAT(errors(*a), ::testing::AnyOf(::testing::HasSubstr("nesrozumitelně"), ::testing::HasSubstr("chybou HTTP 500")));
         EXPECT_FALSE(a->client.InUpdate);
         EXPECT_EQ(a->db->column(QStringLiteral("SELECT ID || Nazev || LastEdit FROM Konstrukce")), before);
         EXPECT_TRUE(a->db->value(QStringLiteral("SELECT PosledniUpdate FROM System")).isNull());
