@@ -313,3 +313,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncRunTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<tCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+using SyncAbortTest = SyncFixture;
+
+TEST_F(SyncAbortTest, AnAbortTakesEffectAtTheNextTable)
+{
+    localKonstrukce(*a->db, -1, QStringLiteral("Nedokončená"), 150, T2);
+    ASSERT_TRUE(a->client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, server->Port(), QString()));
+    // Asked to stop once the first table is done.
+    a->client.OnLog = [this](const QString &line) {
+        if (line.startsWith(QLatin1String("Zdroje:")))
+            a->client.UpdateAborted = true;
+    };
+    EXPECT_FALSE(a->client.RunUpdate(a->db->db()));
+    EXPECT_TRUE(a->client.LastRunAborted());
+    EXPECT_FALSE(a->client.isError()) << errors(*a);
+    EXPECT_FALSE(a->client.InUpdate);
+    // The finished table stays done, the others are untouched, no stamps.
+    EXPECT_EQ(count(*serverDb, QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")), 1);
+    EXPECT_EQ(count(*serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce")), 0);
+    EXPECT_EQ(count(*a->db, QStringLiteral("SELECT ID FROM Konstrukce WHERE Nazev = 'Nedokončená'")), -1);
+    EXPECT_TRUE(a->db->value(QStringLiteral("SELECT PosledniUpdate FROM System")).isNull());
+    EXPECT_EQ(a->db->value(QStringLiteral("SELECT TriggerStatus FROM System")).toInt(), 1);
+}
+
+} // namespace
