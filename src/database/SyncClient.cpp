@@ -95,6 +95,12 @@ void TServer::dropSocket()
     fSocketThread = nullptr;
 }
 
+void TServer::ReleaseSocket()
+{
+    if (fSocket && fSocketThread == QThread::currentThread())
+        dropSocket();
+}
+
 bool TServer::ConnectServer(const QString &iHostName, int iTransport, quint16 iPort, const QString &iURL)
 {
     ClearErrors();
@@ -374,4 +380,5 @@ void tRunConnect::run()
         for (int waited = 0; waited < fRetryMs && !fStop && !isInterruptionRequested(); waited += 20)
             QThread::msleep(20);
     }
+    fServer.ReleaseSocket();
 }

@@ -65,6 +65,9 @@ public:
     // The author number the server knows this installation by.
     int ServerZdroj() const { return fServerZdroj; }
     void SwitchTransport();
+    // Closes the TCP connection of the calling thread; a thread that used the
+    // client calls it before it ends (a socket lives and dies in its thread).
+    void ReleaseSocket();
 
     // --- Flags of a run (read from any thread) --------------------------------
     std::atomic_bool InUpdate = false;

@@ -94,6 +94,7 @@ void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
             QSqlDatabase db = dm->Connection();
             server->RunUpdate(db);
         }
+        server->ReleaseSocket();
         dm->ReleaseThreadConnection();
     });
     connect(fRunThread, &QThread::finished, this, &tSyncSchedule::updateFinishedHere, Qt::QueuedConnection);
