@@ -157,7 +157,7 @@ protected:
 private:
     QByteArray fAnswer;
     QSemaphore fReady;
-    quint16 fPort = 0;
+    std::atomic<quint16> fPort = 0;
 };
 
 TEST_F(SyncServerTest, ANonsenseServerIsSurvivedWithAClearErrorAndNothingLost)
