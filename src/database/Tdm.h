@@ -70,9 +70,10 @@ public:
 
     // The database is open and usable (from any thread).
     bool Enabled() const { return fOpen; }
-    // Editing is possible while no synchronisation run holds the database;
-    // runs do not exist yet in this module.
-    bool Editable() const { return Enabled(); }
+    // Editing is possible while no synchronisation run holds the database.
+    bool Editable() const { return Enabled() && !fSyncRunning; }
+    // Set by the synchronisation schedule for the length of a run.
+    void SetSyncRunning(bool running) { fSyncRunning = running; }
     bool ResetProgram() const { return fResetProgram; }
 
     // The connection of the calling thread (made on first use there).
@@ -225,6 +226,7 @@ private:
     mutable QStringList fConnections;
     bool fUserAttached = false;
     std::atomic_bool fOpen = false;
+    std::atomic_bool fSyncRunning = false;
     QString fLastError;
     IDatabaseUi *fUi = nullptr;
     tRestartRunner fRestartRunner;

@@ -4,9 +4,14 @@
 //   vddb open DIR            open DIR/Velodan.db, upgrade it when older, print its state
 //   vddb upgrade FILE        bring FILE to the current schema
 //   vddb script FILE SQLFILE run a script file on FILE (";" or a sectioned file)
+//   vddb sync DIR --server HOST:PORT [--publish] [--quick] [--http]
+//                            one synchronisation run with the server; the token is
+//                            read from the environment variable VELODAN_SYNC_TOKEN
 
+#include "DBIniFiles.h"
 #include "DatabaseUi.h"
 #include "Errors.h"
+#include "SyncClient.h"
 #include "Tdm.h"
 
 #include <QCoreApplication>
@@ -32,7 +37,8 @@ int usage()
                                  "  vddb create SLOŽKA\n"
                                  "  vddb open SLOŽKA\n"
                                  "  vddb upgrade SOUBOR\n"
-                                 "  vddb script SOUBOR SKRIPT"));
+                                 "  vddb script SOUBOR SKRIPT\n"
+                                 "  vddb sync SLOŽKA --server HOSTITEL:PORT [--publish] [--quick] [--http]"));
     return kUsage;
 }
 
@@ -74,6 +80,54 @@ void printState(Tdm &dm)
     print(stdout, QStringLiteral("Konstrukce: %1").arg(dm.SelectAsInteger(QStringLiteral("select count(*) from Konstrukce"))));
     print(stdout, QStringLiteral("Zobrazeno: %1").arg(dm.SelectAsInteger(QStringLiteral("select count(*) from KonstrukceView"))));
     print(stdout, QStringLiteral("Chybí: %1").arg(dm.ChybiPolozek()));
+}
+
+// One run; its log on stdout, its errors on stderr; 0 only for a clean run.
+int sync(Tdm &dm, const QStringList &args)
+{
+    QString dir, server;
+    bool publish = false, quick = false, http = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--server") && i + 1 < args.size())
+            server = args[++i];
+        else if (args[i] == QLatin1String("--publish"))
+            publish = true;
+        else if (args[i] == QLatin1String("--quick"))
+            quick = true;
+        else if (args[i] == QLatin1String("--http"))
+            http = true;
+        else if (!args[i].startsWith(QLatin1String("--")) && dir.isEmpty())
+            dir = args[i];
+        else
+            return usage();
+    }
+    const qsizetype colon = server.lastIndexOf(u':');
+    bool portOk = false;
+    const uint port = colon > 0 ? server.mid(colon + 1).toUInt(&portOk) : 0;
+    if (dir.isEmpty() || !portOk || port == 0 || port > 65535)
+        return usage();
+    const QString token = qEnvironmentVariable("VELODAN_SYNC_TOKEN");
+    if (token.isEmpty())
+        throw Exception(QStringLiteral("Chybí přístupový klíč (proměnná prostředí VELODAN_SYNC_TOKEN)."));
+    openUpgrading(dm, QDir(dir).absoluteFilePath(Tdm::DatabaseFileName()));
+    TServer client;
+    client.SetToken(token);
+    client.OnLog = [](const QString &line) { print(stdout, line); };
+    if (!client.ConnectServer(server.left(colon), http ? ttISAPI : ttIndy, quint16(port), QString())) {
+        for (const QString &e : client.ErrorMessages())
+            print(stderr, e);
+        return kFailure;
+    }
+    print(stdout, QStringLiteral("Připojeno k %1").arg(server));
+    const QString U = QStringLiteral("UserConfig");
+    client.PublicMyData = publish || gDBIni->ReadInteger(U, QStringLiteral("Comunity"), 0) == 0;
+    client.UpdateAllRecords = !quick;
+    client.NewAuthorPolicy = gDBIni->ReadInteger(U, QStringLiteral("NewAuthor"), 0);
+    const bool clean = client.RunUpdate(dm.Connection());
+    for (const QString &e : client.ErrorMessages())
+        print(stderr, e);
+    print(stdout, clean ? QStringLiteral("Konec aktualizace") : QStringLiteral("Chyba aktualizace"));
+    return clean ? 0 : kFailure;
 }
 
 int run(const QStringList &args)
@@ -120,6 +174,8 @@ int run(const QStringList &args)
         print(stdout, QStringLiteral("Příkazů s chybou: %1").arg(errors.size()));
         return errors.isEmpty() ? 0 : kFailure;
     }
+    if (command == QLatin1String("sync"))
+        return sync(dm, args.mid(1));
     return usage();
 }
 

@@ -1,0 +1,216 @@
+#include "SyncProtocol.h"
+
+#include <QCborArray>
+#include <QCborStreamReader>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QtEndian>
+
+namespace Sync {
+
+QByteArray EncodeFrame(const QCborMap &message)
+{
+    const QByteArray body = QCborValue(message).toCbor();
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(quint32(body.size()), frame.data());
+    return frame + body;
+}
+
+bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error)
+{
+    QCborParserError parserError;
+    const QCborValue value = QCborValue::fromCbor(cbor, &parserError);
+    if (parserError.error != QCborError::NoError) {
+        error = QStringLiteral("Zpráva není platné CBOR: %1").arg(parserError.errorString());
+        return false;
+    }
+    if (parserError.offset != cbor.size()) {
+        error = QStringLiteral("Za zprávou následují další data.");
+        return false;
+    }
+    if (!value.isMap()) {
+        error = QStringLiteral("Zpráva není mapa.");
+        return false;
+    }
+    message = value.toMap();
+    return true;
+}
+
+tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
+{
+    if (!fError.isEmpty()) {
+        error = fError;
+        return Error;
+    }
+    if (fBuffer.size() < 4)
+        return NeedMore;
+    const quint32 length = qFromBigEndian<quint32>(fBuffer.constData());
+    if (length > kMaxFrame) {
+        fError = QStringLiteral("Zpráva je příliš dlouhá (%1 bajtů).").arg(length);
+        fBuffer.clear();
+        error = fError;
+        return Error;
+    }
+    if (quint64(fBuffer.size()) < 4ull + length)
+        return NeedMore;
+    const QByteArray body = fBuffer.mid(4, length);
+    fBuffer.remove(0, 4 + qsizetype(length));
+    if (!DecodeMessage(body, message, error)) {
+        fError = error;
+        fBuffer.clear();
+        return Error;
+    }
+    return Message;
+}
+
+QCborValue ToCbor(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QCborValue(QCborValue::Null);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return QCborValue(v.toLongLong());
+    case QMetaType::ULongLong:
+        return QCborValue(qint64(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QCborValue(v.toDouble());
+    case QMetaType::QByteArray:
+        return QCborValue(v.toByteArray());
+    default:
+        return QCborValue(v.toString());
+    }
+}
+
+bool FromCbor(const QCborValue &v, QVariant &out)
+{
+    switch (v.type()) {
+    case QCborValue::Null:
+        out = QVariant();
+        return true;
+    case QCborValue::Integer:
+        out = QVariant(v.toInteger());
+        return true;
+    case QCborValue::Double:
+        out = QVariant(v.toDouble());
+        return true;
+    case QCborValue::String: {
+        // An empty text stays a text; a null QString would be bound as NULL.
+        const QString text = v.toString();
+        out = QVariant(text.isNull() ? QStringLiteral("") : text);
+        return true;
+    }
+    case QCborValue::ByteArray:
+        out = QVariant(v.toByteArray());
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString FormatStamp(const QDateTime &t)
+{
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString NowStamp(qint64 skewMs)
+{
+    return FormatStamp(QDateTime::currentDateTimeUtc().addMSecs(skewMs));
+}
+
+QString NormStamp(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?\\s*$"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (!m.hasMatch())
+        return {};
+    QString ms = m.captured(7);
+    ms = (ms + QStringLiteral("000")).left(3);
+    auto two = [&](int i) {
+        const QString c = m.captured(i);
+        return c.isEmpty() ? QStringLiteral("00") : c.rightJustified(2, u'0');
+    };
+    return QStringLiteral("%1-%2-%3 %4:%5:%6.%7")
+        .arg(m.captured(1), m.captured(2), m.captured(3), two(4), two(5), two(6), ms);
+}
+
+QString NormStampSql(const QString &column)
+{
+    return QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', %1)").arg(column);
+}
+
+const QList<tTableInfo> &Tables()
+{
+    static const QList<tTableInfo> tables{
+        {QStringLiteral("Zdroje"), {QStringLiteral("ID")}, QStringLiteral("ID")},
+        {QStringLiteral("Vyrobci"), {QStringLiteral("Nazev")}, QStringLiteral("Zdroj")},
+        {QStringLiteral("Popisy"), {QStringLiteral("Identifikator")}, QStringLiteral("Zdroj")},
+        {QStringLiteral("Podklady"), {QStringLiteral("Podklad")}, QString()},
+        {QStringLiteral("KratkePopisy"), {QStringLiteral("Popis")}, QStringLiteral("Zdroj")},
+        {QStringLiteral("Konstrukce"),
+         {QStringLiteral("Nazev"), QStringLiteral("Typ"), QStringLiteral("Velikost"), QStringLiteral("Odolnost"),
+          QStringLiteral("MezniStavy"), QStringLiteral("Zdroj")},
+         QStringLiteral("Zdroj")},
+    };
+    return tables;
+}
+
+const tTableInfo *FindTable(const QString &name)
+{
+    for (const tTableInfo &t : Tables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+bool IsLocalOnlyColumn(const QString &column)
+{
+    return column.compare(QLatin1String("LastPub"), Qt::CaseInsensitive) == 0
+        || column.compare(QLatin1String("Aktivni"), Qt::CaseInsensitive) == 0;
+}
+
+QCborMap Request(const QString &op, const QString &token)
+{
+    QCborMap m;
+    m[Key::v] = kProtocolVersion;
+    m[Key::op] = op;
+    m[Key::token] = token;
+    return m;
+}
+
+QCborMap ErrorAnswer(const QString &message)
+{
+    QCborMap m;
+    m[Key::ok] = false;
+    m[Key::error] = message;
+    return m;
+}
+
+bool ReadIds(const QCborValue &v, QList<qint64> &ids)
+{
+    ids.clear();
+    if (!v.isArray())
+        return false;
+    const QCborArray a = v.toArray();
+    ids.reserve(a.size());
+    for (const QCborValue &e : a) {
+        if (!e.isInteger())
+            return false;
+        ids << e.toInteger();
+    }
+    return true;
+}
+
+QCborArray WriteIds(const QList<qint64> &ids)
+{
+    QCborArray a;
+    for (qint64 id : ids)
+        a.append(id);
+    return a;
+}
+
+} // namespace Sync

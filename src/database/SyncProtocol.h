@@ -1,0 +1,94 @@
+#pragma once
+
+// The synchronisation protocol shared by the client and the server
+// (docs/sync-protocol.md): CBOR messages, their framing on TCP, the values of
+// table cells, the one timestamp format, and the tables that may travel.
+
+#include <QByteArray>
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace Sync {
+
+constexpr int kProtocolVersion = 1;
+constexpr quint16 kTcpPort = 8080;
+constexpr quint16 kHttpPort = 80;
+// A frame larger than this is refused before it is read.
+constexpr quint32 kMaxFrame = 16u * 1024u * 1024u;
+inline QString HttpPath() { return QStringLiteral("/VelodanDB/VelodanDBServer.dll"); }
+inline QString ContentType() { return QStringLiteral("application/cbor"); }
+
+// A message as a frame: four bytes of its length (big-endian), then CBOR.
+QByteArray EncodeFrame(const QCborMap &message);
+// A whole CBOR body (HTTP): one map and nothing after it.
+bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error);
+
+// Cuts frames out of a byte stream as it arrives. After an error the stream
+// is unusable and stays in error.
+class tFrameDecoder
+{
+public:
+    enum tResult { NeedMore, Message, Error };
+    void Feed(const QByteArray &bytes) { fBuffer += bytes; }
+    tResult Next(QCborMap &message, QString &error);
+    qsizetype Buffered() const { return fBuffer.size(); }
+
+private:
+    QByteArray fBuffer;
+    QString fError;
+};
+
+// A cell of a row: null, integer, real, text or bytes. Anything else a peer
+// sends is refused (false).
+QCborValue ToCbor(const QVariant &v);
+bool FromCbor(const QCborValue &v, QVariant &out);
+
+// The timestamp of the protocol and of the stamps the run writes: UTC,
+// "yyyy-MM-dd hh:mm:ss.zzz".
+QString FormatStamp(const QDateTime &t);
+QString NowStamp(qint64 skewMs = 0);
+// Any stamp SQLite or the program writes ("…:09", "…:09.5", "…T…", a bare
+// date) in the one format; empty for an empty or unreadable text.
+QString NormStamp(const QString &s);
+// An SQL expression giving the column in the one format, so that stamps with
+// and without milliseconds compare right.
+QString NormStampSql(const QString &column);
+
+// A table that travels: its name, the columns that make a row unique (the
+// twin search) and the column naming the row's author.
+struct tTableInfo
+{
+    QString name;
+    QStringList unique;
+    QString owner; // empty: the table has no author column
+};
+// In the order the tables are synchronised: the referenced ones first.
+const QList<tTableInfo> &Tables();
+// The table of that exact name, or null.
+const tTableInfo *FindTable(const QString &name);
+// Columns never copied between the sides.
+bool IsLocalOnlyColumn(const QString &column);
+
+// Keys of the messages.
+namespace Key {
+inline const QString v = QStringLiteral("v"), op = QStringLiteral("op"), token = QStringLiteral("token"),
+                     ok = QStringLiteral("ok"), error = QStringLiteral("error"), table = QStringLiteral("table"),
+                     since = QStringLiteral("since"), ids = QStringLiteral("ids"), id = QStringLiteral("id"),
+                     keys = QStringLiteral("keys"), rows = QStringLiteral("rows"), values = QStringLiteral("values"),
+                     isNew = QStringLiteral("new"), results = QStringLiteral("results"), now = QStringLiteral("now"),
+                     tables = QStringLiteral("tables"), zdroj = QStringLiteral("zdroj");
+}
+
+// A request with the version, operation and token filled in.
+QCborMap Request(const QString &op, const QString &token);
+QCborMap ErrorAnswer(const QString &message);
+
+// A list of 64-bit keys from a message; false when any element is no integer.
+bool ReadIds(const QCborValue &v, QList<qint64> &ids);
+QCborArray WriteIds(const QList<qint64> &ids);
+
+} // namespace Sync

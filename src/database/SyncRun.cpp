@@ -1,0 +1,547 @@
+// One synchronisation run: table by table, deletions both ways, the key scan,
+// numbering of new local records, and the rows copied whichever way the
+// change went.
+
+#include "Errors.h"
+#include "SyncClient.h"
+#include "Tdm.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <map>
+#include <set>
+
+using namespace Sync;
+
+namespace {
+
+constexpr int kChunk = 400;
+
+QString quoted(const QString &name)
+{
+    return u'[' + name + u']';
+}
+
+QString sqlError(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList p;
+    for (qsizetype i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(u',');
+}
+
+QString referenceColumn(const QString &table)
+{
+    if (table == QLatin1String("KratkePopisy"))
+        return QStringLiteral("KratkyPopis");
+    if (table == QLatin1String("Popisy"))
+        return QStringLiteral("DlouhyPopis");
+    if (table == QLatin1String("Vyrobci"))
+        return QStringLiteral("Vyrobce");
+    return {};
+}
+
+// The server keeps a blank where the client keeps an empty text.
+QCborValue toServer(const QVariant &v)
+{
+    if (!v.isNull() && v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        return QCborValue(QStringLiteral(" "));
+    return ToCbor(v);
+}
+
+QVariant fromServer(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString() == QLatin1String(" "))
+        return QVariant(QStringLiteral("")); // empty, not null: a null would break NOT NULL
+    return v;
+}
+
+// The stamp at the start of its second, to compare with the whole seconds
+// the local triggers write.
+QString wholeSecond(const QString &stamp)
+{
+    return stamp.left(19) + QStringLiteral(".000");
+}
+
+struct tKey
+{
+    qint64 id = 0;
+    QString lastEdit, lastPub;
+};
+
+class tRun
+{
+public:
+    tRun(TServer &server, QSqlDatabase db) : s(server), db(std::move(db)) {}
+    void Table(const QString &table);
+    void log(const QString &text)
+    {
+        if (s.OnLog)
+            s.OnLog(text);
+    }
+    QSqlQuery exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw Exception(QStringLiteral("Chyba místní databáze: %1").arg(sqlError(q)));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw Exception(QStringLiteral("Chyba místní databáze: %1").arg(sqlError(q)));
+        return q;
+    }
+    // A local statement whose failure is an error of the run but does not end it.
+    bool tryExec(const QString &sql, const QVariantList &values, QString &error)
+    {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) {
+            error = sqlError(q);
+            return false;
+        }
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            error = sqlError(q);
+            return false;
+        }
+        return true;
+    }
+    bool inSavepoint(const std::function<bool(QString &)> &work, QString &error)
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SAVEPOINT sync_row"));
+        const bool ok = work(error);
+        if (!ok)
+            q.exec(QStringLiteral("ROLLBACK TO sync_row"));
+        q.exec(QStringLiteral("RELEASE sync_row"));
+        return ok;
+    }
+
+    QStringList localColumns(const QString &table)
+    {
+        QStringList names;
+        QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        while (q.next())
+            names << q.value(1).toString();
+        return names;
+    }
+
+    void phaseDeletions(const QString &table);
+    std::vector<tKey> localKeys(const QString &table);
+    std::vector<tKey> serverKeys(const QString &table);
+    // The key the row ends with: the server number, a twin's (the local row
+    // gone), or 0 when the row cannot be numbered now.
+    qint64 assignServerID(const QString &table, qint64 k, std::set<qint64> &collected);
+    void phaseRows(const QString &table, const std::set<qint64> &keys);
+    bool writeLocal(const QString &table, const QCborMap &row, bool isNew, QString &error);
+    QCborMap rowForServer(const QSqlRecord &r);
+
+    TServer &s;
+    QSqlDatabase db;
+    QStringList columns;
+    int pulled = 0, pushed = 0, deletedHere = 0, deletedThere = 0, numbered = 0;
+};
+
+void tRun::phaseDeletions(const QString &table)
+{
+    QCborMap args;
+    if (!s.UpdateAllRecords && !s.ServerRange.CasOd.isEmpty())
+        args[Key::since] = s.ServerRange.CasOd;
+    QList<qint64> gone;
+    if (!ReadIds(s.Call(QStringLiteral("tombstones"), table, args).value(Key::ids), gone))
+        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný seznam smazaných záznamů."));
+    for (qsizetype from = 0; from < gone.size(); from += kChunk) {
+        const QList<qint64> part = gone.mid(from, kChunk);
+        QVariantList values;
+        for (qint64 id : part)
+            values << id;
+        QSqlQuery q = exec(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)").arg(quoted(table), placeholders(part.size())),
+                           values);
+        deletedHere += q.numRowsAffected();
+    }
+    exec(QStringLiteral("DELETE FROM Deleted WHERE ID < 1"));
+
+    QList<qint64> mine;
+    QSqlQuery q = exec(QStringLiteral("SELECT DISTINCT ID FROM Deleted WHERE TableName = ?"), {table});
+    while (q.next())
+        mine << q.value(0).toLongLong();
+    if (mine.isEmpty())
+        return;
+    QCborMap del;
+    del[Key::ids] = WriteIds(mine);
+    QCborMap answer;
+    try {
+        answer = s.Call(QStringLiteral("delete"), table, del);
+    } catch (const Exception &e) {
+        // The tombstones stay for the next run.
+        s.AddError(e.message());
+        return;
+    }
+    for (const QCborValue &r : answer.value(Key::results).toArray()) {
+        const QCborMap m = r.toMap();
+        const qint64 id = m.value(Key::id).toInteger();
+        if (m.value(Key::ok).toBool()) {
+            exec(QStringLiteral("DELETE FROM Deleted WHERE TableName = ? AND ID = ?"), {table, id});
+            ++deletedThere;
+        } else {
+            s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze na serveru smazat: %3")
+                           .arg(id).arg(table, m.value(Key::error).toString()));
+        }
+    }
+}
+
+std::vector<tKey> tRun::localKeys(const QString &table)
+{
+    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(quoted(table));
+    QVariantList values;
+    if (!s.UpdateAllRecords && !s.ClientRange.CasOd.isEmpty()) {
+        // Changed since the last run, never numbered, never confirmed, or
+        // confirmed by the last run.
+        sql += QStringLiteral(" WHERE (%1 >= ?) OR (ID < 1) OR (LastPub IS NULL) OR (%2 = ?)")
+                   .arg(NormStampSql(QStringLiteral("LastEdit")), NormStampSql(QStringLiteral("LastPub")));
+        values << wholeSecond(s.ClientRange.CasOd) << s.ClientRange.CasOd;
+    }
+    sql += QStringLiteral(" ORDER BY ID");
+    std::vector<tKey> keys;
+    QSqlQuery q = exec(sql, values);
+    while (q.next())
+        keys.push_back({q.value(0).toLongLong(), NormStamp(q.value(1).toString()), NormStamp(q.value(2).toString())});
+    return keys;
+}
+
+std::vector<tKey> tRun::serverKeys(const QString &table)
+{
+    QCborMap args;
+    if (!s.UpdateAllRecords && !s.ServerRange.CasOd.isEmpty())
+        args[Key::since] = s.ServerRange.CasOd;
+    const QCborValue list = s.Call(QStringLiteral("keys"), table, args).value(Key::keys);
+    if (!list.isArray())
+        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí seznam klíčů."));
+    std::vector<tKey> keys;
+    for (const QCborValue &k : list.toArray()) {
+        const QCborArray a = k.toArray();
+        if (a.size() != 3 || !a.at(0).isInteger())
+            throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný klíč."));
+        keys.push_back({a.at(0).toInteger(), NormStamp(a.at(1).toString()), NormStamp(a.at(2).toString())});
+    }
+    std::sort(keys.begin(), keys.end(), [](const tKey &a, const tKey &b) { return a.id < b.id; });
+    return keys;
+}
+
+qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &collected)
+{
+    const tTableInfo *info = FindTable(table);
+    QStringList cols;
+    for (const QString &c : info->unique)
+        cols << quoted(c);
+    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(cols.join(u','), quoted(table)), {k});
+    if (!q.next())
+        return 0;
+    QCborMap values;
+    for (int i = 0; i < info->unique.size(); ++i)
+        values[info->unique[i]] = toServer(q.value(i));
+    q = QSqlQuery();
+    QCborMap args;
+    args[Key::values] = values;
+    QList<qint64> twins;
+    if (!ReadIds(s.Call(QStringLiteral("twin"), table, args).value(Key::ids), twins))
+        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný výsledek hledání dvojčete."));
+    if (twins.size() > 1)
+        throw Exception(QStringLiteral("Výsledek má více záznamů (%1)!").arg(twins.size()));
+    const QString reference = referenceColumn(table);
+    if (twins.size() == 1) {
+        const qint64 twin = twins.first();
+        // Constructions using the local row follow it to its twin instead of
+        // falling back to the empty row.
+        if (!reference.isEmpty())
+            exec(QStringLiteral("UPDATE Konstrukce SET %1 = ? WHERE %1 = ?").arg(quoted(reference)), {twin, k});
+        exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(table)), {k});
+        collected.insert(twin);
+        log(QStringLiteral("%1: záznam %2 nahrazen záznamem serveru %3").arg(table).arg(k).arg(twin));
+        return twin;
+    }
+    for (int attempt = 0;; ++attempt) {
+        const qint64 id = s.UniqueID(table);
+        QString error;
+        if (tryExec(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(quoted(table)), {id, k}, error)) {
+            collected.insert(id);
+            ++numbered;
+            return id;
+        }
+        const bool clash = error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive)
+            || error.contains(QStringLiteral("%1.ID").arg(table), Qt::CaseInsensitive);
+        if (!clash || attempt >= 10)
+            throw Exception(QStringLiteral("Záznam %1 tabulky %2 nelze očíslovat: %3").arg(k).arg(table, error));
+    }
+}
+
+QCborMap tRun::rowForServer(const QSqlRecord &r)
+{
+    QCborMap values;
+    for (int i = 0; i < r.count(); ++i) {
+        const QString name = r.fieldName(i);
+        if (IsLocalOnlyColumn(name))
+            continue;
+        values[name] = toServer(r.value(i));
+    }
+    return values;
+}
+
+bool tRun::writeLocal(const QString &table, const QCborMap &row, bool isNew, QString &error)
+{
+    QStringList names;
+    QVariantList binds;
+    qint64 id = 0;
+    for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
+        const QString c = it.key().toString();
+        if (!columns.contains(c) || IsLocalOnlyColumn(c))
+            continue;
+        QVariant v;
+        if (!FromCbor(it.value(), v)) {
+            error = QStringLiteral("neplatná hodnota sloupce %1").arg(c);
+            return false;
+        }
+        if (c == QLatin1String("ID"))
+            id = v.toLongLong();
+        names << quoted(c);
+        binds << fromServer(v);
+    }
+    if (id < 1) {
+        error = QStringLiteral("záznam bez čísla");
+        return false;
+    }
+    // A new author is shown or hidden the moment it arrives, by the policy.
+    if (isNew && table == QLatin1String("Zdroje") && columns.contains(QStringLiteral("Aktivni"))) {
+        const bool certified = row.value(QStringLiteral("Certifikovany")).toInteger() == 1;
+        names << quoted(QStringLiteral("Aktivni"));
+        binds << (s.NewAuthorPolicy == 0 ? 1 : s.NewAuthorPolicy == 1 ? (certified ? 1 : 0) : 0);
+    }
+    if (isNew) {
+        return tryExec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted(table), names.join(u','), placeholders(names.size())),
+                       binds, error);
+    }
+    QStringList sets;
+    for (const QString &n : names)
+        sets << n + QStringLiteral(" = ?");
+    binds << id;
+    return tryExec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(quoted(table), sets.join(u',')), binds, error);
+}
+
+void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
+{
+    const QList<qint64> ids(keys.begin(), keys.end());
+    std::map<qint64, QSqlRecord> local;
+    for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+        const QList<qint64> part = ids.mid(from, kChunk);
+        QVariantList values;
+        for (qint64 id : part)
+            values << id;
+        QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)").arg(quoted(table), placeholders(part.size())),
+                           values);
+        while (q.next())
+            local[q.value(QStringLiteral("ID")).toLongLong()] = q.record();
+    }
+    std::map<qint64, QCborMap> server;
+    QCborMap args;
+    args[Key::ids] = WriteIds(ids);
+    const QCborValue rows = s.Call(QStringLiteral("rows"), table, args).value(Key::rows);
+    if (!rows.isArray())
+        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí záznamy."));
+    for (const QCborValue &r : rows.toArray()) {
+        const QCborMap m = r.toMap();
+        if (!m.value(QStringLiteral("ID")).isInteger())
+            throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: záznam bez čísla."));
+        const qint64 id = m.value(QStringLiteral("ID")).toInteger();
+        if (keys.count(id))
+            server[id] = m;
+    }
+
+    QList<qint64> confirmed;
+    QCborArray puts;
+    auto pull = [&](qint64 id, const QCborMap &row, bool isNew) {
+        QString error;
+        if (inSavepoint([&](QString &e) { return writeLocal(table, row, isNew, e); }, error)) {
+            confirmed << id;
+            ++pulled;
+        } else {
+            // The row is skipped, never deleted: nothing is lost on either side.
+            s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze uložit: %3").arg(id).arg(table, error));
+        }
+    };
+    auto push = [&](const QSqlRecord &r, bool isNew) {
+        QCborMap p;
+        p[Key::isNew] = isNew;
+        p[Key::values] = rowForServer(r);
+        puts.append(p);
+    };
+    for (qint64 id : ids) {
+        const auto l = local.find(id);
+        const auto r = server.find(id);
+        const bool hasLocal = l != local.end(), hasServer = r != server.end();
+        if (hasServer && !hasLocal) {
+            pull(id, r->second, true);
+        } else if (hasLocal && !hasServer) {
+            if (id >= 1 && s.PublicMyData)
+                push(l->second, true);
+        } else if (hasLocal && hasServer) {
+            const QString localEdit = NormStamp(l->second.value(QStringLiteral("LastEdit")).toString());
+            const QString serverEdit = NormStamp(r->second.value(QStringLiteral("LastEdit")).toString());
+            if (localEdit == serverEdit) {
+                confirmed << id;
+                continue;
+            }
+            // Each side's change is judged by its own clock: here against the
+            // last confirmation, there against the server's last window.
+            const QString localPub = NormStamp(l->second.value(QStringLiteral("LastPub")).toString());
+            const QString serverPub = NormStamp(r->second.value(QStringLiteral("LastPub")).toString());
+            // The local triggers stamp whole seconds: an edit in the second of
+            // the confirmation counts as a change.
+            const bool localChanged = localPub.isEmpty() || localEdit >= wholeSecond(localPub);
+            const bool serverChanged = s.ServerRange.CasOd.isEmpty() || serverPub.isEmpty() || serverPub > s.ServerRange.CasOd;
+            bool serverWins;
+            if (serverChanged != localChanged)
+                serverWins = serverChanged;
+            else
+                serverWins = serverEdit > localEdit || localEdit.isEmpty();
+            if (serverWins)
+                pull(id, r->second, false);
+            else if (s.PublicMyData)
+                push(l->second, false);
+        }
+    }
+    if (!puts.isEmpty()) {
+        QCborMap putArgs;
+        putArgs[Key::rows] = puts;
+        const QCborMap answer = s.Call(QStringLiteral("put"), table, putArgs);
+        for (const QCborValue &v : answer.value(Key::results).toArray()) {
+            const QCborMap m = v.toMap();
+            const qint64 id = m.value(Key::id).toInteger();
+            if (m.value(Key::ok).toBool()) {
+                confirmed << id;
+                ++pushed;
+            } else {
+                s.AddError(QStringLiteral("Server odmítl záznam %1 tabulky %2: %3")
+                               .arg(id).arg(table, m.value(Key::error).toString()));
+            }
+        }
+    }
+    for (qsizetype from = 0; from < confirmed.size(); from += kChunk) {
+        const QList<qint64> part = confirmed.mid(from, kChunk);
+        QVariantList values{s.ClientRange.CasDo};
+        for (qint64 id : part)
+            values << id;
+        exec(QStringLiteral("UPDATE %1 SET LastPub = ? WHERE ID IN (%2)").arg(quoted(table), placeholders(part.size())),
+             values);
+    }
+}
+
+void tRun::Table(const QString &table)
+{
+    if (s.UpdateAborted)
+        throw EAbort(QStringLiteral("Aktualizace stornována!"));
+    columns = localColumns(table);
+    if (columns.isEmpty())
+        throw Exception(QStringLiteral("Tabulka „%1“ v místní databázi chybí.").arg(table));
+    pulled = pushed = deletedHere = deletedThere = numbered = 0;
+    // The triggers are off inside this transaction only; the database never
+    // keeps them off, and a table that fails half-way leaves nothing behind.
+    tTriggersOff off(db);
+    phaseDeletions(table);
+
+    const std::vector<tKey> mine = localKeys(table);
+    const std::vector<tKey> theirs = serverKeys(table);
+    std::set<qint64> collected;
+    size_t i = 0, j = 0;
+    while (i < mine.size() || j < theirs.size()) {
+        if (i < mine.size() && mine[i].id < 1) {
+            if (s.PublicMyData)
+                assignServerID(table, mine[i].id, collected);
+            ++i;
+        } else if (j < theirs.size() && (i >= mine.size() || theirs[j].id < mine[i].id)) {
+            collected.insert(theirs[j].id);
+            ++j;
+        } else if (i < mine.size() && (j >= theirs.size() || mine[i].id < theirs[j].id)) {
+            collected.insert(mine[i].id);
+            ++i;
+        } else {
+            // A row never confirmed here is confirmed now, so that it does not
+            // count as a local change later.
+            if (mine[i].lastEdit != theirs[j].lastEdit || mine[i].lastPub.isEmpty())
+                collected.insert(mine[i].id);
+            ++i;
+            ++j;
+        }
+    }
+    if (!collected.empty())
+        phaseRows(table, collected);
+    off.Commit();
+    log(QStringLiteral("%1: staženo %2, odesláno %3, očíslováno %4, smazáno zde %5, smazáno na serveru %6")
+            .arg(table).arg(pulled).arg(pushed).arg(numbered).arg(deletedHere).arg(deletedThere));
+}
+
+} // namespace
+
+bool TServer::RunUpdate(QSqlDatabase db)
+{
+    if (InUpdate.exchange(true))
+        return false;
+    fAborted = false;
+    ClearErrors();
+    ResetTransportSize();
+    UpdateAborted = false;
+    tRun run(*this, db);
+    bool escaped = false;
+    try {
+        {
+            QSqlQuery q = run.exec(QStringLiteral("SELECT PosledniUpdate, PosledniUpdateServer FROM System LIMIT 1"));
+            if (q.next()) {
+                ClientRange.CasOd = NormStamp(q.value(0).toString());
+                ServerRange.CasOd = NormStamp(q.value(1).toString());
+            }
+        }
+        ClientRange.CasDo = NowStamp();
+        ServerRange.CasDo = Now();
+        QStringList tables;
+        for (const QCborValue &t : Call(QStringLiteral("tables")).value(Key::tables).toArray()) {
+            // Only tables this program knows travel, whatever the server lists.
+            if (const tTableInfo *info = FindTable(t.toString()))
+                tables << info->name;
+            else
+                AddError(QStringLiteral("Server nabízí neznámou tabulku „%1“.").arg(t.toString().left(40)));
+        }
+        if (tables.isEmpty())
+            throw Exception(QStringLiteral("Server nenabízí žádnou tabulku k aktualizaci."));
+        for (const QString &table : tables)
+            run.Table(table);
+    } catch (const EAbort &) {
+        fAborted = true;
+    } catch (const Exception &e) {
+        AddError(e.message());
+        escaped = true;
+    }
+    if (escaped) {
+        // The next connection tries the other transport.
+        SwitchTransport();
+        dropSocket();
+        fConnected = false;
+    }
+    const bool clean = !fAborted && !isError();
+    if (clean) {
+        QString error;
+        if (!run.tryExec(QStringLiteral("UPDATE System SET PosledniUpdate = ?, PosledniUpdateServer = ?"),
+                         {ClientRange.CasDo, ServerRange.CasDo}, error))
+            AddError(QStringLiteral("Razítka aktualizace nelze uložit: %1").arg(error));
+    }
+    InUpdate = false;
+    return clean && !isError();
+}

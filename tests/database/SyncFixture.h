@@ -1,0 +1,160 @@
+#pragma once
+
+// A synchronisation server on loopback in a thread of its own, and client
+// databases made from the shipped schema, for the synchronisation tests.
+
+#include "DbFixture.h"
+#include "SyncClient.h"
+#include "SyncServer.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+
+#include <gmock/gmock.h>
+
+// The server of tools/vdsyncd, listening on 127.0.0.1 and a free port.
+class tServerThread : public QThread
+{
+public:
+    explicit tServerThread(const QString &file) : fFile(file) {}
+    ~tServerThread() override
+    {
+        quit();
+        wait();
+    }
+    // Starts the server and registers the authors; false when it cannot listen.
+    bool Begin(const QList<int> &authors)
+    {
+        fAuthors = authors;
+        start();
+        fReady.acquire();
+        return fPort != 0;
+    }
+    quint16 Port() const { return fPort; }
+    QString Token(int author) const
+    {
+        QMutexLocker lock(&fMutex);
+        return fTokens.value(author);
+    }
+    void SetFaults(const tSyncFaults &faults) { fCore->SetFaults(faults); }
+
+protected:
+    void run() override
+    {
+        tSyncServerCore core(fFile);
+        QString error;
+        if (core.Open(error)) {
+            for (int a : fAuthors) {
+                QMutexLocker lock(&fMutex);
+                fTokens.insert(a, core.AddClient(a));
+            }
+            tSyncServer server(core);
+            if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
+                fCore = &core;
+                fPort = server.Port();
+                fReady.release();
+                exec();
+                fCore = nullptr;
+                return;
+            }
+        }
+        fReady.release();
+    }
+
+private:
+    QString fFile;
+    QList<int> fAuthors;
+    QSemaphore fReady;
+    std::atomic<quint16> fPort = 0;
+    tSyncServerCore *fCore = nullptr;
+    mutable QMutex fMutex;
+    QHash<int, QString> fTokens;
+};
+
+// One installation: its database file and a client speaking for an author.
+struct tClientSide
+{
+    QString file;
+    int zdroj = 0;
+    std::unique_ptr<tRawDb> db;
+    TServer client;
+    QStringList log;
+};
+
+class SyncFixture : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        maker = std::make_unique<Tdm>();
+        server = std::make_unique<tServerThread>(dir.path() + QStringLiteral("/server.db"));
+        ASSERT_TRUE(server->Begin({150, 160})) << "the server does not listen";
+        serverDb = std::make_unique<tRawDb>(dir.path() + QStringLiteral("/server.db"));
+        a = makeClient(QStringLiteral("a"), 150);
+        b = makeClient(QStringLiteral("b"), 160);
+    }
+    void TearDown() override
+    {
+        a.reset();
+        b.reset();
+        serverDb.reset();
+        server.reset();
+        maker.reset();
+    }
+
+    std::unique_ptr<tClientSide> makeClient(const QString &name, int zdroj)
+    {
+        auto c = std::make_unique<tClientSide>();
+        c->file = dir.path() + u'/' + name + QStringLiteral("/Velodan.db");
+        c->zdroj = zdroj;
+        EXPECT_TRUE(maker->CreateNewDatabase(c->file)) << maker->LastError().toStdString();
+        c->db = std::make_unique<tRawDb>(c->file);
+        // The installation's author row, as opening the database makes it.
+        c->db->exec(QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) "
+                                   "VALUES (?, ?, 5, 1, 0, 1)"),
+                    {zdroj, QStringLiteral("SN%1").arg(zdroj)});
+        c->client.SetToken(server->Token(zdroj));
+        c->client.SetTimeout(5000);
+        c->client.PublicMyData = true;
+        c->client.OnLog = [raw = c.get()](const QString &line) { raw->log << line; };
+        return c;
+    }
+
+    // Connects and runs; true for a clean run.
+    bool sync(tClientSide &c, bool quick = false, int transport = ttIndy)
+    {
+        if (!c.client.ConnectServer(QStringLiteral("127.0.0.1"), transport, server->Port(), QString()))
+            return false;
+        c.client.UpdateAllRecords = !quick;
+        return c.client.RunUpdate(c.db->db());
+    }
+    std::string errors(const tClientSide &c) const { return c.client.ErrorMessage().toStdString(); }
+
+    // A row written as the run writes: without the local triggers.
+    static void quiet(tRawDb &db, const QString &sql, const QVariantList &values = {})
+    {
+        db.exec(QStringLiteral("UPDATE System SET TriggerStatus = 0"));
+        db.exec(sql, values);
+        db.exec(QStringLiteral("UPDATE System SET TriggerStatus = 1"));
+    }
+    // A construction of the server, stamped as the server stamps.
+    void serverKonstrukce(qint64 id, const QString &nazev, int zdroj, const QString &lastEdit,
+                          const QString &poznamka = QString())
+    {
+        serverDb->exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, "
+                                      "LastEdit, LastPub, Poznamka) VALUES (?, ?, ' ', ' ', 30, 'EI', ?, ?, ?, ?)"),
+                       {id, nazev, zdroj, lastEdit, Sync::NowStamp(), poznamka});
+    }
+    qint64 count(tRawDb &db, const QString &sql, const QVariantList &values = {})
+    {
+        return db.value(sql, values).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Tdm> maker;
+    std::unique_ptr<tServerThread> server;
+    std::unique_ptr<tRawDb> serverDb;
+    std::unique_ptr<tClientSide> a, b;
+};

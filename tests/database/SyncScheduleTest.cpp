@@ -1,0 +1,212 @@
+// When runs start and how they end: commands, the timers, the status texts
+// and the log, new authors, the repair; against the server on loopback with
+// an opened database.
+
+#include "IniFiles.h"
+#include "SyncFixture.h"
+#include "SyncSchedule.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+class SyncScheduleTest : public DbFixture
+{
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        createAndOpen(150);
+        server = std::make_unique<tServerThread>(dir.path() + QStringLiteral("/server.db"));
+        ASSERT_TRUE(server->Begin({150}));
+        serverDb = std::make_unique<tRawDb>(dir.path() + QStringLiteral("/server.db"));
+        ini = std::make_unique<tKorIniFile>(dir.path() + QStringLiteral("/settings.ini"));
+        ini->WriteString(QStringLiteral("Database.indy"), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+        ini->WriteInteger(QStringLiteral("Database.indy"), QStringLiteral("port"), server->Port());
+        ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), server->Token(150));
+        schedule = std::make_unique<tSyncSchedule>(*dm, ini.get());
+        schedule->RetryMs = 50;
+        dm->InfoProc = [this](const QString &text) { statuses << text; };
+        QObject::connect(schedule.get(), &tSyncSchedule::updateFinished, [this](bool clean) { results << clean; });
+    }
+    void TearDown() override
+    {
+        schedule.reset();
+        serverDb.reset();
+        server.reset();
+        DbFixture::TearDown();
+    }
+    // Processes events until the runs have ended.
+    bool waitForRuns(qsizetype n)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (results.size() < n && t.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return results.size() >= n;
+    }
+    void setUser(const char *key, int value)
+    {
+        gDBIni->WriteInteger(QStringLiteral("UserConfig"), QLatin1String(key), value);
+    }
+    QStringList logWith(const QString &text) const { return dm->PrubehAktualizace.filter(text); }
+
+    std::unique_ptr<tServerThread> server;
+    std::unique_ptr<tRawDb> serverDb;
+    std::unique_ptr<tKorIniFile> ini;
+    std::unique_ptr<tSyncSchedule> schedule;
+    QStringList statuses;
+    QList<bool> results;
+};
+
+TEST_F(SyncScheduleTest, ACommandConnectsRunsAndArmsTheTimer)
+{
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(1));
+    EXPECT_TRUE(results.first()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Aktualizace..."), QString()}));
+    EXPECT_EQ(logWith(QStringLiteral("Připojeno k")).size(), 1);
+    EXPECT_EQ(logWith(QStringLiteral("Spuštění aktualizace")).size(), 1);
+    EXPECT_EQ(logWith(QStringLiteral("Konec aktualizace")).size(), 1);
+    EXPECT_TRUE(schedule->UpdateTimer.isActive());
+    EXPECT_EQ(schedule->UpdateTimer.interval(), 60 * 60000);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")).toInt(), 1);
+
+    // While a run is under way nothing edits and a second command is ignored.
+    schedule->RunUpdateDB(false, true);
+    EXPECT_FALSE(dm->Editable());
+    EXPECT_FALSE(schedule->UpdateData());
+    EXPECT_FALSE(schedule->PublicData());
+    schedule->RunUpdateDB(false, true);
+    ASSERT_TRUE(waitForRuns(2));
+    EXPECT_EQ(logWith(QStringLiteral("Spuštění aktualizace")).size(), 2);
+    EXPECT_TRUE(dm->Editable());
+    EXPECT_EQ(value(QStringLiteral("SELECT TriggerStatus FROM System")).toInt(), 1);
+}
+
+TEST_F(SyncScheduleTest, AFailedRunReportsAndWaitsToReconnectWhenAsked)
+{
+    for (bool reconnect : {true, false}) {
+        ini->WriteBool(QStringLiteral("Database"), QStringLiteral("ReconnectOnError"), reconnect);
+        ini->WriteInteger(QStringLiteral("Database"), QStringLiteral("WaitOnError"), 7);
+        tSyncFaults faults;
+        faults.failOps << QStringLiteral("keys");
+        server->SetFaults(faults);
+        statuses.clear();
+        schedule->RunUpdateDB(false, false);
+        ASSERT_TRUE(waitForRuns(results.size() + 1));
+        EXPECT_FALSE(results.last());
+        EXPECT_EQ(statuses.first(), QStringLiteral("Aktualizace..."));
+        EXPECT_EQ(statuses.last(), QStringLiteral("Chyba aktualizace"));
+        EXPECT_FALSE(logWith(QStringLiteral("na serveru selhal")).isEmpty());
+        EXPECT_FALSE(schedule->Server.Connected());
+        EXPECT_EQ(schedule->ErrorTimer.isActive(), reconnect);
+        if (reconnect) {
+            EXPECT_EQ(schedule->ErrorTimer.interval(), 7000);
+        }
+        EXPECT_TRUE(value(QStringLiteral("SELECT PosledniUpdate FROM System")).isNull());
+        schedule->ErrorTimer.stop();
+    }
+}
+
+TEST_F(SyncScheduleTest, OpeningConnectsAndRunsByTheSetting)
+{
+    for (int runUpdate : {0, 1}) {
+        setUser("RunUpdate", runUpdate);
+        bool connected = false;
+        QObject::connect(schedule.get(), &tSyncSchedule::connectFinished, [&](bool c) { connected = c; });
+        schedule->DatabaseOpened();
+        ASSERT_TRUE(schedule->Connecting());
+        QElapsedTimer t;
+        t.start();
+        while (schedule->Connecting() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(connected);
+        // Automatic runs start right after connecting; manual ones wait.
+        EXPECT_EQ(schedule->Running(), runUpdate == 0);
+        if (runUpdate == 0) {
+            ASSERT_TRUE(waitForRuns(1));
+        }
+        QObject::disconnect(schedule.get(), &tSyncSchedule::connectFinished, nullptr, nullptr);
+    }
+}
+
+TEST_F(SyncScheduleTest, SynchronisationSwitchedOffStartsNothing)
+{
+    setUser("RunUpdate", 2);
+    schedule->DatabaseOpened();
+    EXPECT_FALSE(schedule->Connecting());
+    EXPECT_FALSE(schedule->UpdateData());
+    schedule->RunUpdateDB(true, false);
+    EXPECT_FALSE(schedule->Connecting());
+    EXPECT_FALSE(schedule->Running());
+    schedule->UpdateTimer.start(1000);
+    schedule->StartTimer();
+    EXPECT_FALSE(schedule->UpdateTimer.isActive());
+}
+
+TEST_F(SyncScheduleTest, ATimerTickWaitsAMinuteWhileARecordIsEdited)
+{
+    setUser("Interval", 5);
+    schedule->StartTimer();
+    EXPECT_EQ(schedule->UpdateTimer.interval(), 5 * 60000);
+    dm->InEditOn();
+    for (int i = 0; i < 2; ++i) {
+        schedule->UpdateTimerTimer();
+        EXPECT_TRUE(schedule->UpdateTimer.isActive());
+        EXPECT_EQ(schedule->UpdateTimer.interval(), 60000);
+        EXPECT_FALSE(schedule->Connecting() || schedule->Running());
+    }
+    dm->InEditOff();
+    schedule->UpdateTimerTimer();
+    EXPECT_FALSE(schedule->UpdateTimer.isActive());
+    EXPECT_TRUE(schedule->Connecting() || schedule->Running());
+    ASSERT_TRUE(waitForRuns(1));
+    // The next successful run arms it with the full interval again.
+    EXPECT_EQ(schedule->UpdateTimer.interval(), 5 * 60000);
+}
+
+TEST_F(SyncScheduleTest, NewAuthorsFollowThePolicy)
+{
+    serverDb->exec(QStringLiteral("INSERT INTO Zdroje (ID, Name, Certifikovany, Status, LastEdit, LastPub) VALUES "
+                                  "(170, 'Certifikovaný', 1, 1, '2026-01-01', ?), (171, 'Neověřený', 0, 1, '2026-01-01', ?)"),
+                   {Sync::NowStamp(), Sync::NowStamp()});
+    setUser("NewAuthor", 1);
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(1));
+    EXPECT_TRUE(results.first());
+    EXPECT_EQ(value(QStringLiteral("SELECT Aktivni FROM Zdroje WHERE ID = 170")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Aktivni FROM Zdroje WHERE ID = 171")).toInt(), 0);
+    // Hiding them stays a local matter.
+    EXPECT_EQ(value(QStringLiteral("SELECT TriggerStatus FROM System")).toInt(), 1);
+}
+
+TEST_F(SyncScheduleTest, TheRepairPublishesOrIsRefused)
+{
+    QString shown;
+    schedule->OnError = [&](const QString &m) { shown = m; };
+    serverDb->exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, LastEdit, LastPub) "
+                                  "VALUES (815, 'Stěna', ' ', ' ', 30, 'EI', 150, '2026-01-01', ?)"),
+                   {Sync::NowStamp()});
+    setUser("Comunity", 2);
+    EXPECT_FALSE(schedule->RunRepair());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Opravu databáze nelze provést")));
+
+    setUser("Comunity", 1);
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(1));
+    ASSERT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")).toInt(), 1);
+    // A local row already holds -815's neighbour: the renumbering must not clash.
+    sql(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost, Zdroj) VALUES ('Místní', 15, 150)"));
+    ASSERT_TRUE(schedule->RunRepair());
+    ASSERT_TRUE(waitForRuns(2));
+    EXPECT_TRUE(results.last()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")).toInt(), 1);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce")).toInt(), 2);
+}
+
+} // namespace
