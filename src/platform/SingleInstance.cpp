@@ -97,9 +97,16 @@ void InstanceChannel::acceptConnections()
                     socket->flush();
                     const QStringList handed = *files;
                     files->clear();
-                    if (!handed.isEmpty())
-                        emit openRequested(handed);
-                    emit activateRequested();
+                    // Handled from the event loop: opening files may run
+                    // nested loops in which this socket goes away.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, handed] {
+                            if (!handed.isEmpty())
+                                emit openRequested(handed);
+                            emit activateRequested();
+                        },
+                        Qt::QueuedConnection);
                 }
             }
         });

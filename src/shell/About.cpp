@@ -155,7 +155,7 @@ T_About::T_About(QWidget *parent)
 
     Image2 = new QLabel(Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(16, 29, 256, 256);
+    Image2->setGeometry(8, 29, 256, 256);
     Image2->setPixmap(ProductPicture(256));
 
     auto makeLabel = [this](const char *name, const QString &text, int pixels, const QColor &color) {
@@ -173,14 +173,14 @@ T_About::T_About(QWidget *parent)
         return l;
     };
     DRLabel1 = makeLabel("DRLabel1", QStringLiteral("Velodan"), 85, Qt::red);
-    DRLabel1->setGeometry(270, 20, 350, 100);
+    DRLabel1->setGeometry(232, 20, 392, 100);
     DRLabel1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     DRLabel5 = makeLabel("DRLabel5", QStringLiteral("Office %1").arg(kEditionYear), 55, QColor(0, 0, 128));
-    DRLabel5->setGeometry(270, 115, 350, 70);
+    DRLabel5->setGeometry(232, 115, 392, 70);
     DRLabel5->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     DRLabel2 = makeLabel("DRLabel2", QStringLiteral("Výpočet požárního zatížení dle ČSN 73 08xx"), 13, Qt::black);
     DRLabel2->SetCtl3D(false);
-    DRLabel2->setGeometry(270, 195, 350, 24);
+    DRLabel2->setGeometry(232, 195, 392, 24);
     DRLabel2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     DRLabel2->setCursor(Qt::WhatsThisCursor);
     DRLabel2->setToolTip(QStringLiteral("Informace o použitých normách"));
@@ -188,13 +188,13 @@ T_About::T_About(QWidget *parent)
     const QString fileVersion = GetVersionValue(QStringLiteral("FileVersion"));
     lbVerze = new QLabel(QStringLiteral("verze: %1").arg(fileVersion.isEmpty() ? QStringLiteral("?") : fileVersion), Panel1);
     lbVerze->setObjectName(QStringLiteral("lbVerze"));
-    lbVerze->setGeometry(270, 235, 350, 20);
+    lbVerze->setGeometry(232, 235, 392, 20);
     lbVerze->setAlignment(Qt::AlignHCenter);
     LastAkt = new QLabel(QStringLiteral("datum poslední aktualizace: %1")
                              .arg(DatumAktualizace(QFileInfo(GetExeFileName()).lastModified().date())),
                          Panel1);
     LastAkt->setObjectName(QStringLiteral("LastAkt"));
-    LastAkt->setGeometry(270, 258, 350, 20);
+    LastAkt->setGeometry(232, 258, 392, 20);
     LastAkt->setAlignment(Qt::AlignHCenter);
 
     for (QWidget *w : {static_cast<QWidget *>(Image2), static_cast<QWidget *>(DRLabel1),

@@ -151,6 +151,13 @@ T_MainVelodan::T_MainVelodan(const TShellModules &modules, QWidget *parent)
 
 T_MainVelodan::~T_MainVelodan()
 {
+    // The project windows go with the work area; focus and clipboard
+    // changes on the way must not reach a window half taken down.
+    m_destroying = true;
+    disconnect(qApp, nullptr, this, nullptr);
+    if (QClipboard *cb = QGuiApplication::clipboard())
+        disconnect(cb, nullptr, this, nullptr);
+    disconnect(ClientArea, nullptr, this, nullptr);
     // The window's settings for the next start.
     try {
         Settings().WriteBool(kProgram, QStringLiteral("Stavový řádek"), statusBar()->isVisibleTo(this));
@@ -395,10 +402,11 @@ void T_MainVelodan::formCreate()
     if (m_m.database) {
         try {
             m_m.database->OpenDatabase(QDir(DatabaseDir()).filePath(QStringLiteral("Velodan.db")), 0);
-        } catch (...) {
+        } catch (const std::exception &e) {
             opened = false;
             FillTemplateList();
-            ShowCurrentException();
+            if (!dynamic_cast<const EAbort *>(&e))
+                ShowError(QString::fromUtf8(e.what()));
         }
         if (m_m.database->TerminateRequested())
             return;
@@ -497,6 +505,8 @@ QString T_MainVelodan::ControlVariableName(QWidget *control) const
 
 void T_MainVelodan::ACChange()
 {
+    if (m_destroying)
+        return;
     QWidget *w = QApplication::focusWidget();
     while (w && w->objectName().isEmpty())
         w = w->parentWidget();
@@ -543,6 +553,8 @@ void T_MainVelodan::runClipboardCommand(int tag)
 
 void T_MainVelodan::UpdateMenuItems()
 {
+    if (m_destroying)
+        return;
     try {
         ACChange();
         if (QMdiSubWindow *s = ClientArea->activeSubWindow())
@@ -665,8 +677,30 @@ void T_MainVelodan::showEvent(QShowEvent *event)
     }
 }
 
+void T_MainVelodan::OpenHandedFiles(const QStringList &files)
+{
+    if (m_commandLineDone)
+        OpenStartupFiles(files);
+    else
+        m_args += files;
+}
+
+void T_MainVelodan::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_wantActive) {
+        // After the work area has handled the same activation.
+        QTimer::singleShot(0, this, [this] {
+            if (m_wantActive)
+                ClientArea->setActiveSubWindow(m_wantActive);
+            m_wantActive.clear();
+        });
+    }
+}
+
 void T_MainVelodan::FormShow()
 {
+    m_commandLineDone = true;
     const TCommandLine line = ParseCommandLine(m_args);
     for (const QString &script : line.scripts)
         if (m_m.database)
@@ -732,7 +766,16 @@ QList<T_MainVyp *> T_MainVelodan::ProjectWindows() const
 
 T_MainVyp *T_MainVelodan::ActiveProject() const
 {
+    // While the main window itself is not active the work area has no
+    // active window; the front-most one is meant then.
     QMdiSubWindow *s = ClientArea->activeSubWindow();
+    if (!s)
+        s = ClientArea->currentSubWindow();
+    if (!s) {
+        const QList<QMdiSubWindow *> list = ClientArea->subWindowList(QMdiArea::StackingOrder);
+        if (!list.isEmpty())
+            s = list.last();
+    }
     return s ? qobject_cast<T_MainVyp *>(s->widget()) : nullptr;
 }
 
@@ -775,6 +818,8 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         sub->showNormal();
     else
         sub->showMaximized();
+    if (!isActiveWindow())
+        m_wantActive = sub;
     ShowHint(QStringLiteral("Soubor \"%1\" otevřen.").arg(QDir::toNativeSeparators(name)));
     UpdateMenuItems();
     return window;

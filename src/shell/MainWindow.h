@@ -104,6 +104,8 @@ public:
     void SetCommandLine(const QStringList &args) { m_args = args; }
     void FormShow();
     void OpenStartupFiles(const QStringList &files);
+    // Files handed over by a second start: opened after the command line.
+    void OpenHandedFiles(const QStringList &files);
     T_MainVyp *OpenCalculation(const QString &fileName);
     T_MainVyp *FindOpenChild(const QString &fileName) const;
     // The project windows from the back-most to the active one.
@@ -129,6 +131,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -147,6 +150,11 @@ private:
     int m_autoSave = 0;
     QStringList m_args;
     bool m_shown = false;
+    bool m_commandLineDone = false;
+    bool m_destroying = false;
+    // The project opened last while the main window was not active yet;
+    // the work area would otherwise activate its first window then.
+    QPointer<QMdiSubWindow> m_wantActive;
     int m_lockUpdate = 0;
     // The clipboard text, read when the clipboard changes.
     QString m_clipboardText;

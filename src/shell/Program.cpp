@@ -125,7 +125,21 @@ int RunProgram(int argc, char **argv)
         ActivateRunningInstance(kMainWindowClass, HandOverFiles(args, QDir::currentPath()));
         return kHandOverExitCode;
     }
+    // Files handed over and end requests that arrive while the program is
+    // still starting wait for the main window.
+    QStringList pendingFiles;
+    bool pendingClose = false;
     InstanceChannel channel;
+    QObject::connect(&channel, &InstanceChannel::openRequested, &app, [&pendingFiles](const QStringList &files) {
+        if (_MainVelodan)
+            RunGuarded([&] { _MainVelodan->OpenHandedFiles(files); });
+        else
+            pendingFiles << files;
+    });
+    QObject::connect(&channel, &InstanceChannel::activateRequested, &app, [] {
+        if (_MainVelodan && _MainVelodan->isVisible())
+            _MainVelodan->SetToForeground();
+    });
     if (!channel.listen(kMainWindowClass)) {
         // A restarted program waits for the ending instance to free the
         // channel.
@@ -137,6 +151,23 @@ int RunProgram(int argc, char **argv)
         retry->start(1000);
     }
 
+    // A request to end (a session that logs out, kill) closes the main
+    // window as its close command does, so the open projects are offered
+    // for saving and remembered for the next start.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFd) == 0) {
+        auto *notifier = new QSocketNotifier(gSignalFd[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&pendingClose] {
+            char c;
+            [[maybe_unused]] const ssize_t n = ::read(gSignalFd[0], &c, 1);
+            if (_MainVelodan && _MainVelodan->isVisible())
+                _MainVelodan->close();
+            else
+                pendingClose = true;
+        });
+        std::signal(SIGTERM, onTerminate);
+        std::signal(SIGHUP, onTerminate);
+    }
+
     TProgramModules modules;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
@@ -144,27 +175,11 @@ int RunProgram(int argc, char **argv)
         return 0;
 
     T_MainVelodan *main = modules.main;
-    main->SetCommandLine(args);
-    QObject::connect(&channel, &InstanceChannel::openRequested, main, [main](const QStringList &files) {
-        RunGuarded([&] { main->OpenStartupFiles(files); });
-    });
-    QObject::connect(&channel, &InstanceChannel::activateRequested, main, [main] { main->SetToForeground(); });
-
-    // A request to end (a session that logs out, kill) closes the main
-    // window as its close command does, so the open projects are offered
-    // for saving and remembered for the next start.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFd) == 0) {
-        auto *notifier = new QSocketNotifier(gSignalFd[0], QSocketNotifier::Read, main);
-        QObject::connect(notifier, &QSocketNotifier::activated, main, [main] {
-            char c;
-            [[maybe_unused]] const ssize_t n = ::read(gSignalFd[0], &c, 1);
-            main->close();
-        });
-        std::signal(SIGTERM, onTerminate);
-        std::signal(SIGHUP, onTerminate);
-    }
-
+    main->SetCommandLine(args + pendingFiles);
     main->show();
+    // After the command line, which the first showing queued.
+    if (pendingClose)
+        QTimer::singleShot(0, main, [main] { main->close(); });
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     try {
         return app.exec();

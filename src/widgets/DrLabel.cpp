@@ -163,7 +163,8 @@ void TDRLabel::paintEvent(QPaintEvent *)
         break;
     case boSingle:
         painter.setPen(palette().color(QPalette::Shadow));
-        painter.drawRect(frame);
+        // A stroked rectangle covers one pixel more than its size.
+        painter.drawRect(QRect(frame.topLeft(), frame.size() - QSize(1, 1)));
         break;
     case boRaised:
         bevel(light, dark);
