@@ -781,14 +781,15 @@ T_MainVyp *T_MainVelodan::ActiveProject() const
 
 T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
 {
+    // Opening draws the work area once, when the window is ready.
     ++m_lockUpdate;
-    setUpdatesEnabled(false);
+    ClientArea->setUpdatesEnabled(false);
     struct Unlock {
         T_MainVelodan *m;
         ~Unlock()
         {
             if (--m->m_lockUpdate == 0)
-                m->setUpdatesEnabled(true);
+                m->ClientArea->setUpdatesEnabled(true);
         }
     } unlock{this};
 

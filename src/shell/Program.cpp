@@ -70,7 +70,9 @@ public:
         QApplication::restoreOverrideCursor();
     }
     bool Terminating() const override { return database && database->TerminateRequested(); }
-    void SetTitle(const QString &title) override { QApplication::setApplicationDisplayName(title); }
+    // The main window's caption carries the title; as the application's
+    // display name it would be appended to every window's caption.
+    void SetTitle(const QString &) override {}
     void CreateDatabase() override { database = std::make_unique<TNoDatabase>(); }
     void CreateServer() override {}
     void CreateIni() override { _Ini = new T_Ini; }

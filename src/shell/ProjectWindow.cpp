@@ -153,6 +153,8 @@ void T_MainVyp::buildStavba()
         c->setObjectName(QLatin1String(name));
         c->setEditable(editable);
         c->addItems(items);
+        if (editable)
+            c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto *label = new QLabel(caption);
         label->setBuddy(c);
         form->addRow(label, c);
