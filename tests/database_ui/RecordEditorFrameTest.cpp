@@ -258,7 +258,7 @@ TEST_F(RecordEditorFrameTest, TheUserArrangesTheFieldsAndMayMakeThatTheDefault)
             if (list->item(r)->data(Qt::UserRole).toString() == "Poznamka")
                 list->item(r)->setCheckState(Qt::Unchecked);
         list->setCurrentRow(1);
-        list->takeItem(1); // "Typ" goes to the top
+        delete list->takeItem(1); // "Typ" goes to the top
         auto *typ = new QListWidgetItem("Typ");
         typ->setData(Qt::UserRole, "Typ");
         typ->setFlags(typ->flags() | Qt::ItemIsUserCheckable);

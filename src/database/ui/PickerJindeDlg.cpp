@@ -323,6 +323,12 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
 
 T_VyberKonstrukce::~T_VyberKonstrukce()
 {
+    // A view being taken down still sends events, and the filter would then
+    // ask a half-destroyed view for its viewport.
+    for (QTreeView *view : {grMaterial, grUzavery}) {
+        view->viewport()->removeEventFilter(this);
+        view->removeEventFilter(this);
+    }
     // The views go before the models they show.
     delete spSplitter;
 }
