@@ -254,7 +254,9 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List->setSelectionBehavior(QAbstractItemView::SelectRows);
     List->setWordWrap(true);
-    List->setShowGrid(false);
+    List->setTextElideMode(Qt::ElideNone);
+    List->setShowGrid(true);
+    List->setGridStyle(Qt::DotLine);
     List->verticalHeader()->hide();
     List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     List->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -288,6 +290,7 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     Vyber->setSelectionBehavior(QAbstractItemView::SelectRows);
     Vyber->setSelectionMode(QAbstractItemView::SingleSelection);
     Vyber->setWordWrap(true);
+    Vyber->setTextElideMode(Qt::ElideNone);
     Vyber->setShowGrid(false);
     Vyber->verticalHeader()->hide();
     Vyber->horizontalHeader()->hide();
@@ -313,6 +316,8 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Columns of negative width follow the list's client width.
+    List->viewport()->installEventFilter(this);
     connect(List, &QTableWidget::itemSelectionChanged, this, [this] { RunGuarded([this] { vyberZmenen(); }); });
     connect(List, &QTableWidget::cellDoubleClicked, this, [this](int, int) { accept(); });
     connect(Vyber, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
@@ -376,15 +381,19 @@ void T_Tabulka::sirkySloupcu()
     if (!m_tab)
         return;
     const int klient = List->viewport()->width() > 50 ? List->viewport()->width() : width() - 40;
+    bool zmena = false;
     m_plnim = true;
     for (int i = 0; i < List->columnCount(); ++i) {
         int w = m_tab->rSirkaSloupce(i);
         if (w < 0)
             w = std::max(60, klient + w);
+        zmena = zmena || List->columnWidth(i) != w;
         List->setColumnWidth(i, w);
         Vyber->setColumnWidth(i, w);
     }
     m_plnim = false;
+    if (!zmena && List->rowCount() > 0 && List->rowHeight(0) > 0)
+        return;
     List->resizeRowsToContents();
     Vyber->resizeRowsToContents();
 }
@@ -459,6 +468,18 @@ void T_Tabulka::resizeEvent(QResizeEvent *event)
 {
     T_HelpDialog::resizeEvent(event);
     sirkySloupcu();
+}
+
+bool T_Tabulka::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == List->viewport() && event->type() == QEvent::Resize && !m_plnim) {
+        const int w = List->viewport()->width();
+        if (w != m_sirkaKlienta) {
+            m_sirkaKlienta = w;
+            sirkySloupcu();
+        }
+    }
+    return T_HelpDialog::eventFilter(watched, event);
 }
 
 void T_Tabulka::vyberZmenen()

@@ -127,6 +127,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int r) override;
 
 private:
@@ -146,6 +147,7 @@ private:
     bool m_ok = false;
     bool m_viceRadku = true;
     bool m_plnim = false;
+    int m_sirkaKlienta = -1;
     QString m_stav;
 };
 
