@@ -1,8 +1,10 @@
 #include "Otvor.h"
 
 #include "EditNew.h"
+#include "Ini.h"
 #include "items/Otvory.h"
 
+#include "SettingsHive.h"
 #include "WidgetTestUtil.h"
 
 #include <QComboBox>
@@ -182,4 +184,22 @@ TEST(DatabazeOtvoruDlg, CatalogueBesideTheProgramSeedsAnEmptyFolder)
     ASSERT_EQ(d.DataBase->count(), 1);
     EXPECT_EQ(d.DataBase->item(0)->text(), QStringLiteral("Vzor"));
     EXPECT_TRUE(QFile::exists(k.soubor()));
+}
+
+TEST(DatabazeOtvoruDlg, ColumnCountIsKeptForTheNextWindow)
+{
+    SettingsHive hive;
+    T_Ini ini;
+    _Ini = &ini;
+    Katalog k;
+    {
+        T_DatabazeOtvoru d(k.soubor(), k.vedle());
+        EXPECT_EQ(d.Sloupcu(), 2);
+        d.miSloupce.at(2)->trigger();
+        EXPECT_EQ(d.Sloupcu(), 3);
+    }
+    T_DatabazeOtvoru znovu(k.soubor(), k.vedle());
+    EXPECT_EQ(znovu.Sloupcu(), 3);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("DBColumn"), 0), 3);
+    _Ini = nullptr;
 }

@@ -1,7 +1,9 @@
 #include "VyberZTabulkyDlg.h"
 
+#include "Ini.h"
 #include "TabFile.h"
 
+#include "SettingsHive.h"
 #include "WidgetTestUtil.h"
 
 #include <QAbstractButton>
@@ -212,4 +214,24 @@ TEST(Tabulka, TabsWrapAndScrollTheTableToTheirGroup)
     EXPECT_EQ(d.List->rowAt(0), 4);
     emit d.tcVyber->zvolena(0);
     EXPECT_EQ(d.List->rowAt(0), 0);
+}
+
+TEST(Tabulka, WrappingChoiceIsKeptInTheSettings)
+{
+    SettingsHive hive;
+    T_Ini ini;
+    _Ini = &ini;
+    auto t = tabulka(false);
+    {
+        T_Tabulka d;
+        d.Priprav(t.get(), {});
+        EXPECT_TRUE(d.ViceRadku());
+        d.tcVyber->SetZalamovat(false);
+        emit d.tcVyber->zalamovaniZmeneno(false);
+    }
+    T_Tabulka znovu;
+    znovu.Priprav(t.get(), {});
+    EXPECT_FALSE(znovu.ViceRadku());
+    EXPECT_FALSE(znovu.tcVyber->Zalamovat());
+    _Ini = nullptr;
 }

@@ -22,3 +22,8 @@ tDialogKp1 DialogKp1();
 
 // The modal results of a record dialog that may also end with "Další".
 enum tKonecZadani { kzStorno = 0, kzOK = 1, kzDalsi = 2 };
+
+// The size of a resizable dialog kept in the program's settings under its
+// object name (nothing happens before the settings exist).
+void NactiVelikost(QWidget *w);
+void UlozVelikost(const QWidget *w);

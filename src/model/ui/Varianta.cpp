@@ -1,6 +1,8 @@
 #include "Varianta.h"
 
+#include "DialogyVypoctu.h"
 #include "EditNew.h"
+#include "Ini.h"
 #include "items/Varianty.h"
 
 #include <QComboBox>
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +69,8 @@ T_VariantaOdstupu::T_VariantaOdstupu(const QString &caption, const QStringList &
     connect(edTyp, &QComboBox::currentIndexChanged, this, [this] { typZmenen(); });
     connect(edNazev, &QLineEdit::textChanged, this, [this] { kontrola(); });
     edTyp->installEventFilter(this);
+    if (_Ini && _Ini->Ini)
+        setFont(_Ini->ReadFont(QStringLiteral("Main"), FontSetting{font()}).font);
 }
 
 bool T_VariantaOdstupu::eventFilter(QObject *watched, QEvent *event)
@@ -200,6 +205,8 @@ void T_VyberPolozky::Priprav(const QString &caption, int columns, bool one, cons
         item->setCheckState(sel.contains(s) ? Qt::Checked : Qt::Unchecked);
     }
     m_plnim = false;
+    NactiVelikost(this);
+    JeResize = false;
     mrizka();
     if (sel.isEmpty())
         cbMistnosti->setFocus();
@@ -235,6 +242,9 @@ void T_VyberPolozky::mrizka()
 void T_VyberPolozky::resizeEvent(QResizeEvent *event)
 {
     T_HelpDialog::resizeEvent(event);
+    // Only the user's own resizing is remembered.
+    if (event->spontaneous() && isVisible())
+        JeResize = true;
     mrizka();
 }
 
@@ -243,7 +253,10 @@ bool VyberZeSeznamu(const QString &Caption, int Columns, bool One, QStringList &
 {
     T_VyberPolozky d(parent);
     d.Priprav(Caption, Columns, One, Sel, All);
-    if (d.exec() != QDialog::Accepted)
+    const bool ok = d.exec() == QDialog::Accepted;
+    if (d.JeResize)
+        UlozVelikost(&d);
+    if (!ok)
         return false;
     Sel = d.Vybrane();
     return true;

@@ -80,6 +80,7 @@ public:
     QPushButton *btCancel;
     QPushButton *btInverze;
     bool fOne = false;
+    bool JeResize = false;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
