@@ -203,3 +203,32 @@ TEST(DatabazeOtvoruDlg, ColumnCountIsKeptForTheNextWindow)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("DBColumn"), 0), 3);
     _Ini = nullptr;
 }
+
+TEST(Otvor, OpeningGoesIntoTheCatalogueAndComesBack)
+{
+    QTemporaryDir dir;
+    SetSlozkaDatabaze(dir.path());
+    {
+        T_Otvor d;
+        d.Priprav(QString(), {});
+        d.Vyska->SetFloat(2);
+        d.Sirka->SetFloat(1.25);
+        d.Pocet->SetInteger(1);
+        d.VlozitDoDatabaze();
+    }
+    ASSERT_TRUE(QFile::exists(SouborDatabazeOtvoru()));
+    EXPECT_TRUE(SouborDatabazeOtvoru().endsWith(QStringLiteral(".DBO")));
+    T_Otvor d;
+    d.Priprav(QString(), {});
+    whenModal([](QDialog *dlg) {
+        auto *db = static_cast<T_DatabazeOtvoru *>(dlg);
+        ASSERT_EQ(db->DataBase->count(), 1);
+        db->DataBase->setCurrentRow(0);
+        db->btOK->click();
+    });
+    d.PrevzitZDatabaze();
+    EXPECT_EQ(d.Nazev->text(), QStringLiteral("otvor 1,25 x 2,00"));
+    EXPECT_DOUBLE_EQ(d.Plocha->GetFloat(), 2.5);
+    EXPECT_TRUE(d.btOK->isEnabled());
+    SetSlozkaDatabaze(QString());
+}

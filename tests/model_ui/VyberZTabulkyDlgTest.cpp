@@ -235,3 +235,19 @@ TEST(Tabulka, WrappingChoiceIsKeptInTheSettings)
     EXPECT_FALSE(znovu.tcVyber->Zalamovat());
     _Ini = nullptr;
 }
+
+TEST(Tabulka, DoubleClickOnAPickedRowShowsItInTheTable)
+{
+    auto t = tabulka(false, false, 40);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    d.resize(700, 400);
+    d.show();
+    settle();
+    d.List->selectRow(20);
+    d.List->scrollToTop();
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    emit d.Vyber->cellDoubleClicked(0, 0);
+    EXPECT_EQ(d.List->currentRow(), 20);
+    EXPECT_EQ(d.List->rowAt(0), 20);
+}
