@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -250,4 +251,15 @@ TEST(Tabulka, DoubleClickOnAPickedRowShowsItInTheTable)
     emit d.Vyber->cellDoubleClicked(0, 0);
     EXPECT_EQ(d.List->currentRow(), 20);
     EXPECT_EQ(d.List->rowAt(0), 20);
+}
+
+TEST(Tabulka, NotesComeAsHintsWithoutTheUsualPause)
+{
+    auto t = tabulka(false);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    EXPECT_EQ(d.List->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d.List), 10);
+    EXPECT_EQ(d.Vyber->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d.Vyber), 10);
+    // The dialog itself and the rest of the program keep their pause.
+    EXPECT_NE(d.btOK->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d.btOK), 10);
 }

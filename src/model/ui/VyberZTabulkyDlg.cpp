@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -32,6 +33,22 @@ namespace {
 const QString kTabulky = QStringLiteral("Tabulky");
 const QString kViceRadku = QStringLiteral("Více řádků");
 int gPosledniVysledek = 0;
+
+// The rows' notes come as hints at once and stay readable: a short wake-up
+// pause for the two lists only, the rest of the program keeps its own.
+class tRychleNapovedy : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 10;
+        if (hint == SH_ToolTip_FallAsleepDelay)
+            return 50;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // A row's visible text per column: the marks between columns are gone.
 QStringList sloupce(const QString &row, int pocet)
@@ -297,6 +314,10 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     Vyber->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Vyber->setToolTip(QStringLiteral("Vybrané položky (Klávesou Delete vymažete položku z výběru)"));
     dv->addWidget(Vyber, 1);
+    auto *napovedy = new tRychleNapovedy;
+    napovedy->setParent(this);
+    List->setStyle(napovedy);
+    Vyber->setStyle(napovedy);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     v->addWidget(splitter, 1);
