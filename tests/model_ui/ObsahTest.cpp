@@ -256,3 +256,22 @@ TEST(Obsah, LargeNumbersKeepAllTheirDigits)
     EXPECT_DOUBLE_EQ(d.edHmotnost->GetFloat(), 12345.5);
     EXPECT_DOUBLE_EQ(Obsahy::tObsah(d.Value()).zHmotnost, 12345.5);
 }
+
+TEST(Obsah, AnEmptyEditDoesNotCutTheStoredContent)
+{
+    // An empty field would stop the reading there and lose every later
+    // value; an empty edit is stored as 0.
+    T_Obsah d;
+    d.Priprav(QString(), 2, 20, 3, {}, 2);
+    d.cbTyp->setCurrentIndex(1);
+    d.edHmotnost->clear();
+    d.edK->SetFloat(1.2);
+    d.edPlocha->SetFloat(5);
+    d.edM->SetFloat(0.5);
+    d.edAm->SetFloat(0.9);
+    const Obsahy::tObsah o(d.Value());
+    EXPECT_DOUBLE_EQ(o.zHmotnost, 0);
+    EXPECT_DOUBLE_EQ(o.zK, 1.2);
+    EXPECT_DOUBLE_EQ(o.zPlocha, 5);
+    EXPECT_DOUBLE_EQ(o.zAm, 0.9);
+}
