@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "Format.h"
 #include "Numbers.h"
+#include "items/TextovaPole.h"
 
 #include <QStringList>
 
@@ -17,7 +18,8 @@ enum class Prazdne { Jak, Jedna, Nula };
 
 QString textCisla(const QString &pole, Prazdne prazdne)
 {
-    QString s = RemoveBlanks(pole).trimmed();
+    // Thousands may be grouped with any blank, as the edits show them.
+    QString s = TextEditDoPole(pole);
     if (prazdne == Prazdne::Nula)
         return u'0' + s;
     if (prazdne == Prazdne::Jedna && s.isEmpty())
@@ -120,6 +122,67 @@ QString tObsah::NamesList()
         radek(j, 1);
     radek("Popis", 3);
     return s;
+}
+
+QString tObsah::Text() const
+{
+    const QStringList f = {
+        zNazev,
+        QString::number(zTyp),
+        CisloDoPole(zHmotnost),
+        CisloDoPole(zK),
+        CisloDoPole(zPlocha),
+        CisloDoPole(zM),
+        CisloDoPole(zAm),
+        MaskControlChars(zTabulkaAm),
+        MaskControlChars(zTabulkaK),
+        MaskControlChars(zTabulkaM),
+        CisloDoPole(zKp1),
+        CisloDoPole(zKp2),
+        MaskControlChars(zTabulkaKp2),
+        ObecneCisloDoPole(zProcVody),
+        ObecneCisloDoPole(zKp2T),
+        ObecneCisloDoPole(zKp2K),
+        QString::number(zHorLatky),
+        QString::number(zDefKp1),
+        QString::number(zDefKp2),
+    };
+    return f.join(u'\\');
+}
+
+tVysledekObsahu VypoctiObsahy(const QList<tObsah> &obsahy, int rodina, double Sm)
+{
+    tVysledekObsahu r;
+    double sumaPn = 0, citatelAn = 0, jmenovatelAn = 0, sumaHmotnosti = 0, sumaVp = 0;
+    double sumaS = 0, sumaSM = 0, sumaSK = 0;
+    for (const tObsah &o : obsahy) {
+        const double m = o.Hmotnost();
+        const double c = rodina == 4 ? o.zKp1 * o.zKp2 : 1.0;
+        sumaPn += m * o.zK * c;
+        if (rodina == 4) {
+            citatelAn += m * o.zK;
+            jmenovatelAn += m;
+        } else {
+            citatelAn += m * 16.75 * o.zK * o.zAm;
+            jmenovatelAn += m * 16.75 * o.zK;
+        }
+        sumaHmotnosti += m;
+        if (o.zTyp == 1) {
+            sumaVp += o.zPlocha * o.zM * o.zK;
+            sumaS += o.zPlocha;
+            sumaSM += o.zPlocha * o.zM;
+            sumaSK += o.zPlocha * o.zK * 16.75;
+        }
+    }
+    r.pn = Sm > 0 ? sumaPn / Sm : 0;
+    if (rodina == 4)
+        r.an = sumaHmotnosti != 0 ? citatelAn / jmenovatelAn : 0;
+    else
+        r.an = jmenovatelAn > 0 ? citatelAn / jmenovatelAn : 0;
+    r.vp = Sm != 0 ? sumaVp / Sm : 0;
+    if (sumaS != 0)
+        r.Q45vyp = ObecneCisloDoPole((sumaSM / sumaS) * (sumaSK / sumaS) / 60);
+    return r;
 }
 
 } // namespace Obsahy

@@ -3,6 +3,7 @@
 // One fire-load content of a room, as the contents dialog stores it in the
 // room's comma list "PnAn".
 
+#include <QList>
 #include <QString>
 
 namespace Obsahy {
@@ -23,6 +24,10 @@ public:
     // to case) as text, through iFormat when given; an unknown name gives
     // an empty text.
     QString ReadValue(const QString &iName, const QString &iFormat = QString()) const;
+    // The text form: numbers without digit grouping, the table rows with
+    // their column marks masked.
+    QString Text() const;
+
     // The value names with their project-file data types, CR LF ended.
     static QString NamesList();
 
@@ -47,5 +52,17 @@ public:
     int zDefKp1 = 1;
     int zDefKp2 = 1;
 };
+
+// What a room's contents give: pn and an (after the family, 2 or 4), vp
+// and the warehouse value "Q45vyp" (empty without contents burning from the
+// surface). Sm is the room's area.
+struct tVysledekObsahu
+{
+    double pn = 0;
+    double an = 0;
+    double vp = 0;
+    QString Q45vyp;
+};
+tVysledekObsahu VypoctiObsahy(const QList<tObsah> &obsahy, int rodina, double Sm);
 
 } // namespace Obsahy

@@ -1,0 +1,21 @@
+#pragma once
+
+// Numbers inside the backslash-separated text forms of the small records
+// (contents, persons, warehouse contents). The dialogs' edits show numbers of
+// 1000 and more with grouped thousands; a grouped number inside a stored text
+// form would depend on the separator of the machine that wrote it, so numbers
+// are written without grouping and both forms are read back.
+
+#include <QString>
+
+// Decimal comma, the given number of decimals, no grouping.
+QString CisloDoPole(double v, int decimals = 2);
+// The shortest general form with the decimal comma, no grouping.
+QString ObecneCisloDoPole(double v);
+// The text of an edit as a field: the same text without group separators.
+QString TextEditDoPole(const QString &text);
+// A number of a field, grouped ("1 500,00" with any blank) or not.
+bool CisloZPole(const QString &field, double &v);
+bool CeleZPole(const QString &field, int &v);
+// Rounding to whole persons: halves go to the even integer.
+int ZaokrouhliNaSude(double v);

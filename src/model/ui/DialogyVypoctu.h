@@ -1,0 +1,29 @@
+#pragma once
+
+// What the input dialogs of the calculation windows ask of the rest of the
+// program, set by the windows that own those services.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Ctrl+K in a dialog: the main window's calculator on the focused edit.
+using tKalkulacka = std::function<void(QWidget *focused)>;
+void SetKalkulacka(tKalkulacka k);
+void SpustKalkulacku(QWidget *focused);
+
+// The water-content dialog that gives kp1: opens with the percent; on OK
+// returns true with kp1, the percent and the description of the choice.
+using tDialogKp1 = std::function<bool(QWidget *parent, double &kp1, double &procVody, QString &popis)>;
+void SetDialogKp1(tDialogKp1 d);
+tDialogKp1 DialogKp1();
+
+// The modal results of a record dialog that may also end with "Další".
+enum tKonecZadani { kzStorno = 0, kzOK = 1, kzDalsi = 2 };
+
+// The size of a resizable dialog kept in the program's settings under its
+// object name (nothing happens before the settings exist).
+void NactiVelikost(QWidget *w);
+void UlozVelikost(const QWidget *w);

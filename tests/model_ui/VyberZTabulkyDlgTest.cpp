@@ -1,0 +1,265 @@
+#include "VyberZTabulkyDlg.h"
+
+#include "Ini.h"
+#include "TabFile.h"
+
+#include "SettingsHive.h"
+#include "WidgetTestUtil.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TTabFile> tabulka(bool multi, bool povinne = false, int dalsich = 0)
+{
+    QStringList w = {
+        QStringLiteral("[Definice]"),
+        QStringLiteral("Name=Zkouška dialogu"),
+        QStringLiteral("Typ tabulky=1"),
+        QStringLiteral("Počet sloupců=4"),
+        QStringLiteral("Nadpis=Zkušební tabulka"),
+        QStringLiteral("Multiselect=%1").arg(multi ? 1 : 0),
+        QStringLiteral("Povinný=%1").arg(povinne ? 1 : 0),
+        QStringLiteral("Hodnoty=3,4"),
+        QStringLiteral("1=Pol."),
+        QStringLiteral("2=Popis"),
+        QStringLiteral("3=an"),
+        QStringLiteral("4=pn"),
+        QStringLiteral("W1=50"),
+        QStringLiteral("W2=-160"),
+        QStringLiteral("W3=50"),
+        QStringLiteral("W4=50"),
+        QStringLiteral("[Tabulka]"),
+        QStringLiteral("\\\tSklady"),
+        QStringLiteral("1.1\tSklad papíru (1)\t1,5\t0,5 až 1,0"),
+        QStringLiteral("1.2\tSklad dřeva\t2\t2,5 (3)"),
+        QStringLiteral("1.3\tSklad kovů\t0\t-"),
+        QStringLiteral("\\\tDílny"),
+        QStringLiteral("2.1\tTruhlárna\t1\t40"),
+        QStringLiteral("2.2\tZámečnická dílna\t1,1\t12"),
+        QStringLiteral("[Poznámky]"),
+        QStringLiteral("1)\tPlatí pro volné skladování."),
+    };
+    // Further rows of the last group, for scrolling.
+    for (int i = 0; i < dalsich; ++i)
+        w.insert(w.indexOf(QStringLiteral("[Poznámky]")), QStringLiteral("2.%1\tDílna %1\t1\t1").arg(i + 10));
+    return std::make_unique<TTabFile>(w);
+}
+
+void klikni(QTableWidget *t, int row)
+{
+    t->selectionModel()->select(t->model()->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+TEST(Tabulka, ShowsTheTableWithGroupsCaptionsAndNotes)
+{
+    auto t = tabulka(true);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Zkušební tabulka"));
+    EXPECT_EQ(d.List->columnCount(), 4);
+    EXPECT_EQ(d.List->horizontalHeaderItem(1)->text(), QStringLiteral("Popis"));
+    EXPECT_EQ(d.List->rowCount(), 7);
+    EXPECT_EQ(d.List->item(1, 1)->text(), QStringLiteral("Sklad papíru (1)"));
+    EXPECT_EQ(d.List->item(1, 3)->text(), QStringLiteral("0,5 až 1,0"));
+    EXPECT_TRUE(d.List->item(0, 1)->font().bold());
+    EXPECT_FALSE(d.List->item(1, 1)->font().bold());
+    EXPECT_EQ(d.List->item(1, 1)->toolTip(), QStringLiteral("1) Platí pro volné skladování."));
+    EXPECT_EQ(d.List->item(2, 1)->toolTip(), QString());
+    ASSERT_EQ(d.tcVyber->Count(), 2);
+    EXPECT_EQ(d.tcVyber->Text(1), QStringLiteral("Dílny"));
+    EXPECT_EQ(d.tcVyber->Aktivni(), 0);
+    EXPECT_EQ(d.lbVyb->text(), QStringLiteral("Vybrané položky:"));
+    EXPECT_FALSE(d.btOK->isEnabled());
+    EXPECT_EQ(d.btCancel->text(), QStringLiteral("Storno"));
+
+    auto s = tabulka(false);
+    T_Tabulka jeden;
+    jeden.Priprav(s.get(), {});
+    EXPECT_EQ(jeden.lbVyb->text(), QStringLiteral("Vybraná položka:"));
+}
+
+TEST(Tabulka, PickedRowsFollowTheSelectionAndGiveTheResult)
+{
+    auto t = tabulka(true);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    klikni(d.List, 2);
+    klikni(d.List, 1);
+    ASSERT_EQ(d.Vybrane().size(), 2);
+    // In the order picked.
+    EXPECT_TRUE(d.Vybrane().at(0).startsWith(QStringLiteral("1.2")));
+    EXPECT_EQ(d.Vyber->rowCount(), 2);
+    EXPECT_EQ(d.Vyber->item(0, 1)->text(), QStringLiteral("Sklad dřeva"));
+    EXPECT_TRUE(d.btOK->isEnabled());
+    EXPECT_FLOAT_EQ(d.Vysledek().An(), 3.5f);
+    EXPECT_FLOAT_EQ(d.Vysledek().Pn(), 3.5f);
+    // A row no longer selected leaves the picked list.
+    klikni(d.List, 2);
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    EXPECT_FLOAT_EQ(d.Vysledek().An(), 1.5f);
+    // Delete in the picked list removes the row under its cursor.
+    d.Vyber->setCurrentCell(0, 0);
+    d.Vyber->setFocus();
+    showActive(&d);
+    d.Vyber->setFocus();
+    QTest::keyClick(d.Vyber, Qt::Key_Delete);
+    EXPECT_TRUE(d.Vybrane().isEmpty());
+    EXPECT_FALSE(d.btOK->isEnabled());
+    EXPECT_TRUE(d.List->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST(Tabulka, MandatoryValueMissingKeepsOkDisabled)
+{
+    auto t = tabulka(true, true);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    klikni(d.List, 3);
+    EXPECT_FALSE(d.btOK->isEnabled());
+    klikni(d.List, 3);
+    klikni(d.List, 5);
+    EXPECT_TRUE(d.btOK->isEnabled());
+}
+
+TEST(Tabulka, PreselectsTheRowsPickedLastTimeAndItsGroup)
+{
+    auto t = tabulka(true);
+    const QString zmizely = QStringLiteral("9.9") + QChar(1) + QStringLiteral("Zmizelý") + QChar(2);
+    T_Tabulka d;
+    d.Priprav(t.get(), {zmizely, t->Tabulka->at(6)});
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    EXPECT_EQ(d.Vybrane().first(), t->Tabulka->at(6));
+    EXPECT_EQ(d.tcVyber->Aktivni(), 1);
+    EXPECT_TRUE(d.btOK->isEnabled());
+    EXPECT_FLOAT_EQ(d.Vysledek().Pn(), 12.0f);
+}
+
+TEST(Tabulka, ExecuteReturnsTheResultOnOkOnly)
+{
+    auto t = tabulka(false);
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        QStringList vybrano = {t->Tabulka->at(5)};
+        RResult R;
+        whenModal([ok](QDialog *dlg) {
+            auto *d = static_cast<T_Tabulka *>(dlg);
+            d->List->selectRow(6);
+            (ok ? d->btOK : d->btCancel)->click();
+        });
+        EXPECT_EQ(VyberZTabulky(t.get(), R, vybrano), ok);
+        if (ok) {
+            ASSERT_EQ(vybrano.size(), 1);
+            EXPECT_TRUE(vybrano.first().startsWith(QStringLiteral("2.2")));
+            EXPECT_FLOAT_EQ(R.An(), 1.1f);
+            EXPECT_FLOAT_EQ(R.Pn(), 12.0f);
+        } else {
+            EXPECT_EQ(vybrano, QStringList{t->Tabulka->at(5)});
+            EXPECT_FLOAT_EQ(R.Pn(), 0.0f);
+        }
+    }
+}
+
+TEST(Tabulka, SearchFindsTheNextRowAndWrapsWithAHint)
+{
+    auto t = tabulka(false);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    d.OtevriHledani();
+    ASSERT_TRUE(d.FD);
+    EXPECT_FALSE(d.sbFind->isEnabled());
+    d.FD->edText->setText(QStringLiteral("sklad"));
+    d.List->setCurrentCell(6, 0);
+    d.NajdiDalsi();
+    EXPECT_EQ(d.StavHledani(), QStringLiteral("Hledáno od začátku"));
+    EXPECT_EQ(d.List->currentRow(), 0);
+    d.NajdiDalsi();
+    EXPECT_EQ(d.List->currentRow(), 1);
+    EXPECT_EQ(d.StavHledani(), QString());
+    // The found row counts as clicked.
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    EXPECT_TRUE(d.Vybrane().first().startsWith(QStringLiteral("1.1")));
+    d.FD->edText->setText(QStringLiteral("beton"));
+    d.NajdiDalsi();
+    EXPECT_EQ(d.StavHledani(), QStringLiteral("Nenašel jsem \"beton\""));
+    EXPECT_EQ(d.List->currentRow(), 1);
+    d.FD->close();
+    EXPECT_TRUE(d.sbFind->isEnabled());
+}
+
+TEST(Tabulka, TabsWrapAndScrollTheTableToTheirGroup)
+{
+    auto t = tabulka(false, false, 40);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    EXPECT_TRUE(d.tcVyber->Zalamovat());
+    d.tcVyber->resize(60, 200);
+    EXPECT_GT(d.tcVyber->heightForWidth(60), d.tcVyber->Tlacitko(0)->sizeHint().height());
+    d.SetViceRadku(false);
+    EXPECT_FALSE(d.tcVyber->Zalamovat());
+    d.resize(700, 300);
+    d.show();
+    settle();
+    emit d.tcVyber->zvolena(1);
+    EXPECT_EQ(d.List->rowAt(0), 4);
+    emit d.tcVyber->zvolena(0);
+    EXPECT_EQ(d.List->rowAt(0), 0);
+}
+
+TEST(Tabulka, WrappingChoiceIsKeptInTheSettings)
+{
+    SettingsHive hive;
+    T_Ini ini;
+    _Ini = &ini;
+    auto t = tabulka(false);
+    {
+        T_Tabulka d;
+        d.Priprav(t.get(), {});
+        EXPECT_TRUE(d.ViceRadku());
+        d.tcVyber->SetZalamovat(false);
+        emit d.tcVyber->zalamovaniZmeneno(false);
+    }
+    T_Tabulka znovu;
+    znovu.Priprav(t.get(), {});
+    EXPECT_FALSE(znovu.ViceRadku());
+    EXPECT_FALSE(znovu.tcVyber->Zalamovat());
+    _Ini = nullptr;
+}
+
+TEST(Tabulka, DoubleClickOnAPickedRowShowsItInTheTable)
+{
+    auto t = tabulka(false, false, 40);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    d.resize(700, 400);
+    d.show();
+    settle();
+    d.List->selectRow(20);
+    d.List->scrollToTop();
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    emit d.Vyber->cellDoubleClicked(0, 0);
+    EXPECT_EQ(d.List->currentRow(), 20);
+    EXPECT_EQ(d.List->rowAt(0), 20);
+}
+
+TEST(Tabulka, NotesComeAsHintsWithoutTheUsualPause)
+{
+    auto t = tabulka(false);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    EXPECT_EQ(d.List->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d.List), 10);
+    EXPECT_EQ(d.Vyber->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d.Vyber), 10);
+    // The dialog itself and the rest of the program keep their pause.
+    EXPECT_NE(d.btOK->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, d.btOK), 10);
+}
