@@ -6,12 +6,17 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
 
 const QByteArray kActivate = "activate\n";
 const QByteArray kDone = "ok\n";
+// A file to open travels as one line: the prefix and its UTF-8 path in
+// Base64, so that no character of a path can break the line.
+const QByteArray kOpen = "open ";
 // A running instance answers at once; these only bound the wait for one that
 // hangs, so that a new start never freezes.
 constexpr int kConnectWaitMs = 2000;
@@ -80,12 +85,28 @@ void InstanceChannel::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        auto files = std::make_shared<QStringList>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, files] {
             while (socket->canReadLine()) {
-                if (socket->readLine() == kActivate) {
+                const QByteArray line = socket->readLine();
+                if (line.startsWith(kOpen)) {
+                    files->append(QString::fromUtf8(
+                        QByteArray::fromBase64(line.mid(kOpen.size()).trimmed())));
+                } else if (line == kActivate) {
                     socket->write(kDone);
                     socket->flush();
-                    emit activateRequested();
+                    const QStringList handed = *files;
+                    files->clear();
+                    // Handled from the event loop: opening files may run
+                    // nested loops in which this socket goes away.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, handed] {
+                            if (!handed.isEmpty())
+                                emit openRequested(handed);
+                            emit activateRequested();
+                        },
+                        Qt::QueuedConnection);
                 }
             }
         });
@@ -101,11 +122,13 @@ bool RunningInstanceExists(const QString &windowClass)
     return true;
 }
 
-bool ActivateRunningInstance(const QString &windowClass)
+bool ActivateRunningInstance(const QString &windowClass, const QStringList &files)
 {
     QLocalSocket socket;
     if (!connectTo(socket, windowClass))
         return false;
+    for (const QString &file : files)
+        socket.write(kOpen + file.toUtf8().toBase64() + '\n');
     socket.write(kActivate);
     if (!socket.waitForBytesWritten(kAnswerWaitMs))
         return false;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
@@ -25,6 +26,9 @@ public:
     static QString socketPath(const QString &windowClass);
 
 signals:
+    // Another instance handed over the files it was started with (absolute
+    // paths, in their order); sent just before activateRequested.
+    void openRequested(const QStringList &files);
     // Another instance asked this one to restore its main window and come to
     // the front.
     void activateRequested();
@@ -38,6 +42,6 @@ private:
 // True when an instance of windowClass is running and answers.
 bool RunningInstanceExists(const QString &windowClass);
 
-// Asks the running instance of windowClass to come to the front; true when it
-// confirmed.
-bool ActivateRunningInstance(const QString &windowClass);
+// Asks the running instance of windowClass to open files (absolute paths,
+// none for nothing) and come to the front; true when it confirmed.
+bool ActivateRunningInstance(const QString &windowClass, const QStringList &files = {});

@@ -1,0 +1,906 @@
+#include "MainWindow.h"
+
+#include "About.h"
+#include "CommandLine.h"
+#include "Common.h"
+#include "DataFolders.h"
+#include "Errors.h"
+#include "FormPlacement.h"
+#include "Functions.h"
+#include "IniMain.h"
+#include "ProjectFile.h"
+#include "ProjectWindow.h"
+#include "Protocol.h"
+#include "ShowDialog.h"
+#include "SlotGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+
+T_MainVelodan *_MainVelodan = nullptr;
+
+namespace {
+
+const QString kProgram = QStringLiteral("Program");
+const QString kRecent = QStringLiteral("Recent Files");
+const QString kDesktopSection = QStringLiteral("Desktop");
+constexpr int kTemplateGeneration = 81;
+
+QPixmap iconPixmap(TStatusIcon icon)
+{
+    QStyle *style = QApplication::style();
+    QStyle::StandardPixmap sp;
+    switch (icon) {
+    case TStatusIcon::Calc: sp = QStyle::SP_ComputerIcon; break;
+    case TStatusIcon::Print: sp = QStyle::SP_FileDialogDetailedView; break;
+    case TStatusIcon::Word: sp = QStyle::SP_FileIcon; break;
+    case TStatusIcon::Save: sp = QStyle::SP_DialogSaveButton; break;
+    case TStatusIcon::DbUpdate: sp = QStyle::SP_BrowserReload; break;
+    case TStatusIcon::DbError: sp = QStyle::SP_MessageBoxCritical; break;
+    default: return QPixmap();
+    }
+    return style->standardIcon(sp).pixmap(16, 16);
+}
+
+bool isInputControl(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w)
+        || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
+        || qobject_cast<QRadioButton *>(w) || w->inherits("TRadioGroup");
+}
+
+} // namespace
+
+TStatusIcon StatusIconFor(int panel, const QString &text)
+{
+    if (text.isEmpty())
+        return TStatusIcon::None;
+    QChar c = text.front();
+    if (c >= u'a' && c <= u'z')
+        c = c.toUpper();
+    if (panel == 3) {
+        if (c == u'A')
+            return TStatusIcon::DbUpdate;
+        if (c == u'C')
+            return TStatusIcon::DbError;
+        return TStatusIcon::None;
+    }
+    switch (c.unicode()) {
+    case 'P': return TStatusIcon::Calc;
+    case 'T': return TStatusIcon::Print;
+    case 'W': return TStatusIcon::Word;
+    case 'U': return TStatusIcon::Save;
+    default: return TStatusIcon::Clear;
+    }
+}
+
+TStatusIconPanel::TStatusIconPanel(int panel, QWidget *parent)
+    : QLabel(parent)
+    , m_panel(panel)
+{
+}
+
+void TStatusIconPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const TStatusIcon icon = Icon();
+    if (icon == TStatusIcon::None)
+        return;
+    if (icon == TStatusIcon::Clear) {
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
+    const QPixmap pix = iconPixmap(icon);
+    // The save icon stands beside the calculation icon.
+    const int x = icon == TStatusIcon::Save ? iconPixmap(TStatusIcon::Calc).width() + 1 : 0;
+    p.drawPixmap(x, 0, pix);
+}
+
+T_MainVelodan::T_MainVelodan(const TShellModules &modules, QWidget *parent)
+    : QMainWindow(parent)
+    , m_m(modules)
+    , m_recent([this] { return Settings().ReadInteger(kProgram, QStringLiteral("MaxHistorie"), 15); })
+    , m_timer(new QTimer(this))
+{
+    _MainVelodan = this;
+    setObjectName(QStringLiteral("T_MainVelodan"));
+    setWindowTitle(QStringLiteral("Výpočet požární bezpečnosti"));
+    setMinimumSize(1024, 640);
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    connect(m_timer, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerTick(); }); });
+
+    ClientArea = new QMdiArea(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(ClientArea);
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+
+    createActions();
+    createStatusBar();
+
+    if (QClipboard *cb = QGuiApplication::clipboard()) {
+        m_clipboardText = cb->text();
+        connect(cb, &QClipboard::dataChanged, this, [this, cb] {
+            m_clipboardText = cb->text();
+            ACChange();
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this] { ACChange(); });
+
+    formCreate();
+}
+
+T_MainVelodan::~T_MainVelodan()
+{
+    // The project windows go with the work area; focus and clipboard
+    // changes on the way must not reach a window half taken down.
+    m_destroying = true;
+    disconnect(qApp, nullptr, this, nullptr);
+    if (QClipboard *cb = QGuiApplication::clipboard())
+        disconnect(cb, nullptr, this, nullptr);
+    disconnect(ClientArea, nullptr, this, nullptr);
+    // The window's settings for the next start.
+    try {
+        Settings().WriteBool(kProgram, QStringLiteral("Stavový řádek"), statusBar()->isVisibleTo(this));
+        Settings().WriteString(kProgram, QStringLiteral("WorkDir"), WorkDir);
+        Settings().WriteString(kProgram, QStringLiteral("ReportDir"), ReportDir);
+        Settings().WriteInteger(kProgram, QStringLiteral("ChildState"), ChildState);
+        Settings().WriteInteger(kProgram, QStringLiteral("AutoSave"), m_autoSave);
+        Settings().WriteStrings(kRecent, m_recent.Items());
+        writePlacement();
+    } catch (...) {
+    }
+    if (_MainVelodan == this)
+        _MainVelodan = nullptr;
+}
+
+int T_MainVelodan::Ask(const QString &caption, const QString &text, unsigned style) const
+{
+    return m_m.ask ? m_m.ask(caption, text, style) : AskUser(caption, text, style);
+}
+
+void T_MainVelodan::ShowError(const QString &message) const
+{
+    Ask(QStringLiteral("Chyba"), message, MB_OK | MB_ICONHAND);
+}
+
+QString T_MainVelodan::TemplateDir() const
+{
+    return Settings().ReadString(kProgram, QStringLiteral("TemplateDir"), DataDir(kSubSablony));
+}
+
+QString T_MainVelodan::DatabaseDir() const
+{
+    return Settings().ReadString(kProgram, QStringLiteral("DatabaseDir"), DataDir(kSubDatabaze));
+}
+
+void T_MainVelodan::createActions()
+{
+    auto action = [this](const char *name, const QString &caption, const QKeySequence &key = {}) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        return a;
+    };
+    acFileNewItem = action("acFileNewItem", QStringLiteral("&Nový"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    acFileOpenItem = action("acFileOpenItem", QStringLiteral("&Otevřít..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    acFileSaveItem = action("acFileSaveItem", QStringLiteral("&Uložit"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    acFileCloseItem = action("acFileCloseItem", QStringLiteral("&Zavřít"));
+    acFileSaveAsItem = action("acFileSaveAsItem", QStringLiteral("Uložit &jako..."), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    acExit = action("acExit", QStringLiteral("&Konec"));
+    acExit->setStatusTip(QStringLiteral("Konec práce"));
+    acCutButton = action("acCutButton", QStringLiteral("&Vyjmout"));
+    acCopyButton = action("acCopyButton", QStringLiteral("&Kopírovat"));
+    acPasteButton = action("acPasteButton", QStringLiteral("V&ložit"));
+    acmnInsertProm = action("acmnInsertProm", QStringLiteral("Vložit jméno "));
+    acmnStatusbar = action("acmnStatusbar", QStringLiteral("&Stavový řádek"));
+    acmnStatusbar->setCheckable(true);
+    acWindowCascadeItem = action("acWindowCascadeItem", QStringLiteral("&Kaskáda"));
+    acOnormch1 = action("acOnormch1", QStringLiteral("O normách..."));
+    acHelpAboutItem1 = action("acHelpAboutItem1", QStringLiteral("&O programu..."));
+
+    auto guarded = [this](QAction *a, std::function<void()> f) {
+        connect(a, &QAction::triggered, this, [f] { RunGuarded(f); });
+    };
+    guarded(acFileNewItem, [this] { NewFile(); });
+    guarded(acFileOpenItem, [this] { OpenFile(); });
+    guarded(acFileSaveItem, [this] {
+        if (T_MainVyp *w = ActiveProject())
+            w->Save(false);
+    });
+    guarded(acFileCloseItem, [this] {
+        if (QMdiSubWindow *s = ClientArea->activeSubWindow())
+            s->close();
+    });
+    guarded(acFileSaveAsItem, [this] {
+        if (T_MainVyp *w = ActiveProject())
+            SaveAs(w);
+    });
+    guarded(acExit, [this] { close(); });
+    guarded(acCopyButton, [this] { runClipboardCommand(17); });
+    guarded(acPasteButton, [this] { runClipboardCommand(18); });
+    guarded(acCutButton, [this] { runClipboardCommand(19); });
+    guarded(acmnInsertProm, [this] {
+        if (AktControl)
+            QGuiApplication::clipboard()->setText(ControlVariableName(AktControl));
+    });
+    guarded(acmnStatusbar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    guarded(acWindowCascadeItem, [this] { ClientArea->cascadeSubWindows(); });
+    guarded(acOnormch1, [] { InfoONormach(); });
+    guarded(acHelpAboutItem1, [this] { ShowAbout(this); });
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&Soubor"));
+    file->setObjectName(QStringLiteral("mnSoubor"));
+    file->addActions({acFileNewItem, acFileOpenItem, acFileSaveItem, acFileSaveAsItem, acFileCloseItem});
+    file->addSeparator();
+    RecentFilesMenu = file->addMenu(QStringLiteral("Poslední soubory"));
+    RecentFilesMenu->setObjectName(QStringLiteral("RecentFiles"));
+    connect(RecentFilesMenu, &QMenu::aboutToShow, this, &T_MainVelodan::rebuildRecentMenu);
+    file->addSeparator();
+    file->addAction(acExit);
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnEdit"));
+    edit->addActions({acCutButton, acCopyButton, acPasteButton});
+    edit->addSeparator();
+    edit->addAction(acmnInsertProm);
+    QMenu *view = menuBar()->addMenu(QStringLiteral("Zobrazit"));
+    view->setObjectName(QStringLiteral("mnZobrazit"));
+    view->addAction(acmnStatusbar);
+    connect(view, &QMenu::aboutToShow, this, [this] { acmnStatusbar->setChecked(statusBar()->isVisible()); });
+    QMenu *windows = menuBar()->addMenu(QStringLiteral("&Okna"));
+    windows->setObjectName(QStringLiteral("mnOkna"));
+    windows->addAction(acWindowCascadeItem);
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Pomoc"));
+    help->setObjectName(QStringLiteral("mnPomoc"));
+    help->addActions({acOnormch1, acHelpAboutItem1});
+
+    QToolBar *fileBar = addToolBar(QStringLiteral("Soubor"));
+    fileBar->setObjectName(QStringLiteral("tbSoubor"));
+    fileBar->addActions({acFileNewItem, acFileOpenItem, acFileSaveItem});
+    QToolBar *editBar = addToolBar(QStringLiteral("Edit"));
+    editBar->setObjectName(QStringLiteral("tbEdit"));
+    editBar->addActions({acCutButton, acCopyButton, acPasteButton});
+    QToolBar *templateBar = addToolBar(QStringLiteral("Šablona"));
+    templateBar->setObjectName(QStringLiteral("tbSablona"));
+    auto *label = new QLabel(QStringLiteral("Šablona:"));
+    label->setContentsMargins(4, 0, 4, 0);
+    templateBar->addWidget(label);
+    edTemplate = new QComboBox;
+    edTemplate->setObjectName(QStringLiteral("edTemplate"));
+    // Only a choice from the list changes the template; nothing can be typed.
+    edTemplate->setEditable(false);
+    edTemplate->setMinimumContentsLength(24);
+    edTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    templateBar->addWidget(edTemplate);
+}
+
+void T_MainVelodan::createStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel;
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel1 = new QLabel;
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setFixedWidth(160);
+    StatusPanel1->setAlignment(Qt::AlignCenter);
+    StatusPanel2 = new TStatusIconPanel(2);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusPanel2->setFixedWidth(40);
+    StatusPanel3 = new TStatusIconPanel(3);
+    StatusPanel3->setObjectName(QStringLiteral("StatusPanel3"));
+    StatusPanel3->setFixedWidth(20);
+    StatusPanel4 = new QLabel;
+    StatusPanel4->setObjectName(QStringLiteral("StatusPanel4"));
+    StatusPanel4->setFixedWidth(20);
+    for (QLabel *l : {StatusPanel1, static_cast<QLabel *>(StatusPanel2), static_cast<QLabel *>(StatusPanel3)})
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The progress bar lives at the right end of the hint panel.
+    auto *hintBox = new QWidget;
+    auto *hl = new QHBoxLayout(hintBox);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(StatusPanel0, 1);
+    Proc = new QProgressBar;
+    Proc->setObjectName(QStringLiteral("Proc"));
+    Proc->setMaximumWidth(150);
+    Proc->setMaximumHeight(14);
+    Proc->setTextVisible(false);
+    Proc->hide();
+    hl->addWidget(Proc);
+    bar->addWidget(hintBox, 1);
+    bar->addWidget(StatusPanel1);
+    bar->addWidget(StatusPanel2);
+    bar->addWidget(StatusPanel3);
+    bar->addWidget(StatusPanel4);
+    StatusPanel1->installEventFilter(this);
+    StatusPanel3->installEventFilter(this);
+    // Hints of menus and actions go to the hint panel.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString &m) {
+        if (!m.isEmpty())
+            StatusPanel0->setText(m);
+    });
+}
+
+void T_MainVelodan::formCreate()
+{
+    if (m_m.database)
+        m_m.database->SetInfoProc([this](const QString &t) { InfoDB(t); });
+    gResultFormat = Settings().ReadString(kProgram, QStringLiteral("Format"), gResultFormat);
+    gDistanceFormat = Settings().ReadString(kProgram, QStringLiteral("FormatOdstupu"), gDistanceFormat);
+
+    // The default settings of new projects ship beside the program.
+    WorkDir = Settings().ReadString(kProgram, QStringLiteral("WorkDir"), DataDir(kSubVypocty));
+    const QString shippedDef = QFileInfo(GetExeFileName()).dir().filePath(QFileInfo(GetExeFileName()).completeBaseName() + QStringLiteral(".DEF"));
+    const QString userDef = QDir(WorkDir).filePath(QStringLiteral("VELODAN.DEF"));
+    if (QFileInfo::exists(shippedDef) && !QFileInfo::exists(userDef)) {
+        QDir().mkpath(WorkDir);
+        QFile::copy(shippedDef, userDef);
+    }
+    DefaultFileName = userDef;
+    ReportDir = Settings().ReadString(kProgram, QStringLiteral("ReportDir"), DataDir(kSubVysledky));
+    statusBar()->setVisible(Settings().ReadBool(kProgram, QStringLiteral("Stavový řádek"), true));
+
+    // A version of its own build tells a first start from a later one.
+    const QString verze = Settings().ReadString(kProgram, QStringLiteral("Verze"), GetVersionValue(QStringLiteral("FileVersion")));
+    const QString aVerze = Settings().ReadString(kProgram, QStringLiteral("aVerze"), QString());
+    const bool newVersion = verze != aVerze;
+    if (newVersion)
+        for (const QString &d : {WorkDir, ReportDir, DatabaseDir(), TemplateDir()})
+            QDir().mkpath(d);
+
+    const TAskProc ask = [this](const QString &c, const QString &t, unsigned s) { return Ask(c, t, s); };
+    if (!CheckFolder(WorkDir, ask))
+        WorkDir = DataDir(kSubVypocty);
+    if (!CheckFolder(ReportDir, ask))
+        ReportDir = DataDir(kSubVysledky);
+    if (!CheckFolder(DatabaseDir(), ask))
+        Settings().WriteString(kProgram, QStringLiteral("DatabaseDir"), DataDir(kSubDatabaze));
+    if (!CheckFolder(TemplateDir(), ask))
+        Settings().WriteString(kProgram, QStringLiteral("TemplateDir"), DataDir(kSubSablony));
+
+    const QList<std::pair<QString, QString>> seeds = {{WorkDir, kSubVypocty}, {ReportDir, kSubVysledky},
+                                                      {TemplateDir(), kSubSablony}, {DatabaseDir(), kSubDatabaze}};
+    for (const auto &[folder, sub] : seeds)
+        RunGuarded([&, folder = folder, sub = sub] { SeedFolder(folder, InstallDir(sub), newVersion, sub == kSubVypocty); });
+
+    if (newVersion) {
+        const QString db = QDir(DatabaseDir()).filePath(QStringLiteral("Velodan.db"));
+        if (m_m.database && !QFileInfo::exists(db))
+            RunGuarded([&] { m_m.database->CreateNewDatabase(db); });
+        Settings().WriteString(kProgram, QStringLiteral("aVerze"), verze);
+    }
+
+    SetAutoSave(Settings().ReadInteger(kProgram, QStringLiteral("AutoSave"), 15));
+    ChildState = Settings().ReadInteger(kProgram, QStringLiteral("ChildState"), 2);
+    QStringList recent;
+    Settings().ReadStrings(kRecent, recent);
+    m_recent.SetItems(recent);
+    m_recent.OmezHistorii(0);
+
+    bool opened = true;
+    if (m_m.database) {
+        try {
+            m_m.database->OpenDatabase(QDir(DatabaseDir()).filePath(QStringLiteral("Velodan.db")), 0);
+        } catch (const std::exception &e) {
+            opened = false;
+            FillTemplateList();
+            if (!dynamic_cast<const EAbort *>(&e))
+                ShowError(QString::fromUtf8(e.what()));
+        }
+        if (m_m.database->TerminateRequested())
+            return;
+    }
+    if (!opened)
+        return;
+
+    const QString templates = TemplateDir();
+    if (Settings().ReadInteger(kProgram, QStringLiteral("VerzeTemplate"), 0) < kTemplateGeneration
+        || !QFileInfo::exists(QDir(templates).filePath(QStringLiteral("_Main.vdt")))) {
+        if (RunGuarded([&] { RozbalSablony(templates); }))
+            Settings().WriteInteger(kProgram, QStringLiteral("VerzeTemplate"), kTemplateGeneration);
+    }
+    if (m_m.database) {
+        RunGuarded([&] {
+            m_m.database->InitUvod(QDir(templates).filePath(QStringLiteral("Velodan Office.vdi")));
+            const QString script = QDir(templates).filePath(QStringLiteral("ReportDefine.sql"));
+            if (m_m.database->Enabled() && QFileInfo::exists(script)
+                && m_m.database->SelectAsInteger(QStringLiteral("SELECT count(*) FROM ReportDefine")) == 0) {
+                QFile f(script);
+                if (f.open(QIODevice::ReadOnly))
+                    m_m.database->RunScript(QString::fromUtf8(f.readAll()), QStringLiteral(";"), false);
+            }
+        });
+    }
+    FillTemplateList();
+    readPlacement();
+}
+
+void T_MainVelodan::readPlacement()
+{
+    TFormDesc desc;
+    desc.name = objectName();
+    desc.bounds = QRect(40, 40, 1200, 800);
+    desc.windowState = wsMaximized;
+    desc.isMainForm = true;
+    desc.applicationHasMainForm = true;
+    Settings().ReadForm(&desc);
+    setGeometry(desc.bounds);
+    if (desc.windowState == wsMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void T_MainVelodan::writePlacement()
+{
+    TFormDesc desc;
+    desc.name = objectName();
+    desc.bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+    desc.windowState = isMaximized() ? wsMaximized : isMinimized() ? wsMinimized : wsNormal;
+    desc.isMainForm = true;
+    desc.applicationHasMainForm = true;
+    desc.visible = isVisible();
+    Settings().WriteForm(&desc);
+}
+
+void T_MainVelodan::Info(const QString &text)
+{
+    StatusPanel2->setText(text);
+    StatusPanel2->update();
+}
+
+void T_MainVelodan::InfoDB(const QString &text)
+{
+    StatusPanel3->setText(text);
+    StatusPanel3->update();
+}
+
+void T_MainVelodan::ShowHint(const QString &text)
+{
+    StatusPanel0->setText(text);
+}
+
+void T_MainVelodan::ProcStart(int maximum)
+{
+    Proc->setRange(0, maximum);
+    Proc->setValue(0);
+    Proc->show();
+}
+
+void T_MainVelodan::ProcShow(int position)
+{
+    Proc->setValue(position);
+    if (position % 10 == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void T_MainVelodan::ProcStop()
+{
+    Proc->hide();
+}
+
+QString T_MainVelodan::ControlVariableName(QWidget *control) const
+{
+    return control ? control->objectName() : QString();
+}
+
+void T_MainVelodan::ACChange()
+{
+    if (m_destroying)
+        return;
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    StatusPanel1->setText(w && isInputControl(w) ? ControlVariableName(w) : QString());
+    AktControl = w;
+    acmnInsertProm->setEnabled(w != nullptr);
+
+    bool copy = false, paste = false;
+    if (!ProjectWindows().isEmpty() && w) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            copy = edit->hasSelectedText();
+            paste = !m_clipboardText.contains(QStringLiteral("Velodan: SeznamID="));
+        } else if (auto *text = qobject_cast<QTextEdit *>(w)) {
+            copy = text->textCursor().hasSelection();
+            paste = !m_clipboardText.contains(QStringLiteral("Velodan: SeznamID="));
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            copy = plain->textCursor().hasSelection();
+            paste = !m_clipboardText.contains(QStringLiteral("Velodan: SeznamID="));
+        }
+    }
+    acCopyButton->setEnabled(copy);
+    acCutButton->setEnabled(copy);
+    acPasteButton->setEnabled(paste);
+}
+
+void T_MainVelodan::runClipboardCommand(int tag)
+{
+    QWidget *w = QApplication::focusWidget();
+    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+        if (tag == 17) edit->copy();
+        else if (tag == 18) edit->paste();
+        else if (tag == 19) edit->cut();
+    } else if (auto *text = qobject_cast<QTextEdit *>(w)) {
+        if (tag == 17) text->copy();
+        else if (tag == 18) text->paste();
+        else if (tag == 19) text->cut();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+        if (tag == 17) plain->copy();
+        else if (tag == 18) plain->paste();
+        else if (tag == 19) plain->cut();
+    }
+    ACChange();
+}
+
+void T_MainVelodan::UpdateMenuItems()
+{
+    if (m_destroying)
+        return;
+    try {
+        ACChange();
+        if (QMdiSubWindow *s = ClientArea->activeSubWindow())
+            ChildState = s->isMaximized() ? 2 : s->isMinimized() ? 1 : 0;
+        updateCommands();
+    } catch (...) {
+    }
+}
+
+void T_MainVelodan::updateCommands()
+{
+    T_MainVyp *active = ActiveProject();
+    acFileSaveItem->setEnabled(active && active->rZmena());
+    acFileSaveAsItem->setEnabled(active);
+    acFileCloseItem->setEnabled(active);
+    acWindowCascadeItem->setEnabled(active);
+}
+
+void T_MainVelodan::AddRecentFiles(const QString &fileName)
+{
+    m_recent.AddRecentFiles(fileName);
+}
+
+void T_MainVelodan::RecentFilesClick(const QString &fileName)
+{
+    if (QFileInfo::exists(fileName)) {
+        OpenCalculation(fileName);
+        return;
+    }
+    if (Ask(QStringLiteral("Pozor"),
+            QStringLiteral("Soubor \"%1\" neexistuje!\r\rChcete jej vymazat z použitých souborů?")
+                .arg(QDir::toNativeSeparators(fileName)),
+            MB_YESNO | MB_ICONHAND)
+        == mrYes)
+        m_recent.Remove(fileName);
+}
+
+void T_MainVelodan::rebuildRecentMenu()
+{
+    RecentFilesMenu->clear();
+    for (const QString &name : m_recent.Items()) {
+        QAction *a = RecentFilesMenu->addAction(QDir::toNativeSeparators(name));
+        connect(a, &QAction::triggered, this, [this, name] { RunGuarded([&] { RecentFilesClick(name); }); });
+    }
+}
+
+void T_MainVelodan::SetAutoSave(int minutes)
+{
+    m_autoSave = minutes;
+    if (minutes > 0) {
+        m_timer->setInterval(minutes * 60000);
+        m_timer->start();
+    } else {
+        m_timer->stop();
+    }
+}
+
+void T_MainVelodan::TimerTick()
+{
+    ShowHint(QStringLiteral("Ukládám výpočty"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Done {
+        T_MainVelodan *m;
+        ~Done()
+        {
+            m->ShowHint(QStringLiteral("Uložení hotovo"));
+            QApplication::restoreOverrideCursor();
+        }
+    } done{this};
+    const QList<T_MainVyp *> windows = ProjectWindows();
+    for (T_MainVyp *w : windows)
+        w->Save(true);
+}
+
+void T_MainVelodan::FillTemplateList()
+{
+    const QString folder = TemplateDir();
+    if (!QDir(folder).exists())
+        return;
+    const QStringList names = TemplateListNames(folder);
+    const QString remembered = edTemplate->currentText();
+    const QSignalBlocker block(edTemplate);
+    edTemplate->clear();
+    edTemplate->addItems(names);
+    if (!remembered.isEmpty())
+        edTemplate->setCurrentIndex(edTemplate->findText(remembered));
+    else if (!names.isEmpty())
+        edTemplate->setCurrentIndex(0);
+}
+
+QString T_MainVelodan::GetTemplateName() const
+{
+    return QDir(TemplateDir()).filePath(edTemplate->currentText() + QStringLiteral(".vdt"));
+}
+
+void T_MainVelodan::RozbalSablony(const QString &folder)
+{
+    if (edTemplate->currentIndex() >= 0 && QFileInfo::exists(GetTemplateName()))
+        BackupToHistory(GetTemplateName(), false, QString());
+    const QByteArray zip = ShippedTemplates();
+    if (!zip.isEmpty())
+        ExtractZip(zip, folder);
+    else
+        QDir().mkpath(folder);
+    const QString script = QDir(folder).filePath(QStringLiteral("ReportDefine.sql"));
+    if (m_m.database && QFileInfo::exists(script)) {
+        QFile f(script);
+        if (f.open(QIODevice::ReadOnly))
+            m_m.database->RunScript(QString::fromUtf8(f.readAll()), QStringLiteral(";"), false);
+    }
+}
+
+void T_MainVelodan::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        // The command line is handled once the window is on the screen.
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { FormShow(); }); });
+    }
+}
+
+void T_MainVelodan::OpenHandedFiles(const QStringList &files)
+{
+    if (m_commandLineDone)
+        OpenStartupFiles(files);
+    else
+        m_args += files;
+}
+
+void T_MainVelodan::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_wantActive) {
+        // After the work area has handled the same activation.
+        QTimer::singleShot(0, this, [this] {
+            if (m_wantActive)
+                ClientArea->setActiveSubWindow(m_wantActive);
+            m_wantActive.clear();
+        });
+    }
+}
+
+void T_MainVelodan::FormShow()
+{
+    m_commandLineDone = true;
+    const TCommandLine line = ParseCommandLine(m_args);
+    for (const QString &script : line.scripts)
+        if (m_m.database)
+            RunGuarded([&] { m_m.database->ExecScript(script); });
+    QStringList list = line.startList;
+    const int named = int(list.size());
+    if (list.isEmpty()) {
+        Settings().ReadStrings(QStringLiteral("DeskTop"), list);
+        list.removeAll(QString());
+    }
+    const int spusteni = Settings().ReadInteger(kProgram, QStringLiteral("Spuštění"), 0);
+    switch (StartActionFor(named, spusteni)) {
+    case TStartAction::OpenDialog: OpenFile(); break;
+    case TStartAction::OpenList: OpenStartupFiles(list); break;
+    case TStartAction::NewFile: NewFile(); break;
+    case TStartAction::Nothing: break;
+    }
+}
+
+void T_MainVelodan::OpenStartupFiles(const QStringList &files)
+{
+    for (const QString &name : files) {
+        if (!QFileInfo::exists(name))
+            continue;
+        if (IsScriptFile(name)) {
+            if (m_m.database)
+                m_m.database->ExecScript(name);
+            continue;
+        }
+        if (IsTemplateFile(name)) {
+            if (!m_m.editor)
+                continue;
+            m_m.editor->SetOption({QStringLiteral("MainFilter=Velodan Templates (*.vdt)|*.vdt;*.vdp;*.vdi"),
+                                   QStringLiteral("MainExt=vdt"), QStringLiteral("MainTitle=Šablony Velodan"),
+                                   QStringLiteral("StylesFilter=Velodan styles (*.vds)|*.vds"),
+                                   QStringLiteral("StylesExt=vds")});
+            m_m.editor->EditTemplate(name);
+            TerminateApplication(0);
+            close();
+            return;
+        }
+        RunGuarded([&] { OpenCalculation(name); });
+    }
+}
+
+T_MainVyp *T_MainVelodan::FindOpenChild(const QString &fileName) const
+{
+    for (QMdiSubWindow *s : ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder))
+        if (auto *w = qobject_cast<T_MainVyp *>(s->widget()))
+            if (w->FileName() == fileName)
+                return w;
+    return nullptr;
+}
+
+QList<T_MainVyp *> T_MainVelodan::ProjectWindows() const
+{
+    QList<T_MainVyp *> list;
+    for (QMdiSubWindow *s : ClientArea->subWindowList(QMdiArea::StackingOrder))
+        if (auto *w = qobject_cast<T_MainVyp *>(s->widget()))
+            list << w;
+    return list;
+}
+
+T_MainVyp *T_MainVelodan::ActiveProject() const
+{
+    // While the main window itself is not active the work area has no
+    // active window; the front-most one is meant then.
+    QMdiSubWindow *s = ClientArea->activeSubWindow();
+    if (!s)
+        s = ClientArea->currentSubWindow();
+    if (!s) {
+        const QList<QMdiSubWindow *> list = ClientArea->subWindowList(QMdiArea::StackingOrder);
+        if (!list.isEmpty())
+            s = list.last();
+    }
+    return s ? qobject_cast<T_MainVyp *>(s->widget()) : nullptr;
+}
+
+T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
+{
+    // Opening draws the work area once, when the window is ready.
+    ++m_lockUpdate;
+    ClientArea->setUpdatesEnabled(false);
+    struct Unlock {
+        T_MainVelodan *m;
+        ~Unlock()
+        {
+            if (--m->m_lockUpdate == 0)
+                m->ClientArea->setUpdatesEnabled(true);
+        }
+    } unlock{this};
+
+    QString name = fileName;
+    if (isProtocol(fileName)) {
+        name = ProtocolProjectPath(WorkDir, fileName);
+        QDir().mkpath(QFileInfo(name).absolutePath());
+    }
+    if (T_MainVyp *open = FindOpenChild(name)) {
+        if (auto *s = qobject_cast<QMdiSubWindow *>(open->parentWidget())) {
+            ClientArea->setActiveSubWindow(s);
+            s->showMaximized();
+        }
+        return open;
+    }
+    if (isProtocol(fileName))
+        ExtractProtocolProject(fileName, name);
+
+    OfferAutoSaveRecovery(name, [this](const QString &c, const QString &t, unsigned s) { return Ask(c, t, s); });
+    std::unique_ptr<IProjectDocument> doc = m_m.documents->Open(name, DefaultFileName);
+    auto *window = new T_MainVyp(this, std::move(doc));
+    QMdiSubWindow *sub = ClientArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(QIcon(ProductPicture(32)));
+    sub->resize(900, 600);
+    if (ChildState == 0)
+        sub->showNormal();
+    else
+        sub->showMaximized();
+    if (!isActiveWindow())
+        m_wantActive = sub;
+    ShowHint(QStringLiteral("Soubor \"%1\" otevřen.").arg(QDir::toNativeSeparators(name)));
+    UpdateMenuItems();
+    return window;
+}
+
+void T_MainVelodan::SaveAs(T_MainVyp *window)
+{
+    const QLineEdit *nazev = window->findChild<QLineEdit *>(QStringLiteral("Nazev"));
+    QString proposed = nazev && !nazev->text().isEmpty() ? QDir(WorkDir).filePath(nazev->text() + QStringLiteral(".vdn"))
+                                                           : window->FileName();
+    const QString chosen = m_m.saveDialog ? m_m.saveDialog(proposed) : QString();
+    if (chosen.isEmpty())
+        return;
+    const QString oldAuto = window->AutoSaveFileName();
+    window->SaveToFile(chosen, false);
+    QFile::remove(oldAuto);
+    window->SetFileName(chosen);
+}
+
+void T_MainVelodan::NewFile()
+{
+    const QString name = QDir(WorkDir).filePath(
+        QStringLiteral("Nový soubor %1.vdn").arg(ProjectWindows().size() + 1));
+    OpenCalculation(name);
+}
+
+void T_MainVelodan::OpenFile()
+{
+    const QString chosen = m_m.openDialog ? m_m.openDialog(WorkDir) : QString();
+    if (chosen.isEmpty())
+        return;
+    if (IsScriptFile(chosen)) {
+        if (m_m.database)
+            m_m.database->ExecScript(chosen);
+        return;
+    }
+    const bool existed = QFileInfo::exists(chosen);
+    T_MainVyp *w = OpenCalculation(chosen);
+    if (!existed && w)
+        w->SaveToFile(w->FileName(), false);
+}
+
+void T_MainVelodan::SetToForeground()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void T_MainVelodan::closeEvent(QCloseEvent *event)
+{
+    QStringList names;
+    const QList<T_MainVyp *> windows = ProjectWindows();
+    for (T_MainVyp *w : windows) {
+        const QString name = w->FileName();
+        auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        if (sub && !sub->close()) {
+            // A project window refused: the program stays open.
+            event->ignore();
+            return;
+        }
+        names << name;
+    }
+    Settings().WriteStrings(kDesktopSection, names);
+    event->accept();
+}
+
+bool T_MainVelodan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == StatusPanel3 && m_m.database) {
+            Ask(QStringLiteral("Informace"), m_m.database->Log().join(QStringLiteral("\r\n")), MB_OK | MB_ICONASTERISK);
+            return true;
+        }
+        if (watched == StatusPanel1) {
+            acmnInsertProm->trigger();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

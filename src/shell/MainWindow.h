@@ -1,0 +1,164 @@
+#pragma once
+
+#include "RecentFiles.h"
+#include "ShellServices.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
+
+class QAction;
+class QComboBox;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class T_IniMain;
+class T_MainVyp;
+
+// Which icon an owner-drawn status panel shows for its text.
+enum class TStatusIcon { None, Clear, Calc, Print, Word, Save, DbUpdate, DbError };
+// Panel 2 (calculation state) and panel 3 (database state).
+TStatusIcon StatusIconFor(int panel, const QString &text);
+
+// An owner-drawn status panel: an icon chosen by the first letter of its text.
+class TStatusIconPanel : public QLabel
+{
+    Q_OBJECT
+public:
+    TStatusIconPanel(int panel, QWidget *parent = nullptr);
+    TStatusIcon Icon() const { return StatusIconFor(m_panel, text()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_panel;
+};
+
+// What the main window is given of the program.
+struct TShellModules
+{
+    IDatabaseModule *database = nullptr;
+    IProjectDocumentFactory *documents = nullptr;
+    ITemplateEditor *editor = nullptr; // none until the template editor exists
+    T_IniMain *settings = nullptr;
+    TAskProc ask;
+    // The open dialog (starting folder) and the save dialog (proposed name);
+    // empty results mean cancel.
+    std::function<QString(const QString &folder)> openDialog;
+    std::function<QString(const QString &proposed)> saveDialog;
+};
+
+// The program's main window: the project windows in its work area, the
+// status bar, the recent files, the autosave timer and the template choice.
+class T_MainVelodan : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit T_MainVelodan(const TShellModules &modules, QWidget *parent = nullptr);
+    ~T_MainVelodan() override;
+
+    T_IniMain &Settings() const { return *m_m.settings; }
+    int Ask(const QString &caption, const QString &text, unsigned style) const;
+    void ShowError(const QString &message) const;
+
+    // Folders.
+    QString TemplateDir() const;
+    QString DatabaseDir() const;
+    QString WorkDir, ReportDir, DefaultFileName;
+    int ChildState = 2;
+
+    // Status bar.
+    void Info(const QString &text);
+    void InfoDB(const QString &text);
+    void ShowHint(const QString &text);
+    void ProcStart(int maximum);
+    void ProcShow(int position);
+    void ProcStop();
+    QString ControlVariableName(QWidget *control) const;
+    void ACChange();
+    void UpdateMenuItems();
+
+    // Recent files.
+    TRecentFiles &RecentFiles() { return m_recent; }
+    void AddRecentFiles(const QString &fileName);
+    void RecentFilesClick(const QString &fileName);
+
+    // Autosave.
+    int AutoSave() const { return m_autoSave; }
+    void SetAutoSave(int minutes);
+    QTimer *Timer() const { return m_timer; }
+    void TimerTick();
+
+    // Templates.
+    void FillTemplateList();
+    QString GetTemplateName() const;
+    void RozbalSablony(const QString &folder);
+
+    // Command line and opening.
+    void SetCommandLine(const QStringList &args) { m_args = args; }
+    void FormShow();
+    void OpenStartupFiles(const QStringList &files);
+    // Files handed over by a second start: opened after the command line.
+    void OpenHandedFiles(const QStringList &files);
+    T_MainVyp *OpenCalculation(const QString &fileName);
+    T_MainVyp *FindOpenChild(const QString &fileName) const;
+    // The project windows from the back-most to the active one.
+    QList<T_MainVyp *> ProjectWindows() const;
+    T_MainVyp *ActiveProject() const;
+    void SaveAs(T_MainVyp *window);
+    void NewFile();
+    void OpenFile();
+    void SetToForeground();
+
+    QMdiArea *ClientArea;
+    QComboBox *edTemplate;
+    QLabel *StatusPanel0, *StatusPanel1;
+    TStatusIconPanel *StatusPanel2, *StatusPanel3;
+    QLabel *StatusPanel4;
+    QProgressBar *Proc;
+    QMenu *RecentFilesMenu;
+    QAction *acFileOpenItem, *acFileNewItem, *acFileSaveItem, *acFileSaveAsItem, *acFileCloseItem, *acExit;
+    QAction *acCutButton, *acCopyButton, *acPasteButton, *acmnInsertProm, *acmnStatusbar;
+    QAction *acWindowCascadeItem, *acHelpAboutItem1, *acOnormch1;
+    QPointer<QWidget> AktControl;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void formCreate();
+    void createActions();
+    void createStatusBar();
+    void rebuildRecentMenu();
+    void updateCommands();
+    void runClipboardCommand(int tag);
+    void readPlacement();
+    void writePlacement();
+
+    TShellModules m_m;
+    TRecentFiles m_recent;
+    QTimer *m_timer;
+    int m_autoSave = 0;
+    QStringList m_args;
+    bool m_shown = false;
+    bool m_commandLineDone = false;
+    bool m_destroying = false;
+    // The project opened last while the main window was not active yet;
+    // the work area would otherwise activate its first window then.
+    QPointer<QMdiSubWindow> m_wantActive;
+    int m_lockUpdate = 0;
+    // The clipboard text, read when the clipboard changes.
+    QString m_clipboardText;
+};
+
+// The program's one main window; null outside its life.
+extern T_MainVelodan *_MainVelodan;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ShellServices.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QListWidget;
+class QTabWidget;
+class QSplitter;
+class T_MainVelodan;
+
+// The window of one open project, a child of the main window's work area.
+// It owns the project document for its whole life and binds the project's
+// information on the page "Stavba a objekty" to the section "\Objekt\".
+class T_MainVyp : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Page indexes of pcMain.
+    enum { kStavba = 0, kUseky = 1, kMistnosti = 2, kVysledky = 3, kZprava = 4 };
+
+    T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> document, QWidget *parent = nullptr);
+    ~T_MainVyp() override;
+
+    IProjectDocument &Document() { return *m_doc; }
+    QString FileName() const { return m_doc->FileName(); }
+    void SetFileName(const QString &fileName);
+    // The project has unsaved changes.
+    bool rZmena() const { return m_doc->Zmena(); }
+
+    // Reads the project into the window, writes the window into the project.
+    void ReadData();
+    void WriteData();
+    // The window layout in "\Desktop\".
+    void StoreDesktop(bool write);
+
+    // Saves the project; a project whose file does not exist yet goes
+    // through Save As unless it is the default-settings file or an autosave.
+    void Save(bool autoSave);
+    void SaveToFile(const QString &fileName, bool autoSave);
+    QString AutoSaveFileName(const QString &fileName = QString()) const;
+
+    // A compartment's short result, or its error wrapped to 30 characters.
+    void ShowVysledek(bool ok, const QString &text);
+
+    // The close question and clean-up; false when the window stays open.
+    bool CanClose();
+
+    int ActivePage() const;
+
+    QTabWidget *pcMain;
+    QTabWidget *pcStavba;
+    QWidget *tsStavba, *tsUseky, *tsMistnosti, *tsVysledky, *tsZprava;
+    QWidget *tsInfoStavba;
+    QWidget *pnVysledky;
+    QListWidget *VysledkyPR;
+    QSplitter *spUseky;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildStavba();
+    void markChanged();
+
+    T_MainVelodan *m_main;
+    std::unique_ptr<IProjectDocument> m_doc;
+    int m_editOff = 0;
+    bool m_closed = false;
+};
+
+// The project window about to be opened for fileName: offers the autosave
+// copy left by a run that did not end cleanly ("Obnovení souboru"). On Yes
+// the project file goes to the history and the copy takes its place.
+void OfferAutoSaveRecovery(const QString &fileName, const TAskProc &ask);

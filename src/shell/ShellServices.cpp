@@ -1,0 +1,11 @@
+#include "ShellServices.h"
+
+#include "ShowDialog.h"
+
+int AskUser(const QString &caption, const QString &text, unsigned style)
+{
+    // Texts carry the carriage returns of their message boxes.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return ShowDialogMessage(caption, shown, QString(), style);
+}

@@ -1,0 +1,513 @@
+#include "MainWindow.h"
+
+#include "CommandLine.h"
+#include "DataFolders.h"
+#include "ProjectFile.h"
+#include "ProjectWindow.h"
+#include "ShellFakes.h"
+#include "TestMain.h"
+#include "WidgetTestUtil.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearDocuments(); }
+
+    std::unique_ptr<T_MainVelodan> makeMain(IProjectDocumentFactory *docs = nullptr)
+    {
+        TShellModules m;
+        m.database = &db;
+        m.documents = docs ? docs : &documents;
+        m.settings = &settings.ini;
+        m.ask = ask.proc();
+        m.openDialog = [this](const QString &folder) {
+            openDialogFolders << folder;
+            return openDialogAnswer;
+        };
+        m.saveDialog = [this](const QString &proposed) {
+            saveDialogProposals << proposed;
+            return saveDialogAnswer;
+        };
+        return std::make_unique<T_MainVelodan>(m);
+    }
+
+    QString file(const QString &name)
+    {
+        const QString path = tmp.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        return path;
+    }
+
+    QStringList desktop()
+    {
+        QStringList l;
+        settings.ini.ReadStrings(QStringLiteral("Desktop"), l);
+        return l;
+    }
+
+    ShellSettings settings;
+    FakeDatabase db;
+    FakeDocuments documents;
+    FakeAsk ask;
+    QTemporaryDir tmp;
+    QStringList openDialogFolders, saveDialogProposals;
+    QString openDialogAnswer, saveDialogAnswer;
+};
+
+TEST_F(MainWindowTest, AFirstStartMakesTheFoldersAndTheDatabaseAndTheNextStartDoesNot)
+{
+    {
+        auto main = makeMain();
+        for (const QString &sub : {kSubVypocty, kSubVysledky, kSubSablony, kSubDatabaze})
+            EXPECT_TRUE(QDir(DataDir(sub)).exists()) << sub.toStdString();
+        EXPECT_EQ(db.calls, QStringList({QStringLiteral("create Velodan.db"), QStringLiteral("open Velodan.db"),
+                                         QStringLiteral("uvod Velodan Office.vdi")}));
+        EXPECT_EQ(main->WorkDir, DataDir(kSubVypocty));
+        EXPECT_TRUE(ask.asked.isEmpty());
+        EXPECT_EQ(settings.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 0), 81);
+    }
+    db.calls.clear();
+    auto again = makeMain();
+    EXPECT_EQ(db.calls, QStringList({QStringLiteral("open Velodan.db"), QStringLiteral("uvod Velodan Office.vdi")}));
+}
+
+TEST_F(MainWindowTest, AnEmptyReportDefinitionRunsTheTemplateFoldersScript)
+{
+    QDir().mkpath(DataDir(kSubSablony));
+    QFile f(DataDir(kSubSablony) + QStringLiteral("ReportDefine.sql"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("insert into ReportDefine values (1);");
+    f.close();
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 81);
+    QFile(DataDir(kSubSablony) + QStringLiteral("_Main.vdt")).open(QIODevice::WriteOnly);
+    db.reportDefineCount = 0;
+    auto main = makeMain();
+    EXPECT_TRUE(db.calls.contains(QStringLiteral("script insert into ReportDefine values (1);")));
+
+    db.calls.clear();
+    db.reportDefineCount = 3;
+    auto filled = makeMain();
+    EXPECT_FALSE(db.calls.join(u'|').contains(QStringLiteral("script")));
+}
+
+TEST_F(MainWindowTest, ADatabaseThatFailsToOpenIsReportedAndTheWindowIsStillMade)
+{
+    db.throwOnOpen = true;
+    auto main = makeMain();
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Databázi nelze otevřít"));
+    EXPECT_FALSE(db.calls.join(u'|').contains(QStringLiteral("uvod")));
+}
+
+TEST_F(MainWindowTest, TheAutosaveIntervalFollowsTheMinutesAndZeroStopsIt)
+{
+    auto main = makeMain();
+    EXPECT_EQ(main->AutoSave(), 15);
+    EXPECT_EQ(main->Timer()->interval(), 900000);
+    EXPECT_TRUE(main->Timer()->isActive());
+    main->SetAutoSave(0);
+    EXPECT_FALSE(main->Timer()->isActive());
+    main->SetAutoSave(2);
+    EXPECT_EQ(main->Timer()->interval(), 120000);
+    EXPECT_TRUE(main->Timer()->isActive());
+}
+
+TEST_F(MainWindowTest, AnAutosaveTickSavesEveryProjectAsAutosaveFromTheBackMostToTheActive)
+{
+    auto main = makeMain();
+    main->OpenCalculation(file(QStringLiteral("a.vdn")));
+    main->OpenCalculation(file(QStringLiteral("b.vdn")));
+    documents.log.clear();
+    main->TimerTick();
+    EXPECT_EQ(documents.log, QStringList({QStringLiteral("auto a.vdn"), QStringLiteral("auto b.vdn")}));
+    EXPECT_EQ(main->StatusPanel0->text(), QStringLiteral("Uložení hotovo"));
+    // An autosave does not count as saving.
+    documents.opened[0]->zmena = true;
+    main->TimerTick();
+    EXPECT_TRUE(documents.opened[0]->zmena);
+}
+
+TEST_F(MainWindowTest, ClosingWritesTheProjectsFromTheBackMostToTheActive)
+{
+    auto main = makeMain();
+    const QString a = file(QStringLiteral("a.vdn")), b = file(QStringLiteral("b.vdn")), c = file(QStringLiteral("c.vdn"));
+    main->OpenCalculation(a);
+    main->OpenCalculation(b);
+    main->OpenCalculation(c);
+    // b becomes the active window.
+    main->OpenCalculation(b);
+    EXPECT_EQ(main->ProjectWindows().size(), 3);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(desktop(), QStringList({a, c, b}));
+    // Each closed project went to the recent files.
+    EXPECT_EQ(main->RecentFiles().Items(), QStringList({b, c, a}));
+}
+
+TEST_F(MainWindowTest, AProjectWindowThatRefusesKeepsTheProgramOpenAndWritesNothing)
+{
+    settings.ini.WriteStrings(QStringLiteral("Desktop"), {QStringLiteral("/old.vdn")});
+    auto main = makeMain();
+    main->OpenCalculation(file(QStringLiteral("a.vdn")));
+    T_MainVyp *w = main->OpenCalculation(file(QStringLiteral("b.vdn")));
+    main->OpenCalculation(file(QStringLiteral("a.vdn")));
+    w->Document().SetZmena(true);
+    ask.answers = {mrCancel};
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_EQ(ask.asked[0].caption, QStringLiteral("Pozor"));
+    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Soubor \"") + tmp.filePath(QStringLiteral("b.vdn"))
+                                     + QStringLiteral("\" není uložen, chcete jej uložit ?"));
+    EXPECT_EQ(desktop(), QStringList({QStringLiteral("/old.vdn")}));
+    EXPECT_EQ(main->FindOpenChild(tmp.filePath(QStringLiteral("b.vdn"))), w);
+
+    // Yes saves it, and then the program closes.
+    ask.answers = {mrYes};
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(documents.log.contains(QStringLiteral("save b.vdn")));
+}
+
+TEST_F(MainWindowTest, OpeningAnOpenProjectBringsItsWindowForwardAndLetterCaseCounts)
+{
+    auto main = makeMain();
+    const QString a = file(QStringLiteral("a.vdn"));
+    T_MainVyp *first = main->OpenCalculation(a);
+    main->OpenCalculation(file(QStringLiteral("b.vdn")));
+    EXPECT_EQ(main->OpenCalculation(a), first);
+    EXPECT_EQ(main->ActiveProject(), first);
+    EXPECT_EQ(main->ProjectWindows().size(), 2);
+    main->OpenCalculation(tmp.filePath(QStringLiteral("A.vdn")));
+    EXPECT_EQ(main->ProjectWindows().size(), 3);
+}
+
+TEST_F(MainWindowTest, TheCommandLineOpensItsFilesSkipsMissingOnesAndRunsScripts)
+{
+    auto main = makeMain();
+    const QString a = file(QStringLiteral("a.vdn"));
+    const QString sql = file(QStringLiteral("x.SQL"));
+    main->SetCommandLine({QStringLiteral("$$$"), QStringLiteral("$x"), a, tmp.filePath(QStringLiteral("chybi.vdn")), sql});
+    main->FormShow();
+    EXPECT_EQ(documents.log, QStringList({QStringLiteral("open a.vdn")}));
+    EXPECT_TRUE(db.calls.contains(QStringLiteral("exec x.SQL")));
+    EXPECT_TRUE(openDialogFolders.isEmpty());
+}
+
+struct SpusteniCase
+{
+    int spusteni;
+    bool dialog;
+    int opened;
+};
+
+class StartWithoutFiles : public MainWindowTest, public ::testing::WithParamInterface<SpusteniCase> {};
+
+TEST_P(StartWithoutFiles, TheSettingSpousteniDecides)
+{
+    const QString a = file(QStringLiteral("a.vdn")), b = file(QStringLiteral("b.vdn"));
+    settings.ini.WriteStrings(QStringLiteral("Desktop"), {a, b});
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("Spuštění"), GetParam().spusteni);
+    auto main = makeMain();
+    main->FormShow();
+    EXPECT_EQ(!openDialogFolders.isEmpty(), GetParam().dialog);
+    EXPECT_EQ(main->ProjectWindows().size(), GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StartWithoutFiles,
+                         ::testing::Values(SpusteniCase{0, true, 0}, SpusteniCase{1, false, 2},
+                                           SpusteniCase{2, false, 1}, SpusteniCase{7, false, 0}));
+
+TEST_F(MainWindowTest, TheDesktopListReopensTheFormerlyActiveProjectLast)
+{
+    const QString a = file(QStringLiteral("a.vdn")), b = file(QStringLiteral("b.vdn"));
+    settings.ini.WriteStrings(QStringLiteral("Desktop"), {a, b});
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("Spuštění"), 1);
+    auto main = makeMain();
+    main->FormShow();
+    ASSERT_TRUE(main->ActiveProject());
+    EXPECT_EQ(main->ActiveProject()->FileName(), b);
+}
+
+TEST_F(MainWindowTest, ARecentFileThatIsGoneIsOfferedForRemoval)
+{
+    auto main = makeMain();
+    const QString gone = tmp.filePath(QStringLiteral("pryč.vdn"));
+    main->AddRecentFiles(gone);
+    ask.answers = {mrNo};
+    main->RecentFilesClick(gone);
+    EXPECT_EQ(main->RecentFiles().Items(), QStringList({gone}));
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Soubor \"") + gone
+                                     + QStringLiteral("\" neexistuje!\r\rChcete jej vymazat z použitých souborů?"));
+    ask.answers = {mrYes};
+    main->RecentFilesClick(gone);
+    EXPECT_TRUE(main->RecentFiles().Items().isEmpty());
+    EXPECT_TRUE(documents.log.isEmpty());
+}
+
+TEST_F(MainWindowTest, TheRecentFilesAreReadTrimmedAndWrittenBack)
+{
+    QStringList many;
+    for (int i = 0; i < 20; ++i)
+        many << QStringLiteral("/f%1.vdn").arg(i);
+    settings.ini.WriteStrings(QStringLiteral("Recent Files"), many);
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("MaxHistorie"), 4);
+    {
+        auto main = makeMain();
+        EXPECT_EQ(main->RecentFiles().Items(), many.mid(0, 4));
+        main->AddRecentFiles(QStringLiteral("/new.vdn"));
+    }
+    QStringList stored;
+    settings.ini.ReadStrings(QStringLiteral("Recent Files"), stored);
+    EXPECT_EQ(stored, QStringList({QStringLiteral("/new.vdn")}) + many.mid(0, 3));
+}
+
+struct IconCase
+{
+    int panel;
+    const char *text;
+    TStatusIcon icon;
+};
+
+class StatusIcons : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(StatusIcons, AreChosenByTheFirstLetterOfThePanelsText)
+{
+    EXPECT_EQ(StatusIconFor(GetParam().panel, QString::fromUtf8(GetParam().text)), GetParam().icon)
+        << GetParam().panel << " " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, StatusIcons,
+    ::testing::Values(IconCase{2, "Přepočítávám", TStatusIcon::Calc}, IconCase{2, "pocitam", TStatusIcon::Calc},
+                      IconCase{2, "Tisk", TStatusIcon::Print}, IconCase{2, "Word", TStatusIcon::Word},
+                      IconCase{2, "Ukládám...", TStatusIcon::Save}, IconCase{2, "x", TStatusIcon::Clear},
+                      IconCase{2, "", TStatusIcon::None}, IconCase{3, "Aktualizace...", TStatusIcon::DbUpdate},
+                      IconCase{3, "Chyba aktualizace", TStatusIcon::DbError}, IconCase{3, "Přepočet", TStatusIcon::None},
+                      IconCase{3, "", TStatusIcon::None}));
+
+TEST_F(MainWindowTest, TheDatabaseStateGoesToPanelThree)
+{
+    auto main = makeMain();
+    ASSERT_TRUE(db.info);
+    db.info(QStringLiteral("Aktualizace..."));
+    EXPECT_EQ(main->StatusPanel3->Icon(), TStatusIcon::DbUpdate);
+    main->Info(QStringLiteral("Ukládám..."));
+    EXPECT_EQ(main->StatusPanel2->Icon(), TStatusIcon::Save);
+    EXPECT_EQ(main->StatusPanel1->width(), 160);
+}
+
+TEST_F(MainWindowTest, TheFocusedInputControlsNameShowsAndTheClipboardMarkerDisablesPaste)
+{
+    auto main = makeMain();
+    showActive(main.get());
+    T_MainVyp *w = main->OpenCalculation(file(QStringLiteral("a.vdn")));
+    auto *nazev = w->findChild<QLineEdit *>(QStringLiteral("Nazev"));
+    ASSERT_TRUE(nazev);
+    QApplication::clipboard()->setText(QStringLiteral("obyčejný text"));
+    nazev->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(main->StatusPanel1->text(), QStringLiteral("Nazev"));
+    EXPECT_TRUE(main->acmnInsertProm->isEnabled());
+    EXPECT_TRUE(main->acPasteButton->isEnabled());
+    EXPECT_FALSE(main->acCopyButton->isEnabled());
+    nazev->setText(QStringLiteral("Dům"));
+    nazev->selectAll();
+    main->ACChange();
+    EXPECT_TRUE(main->acCopyButton->isEnabled());
+
+    // A change of the clipboard alone updates the commands.
+    QApplication::clipboard()->setText(QStringLiteral("x\r\nVelodan: SeznamID=0000000C\r\n[\\Usek\\]"));
+    QApplication::processEvents();
+    EXPECT_FALSE(main->acPasteButton->isEnabled());
+
+    main->acmnInsertProm->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Nazev"));
+    w->Document().SetZmena(false);
+}
+
+TEST_F(MainWindowTest, WithoutAProjectTheClipboardCommandsAreOff)
+{
+    auto main = makeMain();
+    showActive(main.get());
+    main->edTemplate->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("text"));
+    main->ACChange();
+    EXPECT_FALSE(main->acPasteButton->isEnabled());
+    EXPECT_FALSE(main->acCopyButton->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheTemplateListHidesHelperTemplatesAndPutsVelodanOfficeFirst)
+{
+    QDir().mkpath(DataDir(kSubSablony));
+    for (const char *n : {"_Main.vdt", "Bytový dům.vdt", "Velodan Office.vdt"})
+        QFile(DataDir(kSubSablony) + QString::fromUtf8(n)).open(QIODevice::WriteOnly);
+    auto main = makeMain();
+    ASSERT_EQ(main->edTemplate->count(), 2);
+    EXPECT_EQ(main->edTemplate->itemText(0), QStringLiteral("Velodan Office"));
+    EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Velodan Office"));
+    EXPECT_FALSE(main->edTemplate->isEditable());
+    EXPECT_EQ(main->GetTemplateName(), DataDir(kSubSablony) + QStringLiteral("Velodan Office.vdt"));
+    main->edTemplate->setCurrentIndex(1);
+    main->FillTemplateList();
+    EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Bytový dům"));
+}
+
+// The project window over the real project document.
+class ProjectWindowTest : public MainWindowTest
+{
+protected:
+    QString copyFixture(const QString &name)
+    {
+        const QString path = tmp.filePath(name);
+        QFile::copy(testDataPath(QStringLiteral("vdcalc/projekt.vdn")), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+    TProjectFileFactory real;
+};
+
+TEST_F(ProjectWindowTest, HasItsFivePagesInOrderWithTheRoomsTabHiddenByDefault)
+{
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(copyFixture(QStringLiteral("p.vdn")));
+    ASSERT_EQ(w->pcMain->count(), 5);
+    const QStringList captions = {QStringLiteral("  Stavba a objekty"), QStringLiteral("  Požární úseky  "),
+                                  QStringLiteral("  Místnosti  "), QStringLiteral("  Výsledky  "),
+                                  QStringLiteral("Kompletní PBŘ")};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->pcMain->tabText(i), captions[i]);
+    EXPECT_FALSE(w->pcMain->isTabVisible(T_MainVyp::kMistnosti));
+    EXPECT_EQ(w->pcMain->tabPosition(), QTabWidget::West);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("p"));
+
+    settings.ini.WriteBool(QStringLiteral("Program"), QStringLiteral("Místnosti"), true);
+    T_MainVyp *w2 = main->OpenCalculation(copyFixture(QStringLiteral("q.vdn")));
+    EXPECT_TRUE(w2->pcMain->isTabVisible(T_MainVyp::kMistnosti));
+}
+
+TEST_F(ProjectWindowTest, TheProjectInformationIsBoundToObjektAndTheLayoutToDesktop)
+{
+    const QString path = copyFixture(QStringLiteral("p.vdn"));
+    {
+        auto main = makeMain(&real);
+        T_MainVyp *w = main->OpenCalculation(path);
+        EXPECT_FALSE(w->rZmena());
+        auto *nazev = w->findChild<QLineEdit *>(QStringLiteral("Nazev"));
+        ASSERT_TRUE(nazev);
+        nazev->setText(QStringLiteral("Bytový dům Žižkov"));
+        EXPECT_TRUE(w->rZmena());
+        w->findChild<QComboBox *>(QStringLiteral("StupenDokumentace"))->setCurrentIndex(2);
+        w->pcMain->setCurrentIndex(T_MainVyp::kUseky);
+        w->Save(false);
+        EXPECT_FALSE(w->rZmena());
+        EXPECT_TRUE(main->close());
+    }
+    tDataFile saved = tDataFile::CreateFromFile(path);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("\\Objekt\\"), QStringLiteral("Nazev")), QStringLiteral("Bytový dům Žižkov"));
+    EXPECT_EQ(saved.ReadInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("StupenDokumentace"), -1), 2);
+    EXPECT_EQ(saved.ReadInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("pcMain"), -1), T_MainVyp::kUseky);
+    EXPECT_EQ(saved.ReadInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), -1), 5);
+    EXPECT_TRUE(saved.ReadString(QStringLiteral("\\Desktop\\"), QStringLiteral("Program")).startsWith(QStringLiteral("verze ")));
+    // The previous version went to the history.
+    EXPECT_FALSE(QDir(tmp.filePath(QStringLiteral("__historie"))).entryList(QDir::Files).isEmpty());
+
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(path);
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("Nazev"))->text(), QStringLiteral("Bytový dům Žižkov"));
+    EXPECT_EQ(w->findChild<QComboBox *>(QStringLiteral("StupenDokumentace"))->currentIndex(), 2);
+    EXPECT_EQ(w->ActivePage(), T_MainVyp::kUseky);
+    EXPECT_FALSE(w->rZmena());
+}
+
+TEST_F(ProjectWindowTest, ANewProjectIsSavedThroughSaveAs)
+{
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(tmp.filePath(QStringLiteral("nový.vdn")));
+    w->findChild<QLineEdit *>(QStringLiteral("Nazev"))->setText(QStringLiteral("Garáž"));
+    saveDialogAnswer = tmp.filePath(QStringLiteral("garáž.vdn"));
+    w->Save(false);
+    ASSERT_EQ(saveDialogProposals.size(), 1);
+    EXPECT_EQ(saveDialogProposals[0], main->WorkDir + QStringLiteral("Garáž.vdn"));
+    EXPECT_TRUE(QFileInfo::exists(saveDialogAnswer));
+    EXPECT_EQ(w->FileName(), saveDialogAnswer);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("garáž"));
+    EXPECT_FALSE(w->rZmena());
+}
+
+TEST_F(ProjectWindowTest, AnAutosaveWritesTheCopyBesideAndLeavesTheProjectAlone)
+{
+    const QString path = copyFixture(QStringLiteral("p.vdn"));
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(path);
+    w->findChild<QLineEdit *>(QStringLiteral("Nazev"))->setText(QStringLiteral("Změna"));
+    main->TimerTick();
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("p.~vdn"))));
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(w->rZmena());
+    // Closing without saving drops the copy.
+    ask.answers = {mrNo};
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("p.~vdn"))));
+}
+
+TEST_F(ProjectWindowTest, AnAutosaveCopyLeftBehindIsOfferedWhenTheProjectOpens)
+{
+    const QString path = copyFixture(QStringLiteral("p.vdn"));
+    tDataFile copy = tDataFile::CreateFromFile(path);
+    copy.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Nazev"), QStringLiteral("Z autosave"));
+    copy.SaveToFile(tmp.filePath(QStringLiteral("p.~vdn")));
+
+    ask.answers = {mrNo};
+    auto main = makeMain(&real);
+    T_MainVyp *kept = main->OpenCalculation(path);
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_EQ(ask.asked[0].caption, QStringLiteral("Obnovení souboru"));
+    EXPECT_NE(kept->findChild<QLineEdit *>(QStringLiteral("Nazev"))->text(), QStringLiteral("Z autosave"));
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("p.~vdn"))));
+    kept->Document().SetZmena(false);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(kept->parentWidget())->close());
+    QApplication::processEvents();
+
+    copy.SaveToFile(tmp.filePath(QStringLiteral("p.~vdn")));
+    ask.answers = {mrYes};
+    T_MainVyp *restored = main->OpenCalculation(path);
+    EXPECT_EQ(restored->findChild<QLineEdit *>(QStringLiteral("Nazev"))->text(), QStringLiteral("Z autosave"));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("p.~vdn"))));
+    EXPECT_FALSE(QDir(tmp.filePath(QStringLiteral("__historie"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ProjectWindowTest, ShortResultsAreTealAndErrorsRedWrappedAtThirtyCharacters)
+{
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(copyFixture(QStringLiteral("p.vdn")));
+    w->ShowVysledek(true, QStringLiteral("SPB = II\rpv = 35,2 kg/m2"));
+    ASSERT_EQ(w->VysledkyPR->count(), 2);
+    EXPECT_EQ(w->VysledkyPR->item(1)->text(), QStringLiteral("pv = 35,2 kg/m2"));
+    EXPECT_EQ(w->VysledkyPR->item(0)->foreground().color(), QColor(0, 128, 128));
+
+    w->ShowVysledek(false, QStringLiteral("Pozor výška požárního úseku překračuje mezní hodnotu !"));
+    ASSERT_GE(w->VysledkyPR->count(), 2);
+    for (int i = 0; i < w->VysledkyPR->count(); ++i) {
+        EXPECT_LE(w->VysledkyPR->item(i)->text().size(), 30) << w->VysledkyPR->item(i)->text().toStdString();
+        EXPECT_EQ(w->VysledkyPR->item(i)->foreground().color(), QColor(Qt::red));
+    }
+    EXPECT_EQ(w->VysledkyPR->item(0)->text(), QStringLiteral("Pozor výška požárního úseku"));
+}
+
+} // namespace
