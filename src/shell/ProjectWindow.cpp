@@ -28,11 +28,20 @@
 
 namespace {
 
-const QString kObjekt = QStringLiteral("\\Objekt\\");
-const QString kDesktop = QStringLiteral("\\Desktop\\");
 const QColor kTeal(0, 128, 128);
 
+TProjectPagesFactory &pagesFactory()
+{
+    static TProjectPagesFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void SetProjectPagesFactory(TProjectPagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
 
 void OfferAutoSaveRecovery(const QString &fileName, const TAskProc &ask)
 {
@@ -113,11 +122,18 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
 
     setWindowTitle(QFileInfo(m_doc->FileName()).completeBaseName());
     ReadData();
+    if (pagesFactory()) {
+        ++m_editOff;
+        m_pages = pagesFactory()(*this);
+        --m_editOff;
+        m_doc->SetZmena(false);
+    }
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { m_main->UpdateMenuItems(); });
 }
 
 T_MainVyp::~T_MainVyp()
 {
+    m_pages.reset();
     if (!m_closed)
         m_doc->Close();
 }
@@ -222,6 +238,8 @@ void T_MainVyp::WriteData()
     } on{m_editOff};
     StoreDesktop(true);
     WorkControlsEx(m_doc->Data(), dwWrite, tsInfoStavba, kObjekt);
+    if (m_pages)
+        m_pages->WriteData();
 }
 
 void T_MainVyp::StoreDesktop(bool write)
