@@ -66,6 +66,9 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(k == QLatin1String("page") ? 6 : 0, k == QLatin1String("page") ? 6 : 0, 0, 0);
         l->setSpacing(4);
+        // A page never squeezes its inputs; its host scrolls instead.
+        if (k == QLatin1String("page"))
+            l->setSizeConstraint(QLayout::SetMinimumSize);
         return w;
     }
     if (k == QLatin1String("group")) {

@@ -189,7 +189,9 @@ void TProjektVypocty::build()
             if (u) {
                 if (u->Metoda2() || u->Metoda3())
                     text = QStringLiteral("! ") + text;
-                if (!u->OkVypocet()) {
+                // The window's items are not computed themselves: the error
+                // of the last run on the worker is kept as theirs.
+                if (!u->ErrorStr().isEmpty()) {
                     o.font.setBold(true);
                     o.palette.setColor(QPalette::Text, kMaroon);
                     o.palette.setColor(QPalette::HighlightedText, Qt::red);
@@ -201,10 +203,15 @@ void TProjektVypocty::build()
     connect(lbUseky, &QListWidget::currentRowChanged, this, [this] { lbUsekyClick(); });
     split->addWidget(lbUseky);
 
-    auto *right = new QSplitter(Qt::Vertical, split);
-    pnUsek = new TPanelHost(right);
+    auto *right = new QSplitter(Qt::Horizontal, split);
+    right->setObjectName(QStringLiteral("spUsekMistnost"));
+    auto *usekScroll = new QScrollArea(right);
+    usekScroll->setWidgetResizable(true);
+    usekScroll->setFrameShape(QFrame::NoFrame);
+    pnUsek = new TPanelHost;
     pnUsek->setObjectName(QStringLiteral("pnUsek"));
-    right->addWidget(pnUsek);
+    usekScroll->setWidget(pnUsek);
+    right->addWidget(usekScroll);
 
     // The rooms panel: its header, the project's rooms and the room editor.
     pnMistnostXXX = new QWidget;
@@ -254,6 +261,7 @@ void TProjektVypocty::build()
     scroll->setWidget(pnMistnost);
     msplit->addWidget(scroll);
     msplit->setStretchFactor(1, 1);
+    msplit->setSizes({130, 470});
     ml->addWidget(msplit, 1);
 
     if (m_host.mistnostiNaStrance && m_host.mistnostiPage) {
@@ -264,6 +272,7 @@ void TProjektVypocty::build()
     }
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
+    right->setSizes({540, 600});
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     split->setSizes({180, 800});
