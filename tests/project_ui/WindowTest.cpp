@@ -1,6 +1,7 @@
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "EditNew.h"
+#include "Errors.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
@@ -15,7 +16,11 @@
 #include "items/Seznam.h"
 #include "usek/Usek.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -76,7 +81,8 @@ protected:
 
     void open(const QString &fixture, const std::function<void(tDataFile &)> &change = {})
     {
-        data = tDataFile::CreateFromFile(testDataPath(fixture));
+        if (!fixture.isEmpty())
+            data = tDataFile::CreateFromFile(testDataPath(fixture));
         if (change)
             change(data);
         root = new QWidget;
@@ -95,6 +101,25 @@ protected:
     }
 
     T_Vypocet *v() { return p->Vypocet(); }
+
+    // Clicks the named buttons of the modal windows as they come.
+    void clickInModals(QStringList buttons)
+    {
+        auto *t = new QTimer(root);
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, t, [t, buttons]() mutable {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || buttons.isEmpty())
+                return;
+            if (auto *b = m->findChild<QPushButton *>(buttons.first())) {
+                buttons.removeFirst();
+                b->click();
+            }
+            if (buttons.isEmpty())
+                t->stop();
+        });
+        t->start();
+    }
     template<class T = QWidget> T *ctl(const char *name) { return v()->Ctl<T>(QLatin1String(name)); }
 
     tDataFile data;
@@ -288,6 +313,7 @@ TEST_F(Okno, NewCompartmentAndRoomAreCreatedAndShown)
     EXPECT_EQ(u->Name, QStringLiteral("Sklad"));
     EXPECT_EQ(u->Norma, 4);
     EXPECT_EQ(p->pnNUseku->text().trimmed(), u->VisibleName());
+    clickInModals({QStringLiteral("OkBtn")});
     v()->novaMistnost();
     ASSERT_EQ(u->PocMistnosti(), 1);
     EXPECT_EQ(u->rMistnostI(0)->Name, QStringLiteral("Regál"));
@@ -347,4 +373,48 @@ TEST_F(Okno, CompartmentIsComputedOnAWorkerAndItsResultShown)
     ASSERT_FALSE(vysledky.isEmpty());
     EXPECT_TRUE(vysledky.last().first) << qPrintable(vysledky.last().second);
     EXPECT_FALSE(vysledky.last().second.isEmpty());
+}
+
+TEST_F(Okno, WrittenProjectReadsBackWithItsNewItems)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << QStringLiteral("Sklad") << QStringLiteral("Regál");
+    p->NewUsek(4);
+    clickInModals({QStringLiteral("OkBtn")});
+    v()->novaMistnost();
+    ctl<TEditN>("PNM")->SetFloat(33);
+    p->WriteData();
+    QStringList lines;
+    data.SaveTo(lines);
+    p.reset();
+    delete root;
+    root = nullptr;
+    open(QString(), [&lines](tDataFile &d) { d = tDataFile::CreateFrom(lines); });
+    ASSERT_EQ(p->lbUseky->count(), 2);
+    tUsek *sklad = p->UsekJm(QStringLiteral("Sklad"));
+    EXPECT_EQ(sklad->Norma, 4);
+    ASSERT_EQ(sklad->PocMistnosti(), 1);
+    EXPECT_DOUBLE_EQ(data.ReadFloat(sklad->rMistnostI(0)->Section(), QStringLiteral("PNM"), 0), 33);
+    EXPECT_THROW(p->UsekJm(QStringLiteral("Neni")), Exception);
+}
+
+TEST_F(Okno, NewRoomsWithDalsiAreKeptAndTheCancelledOneIsDeleted)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << "R1" << "R2" << "R3" << "R4";
+    const int predtim = p->lbMistnosti->count();
+    clickInModals({"btDalsi", "btDalsi", "btDalsi", "CancelBtn"});
+    v()->novaMistnost();
+    tUsek *u = p->Useky()->AktUsek();
+    QStringList mistnosti;
+    for (int i = 0; i < u->PocMistnosti(); ++i)
+        mistnosti << u->rMistnostI(i)->Name;
+    EXPECT_EQ(mistnosti, (QStringList{"Kancelář", "R1", "R2", "R3"}));
+    EXPECT_EQ(p->lbMistnosti->count(), predtim + 3);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 4);
+    // The room editor is back in its place.
+    auto *sc = qobject_cast<QScrollArea *>(p->pnMistnost->parentWidget()->parentWidget());
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->widget(), p->pnMistnost);
+    EXPECT_EQ(static_cast<QWidget *>(v()->sxMistnost())->parentWidget(), p->pnMistnost);
 }

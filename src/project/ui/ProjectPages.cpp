@@ -7,6 +7,7 @@
 #include "RoomRules.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
+#include "TempForm.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/Seznam.h"
@@ -575,6 +576,17 @@ bool TProjektVypocty::GoToMistnost(tMistnost *m)
     }
     UpdateMistnostHeader();
     return true;
+}
+
+int TProjektVypocty::EditMistnost(tMistnost *m, int typ)
+{
+    if (!GoToMistnost(m))
+        return mrCancel;
+    QWidget *focus = nullptr;
+    if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
+        focus = v->Ctl(QStringLiteral("PlochaM"));
+    T_TempForm f(pnMistnost->window());
+    return f.ShowPanel(QStringLiteral("Úprava místnosti"), pnMistnost, focus, 0, 0, typ);
 }
 
 void TProjektVypocty::UpdateUseky()

@@ -127,6 +127,7 @@ public:
     T_Vypocet *AktVypocet(int norma) override;
     void RunVypocet() override;
     bool GoToMistnost(tMistnost *m) override;
+    int EditMistnost(tMistnost *m, int typ) override;
     void UpdateUseky() override;
     void SavePC(T_Vypocet *v) override;
     void LoadPC(T_Vypocet *v) override;

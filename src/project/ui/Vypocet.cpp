@@ -8,6 +8,8 @@
 #include "PanelHost.h"
 #include "RadioGroup.h"
 #include "RoomRules.h"
+#include "ShowDialog.h"
+#include "TempForm.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/NormaFactory.h"
@@ -491,17 +493,35 @@ void T_Vypocet::novaMistnost()
     tUsek *u = Usek();
     if (!u)
         return;
-    {
-        EditOffScope off(m_okno);
-        Mistnosti()->CreatePol();
-        auto *m = Mistnosti()->AktMistnost();
-        if (!m)
-            return;
-        u->ApendMistnost(m);
-        m_okno->UpdateUseky();
-        const int i = m_mistnostiU->IndexOfText(m->Name);
-        m_mistnostiU->SetItemIndex(i);
-        m_okno->GoToMistnost(m);
+    for (;;) {
+        tMistnost *predtim = AktMistnost();
+        tMistnost *m = nullptr;
+        {
+            EditOffScope off(m_okno);
+            Mistnosti()->CreatePol();
+            m = Mistnosti()->AktMistnost();
+            if (!m)
+                return;
+            u->ApendMistnost(m);
+            m_okno->UpdateUseky();
+            m_mistnostiU->SetItemIndex(m_mistnostiU->IndexOfText(m->Name));
+        }
+        const int r = m_okno->EditMistnost(m, T_TempForm::kOk | T_TempForm::kStorno | T_TempForm::kDalsi);
+        if (r == mrRetry)
+            continue;
+        if (r == mrCancel) {
+            {
+                EditOffScope off(m_okno);
+                if (Mistnosti()->AktMistnost() == m)
+                    Mistnosti()->DeletePol();
+                m_okno->UpdateUseky();
+            }
+            if (predtim) {
+                m_mistnostiU->SetItemIndex(m_mistnostiU->IndexOfText(predtim->Name));
+                m_okno->GoToMistnost(predtim);
+            }
+        }
+        break;
     }
     m_okno->wZmena(true);
 }

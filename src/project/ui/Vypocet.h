@@ -45,6 +45,10 @@ public:
     virtual T_Vypocet *AktVypocet(int norma) = 0;
     virtual void RunVypocet() = 0;
     virtual bool GoToMistnost(tMistnost *m) = 0;
+    // The room's inputs in a window of their own with the buttons of Typ
+    // (the panel host's bits); the modal result, mrCancel when the room is
+    // not in the project's list.
+    virtual int EditMistnost(tMistnost *m, int typ) = 0;
     virtual void UpdateUseky() = 0;
     // The active page of a page control kept in "\Desktop\".
     virtual void SavePC(T_Vypocet *) {}
