@@ -418,3 +418,43 @@ TEST_F(Okno, NewRoomsWithDalsiAreKeptAndTheCancelledOneIsDeleted)
     EXPECT_EQ(sc->widget(), p->pnMistnost);
     EXPECT_EQ(static_cast<QWidget *>(v()->sxMistnost())->parentWidget(), p->pnMistnost);
 }
+
+TEST_F(Okno, DeletingARoomOfTheCompartmentSelectsItsNeighbour)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << "R1" << "R2";
+    clickInModals({"btDalsi", "OkBtn"});
+    v()->novaMistnost();
+    tUsek *u = p->Useky()->AktUsek();
+    ASSERT_EQ(u->PocMistnosti(), 3);
+    // The middle one goes; the one behind it takes its place.
+    v()->MistnostiUBox().SetItemIndex(1);
+    answer = mrNo;
+    v()->smazMistnost();
+    EXPECT_EQ(u->PocMistnosti(), 3);
+    answer = mrYes;
+    v()->smazMistnost();
+    ASSERT_EQ(u->PocMistnosti(), 2);
+    EXPECT_EQ(v()->MistnostiUBox().ItemIndex(), 1);
+    ASSERT_NE(v()->AktMistnost(), nullptr);
+    EXPECT_EQ(v()->AktMistnost()->Name, QStringLiteral("R2"));
+    EXPECT_EQ(p->Mistnosti()->AktMistnost(), v()->AktMistnost());
+    // The last two: no selection is left once the list is empty.
+    v()->smazMistnost();
+    v()->smazMistnost();
+    EXPECT_EQ(u->PocMistnosti(), 0);
+    EXPECT_EQ(v()->MistnostiUBox().ItemIndex(), -1);
+}
+
+TEST_F(Okno, DeletingTheCompartmentAsksAndClearsItsHeader)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    answer = mrNo;
+    p->DeleteUsek();
+    EXPECT_EQ(p->lbUseky->count(), 1);
+    answer = mrYes;
+    p->DeleteUsek();
+    EXPECT_EQ(p->lbUseky->count(), 0);
+    EXPECT_TRUE(p->pnNUseku->text().isEmpty());
+    EXPECT_GT(zmeny, 0);
+}

@@ -28,6 +28,8 @@
 namespace {
 
 const QColor kMaroon(128, 0, 0);
+// No compartment was shown before: the next click shows whatever is selected.
+constexpr int kZadnyUsek = -2;
 
 // Draws a line of an item list in the style its item asks for.
 class TItemDelegate : public QStyledItemDelegate
@@ -174,6 +176,10 @@ void TProjektVypocty::build()
     auto *mnUseky = new QMenu(sbNewUsek);
     mnUseky->setObjectName(QStringLiteral("mnUseky"));
     mnUseky->addMenu(mnNovyUsek);
+    QAction *odstranit = mnUseky->addAction(QStringLiteral("&Odstranit úsek"));
+    odstranit->setObjectName(QStringLiteral("mnDelUsek"));
+    connect(odstranit, &QAction::triggered, this, [this] { DeleteUsek(); });
+    connect(mnUseky, &QMenu::aboutToShow, this, [this, odstranit] { odstranit->setEnabled(m_lbUseky->Count() > 0); });
     sbNewUsek->setMenu(mnUseky);
     connect(sbNewUsek, &QToolButton::clicked, this, [this] { NewUsek(m_aktNorma); });
     SetAktNorma(2);
@@ -202,6 +208,11 @@ void TProjektVypocty::build()
         },
         lbUseky));
     connect(lbUseky, &QListWidget::currentRowChanged, this, [this] { lbUsekyClick(); });
+    auto *del = new QAction(lbUseky);
+    del->setShortcut(QKeySequence::Delete);
+    del->setShortcutContext(Qt::WidgetShortcut);
+    lbUseky->addAction(del);
+    connect(del, &QAction::triggered, this, [this] { DeleteUsek(); });
     split->addWidget(lbUseky);
 
     auto *right = new QSplitter(Qt::Horizontal, split);
@@ -333,7 +344,7 @@ void TProjektVypocty::ReadData()
 {
     EditOffScope off(this);
     m_projekt->ReadData();
-    m_prevUsek = -1;
+    m_prevUsek = kZadnyUsek;
     if (m_lbUseky->Count() > 0 && m_lbUseky->ItemIndex() < 0)
         m_lbUseky->SetItemIndex(0);
     lbUsekyClick();
@@ -435,10 +446,29 @@ void TProjektVypocty::NewUsek(int norma)
         const int i = Useky()->Index();
         m_lbUseky->SetText(i, u->VisibleName());
         UpdateUseky();
-        m_prevUsek = -1;
+        m_prevUsek = kZadnyUsek;
         lbUsekyClick();
     }
     wZmena(true);
+}
+
+void TProjektVypocty::DeleteUsek()
+{
+    if (m_lbUseky->Count() == 0 || m_lbUseky->ItemIndex() < 0)
+        return;
+    bool erased = false;
+    {
+        EditOffScope off(this);
+        erased = Useky()->ErasePol();
+        if (erased) {
+            m_prevUsek = kZadnyUsek;
+            Useky()->Old = -1;
+            lbUsekyClick();
+            lbMistnosti->viewport()->update();
+        }
+    }
+    if (erased)
+        wZmena(true);
 }
 
 void TProjektVypocty::lbUsekyClick()
@@ -644,7 +674,7 @@ void TProjektVypocty::ZmenNormu(int norma)
             novy->ReadMistnosti();
             novy->AssignMistnosti();
             UpdateUseky();
-            m_prevUsek = -1;
+            m_prevUsek = kZadnyUsek;
             lbUsekyClick();
             lbMistnostiClick();
         }

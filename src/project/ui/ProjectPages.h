@@ -77,6 +77,8 @@ public:
 
     // The project window's commands.
     void NewUsek(int norma);
+    // Erases the selected compartment after asking.
+    void DeleteUsek();
     void ZmenNormu(int norma);
     void lbUsekyClick();
     void lbMistnostiClick();

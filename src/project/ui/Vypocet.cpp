@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -128,6 +129,27 @@ void T_Vypocet::create()
 
     auto *lb = Ctl<TJustListBox>(QStringLiteral("MistnostiU"));
     m_mistnostiU = std::make_unique<TListBoxAdapter>(lb, 1, QStringLiteral("Místnost %d"));
+    if (lb) {
+        auto *mn = new QMenu(lb);
+        mn->setObjectName(QStringLiteral("mnMistnosti"));
+        QAction *nova = mn->addAction(QStringLiteral("Nová místnost..."));
+        connect(nova, &QAction::triggered, this, [this] { novaMistnost(); });
+        QAction *smaz = mn->addAction(QStringLiteral("&Odstranit místnost..."));
+        smaz->setObjectName(QStringLiteral("mnDelM"));
+        connect(smaz, &QAction::triggered, this, [this] { smazMistnost(); });
+        connect(mn, &QMenu::aboutToShow, this, [this, smaz] {
+            if (m_mistnostiU->Count() > 0 && m_mistnostiU->ItemIndex() < 0)
+                m_mistnostiU->SetItemIndex(0);
+            smaz->setEnabled(AktMistnost() != nullptr);
+        });
+        lb->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(lb, &QWidget::customContextMenuRequested, mn, [mn, lb](const QPoint &pt) { mn->popup(lb->mapToGlobal(pt)); });
+        lb->SetCanDelete(true);
+        lb->OnBeforeDelete = [this](QObject *) {
+            smazMistnost();
+            throw EAbort(QString());
+        };
+    }
     m_okno->LoadPC(this);
     LoadWriteDesktop(true);
 }
@@ -389,8 +411,15 @@ tMistnost *T_Vypocet::AktMistnost()
 
 void T_Vypocet::NaplnMistnostiU()
 {
-    if (tUsek *u = Usek())
-        m_mistnostiU->Assign(u->MojeMistnosti());
+    tUsek *u = Usek();
+    if (!u)
+        return;
+    // Filling again keeps the room that was selected.
+    tPol *selected = AktMistnost();
+    m_mistnostiU->Assign(u->MojeMistnosti());
+    for (int i = 0; i < m_mistnostiU->Count(); ++i)
+        if (selected && m_mistnostiU->Object(i) == selected)
+            m_mistnostiU->SetItemIndex(i);
 }
 
 void T_Vypocet::SetVisible(QObject *o, bool on)
@@ -523,6 +552,34 @@ void T_Vypocet::novaMistnost()
         }
         break;
     }
+    m_okno->wZmena(true);
+}
+
+void T_Vypocet::smazMistnost()
+{
+    tMistnost *m = AktMistnost();
+    if (!m)
+        return;
+    const int i = m_mistnostiU->ItemIndex();
+    Useky()->WritePol();
+    bool erased = false;
+    {
+        EditOffScope off(m_okno);
+        if (!m_okno->GoToMistnost(m))
+            return;
+        erased = Mistnosti()->ErasePol();
+        if (erased) {
+            Mistnosti()->Old = -1;
+            NaplnMistnostiU();
+            const int n = m_mistnostiU->Count();
+            m_mistnostiU->SetItemIndex(n == 0 ? -1 : qMin(i, n - 1));
+        }
+    }
+    if (!erased)
+        return;
+    m_okno->UpdateUseky();
+    if (tMistnost *dalsi = AktMistnost())
+        m_okno->GoToMistnost(dalsi);
     m_okno->wZmena(true);
 }
 

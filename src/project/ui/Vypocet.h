@@ -158,6 +158,8 @@ public:
     void skupina34(bool ask);
     void predchoziStav();
     void novaMistnost();
+    // Erases the room selected in the compartment's list after asking.
+    void smazMistnost();
 
 private:
 
