@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "MainWindow.h"
 #include "ProjectWindow.h"
 
 #include "DialogPrompt.h"
@@ -31,7 +32,14 @@ private:
         h.usekyArea = w.findChild<QWidget *>(QStringLiteral("pnUseky"));
         h.mistnostiPage = w.tsMistnosti;
         h.mistnostiNaStrance = w.pcMain->isTabVisible(T_MainVyp::kMistnosti);
-        h.zmena = [&w] { w.Document().SetZmena(true); };
+        h.zmena = [&w] {
+            const bool bylaZmena = w.rZmena();
+            w.Document().SetZmena(true);
+            // "Uložit" follows the first change.
+            if (!bylaZmena)
+                if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
+                    main->UpdateMenuItems();
+        };
         h.vysledek = [&w](bool ok, const QString &text) { w.ShowVysledek(ok, text); };
         return h;
     }

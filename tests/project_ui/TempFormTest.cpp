@@ -16,9 +16,13 @@ namespace {
 void pressLater(const QString &button)
 {
     QTimer::singleShot(50, [button] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            if (auto *b = m->findChild<QPushButton *>(button))
-                b->click();
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m)
+            return;
+        if (button == QLatin1String("Escape"))
+            QMetaObject::invokeMethod(m, "reject");
+        else if (auto *b = m->findChild<QPushButton *>(button))
+            b->click();
     });
 }
 
@@ -48,6 +52,7 @@ TEST(TempForm, ButtonsByBitsAndThePanelGoesBackToItsPlace)
         {T_TempForm::kOk | T_TempForm::kStorno, "OkBtn", mrOk, true, true, false, false},
         {T_TempForm::kOk | T_TempForm::kStorno, "CancelBtn", mrCancel, true, true, false, false},
         {T_TempForm::kJenZavrit, "btClose", mrIgnore, false, false, false, true},
+        {T_TempForm::kOk | T_TempForm::kStorno, "Escape", mrCancel, true, true, false, false},
     };
     for (const Case &c : cases) {
         T_TempForm f;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 T_TempForm::T_TempForm(QWidget *parent) : QDialog(parent)
@@ -93,8 +94,14 @@ int T_TempForm::ShowPanel(const QString &nadpis, QWidget *control, QWidget *aCon
         name = QStringLiteral("%1_%2").arg(base).arg(i);
     }
     setObjectName(name);
-    if (aControl)
-        aControl->setFocus();
+    if (aControl) {
+        // Focus given before the window shows is lost when it activates.
+        QPointer<QWidget> focus = aControl;
+        QTimer::singleShot(0, this, [focus] {
+            if (focus)
+                focus->setFocus();
+        });
+    }
 
     if (m_proc) {
         pnTlacitek->hide();
@@ -130,6 +137,11 @@ void T_TempForm::giveBack()
     else if (m_oldParent->layout())
         m_oldParent->layout()->addWidget(c);
     c->show();
+}
+
+void T_TempForm::reject()
+{
+    done(btClose->isVisibleTo(this) ? mrIgnore : mrCancel);
 }
 
 void T_TempForm::keyPressEvent(QKeyEvent *event)

@@ -31,6 +31,10 @@ public:
 
     QPushButton *OkBtn, *btDalsi, *CancelBtn, *btClose;
 
+    // Escape and the window's close button answer as "&Storno" (as
+    // "&Zavřít" when only that is shown).
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
