@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QSignalSpy>
@@ -457,4 +458,39 @@ TEST_F(Okno, DeletingTheCompartmentAsksAndClearsItsHeader)
     EXPECT_EQ(p->lbUseky->count(), 0);
     EXPECT_TRUE(p->pnNUseku->text().isEmpty());
     EXPECT_GT(zmeny, 0);
+}
+
+TEST_F(Okno, ResultPanelShowsTheShortResultOrTheError)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    QLabel panel;
+    v()->ZobrazVysledek(&panel, nullptr);
+    EXPECT_TRUE(panel.text().isEmpty());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(0, 128, 128));
+    names << QStringLiteral("Prázdný");
+    p->NewUsek(2);
+    v()->ZobrazVysledek(&panel, p->Useky()->AktUsek());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_TRUE(panel.text().startsWith(QStringLiteral("  \"Počet místností\""))) << qPrintable(panel.text());
+    p->lbUseky->setCurrentRow(0);
+    v()->ZobrazVysledek(&panel, p->Useky()->AktUsek());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(0, 128, 128));
+    EXPECT_TRUE(panel.text().startsWith(QStringLiteral("  ")));
+}
+
+TEST(OnOff, ShowsTheChildrenOfTheTagButNeverTouchesRadioButtons)
+{
+    QWidget pn;
+    auto child = [&pn](int tag, bool radio = false) {
+        QWidget *w = radio ? static_cast<QWidget *>(new QRadioButton(&pn)) : new QWidget(&pn);
+        SetControlTag(w, tag);
+        w->setVisible(!radio);
+        return w;
+    };
+    QWidget *vzdy = child(0), *tri = child(3), *pet = child(5), *radio = child(5, true);
+    T_Vypocet::OnOff(&pn, 3);
+    EXPECT_FALSE(vzdy->isHidden());
+    EXPECT_FALSE(tri->isHidden());
+    EXPECT_TRUE(pet->isHidden());
+    EXPECT_TRUE(radio->isHidden());
 }
