@@ -494,3 +494,33 @@ TEST(OnOff, ShowsTheChildrenOfTheTagButNeverTouchesRadioButtons)
     EXPECT_TRUE(pet->isHidden());
     EXPECT_TRUE(radio->isHidden());
 }
+
+TEST_F(Okno, RoomRenamedInTheCompartmentListIsRenamedInTheProject)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    v()->MistnostiUBox().SetItemIndex(0);
+    v()->MistnostiUBox().SetText(0, QStringLiteral("Sekretariát"));
+    v()->prejmenujMistnost();
+    tMistnost *m = p->Mistnosti()->rMistnost(0);
+    EXPECT_EQ(m->Name, QStringLiteral("Sekretariát"));
+    EXPECT_EQ(p->lbMistnosti->item(0)->text(), QStringLiteral("Sekretariát"));
+    EXPECT_EQ(data.ReadString(kRoom, QStringLiteral("Name")), QStringLiteral("Sekretariát"));
+    EXPECT_GT(zmeny, 0);
+}
+
+TEST_F(Okno, RoomLeavesTheCompartmentButStaysInTheProject)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    v()->MistnostiUBox().SetItemIndex(0);
+    answer = mrNo;
+    v()->vyraditMistnost();
+    EXPECT_EQ(p->Useky()->AktUsek()->PocMistnosti(), 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Opravdu chcete vyřadit místnost \"Kancelář\" z PU \"Kancelář\""));
+    answer = mrYes;
+    v()->vyraditMistnost();
+    EXPECT_EQ(p->Useky()->AktUsek()->PocMistnosti(), 0);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 0);
+    ASSERT_EQ(p->lbMistnosti->count(), 1);
+    EXPECT_EQ(p->Mistnosti()->rMistnost(0)->Usek(), nullptr);
+}

@@ -135,16 +135,24 @@ void T_Vypocet::create()
         QAction *nova = mn->addAction(QStringLiteral("Nová místnost..."));
         connect(nova, &QAction::triggered, this, [this] { novaMistnost(); });
         QAction *smaz = mn->addAction(QStringLiteral("&Odstranit místnost..."));
+        QAction *prejmenuj = mn->addAction(QStringLiteral("Př&ejmenovat místnost..."));
+        connect(prejmenuj, &QAction::triggered, lb, [lb] { lb->EditItem(); });
+        QAction *vyradit = mn->addAction(QStringLiteral("&Vyřadit z úseku"));
+        connect(vyradit, &QAction::triggered, this, [this] { vyraditMistnost(); });
         smaz->setObjectName(QStringLiteral("mnDelM"));
         connect(smaz, &QAction::triggered, this, [this] { smazMistnost(); });
-        connect(mn, &QMenu::aboutToShow, this, [this, smaz] {
+        connect(mn, &QMenu::aboutToShow, this, [this, smaz, prejmenuj, vyradit] {
             if (m_mistnostiU->Count() > 0 && m_mistnostiU->ItemIndex() < 0)
                 m_mistnostiU->SetItemIndex(0);
             smaz->setEnabled(AktMistnost() != nullptr);
+            prejmenuj->setEnabled(AktMistnost() != nullptr);
+            vyradit->setEnabled(AktMistnost() != nullptr);
         });
         lb->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lb, &QWidget::customContextMenuRequested, mn, [mn, lb](const QPoint &pt) { mn->popup(lb->mapToGlobal(pt)); });
         lb->SetCanDelete(true);
+        lb->SetEditable(true);
+        lb->OnAfterChange = [this](QObject *) { prejmenujMistnost(); };
         lb->OnBeforeDelete = [this](QObject *) {
             smazMistnost();
             throw EAbort(QString());
@@ -580,6 +588,48 @@ void T_Vypocet::smazMistnost()
     m_okno->UpdateUseky();
     if (tMistnost *dalsi = AktMistnost())
         m_okno->GoToMistnost(dalsi);
+    m_okno->wZmena(true);
+}
+
+void T_Vypocet::prejmenujMistnost()
+{
+    tMistnost *m = AktMistnost();
+    if (!m)
+        return;
+    const QString jmeno = m_mistnostiU->Text(m_mistnostiU->ItemIndex()).trimmed();
+    {
+        EditOffScope off(m_okno);
+        if (!m_okno->GoToMistnost(m))
+            return;
+        IListBox *lb = Mistnosti()->JLB;
+        lb->SetText(Mistnosti()->Index(), jmeno);
+        try {
+            Mistnosti()->ChangeName();
+        } catch (const EAbort &) {
+            return;
+        }
+    }
+    m_okno->GoToMistnost(m);
+    m_okno->UpdateUseky();
+    m_okno->wZmena(true);
+}
+
+void T_Vypocet::vyraditMistnost()
+{
+    tMistnost *m = AktMistnost();
+    tUsek *u = Usek();
+    if (!m || !u)
+        return;
+    if (IPrompt *pr = Prompt(); pr && !pr->AskYesNo(QStringLiteral("Opravdu chcete vyřadit místnost \"%1\" z PU \"%2\"")
+                                                      .arg(m->Name, u->Name),
+                                                  QStringLiteral("Pozor")))
+        return;
+    {
+        EditOffScope off(m_okno);
+        u->ReleaseMistnost(m);
+        NaplnMistnostiU();
+        m_okno->UpdateUseky();
+    }
     m_okno->wZmena(true);
 }
 

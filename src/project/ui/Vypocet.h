@@ -160,6 +160,11 @@ public:
     void novaMistnost();
     // Erases the room selected in the compartment's list after asking.
     void smazMistnost();
+    // The room renamed in the compartment's list is renamed in the project.
+    void prejmenujMistnost();
+    // The selected room leaves the compartment after asking; it stays in
+    // the project.
+    void vyraditMistnost();
 
 private:
 
