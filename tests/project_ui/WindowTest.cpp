@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -523,4 +524,26 @@ TEST_F(Okno, RoomLeavesTheCompartmentButStaysInTheProject)
     EXPECT_EQ(v()->MistnostiUBox().Count(), 0);
     ASSERT_EQ(p->lbMistnosti->count(), 1);
     EXPECT_EQ(p->Mistnosti()->rMistnost(0)->Usek(), nullptr);
+    // And joins it again from the list of rooms without a compartment.
+    auto *pridat = ctl("MistnostiU")->findChild<QMenu *>(QStringLiteral("mnPridatMistnost"));
+    ASSERT_NE(pridat, nullptr);
+    emit pridat->aboutToShow();
+    ASSERT_EQ(pridat->actions().size(), 2);
+    EXPECT_EQ(pridat->actions()[1]->text(), QStringLiteral("Kancelář"));
+    pridat->actions()[1]->trigger();
+    EXPECT_EQ(p->Useky()->AktUsek()->PocMistnosti(), 1);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
+}
+
+TEST_F(Okno, ProjectOfTheOtherFamilyNeverMakesThe0802Window)
+{
+    open(QStringLiteral("vdcalc/04/vyroba.vdn"));
+    ASSERT_GT(p->lbUseky->count(), 0);
+    EXPECT_TRUE(p->HasVypocet(4));
+    EXPECT_FALSE(p->HasVypocet(2));
+    EXPECT_EQ(v()->MainNorma(), 4);
+    QSignalSpy spy(p.get(), &TProjektVypocty::VypocetHotov);
+    p->RunVypocet();
+    ASSERT_TRUE(spy.wait(20000));
+    EXPECT_FALSE(p->HasVypocet(2));
 }

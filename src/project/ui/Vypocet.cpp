@@ -132,8 +132,27 @@ void T_Vypocet::create()
     if (lb) {
         auto *mn = new QMenu(lb);
         mn->setObjectName(QStringLiteral("mnMistnosti"));
-        QAction *nova = mn->addAction(QStringLiteral("Nová místnost..."));
+        QMenu *pridat = mn->addMenu(QStringLiteral("&Přidat místnost"));
+        pridat->setObjectName(QStringLiteral("mnPridatMistnost"));
+        QAction *nova = pridat->addAction(QStringLiteral("Nová místnost..."));
         connect(nova, &QAction::triggered, this, [this] { novaMistnost(); });
+        // Rebuilt each time: every room of the project without a compartment.
+        connect(pridat, &QMenu::aboutToShow, this, [this, pridat, nova] {
+            for (QAction *a : pridat->actions())
+                if (a != nova)
+                    pridat->removeAction(a), a->deleteLater();
+            for (int i = 0; i < Mistnosti()->Count(); ++i) {
+                auto *m = dynamic_cast<tMistnost *>(Mistnosti()->rPol(i));
+                if (!m || m->Usek())
+                    continue;
+                QAction *a = pridat->addAction(Mistnosti()->JLB->Text(i));
+                QPointer<QObject> guard = m;
+                connect(a, &QAction::triggered, this, [this, m, guard] {
+                    if (guard)
+                        pridejMistnost(m);
+                });
+            }
+        });
         QAction *smaz = mn->addAction(QStringLiteral("&Odstranit místnost..."));
         QAction *prejmenuj = mn->addAction(QStringLiteral("Př&ejmenovat místnost..."));
         connect(prejmenuj, &QAction::triggered, lb, [lb] { lb->EditItem(); });
@@ -627,6 +646,20 @@ void T_Vypocet::vyraditMistnost()
     {
         EditOffScope off(m_okno);
         u->ReleaseMistnost(m);
+        NaplnMistnostiU();
+        m_okno->UpdateUseky();
+    }
+    m_okno->wZmena(true);
+}
+
+void T_Vypocet::pridejMistnost(tMistnost *m)
+{
+    tUsek *u = Usek();
+    if (!u || !m || m->Usek())
+        return;
+    {
+        EditOffScope off(m_okno);
+        u->ApendMistnost(m);
         NaplnMistnostiU();
         m_okno->UpdateUseky();
     }

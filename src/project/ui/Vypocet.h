@@ -165,6 +165,8 @@ public:
     // The selected room leaves the compartment after asking; it stays in
     // the project.
     void vyraditMistnost();
+    // A room of the project that belongs to no compartment joins this one.
+    void pridejMistnost(tMistnost *m);
 
 private:
 
