@@ -1,6 +1,67 @@
 #include "Program.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+
+#include "DialogPrompt.h"
+#include "PanelHost.h"
+#include "ProjectPages.h"
+#include "Vypocet.h"
+#include "items/ModelStartup.h"
+
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace {
+
+// The compartment and room pages of one project window.
+class TProjectPages : public IProjectPages
+{
+public:
+    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w))
+    {
+        m_pages.ReadData();
+    }
+    void WriteData() override { m_pages.WriteData(); }
+
+private:
+    static ProjektOknoHost host(T_MainVyp &w)
+    {
+        ProjektOknoHost h;
+        h.data = &w.Document().Data();
+        h.usekyArea = w.findChild<QWidget *>(QStringLiteral("pnUseky"));
+        h.mistnostiPage = w.tsMistnosti;
+        h.mistnostiNaStrance = w.pcMain->isTabVisible(T_MainVyp::kMistnosti);
+        h.zmena = [&w] {
+            const bool bylaZmena = w.rZmena();
+            w.Document().SetZmena(true);
+            // "Uložit" follows the first change.
+            if (!bylaZmena)
+                if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
+                    main->UpdateMenuItems();
+        };
+        h.vysledek = [&w](bool ok, const QString &text) { w.ShowVysledek(ok, text); };
+        return h;
+    }
+
+    TProjektVypocty m_pages;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // A calculation window whose table names a missing handler or a control
+    // twice would fail in front of the user: refuse to start instead.
+    const QStringList errors = CheckVypocetTables();
+    if (!errors.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(errors.join(QLatin1Char('\n'))));
+        return 1;
+    }
+    // The tables of the standards, before any calculation can start.
+    LoadModelData();
+    SetPrompt(&TDialogPrompt::instance());
+    SetControlBinder(&TControlBinder::instance());
+    SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
     return RunProgram(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "CalcRun.h"
+
 #include "About.h"
 #include "CalcRun.h"
 #include "CommandLine.h"

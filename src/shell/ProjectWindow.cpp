@@ -30,7 +30,18 @@ namespace {
 
 const QColor kTeal(0, 128, 128);
 
+TProjectPagesFactory &pagesFactory()
+{
+    static TProjectPagesFactory factory;
+    return factory;
+}
+
 } // namespace
+
+void SetProjectPagesFactory(TProjectPagesFactory factory)
+{
+    pagesFactory() = std::move(factory);
+}
 
 void OfferAutoSaveRecovery(const QString &fileName, const TAskProc &ask)
 {
@@ -114,11 +125,18 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
 
     setWindowTitle(QFileInfo(m_doc->FileName()).completeBaseName());
     ReadData();
+    if (pagesFactory()) {
+        ++m_editOff;
+        m_pages = pagesFactory()(*this);
+        --m_editOff;
+        m_doc->SetZmena(false);
+    }
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { m_main->UpdateMenuItems(); });
 }
 
 T_MainVyp::~T_MainVyp()
 {
+    m_pages.reset();
     if (!m_closed)
         m_doc->Close();
 }
@@ -223,6 +241,8 @@ void T_MainVyp::WriteData()
     } on{m_editOff};
     StoreDesktop(true);
     WorkControlsEx(m_doc->Data(), dwWrite, tsInfoStavba, kObjekt);
+    if (m_pages)
+        m_pages->WriteData();
 }
 
 void T_MainVyp::StoreDesktop(bool write)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -11,6 +12,19 @@ class QListWidget;
 class QTabWidget;
 class QSplitter;
 class T_MainVelodan;
+class T_MainVyp;
+
+// The compartment and room pages of a project window. They live in a library
+// above the shell, so the program hands the window a factory for them.
+class IProjectPages
+{
+public:
+    virtual ~IProjectPages() = default;
+    // Writes the lists and the shown items into the project file.
+    virtual void WriteData() = 0;
+};
+using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
+void SetProjectPagesFactory(TProjectPagesFactory factory);
 
 // The window of one open project, a child of the main window's work area.
 // It owns the project document for its whole life and binds the project's
@@ -69,6 +83,8 @@ private:
 
     T_MainVelodan *m_main;
     std::unique_ptr<IProjectDocument> m_doc;
+    // Declared after the document: the pages go first.
+    std::unique_ptr<IProjectPages> m_pages;
     int m_editOff = 0;
     bool m_closed = false;
 };

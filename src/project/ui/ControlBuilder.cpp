@@ -1,0 +1,241 @@
+#include "ControlBuilder.h"
+
+#include "ControlBinding.h"
+#include "EditNew.h"
+#include "Errors.h"
+#include "JustListBox.h"
+#include "Numbers.h"
+#include "RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TCheckType checkType(const QString &s)
+{
+    static const QHash<QString, TCheckType> types{
+        {QStringLiteral("MinMax"), ctMinMax},         {QStringLiteral("Min"), ctMin},
+        {QStringLiteral("Max"), ctMax},               {QStringLiteral("MinEqMaxEq"), ctMinEqMaxEq},
+        {QStringLiteral("MinEq"), ctMinEq},           {QStringLiteral("MaxEq"), ctMaxEq},
+        {QStringLiteral("MinEqMax"), ctMinEqMax},     {QStringLiteral("MinMaxEq"), ctMinMaxEq}};
+    return types.value(s, ctNone);
+}
+
+} // namespace
+
+ControlBuilder::ControlBuilder(const ControlTable &table, const HandlerRegistry &registry)
+    : m_table(table), m_registry(registry)
+{
+}
+
+void ControlBuilder::build(QWidget *root)
+{
+    const QStringList errors = CheckControlTable(m_table, [this](const QString &h) { return m_registry.contains(h); });
+    if (!errors.isEmpty())
+        throw Exception(errors.join(QLatin1Char('\n')));
+    for (const ControlSpec &s : m_table.controls) {
+        QWidget *container = s.container.isEmpty() ? root : control(s.container);
+        QWidget *w = make(s, container);
+        w->setObjectName(s.name);
+        SetControlTag(w, s.tag);
+        m_controls.insert(s.name, w);
+        place(s, w, container);
+        if (s.hidden)
+            w->setVisible(false);
+        connectHandlers(s, w);
+    }
+}
+
+QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
+{
+    const QString &k = s.kind;
+    if (k == QLatin1String("page-set"))
+        return new QTabWidget(parent);
+    if (k == QLatin1String("page") || k == QLatin1String("panel")) {
+        auto *w = new QWidget(parent);
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(k == QLatin1String("page") ? 6 : 0, k == QLatin1String("page") ? 6 : 0, 0, 0);
+        l->setSpacing(4);
+        // A page never squeezes its inputs; its host scrolls instead.
+        if (k == QLatin1String("page"))
+            l->setSizeConstraint(QLayout::SetMinimumSize);
+        return w;
+    }
+    if (k == QLatin1String("group")) {
+        auto *g = new QGroupBox(s.caption, parent);
+        new QFormLayout(g);
+        return g;
+    }
+    if (k == QLatin1String("scroll")) {
+        auto *sc = new QScrollArea(parent);
+        sc->setWidgetResizable(true);
+        auto *inner = new QWidget;
+        inner->setObjectName(s.name + QStringLiteral("_obsah"));
+        auto *l = new QVBoxLayout(inner);
+        l->setContentsMargins(6, 6, 6, 6);
+        sc->setWidget(inner);
+        return sc;
+    }
+    if (k == QLatin1String("text") || k == QLatin1String("int") || k == QLatin1String("float")) {
+        auto *e = new TEditN(parent);
+        e->SetEditType(k == QLatin1String("int") ? etInteger : k == QLatin1String("float") ? etFloat : etString);
+        if (s.decimals >= 0)
+            e->SetEditPrecision(s.decimals);
+        if (s.step > 0)
+            e->SetIncrement(s.step);
+        e->SetCheckType(checkType(s.check));
+        if (s.min)
+            e->SetCheckMinimum(*s.min);
+        if (s.max)
+            e->SetCheckMaximum(*s.max);
+        e->SetHint(s.hint);
+        e->setText(s.def);
+        e->SetReadOnly(s.readOnly);
+        e->SetButton(s.button);
+        return e;
+    }
+    if (k == QLatin1String("check")) {
+        auto *c = new QCheckBox(s.caption, parent);
+        c->setChecked(s.def == QLatin1String("1"));
+        c->setToolTip(s.hint);
+        return c;
+    }
+    if (k == QLatin1String("radio")) {
+        auto *r = new QRadioButton(s.caption, parent);
+        r->setChecked(s.def == QLatin1String("1"));
+        r->setToolTip(s.hint);
+        return r;
+    }
+    if (k == QLatin1String("radiogroup")) {
+        auto *g = new TRadioGroup(parent);
+        g->setTitle(s.caption);
+        g->SetItems(s.items);
+        g->SetItemIndex(s.def.isEmpty() ? -1 : s.def.toInt());
+        return g;
+    }
+    if (k == QLatin1String("combo")) {
+        auto *c = new QComboBox(parent);
+        c->addItems(s.items);
+        c->setCurrentIndex(s.def.isEmpty() ? -1 : s.def.toInt());
+        return c;
+    }
+    if (k == QLatin1String("list")) {
+        auto *l = new TJustListBox(parent);
+        l->setToolTip(s.hint);
+        return l;
+    }
+    if (k == QLatin1String("button")) {
+        auto *b = new QToolButton(parent);
+        b->setText(s.caption);
+        b->setToolTip(s.hint);
+        b->setAutoRaise(true);
+        return b;
+    }
+    // label, result
+    auto *l = new QLabel(s.caption, parent);
+    l->setWordWrap(k == QLatin1String("label"));
+    l->setToolTip(s.hint);
+    if (k == QLatin1String("result")) {
+        l->setAutoFillBackground(true);
+        l->setMinimumHeight(22);
+    }
+    return l;
+}
+
+void ControlBuilder::place(const ControlSpec &s, QWidget *w, QWidget *container)
+{
+    if (!container)
+        return;
+    if (auto *tabs = qobject_cast<QTabWidget *>(container)) {
+        tabs->addTab(w, s.caption);
+        return;
+    }
+    if (auto *sc = qobject_cast<QScrollArea *>(container))
+        container = sc->widget();
+    w->setParent(container);
+    QLayout *layout = container->layout();
+    if (!layout)
+        return;
+    QString labelText = s.labels.isEmpty() ? QString() : s.labels.last();
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        if (!labelText.isEmpty()) {
+            auto *label = new QLabel(labelText, container);
+            label->setObjectName(QStringLiteral("lb") + s.name);
+            SetControlTag(label, -1);
+            label->setBuddy(w);
+            form->addRow(label, w);
+            if (s.hidden)
+                label->setVisible(false);
+        } else {
+            form->addRow(w);
+        }
+        return;
+    }
+    if (!labelText.isEmpty()) {
+        auto *row = new QWidget(container);
+        SetControlTag(row, 0);
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *label = new QLabel(labelText, row);
+        label->setBuddy(w);
+        SetControlTag(label, -1);
+        h->addWidget(label);
+        w->setParent(row);
+        h->addWidget(w, 1);
+        layout->addWidget(row);
+        return;
+    }
+    const bool grows = s.kind == QLatin1String("list") || s.kind == QLatin1String("page-set")
+        || s.kind == QLatin1String("scroll") || s.kind == QLatin1String("panel");
+    if (auto *box = qobject_cast<QBoxLayout *>(layout))
+        box->addWidget(w, grows ? 1 : 0);
+    else
+        layout->addWidget(w);
+}
+
+void ControlBuilder::connectHandlers(const ControlSpec &s, QWidget *w)
+{
+    if (!s.handler.isEmpty()) {
+        const HandlerRegistry::tHandler h = m_registry.handler(s.handler);
+        auto call = [h, w] { if (h) h(w); };
+        if (auto *e = qobject_cast<TEditN *>(w))
+            QObject::connect(e, &QLineEdit::textChanged, w, call);
+        else if (auto *c = qobject_cast<QCheckBox *>(w))
+            QObject::connect(c, &QCheckBox::toggled, w, call);
+        else if (auto *r = qobject_cast<QRadioButton *>(w))
+            QObject::connect(r, &QRadioButton::toggled, w, [call](bool on) { if (on) call(); });
+        else if (auto *g = qobject_cast<TRadioGroup *>(w))
+            QObject::connect(g, &TRadioGroup::itemClicked, w, call);
+        else if (auto *cb = qobject_cast<QComboBox *>(w))
+            QObject::connect(cb, &QComboBox::currentIndexChanged, w, call);
+        else if (auto *b = qobject_cast<QToolButton *>(w))
+            QObject::connect(b, &QToolButton::clicked, w, call);
+        else if (auto *t = qobject_cast<QTabWidget *>(w))
+            QObject::connect(t, &QTabWidget::currentChanged, w, call);
+        else if (auto *l = qobject_cast<TJustListBox *>(w))
+            l->OnClick = [h, w](QObject *) { if (h) h(w); };
+    }
+    if (auto *e = qobject_cast<TEditN *>(w)) {
+        if (!s.buttonHandler.isEmpty()) {
+            const HandlerRegistry::tHandler h = m_registry.handler(s.buttonHandler);
+            QObject::connect(e, &TEditN::btnClick, w, [h, w] { if (h) h(w); });
+        }
+        if (!s.checkHandler.isEmpty()) {
+            const HandlerRegistry::tCheck c = m_registry.check(s.checkHandler);
+            e->OnCheck = [c, w](QObject *, bool ok, QString &msg, bool &show, double &mm) {
+                if (c)
+                    c(w, ok, msg, show, mm);
+            };
+        }
+    }
+}

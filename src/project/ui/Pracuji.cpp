@@ -1,0 +1,118 @@
+#include "Pracuji.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<T_Pracuji> gPracuji;
+
+void show(const QString &caption, const QString &fileName)
+{
+    if (!gPracuji)
+        gPracuji = new T_Pracuji;
+    else
+        gPracuji->IncShow();
+    gPracuji->ShowInfo(caption, fileName);
+}
+
+} // namespace
+
+T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("T_Pracuji"));
+    setWindowTitle(QStringLiteral("Otevírám soubor"));
+    setWindowModality(Qt::ApplicationModal);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 180));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(455, 131);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    auto *l = new QVBoxLayout(this);
+    Info = new QLabel(QStringLiteral("Pracuji ..."), this);
+    Info->setObjectName(QStringLiteral("Info"));
+    QFont normal = f;
+    normal.setBold(false);
+    Info->setFont(normal);
+    Soubor = new QLabel(QStringLiteral("Soubor:"), this);
+    Soubor->setObjectName(QStringLiteral("Soubor"));
+    l->addWidget(Info);
+    l->addWidget(Soubor);
+    l->addStretch(1);
+}
+
+T_Pracuji *T_Pracuji::Instance()
+{
+    return gPracuji;
+}
+
+void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
+{
+    setWindowTitle(iCaption);
+    const QFontMetrics fm(font());
+    const QString soubor = fm.elidedText(fileName, Qt::ElideLeft, 230);
+    Soubor->setText(fm.elidedText(QStringLiteral("Soubor: %1").arg(soubor), Qt::ElideRight, 320));
+    if (ShowCount == 0 && !isVisible()) {
+        if (QWidget *main = QApplication::activeWindow())
+            move(main->geometry().center() - rect().center());
+        show();
+    }
+    repaint();
+}
+
+void T_Pracuji::HideInfo()
+{
+    hide();
+}
+
+void T_Pracuji::IncShow()
+{
+    OldC.append(Soubor->text() + u'|' + windowTitle());
+    ++ShowCount;
+}
+
+void T_Pracuji::DecShow()
+{
+    if (OldC.isEmpty())
+        return;
+    const QString s = OldC.takeLast();
+    const int bar = s.lastIndexOf(u'|');
+    Soubor->setText(s.left(bar));
+    setWindowTitle(s.mid(bar + 1));
+    --ShowCount;
+    repaint();
+}
+
+void T_Pracuji::HintInfo(const QString &hint)
+{
+    Info->setText(QFontMetrics(Info->font()).elidedText(hint, Qt::ElideRight, 340));
+    Info->repaint();
+}
+
+void ShowOpening(const QString &fileName)
+{
+    show(QStringLiteral("Otevírám soubor"), fileName);
+}
+
+void ShowGenerating(const QString &fileName)
+{
+    show(QStringLiteral("Generuji protokol"), fileName);
+}
+
+void HideWorking()
+{
+    if (!gPracuji)
+        return;
+    if (gPracuji->ShowCount > 0) {
+        gPracuji->DecShow();
+        return;
+    }
+    gPracuji->HideInfo();
+    delete gPracuji.data();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+
+// The busy window shown while a file opens or a protocol is generated. It
+// repaints itself at once on every change and never runs the event loop, so
+// nothing can be edited or closed under the work it announces. Nested uses
+// keep the outer texts and restore them.
+class T_Pracuji : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit T_Pracuji(QWidget *parent = nullptr);
+
+    void ShowInfo(const QString &iCaption, const QString &fileName);
+    void HideInfo();
+    void IncShow();
+    void DecShow();
+    // The program's current hint, shown under the file name.
+    void HintInfo(const QString &hint);
+
+    // The one window in use, or null.
+    static T_Pracuji *Instance();
+
+    QLabel *Info;
+    QLabel *Soubor;
+    int ShowCount = 0;
+
+private:
+    QStringList OldC;
+};
+
+void ShowOpening(const QString &fileName);
+void ShowGenerating(const QString &fileName);
+void HideWorking();

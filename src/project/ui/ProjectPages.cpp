@@ -1,0 +1,701 @@
+#include "ProjectPages.h"
+
+#include "DialogPrompt.h"
+#include "Errors.h"
+#include "Functions.h"
+#include "PanelHost.h"
+#include "RoomRules.h"
+#include "RunVypocet.h"
+#include "ShowDialog.h"
+#include "TempForm.h"
+#include "items/Budova.h"
+#include "items/Mistnost.h"
+#include "items/Seznam.h"
+#include "usek/Usek.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kMaroon(128, 0, 0);
+// No compartment was shown before: the next click shows whatever is selected.
+constexpr int kZadnyUsek = -2;
+
+// Draws a line of an item list in the style its item asks for.
+class TItemDelegate : public QStyledItemDelegate
+{
+public:
+    using tStyle = std::function<void(QStyleOptionViewItem &opt, int row)>;
+    TItemDelegate(tStyle style, QObject *parent) : QStyledItemDelegate(parent), m_style(std::move(style)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opt, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opt, index);
+        opt->features |= QStyleOptionViewItem::WrapText;
+        m_style(*opt, index.row());
+    }
+
+private:
+    tStyle m_style;
+};
+
+// The project window's warning: caption "Pozor", the error icon.
+void TDialogPromptAsk(const QString &text)
+{
+    TDialogPrompt::instance().Ask(QStringLiteral("Pozor"), text, MB_OK | MB_ICONHAND);
+}
+
+struct EditOffScope
+{
+    IProjektOkno *o;
+    explicit EditOffScope(IProjektOkno *o) : o(o) { o->EditOff(); }
+    ~EditOffScope() { o->EditOn(); }
+};
+
+} // namespace
+
+// --- tProjektOkna ---------------------------------------------------------------------
+
+tProjektOkna::tProjektOkna(tDataFile *data, TProjektVypocty *okno) : tProjekt(data), m_okno(okno)
+{
+}
+
+tUsek *tProjektOkna::NovyUsek(int norma, const QString &name)
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    norma = m_okno->NormaPolozky(QStringLiteral("\\Úsek"), name, norma);
+    return m_okno->AktVypocet(norma)->NewUsek(name);
+}
+
+tMistnost *tProjektOkna::NovaMistnost(int norma, const QString &name)
+{
+    norma = m_okno->NormaPolozky(QStringLiteral("\\Místnost"), name, norma);
+    return m_okno->AktVypocet(norma)->NewMistnost(name);
+}
+
+// --- TProjektVypocty ------------------------------------------------------------------
+
+TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) : QObject(parent), m_host(host)
+{
+    m_projekt = std::make_unique<tProjektOkna>(m_host.data, this);
+    build();
+    m_lbUseky = std::make_unique<TListBoxAdapter>(lbUseky, 2, QStringLiteral("Úsek %d"));
+    m_lbMistnosti = std::make_unique<TListBoxAdapter>(lbMistnosti, 1, QStringLiteral("Místnost %d"));
+    m_lbUseky->OnClick = [this] { lbUsekyClick(); };
+    m_lbMistnosti->OnClick = [this] { lbMistnostiClick(); };
+    Useky()->JLB = m_lbUseky.get();
+    Mistnosti()->JLB = m_lbMistnosti.get();
+    m_lbUseky->SetMySeznam(Useky());
+    m_lbMistnosti->SetMySeznam(Mistnosti());
+
+    TimerZmenyUseku.setSingleShot(true);
+    TimerZmenyUseku.setInterval(500);
+    connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
+    TimerVypoctu.setSingleShot(true);
+    TimerVypoctu.setInterval(600);
+    connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctu(); });
+}
+
+TProjektVypocty::~TProjektVypocty()
+{
+    m_run.reset();
+    // The items go before the windows whose panels they show.
+    m_projekt.reset();
+    for (auto &[rodina, v] : m_vypocty)
+        delete v.data();
+}
+
+void TProjektVypocty::build()
+{
+    QWidget *area = m_host.usekyArea;
+    m_vypoctyParent = area;
+    auto *outer = area->layout() ? qobject_cast<QVBoxLayout *>(area->layout()) : new QVBoxLayout(area);
+    if (!outer)
+        outer = new QVBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // The header: the standard of the compartment, the new-compartment
+    // button and the compartment's name.
+    auto *head = new QWidget(area);
+    auto *hl = new QHBoxLayout(head);
+    hl->setContentsMargins(2, 2, 2, 2);
+    sbNorma = new QToolButton(head);
+    sbNorma->setObjectName(QStringLiteral("sbNorma"));
+    sbNorma->setToolTip(QStringLiteral("Výběr normy pro výpočet"));
+    sbNorma->setPopupMode(QToolButton::InstantPopup);
+    sbNewUsek = new QToolButton(head);
+    sbNewUsek->setObjectName(QStringLiteral("sbNewUsek"));
+    sbNewUsek->setText(QStringLiteral("Nový úsek"));
+    sbNewUsek->setPopupMode(QToolButton::MenuButtonPopup);
+    pnNUseku = new QLabel(head);
+    pnNUseku->setObjectName(QStringLiteral("pnNUseku"));
+    QFont bold = pnNUseku->font();
+    bold.setBold(true);
+    pnNUseku->setFont(bold);
+    hl->addWidget(sbNewUsek);
+    hl->addWidget(sbNorma);
+    hl->addWidget(pnNUseku, 1);
+    outer->addWidget(head);
+
+    mnNorma = new QMenu(sbNorma);
+    mnNorma->setObjectName(QStringLiteral("mnNorma"));
+    mnNovyUsek = new QMenu(QStringLiteral("&Nový úsek"), sbNewUsek);
+    mnNovyUsek->setObjectName(QStringLiteral("mnNovyUsek"));
+    const QList<int> normy = NormyMenu();
+    for (int k = 0; k < normy.size(); ++k) {
+        const int norma = normy[k];
+        const bool visible = NormaVMenu(k, m_host.skryteNormy);
+        QAction *nova = mnNovyUsek->addAction(NazevNormy(norma));
+        nova->setData(norma);
+        nova->setVisible(visible);
+        connect(nova, &QAction::triggered, this, [this, norma] { NewUsek(norma); });
+        QAction *zmena = mnNorma->addAction(NazevNormy(norma));
+        zmena->setData(norma);
+        zmena->setVisible(visible);
+        connect(zmena, &QAction::triggered, this, [this, norma] { ZmenNormu(norma); });
+    }
+    connect(mnNorma, &QMenu::aboutToShow, this, [this] {
+        for (QAction *a : mnNorma->actions()) {
+            QFont f = a->font();
+            f.setBold(a->data().toInt() == m_aktNorma);
+            a->setFont(f);
+        }
+    });
+    sbNorma->setMenu(mnNorma);
+    auto *mnUseky = new QMenu(sbNewUsek);
+    mnUseky->setObjectName(QStringLiteral("mnUseky"));
+    mnUseky->addMenu(mnNovyUsek);
+    QAction *odstranit = mnUseky->addAction(QStringLiteral("&Odstranit úsek"));
+    odstranit->setObjectName(QStringLiteral("mnDelUsek"));
+    connect(odstranit, &QAction::triggered, this, [this] { DeleteUsek(); });
+    connect(mnUseky, &QMenu::aboutToShow, this, [this, odstranit] { odstranit->setEnabled(m_lbUseky->Count() > 0); });
+    sbNewUsek->setMenu(mnUseky);
+    connect(sbNewUsek, &QToolButton::clicked, this, [this] { NewUsek(m_aktNorma); });
+    SetAktNorma(2);
+
+    auto *split = new QSplitter(Qt::Horizontal, area);
+    split->setObjectName(QStringLiteral("spUsekyList"));
+    lbUseky = new QListWidget(split);
+    lbUseky->setObjectName(QStringLiteral("lbUseky"));
+    lbUseky->setWordWrap(true);
+    lbUseky->setItemDelegate(new TItemDelegate(
+        [this](QStyleOptionViewItem &o, int row) {
+            auto *u = dynamic_cast<tUsek *>(m_lbUseky ? m_lbUseky->Object(row) : nullptr);
+            QString text = QStringLiteral(" ") + o.text;
+            if (u) {
+                if (u->Metoda2() || u->Metoda3())
+                    text = QStringLiteral("! ") + text;
+                // The window's items are not computed themselves: the error
+                // of the last run on the worker is kept as theirs.
+                if (!u->ErrorStr().isEmpty()) {
+                    o.font.setBold(true);
+                    o.palette.setColor(QPalette::Text, kMaroon);
+                    o.palette.setColor(QPalette::HighlightedText, Qt::red);
+                }
+            }
+            o.text = text;
+        },
+        lbUseky));
+    connect(lbUseky, &QListWidget::currentRowChanged, this, [this] { lbUsekyClick(); });
+    auto *del = new QAction(lbUseky);
+    del->setShortcut(QKeySequence::Delete);
+    del->setShortcutContext(Qt::WidgetShortcut);
+    lbUseky->addAction(del);
+    connect(del, &QAction::triggered, this, [this] { DeleteUsek(); });
+    split->addWidget(lbUseky);
+
+    auto *right = new QSplitter(Qt::Horizontal, split);
+    right->setObjectName(QStringLiteral("spUsekMistnost"));
+    auto *usekScroll = new QScrollArea(right);
+    usekScroll->setWidgetResizable(true);
+    usekScroll->setFrameShape(QFrame::NoFrame);
+    pnUsek = new TPanelHost;
+    pnUsek->setObjectName(QStringLiteral("pnUsek"));
+    usekScroll->setWidget(pnUsek);
+    right->addWidget(usekScroll);
+
+    // The rooms panel: its header, the project's rooms and the room editor.
+    pnMistnostXXX = new QWidget;
+    pnMistnostXXX->setObjectName(QStringLiteral("pnMistnostXXX"));
+    auto *ml = new QVBoxLayout(pnMistnostXXX);
+    ml->setContentsMargins(0, 0, 0, 0);
+    auto *mhead = new QWidget(pnMistnostXXX);
+    auto *mhl = new QHBoxLayout(mhead);
+    mhl->setContentsMargins(2, 2, 2, 2);
+    pnNMistnosti = new QLabel(mhead);
+    pnNMistnosti->setObjectName(QStringLiteral("pnNMistnosti"));
+    pnNMistnosti->setFont(bold);
+    lbNorma = new QLabel(mhead);
+    lbNorma->setObjectName(QStringLiteral("lbNorma"));
+    mhl->addWidget(pnNMistnosti, 1);
+    mhl->addWidget(lbNorma);
+    ml->addWidget(mhead);
+    auto *msplit = new QSplitter(Qt::Horizontal, pnMistnostXXX);
+    lbMistnosti = new QListWidget(msplit);
+    lbMistnosti->setObjectName(QStringLiteral("lbMistnosti"));
+    lbMistnosti->setWordWrap(true);
+    lbMistnosti->setItemDelegate(new TItemDelegate(
+        [this](QStyleOptionViewItem &o, int row) {
+            auto *m = dynamic_cast<tMistnost *>(m_lbMistnosti ? m_lbMistnosti->Object(row) : nullptr);
+            if (!m)
+                return;
+            if (m->JeKandidat()) {
+                const int s = m->StylZastupce();
+                o.font.setBold(s & fsBold);
+                o.font.setItalic(s & fsItalic);
+                o.font.setUnderline(s & fsUnderline);
+                o.palette.setColor(QPalette::Text, kMaroon);
+                o.palette.setColor(QPalette::HighlightedText, Qt::red);
+            } else if (m->Usek()) {
+                o.text = QStringLiteral("%1  (%2)").arg(o.text, m->Usek()->Name);
+            } else {
+                o.font.setItalic(true);
+            }
+        },
+        lbMistnosti));
+    connect(lbMistnosti, &QListWidget::currentRowChanged, this, [this] { lbMistnostiClick(); });
+    msplit->addWidget(lbMistnosti);
+    auto *scroll = new QScrollArea(msplit);
+    scroll->setWidgetResizable(true);
+    pnMistnost = new TPanelHost;
+    pnMistnost->setObjectName(QStringLiteral("pnMistnost"));
+    scroll->setWidget(pnMistnost);
+    msplit->addWidget(scroll);
+    msplit->setStretchFactor(1, 1);
+    msplit->setSizes({130, 470});
+    ml->addWidget(msplit, 1);
+
+    if (m_host.mistnostiNaStrance && m_host.mistnostiPage) {
+        auto *pl = m_host.mistnostiPage->layout() ? m_host.mistnostiPage->layout() : new QVBoxLayout(m_host.mistnostiPage);
+        pl->addWidget(pnMistnostXXX);
+    } else {
+        right->addWidget(pnMistnostXXX);
+    }
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    right->setSizes({540, 600});
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({180, 800});
+    outer->addWidget(split, 1);
+}
+
+QWidget *TProjektVypocty::ParentU() { return pnUsek; }
+QWidget *TProjektVypocty::ParentM() { return pnMistnost; }
+
+void TProjektVypocty::SetAktNorma(int norma)
+{
+    m_aktNorma = norma;
+    sbNorma->setText(NazevNormy(norma).isEmpty() ? NazevNormy(2) : NazevNormy(norma));
+    sbNorma->setProperty("Tag", norma);
+}
+
+int TProjektVypocty::NormaPolozky(const QString &path, const QString &key, int norma)
+{
+    if (norma == 0)
+        norma = Data().ReadInteger(QStringLiteral("%1\\%2\\").arg(path, key), QStringLiteral("Norma"), m_aktNorma);
+    if (OknoNormy(norma) > 0)
+        return norma;
+    TDialogPromptAsk(QStringLiteral("V položce \"%1\" se vyskytla neznámá (%2) norma!\r\rPoložce bude přiřazena ČSN 73 0802 !")
+                         .arg(key)
+                         .arg(norma));
+    Data().WriteInteger(QStringLiteral("%1\\%2\\").arg(path, key), QStringLiteral("Norma"), 2);
+    return 2;
+}
+
+T_Vypocet *TProjektVypocty::AktVypocet(int norma)
+{
+    int rodina = OknoNormy(norma);
+    if (rodina < 0) {
+        TDialogPromptAsk(QStringLiteral("Neznámá norma (%1)?\?!\rBude použito ČSN 73 0802!").arg(norma));
+        rodina = 2;
+        norma = 2;
+    }
+    QPointer<T_Vypocet> &v = m_vypocty[rodina];
+    if (!v) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        EditOff();
+        try {
+            v = CreateVypocet(rodina, this, m_vypoctyParent);
+        } catch (...) {
+            EditOn();
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        EditOn();
+        QApplication::restoreOverrideCursor();
+    }
+    v->SetNorma(norma);
+    return v;
+}
+
+void TProjektVypocty::ReadData()
+{
+    EditOffScope off(this);
+    m_projekt->ReadData();
+    m_prevUsek = kZadnyUsek;
+    if (m_lbUseky->Count() > 0 && m_lbUseky->ItemIndex() < 0)
+        m_lbUseky->SetItemIndex(0);
+    lbUsekyClick();
+    if (m_lbMistnosti->Count() > 0)
+        lbMistnostiClick();
+}
+
+void TProjektVypocty::WriteData()
+{
+    EditOffScope off(this);
+    Useky()->WritePol();
+    Mistnosti()->WritePol();
+    Mistnosti()->Write();
+    Useky()->Write();
+    for (auto &[rodina, v] : m_vypocty)
+        if (v) {
+            SavePC(v);
+            v->LoadWriteDesktop(false);
+        }
+}
+
+void TProjektVypocty::wZmena(bool value)
+{
+    if (!value || !inEdit())
+        return;
+    if (m_host.zmena)
+        m_host.zmena();
+    TimerVypoctu.start();
+}
+
+void TProjektVypocty::SetZmenaFlag()
+{
+    if (m_host.zmena)
+        m_host.zmena();
+}
+
+void TProjektVypocty::timerVypoctu()
+{
+    T_Vypocet *v = Vypocet();
+    if (!v)
+        return;
+    // The room shown beside the compartment is written with it.
+    if (tMistnost *m = Mistnosti()->AktMistnost(); m && m->Active)
+        m->Write();
+    v->VypocetUseku();
+}
+
+void TProjektVypocty::RunVypocet()
+{
+    tUsek *u = Useky()->AktUsek();
+    if (!u)
+        return;
+    m_run.reset();
+    EditOffScope off(this);
+    u->Write();
+    if (tMistnost *m = Mistnosti()->AktMistnost(); m && m->Active)
+        m->Write();
+    Useky()->Write();
+    Mistnosti()->Write();
+    m_run = std::make_unique<tRunVypocet>(Data(), u->GUID(), ++m_runCounter, &tRunVypocet::VypocetModelem);
+    connect(m_run.get(), &tRunVypocet::Hotovo, this, [this](const tVysledekVypoctu &v) { hotovo(v); },
+            Qt::QueuedConnection);
+    m_run->Start();
+}
+
+void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
+{
+    if (!m_run || v.run != m_runCounter)
+        return;
+    m_run.reset();
+    if (!v.spocitano)
+        return;
+    if (tUsek *u = Useky()->UsekByGUID(v.usekGUID)) {
+        u->SetErrorStr(v.ok ? QString() : v.result);
+        lbUseky->viewport()->update();
+    }
+    if (m_host.vysledek)
+        m_host.vysledek(v.ok, v.result);
+    emit VypocetHotov(v.ok, v.result);
+}
+
+void TProjektVypocty::NewUsek(int norma)
+{
+    LastNewNorma = norma;
+    SetAktNorma(norma);
+    {
+        EditOffScope off(this);
+        const int pocet = Useky()->Count();
+        try {
+            Useky()->CreatePol();
+        } catch (const EAbort &) {
+            return;
+        }
+        tUsek *u = Useky()->AktUsek();
+        if (!u)
+            return;
+        if (pocet != Useky()->Count() && !m_projekt->Budovy().isEmpty())
+            u->SetBudova(m_projekt->Budovy().first()->Name);
+        const int i = Useky()->Index();
+        m_lbUseky->SetText(i, u->VisibleName());
+        UpdateUseky();
+        m_prevUsek = kZadnyUsek;
+        lbUsekyClick();
+    }
+    wZmena(true);
+}
+
+void TProjektVypocty::DeleteUsek()
+{
+    if (m_lbUseky->Count() == 0 || m_lbUseky->ItemIndex() < 0)
+        return;
+    bool erased = false;
+    {
+        EditOffScope off(this);
+        erased = Useky()->ErasePol();
+        if (erased) {
+            m_prevUsek = kZadnyUsek;
+            Useky()->Old = -1;
+            lbUsekyClick();
+            lbMistnosti->viewport()->update();
+        }
+    }
+    if (erased)
+        wZmena(true);
+}
+
+void TProjektVypocty::lbUsekyClick()
+{
+    const int i = m_lbUseky->ItemIndex();
+    if (i == m_prevUsek)
+        return;
+    {
+        EditOffScope off(this);
+        if (m_prevUsek >= 0)
+            if (auto *prev = dynamic_cast<tUsek *>(m_lbUseky->Object(m_prevUsek)))
+                if (T_Vypocet *pv = dynamic_cast<T_Vypocet *>(prev->Owner))
+                    SavePC(pv);
+        m_prevUsek = i;
+        Useky()->ChangePol();
+        if (tUsek *u = Useky()->AktUsek()) {
+            UpdateNadpisUseku();
+            if (u->Norma != 0)
+                SetAktNorma(u->Norma);
+            else
+                u->Norma = LastNewNorma;
+            if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner)) {
+                v->SetNorma(u->Norma);
+                v->NaplnMistnostiU();
+            }
+        } else {
+            pnNUseku->clear();
+        }
+    }
+    if (m_host.vysledek)
+        m_host.vysledek(true, QString());
+    if (tUsek *u = Useky()->AktUsek()) {
+        TimerZmenyUseku.start();
+        if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner))
+            LoadPC(v);
+    }
+}
+
+void TProjektVypocty::lbMistnostiClick()
+{
+    try {
+        {
+            EditOffScope off(this);
+            Mistnosti()->ChangePol();
+        }
+        UpdateMistnostHeader();
+    } catch (const std::exception &) {
+        pnNMistnosti->clear();
+    }
+}
+
+void TProjektVypocty::UpdateNadpisUseku()
+{
+    if (tUsek *u = Useky()->AktUsek())
+        pnNUseku->setText(QStringLiteral(" ") + u->VisibleName());
+}
+
+void TProjektVypocty::UpdateMistnostHeader()
+{
+    tMistnost *m = Mistnosti()->AktMistnost();
+    if (!m) {
+        pnNMistnosti->clear();
+        lbNorma->clear();
+        return;
+    }
+    const int W = (pnMistnostXXX->width() / 19) * 9;
+    QPalette pal = pnNMistnosti->palette();
+    pal.setColor(QPalette::WindowText, m->JeKandidat() ? kMaroon : pnMistnostXXX->palette().color(QPalette::WindowText));
+    pnNMistnosti->setPalette(pal);
+    const QFontMetrics fm(pnNMistnosti->font());
+    pnNMistnosti->setText(QStringLiteral(" ") + fm.elidedText(m->Name, Qt::ElideRight, qMax(W, 60)));
+    pnNMistnosti->setToolTip(m->Name);
+    if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
+        if (QWidget *z = v->Ctl(QStringLiteral("lbZastupce")))
+            z->setVisible(m->JeZastupce());
+    const QString norma = m->Usek()
+        ? QStringLiteral("%1 - %2  ").arg(m->Usek()->Name, NazevNormy(m->Usek()->Norma))
+        : QStringLiteral("místnost není v úseku  ");
+    lbNorma->setText(QFontMetrics(lbNorma->font()).elidedText(norma, Qt::ElideRight, qMax(W, 60)));
+}
+
+bool TProjektVypocty::JdouZobrazitMistnosti() const
+{
+    return m_host.mistnostiPage && pnMistnostXXX->parentWidget() == m_host.mistnostiPage;
+}
+
+QString TProjektVypocty::AktUsek()
+{
+    tUsek *u = Useky()->AktUsek();
+    return u ? u->GUID() : QString();
+}
+
+QString TProjektVypocty::AktMistnost()
+{
+    tMistnost *m = Mistnosti()->AktMistnost();
+    return m ? m->GUID() : QString();
+}
+
+tUsek *TProjektVypocty::UsekJm(const QString &jm)
+{
+    if (tUsek *u = Useky()->UsekByGUID(jm))
+        return u;
+    const int i = m_lbUseky->IndexOfText(jm);
+    if (i >= 0)
+        if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
+            return u;
+    throw Exception(QStringLiteral("Úsek \"%1\" nenalezen!").arg(jm));
+}
+
+tMistnost *TProjektVypocty::MistnostJm(const QString &jm)
+{
+    for (int i = 0; i < m_lbMistnosti->Count(); ++i)
+        if (auto *m = dynamic_cast<tMistnost *>(m_lbMistnosti->Object(i)); m && m->GUID() == jm)
+            return m;
+    const int i = m_lbMistnosti->IndexOfText(jm);
+    if (i >= 0)
+        if (auto *m = dynamic_cast<tMistnost *>(m_lbMistnosti->Object(i)))
+            return m;
+    throw Exception(QStringLiteral("Místnost \"%1\" nenalezena!").arg(jm));
+}
+
+bool TProjektVypocty::GoToMistnost(tMistnost *m)
+{
+    int at = -1;
+    for (int i = 0; i < m_lbMistnosti->Count(); ++i)
+        if (m_lbMistnosti->Object(i) == m)
+            at = i;
+    if (at < 0)
+        return false;
+    if (at != m_lbMistnosti->ItemIndex()) {
+        m_lbMistnosti->SetItemIndex(at);
+        lbMistnostiClick();
+    } else if (!m->Active) {
+        lbMistnostiClick();
+    }
+    UpdateMistnostHeader();
+    return true;
+}
+
+int TProjektVypocty::EditMistnost(tMistnost *m, int typ)
+{
+    if (!GoToMistnost(m))
+        return mrCancel;
+    QWidget *focus = nullptr;
+    if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
+        focus = v->Ctl(QStringLiteral("PlochaM"));
+    T_TempForm f(pnMistnost->window());
+    return f.ShowPanel(QStringLiteral("Úprava místnosti"), pnMistnost, focus, 0, 0, typ);
+}
+
+void TProjektVypocty::UpdateUseky()
+{
+    UpdateNadpisUseku();
+    Mistnosti()->WritePol();
+    if (tUsek *u = Useky()->AktUsek())
+        if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner))
+            v->NaplnMistnostiU();
+    lbUseky->viewport()->update();
+    lbMistnosti->viewport()->update();
+}
+
+void TProjektVypocty::ZmenNormu(int norma)
+{
+    tUsek *u = Useky()->AktUsek();
+    const int stara = m_aktNorma;
+    {
+        EditOffScope off(this);
+        SetAktNorma(norma);
+        if (u && stara != norma && u->Norma != norma) {
+            const QString guid = u->GUID();
+            const int i = Useky()->Index();
+            Useky()->WritePol();
+            Data().WriteInteger(u->Section(), QStringLiteral("Norma"), norma);
+            Useky()->Old = -1;
+            // The rooms of the compartment follow it into the new family.
+            const tLines mistnosti = u->MojeMistnosti();
+            u->Hide();
+            tUsek *novy = AktVypocet(norma)->NewUsek(guid);
+            m_lbUseky->SetObject(i, novy);
+            delete u;
+            for (const tLine &l : mistnosti) {
+                auto *m = dynamic_cast<tMistnost *>(l.obj);
+                if (!m)
+                    continue;
+                const int mi = [&] {
+                    for (int k = 0; k < m_lbMistnosti->Count(); ++k)
+                        if (m_lbMistnosti->Object(k) == m)
+                            return k;
+                    return -1;
+                }();
+                if (mi < 0)
+                    continue;
+                m->Write();
+                Data().WriteInteger(m->Section(), QStringLiteral("Norma"), norma);
+                if (Mistnosti()->Old == mi)
+                    Mistnosti()->Old = -1;
+                m->Hide();
+                const QString mguid = m->GUID();
+                tMistnost *nm = AktVypocet(norma)->NewMistnost(mguid);
+                m_lbMistnosti->SetObject(mi, nm);
+                delete m;
+            }
+            novy->ReadMistnosti();
+            novy->AssignMistnosti();
+            UpdateUseky();
+            m_prevUsek = kZadnyUsek;
+            lbUsekyClick();
+            lbMistnostiClick();
+        }
+    }
+    if (u && Vypocet())
+        if (auto *pc = Vypocet()->Ctl<QTabWidget>(QStringLiteral("pcUseky")); !pc || pc->currentIndex() != T_Vypocet::kRiziko)
+            RunVypocet();
+    wZmena(true);
+}
+
+void TProjektVypocty::SavePC(T_Vypocet *v)
+{
+    if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky")))
+        Data().WriteInteger(kDesktop, QStringLiteral("pcUseky"), pc->currentIndex());
+}
+
+void TProjektVypocty::LoadPC(T_Vypocet *v)
+{
+    if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky"))) {
+        const int i = Data().ReadInteger(kDesktop, QStringLiteral("pcUseky"), 0);
+        if (i >= 0 && i < pc->count() && pc->isTabVisible(i))
+            pc->setCurrentIndex(i);
+    }
+}

@@ -1,0 +1,42 @@
+#include "Pracuji.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+TEST(Pracuji, NestedUsesRestoreTheOuterTexts)
+{
+    ShowOpening(QStringLiteral("/data/a.vdn"));
+    T_Pracuji *w = T_Pracuji::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Otevírám soubor"));
+    EXPECT_TRUE(w->Soubor->text().contains(QStringLiteral("a.vdn")));
+    ShowGenerating(QStringLiteral("/data/b.vdp"));
+    EXPECT_EQ(T_Pracuji::Instance(), w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Generuji protokol"));
+    EXPECT_TRUE(w->Soubor->text().contains(QStringLiteral("b.vdp")));
+    HideWorking();
+    ASSERT_EQ(T_Pracuji::Instance(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Otevírám soubor"));
+    EXPECT_TRUE(w->Soubor->text().contains(QStringLiteral("a.vdn")));
+    HideWorking();
+    EXPECT_EQ(T_Pracuji::Instance(), nullptr);
+    // One more end of use than uses changes nothing.
+    HideWorking();
+    EXPECT_EQ(T_Pracuji::Instance(), nullptr);
+}
+
+TEST(Pracuji, LongFileNameKeepsItsEnd)
+{
+    ShowOpening(QStringLiteral("/velmi/dlouha/cesta/k/souboru/ktera/se/nevejde/do/okna/nikdy/a/nikdy/Projekt.vdn"));
+    T_Pracuji *w = T_Pracuji::Instance();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Soubor->text().startsWith(QStringLiteral("Soubor: ")));
+    EXPECT_TRUE(w->Soubor->text().endsWith(QStringLiteral("Projekt.vdn")));
+    EXPECT_TRUE(w->Soubor->text().contains(QChar(0x2026)));
+    w->HintInfo(QStringLiteral("Zpracovávám 1. úsek z 3"));
+    EXPECT_EQ(w->Info->text(), QStringLiteral("Zpracovávám 1. úsek z 3"));
+    HideWorking();
+}

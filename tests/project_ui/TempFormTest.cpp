@@ -1,0 +1,126 @@
+#include "ShowDialog.h"
+#include "TempForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Presses the named button of the modal window once it shows.
+void pressLater(const QString &button)
+{
+    QTimer::singleShot(50, [button] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m)
+            return;
+        if (button == QLatin1String("Escape"))
+            QMetaObject::invokeMethod(m, "reject");
+        else if (auto *b = m->findChild<QPushButton *>(button))
+            b->click();
+    });
+}
+
+} // namespace
+
+TEST(TempForm, ButtonsByBitsAndThePanelGoesBackToItsPlace)
+{
+    QWidget owner;
+    auto *l = new QVBoxLayout(&owner);
+    auto *first = new QLineEdit(&owner);
+    auto *panel = new QWidget(&owner);
+    panel->setObjectName("pnPanel");
+    auto *last = new QLineEdit(&owner);
+    l->addWidget(first);
+    l->addWidget(panel);
+    l->addWidget(last);
+
+    struct Case
+    {
+        int btn;
+        const char *press;
+        int result;
+        bool ok, cancel, dalsi, zavrit;
+    };
+    const Case cases[] = {
+        {T_TempForm::kOk | T_TempForm::kStorno | T_TempForm::kDalsi, "btDalsi", mrRetry, true, true, true, false},
+        {T_TempForm::kOk | T_TempForm::kStorno, "OkBtn", mrOk, true, true, false, false},
+        {T_TempForm::kOk | T_TempForm::kStorno, "CancelBtn", mrCancel, true, true, false, false},
+        {T_TempForm::kJenZavrit, "btClose", mrIgnore, false, false, false, true},
+        {T_TempForm::kOk | T_TempForm::kStorno, "Escape", mrCancel, true, true, false, false},
+    };
+    for (const Case &c : cases) {
+        T_TempForm f;
+        bool ok = false, cancel = false, dalsi = false, zavrit = false;
+        QTimer::singleShot(20, [&] {
+            ok = f.OkBtn->isVisible();
+            cancel = f.CancelBtn->isVisible();
+            dalsi = f.btDalsi->isVisible();
+            zavrit = f.btClose->isVisible();
+        });
+        pressLater(QString::fromLatin1(c.press));
+        EXPECT_EQ(f.ShowPanel("Úprava", panel, nullptr, 0, 0, c.btn), c.result) << c.press;
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(cancel, c.cancel);
+        EXPECT_EQ(dalsi, c.dalsi);
+        EXPECT_EQ(zavrit, c.zavrit);
+        EXPECT_EQ(panel->parentWidget(), &owner);
+        EXPECT_EQ(l->indexOf(panel), 1);
+    }
+}
+
+TEST(TempForm, TwoWindowsOfOnePanelNameAreNumbered)
+{
+    QWidget pa, pb;
+    new QVBoxLayout(&pa);
+    new QVBoxLayout(&pb);
+    auto *a = new QWidget(&pa);
+    auto *b = new QWidget(&pb);
+    a->setObjectName("pnX");
+    b->setObjectName("pnX");
+    QStringList names;
+    ShowTempPanel("A", a, nullptr, 0, 0, [] {});
+    ShowTempPanel("B", b, nullptr, 0, 0, [] {});
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName().startsWith("TempForm_"))
+            names << t->objectName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"TempForm_pnX", "TempForm_pnX_1"}));
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName().startsWith("TempForm_"))
+            t->close();
+    EXPECT_EQ(a->parentWidget(), &pa);
+    EXPECT_EQ(b->parentWidget(), &pb);
+}
+
+TEST(TempForm, EnterMovesOnUnlessOnTheDefaultButton)
+{
+    QWidget owner;
+    new QVBoxLayout(&owner);
+    auto *panel = new QWidget(&owner);
+    auto *pl = new QVBoxLayout(panel);
+    auto *e1 = new QLineEdit(panel);
+    auto *e2 = new QLineEdit(panel);
+    pl->addWidget(e1);
+    pl->addWidget(e2);
+    owner.layout()->addWidget(panel);
+    T_TempForm f;
+    QWidget *afterEnter = nullptr;
+    QTimer::singleShot(50, [&] {
+        e1->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&f, &enter);
+        afterEnter = f.focusWidget();
+        f.OkBtn->setFocus();
+        QKeyEvent enter2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&f, &enter2);
+    });
+    QTimer::singleShot(2000, &f, [&f] { f.done(mrAbort); });
+    EXPECT_EQ(f.ShowPanel("X", panel, e1, 0, 0, T_TempForm::kOk | T_TempForm::kStorno), mrOk);
+    EXPECT_EQ(afterEnter, e2);
+}

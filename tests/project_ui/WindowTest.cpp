@@ -1,0 +1,549 @@
+#include "ControlBinding.h"
+#include "DialogPrompt.h"
+#include "EditNew.h"
+#include "Errors.h"
+#include "PanelHost.h"
+#include "ProjectPages.h"
+#include "RadioGroup.h"
+#include "ShowDialog.h"
+#include "TestMain.h"
+#include "Vypocet.h"
+#include "items/Budova.h"
+#include "items/Mistnost.h"
+#include "items/ModelStartup.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+#include "items/Seznam.h"
+#include "usek/Usek.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRoom = QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000001}\\");
+const QString kUsek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+
+struct Asked
+{
+    QString caption, text;
+};
+
+// A project window's compartment and room pages over a fixture, with the
+// questions answered by the test.
+class Okno : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadModelData();
+        s_02 = std::make_unique<T_Tabulky02>();
+        s_04 = std::make_unique<T_Tabulky04>();
+    }
+    static void TearDownTestSuite()
+    {
+        s_02.reset();
+        s_04.reset();
+    }
+    static inline std::unique_ptr<T_Tabulky02> s_02;
+    static inline std::unique_ptr<T_Tabulky04> s_04;
+
+    void SetUp() override
+    {
+        SetControlBinder(&TControlBinder::instance());
+        SetPrompt(&TDialogPrompt::instance());
+        TDialogPrompt::instance().Ask = [this](const QString &caption, const QString &text, unsigned) {
+            asked.append({caption, text});
+            return answer;
+        };
+        TDialogPrompt::instance().Input = [this](const QString &, const QString &, QString &name) {
+            if (names.isEmpty())
+                return false;
+            name = names.takeFirst();
+            return true;
+        };
+    }
+
+    void TearDown() override
+    {
+        p.reset();
+        delete root;
+        SetPrompt(nullptr);
+    }
+
+    void open(const QString &fixture, const std::function<void(tDataFile &)> &change = {})
+    {
+        if (!fixture.isEmpty())
+            data = tDataFile::CreateFromFile(testDataPath(fixture));
+        if (change)
+            change(data);
+        root = new QWidget;
+        auto *l = new QVBoxLayout(root);
+        area = new QWidget;
+        area->setObjectName(QStringLiteral("pnUseky"));
+        l->addWidget(area);
+        ProjektOknoHost h;
+        h.data = &data;
+        h.usekyArea = area;
+        h.zmena = [this] { ++zmeny; };
+        h.vysledek = [this](bool ok, const QString &text) { vysledky.append({ok, text}); };
+        p = std::make_unique<TProjektVypocty>(h);
+        p->ReadData();
+        root->resize(1200, 800);
+    }
+
+    T_Vypocet *v() { return p->Vypocet(); }
+
+    // Clicks the named buttons of the modal windows as they come.
+    void clickInModals(QStringList buttons)
+    {
+        auto *t = new QTimer(root);
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, t, [t, buttons]() mutable {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || buttons.isEmpty())
+                return;
+            if (auto *b = m->findChild<QPushButton *>(buttons.first())) {
+                buttons.removeFirst();
+                b->click();
+            }
+            if (buttons.isEmpty())
+                t->stop();
+        });
+        t->start();
+    }
+    template<class T = QWidget> T *ctl(const char *name) { return v()->Ctl<T>(QLatin1String(name)); }
+
+    tDataFile data;
+    QWidget *root = nullptr;
+    QWidget *area = nullptr;
+    std::unique_ptr<TProjektVypocty> p;
+    int zmeny = 0;
+    QList<QPair<bool, QString>> vysledky;
+    QList<Asked> asked;
+    int answer = mrYes;
+    QStringList names;
+};
+
+} // namespace
+
+TEST_F(Okno, OpensTheProjectAndLendsTheInputPanels)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    ASSERT_EQ(p->lbUseky->count(), 1);
+    EXPECT_EQ(p->AktUsek(), QStringLiteral("{B0000000-0000-4000-8000-000000000001}"));
+    EXPECT_EQ(static_cast<QWidget *>(v()->pnZadani())->parentWidget(), p->pnUsek);
+    EXPECT_EQ(static_cast<QWidget *>(v()->sxMistnost())->parentWidget(), p->pnMistnost);
+    // A project of one family never makes the other's window.
+    EXPECT_FALSE(p->HasVypocet(4));
+    EXPECT_EQ(ctl<TEditN>("PNM")->GetFloat(), 40.0);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
+    EXPECT_EQ(zmeny, 0);
+}
+
+TEST_F(Okno, PanelsAlwaysReturnToTheirOwner)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    QPointer<QWidget> panel = static_cast<QWidget *>(v()->pnZadani());
+    QPointer<T_Vypocet> okno = v();
+    // The host goes: the panel survives in its window.
+    delete p->pnUsek;
+    ASSERT_FALSE(panel.isNull());
+    EXPECT_EQ(panel->parentWidget(), okno->Ctl(QStringLiteral("tsUseky")));
+    // Lent again, and now the window goes: the host holds nothing of it.
+    auto *host = new TPanelHost(root);
+    TControlBinder::instance().ShowIn(panel, host);
+    EXPECT_EQ(panel->parentWidget(), host);
+    p.reset();
+    EXPECT_TRUE(okno.isNull());
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_TRUE(host->findChildren<QWidget *>().isEmpty());
+}
+
+TEST_F(Okno, TypedInputMarksTheChangeAndIsWrittenWithItsType)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    auto *pnm = ctl<TEditN>("PNM");
+    pnm->clear();
+    QTest::keyClicks(pnm, QStringLiteral("55,5"));
+    EXPECT_GT(zmeny, 0);
+    EXPECT_TRUE(p->TimerVypoctu.isActive());
+    p->Mistnosti()->WritePol();
+    EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom, QStringLiteral("PNM"), 0), 55.5);
+    EXPECT_EQ(data.ReadString(kRoom, QStringLiteral("PNM.type")), QStringLiteral("1"));
+    ctl<TEditN>("PodlUsekM")->SetInteger(2);
+    p->Mistnosti()->WritePol();
+    EXPECT_EQ(data.ReadString(kRoom, QStringLiteral("PodlUsekM.type")), QStringLiteral("2"));
+}
+
+TEST_F(Okno, HintOfATag444InputIsStoredWithIt)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    ctl<TEditN>("PNM")->SetHint(QStringLiteral("Zadaná hodnota|Hodnota musí být větší nebo rovna 0"));
+    ctl<TEditN>("PlochaM")->SetHint(QStringLiteral("Něco"));
+    p->Mistnosti()->WritePol();
+    EXPECT_TRUE(data.ReadString(kRoom, QStringLiteral("Hint PNM")).startsWith(QStringLiteral("Zadaná hodnota")));
+    EXPECT_TRUE(data.ReadString(kRoom, QStringLiteral("Hint PlochaM")).isEmpty());
+}
+
+TEST_F(Okno, EachFamilyResetsToItsOwnDefaults)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    T_Vypocet *v02 = p->AktVypocet(2);
+    T_Vypocet *v04 = p->AktVypocet(4);
+    ASSERT_NE(v02, v04);
+    // The same control, different defaults: "skupina II" in the 0802 family.
+    auto reset = [this](T_Vypocet *w) {
+        auto *g = w->Ctl<TRadioGroup>(QStringLiteral("Skupina34"));
+        g->SetItemIndex(3);
+        TControlBinder::instance().WorkControlsEx(data, dwImplic, w->pnZadani(), kUsek);
+        return g->ItemIndex();
+    };
+    EXPECT_EQ(reset(v02), 2);
+    EXPECT_EQ(reset(v04), 0);
+    auto *kp1 = v04->Ctl<TEditN>(QStringLiteral("KP1M"));
+    kp1->SetFloat(0.3);
+    TControlBinder::instance().WorkControlsEx(data, dwImplic, v04->sxMistnost(), kRoom);
+    EXPECT_DOUBLE_EQ(kp1->GetFloat(), 0.9);
+    EXPECT_EQ(v02->Ctl(QStringLiteral("KP1M")), nullptr);
+}
+
+TEST_F(Okno, ReadingACheckBoxRunsItsHandler)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), [](tDataFile &d) {
+        d.WriteFloat(kRoom, QStringLiteral("PlochaM"), 400);
+        d.WriteBool(kRoom, QStringLiteral("HPodlahM"), true);
+        d.WriteBool(kRoom, QStringLiteral("HOkenM"), true);
+    });
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("StalePsM")->GetFloat(), 8.0);
+    // Reading marks nothing changed.
+    EXPECT_EQ(zmeny, 0);
+}
+
+TEST_F(Okno, BuildingFixesAnInputAndUnbindsIt)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    const QString budova = p->Projekt().Budovy().first()->Section();
+    data.WriteBool(budova, QStringLiteral("UzPodlU"), true);
+    data.WriteInteger(budova, QStringLiteral("UzPodl"), 4);
+    auto *uz = ctl<TEditN>("UzPodlU");
+    v()->NastavPodleObjektu(QStringLiteral("UzPodl"), uz);
+    EXPECT_TRUE(uz->isReadOnly());
+    EXPECT_EQ(uz->GetInteger(), 4);
+    EXPECT_EQ(ControlTag(uz), -1);
+    EXPECT_EQ(data.ReadInteger(kUsek, QStringLiteral("UzPodlU"), 0), 4);
+    data.WriteBool(budova, QStringLiteral("UzPodlU"), false);
+    v()->NastavPodleObjektu(QStringLiteral("UzPodl"), uz);
+    EXPECT_FALSE(uz->isReadOnly());
+    EXPECT_EQ(ControlTag(uz), 0);
+}
+
+TEST_F(Okno, StandardCodeChoosesTheWindow)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    const QList<QPair<int, int>> cases{{2, 2}, {33, 2}, {35, 2}, {342, 2}, {4, 4}, {42, 4}, {45, 4}, {344, 4}};
+    for (const auto &[code, family] : cases) {
+        T_Vypocet *w = p->AktVypocet(code);
+        EXPECT_EQ(w->MainNorma(), family) << code;
+        EXPECT_EQ(w->Norma(), code);
+    }
+    EXPECT_TRUE(asked.isEmpty());
+    T_Vypocet *w = p->AktVypocet(7);
+    EXPECT_EQ(w->MainNorma(), 2);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Pozor"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("Neznámá norma (7)?\?!\rBude použito ČSN 73 0802!"));
+}
+
+TEST_F(Okno, UnknownCodeOfAnItemIsReportedAndReplaced)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"),
+         [](tDataFile &d) { d.WriteInteger(kRoom, QStringLiteral("Norma"), 7); });
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("V položce \"{A0000000-0000-4000-8000-000000000001}\" se vyskytla "
+                                            "neznámá (7) norma!\r\rPoložce bude přiřazena ČSN 73 0802 !"));
+    EXPECT_EQ(data.ReadInteger(kRoom, QStringLiteral("Norma"), 0), 2);
+}
+
+TEST_F(Okno, Panel0834ShowsForItsCodesOnly)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    for (int code : {342, 2, 33, 344, 4}) {
+        T_Vypocet *w = p->AktVypocet(code);
+        EXPECT_EQ(!w->Ctl(QStringLiteral("pn34"))->isHidden(), code == 342 || code == 344) << code;
+    }
+}
+
+TEST_F(Okno, ChangeOfStandardKeepsTheCompartmentAndItsRooms)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    const QString guid = p->AktUsek();
+    const QString room = p->Mistnosti()->rMistnost(0)->GUID();
+    p->ZmenNormu(4);
+    tUsek *u = p->Useky()->AktUsek();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->GUID(), guid);
+    EXPECT_EQ(u->Norma, 4);
+    EXPECT_EQ(dynamic_cast<T_Vypocet *>(u->Owner)->MainNorma(), 4);
+    EXPECT_EQ(data.ReadInteger(kUsek, QStringLiteral("Norma"), 0), 4);
+    EXPECT_EQ(p->Mistnosti()->rMistnost(0)->GUID(), room);
+    EXPECT_EQ(dynamic_cast<T_Vypocet *>(p->Mistnosti()->rMistnost(0)->Owner)->MainNorma(), 4);
+    EXPECT_EQ(u->PocMistnosti(), 1);
+    EXPECT_EQ(static_cast<QWidget *>(p->AktVypocet(4)->pnZadani())->parentWidget(), p->pnUsek);
+    EXPECT_NE(static_cast<QWidget *>(p->AktVypocet(2)->pnZadani())->parentWidget(), p->pnUsek);
+    EXPECT_GT(zmeny, 0);
+}
+
+TEST_F(Okno, NewCompartmentAndRoomAreCreatedAndShown)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << QStringLiteral("Sklad") << QStringLiteral("Regál");
+    p->NewUsek(4);
+    ASSERT_EQ(p->lbUseky->count(), 2);
+    tUsek *u = p->Useky()->AktUsek();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Name, QStringLiteral("Sklad"));
+    EXPECT_EQ(u->Norma, 4);
+    EXPECT_EQ(p->pnNUseku->text().trimmed(), u->VisibleName());
+    clickInModals({QStringLiteral("OkBtn")});
+    v()->novaMistnost();
+    ASSERT_EQ(u->PocMistnosti(), 1);
+    EXPECT_EQ(u->rMistnostI(0)->Name, QStringLiteral("Regál"));
+    EXPECT_EQ(p->lbMistnosti->count(), 2);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
+    EXPECT_EQ(p->Mistnosti()->AktMistnost(), u->rMistnostI(0));
+    // A cancelled name creates nothing.
+    p->NewUsek(2);
+    EXPECT_EQ(p->lbUseky->count(), 2);
+}
+
+TEST_F(Okno, DeletingAnItemAsksFirst)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    answer = mrNo;
+    EXPECT_FALSE(p->Useky()->ErasePol());
+    EXPECT_EQ(p->lbUseky->count(), 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Pozor"));
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Opravdu chcete vymazat \"Kancelář\"")));
+    answer = mrYes;
+    EXPECT_TRUE(p->Useky()->ErasePol());
+    EXPECT_EQ(p->lbUseky->count(), 0);
+}
+
+TEST_F(Okno, PreviousStateIsTakenOrCleared)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << QStringLiteral("Původní") << QStringLiteral("Nový");
+    p->NewUsek(342);
+    const QString puvodni = p->AktUsek();
+    // The 0802 family starts a compartment in "skupina II"; this one is the
+    // original state.
+    ctl<TRadioGroup>("Skupina34")->SetItemIndex(0);
+    p->Useky()->WritePol();
+    // No other compartment of the code in its original state.
+    auto *edit = ctl<TEditN>("PredchoziStav");
+    v()->predchoziStav();
+    EXPECT_EQ(edit->text(), QStringLiteral("(nezadáno)"));
+    p->NewUsek(342);
+    tUsek *novy = p->Useky()->AktUsek();
+    ASSERT_NE(novy->GUID(), puvodni);
+    ctl<TRadioGroup>("Skupina34")->SetItemIndex(1);
+    v()->skupina34(true);
+    EXPECT_EQ(edit->text(), QStringLiteral("Původní"));
+    EXPECT_EQ(novy->ReadStr(QStringLiteral("PredchoziStav.GUID"), QString()), QStringLiteral("Původní\t") + puvodni);
+    EXPECT_FALSE(ctl("pnNevim")->isHidden());
+    EXPECT_TRUE(ctl("pnOsob")->isHidden());
+}
+
+TEST_F(Okno, CompartmentIsComputedOnAWorkerAndItsResultShown)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    QSignalSpy spy(p.get(), &TProjektVypocty::VypocetHotov);
+    p->RunVypocet();
+    ASSERT_TRUE(spy.wait(20000));
+    ASSERT_FALSE(vysledky.isEmpty());
+    EXPECT_TRUE(vysledky.last().first) << qPrintable(vysledky.last().second);
+    EXPECT_FALSE(vysledky.last().second.isEmpty());
+}
+
+TEST_F(Okno, WrittenProjectReadsBackWithItsNewItems)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << QStringLiteral("Sklad") << QStringLiteral("Regál");
+    p->NewUsek(4);
+    clickInModals({QStringLiteral("OkBtn")});
+    v()->novaMistnost();
+    ctl<TEditN>("PNM")->SetFloat(33);
+    p->WriteData();
+    QStringList lines;
+    data.SaveTo(lines);
+    p.reset();
+    delete root;
+    root = nullptr;
+    open(QString(), [&lines](tDataFile &d) { d = tDataFile::CreateFrom(lines); });
+    ASSERT_EQ(p->lbUseky->count(), 2);
+    tUsek *sklad = p->UsekJm(QStringLiteral("Sklad"));
+    EXPECT_EQ(sklad->Norma, 4);
+    ASSERT_EQ(sklad->PocMistnosti(), 1);
+    EXPECT_DOUBLE_EQ(data.ReadFloat(sklad->rMistnostI(0)->Section(), QStringLiteral("PNM"), 0), 33);
+    EXPECT_THROW(p->UsekJm(QStringLiteral("Neni")), Exception);
+}
+
+TEST_F(Okno, NewRoomsWithDalsiAreKeptAndTheCancelledOneIsDeleted)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << "R1" << "R2" << "R3" << "R4";
+    const int predtim = p->lbMistnosti->count();
+    clickInModals({"btDalsi", "btDalsi", "btDalsi", "CancelBtn"});
+    v()->novaMistnost();
+    tUsek *u = p->Useky()->AktUsek();
+    QStringList mistnosti;
+    for (int i = 0; i < u->PocMistnosti(); ++i)
+        mistnosti << u->rMistnostI(i)->Name;
+    EXPECT_EQ(mistnosti, (QStringList{"Kancelář", "R1", "R2", "R3"}));
+    EXPECT_EQ(p->lbMistnosti->count(), predtim + 3);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 4);
+    // The room editor is back in its place.
+    auto *sc = qobject_cast<QScrollArea *>(p->pnMistnost->parentWidget()->parentWidget());
+    ASSERT_NE(sc, nullptr);
+    EXPECT_EQ(sc->widget(), p->pnMistnost);
+    EXPECT_EQ(static_cast<QWidget *>(v()->sxMistnost())->parentWidget(), p->pnMistnost);
+}
+
+TEST_F(Okno, DeletingARoomOfTheCompartmentSelectsItsNeighbour)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << "R1" << "R2";
+    clickInModals({"btDalsi", "OkBtn"});
+    v()->novaMistnost();
+    tUsek *u = p->Useky()->AktUsek();
+    ASSERT_EQ(u->PocMistnosti(), 3);
+    // The middle one goes; the one behind it takes its place.
+    v()->MistnostiUBox().SetItemIndex(1);
+    answer = mrNo;
+    v()->smazMistnost();
+    EXPECT_EQ(u->PocMistnosti(), 3);
+    answer = mrYes;
+    v()->smazMistnost();
+    ASSERT_EQ(u->PocMistnosti(), 2);
+    EXPECT_EQ(v()->MistnostiUBox().ItemIndex(), 1);
+    ASSERT_NE(v()->AktMistnost(), nullptr);
+    EXPECT_EQ(v()->AktMistnost()->Name, QStringLiteral("R2"));
+    EXPECT_EQ(p->Mistnosti()->AktMistnost(), v()->AktMistnost());
+    // The last two: no selection is left once the list is empty.
+    v()->smazMistnost();
+    v()->smazMistnost();
+    EXPECT_EQ(u->PocMistnosti(), 0);
+    EXPECT_EQ(v()->MistnostiUBox().ItemIndex(), -1);
+}
+
+TEST_F(Okno, DeletingTheCompartmentAsksAndClearsItsHeader)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    answer = mrNo;
+    p->DeleteUsek();
+    EXPECT_EQ(p->lbUseky->count(), 1);
+    answer = mrYes;
+    p->DeleteUsek();
+    EXPECT_EQ(p->lbUseky->count(), 0);
+    EXPECT_TRUE(p->pnNUseku->text().isEmpty());
+    EXPECT_GT(zmeny, 0);
+}
+
+TEST_F(Okno, ResultPanelShowsTheShortResultOrTheError)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    QLabel panel;
+    v()->ZobrazVysledek(&panel, nullptr);
+    EXPECT_TRUE(panel.text().isEmpty());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(0, 128, 128));
+    names << QStringLiteral("Prázdný");
+    p->NewUsek(2);
+    v()->ZobrazVysledek(&panel, p->Useky()->AktUsek());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_TRUE(panel.text().startsWith(QStringLiteral("  \"Počet místností\""))) << qPrintable(panel.text());
+    p->lbUseky->setCurrentRow(0);
+    v()->ZobrazVysledek(&panel, p->Useky()->AktUsek());
+    EXPECT_EQ(panel.palette().color(QPalette::Window), QColor(0, 128, 128));
+    EXPECT_TRUE(panel.text().startsWith(QStringLiteral("  ")));
+}
+
+TEST(OnOff, ShowsTheChildrenOfTheTagButNeverTouchesRadioButtons)
+{
+    QWidget pn;
+    auto child = [&pn](int tag, bool radio = false) {
+        QWidget *w = radio ? static_cast<QWidget *>(new QRadioButton(&pn)) : new QWidget(&pn);
+        SetControlTag(w, tag);
+        w->setVisible(!radio);
+        return w;
+    };
+    QWidget *vzdy = child(0), *tri = child(3), *pet = child(5), *radio = child(5, true);
+    T_Vypocet::OnOff(&pn, 3);
+    EXPECT_FALSE(vzdy->isHidden());
+    EXPECT_FALSE(tri->isHidden());
+    EXPECT_TRUE(pet->isHidden());
+    EXPECT_TRUE(radio->isHidden());
+}
+
+TEST_F(Okno, RoomRenamedInTheCompartmentListIsRenamedInTheProject)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    v()->MistnostiUBox().SetItemIndex(0);
+    v()->MistnostiUBox().SetText(0, QStringLiteral("Sekretariát"));
+    v()->prejmenujMistnost();
+    tMistnost *m = p->Mistnosti()->rMistnost(0);
+    EXPECT_EQ(m->Name, QStringLiteral("Sekretariát"));
+    EXPECT_EQ(p->lbMistnosti->item(0)->text(), QStringLiteral("Sekretariát"));
+    EXPECT_EQ(data.ReadString(kRoom, QStringLiteral("Name")), QStringLiteral("Sekretariát"));
+    EXPECT_GT(zmeny, 0);
+}
+
+TEST_F(Okno, RoomLeavesTheCompartmentButStaysInTheProject)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    v()->MistnostiUBox().SetItemIndex(0);
+    answer = mrNo;
+    v()->vyraditMistnost();
+    EXPECT_EQ(p->Useky()->AktUsek()->PocMistnosti(), 1);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Opravdu chcete vyřadit místnost \"Kancelář\" z PU \"Kancelář\""));
+    answer = mrYes;
+    v()->vyraditMistnost();
+    EXPECT_EQ(p->Useky()->AktUsek()->PocMistnosti(), 0);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 0);
+    ASSERT_EQ(p->lbMistnosti->count(), 1);
+    EXPECT_EQ(p->Mistnosti()->rMistnost(0)->Usek(), nullptr);
+    // And joins it again from the list of rooms without a compartment.
+    auto *pridat = ctl("MistnostiU")->findChild<QMenu *>(QStringLiteral("mnPridatMistnost"));
+    ASSERT_NE(pridat, nullptr);
+    emit pridat->aboutToShow();
+    ASSERT_EQ(pridat->actions().size(), 2);
+    EXPECT_EQ(pridat->actions()[1]->text(), QStringLiteral("Kancelář"));
+    pridat->actions()[1]->trigger();
+    EXPECT_EQ(p->Useky()->AktUsek()->PocMistnosti(), 1);
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
+}
+
+TEST_F(Okno, ProjectOfTheOtherFamilyNeverMakesThe0802Window)
+{
+    open(QStringLiteral("vdcalc/04/vyroba.vdn"));
+    ASSERT_GT(p->lbUseky->count(), 0);
+    EXPECT_TRUE(p->HasVypocet(4));
+    EXPECT_FALSE(p->HasVypocet(2));
+    EXPECT_EQ(v()->MainNorma(), 4);
+    QSignalSpy spy(p.get(), &TProjektVypocty::VypocetHotov);
+    p->RunVypocet();
+    ASSERT_TRUE(spy.wait(20000));
+    EXPECT_FALSE(p->HasVypocet(2));
+}
