@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ItemList.h"
+#include "RichStyles.h"
 
 #include <QString>
 #include <QTextFormat>
@@ -9,8 +10,10 @@
 // table of contents anchors its entries on tagged headings and recognises its
 // own items by their tags. A label keeps its tag in its label fields; any
 // other item keeps it as a property of its characters.
+// The property is the layer's run tag, so the native format keeps the tags and
+// a report saved and opened again still finds its contents and anchors.
 namespace ItemTagProperty {
-enum : int { Tag = QTextFormat::UserProperty + 0x100 };
+enum : int { Tag = RichProperty::RunTag };
 }
 
 QString ItemTag(const ItemList &list, int i);

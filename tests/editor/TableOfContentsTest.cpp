@@ -1,5 +1,6 @@
 #include "EditorObsahu.h"
 #include "ItemTags.h"
+#include "NativeFormat.h"
 #include "PagedLookup.h"
 #include "Packing.h"
 #include "QtPrinters.h"
@@ -265,4 +266,24 @@ TEST(TableOfContents, PagesComeFromTheLaidOutReport)
     GenerujObsah(r.doc, 9, &pages, 0);
     EXPECT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "1", "¶Požární úseky", "\t", "2",
                                                "¶Závěr", "\t", "3"}));
+}
+
+TEST(TableOfContents, AReportSavedAndOpenedAgainRenumbersItsContents)
+{
+    // The contents and the headings' anchors are found by their tags, so the
+    // tags must survive the document's own file format.
+    Report r(kBody);
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    const QStringList generated = r.dump();
+
+    RichDocument reopened;
+    ASSERT_EQ(NativeFormat::Load(reopened, NativeFormat::Save(r.doc)), LoadStatus::Ok);
+    pages.pages = {{"Úvod", 4}, {"Požární", 6}, {"Závěr", 8}};
+    GenerujObsah(reopened, 9, &pages, 0);
+    const QStringList dump = DumpPart(reopened);
+    EXPECT_EQ(dump.size(), generated.size()) << "renumbered, not a second contents";
+    EXPECT_EQ(dump.mid(0, 9), (QStringList{"¶Úvod", "\t", "4", "¶Požární úseky", "\t", "6",
+                                           "¶Závěr", "\t", "8"}));
 }
