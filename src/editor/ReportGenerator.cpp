@@ -390,49 +390,10 @@ void removeRange(QTextDocument *d, int from, int to)
     c.removeSelectedText();
 }
 
-// Removes items from..to; when they were whole paragraphs the paragraphs go
-// too. (The list's own deletion must not be used after a table: emptying the
-// last paragraph behind one takes the whole part with it.)
-void deleteItems(ItemList &list, int from, int to)
-{
-    const int n = list.count();
-    from = qMax(0, from);
-    to = qMin(to, n - 1);
-    if (from > to)
-        return;
-    const RichItem first = list.item(from);
-    const bool wholeParagraphs = first.startsParagraph && (to + 1 == n || list.item(to + 1).startsParagraph);
-    int start = first.start;
-    if (first.lineBreak && !first.startsParagraph)
-        --start;
-    QTextDocument *d = list.textDocument();
-    removeRange(d, start, list.item(to).end);
-    if (!wholeParagraphs)
-        return;
-    const QTextBlock b = d->findBlock(start);
-    if (!b.isValid() || b.length() != 1)
-        return;
-    QTextCursor c(d);
-    if (b.position() > 0 && d->characterAt(b.position() - 1) == QChar::ParagraphSeparator) {
-        c.setPosition(b.position() - 1);
-        c.setPosition(b.position(), QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-    } else if (d->characterAt(b.position()) == QChar::ParagraphSeparator && b.next().isValid()
-               && b.next().position() == b.position() + 1) {
-        // First paragraph of its frame: the next one takes its place and keeps its look.
-        const QTextBlockFormat keep = b.next().blockFormat();
-        c.setPosition(b.position());
-        c.setPosition(b.position() + 1, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        c.setBlockFormat(keep);
-    }
-    // Else the empty paragraph stands between a table and the end of its
-    // frame, where the text engine needs one anyway.
-}
 
 void deleteItem(ItemList &list, int i)
 {
-    deleteItems(list, i, i);
+    list.deleteItems(i, i);
 }
 
 // Deletes a label so that what follows keeps its place on the page: it takes
@@ -746,7 +707,7 @@ void tReportGenerator::generateItems(ItemList &list, int i, const Context &ctx)
                 const QPair<int, int> pair = FindSectionPair(list, i);
                 if (pair.first < 0)
                     fail(GenerateMessage::NotClosed, label.name);
-                deleteItems(list, pair.first, pair.second);
+                list.deleteItems(pair.first, pair.second);
                 i = qMin(i, pair.first);
             }
             continue;
@@ -787,7 +748,7 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
     } // the child section is released here, its generation done
 
     QTextCursor at = cursorAt(list, b);
-    deleteItems(list, b, e);
+    list.deleteItems(b, e);
     int end = at.position();
     if (any) {
         const Piece p = pieceFor(doc, result, RichPart::Body);

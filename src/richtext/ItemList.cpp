@@ -303,6 +303,12 @@ void ItemList::removeEmptyParagraphAt(int position)
     } else if (d->characterAt(b.position()) == QChar::ParagraphSeparator) {
         // First paragraph of its frame: the next one takes its place and keeps its look.
         const QTextBlock next = b.next();
+        // The last paragraph of a frame (the one a document always keeps
+        // after a table) has no successor to take its place, and one that a
+        // table follows directly cannot give way to the table's first cell:
+        // the text engine needs both, so they stay.
+        if (!next.isValid() || next.position() != b.position() + 1)
+            return;
         const QTextBlockFormat keep = next.blockFormat();
         c.setPosition(b.position());
         c.setPosition(next.position(), QTextCursor::KeepAnchor);

@@ -128,6 +128,25 @@ TEST(ItemList, DeletingKeepsOrRemovesParagraphs)
     }
 }
 
+TEST(ItemList, DeletingTheLastItemAfterATableKeepsTheRest)
+{
+    // The paragraph after a table is the last of the document and has no
+    // successor to take its place: deleting its only item must not reach back
+    // over the table to the start.
+    RichDocument doc;
+    QTextCursor cur(doc.body());
+    doc.insertText(cur, "a", 0);
+    doc.insertTable(cur, 1, 1, TableLook());
+    cur.movePosition(QTextCursor::End);
+    doc.insertText(cur, "z", 0);
+    ItemList list(doc, RichPart::Body);
+    ASSERT_EQ(describe(list), (QStringList{"text:a ¶", "table ¶", "text:z ¶"}));
+    list.deleteItems(2, 2);
+    const QStringList left = describe(ItemList(doc, RichPart::Body));
+    ASSERT_GE(left.size(), 2);
+    EXPECT_EQ(left.mid(0, 2), (QStringList{"text:a ¶", "table ¶"}));
+}
+
 TEST(ItemList, ReplacingKeepsTheParagraphBoundariesAround)
 {
     RichDocument part;
