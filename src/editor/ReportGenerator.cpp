@@ -390,7 +390,6 @@ void removeRange(QTextDocument *d, int from, int to)
     c.removeSelectedText();
 }
 
-
 void deleteItem(ItemList &list, int i)
 {
     list.deleteItems(i, i);
