@@ -1,5 +1,7 @@
 #include "SyncProtocol.h"
 
+#include <QSqlError>
+
 #include <QCborArray>
 #include <QCborStreamReader>
 #include <QDateTime>
@@ -211,6 +213,36 @@ QCborArray WriteIds(const QList<qint64> &ids)
     for (qint64 id : ids)
         a.append(id);
     return a;
+}
+
+QString Quoted(const QString &name)
+{
+    return u'[' + name + u']';
+}
+
+QString Placeholders(qsizetype n)
+{
+    QStringList p;
+    for (qsizetype i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(u',');
+}
+
+QString ReferenceColumn(const QString &table)
+{
+    if (table == QLatin1String("KratkePopisy"))
+        return QStringLiteral("KratkyPopis");
+    if (table == QLatin1String("Popisy"))
+        return QStringLiteral("DlouhyPopis");
+    if (table == QLatin1String("Vyrobci"))
+        return QStringLiteral("Vyrobce");
+    return {};
+}
+
+QString SqlErrorText(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 } // namespace Sync

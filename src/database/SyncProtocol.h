@@ -8,6 +8,7 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborValue>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,5 +91,17 @@ QCborMap ErrorAnswer(const QString &message);
 // A list of 64-bit keys from a message; false when any element is no integer.
 bool ReadIds(const QCborValue &v, QList<qint64> &ids);
 QCborArray WriteIds(const QList<qint64> &ids);
+
+// Both sides build their statements from the allowed tables and columns only,
+// never from a name a message carries; these are the pieces they share.
+// A table or column name in brackets.
+QString Quoted(const QString &name);
+// "?,?,…" for n bound values.
+QString Placeholders(qsizetype n);
+// The column of Konstrukce that points to a row of a catalogue table; empty for
+// tables no construction points to.
+QString ReferenceColumn(const QString &table);
+// The error a statement met, as the database words it.
+QString SqlErrorText(const QSqlQuery &q);
 
 } // namespace Sync

@@ -19,36 +19,6 @@ namespace {
 
 constexpr int kChunk = 400;
 
-QString quoted(const QString &name)
-{
-    return u'[' + name + u']';
-}
-
-QString sqlError(const QSqlQuery &q)
-{
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
-QString placeholders(qsizetype n)
-{
-    QStringList p;
-    for (qsizetype i = 0; i < n; ++i)
-        p << QStringLiteral("?");
-    return p.join(u',');
-}
-
-QString referenceColumn(const QString &table)
-{
-    if (table == QLatin1String("KratkePopisy"))
-        return QStringLiteral("KratkyPopis");
-    if (table == QLatin1String("Popisy"))
-        return QStringLiteral("DlouhyPopis");
-    if (table == QLatin1String("Vyrobci"))
-        return QStringLiteral("Vyrobce");
-    return {};
-}
-
 // The server keeps a blank where the client keeps an empty text.
 QCborValue toServer(const QVariant &v)
 {
@@ -92,11 +62,11 @@ public:
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw Exception(QStringLiteral("Chyba místní databáze: %1").arg(sqlError(q)));
+            throw Exception(QStringLiteral("Chyba místní databáze: %1").arg(SqlErrorText(q)));
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (!q.exec())
-            throw Exception(QStringLiteral("Chyba místní databáze: %1").arg(sqlError(q)));
+            throw Exception(QStringLiteral("Chyba místní databáze: %1").arg(SqlErrorText(q)));
         return q;
     }
     // A local statement whose failure is an error of the run but does not end it.
@@ -104,13 +74,13 @@ public:
     {
         QSqlQuery q(db);
         if (!q.prepare(sql)) {
-            error = sqlError(q);
+            error = SqlErrorText(q);
             return false;
         }
         for (const QVariant &v : values)
             q.addBindValue(v);
         if (!q.exec()) {
-            error = sqlError(q);
+            error = SqlErrorText(q);
             return false;
         }
         return true;
@@ -129,7 +99,7 @@ public:
     QStringList localColumns(const QString &table)
     {
         QStringList names;
-        QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        QSqlQuery q = exec(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table)));
         while (q.next())
             names << q.value(1).toString();
         return names;
@@ -164,7 +134,7 @@ void tRun::phaseDeletions(const QString &table)
         QVariantList values;
         for (qint64 id : part)
             values << id;
-        QSqlQuery q = exec(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)").arg(quoted(table), placeholders(part.size())),
+        QSqlQuery q = exec(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)").arg(Quoted(table), Placeholders(part.size())),
                            values);
         deletedHere += q.numRowsAffected();
     }
@@ -201,7 +171,7 @@ void tRun::phaseDeletions(const QString &table)
 
 std::vector<tKey> tRun::localKeys(const QString &table)
 {
-    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(quoted(table));
+    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(Quoted(table));
     QVariantList values;
     if (!s.UpdateAllRecords && !s.ClientRange.CasOd.isEmpty()) {
         // Changed since the last run, never numbered, never confirmed, or
@@ -242,8 +212,8 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
     const tTableInfo *info = FindTable(table);
     QStringList cols;
     for (const QString &c : info->unique)
-        cols << quoted(c);
-    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(cols.join(u','), quoted(table)), {k});
+        cols << Quoted(c);
+    QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(cols.join(u','), Quoted(table)), {k});
     if (!q.next())
         return 0;
     QCborMap values;
@@ -257,14 +227,14 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný výsledek hledání dvojčete."));
     if (twins.size() > 1)
         throw Exception(QStringLiteral("Výsledek má více záznamů (%1)!").arg(twins.size()));
-    const QString reference = referenceColumn(table);
+    const QString reference = ReferenceColumn(table);
     if (twins.size() == 1) {
         const qint64 twin = twins.first();
         // Constructions using the local row follow it to its twin instead of
         // falling back to the empty row.
         if (!reference.isEmpty())
-            exec(QStringLiteral("UPDATE Konstrukce SET %1 = ? WHERE %1 = ?").arg(quoted(reference)), {twin, k});
-        exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(table)), {k});
+            exec(QStringLiteral("UPDATE Konstrukce SET %1 = ? WHERE %1 = ?").arg(Quoted(reference)), {twin, k});
+        exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Quoted(table)), {k});
         collected.insert(twin);
         log(QStringLiteral("%1: záznam %2 nahrazen záznamem serveru %3").arg(table).arg(k).arg(twin));
         return twin;
@@ -272,7 +242,7 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
     for (int attempt = 0;; ++attempt) {
         const qint64 id = s.UniqueID(table);
         QString error;
-        if (tryExec(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(quoted(table)), {id, k}, error)) {
+        if (tryExec(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(Quoted(table)), {id, k}, error)) {
             collected.insert(id);
             ++numbered;
             return id;
@@ -312,7 +282,7 @@ bool tRun::writeLocal(const QString &table, const QCborMap &row, bool isNew, QSt
         }
         if (c == QLatin1String("ID"))
             id = v.toLongLong();
-        names << quoted(c);
+        names << Quoted(c);
         binds << fromServer(v);
     }
     if (id < 1) {
@@ -322,19 +292,19 @@ bool tRun::writeLocal(const QString &table, const QCborMap &row, bool isNew, QSt
     // A new author is shown or hidden the moment it arrives, by the policy.
     if (isNew && table == QLatin1String("Zdroje") && columns.contains(QStringLiteral("Aktivni"))) {
         const bool certified = row.value(QStringLiteral("Certifikovany")).toInteger() == 1;
-        names << quoted(QStringLiteral("Aktivni"));
+        names << Quoted(QStringLiteral("Aktivni"));
         binds << (s.NewAuthorPolicy == 0 ? 1 : s.NewAuthorPolicy == 1 ? (certified ? 1 : 0) : 0);
     }
     if (isNew) {
         return tryExec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(table), names.join(u','), placeholders(names.size())),
+                           .arg(Quoted(table), names.join(u','), Placeholders(names.size())),
                        binds, error);
     }
     QStringList sets;
     for (const QString &n : names)
         sets << n + QStringLiteral(" = ?");
     binds << id;
-    return tryExec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(quoted(table), sets.join(u',')), binds, error);
+    return tryExec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Quoted(table), sets.join(u',')), binds, error);
 }
 
 void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
@@ -346,7 +316,7 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
         QVariantList values;
         for (qint64 id : part)
             values << id;
-        QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)").arg(quoted(table), placeholders(part.size())),
+        QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)").arg(Quoted(table), Placeholders(part.size())),
                            values);
         while (q.next())
             local[q.value(QStringLiteral("ID")).toLongLong()] = q.record();
@@ -440,7 +410,7 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
         QVariantList values{s.ClientRange.CasDo};
         for (qint64 id : part)
             values << id;
-        exec(QStringLiteral("UPDATE %1 SET LastPub = ? WHERE ID IN (%2)").arg(quoted(table), placeholders(part.size())),
+        exec(QStringLiteral("UPDATE %1 SET LastPub = ? WHERE ID IN (%2)").arg(Quoted(table), Placeholders(part.size())),
              values);
     }
 }

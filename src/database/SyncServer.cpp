@@ -18,17 +18,6 @@ using namespace Sync;
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return u'[' + name + u']';
-}
-
-QString errorText(const QSqlQuery &q)
-{
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
 QString resourceText(const QString &path)
 {
     QFile f(path);
@@ -38,26 +27,6 @@ QString resourceText(const QString &path)
 QString tokenHash(const QString &token)
 {
     return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-QString placeholders(qsizetype n)
-{
-    QStringList p;
-    for (qsizetype i = 0; i < n; ++i)
-        p << QStringLiteral("?");
-    return p.join(u',');
-}
-
-// Constructions that point to a catalogue row.
-QString referenceColumn(const QString &table)
-{
-    if (table == QLatin1String("KratkePopisy"))
-        return QStringLiteral("KratkyPopis");
-    if (table == QLatin1String("Popisy"))
-        return QStringLiteral("DlouhyPopis");
-    if (table == QLatin1String("Vyrobci"))
-        return QStringLiteral("Vyrobce");
-    return {};
 }
 
 QCborMap okAnswer()
@@ -117,7 +86,7 @@ bool tSyncServerCore::Open(QString &error)
     };
     for (const QString &s : setup)
         if (!q.exec(s)) {
-            error = errorText(q);
+            error = SqlErrorText(q);
             return false;
         }
     for (const tTableInfo &t : Tables()) {
@@ -125,12 +94,12 @@ bool tSyncServerCore::Open(QString &error)
         q.addBindValue(t.name);
         q.addBindValue(Now());
         if (!q.exec()) {
-            error = errorText(q);
+            error = SqlErrorText(q);
             return false;
         }
         if (fresh && !q.exec(QStringLiteral("UPDATE %1 SET LastPub = '%2' WHERE LastPub IS NULL")
-                                 .arg(quoted(t.name), Now()))) {
-            error = errorText(q);
+                                 .arg(Quoted(t.name), Now()))) {
+            error = SqlErrorText(q);
             return false;
         }
     }
@@ -190,7 +159,7 @@ QStringList tSyncServerCore::columns(const QString &table)
         return *it;
     QStringList names;
     QSqlQuery q(fDb);
-    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table))))
         while (q.next())
             names << q.value(1).toString();
     fColumns.insert(table, names);
@@ -295,7 +264,7 @@ QCborMap tSyncServerCore::opTables()
 {
     QSqlQuery q(fDb);
     if (!q.exec(QStringLiteral("SELECT TabName FROM ChangeLog WHERE TypeEdit = 0 ORDER BY TabName DESC")))
-        return ErrorAnswer(errorText(q));
+        return ErrorAnswer(SqlErrorText(q));
     QCborArray tables;
     while (q.next())
         if (FindTable(q.value(0).toString()))
@@ -308,7 +277,7 @@ QCborMap tSyncServerCore::opTables()
 QCborMap tSyncServerCore::opKeys(const QString &table, const QCborMap &request)
 {
     const QCborValue since = request.value(Key::since);
-    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(quoted(table));
+    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(Quoted(table));
     if (since.isString())
         sql += QStringLiteral(" WHERE (%1 > ?) OR (ID < 1)").arg(NormStampSql(QStringLiteral("LastPub")));
     sql += QStringLiteral(" ORDER BY ID");
@@ -318,7 +287,7 @@ QCborMap tSyncServerCore::opKeys(const QString &table, const QCborMap &request)
     if (since.isString())
         q.addBindValue(NormStamp(since.toString()));
     if (!q.exec())
-        return ErrorAnswer(errorText(q));
+        return ErrorAnswer(SqlErrorText(q));
     QCborArray keys;
     while (q.next()) {
         QCborArray k;
@@ -344,7 +313,7 @@ QCborMap tSyncServerCore::opTombstones(const QString &table, const QCborMap &req
     if (since.isString())
         q.addBindValue(NormStamp(since.toString()));
     if (!q.exec())
-        return ErrorAnswer(errorText(q));
+        return ErrorAnswer(SqlErrorText(q));
     QList<qint64> ids;
     while (q.next())
         ids << q.value(0).toLongLong();
@@ -388,18 +357,18 @@ QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request
         return ErrorAnswer(QStringLiteral("Seznam klíčů není platný."));
     const tTableInfo *info = FindTable(table);
     const QString owner = info->owner;
-    const QString reference = referenceColumn(table);
+    const QString reference = ReferenceColumn(table);
     QCborArray results;
     QSqlQuery q(fDb);
     for (qint64 id : ids) {
         QCborMap r;
         r[Key::id] = id;
         q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
-                      .arg(owner.isEmpty() ? QStringLiteral("ID") : quoted(owner), quoted(table)));
+                      .arg(owner.isEmpty() ? QStringLiteral("ID") : Quoted(owner), Quoted(table)));
         q.addBindValue(id);
         if (!q.exec()) {
             r[Key::ok] = false;
-            r[Key::error] = errorText(q);
+            r[Key::error] = SqlErrorText(q);
         } else if (!q.next()) {
             r[Key::ok] = true; // gone already: the deletion has arrived
         } else if (table == QLatin1String("Zdroje")) {
@@ -413,13 +382,13 @@ QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request
             bool ok = true;
             if (!reference.isEmpty()) {
                 // The constructions fall back to the empty row; clients must hear of it.
-                q.prepare(QStringLiteral("UPDATE Konstrukce SET LastPub = ? WHERE %1 = ?").arg(quoted(reference)));
+                q.prepare(QStringLiteral("UPDATE Konstrukce SET LastPub = ? WHERE %1 = ?").arg(Quoted(reference)));
                 q.addBindValue(now);
                 q.addBindValue(id);
                 ok = q.exec();
             }
             if (ok) {
-                q.prepare(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(quoted(table)));
+                q.prepare(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Quoted(table)));
                 q.addBindValue(id);
                 ok = q.exec();
             }
@@ -432,7 +401,7 @@ QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request
             }
             r[Key::ok] = ok;
             if (!ok)
-                r[Key::error] = errorText(q);
+                r[Key::error] = SqlErrorText(q);
         }
         results.append(r);
     }
@@ -454,15 +423,15 @@ QCborMap tSyncServerCore::opTwin(const QString &table, const QCborMap &request)
         QVariant v;
         if (!values.contains(c) || !FromCbor(values.value(c), v))
             return ErrorAnswer(QStringLiteral("Chybí hodnota sloupce „%1“.").arg(c));
-        conditions << QStringLiteral("%1 IS ?").arg(quoted(c));
+        conditions << QStringLiteral("%1 IS ?").arg(Quoted(c));
         binds << v;
     }
     QSqlQuery q(fDb);
-    q.prepare(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(quoted(table), conditions.join(QStringLiteral(" AND "))));
+    q.prepare(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(Quoted(table), conditions.join(QStringLiteral(" AND "))));
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        return ErrorAnswer(errorText(q));
+        return ErrorAnswer(SqlErrorText(q));
     QList<qint64> ids;
     while (q.next())
         ids << q.value(0).toLongLong();
@@ -483,11 +452,11 @@ QCborMap tSyncServerCore::opRows(const QString &table, const QCborMap &request)
     q.setForwardOnly(true);
     for (qsizetype from = 0; from < ids.size(); from += kChunk) {
         const QList<qint64> part = ids.mid(from, kChunk);
-        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2) ORDER BY ID").arg(quoted(table), placeholders(part.size())));
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2) ORDER BY ID").arg(Quoted(table), Placeholders(part.size())));
         for (qint64 id : part)
             q.addBindValue(id);
         if (!q.exec())
-            return ErrorAnswer(errorText(q));
+            return ErrorAnswer(SqlErrorText(q));
         while (q.next()) {
             const QSqlRecord r = q.record();
             QCborMap row;
@@ -529,10 +498,10 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
     const tTableInfo *info = FindTable(table);
     QSqlQuery q(fDb);
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
-                  .arg(info->owner.isEmpty() ? QStringLiteral("ID") : quoted(info->owner), quoted(table)));
+                  .arg(info->owner.isEmpty() ? QStringLiteral("ID") : Quoted(info->owner), Quoted(table)));
     q.addBindValue(id);
     if (!q.exec())
-        return errorText(q);
+        return SqlErrorText(q);
     const bool exists = q.next();
     if (exists && isNew)
         return QStringLiteral("PRIMARY KEY: záznam %1 tabulky %2 na serveru již je.").arg(id).arg(table);
@@ -555,23 +524,23 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
     QStringList names;
     QVariantList binds;
     for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
-        names << quoted(it.key());
+        names << Quoted(it.key());
         binds << it.value();
     }
     if (isNew) {
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoted(table), names.join(u','), placeholders(names.size())));
+                      .arg(Quoted(table), names.join(u','), Placeholders(names.size())));
     } else {
         QStringList sets;
         for (const QString &n : names)
             sets << n + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(quoted(table), sets.join(u',')));
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Quoted(table), sets.join(u',')));
         binds << id;
     }
     for (const QVariant &v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        return errorText(q);
+        return SqlErrorText(q);
     return {};
 }
 
@@ -615,17 +584,17 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table)
     q.prepare(QStringLiteral("SELECT max(COALESCE((SELECT LastID FROM UniqueSequences WHERE TableName = ?), 0), "
                              "COALESCE((SELECT max(ID) FROM %1), 0), "
                              "COALESCE((SELECT max(ID) FROM Deleted WHERE TableName = ?), 0)) + 1")
-                  .arg(quoted(table)));
+                  .arg(Quoted(table)));
     q.addBindValue(table);
     q.addBindValue(table);
     if (!q.exec() || !q.next())
-        return ErrorAnswer(errorText(q));
+        return ErrorAnswer(SqlErrorText(q));
     const qint64 id = q.value(0).toLongLong();
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO UniqueSequences (TableName, LastID) VALUES (?, ?)"));
     q.addBindValue(table);
     q.addBindValue(id);
     if (!q.exec())
-        return ErrorAnswer(errorText(q));
+        return ErrorAnswer(SqlErrorText(q));
     QCborMap m = okAnswer();
     m[Key::id] = id;
     return m;

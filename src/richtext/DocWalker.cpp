@@ -3,6 +3,7 @@
 #include "PagedDocument.h"
 #include "RichLabel.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -225,6 +226,22 @@ QString PictureFormat(const QByteArray &bytes)
     if (bytes.startsWith("\xff\xd8\xff"))
         return QStringLiteral("jpeg");
     return {};
+}
+
+QString ExportablePicture(QByteArray &bytes)
+{
+    const QString format = PictureFormat(bytes);
+    if (!format.isEmpty())
+        return format;
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    bytes = png;
+    return QStringLiteral("png");
 }
 
 namespace {

@@ -85,6 +85,10 @@ QSizeF PictureSize(const RichDocument &document, const Run &run);
 
 // Picture format from its bytes: "png", "jpeg" or empty for others.
 QString PictureFormat(const QByteArray &bytes);
+// The picture in a format office documents take: PNG and JPEG stay as they
+// are, any other image Qt reads becomes PNG. Returns "png" or "jpeg", or empty
+// (bytes untouched) when the bytes are no image.
+QString ExportablePicture(QByteArray &bytes);
 
 // All text of a part in reading order, cells row by row, paragraphs ended by
 // a line feed; for tests and for searching.

@@ -5,8 +5,6 @@
 #include "XmlOut.h"
 #include "ZipArchive.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QMap>
 #include <QSet>
 
@@ -352,17 +350,9 @@ private:
         if (m_media.contains(name))
             return m_media.value(name).first;
         QByteArray bytes = m_doc.picture(name);
-        QString format = PictureFormat(bytes);
-        if (format.isEmpty()) {
-            const QImage image = QImage::fromData(bytes);
-            if (image.isNull())
-                return {};
-            bytes.clear();
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            format = QStringLiteral("png");
-        }
+        const QString format = ExportablePicture(bytes);
+        if (format.isEmpty())
+            return {};
         const QString target = QStringLiteral("media/image%1.%2").arg(m_media.size() + 1).arg(format);
         m_media.insert(name, {target, bytes});
         return target;

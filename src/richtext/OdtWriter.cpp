@@ -5,8 +5,6 @@
 #include "XmlOut.h"
 #include "ZipArchive.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QMap>
 #include <QSet>
 
@@ -325,17 +323,9 @@ private:
         if (m_pictures.contains(name))
             return m_pictures.value(name).first;
         QByteArray bytes = m_doc.picture(name);
-        QString format = PictureFormat(bytes);
-        if (format.isEmpty()) {
-            const QImage image = QImage::fromData(bytes);
-            if (image.isNull())
-                return {};
-            bytes.clear();
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            format = QStringLiteral("png");
-        }
+        const QString format = ExportablePicture(bytes);
+        if (format.isEmpty())
+            return {};
         const QString path = QStringLiteral("Pictures/%1.%2").arg(name, format == u"png" ? QStringLiteral("png")
                                                                                           : QStringLiteral("jpg"));
         m_pictures.insert(name, {path, bytes});
