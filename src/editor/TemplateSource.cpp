@@ -107,7 +107,7 @@ public:
                 m_doc.insertLabel(c, kind == u'>' ? SectionBeginLabel(d, hint, type, m_labels)
                                                   : SectionEndLabel(d, hint, type, m_labels));
             } else if (kind == u'$') {
-                m_doc.insertLabel(c, VariableLabel(define(name, m_vars), name, style));
+                m_doc.insertLabel(c, VariableLabel(define(name, m_vars), name, bold && style == m_s.normal ? m_s.bold : style));
             } else if (kind == u'@') {
                 m_doc.insertLabel(c, FileVariableLabel(define(name, m_vars), name, m_labels));
             } else {
