@@ -300,3 +300,26 @@ TEST_F(ReportProject, AMissingTemplateIsAMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportProject, ResultsPageOfOneCompartmentAndOfAll)
+{
+    RichDocument one;
+    RunResultsPage(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/_Main.vdt"), one, 1);
+    const QString text = one.body()->toPlainText();
+    EXPECT_TRUE(text.contains("Požární úsek Sklad"));
+    EXPECT_FALSE(text.contains("Požární úsek Sál"));
+    EXPECT_TRUE(text.contains("ČSN 73 0834 + 73 0802"));
+    // The limit holds for that page only.
+    EXPECT_EQ(source->OnlyUsek, -1);
+
+    RichDocument all;
+    RunResultsPage(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/_BasicTemplate.vdt"), all, -1);
+    const QString allText = all.body()->toPlainText();
+    EXPECT_TRUE(allText.contains("Sál"));
+    EXPECT_TRUE(allText.contains("Sklad"));
+    EXPECT_TRUE(allText.contains("Celkem"));
+}
+
+} // namespace
