@@ -303,6 +303,11 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
     };
 
     if (!built) {
+        // One edit for the whole table: a laid-out document would otherwise
+        // be laid out again after every tag and every inserted entry, which
+        // made long reports take minutes.
+        QTextCursor batch(editor.body());
+        batch.beginEditBlock();
         QList<tObsahItem> entries;
         for (int i = 0; i < body.count();) {
             if (ItemTag(body, i).contains(ObsahTag::Anchor))
@@ -332,8 +337,13 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
             if (text.isEmpty())
                 continue;
             SetItemTag(body, first, ObsahTag::Anchor + QString::number(entries.size()));
-            entries << tObsahItem{text, level, first, pageOf(first)};
+            entries << tObsahItem{text, level, first, -1};
         }
+        batch.endEditBlock();
+        // Pages are asked once every anchor is tagged: one layout for all.
+        for (tObsahItem &e : entries)
+            e.Page = pageOf(e.Item);
+        batch.beginEditBlock();
 
         if (!entries.isEmpty()) {
             // The entries go in before the place, one paragraph each; the
@@ -362,6 +372,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
                 bc.setBlockFormat(bf);
             }
         }
+        batch.endEditBlock();
     }
 
     // Page numbers of the entries, from the anchors of their headings.
@@ -374,6 +385,8 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         if (n >= 0 && !anchorPage.contains(n))
             anchorPage.insert(n, pageOf(i));
     }
+    QTextCursor numbers(body.textDocument());
+    numbers.beginEditBlock();
     for (int i = body.count() - 1; i >= 0; --i) {
         const QString t = ItemTag(body, i);
         if (!t.startsWith(ObsahTag::Cislo))
@@ -388,4 +401,5 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         c.setPosition(body.item(i).end, QTextCursor::KeepAnchor);
         c.insertText(number, f);
     }
+    numbers.endEditBlock();
 }

@@ -1,0 +1,943 @@
+#include "ReportData.h"
+
+#include "CommaText.h"
+#include "Common.h"
+#include "DataFile.h"
+#include "Errors.h"
+#include "Format.h"
+#include "items/Budova.h"
+#include "items/Mistnost.h"
+#include "items/Obsahy.h"
+#include "items/Otvory.h"
+#include "items/Projekt.h"
+#include "items/Seznam.h"
+#include "items/Varianta.h"
+#include "usek/Cesta.h"
+#include "usek/Usek.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextTable>
+
+#include <cmath>
+
+namespace {
+
+const QString kVzor = QStringLiteral("- vzor -");
+
+bool is(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+QString objektValue(tDataFile *data, const QString &name)
+{
+    if (data->DataType(kObjekt, name) == dtCommaString)
+        return data->ReadCommaText(kObjekt, name);
+    return data->ReadString(kObjekt, name);
+}
+
+QString lines(const QStringList &l)
+{
+    return l.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+// ------------------------------------------------------------ the source
+
+QString VerzeNormy(int code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("ČSN 73 0802 vydání únor 2020");
+    case 4: return QStringLiteral("ČSN 73 0804 vydání únor 2020");
+    case 33: return QStringLiteral("ČSN 73 0833 vydání únor 2020");
+    case 34: return QStringLiteral("ČSN 73 0834 vydání březen 2011");
+    case 45: return QStringLiteral("ČSN 73 0845 vydání leden 2010");
+    case 0:
+        return QStringLiteral("ČSN 73 0818 vydání červenec 1997, změna Z1 07/2002\r"
+                              "ČSN 73 0824 vydání prosinec 1992\r"
+                              "ČSN 73 0835 vydání únor 2020\r"
+                              "ČSN 73 0873 vydání červen 2003\r"
+                              "ČSN 73 0875 vydání duben 2011\r"
+                              "\r"
+                              "Vyhláška MV č. 23/2008 Sb. vydání červenec 2008 (novela 268/2011 sbírky 9/2011)");
+    default: return QString();
+    }
+}
+
+QString NormaTxt(int code)
+{
+    if (code >= 100)
+        return Format(QStringLiteral("ČSN 73 08%2.2d + 73 08%2.2d"), {code / 10, code % 10});
+    return Format(QStringLiteral("ČSN 73 08%2.2d"), {code});
+}
+
+tReportSource::tReportSource(tProjekt &projekt, const QString &fileName)
+    : Projekt(projekt), Data(projekt.Data()), FileName(fileName)
+{
+}
+
+tReportSource::~tReportSource() = default;
+
+void tReportSource::ReportConditionError(const QString &section, const QString &condition,
+                                         const QString &error)
+{
+    const QString key = section + u'\n' + condition;
+    if (m_shown.contains(key))
+        return;
+    m_shown.insert(key);
+    const QString text = Format(QStringLiteral("Sekce: %s\r\nPodmínka: %s\r\nChyba: %s"), {section, condition, error});
+    Messages << text;
+    if (ShowMessage)
+        ShowMessage(QStringLiteral("Chyba v podmínce"), text);
+}
+
+void tReportSource::UpdateBudovy()
+{
+    for (tBudova *b : Projekt.Budovy()) {
+        b->fUseky.clear();
+        b->fMistnosti.clear();
+    }
+    const QList<tBudova *> budovy = Projekt.Budovy();
+    // A project of one building is one building, whatever its compartments name.
+    const bool single = !Projekt.ViceObjektu();
+    tUseky *u = Projekt.Useky();
+    for (int i = 0; u && i < u->Count(); ++i) {
+        auto *usek = static_cast<tUsek *>(u->rPol(i));
+        tBudova *b = !usek ? nullptr : single ? budovy.value(0) : usek->Budova();
+        if (!b)
+            continue;
+        b->fUseky.append({usek->Name, usek});
+        for (const tLine &m : usek->MojeMistnosti())
+            b->fMistnosti.append(m);
+    }
+}
+
+void tReportSource::UpdateNormy()
+{
+    NormyProTisk.reset();
+    tUseky *u = Projekt.Useky();
+    for (int i = 0; u && i < u->Count(); ++i) {
+        tPol *p = u->rPol(i);
+        if (!p)
+            continue;
+        const int code = p->Norma;
+        if (code >= 0 && code < 256)
+            NormyProTisk.set(size_t(code));
+        // A combined code names both standards.
+        if (code >= 100) {
+            NormyProTisk.set(size_t(code / 10) % 256);
+            NormyProTisk.set(size_t(code % 10));
+        }
+    }
+}
+
+QString tReportSource::FileVariable(const QString &name) const
+{
+    const QFileInfo fi(FileName);
+    if (is(name, "SOUBOR"))
+        return fi.completeBaseName();
+    if (is(name, "FILENAME"))
+        return fi.absoluteFilePath();
+    if (is(name, "Program"))
+        return Format(QStringLiteral("Velodan Office %s %s"), {EditionYearText, VersionText}).trimmed();
+    if (is(name, "DATUM"))
+        return QDate::currentDate().toString(QStringLiteral("d.M.yyyy"));
+    if (is(name, "CAS"))
+        return QTime::currentTime().toString(QStringLiteral("H:mm:ss"));
+    return QString();
+}
+
+QString tReportSource::RootVariable(const QString &name)
+{
+    QString r = FileVariable(name);
+    if (!r.isEmpty())
+        return r;
+    tDataFile *d = Data;
+    const auto checked = [&](const char *box, const char *field) {
+        return d->ReadBool(kObjekt, QLatin1String(box), false) ? d->ReadString(kObjekt, QLatin1String(field))
+                                                               : QStringLiteral("-");
+    };
+    const auto names = [](tSeznam *s) {
+        QStringList l;
+        for (int i = 0; s && i < s->Count(); ++i)
+            if (tPol *p = s->rPol(i))
+                l << p->VisibleName();
+        return l;
+    };
+    if (name == u"NORMY") {
+        QStringList l;
+        for (size_t code = 1; code < NormyProTisk.size(); ++code)
+            if (NormyProTisk.test(code) && !VerzeNormy(int(code)).isEmpty())
+                l << VerzeNormy(int(code));
+        l << VerzeNormy(0);
+        return l.join(u'\r');
+    }
+    if (name == u"H")
+        return checked("Hu", "H");
+    if (name == u"UZPODL")
+        return checked("UzPodlU", "UzPodl");
+    if (name == u"NADPODL")
+        return checked("NadPodlU", "NadPodl");
+    if (name == u"SEZNAMUSEKU")
+        return lines(names(Projekt.Useky()));
+    if (name == u"SEZNAMMISTNOSTI")
+        return lines(names(Projekt.Mistnosti()));
+    if (name == u"SEZNAMUSEKU_RADEK")
+        return JoinList(lines(names(Projekt.Useky())), QString(), true);
+    if (name == u"SEZNAMMISTNOSTI_RADEK")
+        return JoinList(lines(names(Projekt.Mistnosti())), QString(), true);
+    if (name == u"ROZDELENIUSEKU") {
+        QStringList out;
+        tUseky *u = Projekt.Useky();
+        for (int i = 0; u && i < u->Count(); ++i) {
+            auto *usek = static_cast<tUsek *>(u->rPol(i));
+            if (!usek || usek->MojeMistnosti().isEmpty())
+                continue;
+            QStringList rooms;
+            for (const tLine &m : usek->MojeMistnosti())
+                rooms << (m.obj ? m.obj->Name : m.text);
+            const QString what = rooms.size() == 1
+                                     ? QStringLiteral("místnost \"") + rooms.first() + u'"'
+                                     : QStringLiteral("místnosti ") + JoinList(lines(rooms), QStringLiteral("\""), true);
+            out << Format(QStringLiteral("Požární úsek \"%s\" obsahuje %s."), {usek->VisibleName(), what});
+        }
+        return lines(out);
+    }
+    if (name == u"POZNAMKA")
+        return d->ReadString(kObjekt, QStringLiteral("Poznamka"));
+    return objektValue(d, name);
+}
+
+QString tReportSource::UsekVariable(const QString &name)
+{
+    QString r = FileVariable(name);
+    if (!r.isEmpty() || !workUsek)
+        return r;
+    QStringList rooms;
+    for (const tLine &m : workUsek->MojeMistnosti())
+        rooms << (m.obj ? m.obj->Name : m.text);
+    if (is(name, "NORMATXT"))
+        return NormaTxt(workUsek->Norma);
+    if (is(name, "SEZNAMMISTNOSTI"))
+        return lines(rooms);
+    if (is(name, "SEZNAMMISTNOSTI_RADEK"))
+        return JoinList(lines(rooms), QString(), true);
+    if (is(name, "SEZNAMMISTNOSTI_RADEK_BEZ_A"))
+        return JoinList(lines(rooms), QString(), false);
+    if (is(name, "NAME"))
+        return workUsek->Name;
+    return QString();
+}
+
+QString tReportSource::TemplateName(const QString &iFileName) const
+{
+    QString name = iFileName.isEmpty() ? TemplateChoice + QStringLiteral(".vdt") : iFileName;
+    if (!name.contains(u'/') && !TemplateDir.isEmpty()) {
+        const QString inDir = QDir(TemplateDir).filePath(name);
+        if (QFileInfo::exists(inDir))
+            return inDir;
+    }
+    return name;
+}
+
+QString tReportSource::GetIncludeFileName(const QString &aDefine)
+{
+    // Included files come from the template folder or the project's folder
+    // (and the user's data folder), never from a path the template chose
+    // elsewhere: a template can arrive by e-mail.
+    const tDefine def(aDefine);
+    const QString name = QFileInfo(def.Name).fileName();
+    const QString stored = def.FullFileName();
+    QStringList folders;
+    if (!TemplateDir.isEmpty())
+        folders << TemplateDir;
+    if (!FileName.isEmpty())
+        folders << QFileInfo(FileName).absolutePath();
+    if (!UserDataFolder.isEmpty())
+        folders << UserDataFolder;
+    const auto inside = [&](const QString &path) {
+        const QString canon = QFileInfo(path).canonicalFilePath();
+        if (canon.isEmpty())
+            return false;
+        for (const QString &f : folders) {
+            const QString cf = QFileInfo(f).canonicalFilePath();
+            if (!cf.isEmpty() && canon.startsWith(cf + u'/'))
+                return true;
+        }
+        return false;
+    };
+    if (!stored.isEmpty() && QFileInfo(stored).isFile() && inside(stored))
+        return stored;
+    for (const QString &f : folders) {
+        const QString path = QDir(f).filePath(name);
+        if (!name.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return Format(QStringLiteral("Vložený soubor \"%s\" nenalezen!"), {def.Name});
+}
+
+tTypeSection tReportSource::GetSectionType(const QString &aDefine)
+{
+    const tDefine d(aDefine);
+    return d.TypeSection();
+}
+
+tDataSectionPtr tReportSource::OpenSection(const QString &aDefine, const tDataSectionPtr &owner)
+{
+    return std::make_shared<tMydataSection>(aDefine, owner, this);
+}
+
+// ------------------------------------------------------------ the sections
+
+tMydataSection::tMydataSection(const QString &aDefine, tDataSectionPtr owner, tReportSource *source)
+    : fMainVyp(source), fOwner(std::move(owner)), fDef(aDefine)
+{
+    fName = fDef.Name;
+    fType = fDef.TypeSection();
+    fOpak = fDef.Opakovani();
+    if (int(fOpak) < 0 || int(fOpak) >= kOpakovaniCount)
+        throw Exception(Format(QStringLiteral("Neznámá sekce pro opakování \"%s\""), {fName}));
+    for (tDataSectionPtr o = fOwner; o; o = o->Owner()) {
+        if (o->TypeS() == tsStatic)
+            continue;
+        auto *m = dynamic_cast<tMydataSection *>(o.get());
+        fOpakV = m ? m->fOpak : toObjekt;
+        break;
+    }
+    if (fOpak == toUsek)
+        fOnlyRec = source->OnlyUsek;
+}
+
+tMydataSection::~tMydataSection() = default;
+
+void tMydataSection::checkOpen() const
+{
+    if (fRecCount < 0)
+        throw Exception(QStringLiteral("Data nejsou otevřena"));
+}
+
+QList<tUsek *> tMydataSection::useky()
+{
+    QList<tUsek *> out;
+    if (fOpakV == toBudova && fMainVyp->fworkBudova) {
+        for (const tLine &l : fMainVyp->fworkBudova->fUseky)
+            out << static_cast<tUsek *>(l.obj);
+    } else if (fOpakV == toUsek && fMainVyp->workUsek) {
+        out << fMainVyp->workUsek;
+    }
+    return out;
+}
+
+QList<tMistnost *> tMydataSection::mistnosti()
+{
+    QList<tMistnost *> out;
+    if (fOpakV == toBudova && fMainVyp->fworkBudova) {
+        for (const tLine &l : fMainVyp->fworkBudova->fMistnosti)
+            out << static_cast<tMistnost *>(l.obj);
+    } else if (fOpakV == toMistnost && fMainVyp->workMistnost) {
+        out << fMainVyp->workMistnost;
+    } else if (fOpakV == toUsek && fMainVyp->workUsek) {
+        for (const tLine &l : fMainVyp->workUsek->MojeMistnosti())
+            out << static_cast<tMistnost *>(l.obj);
+    }
+    return out;
+}
+
+void tMydataSection::buildCesty(tUsek *u)
+{
+    if (!u->VCesty)
+        return;
+    for (int v = 0; v < u->VCesty->Count(); ++v) {
+        auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
+        if (!var || !var->rCesty())
+            continue;
+        for (int c = 0; c < var->rCesty()->Count(); ++c) {
+            auto *cesta = qobject_cast<tCesta *>(var->rCesty()->rPol(c));
+            if (!cesta || !cesta->rUseky())
+                continue;
+            const int n = cesta->rUseky()->Count();
+            for (int s = 0; s < n; ++s) {
+                tPol *seg = cesta->rUseky()->rPol(s);
+                if (!seg)
+                    continue;
+                fCesty.push_back(std::make_unique<tTiskCest>(var, cesta, seg, s == 0));
+                fList.push_back({Kind::Cesta, u->Name, nullptr, int(fCesty.size()) - 1});
+            }
+            if (n > 1) {
+                fCesty.push_back(tTiskCest::CreateSuma(n, int(fCesty.size())));
+                fList.push_back({Kind::Cesta, u->Name, nullptr, int(fCesty.size()) - 1});
+            }
+        }
+    }
+}
+
+void tMydataSection::buildOdstupy(tUsek *u)
+{
+    if (!u->VOdstupu)
+        return;
+    for (int v = 0; v < u->VOdstupu->Count(); ++v) {
+        auto *var = qobject_cast<tVarianta *>(u->VOdstupu->rPol(v));
+        if (!var || !var->Polozky)
+            continue;
+        for (int d = 0; d < var->Polozky->Count(); ++d) {
+            tPol *od = var->Polozky->rPol(d);
+            if (!od)
+                continue;
+            fOdstupy.push_back(std::make_unique<tTiskOdstupu>(var, od));
+            fList.push_back({Kind::Odstup, u->Name, nullptr, int(fOdstupy.size()) - 1});
+        }
+    }
+}
+
+void tMydataSection::buildPHP(tUsek *u)
+{
+    const int n = fMainVyp->Data->ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
+    for (int i = 0; i < n; ++i) {
+        auto row = std::make_unique<MainVyp2::tPHP>(
+            u, fMainVyp->Data->ReadString(u->Section(), Format(QStringLiteral("PHP.%d"), {i})));
+        if (row->Pocet <= 0)
+            continue;
+        fPHP.push_back(std::move(row));
+        fList.push_back({Kind::PHP, u->Name, nullptr, int(fPHP.size()) - 1});
+    }
+}
+
+void tMydataSection::buildObsahy(tMistnost *m)
+{
+    for (const QString &e : ParseCommaText(m->ReadStr(QStringLiteral("PnAn"), QString()))) {
+        fObsahy.push_back(std::make_unique<Obsahy::tObsah>(e));
+        fList.push_back({Kind::Obsah, m->Name, nullptr, int(fObsahy.size()) - 1});
+    }
+}
+
+void tMydataSection::buildOtvory(tMistnost *m)
+{
+    for (const QString &e : ParseCommaText(m->ReadStr(QStringLiteral("Otvory"), QString()))) {
+        fOtvory.push_back(std::make_unique<tOtvor>(e));
+        fList.push_back({Kind::Otvor, m->Name, nullptr, int(fOtvory.size()) - 1});
+    }
+}
+
+void tMydataSection::build()
+{
+    fList.clear();
+    fCesty.clear();
+    fOdstupy.clear();
+    fPHP.clear();
+    fOtvory.clear();
+    fObsahy.clear();
+    tProjekt &p = fMainVyp->Projekt;
+    switch (fOpak) {
+    case toObjekt:
+        break;
+    case toBudova: {
+        const QList<tBudova *> b = p.Budovy();
+        const int n = p.ViceObjektu() ? int(b.size()) : qMin<int>(1, int(b.size()));
+        for (int i = 0; i < n; ++i)
+            fList.push_back({Kind::Pol, b[i]->Name, b[i], -1});
+        break;
+    }
+    case toMistnost:
+        for (tMistnost *m : mistnosti())
+            if (m)
+                fList.push_back({Kind::Pol, m->Name, m, -1});
+        break;
+    case toUsek: {
+        tUseky *u = p.Useky();
+        if (fOnlyRec < 0 && fMainVyp->fworkBudova) {
+            for (const tLine &l : fMainVyp->fworkBudova->fUseky)
+                fList.push_back({Kind::Pol, l.text, l.obj, -1});
+        } else {
+            for (int i = 0; u && i < u->Count(); ++i)
+                if (tPol *x = u->rPol(i))
+                    fList.push_back({Kind::Pol, x->Name, x, -1});
+        }
+        break;
+    }
+    case toCesty:
+        for (tUsek *u : useky())
+            if (u)
+                buildCesty(u);
+        break;
+    case toOdstupy:
+        for (tUsek *u : useky())
+            if (u)
+                buildOdstupy(u);
+        break;
+    case toOdvetravani:
+        if (tUsek *u = fMainVyp->workUsek; u && u->VVetrani)
+            for (int i = 0; i < u->VVetrani->Count(); ++i)
+                if (tPol *x = u->VVetrani->rPol(i))
+                    fList.push_back({Kind::Pol, x->Name, x, -1});
+        break;
+    case toObsah:
+        for (tMistnost *m : mistnosti())
+            if (m)
+                buildObsahy(m);
+        break;
+    case toOtvory:
+        for (tMistnost *m : mistnosti())
+            if (m)
+                buildOtvory(m);
+        break;
+    case toPHP:
+        for (tUsek *u : useky())
+            if (u)
+                buildPHP(u);
+        break;
+    case toKonstrukce:
+    case toUzavery:
+        // The constructions tables are not part of the project yet: no rows,
+        // and never the "- vzor -" pattern rows.
+        break;
+    }
+    fBuilt = true;
+}
+
+void tMydataSection::Open()
+{
+    if (!fBuilt)
+        build();
+    fRecCount = int(fList.size());
+    moveToRecord(0);
+}
+
+void tMydataSection::moveToRecord(int index)
+{
+    fRecNo = index;
+    if (index == 0 && fOnlyRec >= 0)
+        fRecNo = fOnlyRec;
+    if (eof())
+        return;
+    const Record &r = fList[size_t(fRecNo)];
+    switch (fOpak) {
+    case toBudova:
+        fMainVyp->fworkBudova = static_cast<tBudova *>(r.pol);
+        break;
+    case toMistnost:
+        fMainVyp->workMistnost = static_cast<tMistnost *>(r.pol);
+        break;
+    case toUsek:
+        fMainVyp->workUsek = static_cast<tUsek *>(r.pol);
+        break;
+    default:
+        break;
+    }
+}
+
+void tMydataSection::First()
+{
+    checkOpen();
+    moveToRecord(0);
+}
+
+void tMydataSection::Next()
+{
+    checkOpen();
+    if (!eof())
+        moveToRecord(fOnlyRec >= 0 ? fRecCount : fRecNo + 1);
+}
+
+void tMydataSection::Last()
+{
+    checkOpen();
+    moveToRecord(fRecCount - 1);
+}
+
+void tMydataSection::Prev()
+{
+    checkOpen();
+    if (fRecNo <= 0)
+        throw Exception(QStringLiteral("Před první záznam nelze couvat"));
+    moveToRecord(fRecNo - 1);
+}
+
+bool tMydataSection::eof()
+{
+    // An index of the only compartment beyond the list has no record.
+    if (fOnlyRec >= 0)
+        return fRecNo != fOnlyRec || fOnlyRec >= fRecCount;
+    return fRecNo >= fRecCount;
+}
+
+bool tMydataSection::bof()
+{
+    checkOpen();
+    return fRecNo == 0;
+}
+
+void tMydataSection::Close()
+{
+    // Compartment sections after a building section see every compartment
+    // again, not only those of the building printed last.
+    if (fOpak == toBudova)
+        fMainVyp->fworkBudova = nullptr;
+    fRecCount = -1;
+}
+
+int tMydataSection::RecCount()
+{
+    checkOpen();
+    if (fOnlyRec >= 0)
+        return fOnlyRec < fRecCount ? fRecCount : 0;
+    return fRecCount;
+}
+
+int tMydataSection::RecNo()
+{
+    checkOpen();
+    return fRecNo;
+}
+
+const tMydataSection::Record *tMydataSection::current() const
+{
+    if (fRecNo < 0 || fRecNo >= int(fList.size()))
+        return nullptr;
+    return &fList[size_t(fRecNo)];
+}
+
+bool tMydataSection::print()
+{
+    const bool ok = EvalCondition(fDef.PodminkaRec(), fName);
+    if (ok && fOpak == toBudova) {
+        const Record *r = current();
+        return r && !static_cast<tBudova *>(r->pol)->fUseky.isEmpty();
+    }
+    return ok;
+}
+
+bool tMydataSection::PrintSection(const QString &aDefine)
+{
+    const tDefineVD sdef(aDefine);
+    if ((sdef.TypeSection() == tsRepeat || sdef.TypeSection() == tsTable) && int(sdef.Opakovani()) > 1) {
+        tMydataSection probe(aDefine, shared_from_this(), fMainVyp);
+        probe.Open();
+        const bool empty = probe.RecCount() == 0;
+        if (empty)
+            return false;
+    }
+    return EvalCondition(sdef.Podminka(), sdef.Name);
+}
+
+bool tMydataSection::BreakMergeRaw()
+{
+    const Record *r = current();
+    return r && r->kind == Kind::Cesta && fCesty[size_t(r->row)]->fBreakMerge;
+}
+
+void tMydataSection::FormatCell(QTextTable *table, int row, int column)
+{
+    const Record *r = current();
+    if (!r || r->kind != Kind::Cesta || !fCesty[size_t(r->row)]->fSuma)
+        return;
+    QTextTableCell cell = table->cellAt(row, column);
+    QTextTableCellFormat f = cell.format().toTableCellFormat();
+    f.setBackground(QColor(0xC0, 0xC0, 0xC0));
+    cell.setFormat(f);
+}
+
+QString tMydataSection::readRowValue(const QString &aName, tPol *item, bool useCurrent)
+{
+    const tTypeValue tv = fVarDef->TypeValue();
+    QString F = fVarDef->OutFormat();
+    if (F.isEmpty())
+        F = tv == tvFloat ? QStringLiteral("%n") : tv == tvInteger ? QStringLiteral("%d") : QString();
+    if (!item && useCurrent) {
+        const Record *r = current();
+        item = r && r->kind == Kind::Pol ? r->pol : nullptr;
+    }
+    QString value;
+    if (item) {
+        if (is(aName, "Name") || is(aName, "Jmeno") || is(aName, "Nazev"))
+            return item->Name;
+        const tPrintObj *desc = nullptr;
+        for (int i = 0; item->PrintObjects && i < item->PrintObjects->Count(); ++i)
+            if (item->PrintObjects->Names(i).compare(aName, Qt::CaseInsensitive) == 0)
+                desc = item->PrintObjects->Items(i);
+        if (desc) {
+            // Printed in the variable's format without touching the stored
+            // value: a report never changes the project.
+            value = desc->Value(item, (tv == tvFloat || tv == tvInteger) ? QString() : F);
+            if (tv == tvFloat || tv == tvInteger) {
+                const tDataType dt = item->DataType(aName);
+                if (dt == dtFloat || dt == dtInteger) {
+                    const double x = item->Data->ReadFloat(item->Section(), aName, 0);
+                    value = tv == tvInteger ? Format(F, {qint64(std::llround(x))}) : Format(F, {x});
+                }
+            }
+        } else if (const qsizetype dot = aName.indexOf(u'.'); dot > 0) {
+            const QString head = aName.left(dot);
+            const QString tail = aName.mid(dot + 1);
+            const QString v = item->ReadStr(head, F);
+            const QString mark = u'[' + tail + u']';
+            if (v.contains(mark, Qt::CaseInsensitive)) {
+                const qsizetype at = v.indexOf(mark, 0, Qt::CaseInsensitive) + mark.size();
+                const qsizetype next = v.indexOf(QRegularExpression(QStringLiteral("\\r?\\n\\[")), at);
+                value = v.mid(at, next < 0 ? -1 : next - at).trimmed();
+            } else {
+                value = item->ReadStr(aName, F);
+            }
+        } else {
+            value = item->ReadStr(aName, F);
+        }
+    }
+    if (value.isEmpty() && fMainVyp->workUsek)
+        value = fMainVyp->UsekVariable(aName);
+    if (value.isEmpty() && !item && useCurrent)
+        value = objektValue(fMainVyp->Data, aName);
+    return value;
+}
+
+tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDefine)
+{
+    checkOpen();
+    fVarDef = std::make_unique<tDefineVD>(aDefine);
+    tVarRecord r;
+    r.NameVar = aName;
+    const tTypeValue tv = fVarDef->TypeValue();
+    const auto setText = [&](const QString &t) {
+        if (t.isEmpty())
+            return;
+        r.TypVal = (tv == tvFormText || tv == tvStream) ? tv : tvString;
+        r.FormatEx = fVarDef->FormatEx();
+        r.asString = t;
+        r.ToText = true;
+    };
+    const Record *rec = current();
+    if (aName.size() >= 4 && aName.startsWith(u'{') && aName.endsWith(u'}')) {
+        const QString text = fMainVyp->LoadDbText ? fMainVyp->LoadDbText(aName) : QString();
+        if (!text.isEmpty()) {
+            r.TypVal = tvStream;
+            r.FormatEx = fVarDef->FormatEx();
+            r.asString = text;
+        }
+    } else if (is(aName, "TabItems")) {
+        // The constructions tables are not part of the project yet.
+    } else if (is(aName, "RecNo") || is(aName, "Record")) {
+        setText(QString::number(fRecNo + 1));
+    } else if (is(aName, "RecNoFull") || is(aName, "RecFull")) {
+        QStringList parts{QString::number(fRecNo + 1)};
+        for (tDataSectionPtr o = fOwner; o && o->Owner(); o = o->Owner())
+            parts.prepend(QString::number(o->RecNo() + 1));
+        setText(parts.join(u'.'));
+    } else if (!fOwner) {
+        setText(fMainVyp->RootVariable(aName.toUpper()));
+    } else if (aName.startsWith(QLatin1String(".."))) {
+        return fOwner->GetVariable(aName.mid(2), aDefine);
+    } else {
+        if (rec) {
+            switch (rec->kind) {
+            case Kind::Pol:
+                setText(readRowValue(aName, nullptr, true));
+                break;
+            case Kind::Obsah:
+            case Kind::Otvor:
+            case Kind::PHP:
+                if (is(aName, "Name")) {
+                    setText(rec->text);
+                } else {
+                    const QString F = fVarDef->OutFormat();
+                    setText(rec->kind == Kind::Obsah ? fObsahy[size_t(rec->row)]->ReadValue(aName, F)
+                            : rec->kind == Kind::Otvor ? fOtvory[size_t(rec->row)]->ReadValue(aName, F)
+                                                       : fPHP[size_t(rec->row)]->ReadValue(aName, F));
+                }
+                break;
+            case Kind::Cesta: {
+                tTiskCest *row = fCesty[size_t(rec->row)].get();
+                if (is(aName, "Name")) {
+                    setText(rec->text);
+                } else if (row->fSuma) {
+                    setText(row->ReadValue(aName, fVarDef->OutFormat(), fVarDef->TextSumace(), tv,
+                                           fVarDef->TypSumace(), fCesty));
+                } else {
+                    for (tPol *p : {row->fUsekCesty, row->fCesta, row->fVarCesty}) {
+                        const QString t = readRowValue(aName, p, false);
+                        if (!t.isEmpty()) {
+                            row->AddValue(aName, t);
+                            setText(t);
+                            break;
+                        }
+                    }
+                }
+                break;
+            }
+            case Kind::Odstup: {
+                tTiskOdstupu *row = fOdstupy[size_t(rec->row)].get();
+                if (is(aName, "Name")) {
+                    setText(rec->text);
+                } else {
+                    QString t = readRowValue(aName, row->fOdstup, false);
+                    if (t.isEmpty())
+                        t = readRowValue(aName, row->fVarOdstupu, false);
+                    setText(t);
+                }
+                break;
+            }
+            case Kind::None:
+                break;
+            }
+        }
+        const bool budova = fOpak == toBudova && rec;
+        if (r.TypVal == tvNone && !aName.startsWith(u'.') && !budova)
+            return fOwner->GetVariable(aName, aDefine);
+    }
+    return r;
+}
+
+QString tMydataSection::GetVariableList()
+{
+    QStringList raw;
+    if (!fBuilt)
+        build();
+    for (const Record &r : fList) {
+        switch (r.kind) {
+        case Kind::Pol:
+            raw << r.pol->NamesList().split(QStringLiteral("\r\n"));
+            for (int i = 0; r.pol->PrintObjects && i < r.pol->PrintObjects->Count(); ++i)
+                raw << r.pol->PrintObjects->Names(i);
+            break;
+        case Kind::Cesta:
+            raw << fCesty[size_t(r.row)]->NamesList().split(QStringLiteral("\r\n"));
+            break;
+        case Kind::Odstup:
+            raw << fOdstupy[size_t(r.row)]->NamesList().split(QStringLiteral("\r\n"));
+            break;
+        default:
+            break;
+        }
+    }
+    if (fOpak == toObsah)
+        raw << Obsahy::tObsah::NamesList().split(QStringLiteral("\r\n"));
+    if (fOpak == toOtvory)
+        raw << tOtvor().NamesList().split(QStringLiteral("\r\n"));
+    if (fOpak == toPHP)
+        raw << MainVyp2::tPHP::NamesList().split(QStringLiteral("\r\n"));
+    QStringList out;
+    for (QString l : std::as_const(raw)) {
+        const qsizetype t = l.indexOf(QLatin1String(".type"));
+        if (t >= 0)
+            l.truncate(t);
+        if (l.startsWith(u'<')) {
+            const qsizetype e = l.indexOf(u'>');
+            l = l.mid(1, e < 0 ? -1 : e - 1);
+        }
+        if (l.isEmpty() || is(l, "GUID") || out.contains(l))
+            continue;
+        out << l;
+    }
+    out.sort();
+    out << QStringLiteral("-----") << QStringLiteral("Datum") << QStringLiteral("Cas")
+        << QStringLiteral("Strana") << QStringLiteral("PocStran");
+    return out.join(QStringLiteral("\r\n"));
+}
+
+// ------------------------------------------------------------ conditions
+
+namespace {
+
+bool fromStored(tDataFile *data, const QString &section, const QString &name, tHodnota &value)
+{
+    if (name.startsWith(QLatin1String("RVE_"), Qt::CaseInsensitive)) {
+        value = tHodnota::String(data->ReadString(section, name));
+        return true;
+    }
+    QString key = name;
+    tDataType t = data->DataType(section, key);
+    if (t == dtNone) {
+        key = ResultKey(name);
+        t = data->DataType(section, key);
+    }
+    switch (t) {
+    case dtNone: return false;
+    case dtFloat: value = tHodnota::Extended(data->ReadFloat(section, key, 0)); return true;
+    case dtInteger: value = tHodnota::Integer(data->ReadInteger(section, key, 0)); return true;
+    case dtBool: value = tHodnota::Boolean(data->ReadBool(section, key, false)); return true;
+    case dtCommaString: value = tHodnota::String(data->ReadCommaText(section, key)); return true;
+    default: value = tHodnota::String(data->ReadString(section, key)); return true;
+    }
+}
+
+} // namespace
+
+bool tMydataSection::declareFrom(tPol *item, const QString &name, tHodnota &value)
+{
+    if (!item)
+        return false;
+    if (fromStored(item->Data, item->Section(), name, value))
+        return true;
+    for (int i = 0; item->PrintObjects && i < item->PrintObjects->Count(); ++i)
+        if (item->PrintObjects->Names(i).compare(name, Qt::CaseInsensitive) == 0) {
+            value = tHodnota::String(item->PrintObjects->Items(i)->Value(item, QString()));
+            return true;
+        }
+    return false;
+}
+
+bool tMydataSection::declareFromObjekt(const QString &name, tHodnota &value)
+{
+    return fromStored(fMainVyp->Data, kObjekt, name, value);
+}
+
+bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inherit)
+{
+    if (is(name, "Pocet")) {
+        value = tHodnota::Integer(fRecCount < 0 ? 0 : RecCount());
+        return true;
+    }
+    if (is(name, "DbKonstrukci")) {
+        value = tHodnota::Boolean(false);
+        return true;
+    }
+    const Record *r = current();
+    bool found = false;
+    if (r) {
+        switch (r->kind) {
+        case Kind::Pol:
+            found = declareFrom(r->pol, name, value);
+            break;
+        case Kind::Odstup:
+            found = declareFrom(fOdstupy[size_t(r->row)]->fOdstup, name, value)
+                    || declareFrom(fOdstupy[size_t(r->row)]->fVarOdstupu, name, value);
+            break;
+        case Kind::Cesta: {
+            const tTiskCest *c = fCesty[size_t(r->row)].get();
+            found = c->fSuma ? declareFromObjekt(name, value)
+                             : declareFrom(c->fUsekCesty, name, value) || declareFrom(c->fCesta, name, value)
+                                   || declareFrom(c->fVarCesty, name, value);
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (!fOwner) {
+        found = declareFromObjekt(name, value);
+    }
+    if (found || !inherit)
+        return found;
+    for (tDataSectionPtr o = fOwner; o; o = o->Owner())
+        if (auto *m = dynamic_cast<tMydataSection *>(o.get()); m && m->Identifier(name, value, false))
+            return true;
+    if (!fOwner || !r)
+        return declareFromObjekt(name, value);
+    return false;
+}
+
+bool tMydataSection::EvalCondition(const QString &condition, const QString &sectionName)
+{
+    if (condition.trimmed().isEmpty())
+        return true;
+    try {
+        return tPodminka::EvaluateBool(condition, [this](const QString &name, tHodnota &value) {
+            return Identifier(name, value);
+        });
+    } catch (const EPodminka &e) {
+        fMainVyp->ReportConditionError(sectionName, condition, e.Message());
+    } catch (const Exception &e) {
+        fMainVyp->ReportConditionError(sectionName, condition, e.message());
+    }
+    return false;
+}

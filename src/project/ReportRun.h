@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ReportData.h"
+
+#include <QString>
+
+class RichDocument;
+class tProjekt;
+
+// Writes the summary keys of every building (and "\Objekt\"
+// "TiskTechZarizeni") that templates ask before a report run. Raises
+// Exception "Neznámá norma "%d"" for a compartment of neither family.
+void ZapisSouhrny(tReportSource &source);
+
+struct tReportRunResult
+{
+    double seconds = 0;
+    QStringList warnings;   // of the generator and failed conditions
+};
+
+// The report run: the buildings' lists, the standards of the project, the
+// summary keys, the root section and the generation of the template into
+// out. Throws Exception with the Czech message when the template cannot be
+// read or generation fails.
+tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out);
+
+// A results page: "_Main.vdt" for "Výpočet" (onlyUsek ≥ 0 limits it to one
+// compartment), "_BasicTemplate.vdt" for "Všechny výpočty".
+tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFile, RichDocument &out,
+                                int onlyUsek);

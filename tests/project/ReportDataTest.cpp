@@ -1,0 +1,325 @@
+#include "DocumentFixtures.h"
+
+#include "ReportData.h"
+#include "ReportRun.h"
+#include "RichDocument.h"
+#include "items/Budova.h"
+#include "items/Projekt.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+#include "usek/Usek.h"
+
+#include <QMap>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+// Two buildings ("Objekt A" with the compartment "Sál" after ČSN 73 0802,
+// "Objekt B" with "Sklad" of code 342); Sál has a route of three segments
+// and two of one, two separation-distance variants and an extinguisher row
+// of count 0 beside one of count 2.
+class ReportProject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tabulky02 = std::make_unique<T_Tabulky02>();
+        tabulky04 = std::make_unique<T_Tabulky04>();
+        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
+        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
+        ASSERT_FALSE(doc->Partial());
+        doc->VypoctiVse();
+        source = std::make_unique<tReportSource>(*doc, doc->FileName());
+        source->UpdateBudovy();
+        root = source->OpenSection(QString(), nullptr);
+        root->Open();
+    }
+
+    tUsek *usek(int i) { return static_cast<tUsek *>(doc->Useky()->rPol(i)); }
+    tBudova *budova(int i) { return doc->Budovy().at(i); }
+    QString key(int b, const QString &name) { return doc->Data()->ReadString(budova(b)->Section(), name); }
+    bool flag(int b, const QString &name) { return doc->Data()->ReadBool(budova(b)->Section(), name, false); }
+    void setSingle(bool single)
+    {
+        doc->Data()->WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("TypVypoctu"), single ? 0 : 1);
+        source->UpdateBudovy();
+    }
+
+    static QString define(const QString &name, const QString &keys)
+    {
+        return name + u'\t' + keys;
+    }
+    tDataSectionPtr open(const QString &name, const QString &keys, const tDataSectionPtr &owner)
+    {
+        tDataSectionPtr s = source->OpenSection(define(name, keys), owner);
+        s->Open();
+        return s;
+    }
+    QStringList names(const tDataSectionPtr &s, const QString &var = QStringLiteral("Name"),
+                      const QString &varKeys = QString())
+    {
+        QStringList out;
+        for (s->First(); !s->eof(); s->Next())
+            out << s->GetVariable(var, define(var, varKeys)).asString;
+        return out;
+    }
+
+    FakeDocumentPrompt prompt;
+    std::unique_ptr<T_Tabulky02> tabulky02;
+    std::unique_ptr<T_Tabulky04> tabulky04;
+    std::unique_ptr<ProjectDocument> doc;
+    std::unique_ptr<tReportSource> source;
+    tDataSectionPtr root;
+};
+
+const QString kUseky = QStringLiteral("TypeS=1\r\nTypeVD=3\r\n");
+const QString kBudovy = QStringLiteral("TypeS=1\r\nTypeVD=1\r\n");
+const QString kMistnosti = QStringLiteral("TypeS=1\r\nTypeVD=2\r\n");
+const QString kCesty = QStringLiteral("TypeS=2\r\nTypeVD=4\r\n");
+const QString kPHP = QStringLiteral("TypeS=2\r\nTypeVD=9\r\n");
+
+TEST_F(ReportProject, SummaryKeysOfOneBuildingCollectEveryCompartmentInListOrder)
+{
+    setSingle(true);
+    usek(0)->StupenPozBezpecnosti = 3;
+    usek(1)->StupenPozBezpecnosti = 2;
+    ZapisSouhrny(*source);
+    EXPECT_EQ(key(0, "SPB02"), "3,2,");
+    EXPECT_EQ(key(0, "SPB04"), "");
+    EXPECT_TRUE(flag(0, "SPB02_III"));
+    EXPECT_TRUE(flag(0, "SPB02_II"));
+    EXPECT_FALSE(flag(0, "SPB02_I"));
+    EXPECT_TRUE(flag(0, "Norma02"));
+    EXPECT_FALSE(flag(0, "Norma04"));
+    EXPECT_TRUE(flag(0, "Cesty02"));
+    EXPECT_TRUE(flag(0, "Odstupy02"));
+    EXPECT_EQ(doc->Data()->ReadInteger(budova(0)->Section(), "PocetOsob", -1), 200);
+}
+
+TEST_F(ReportProject, SummaryKeysFollowTheFamilyOfTheCode)
+{
+    setSingle(true);
+    usek(1)->Norma = 42;
+    usek(1)->StupenPozBezpecnosti = 4;
+    ZapisSouhrny(*source);
+    EXPECT_TRUE(flag(0, "Norma04"));
+    EXPECT_TRUE(flag(0, "SPB04_IV"));
+    EXPECT_EQ(key(0, "SPB04"), "4,");
+    EXPECT_TRUE(flag(0, "Norma02"));
+
+    usek(1)->Norma = 99;
+    try {
+        ZapisSouhrny(*source);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Neznámá norma \"99\""));
+    }
+}
+
+TEST_F(ReportProject, EachBuildingOfSeveralSumsOnlyItsOwnCompartments)
+{
+    usek(0)->StupenPozBezpecnosti = 3;
+    usek(1)->StupenPozBezpecnosti = 2;
+    ZapisSouhrny(*source);
+    EXPECT_EQ(key(0, "SPB02"), "3,");
+    EXPECT_EQ(key(1, "SPB02"), "2,");
+    EXPECT_TRUE(flag(0, "Cesty02"));
+    EXPECT_FALSE(flag(1, "Cesty02"));
+    EXPECT_TRUE(doc->Data()->ReadBool(QStringLiteral("\\Objekt\\"), "TiskTechZarizeni", false));
+}
+
+TEST_F(ReportProject, RecordsOfBuildingAndCompartmentSections)
+{
+    // Several buildings: each building visits its own compartments; at the
+    // top level, with no current building, every compartment.
+    tDataSectionPtr budovy = open("Budovy", kBudovy, root);
+    EXPECT_EQ(budovy->RecCount(), 2);
+    QStringList perBuilding;
+    for (budovy->First(); !budovy->eof(); budovy->Next())
+        perBuilding << names(open("Useky", kUseky, budovy)).join(u'+');
+    EXPECT_EQ(perBuilding, (QStringList{"Sál", "Sklad"}));
+    budovy->Close();
+    EXPECT_EQ(names(open("Useky", kUseky, root)), (QStringList{"Sál", "Sklad"}));
+
+    setSingle(true);
+    EXPECT_EQ(open("Budovy", kBudovy, root)->RecCount(), 1);
+}
+
+TEST_F(ReportProject, OnlyOneCompartmentAndAnIndexBeyondTheList)
+{
+    source->OnlyUsek = 1;
+    tDataSectionPtr u = open("Useky", kUseky, root);
+    EXPECT_EQ(names(u), QStringList{"Sklad"});
+    u->First();
+    EXPECT_EQ(u->RecNo(), 1);
+
+    source->OnlyUsek = 2;
+    tDataSectionPtr none = open("Useky", kUseky, root);
+    EXPECT_TRUE(none->eof());
+    EXPECT_EQ(names(none), QStringList());
+    EXPECT_FALSE(root->PrintSection(define("Useky", kUseky)));
+}
+
+TEST_F(ReportProject, RouteRowsEndEachRouteOfSeveralSegmentsWithASumRow)
+{
+    tDataSectionPtr u = open("Useky", kUseky, root);
+    u->First();
+    tDataSectionPtr c = open("Cesty", kCesty, u);
+    const QString delka = QStringLiteral("TypeV=1\r\nFormV=%.2n\r\nTypeSum=1\r\n");
+    EXPECT_EQ(names(c, "DelkaCesty", delka),
+              (QStringList{"12,50", "3,00", "8,00", "23,50", "20,00", "15,00"}));
+    QList<bool> breaks;
+    for (c->First(); !c->eof(); c->Next())
+        breaks << c->BreakMergeRaw();
+    EXPECT_EQ(breaks, (QList<bool>{true, false, false, false, true, true}));
+    EXPECT_EQ(names(c, "Jmeno", "TypeV=3\r\nTypeSum=5\r\nTextSum=Celkem\r\n"),
+              (QStringList{"Chodba", "Schodiště", "Východ", "Celkem", "Schody dolů", "Pavlač"}));
+}
+
+TEST_F(ReportProject, ExtinguisherRowsWithoutCountAreLeftOut)
+{
+    tDataSectionPtr u = open("Useky", kUseky, root);
+    u->First();
+    EXPECT_EQ(names(open("PHP", kPHP, u), "Typ"), QStringList{"PG6"});
+    u->Next();
+    EXPECT_EQ(open("PHP", kPHP, u)->RecCount(), 0);
+    EXPECT_FALSE(u->PrintSection(define("PHP", kPHP)));
+}
+
+TEST_F(ReportProject, RoomsOfACompartmentSeeTheirOwner)
+{
+    tDataSectionPtr u = open("Useky", kUseky, root);
+    u->First();
+    u->Next();
+    tDataSectionPtr m = open("Mistnosti", kMistnosti, u);
+    EXPECT_EQ(names(m), QStringList{"Sklad"});
+    m->First();
+    EXPECT_EQ(m->GetVariable("RecFull", "RecFull\t").asString, "2.1");
+    EXPECT_EQ(m->GetVariable("..NORMATXT", "..NORMATXT\t").asString, "ČSN 73 0834 + 73 0802");
+}
+
+TEST_F(ReportProject, ConditionsInheritFromOwnersAndReportAnErrorOncePerRun)
+{
+    tDataSectionPtr u = open("Useky", kUseky, root);
+    u->First();
+    tDataSectionPtr m = open("Mistnosti", kMistnosti + "PodmR=(SPB = 'III') and (Pocet = 1)\r\n", u);
+    m->First();
+    // SPB is a result of the compartment, not of the room.
+    EXPECT_TRUE(m->print());
+
+    const QString bad = define("Chyba", kMistnosti + "Podminka=Neznamy > 0\r\n");
+    EXPECT_FALSE(u->PrintSection(bad));
+    EXPECT_FALSE(u->PrintSection(bad));
+    ASSERT_EQ(source->Messages.size(), 1);
+    EXPECT_EQ(source->Messages.first(), "Sekce: Chyba\r\nPodmínka: Neznamy > 0\r\nChyba: Neznámý identifikátor \"Neznamy\"");
+    // "Pocet" is the record count of the section that asks.
+    EXPECT_TRUE(u->PrintSection(define("Ok", "TypeS=0\r\nPodminka=Pocet > 1\r\n")));
+    EXPECT_FALSE(root->PrintSection(define("Ok", "TypeS=0\r\nPodminka=Pocet > 0\r\n")));
+}
+
+TEST_F(ReportProject, ConstructionsTablesHaveNoRowsYet)
+{
+    for (const char *keys : {"TypeS=2\r\nTypeVD=10\r\n", "TypeS=2\r\nTypeVD=11\r\n"}) {
+        EXPECT_EQ(open("Tab", keys, root)->RecCount(), 0);
+        EXPECT_FALSE(root->PrintSection(define("Tab", keys)));
+    }
+}
+
+TEST_F(ReportProject, RootVariables)
+{
+    source->UpdateNormy();
+    const QString normy = source->RootVariable("NORMY");
+    EXPECT_TRUE(normy.startsWith("ČSN 73 0802 vydání únor 2020\rČSN 73 0834 vydání březen 2011\rČSN 73 0818"));
+    EXPECT_EQ(source->RootVariable("H"), "12,5");
+    EXPECT_EQ(source->RootVariable("UZPODL"), "-");
+    EXPECT_EQ(source->RootVariable("ROZDELENIUSEKU"),
+              "Požární úsek \"Objekt A: Sál\" obsahuje místnost \"Sál\".\r\n"
+              "Požární úsek \"Objekt B: Sklad\" obsahuje místnost \"Sklad\".");
+    EXPECT_EQ(source->FileVariable("SOUBOR"), "dve_budovy");
+}
+
+TEST_F(ReportProject, NormaTxtOfCombinedCodes)
+{
+    EXPECT_EQ(NormaTxt(342), "ČSN 73 0834 + 73 0802");
+    EXPECT_EQ(NormaTxt(2), "ČSN 73 0802");
+    EXPECT_EQ(NormaTxt(45), "ČSN 73 0845");
+}
+
+// The project file as section -> key -> text.
+QMap<QString, QMap<QString, QString>> snapshot(tDataFile *data)
+{
+    QStringList lines;
+    data->SaveTo(lines);
+    QMap<QString, QMap<QString, QString>> out;
+    QString section;
+    for (const QString &l : lines) {
+        if (l.startsWith(u'[')) {
+            section = l;
+            continue;
+        }
+        out[section][l.section(u'=', 0, 0)] = l.section(u'=', 1);
+    }
+    return out;
+}
+
+TEST_F(ReportProject, AReportRunChangesNothingButTheSummaryKeys)
+{
+    const auto before = snapshot(doc->Data());
+    RichDocument out;
+    const tReportRunResult r =
+        RunReport(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/Velodan Office.vdt"), out);
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(out.body()->toPlainText().contains("Sklad"));
+    const auto after = snapshot(doc->Data());
+    QStringList changed;
+    for (auto s = after.cbegin(); s != after.cend(); ++s)
+        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k)
+            if (before.value(s.key()).value(k.key(), "\x01") != k.value())
+                changed << s.key() + k.key();
+    for (auto s = before.cbegin(); s != before.cend(); ++s)
+        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k)
+            if (!after.value(s.key()).contains(k.key()))
+                changed << "-" + s.key() + k.key();
+    for (const QString &c : changed)
+        EXPECT_TRUE(c.startsWith("[\\Budova\\") || c == "[\\Objekt\\]TiskTechZarizeni"
+                    || c == "[\\Objekt\\]TiskTechZarizeni.type")
+            << c.toStdString();
+}
+
+TEST_F(ReportProject, AMissingTemplateIsAMessage)
+{
+    RichDocument out;
+    try {
+        RunReport(*source, QStringLiteral("/nikde/neni.vdt"), out);
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Šablona \"/nikde/neni.vdt\" nenalezena!"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportProject, ResultsPageOfOneCompartmentAndOfAll)
+{
+    RichDocument one;
+    RunResultsPage(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/_Main.vdt"), one, 1);
+    const QString text = one.body()->toPlainText();
+    EXPECT_TRUE(text.contains("Požární úsek Sklad"));
+    EXPECT_FALSE(text.contains("Požární úsek Sál"));
+    EXPECT_TRUE(text.contains("ČSN 73 0834 + 73 0802"));
+    // The limit holds for that page only.
+    EXPECT_EQ(source->OnlyUsek, -1);
+
+    RichDocument all;
+    RunResultsPage(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/_BasicTemplate.vdt"), all, -1);
+    const QString allText = all.body()->toPlainText();
+    EXPECT_TRUE(allText.contains("Sál"));
+    EXPECT_TRUE(allText.contains("Sklad"));
+    EXPECT_TRUE(allText.contains("Celkem"));
+}
+
+} // namespace

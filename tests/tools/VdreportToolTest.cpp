@@ -1,0 +1,81 @@
+// The report tool, run as a program on a fixture project.
+
+#include "RunTool.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ToolResult vdreport(const QStringList &args)
+{
+    return runTool(QStringLiteral(VDREPORT_TOOL_PATH), args);
+}
+
+QString fixture()
+{
+    return testDataPath(QStringLiteral("report/dve_budovy.vdn"));
+}
+
+QString pdfText(const QString &pdf)
+{
+    const ToolResult r = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out;
+}
+
+TEST(VdreportTool, WritesTheCompleteReportAsPdf)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("zprava.pdf"));
+    const QByteArray before = readFileBytes(fixture());
+    const ToolResult r = vdreport({fixture(), out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString text = pdfText(out);
+    for (const char *expected : {"Požární úsek Sál", "Požární úsek Sklad", "Objekt A", "Objekt B",
+                                 "ČSN 73 0834", "Celkem", "23,50", "PG6", "Obsah"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("- vzor -")));
+    // The row of count 0 (CO2) is not listed.
+    EXPECT_FALSE(text.contains(QStringLiteral("CO2")));
+    // The project file is only read.
+    EXPECT_EQ(readFileBytes(fixture()), before);
+}
+
+TEST(VdreportTool, WritesEachFormatOfTheExtension)
+{
+    QTemporaryDir dir;
+    for (const char *ext : {"odt", "docx", "rtf", "vdp"}) {
+        const QString out = dir.filePath(QStringLiteral("zprava.") + QLatin1String(ext));
+        const ToolResult r = vdreport({fixture(), out});
+        EXPECT_EQ(r.exitCode, 0) << ext << r.err.toStdString();
+        EXPECT_GT(QFile(out).size(), 1000) << ext;
+    }
+}
+
+TEST(VdreportTool, ErrorsAreMessagesAndANonZeroExit)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QStringList args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{}, "Použití: vdreport"},
+        {{fixture(), dir.filePath("a.xyz")}, "Neznámý formát výstupu"},
+        {{dir.filePath("chybi.vdn"), dir.filePath("a.pdf")}, "neexistuje"},
+        {{fixture(), dir.filePath("a.pdf"), "--template", dir.filePath("chybi.vdt")}, "Šablona"},
+    };
+    for (const Case &c : cases) {
+        const ToolResult r = vdreport(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.message;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("a.pdf")));
+    }
+}
+
+} // namespace
