@@ -13,6 +13,7 @@
 #include "Protocol.h"
 #include "ShowDialog.h"
 #include "SlotGuard.h"
+#include "Utils32Widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -701,6 +702,7 @@ void T_MainVelodan::changeEvent(QEvent *event)
 void T_MainVelodan::FormShow()
 {
     m_commandLineDone = true;
+    AssignFlat(this);
     const TCommandLine line = ParseCommandLine(m_args);
     for (const QString &script : line.scripts)
         if (m_m.database)

@@ -63,6 +63,9 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
 {
     setObjectName(QStringLiteral("T_MainVyp"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Small enough for a 1024-pixel screen, large enough that a cascaded
+    // window shows all its page tabs.
+    setMinimumSize(600, 520);
 
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));

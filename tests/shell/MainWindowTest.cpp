@@ -191,6 +191,9 @@ TEST_F(MainWindowTest, OpeningAnOpenProjectBringsItsWindowForwardAndLetterCaseCo
     EXPECT_EQ(main->ProjectWindows().size(), 2);
     main->OpenCalculation(tmp.filePath(QStringLiteral("A.vdn")));
     EXPECT_EQ(main->ProjectWindows().size(), 3);
+    // Drawing is held only while a project opens.
+    EXPECT_TRUE(main->updatesEnabled());
+    EXPECT_TRUE(main->ClientArea->updatesEnabled());
 }
 
 TEST_F(MainWindowTest, TheCommandLineOpensItsFilesSkipsMissingOnesAndRunsScripts)
@@ -272,6 +275,8 @@ TEST_F(MainWindowTest, TheRecentFilesAreReadTrimmedAndWrittenBack)
     QStringList stored;
     settings.ini.ReadStrings(QStringLiteral("Recent Files"), stored);
     EXPECT_EQ(stored, QStringList({QStringLiteral("/new.vdn")}) + many.mid(0, 3));
+    // The status bar was on, although the window was never shown.
+    EXPECT_TRUE(settings.ini.ReadBool(QStringLiteral("Program"), QStringLiteral("Stavový řádek"), false));
 }
 
 struct IconCase
