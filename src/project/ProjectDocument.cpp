@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kDesktop = QStringLiteral("\\Desktop\\");
-const QString kObjekt = QStringLiteral("\\Objekt\\");
 const QString kPozor = QStringLiteral("Pozor");
 
 // One name for one file, whichever way it was reached (a relative path, a

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "CalcRun.h"
+
 #include "About.h"
 #include "CommandLine.h"
 #include "Common.h"
@@ -347,8 +349,8 @@ void T_MainVelodan::formCreate()
 {
     if (m_m.database)
         m_m.database->SetInfoProc([this](const QString &t) { InfoDB(t); });
-    gResultFormat = Settings().ReadString(kProgram, QStringLiteral("Format"), gResultFormat);
-    gDistanceFormat = Settings().ReadString(kProgram, QStringLiteral("FormatOdstupu"), gDistanceFormat);
+    SetResultFormat(Settings().ReadString(kProgram, QStringLiteral("Format"), GlobalCalcSettings().resultFormat));
+    SetDistanceFormat(Settings().ReadString(kProgram, QStringLiteral("FormatOdstupu"), GlobalCalcSettings().distanceFormat));
 
     // The default settings of new projects ship beside the program.
     WorkDir = Settings().ReadString(kProgram, QStringLiteral("WorkDir"), DataDir(kSubVypocty));

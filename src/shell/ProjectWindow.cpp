@@ -28,8 +28,6 @@
 
 namespace {
 
-const QString kObjekt = QStringLiteral("\\Objekt\\");
-const QString kDesktop = QStringLiteral("\\Desktop\\");
 const QColor kTeal(0, 128, 128);
 
 } // namespace
