@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CalcRun.h"
+#include "MainCommands.h"
 
 #include "About.h"
 #include "CommandLine.h"
@@ -295,6 +296,8 @@ void T_MainVelodan::createActions()
     edTemplate->setMinimumContentsLength(24);
     edTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     templateBar->addWidget(edTemplate);
+
+    Commands = new TMainCommands(this);
 }
 
 void T_MainVelodan::createStatusBar()
@@ -569,11 +572,8 @@ void T_MainVelodan::UpdateMenuItems()
 
 void T_MainVelodan::updateCommands()
 {
-    T_MainVyp *active = ActiveProject();
-    acFileSaveItem->setEnabled(active && active->rZmena());
-    acFileSaveAsItem->setEnabled(active);
-    acFileCloseItem->setEnabled(active);
-    acWindowCascadeItem->setEnabled(active);
+    if (Commands)
+        Commands->UpdateActions();
 }
 
 void T_MainVelodan::AddRecentFiles(const QString &fileName)
