@@ -6,6 +6,10 @@
 #include "IniMain.h"
 #include "JustListBox.h"
 #include "Kalkulacka.h"
+#include "About.h"
+#include "Nastaveni.h"
+#include "Pripominka.h"
+#include "PrintOptions.h"
 #include "MainWindow.h"
 #include "ObnovaZHistorie.h"
 #include "ProjectWindow.h"
@@ -71,8 +75,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     guarded(obnovit, [this] { RestoreOlderVersion(); });
     guarded(ikony, [this] { registerFileTypes(); });
     guarded(printer, [this] { printerSetup(); });
-    setup->setEnabled(false); // opened by the program's settings wiring, when the main window provides it
-    setup->setToolTip(QStringLiteral("Nastavení parametrů"));
+    guarded(setup, [this] { settingsDialog(); });
 
     // Edit menu.
     QAction *kalk = add("acKalkulaka1", QStringLiteral("&Kalkulačka..."), QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -142,8 +145,19 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     QAction *super = add("acSUPER", QStringLiteral("SUPER režim"));
     super->setCheckable(true);
     guarded(super, [this, super] { m_main->Settings().WriteBool(kProgram, QStringLiteral("SuperUser"), super->isChecked()); });
+    QAction *notes = add("acPoznamky", QStringLiteral("Poznámky k programu..."));
+    QAction *notesOut = add("acPoznamkyUlozit", QStringLiteral("Uložit poznámky do souboru..."));
+    QAction *notesIn = add("acPoznamkyNacist", QStringLiteral("Načíst poznámky ze souboru..."));
+    QAction *notesAdd = add("acPoznamkyPripojit", QStringLiteral("Připojit poznámky ze souboru..."));
+    guarded(notes, [this] { PridejPripominku(m_main->Settings(), gVerzeProgramu, m_main->AktControl, m_main); });
+    guarded(notesOut, [this] { ZapisPripominky(m_main->Settings(), gVerzeProgramu, m_main); });
+    guarded(notesIn, [this] { NactiPripominky(m_main->Settings(), gVerzeProgramu, m_main); });
+    guarded(notesAdd, [this] { PripojPripominky(m_main->Settings(), gVerzeProgramu, m_main); });
     if (QMenu *help = menu("mnPomoc")) {
         QAction *first = help->actions().value(0);
+        QMenu *poznamky = new QMenu(QStringLiteral("Poznámky"), help);
+        poznamky->addActions({notes, notesOut, notesIn, notesAdd});
+        help->insertMenu(first, poznamky);
         help->insertActions(first, {super, pc});
         connect(help, &QMenu::aboutToShow, this, [this, super] {
             super->setChecked(m_main->Settings().ReadBool(kProgram, QStringLiteral("SuperUser"), true));
@@ -207,8 +221,6 @@ void TMainCommands::UpdateActions()
 {
     const TCommandState s = CurrentState();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        if (it.key() == QLatin1String("acSetup"))
-            continue;
         it.value()->setEnabled(CommandEnabled(it.key(), s));
         it.value()->setVisible(CommandVisible(it.key(), s));
     }
@@ -293,6 +305,44 @@ void TMainCommands::computerInfo()
     TSysInfo info;
     info.Refresh();
     ShowDialogMessage(QStringLiteral("Informace o počítači"), ComputerInfoText(info), QString(), MB_OK | MB_ICONASTERISK);
+}
+
+void TMainCommands::settingsDialog()
+{
+    TNastaveniMain values;
+    values.WorkDir = m_main->WorkDir;
+    values.ReportDir = m_main->ReportDir;
+    values.TemplateDir = m_main->TemplateDir();
+    values.DatabaseDir = m_main->DatabaseDir();
+    values.AutoSave = m_main->AutoSave();
+    const TPrintOptions &o = PrintOptions();
+    values.Mezivysledky = o.Mezivysledky();
+    values.FullSPB = o.FullSPB();
+    values.TiskPnAn = o.TiskPnAn();
+    values.TiskCSN = o.TiskCSN();
+    values.TiskProg = o.TiskProg();
+    values.TiskEx = o.TiskEx();
+    values.DefaultText0834 = TPrintOptions::DefaultTextProCSN730834();
+    values.HintDelay = m_main->Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000);
+    values.apply = [this](const TNastaveniMain &v, bool templatesChosen, bool, bool) {
+        m_main->WorkDir = v.WorkDir;
+        m_main->ReportDir = v.ReportDir;
+        m_main->Settings().WriteString(kProgram, QStringLiteral("WorkDir"), v.WorkDir);
+        m_main->Settings().WriteString(kProgram, QStringLiteral("ReportDir"), v.ReportDir);
+        m_main->SetAutoSave(v.AutoSave);
+        TPrintOptions &p = PrintOptions();
+        p.SetMezivysledky(v.Mezivysledky);
+        p.SetTiskCSN(v.TiskCSN);
+        p.SetTiskPnAn(v.TiskPnAn);
+        p.SetTiskProg(v.TiskProg);
+        p.SetTiskEx(v.TiskEx);
+        p.SetFullSPB(v.FullSPB);
+        if (templatesChosen) {
+            m_main->RozbalSablony(v.TemplateDir);
+            m_main->FillTemplateList();
+        }
+    };
+    NastaveniProgramu(m_main->Settings(), values, nullptr, m_main);
 }
 
 void TMainCommands::printerSetup()

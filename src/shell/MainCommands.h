@@ -44,6 +44,7 @@ private:
     void sendTemplate();
     void computerInfo();
     void printerSetup();
+    void settingsDialog();
 
     T_MainVelodan *m_main;
     QHash<QString, QAction *> m_actions;

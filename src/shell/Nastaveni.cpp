@@ -121,6 +121,15 @@ T_Nastaveni::T_Nastaveni(T_IniMain &settings, TNastaveniMain &main, ISettingsDat
     layout->addWidget(buttons);
 }
 
+bool T_Nastaveni::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *makro = watched->property("makro").value<QWidget *>())
+            makro->setEnabled(event->type() == QEvent::FocusIn);
+    }
+    return T_HelpDialog::eventFilter(watched, event);
+}
+
 T_Nastaveni::~T_Nastaveni()
 {
     triggersOn();
@@ -140,6 +149,7 @@ QLineEdit *T_Nastaveni::folderEdit(QWidget *page, const QString &caption, bool t
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     auto *e = new QLineEdit(row);
+    e->setMinimumWidth(380);
     auto *b = new QToolButton(row);
     b->setText(QStringLiteral("..."));
     b->setToolTip(caption);
@@ -291,10 +301,12 @@ QWidget *T_Nastaveni::pageTisk()
         g->addWidget(makro, 0, 2);
         g->addWidget(slider, 1, 0, 1, 2);
         QLineEdit *edits[] = {left, right};
+        // Enabled only while one of its edits has the focus; the button takes
+        // no focus itself, so the edit keeps it while the menu is open.
+        makro->setFocusPolicy(Qt::NoFocus);
         for (QLineEdit *e : edits) {
+            e->setProperty("makro", QVariant::fromValue<QWidget *>(makro));
             e->installEventFilter(this);
-            connect(e, &QLineEdit::selectionChanged, makro, [makro] { makro->setEnabled(true); });
-            connect(e, &QLineEdit::cursorPositionChanged, makro, [makro] { makro->setEnabled(true); });
         }
         connect(makro, &QToolButton::clicked, this, [this, makro, macros, edits] {
             QLineEdit *target = edits[0]->hasFocus() || edits[0]->property("last").toBool() ? edits[0] : edits[1];

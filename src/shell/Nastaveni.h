@@ -96,6 +96,9 @@ public:
     // A folder with "\" appended unless empty or already ending with one.
     static QString FolderText(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *pageProgram();
     QWidget *pageSablona();

@@ -2,6 +2,7 @@
 
 #include "EditNew.h"
 #include "Functions.h"
+#include "Ini.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "ShellCommands.h"
@@ -9,6 +10,8 @@
 #include "WidgetTestUtil.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -176,6 +179,33 @@ TEST_F(MainCommandsTest, CalculatorWritesBackIntoTheFocusedNumberField)
         main->Commands->Kalkulacka();
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.expected)) << c.typed;
     }
+}
+
+TEST_F(MainCommandsTest, SettingsCommandAppliesTheDialogOnOk)
+{
+    FakeDocuments docs;
+    auto main = makeMain(&docs);
+    // The print options the model reads live in the program's settings.
+    T_Ini *const savedIni = _Ini;
+    _Ini = &settings.ini;
+    struct Restore {
+        T_Ini *ini;
+        ~Restore() { _Ini = ini; }
+    } restore{savedIni};
+    whenModal([](QDialog *d) {
+        d->findChild<QSpinBox *>(QStringLiteral("edTimer"))->setValue(7);
+        d->findChild<QCheckBox *>(QStringLiteral("cbTiskEx"))->setChecked(true);
+        d->accept();
+    });
+    main->Commands->Action(QStringLiteral("acSetup"))->trigger();
+    EXPECT_EQ(main->AutoSave(), 7);
+    EXPECT_TRUE(settings.ini.ReadBool(QStringLiteral("Program"), QStringLiteral("TiskEx"), false));
+    whenModal([](QDialog *d) {
+        d->findChild<QSpinBox *>(QStringLiteral("edTimer"))->setValue(30);
+        d->reject();
+    });
+    main->Commands->Action(QStringLiteral("acSetup"))->trigger();
+    EXPECT_EQ(main->AutoSave(), 7);
 }
 
 TEST(ShellCommands, TemplateMailIsAnArgumentVector)

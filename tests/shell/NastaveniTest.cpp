@@ -186,6 +186,28 @@ TEST(Nastaveni, AuthorDetailsAreBoundNotSpliced)
     QSqlDatabase::removeDatabase(QStringLiteral("nastaveni_authors"));
 }
 
+TEST(Nastaveni, MacroButtonsOnlyWhileTheirEditHasTheFocus)
+{
+    ShellSettings s;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    T_Nastaveni d(s.ini, m, nullptr);
+    d.Load();
+    d.pcNastaveni->setCurrentIndex(1);
+    showActive(&d);
+    auto *makroH = d.findChild<QWidget *>(QStringLiteral("sbMakroH"));
+    auto *makroP = d.findChild<QWidget *>(QStringLiteral("sbMakroP"));
+    EXPECT_FALSE(makroH->isEnabled());
+    d.edHlavP->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(makroH->isEnabled());
+    EXPECT_FALSE(makroP->isEnabled());
+    d.edTop->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(makroH->isEnabled());
+    d.hide();
+}
+
 TEST(Nastaveni, MacroReplacesTheSelectionAndFoldersEndWithASeparator)
 {
     QLineEdit e;
