@@ -17,6 +17,10 @@
 #include "ShowDialog.h"
 #include "SysInfo.h"
 #include "ControlBinding.h"
+#include "FormatTools.h"
+#include "RichEditor.h"
+#include <QFontComboBox>
+#include <QComboBox>
 #include "SlotGuard.h"
 
 #include <QApplication>
@@ -171,6 +175,21 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     else
         m_main->menuBar()->addMenu(vystup);
 
+    // One set of format tools for every rich-text editor of the program.
+    Tools = new TFormatTools(m_main);
+    Tools->Blocked = [] { return gSettingsOpen; };
+    Tools->FollowFocus();
+    QToolBar *fontBar = m_main->addToolBar(QStringLiteral("Písmo"));
+    fontBar->setObjectName(QStringLiteral("tbPismo"));
+    fontBar->addWidget(Tools->Font);
+    fontBar->addWidget(Tools->Size);
+    QToolBar *textBar = m_main->addToolBar(QStringLiteral("Text"));
+    textBar->setObjectName(QStringLiteral("tbText"));
+    textBar->addActions({Tools->Bold, Tools->Italic, Tools->Underline});
+    QToolBar *styleBar = m_main->addToolBar(QStringLiteral("Styl"));
+    styleBar->setObjectName(QStringLiteral("tbStyl"));
+    styleBar->addAction(Tools->Clear);
+
     m_update = new QTimer(this);
     m_update->setInterval(250);
     connect(m_update, &QTimer::timeout, this, &TMainCommands::UpdateActions);
@@ -213,6 +232,7 @@ TCommandState TMainCommands::CurrentState() const
         s.focus = TCommandState::Focus::Other;
     }
     s.namedControlFocused = m_main->AktControl && !m_main->ControlVariableName(m_main->AktControl).isEmpty();
+    s.editorBound = Tools && Tools->ActiveEditor();
     s.superUser = m_main->Settings().ReadBool(kProgram, QStringLiteral("SuperUser"), true);
     return s;
 }

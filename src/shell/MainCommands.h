@@ -13,6 +13,7 @@ class QMenu;
 class QTimer;
 class T_MainVelodan;
 class T_MainVyp;
+class TFormatTools;
 
 // The main window's further commands (file history, settings, printer,
 // calculator, windows, file types, mail, system information, super mode)
@@ -28,6 +29,7 @@ public:
     // Applies the rules to every action that has one.
     void UpdateActions();
     QAction *Action(const QString &name) const { return m_actions.value(name); }
+    TFormatTools *Tools = nullptr;
 
     // Picks an older copy of a file (the history dialog unless replaced).
     std::function<bool(const QString &file, QString &old)> pickOlder;
