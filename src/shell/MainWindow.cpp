@@ -1,7 +1,5 @@
 #include "MainWindow.h"
 
-#include "CalcRun.h"
-
 #include "About.h"
 #include "CalcRun.h"
 #include "CommandLine.h"
@@ -11,6 +9,7 @@
 #include "FormPlacement.h"
 #include "Functions.h"
 #include "IniMain.h"
+#include "MainCommands.h"
 #include "ProjectFile.h"
 #include "ProjectWindow.h"
 #include "Protocol.h"
@@ -296,6 +295,8 @@ void T_MainVelodan::createActions()
     edTemplate->setMinimumContentsLength(24);
     edTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     templateBar->addWidget(edTemplate);
+
+    Commands = new TMainCommands(this);
 }
 
 void T_MainVelodan::createStatusBar()
@@ -570,11 +571,8 @@ void T_MainVelodan::UpdateMenuItems()
 
 void T_MainVelodan::updateCommands()
 {
-    T_MainVyp *active = ActiveProject();
-    acFileSaveItem->setEnabled(active && active->rZmena());
-    acFileSaveAsItem->setEnabled(active);
-    acFileCloseItem->setEnabled(active);
-    acWindowCascadeItem->setEnabled(active);
+    if (Commands)
+        Commands->UpdateActions();
 }
 
 void T_MainVelodan::AddRecentFiles(const QString &fileName)

@@ -18,6 +18,7 @@ class QProgressBar;
 class QTimer;
 class T_IniMain;
 class T_MainVyp;
+class TMainCommands;
 
 // Which icon an owner-drawn status panel shows for its text.
 enum class TStatusIcon { None, Clear, Calc, Print, Word, Save, DbUpdate, DbError };
@@ -127,6 +128,8 @@ public:
     QAction *acCutButton, *acCopyButton, *acPasteButton, *acmnInsertProm, *acmnStatusbar;
     QAction *acWindowCascadeItem, *acHelpAboutItem1, *acOnormch1;
     QPointer<QWidget> AktControl;
+    // The further commands and the enable rules of them all.
+    TMainCommands *Commands = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -279,7 +279,8 @@ QDialog *TMdVCLMsgDlg::CreateDialog()
     if (helpButton)
         form->onHelp = [this] { help(); };
 
-    // Check boxes.
+    // Check boxes, below the buttons, the no-again box first.
+    layout->addLayout(row);
     if (m_options & mdoNoAgain) {
         auto *box = new QCheckBox(QStringLiteral("Tuto zprávu již příště nezobrazovat"), form);
         box->setObjectName(QStringLiteral("NoAgain"));
@@ -294,7 +295,6 @@ QDialog *TMdVCLMsgDlg::CreateDialog()
         connect(box, &QCheckBox::toggled, this, [this](bool on) { ForAll = on; });
         layout->addWidget(box);
     }
-    layout->addLayout(row);
 
     form->onShow = [this, form, defaultButton] {
         for (QPushButton *b : form->findChildren<QPushButton *>())

@@ -345,6 +345,24 @@ TEST(MdMessageDialog, CheckBoxesKeepTheirStates)
     EXPECT_FALSE(m.ForAll);
 }
 
+TEST(MdMessageDialog, CheckBoxesLieBelowTheButtonsNoAgainFirst)
+{
+    TMdVCLMsgDlg m;
+    m.SetButtonGroup(bgYesNo);
+    m.SetOptions(m.Options() | mdoNoAgain | mdoForAll);
+    m.Text = QStringLiteral("Zpráva");
+    std::unique_ptr<QDialog> d(m.CreateDialog());
+    d->show();
+    QApplication::processEvents();
+    auto *noAgain = d->findChild<QCheckBox *>(QStringLiteral("NoAgain"));
+    auto *forAll = d->findChild<QCheckBox *>(QStringLiteral("ForAll"));
+    auto *yes = d->findChild<QPushButton *>(QStringLiteral("Yes"));
+    ASSERT_TRUE(noAgain && forAll && yes);
+    EXPECT_GE(noAgain->geometry().top(), yes->geometry().bottom());
+    EXPECT_GE(forAll->geometry().top(), noAgain->geometry().bottom());
+    d->hide();
+}
+
 // --- Remembered answers ---------------------------------------------------
 
 TEST(KorMessageDlg, RemembersTheAnswerWhenAsked)

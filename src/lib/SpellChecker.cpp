@@ -1,0 +1,153 @@
+#include "SpellChecker.h"
+
+#include <hunspell.hxx>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+std::string utf8(const QString &s)
+{
+    return s.toUtf8().toStdString();
+}
+
+} // namespace
+
+tSpellChecker::tSpellChecker(const QString &ProgramDir, const QString &UserDic) : m_userDic(UserDic)
+{
+    const QDir dir(ProgramDir);
+    for (const QString &dic : dir.entryList({QStringLiteral("*.dic")}, QDir::Files, QDir::Name)) {
+        if (dic.compare(QFileInfo(UserDic).fileName(), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString aff = dir.filePath(QFileInfo(dic).completeBaseName() + QStringLiteral(".aff"));
+        if (QFileInfo::exists(aff)) {
+            open(aff, dir.filePath(dic));
+            break;
+        }
+    }
+    if (!m_hunspell) {
+        const QString aff = SystemCzechAff();
+        if (!aff.isEmpty())
+            open(aff, aff.chopped(4) + QStringLiteral(".dic"));
+    }
+    loadUserWords();
+}
+
+tSpellChecker::tSpellChecker(const QString &AffPath, const QString &DicPath, const QString &UserDic)
+    : m_userDic(UserDic)
+{
+    if (QFileInfo::exists(AffPath) && QFileInfo::exists(DicPath))
+        open(AffPath, DicPath);
+    loadUserWords();
+}
+
+tSpellChecker::~tSpellChecker() = default;
+
+QString tSpellChecker::SystemCzechAff()
+{
+    for (const char *folder : {"/usr/share/hunspell", "/usr/share/myspell/dicts", "/usr/share/myspell"}) {
+        const QString aff = QString::fromLatin1(folder) + QStringLiteral("/cs_CZ.aff");
+        if (QFileInfo::exists(aff) && QFileInfo::exists(aff.chopped(4) + QStringLiteral(".dic")))
+            return aff;
+    }
+    return {};
+}
+
+void tSpellChecker::open(const QString &aff, const QString &dic)
+{
+    auto h = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    // Words are handed over in UTF-8; a dictionary in another encoding would
+    // need its own conversion, and none is shipped so.
+    if (QString::fromStdString(h->get_dict_encoding()).compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) != 0)
+        return;
+    m_hunspell = std::move(h);
+    m_dicPath = dic;
+}
+
+void tSpellChecker::loadUserWords()
+{
+    if (!m_hunspell || m_userDic.isEmpty())
+        return;
+    QFile f(m_userDic);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString w = in.readLine().trimmed();
+        if (!w.isEmpty())
+            m_hunspell->add(utf8(w));
+    }
+}
+
+bool tSpellChecker::Check(const QString &word) const
+{
+    if (!m_hunspell || word.isEmpty() || m_ignored.contains(word))
+        return true;
+    return m_hunspell->spell(utf8(word));
+}
+
+QStringList tSpellChecker::Suggest(const QString &word) const
+{
+    QStringList out;
+    if (!m_hunspell)
+        return out;
+    for (const std::string &s : m_hunspell->suggest(utf8(word)))
+        out << QString::fromStdString(s);
+    return out;
+}
+
+bool tSpellChecker::AddWord(const QString &word)
+{
+    const QString w = word.trimmed();
+    if (w.isEmpty() || w.contains(u'\n'))
+        return false;
+    if (m_hunspell)
+        m_hunspell->add(utf8(w));
+    if (m_userDic.isEmpty())
+        return true;
+    QDir().mkpath(QFileInfo(m_userDic).absolutePath());
+    QFile f(m_userDic);
+    if (!f.open(QIODevice::Append | QIODevice::Text))
+        return false;
+    f.write(w.toUtf8() + '\n');
+    return true;
+}
+
+void tSpellChecker::IgnoreAll(const QString &word)
+{
+    m_ignored.insert(word);
+}
+
+QList<QPair<int, int>> tSpellChecker::Words(const QString &text)
+{
+    QList<QPair<int, int>> words;
+    const int n = text.size();
+    int i = 0;
+    while (i < n) {
+        if (!text.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        bool digit = start > 0 && text.at(start - 1).isDigit();
+        while (i < n) {
+            const QChar c = text.at(i);
+            if (c.isLetter() || c.isMark()) {
+                ++i;
+            } else if ((c == u'\'' || c == u'-' || c == u'’') && i + 1 < n && text.at(i + 1).isLetter()) {
+                ++i;
+            } else {
+                digit = digit || c.isDigit();
+                break;
+            }
+        }
+        if (!digit)
+            words.append({start, i - start});
+        while (i < n && (text.at(i).isLetterOrNumber()))
+            ++i;
+    }
+    return words;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "HelpDialog.h"
+
+#include <QSqlDatabase>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class T_IniMain;
+
+// True while the settings dialog is open: rich-text editors are not bound and
+// previews not refreshed meanwhile.
+extern bool gSettingsOpen;
+
+// What the settings dialog needs of the construction database.
+class ISettingsDatabase
+{
+public:
+    virtual ~ISettingsDatabase() = default;
+    virtual bool IsOpen() const = 0;
+    virtual int Author() const = 0;
+    // The author's row of "Zdroje"; false when there is none.
+    virtual bool ReadAuthor(int id, QString &name, QString &phone, QString &email, int &status) = 0;
+    virtual void WriteAuthor(int id, const QString &name, const QString &phone, const QString &email, int status) = 0;
+    // Section "UserConfig" of the database's settings.
+    virtual QString ReadConfig(const QString &key, const QString &fallback) = 0;
+    virtual void WriteConfig(const QString &key, const QString &value) = 0;
+    virtual void TriggerOff() = 0;
+    virtual void TriggerOn() = 0;
+    virtual QStringList Log() const = 0;
+    virtual int MissingRecords() = 0;
+    virtual void RestartUpdateTimer() = 0;
+};
+
+// The author's row of "Zdroje" updated with bound values: a name such as
+// "O'Brien" is stored as typed and never read as SQL. False on a database
+// error.
+bool UpdateZdrojeAuthor(QSqlDatabase db, int id, const QString &name, const QString &phone, const QString &email,
+                        int status);
+
+// The main window's values that the dialog edits, and what it does on OK.
+struct TNastaveniMain
+{
+    QString WorkDir, ReportDir, TemplateDir, DatabaseDir;
+    int AutoSave = 15;
+    bool Mezivysledky = false, FullSPB = false, TiskPnAn = false, TiskCSN = false, TiskProg = false, TiskEx = false;
+    // The built-in text for ČSN 73 0834 group I.
+    QStringList DefaultText0834;
+    int HintDelay = 5000;
+    std::function<void(int ms)> setHintDelay;
+    // Called on OK with the edited values; templatesChosen when the template
+    // folder was picked with its folder button (unpack templates there).
+    std::function<void(const TNastaveniMain &, bool templatesChosen, bool styleChanged, bool mezivysledkyChanged)> apply;
+    std::function<QString(const QString &caption, const QString &start)> pickFolder;
+};
+
+class T_Nastaveni : public T_HelpDialog
+{
+    Q_OBJECT
+public:
+    T_Nastaveni(T_IniMain &settings, TNastaveniMain &main, ISettingsDatabase *db, QWidget *parent = nullptr);
+    ~T_Nastaveni() override;
+
+    // Loads, shows modally and on OK writes; true on OK.
+    bool Execute();
+    void Load();
+    void Apply();
+    void Cancel();
+    void UpdateEnabling();
+
+    QTabWidget *pcNastaveni = nullptr;
+    QLineEdit *edWorkDir, *edReportDir, *edDirTemplate, *edDatabaseDir;
+    QSpinBox *edTimer, *Zdrzeni, *edHistorie;
+    QComboBox *rgSpusteni, *cbVolbaStylu;
+    QCheckBox *cbSpojovatSloupce;
+    QCheckBox *cbMezivysledky, *AutoVystup, *HiQ, *cbFullSPB, *cbTiskPnAn, *cbTiskCSN, *cbTiskProg, *cbTiskEx;
+    QSpinBox *edTop, *edBottom, *edLeft, *edRight;
+    QLineEdit *edHlavL, *edHlavP, *edPaticL, *edPaticP;
+    QSlider *edHlav, *edPatic;
+    QLineEdit *edIDautora, *edName, *edPhone, *edEmail;
+    QComboBox *cbUpravy, *cbRunUpdate, *cbTypUpdate, *cbComunity, *cbNewAuthor;
+    QSpinBox *edInterval;
+    QPlainTextEdit *mmLog, *mmText0834;
+    bool chSections = false;
+    bool dbChange = false;
+
+    // Inserts a macro at the caret of the focused edit, replacing a selection.
+    static void InsertMacro(QLineEdit *edit, const QString &macro);
+    // A folder with "\" appended unless empty or already ending with one.
+    static QString FolderText(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *pageProgram();
+    QWidget *pageSablona();
+    QWidget *pageTisk();
+    QWidget *pageDatabaze();
+    QWidget *pageTexty();
+    QLineEdit *folderEdit(QWidget *page, const QString &caption, bool templates);
+    void triggersOn();
+
+    T_IniMain &m_settings;
+    TNastaveniMain &m_main;
+    ISettingsDatabase *m_db;
+    int m_volbaRead = -1;
+    int m_hintDelayRead = 0;
+    bool m_triggersOff = false;
+    QWidget *m_sablona = nullptr, *m_databaze = nullptr;
+};
+
+// Runs the dialog on the page last used and stores the page again; the
+// database triggers are on again and gSettingsOpen cleared however it ends.
+bool NastaveniProgramu(T_IniMain &settings, TNastaveniMain &main, ISettingsDatabase *db, QWidget *parent = nullptr);

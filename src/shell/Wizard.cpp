@@ -1,0 +1,294 @@
+#include "Wizard.h"
+
+#include "Errors.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+QHash<QString, TWizardPageFactory> &registry()
+{
+    static QHash<QString, TWizardPageFactory> pages;
+    return pages;
+}
+
+const bool kNewFilePageRegistered = [] {
+    RegisterWizardPage(QStringLiteral("TNewFilePageClass"), [] { return new TNewFilePageClass; });
+    return true;
+}();
+
+} // namespace
+
+void RegisterWizardPage(const QString &className, TWizardPageFactory factory)
+{
+    registry().insert(className, std::move(factory));
+}
+
+QString TkorWizardClass::ButtonCaption(int type)
+{
+    static const char *captions[] = {"&Další", "&Předchozí", "Ok", "&Storno", "&Na začátek", "Hotovo", "Vymazat",
+                                     "Uložit"};
+    return type >= 0 && type < 8 ? QString::fromUtf8(captions[type]) : QString();
+}
+
+TkorWizardClass::TkorWizardClass(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Wizard"));
+    auto *layout = new QVBoxLayout(this);
+    pnlEmbed = new QWidget(this);
+    pnlEmbed->setObjectName(QStringLiteral("pnlEmbed"));
+    m_embed = new QVBoxLayout(pnlEmbed);
+    m_embed->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pnlEmbed, 1);
+    auto *bottom = new QHBoxLayout;
+    BtnHome = new QPushButton(ButtonCaption(4), this);
+    BtnHome->setObjectName(QStringLiteral("BtnHome"));
+    BtnHome->setVisible(false);
+    BtnPrev = new QPushButton(ButtonCaption(1), this);
+    BtnPrev->setObjectName(QStringLiteral("BtnPrev"));
+    BtnNext = new QPushButton(ButtonCaption(0), this);
+    BtnNext->setObjectName(QStringLiteral("BtnNext"));
+    bottom->addWidget(BtnHome);
+    bottom->addStretch(1);
+    bottom->addWidget(BtnPrev);
+    bottom->addWidget(BtnNext);
+    layout->addLayout(bottom);
+    connect(BtnNext, &QPushButton::clicked, this, [this] {
+        if (fPrevOnNext)
+            prevClicked();
+        else
+            nextClicked();
+    });
+    connect(BtnPrev, &QPushButton::clicked, this, &TkorWizardClass::prevClicked);
+    connect(BtnHome, &QPushButton::clicked, this, [this] { PopStackToPage(FirstPageClass()); });
+}
+
+TkorWizardClass::~TkorWizardClass()
+{
+    fAllowDeletion = true;
+    fPageStack.clear();
+    qDeleteAll(fData);
+}
+
+void TkorWizardClass::Start()
+{
+    NavigateToPage(FirstPageClass(), true);
+}
+
+void TkorWizardClass::NavigateToPage(const QString &className, bool push)
+{
+    if (!registry().contains(className))
+        throw Exception(QStringLiteral("Unable to locate the form class ") + className);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    struct Undo {
+        TkorWizardClass *w;
+        ~Undo()
+        {
+            w->setUpdatesEnabled(true);
+            QApplication::restoreOverrideCursor();
+        }
+    } undo{this};
+
+    if (fCurForm) {
+        fCurForm->hide();
+        m_embed->removeWidget(fCurForm);
+        if (push)
+            fPageStack.append({fCurClass, fCurForm});
+        if (auto *leave = dynamic_cast<IWizardLeavePage *>(fCurForm.data()))
+            leave->LeavePage();
+    }
+    QWidget *page = fData.value(className);
+    if (!page) {
+        page = registry().value(className)();
+        fData.insert(className, page);
+    }
+    page->setParent(pnlEmbed);
+    m_embed->addWidget(page);
+    page->show();
+    fCurForm = page;
+    fCurClass = className;
+    if (auto *enter = dynamic_cast<IWizardEnterPage *>(page))
+        enter->EnterPage();
+
+    fPrevOnNext = false;
+    setType(BtnNext, 0, {});
+    BtnNext->setEnabled(false);
+    setType(BtnPrev, 1, {});
+    BtnPrev->setEnabled(false);
+    BtnNext->setVisible(dynamic_cast<IWizardNextPage *>(page) || dynamic_cast<IWizardExitPage *>(page));
+    BtnPrev->setVisible(!fPageStack.isEmpty() || dynamic_cast<IWizardPrevPage *>(page));
+    BtnPrev->setEnabled(!fPageStack.isEmpty());
+    if (BtnNext->isHidden() && !BtnPrev->isHidden()) {
+        // The way back then sits on the right-hand button.
+        fPrevOnNext = true;
+        BtnNext->setText(BtnPrev->text());
+        BtnNext->setEnabled(BtnPrev->isEnabled());
+        BtnNext->setVisible(true);
+        BtnPrev->setVisible(false);
+    }
+    if (auto *p = dynamic_cast<IWizardPage *>(page))
+        p->SetWizardManager(this);
+    if (auto *f = dynamic_cast<IWizardFocusPage *>(page))
+        if (QWidget *c = f->FirstControl())
+            c->setFocus();
+}
+
+void TkorWizardClass::nextClicked()
+{
+    if (auto *exit = dynamic_cast<IWizardExitPage *>(fCurForm.data()); exit && exit->ExitWizard()) {
+        SaveWizard();
+        accept();
+        return;
+    }
+    if (auto *next = dynamic_cast<IWizardNextPage *>(fCurForm.data()))
+        next->NextPage();
+}
+
+void TkorWizardClass::prevClicked()
+{
+    bool may = true;
+    if (auto *prev = dynamic_cast<IWizardPrevPage *>(fCurForm.data()))
+        prev->PrevPage(may);
+    if (may && !fPageStack.isEmpty()) {
+        const QString cls = fPageStack.takeLast().first;
+        NavigateToPage(cls, false);
+    }
+}
+
+void TkorWizardClass::PopStackToPage(const QString &className)
+{
+    while (!fPageStack.isEmpty()) {
+        const QString top = fPageStack.takeLast().first;
+        if (top.compare(className, Qt::CaseInsensitive) == 0
+            || top.compare(u'#' + className, Qt::CaseInsensitive) == 0)
+            break;
+    }
+    NavigateToPage(className, false);
+}
+
+void TkorWizardClass::setType(QPushButton *b, int type, const QString &caption)
+{
+    const QString text = caption.isEmpty() ? ButtonCaption(type) : caption;
+    if (!text.isEmpty())
+        b->setText(text);
+    b->setDefault(type == 2 || type == 5 || type == 7);
+    b->setProperty("cancelButton", type == 3 || type == 6);
+}
+
+void TkorWizardClass::SetNextEnabled(bool on) { BtnNext->setEnabled(on); }
+void TkorWizardClass::SetPrevEnabled(bool on) { BtnPrev->setEnabled(on); }
+void TkorWizardClass::SetNextType(int type, const QString &caption) { setType(BtnNext, type, caption); }
+void TkorWizardClass::SetPrevType(int type, const QString &caption) { setType(BtnPrev, type, caption); }
+void TkorWizardClass::SetHomeVisible(bool on) { BtnHome->setVisible(on); }
+
+QWidget *TkorWizardClass::FormByClassName(const QString &className) const
+{
+    for (const auto &[cls, page] : fPageStack)
+        if (cls == className)
+            return page;
+    return nullptr;
+}
+
+void TkorWizardClass::SaveWizard()
+{
+    for (const auto &entry : fPageStack)
+        if (auto *s = dynamic_cast<IWizardSavePage *>(entry.second))
+            s->SavePage();
+    if (auto *s = dynamic_cast<IWizardSavePage *>(fCurForm.data()))
+        s->SavePage();
+}
+
+QStringList PatternNames(const QString &workDir)
+{
+    QStringList names;
+    const QFileInfoList files = QDir(workDir).entryInfoList(QDir::Files);
+    for (const QFileInfo &f : files)
+        if (f.suffix().compare(QLatin1String("vdpat"), Qt::CaseInsensitive) == 0)
+            names << f.completeBaseName();
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QString NewProjectFileName(const QString &workDir, const QString &newFileName, int openProjects,
+                           const QString &extension)
+{
+    QString dir = workDir;
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
+        dir += u'/';
+    return QStringLiteral("%1%2 %3.%4").arg(dir, newFileName).arg(openProjects + 1).arg(extension);
+}
+
+TnewFileWizardClass::TnewFileWizardClass(TNewFileChoice &choice, QWidget *parent)
+    : TkorWizardClass(parent), m_choice(choice)
+{
+    setWindowTitle(QStringLiteral("Vytvoření nového souboru"));
+    m_choice.PatternFileName.clear();
+}
+
+TNewFilePageClass::TNewFilePageClass(QWidget *parent) : QWidget(parent)
+{
+    auto *v = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Vzor pro vytvoření nového souboru:"), this);
+    cbVzor = new QComboBox(this);
+    cbVzor->setObjectName(QStringLiteral("cbVzor"));
+    Label2 = new QLabel(this);
+    Label2->setWordWrap(true);
+    v->addWidget(Label1);
+    v->addWidget(cbVzor);
+    v->addWidget(Label2);
+    v->addStretch(1);
+    connect(cbVzor, &QComboBox::activated, this, [this] {
+        if (fWizMgr)
+            fWizMgr->SetNextEnabled(true);
+    });
+}
+
+void TNewFilePageClass::SetWizardManager(IWizardManager *m)
+{
+    fWizMgr = m;
+    auto *wizard = dynamic_cast<TnewFileWizardClass *>(m);
+    m_choice = wizard ? &wizard->Choice() : nullptr;
+    if (m_choice) {
+        Label2->setText(QStringLiteral("Vyberte ze seznamu jaký nový soubor chcete vytvořit. \n\n"
+                                       "Můžete si vytvořit vlastní vzory pro vytvoření nového \n"
+                                       "souboru. Stačí vytvořit nový soubor z implicitního nastavení \n"
+                                       "a uložit jej jako \"%1\".\n\n"
+                                       "Soubory vzorů se poté nabídnou v následujícím seznamu.")
+                            .arg(m_choice->PatternDescription));
+        cbVzor->clear();
+        cbVzor->addItem(QStringLiteral("(výchozí nastavení)"));
+        cbVzor->addItems(PatternNames(m_choice->WorkDir));
+        cbVzor->setCurrentIndex(-1);
+    }
+    m->SetNextEnabled(false);
+    m->SetNextType(5, {});
+}
+
+void TNewFilePageClass::SavePage()
+{
+    if (!m_choice || cbVzor->currentIndex() <= 0)
+        return;
+    const QString name = cbVzor->currentText();
+    QString dir = m_choice->WorkDir;
+    if (!dir.isEmpty() && !dir.endsWith(u'/'))
+        dir += u'/';
+    m_choice->PatternFileName = dir + name + QStringLiteral(".vdpat");
+    m_choice->NewFileName = name;
+}
+
+bool RunNewFileWizard(TNewFileChoice &choice, QWidget *parent)
+{
+    TnewFileWizardClass w(choice, parent);
+    w.Start();
+    return w.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,127 @@
+#include "FormatTools.h"
+
+#include "RichEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QTextDocument>
+
+TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
+{
+    Font = new QFontComboBox(parent);
+    Font->setObjectName(QStringLiteral("cbFont"));
+    Size = new QComboBox(parent);
+    Size->setObjectName(QStringLiteral("cbFontSize"));
+    Size->setEditable(true);
+    for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
+        Size->addItem(QString::number(s));
+    auto action = [this, parent](const char *name, const QString &caption, const QKeySequence &key) {
+        auto *a = new QAction(caption, parent);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        return a;
+    };
+    Bold = action("acBold", QStringLiteral("Tučné"), QKeySequence::Bold);
+    Italic = action("acItalic", QStringLiteral("Kurzíva"), QKeySequence::Italic);
+    Underline = action("acUnderline", QStringLiteral("Podtržené"), QKeySequence::Underline);
+    Clear = action("acClearFormat", QStringLiteral("&Clear Format"), {});
+    for (QAction *a : {Bold, Italic, Underline})
+        a->setCheckable(true);
+    connect(Bold, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        merge(f);
+    });
+    connect(Italic, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontItalic(on);
+        merge(f);
+    });
+    connect(Underline, &QAction::triggered, this, [this](bool on) {
+        QTextCharFormat f;
+        f.setFontUnderline(on);
+        merge(f);
+    });
+    connect(Font, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
+        QTextCharFormat f;
+        f.setFontFamilies({font.family()});
+        merge(f);
+    });
+    connect(Size, &QComboBox::textActivated, this, [this](const QString &text) {
+        bool ok = false;
+        const double pt = QString(text).replace(u',', u'.').toDouble(&ok);
+        if (!ok || pt <= 0)
+            return;
+        QTextCharFormat f;
+        f.setFontPointSize(pt);
+        merge(f);
+    });
+    connect(Clear, &QAction::triggered, this,
+            [this] { ClearFormat(QApplication::keyboardModifiers() & Qt::ControlModifier); });
+    UpdateEditor(nullptr);
+}
+
+void TFormatTools::merge(const QTextCharFormat &format)
+{
+    if (m_editor && !m_editor->isReadOnly())
+        m_editor->mergeCurrentCharFormat(format);
+}
+
+void TFormatTools::showFormat(const QTextCharFormat &format)
+{
+    const QSignalBlocker b1(Font), b2(Size);
+    if (!format.fontFamilies().toStringList().isEmpty())
+        Font->setCurrentFont(QFont(format.fontFamilies().toStringList().first()));
+    if (format.fontPointSize() > 0)
+        Size->setEditText(QString::number(format.fontPointSize()));
+    Bold->setChecked(format.fontWeight() >= QFont::Bold);
+    Italic->setChecked(format.fontItalic());
+    Underline->setChecked(format.fontUnderline());
+}
+
+TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
+{
+    if (Blocked && Blocked())
+        return nullptr;
+    TRichEditor *previous = m_editor;
+    QObject::disconnect(m_formatChanged);
+    m_editor = editor;
+    const bool on = editor != nullptr;
+    for (QWidget *w : {static_cast<QWidget *>(Font), static_cast<QWidget *>(Size)})
+        w->setEnabled(on);
+    for (QAction *a : {Bold, Italic, Underline})
+        a->setEnabled(on);
+    if (!editor)
+        return previous;
+    // An empty text starts in the plain default format.
+    const QTextDocument *d = editor->document();
+    if (d->isEmpty() || (d->blockCount() == 1 && d->firstBlock().text().isEmpty()))
+        editor->setCurrentCharFormat(QTextCharFormat());
+    m_formatChanged = connect(editor, &QTextEdit::currentCharFormatChanged, this, &TFormatTools::showFormat);
+    showFormat(editor->currentCharFormat());
+    editor->StartLiveSpelling();
+    ActiveEditorName = UniqueEditorName(editor);
+    if (!ActiveEditorName.isEmpty() && EditorNameChanged)
+        EditorNameChanged(ActiveEditorName);
+    return previous;
+}
+
+void TFormatTools::FollowFocus()
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (auto *e = qobject_cast<TRichEditor *>(now); e && e != m_editor)
+            UpdateEditor(e);
+    });
+}
+
+void TFormatTools::ClearFormat(bool WholeText)
+{
+    if (!m_editor) {
+        QApplication::beep();
+        return;
+    }
+    m_editor->ClearFormat(WholeText);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFontComboBox;
+class QTextCharFormat;
+class TRichEditor;
+
+// One set of formatting tools (font, size, bold, italic, underline, clear
+// format) bound to whichever rich-text editor was last given to it.
+class TFormatTools : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFormatTools(QWidget *parent);
+
+    // Binds the tools to an editor (nil unbinds) and gives the editor bound
+    // before. Nothing moves while Blocked says so (a template is being edited
+    // or the settings dialog is open); nil is then returned.
+    TRichEditor *UpdateEditor(TRichEditor *editor);
+    TRichEditor *ActiveEditor() const { return m_editor; }
+    // The key of the editor bound last; kept when the tools are unbound.
+    QString ActiveEditorName;
+
+    std::function<bool()> Blocked;
+    // Told the key of each newly bound editor (the text store shows its texts).
+    std::function<void(const QString &name)> EditorNameChanged;
+    // Bind an editor whenever it receives the focus.
+    void FollowFocus();
+
+    // Clears the selection's formatting, or with WholeText all of it; beeps
+    // without an editor.
+    void ClearFormat(bool WholeText);
+
+    QFontComboBox *Font;
+    QComboBox *Size;
+    QAction *Bold, *Italic, *Underline, *Clear;
+
+private:
+    void showFormat(const QTextCharFormat &format);
+    void merge(const QTextCharFormat &format);
+
+    QPointer<TRichEditor> m_editor;
+    QMetaObject::Connection m_formatChanged;
+};

@@ -1,0 +1,275 @@
+#include "RichEditor.h"
+
+#include "NativeFormat.h"
+#include "RichDocument.h"
+#include "RichStyles.h"
+#include "SpellChecker.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+tSpellChecker *&sharedChecker()
+{
+    static tSpellChecker *checker = nullptr;
+    return checker;
+}
+
+} // namespace
+
+TLiveSpelling::TLiveSpelling(QTextDocument *document, tSpellChecker *checker)
+    : QSyntaxHighlighter(document), m_checker(checker)
+{
+}
+
+void TLiveSpelling::SetChecker(tSpellChecker *checker)
+{
+    m_checker = checker;
+    rehighlight();
+}
+
+QTextCharFormat TLiveSpelling::MisspeltFormat()
+{
+    QTextCharFormat f;
+    f.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    f.setUnderlineColor(Qt::red);
+    return f;
+}
+
+void TLiveSpelling::highlightBlock(const QString &text)
+{
+    if (!m_checker)
+        return;
+    const QTextCharFormat bad = MisspeltFormat();
+    for (const auto &[start, length] : tSpellChecker::Words(text))
+        if (!m_checker->Check(text.mid(start, length)))
+            setFormat(start, length, bad);
+}
+
+TRichEditor::TRichEditor(QWidget *parent) : QTextEdit(parent), m_document(std::make_unique<RichDocument>())
+{
+    rebind();
+}
+
+TRichEditor::~TRichEditor()
+{
+    delete m_spelling;
+    m_spelling = nullptr;
+    // The document belongs to m_document, not to the editor.
+    setDocument(nullptr);
+}
+
+void TRichEditor::rebind()
+{
+    if (document() != m_document->body())
+        setDocument(m_document->body());
+    if (m_spelling) {
+        delete m_spelling;
+        m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
+    }
+}
+
+void TRichEditor::SetSpellChecker(tSpellChecker *checker)
+{
+    sharedChecker() = checker;
+}
+
+tSpellChecker *TRichEditor::SpellChecker()
+{
+    return sharedChecker();
+}
+
+void TRichEditor::StartLiveSpelling()
+{
+    if (!m_spelling)
+        m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
+    // At once: the highlighter would otherwise wait for the event loop.
+    m_spelling->SetChecker(sharedChecker());
+}
+
+void TRichEditor::Recheck()
+{
+    if (m_spelling)
+        m_spelling->rehighlight();
+}
+
+bool TRichEditor::IsDocumentEmpty() const
+{
+    if (m_document->isUnreadable())
+        return false;
+    const QTextDocument *d = m_document->body();
+    return d->isEmpty() || (d->blockCount() == 1 && d->firstBlock().text().isEmpty());
+}
+
+QByteArray TRichEditor::SaveNative() const
+{
+    if (m_document->isUnreadable())
+        return m_document->unreadableBytes();
+    // The format tools set Qt's formats directly; the stored form refers to
+    // styles by number, so every run gets the number of a style that looks
+    // like it.
+    RichDocument &doc = *m_document;
+    QList<std::tuple<int, int, int>> runs;
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.isValid())
+                continue;
+            const QTextCharFormat cf = f.charFormat();
+            const TextStyle look = RichStyleSheet::textStyleOf(cf);
+            const int known = cf.hasProperty(RichProperty::TextStyleNo) ? cf.intProperty(RichProperty::TextStyleNo) : -1;
+            if (known >= 0 && known < doc.styles().textStyleCount() && doc.styles().textStyle(known).sameLook(look))
+                continue;
+            runs.append({f.position(), f.length(), doc.styles().findOrAddTextStyle(look)});
+        }
+    }
+    for (const auto &[position, length, no] : runs) {
+        QTextCursor c(doc.body());
+        c.setPosition(position);
+        c.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat numbered;
+        numbered.setProperty(RichProperty::TextStyleNo, no);
+        c.mergeCharFormat(numbered);
+    }
+    return NativeFormat::SaveFragment(doc);
+}
+
+void TRichEditor::LoadNative(const QByteArray &data)
+{
+    setReadOnly(false);
+    if (data.isEmpty()) {
+        m_document->setUnreadable(LoadStatus::Ok, {});
+    } else {
+        NativeFormat::Load(*m_document, data);
+    }
+    rebind();
+    if (m_document->isUnreadable())
+        setReadOnly(true);
+    document()->setModified(false);
+}
+
+QString TRichEditor::WordAt(int position, int *start) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    if (!block.isValid())
+        return {};
+    const int inBlock = position - block.position();
+    const QString text = block.text();
+    for (const auto &[s, length] : tSpellChecker::Words(text)) {
+        if (inBlock >= s && inBlock <= s + length) {
+            if (start)
+                *start = block.position() + s;
+            return text.mid(s, length);
+        }
+    }
+    return {};
+}
+
+void TRichEditor::ClearFormat(bool WholeText)
+{
+    QTextCursor c = textCursor();
+    if (WholeText) {
+        c.select(QTextCursor::Document);
+    } else if (!c.hasSelection()) {
+        return;
+    }
+    c.beginEditBlock();
+    c.setCharFormat(QTextCharFormat());
+    if (WholeText) {
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+            QTextCursor bc(b);
+            bc.setBlockFormat(QTextBlockFormat());
+        }
+    }
+    c.endEditBlock();
+    if (WholeText)
+        setTextCursor(QTextCursor(document()));
+}
+
+QMenu *TRichEditor::CreateSpellingMenu(const QPoint &pos)
+{
+    QMenu *menu = createStandardContextMenu(pos);
+    tSpellChecker *checker = sharedChecker();
+    if (!checker || !m_spelling)
+        return menu;
+    const int position = cursorForPosition(pos).position();
+    int start = 0;
+    const QString word = WordAt(position, &start);
+    if (word.isEmpty() || checker->Check(word))
+        return menu;
+    QAction *first = menu->actions().value(0);
+    const QStringList suggestions = checker->Suggest(word);
+    QList<QAction *> added;
+    for (const QString &s : suggestions.mid(0, 8)) {
+        auto *a = new QAction(s, menu);
+        QFont f = a->font();
+        f.setBold(true);
+        a->setFont(f);
+        connect(a, &QAction::triggered, this, [this, start, word, s] {
+            QTextCursor c(document());
+            c.setPosition(start);
+            c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);
+            c.insertText(s);
+        });
+        added << a;
+    }
+    if (suggestions.isEmpty()) {
+        auto *a = new QAction(QStringLiteral("(žádné návrhy)"), menu);
+        a->setEnabled(false);
+        added << a;
+    }
+    auto *add = new QAction(QStringLiteral("Přidat do slovníku"), menu);
+    add->setObjectName(QStringLiteral("SpellAdd"));
+    connect(add, &QAction::triggered, this, [this, word] {
+        if (sharedChecker())
+            sharedChecker()->AddWord(word);
+        Recheck();
+    });
+    auto *ignore = new QAction(QStringLiteral("Ignorovat vše"), menu);
+    ignore->setObjectName(QStringLiteral("SpellIgnoreAll"));
+    connect(ignore, &QAction::triggered, this, [this, word] {
+        if (sharedChecker())
+            sharedChecker()->IgnoreAll(word);
+        Recheck();
+    });
+    added << add << ignore;
+    menu->insertActions(first, added);
+    menu->insertSeparator(first);
+    return menu;
+}
+
+void TRichEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(CreateSpellingMenu(event->pos()));
+    menu->exec(event->globalPos());
+}
+
+void TRichEditor::focusInEvent(QFocusEvent *event)
+{
+    QTextEdit::focusInEvent(event);
+    emit focusChanged(true);
+}
+
+void TRichEditor::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    emit focusChanged(false);
+}
+
+QString UniqueEditorName(const QWidget *editor)
+{
+    if (!editor)
+        return {};
+    const QObject *owner = editor->window();
+    for (const QObject *o = editor->parent(); o; o = o->parent()) {
+        const QVariant name = o->property("EditorName");
+        if (name.isValid() && !name.toString().isEmpty())
+            return name.toString();
+    }
+    QString cls = QString::fromLatin1(owner->metaObject()->className());
+    cls.remove(u'0').remove(u'2').remove(u'4');
+    return cls + u'.' + editor->objectName();
+}

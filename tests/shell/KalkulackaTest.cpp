@@ -1,0 +1,121 @@
+#include "Errors.h"
+#include "Kalkulacka.h"
+#include "LcdLabel.h"
+#include "ShellFakes.h"
+#include "WidgetTestUtil.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void press(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = {})
+{
+    QTest::keyClick(w, Qt::Key(key), mods);
+    Q_UNUSED(text);
+}
+
+TEST(KalkulackaWindow, KeysBuildTheExpressionAndEqualsShowsTheResult)
+{
+    ShellSettings s;
+    T_Kalkulacka k(s.ini);
+    for (const char *name : {"SpeedButton8", "SpeedButton13", "SpeedButton9", "SpeedButton12", "SpeedButton4"})
+        k.Key(QString::fromLatin1(name))->click(); // 2+3.4
+    EXPECT_EQ(k.edVstup->currentText(), QStringLiteral("2+3.4"));
+    k.Key(QStringLiteral("SpeedButton15"))->click();
+    EXPECT_EQ(k.edtResult->Caption(), QStringLiteral("5,40"));
+    EXPECT_EQ(k.edVstup->itemText(0), QStringLiteral("2+3.4"));
+    k.Key(QStringLiteral("sbFormat"))->click(); // F → N
+    EXPECT_EQ(k.sbFormat->text(), QStringLiteral("N"));
+    k.Key(QStringLiteral("SpeedButton19"))->click();
+    EXPECT_TRUE(k.edVstup->currentText().isEmpty());
+}
+
+TEST(KalkulackaWindow, SyntaxErrorPutsTheCaretAtTheErrorAndDisablesInsert)
+{
+    ShellSettings s;
+    T_Kalkulacka k(s.ini);
+    k.Vlozit = true;
+    k.edVstup->setEditText(QStringLiteral("2+*3"));
+    k.Evaluate();
+    EXPECT_EQ(k.edtResult->Caption(), QStringLiteral("#Error"));
+    EXPECT_EQ(k.edVstup->lineEdit()->cursorPosition(), 2);
+    EXPECT_FALSE(k.edVstup->lineEdit()->hasSelectedText());
+    EXPECT_FALSE(k.sbVlozit->isEnabled());
+    k.edVstup->setEditText(QStringLiteral("2+3"));
+    k.Evaluate();
+    EXPECT_TRUE(k.sbVlozit->isEnabled());
+}
+
+TEST(KalkulackaWindow, SecondFunctionSwitchesCaptionsAndAnInsertionEndsIt)
+{
+    ShellSettings s;
+    T_Kalkulacka k(s.ini);
+    const char *keys[] = {"sbSin", "sbCos", "sbTan", "sbMocnina2", "sbRad", "sbPi", "sbMocnina"};
+    QStringList normal, second;
+    for (const char *n : keys)
+        normal << k.Key(QString::fromLatin1(n))->text();
+    k.SetSecondFunction(true);
+    for (const char *n : keys)
+        second << k.Key(QString::fromLatin1(n))->text();
+    EXPECT_EQ(second, (QStringList{"asin", "acos", "atan", "sqrt", "gr", "e", "~"}));
+    k.Key(QStringLiteral("sbSin"))->click();
+    EXPECT_EQ(k.edVstup->currentText(), QStringLiteral("asin("));
+    QStringList after;
+    for (const char *n : keys)
+        after << k.Key(QString::fromLatin1(n))->text();
+    EXPECT_EQ(after, normal);
+    EXPECT_EQ(normal, (QStringList{"sin", "cos", "tan", "sqr", "rd", "pi", "^"}));
+}
+
+TEST(KalkulackaWindow, SettingsAndHistorySurviveTheWindow)
+{
+    ShellSettings s;
+    {
+        T_Kalkulacka k(s.ini);
+        k.SetAngleUnit(3);
+        k.edDigits->setValue(4);
+        k.edVstup->setEditText(QStringLiteral("12,5"));
+        k.Evaluate();
+        EXPECT_EQ(k.edtResult->Caption(), QStringLiteral("12 30'0\""));
+    }
+    T_Kalkulacka again(s.ini);
+    EXPECT_EQ(again.rgStupen->currentIndex(), 3);
+    EXPECT_EQ(again.edDigits->value(), 4);
+    EXPECT_EQ(again.edVstup->itemText(0), QStringLiteral("12,5"));
+    EXPECT_TRUE(again.edVstup->currentText().isEmpty());
+}
+
+TEST(KalkulackaWindow, EditModeReturnsOnCtrlEnterAndAbortsOnEscape)
+{
+    ShellSettings s;
+    whenModal([](QDialog *d) {
+        auto *edit = d->findChild<QComboBox *>(QStringLiteral("edVstup"))->lineEdit();
+        edit->setText(QStringLiteral("v*2"));
+        QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_DOUBLE_EQ(double(UpravHodnotuKalkulackou(s.ini, 2.5)), 5.0);
+
+    whenModal([](QDialog *d) {
+        QTest::keyClick(d->findChild<QComboBox *>(QStringLiteral("edVstup"))->lineEdit(), Qt::Key_Escape);
+    });
+    EXPECT_THROW(UpravHodnotuKalkulackou(s.ini, 2.5), EAbort);
+    // Not a number: the window is not shown at all.
+    EXPECT_THROW(UpravHodnotuKalkulackou(s.ini, std::numeric_limits<double>::infinity()), EAbort);
+}
+
+TEST(KalkulackaWindow, InsertKeyOnlyInEditMode)
+{
+    ShellSettings s;
+    T_Kalkulacka k(s.ini);
+    k.show();
+    EXPECT_FALSE(k.sbVlozit->isVisible());
+    EXPECT_FALSE(k.sbVlozit->isEnabled());
+    press(k.edVstup->lineEdit(), Qt::Key_Escape);
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "Nastaveni.h"
+#include "ShellFakes.h"
+#include "WidgetTestUtil.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeSettingsDb : ISettingsDatabase {
+    bool open = true;
+    QStringList log;
+    QMap<QString, QString> config;
+    QString name = QStringLiteral("Jan Novák"), phone, email;
+    int status = 2;
+    bool triggersOff = false;
+    int restarts = 0;
+    bool IsOpen() const override { return open; }
+    int Author() const override { return 7; }
+    bool ReadAuthor(int id, QString &n, QString &p, QString &e, int &st) override
+    {
+        log << QStringLiteral("read %1").arg(id);
+        n = name, p = phone, e = email, st = status;
+        return true;
+    }
+    void WriteAuthor(int id, const QString &n, const QString &p, const QString &e, int st) override
+    {
+        log << QStringLiteral("author %1 %2 %3").arg(id).arg(n).arg(st);
+        name = n, phone = p, email = e, status = st;
+    }
+    QString ReadConfig(const QString &k, const QString &f) override { return config.value(k, f); }
+    void WriteConfig(const QString &k, const QString &v) override { config[k] = v; }
+    void TriggerOff() override
+    {
+        EXPECT_FALSE(triggersOff);
+        triggersOff = true;
+    }
+    void TriggerOn() override
+    {
+        EXPECT_TRUE(triggersOff);
+        triggersOff = false;
+    }
+    QStringList Log() const override { return {QStringLiteral("synchronizace OK")}; }
+    int MissingRecords() override { return 0; }
+    void RestartUpdateTimer() override { ++restarts; }
+};
+
+TNastaveniMain mainValues(int *hint)
+{
+    TNastaveniMain m;
+    m.WorkDir = QStringLiteral("/data/Vypocty/");
+    m.ReportDir = QStringLiteral("/data/Vystupy/");
+    m.TemplateDir = QStringLiteral("/data/Sablony/");
+    m.DatabaseDir = QStringLiteral("/data/Databaze/");
+    m.AutoSave = 15;
+    m.HintDelay = *hint;
+    m.setHintDelay = [hint](int ms) { *hint = ms; };
+    return m;
+}
+
+TEST(Nastaveni, OkWritesEverythingAndStornoNothing)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    int hint = 2500;
+    TNastaveniMain m = mainValues(&hint);
+    int applied = 0;
+    m.apply = [&](const TNastaveniMain &, bool, bool, bool) { ++applied; };
+
+    whenModal([](QDialog *d) {
+        d->findChild<QLineEdit *>(QStringLiteral("edHlavL"))->setText(QStringLiteral("Jiná hlavička"));
+        d->findChild<QSpinBox *>(QStringLiteral("Zdrzeni"))->setValue(100);
+        d->findChild<QSpinBox *>(QStringLiteral("edTimer"))->setValue(5);
+        d->findChild<QTabWidget *>()->setCurrentIndex(2);
+        d->reject();
+    });
+    EXPECT_FALSE(NastaveniProgramu(s.ini, m, &db));
+    EXPECT_EQ(hint, 2500); // the live hint delay is put back
+    EXPECT_EQ(m.AutoSave, 15);
+    EXPECT_EQ(applied, 0);
+    EXPECT_FALSE(db.triggersOff);
+    EXPECT_FALSE(gSettingsOpen);
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Program"), QStringLiteral("HlavickaL"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    EXPECT_EQ(s.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("Stránka"), 0), 2);
+
+    bool openMeanwhile = false;
+    whenModal([&](QDialog *d) {
+        openMeanwhile = gSettingsOpen && db.triggersOff;
+        EXPECT_EQ(d->findChild<QTabWidget *>()->currentIndex(), 2); // the page used last
+        d->findChild<QLineEdit *>(QStringLiteral("edHlavL"))->setText(QStringLiteral("Jiná hlavička"));
+        d->findChild<QSpinBox *>(QStringLiteral("edTimer"))->setValue(5);
+        auto *work = d->findChild<QLineEdit *>(QStringLiteral("edWorkDir"));
+        work->setText(QStringLiteral("/jinde"));
+        emit work->editingFinished();
+        d->accept();
+    });
+    EXPECT_TRUE(NastaveniProgramu(s.ini, m, &db));
+    EXPECT_TRUE(openMeanwhile);
+    EXPECT_FALSE(db.triggersOff);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(m.AutoSave, 5);
+    EXPECT_EQ(m.WorkDir, QStringLiteral("/jinde/"));
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Program"), QStringLiteral("HlavickaL"), {}), QStringLiteral("Jiná hlavička"));
+    EXPECT_EQ(s.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("HorniOkraj"), 0), 15);
+    EXPECT_EQ(db.config.value(QStringLiteral("Interval")), QStringLiteral("30"));
+    EXPECT_EQ(db.restarts, 1);
+    EXPECT_FALSE(db.log.join(u'|').contains(QStringLiteral("author"))); // no author detail edited
+}
+
+TEST(Nastaveni, DatabasePagesOnlyWithAnOpenDatabase)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    db.open = false;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    QStringList visible;
+    for (int i = 0; i < d.pcNastaveni->count(); ++i)
+        if (d.pcNastaveni->isTabVisible(i))
+            visible << d.pcNastaveni->tabText(i);
+    EXPECT_EQ(visible, (QStringList{QStringLiteral("Program"), QStringLiteral("Tisk"), QStringLiteral("Texty")}));
+    EXPECT_FALSE(db.triggersOff);
+    EXPECT_FALSE(d.cbVolbaStylu->isEnabled()); // never stored: no choice
+}
+
+TEST(Nastaveni, UpdateEnablingRules)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    struct Case {
+        int runUpdate, comunity;
+        bool interval, typ, com, upravy, noveAutory;
+    } cases[] = {
+        {0, 0, true, true, true, true, true},
+        {1, 1, false, true, true, true, true},
+        {1, 2, false, true, true, false, true},
+        {2, 0, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        d.cbRunUpdate->setCurrentIndex(c.runUpdate);
+        d.cbComunity->setCurrentIndex(c.comunity);
+        d.UpdateEnabling();
+        EXPECT_EQ(d.edInterval->isEnabled(), c.interval) << c.runUpdate << c.comunity;
+        EXPECT_EQ(d.cbTypUpdate->isEnabled(), c.typ);
+        EXPECT_EQ(d.cbComunity->isEnabled(), c.com);
+        EXPECT_EQ(d.cbUpravy->isEnabled(), c.upravy);
+        EXPECT_EQ(d.cbNewAuthor->isEnabled(), c.noveAutory);
+    }
+}
+
+TEST(Nastaveni, AuthorDetailsAreBoundNotSpliced)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nastaveni_authors"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Zdroje (ID INTEGER, Name TEXT, Phone TEXT, Email TEXT, Status INTEGER)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Zdroje VALUES (7, 'a', '', '', 0), (8, 'b', '', '', 0)")));
+    const QString evil = QStringLiteral("O'Brien', Status=9 WHERE 1=1; --");
+    ASSERT_TRUE(UpdateZdrojeAuthor(db, 7, evil, QStringLiteral("+420 1"), QStringLiteral("a@b.cz"), 2));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT ID, Name, Status FROM Zdroje ORDER BY ID")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), evil);
+    EXPECT_EQ(q.value(2).toInt(), 2);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("b"));
+    EXPECT_EQ(q.value(2).toInt(), 0);
+    q = QSqlQuery();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("nastaveni_authors"));
+}
+
+TEST(Nastaveni, MacroButtonsOnlyWhileTheirEditHasTheFocus)
+{
+    ShellSettings s;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    T_Nastaveni d(s.ini, m, nullptr);
+    d.Load();
+    d.pcNastaveni->setCurrentIndex(1);
+    showActive(&d);
+    auto *makroH = d.findChild<QWidget *>(QStringLiteral("sbMakroH"));
+    auto *makroP = d.findChild<QWidget *>(QStringLiteral("sbMakroP"));
+    EXPECT_FALSE(makroH->isEnabled());
+    d.edHlavP->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(makroH->isEnabled());
+    EXPECT_FALSE(makroP->isEnabled());
+    d.edTop->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(makroH->isEnabled());
+    d.hide();
+}
+
+TEST(Nastaveni, MacroReplacesTheSelectionAndFoldersEndWithASeparator)
+{
+    QLineEdit e;
+    e.setText(QStringLiteral("Str. X z Y"));
+    e.setSelection(5, 1);
+    T_Nastaveni::InsertMacro(&e, QStringLiteral("{STRANA}"));
+    EXPECT_EQ(e.text(), QStringLiteral("Str. {STRANA} z Y"));
+    EXPECT_EQ(e.cursorPosition(), 13);
+    EXPECT_EQ(T_Nastaveni::FolderText(QStringLiteral("/a/b")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(T_Nastaveni::FolderText(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
+    EXPECT_EQ(T_Nastaveni::FolderText(QString()), QString());
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "Errors.h"
+#include "Wizard.h"
+#include "WidgetTestUtil.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+TEST(NewFileWizard, PatternNamesAndTheNewFileName)
+{
+    QTemporaryDir dir;
+    for (const char *n : {"Byt.vdpat", "administrativa.VDPAT", "Dum.vdn", "Sklad.vdpat.bak"})
+        touch(dir.filePath(QString::fromLatin1(n)));
+    EXPECT_EQ(PatternNames(dir.path()), (QStringList{QStringLiteral("administrativa"), QStringLiteral("Byt")}));
+    EXPECT_TRUE(PatternNames(dir.filePath(QStringLiteral("nic"))).isEmpty());
+    EXPECT_EQ(NewProjectFileName(QStringLiteral("/d/Vypocty/"), QStringLiteral("Nový soubor"), 2, QStringLiteral("vdn")),
+              QStringLiteral("/d/Vypocty/Nový soubor 3.vdn"));
+}
+
+TEST(NewFileWizard, ChoosingAPatternNamesTheFileAfterIt)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("Byt.vdpat")));
+    TNewFileChoice choice;
+    choice.WorkDir = dir.path();
+    choice.PatternFileName = QStringLiteral("stale");
+    whenModal([](QDialog *d) {
+        auto *next = d->findChild<QPushButton *>(QStringLiteral("BtnNext"));
+        auto *cb = d->findChild<QComboBox *>(QStringLiteral("cbVzor"));
+        EXPECT_EQ(next->text(), QStringLiteral("Hotovo"));
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(cb->count(), 2);
+        cb->setCurrentIndex(1);
+        emit cb->activated(1);
+        EXPECT_TRUE(next->isEnabled());
+        next->click();
+    });
+    ASSERT_TRUE(RunNewFileWizard(choice));
+    EXPECT_EQ(choice.NewFileName, QStringLiteral("Byt"));
+    EXPECT_EQ(choice.PatternFileName, dir.path() + QStringLiteral("/Byt.vdpat"));
+}
+
+TEST(NewFileWizard, DefaultSettingsOrClosingLeaveNoPattern)
+{
+    QTemporaryDir dir;
+    TNewFileChoice choice;
+    choice.WorkDir = dir.path();
+    whenModal([](QDialog *d) {
+        auto *cb = d->findChild<QComboBox *>(QStringLiteral("cbVzor"));
+        EXPECT_EQ(cb->count(), 1); // only "(výchozí nastavení)"
+        cb->setCurrentIndex(0);
+        emit cb->activated(0);
+        d->findChild<QPushButton *>(QStringLiteral("BtnNext"))->click();
+    });
+    ASSERT_TRUE(RunNewFileWizard(choice));
+    EXPECT_EQ(choice.NewFileName, QStringLiteral("Nový soubor"));
+    EXPECT_TRUE(choice.PatternFileName.isEmpty());
+
+    whenModal([](QDialog *d) { d->reject(); });
+    EXPECT_FALSE(RunNewFileWizard(choice));
+}
+
+TEST(NewFileWizard, AWizardWithoutItsFirstPageFails)
+{
+    TkorWizardClass w;
+    try {
+        w.Start();
+        FAIL() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to locate the form class trida prvni stranky"));
+    }
+}
+
+} // namespace

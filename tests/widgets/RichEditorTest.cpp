@@ -1,0 +1,182 @@
+#include "ControlBinding.h"
+#include "RichEditor.h"
+#include "SpellChecker.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSection = QStringLiteral("\\Objekt\\");
+
+// The spans of a block that carry the misspelt underline.
+QStringList underlined(const QTextDocument *doc)
+{
+    QStringList words;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (const QTextLayout::FormatRange &r : b.layout()->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << b.text().mid(r.start, r.length);
+    return words;
+}
+
+class RichEditorSpelling : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        checker = std::make_unique<tSpellChecker>(QStringLiteral("/nonexistent"),
+                                                  dir.filePath(QStringLiteral("UserSpell.dic")));
+        ASSERT_TRUE(checker->IsOpen()) << "cs_CZ is installed by scripts/setup";
+        TRichEditor::SetSpellChecker(checker.get());
+    }
+    void TearDown() override { TRichEditor::SetSpellChecker(nullptr); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<tSpellChecker> checker;
+};
+
+TEST_F(RichEditorSpelling, MisspeltCzechWordIsUnderlinedACorrectOneNot)
+{
+    TRichEditor e;
+    e.setPlainText(QStringLiteral("Požární úsekk má únikovou cestu.\nDruhá řádka bez chib."));
+    EXPECT_TRUE(underlined(e.document()).isEmpty()); // not before live spelling starts
+    e.StartLiveSpelling();
+    EXPECT_EQ(underlined(e.document()), (QStringList{QStringLiteral("úsekk"), QStringLiteral("chib")}));
+    // Typing the fix removes the underline.
+    QTextCursor c(e.document());
+    c.setPosition(12); // the second "k"
+    c.deleteChar();
+    EXPECT_EQ(underlined(e.document()), QStringList{QStringLiteral("chib")});
+}
+
+TEST_F(RichEditorSpelling, ContextMenuOffersSuggestionsAndAddsWordsForGood)
+{
+    TRichEditor e;
+    e.resize(400, 200);
+    e.setPlainText(QStringLiteral("budowa"));
+    e.StartLiveSpelling();
+    const QPoint at = e.cursorRect(QTextCursor(e.document())).center() + QPoint(8, 0);
+    std::unique_ptr<QMenu> menu(e.CreateSpellingMenu(at));
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions << a->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("budova")));
+    QAction *add = menu->findChild<QAction *>(QStringLiteral("SpellAdd"));
+    ASSERT_TRUE(add);
+    add->trigger();
+    EXPECT_TRUE(underlined(e.document()).isEmpty());
+    QFile user(dir.filePath(QStringLiteral("UserSpell.dic")));
+    ASSERT_TRUE(user.open(QIODevice::ReadOnly));
+    EXPECT_EQ(user.readAll(), QByteArray("budowa\n"));
+}
+
+TEST(RichEditor, DescriptionTextIsStoredInTheProject)
+{
+    QWidget form;
+    auto *e = new TRichEditor(&form);
+    e->setObjectName(QStringLiteral("rePopis"));
+    QTextCursor c(e->document());
+    c.insertText(QStringLiteral("Objekt "));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    c.insertText(QStringLiteral("tučně"), bold);
+    tDataFile data;
+    WorkControls(data, true, &form, kSection);
+    EXPECT_EQ(data.DataType(kSection, QStringLiteral("rePopis")), dtStream);
+
+    QWidget other;
+    auto *back = new TRichEditor(&other);
+    back->setObjectName(QStringLiteral("rePopis"));
+    WorkControls(data, false, &other, kSection);
+    EXPECT_EQ(back->toPlainText(), QStringLiteral("Objekt tučně"));
+    QTextCursor at(back->document());
+    at.setPosition(9);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(back->IsDocumentEmpty());
+    EXPECT_FALSE(back->isReadOnly());
+}
+
+TEST(RichEditor, EmptyStreamEmptiesAndAForeignOneIsKept)
+{
+    TRichEditor e;
+    EXPECT_TRUE(e.IsDocumentEmpty());
+    e.setPlainText(QStringLiteral("text"));
+    e.LoadNative({});
+    EXPECT_TRUE(e.IsDocumentEmpty());
+    const QByteArray foreign("{\\rtf1\\ansi text of the old program}");
+    e.LoadNative(foreign);
+    EXPECT_FALSE(e.IsDocumentEmpty());
+    EXPECT_TRUE(e.isReadOnly());
+    EXPECT_EQ(e.SaveNative(), foreign);
+}
+
+TEST(RichEditor, ClearFormatKeepsTheTextAndTheClipboard)
+{
+    QApplication::clipboard()->setText(QStringLiteral("uživatelova schránka"));
+    TRichEditor e;
+    QTextCursor c(e.document());
+    QTextCharFormat f;
+    f.setFontItalic(true);
+    f.setForeground(Qt::red);
+    c.insertText(QStringLiteral("první"), f);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    c.insertBlock(centred, f);
+    c.insertText(QStringLiteral("druhá"), f);
+
+    QTextCursor sel(e.document());
+    sel.setPosition(0);
+    sel.setPosition(2, QTextCursor::KeepAnchor);
+    e.setTextCursor(sel);
+    e.ClearFormat(false);
+    QTextCursor probe(e.document());
+    probe.setPosition(1);
+    EXPECT_FALSE(probe.charFormat().fontItalic());
+    probe.setPosition(4);
+    EXPECT_TRUE(probe.charFormat().fontItalic());
+
+    e.ClearFormat(true);
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("první\ndruhá"));
+    probe.setPosition(9);
+    EXPECT_FALSE(probe.charFormat().fontItalic());
+    EXPECT_NE(e.document()->lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("uživatelova schránka"));
+}
+
+class T_Vypocet02 : public QWidget
+{
+    Q_OBJECT
+};
+class T_Vypocet04 : public QWidget
+{
+    Q_OBJECT
+};
+
+TEST(RichEditor, UniqueNameSharedByTheTwoCalculationWindows)
+{
+    T_Vypocet02 w02;
+    T_Vypocet04 w04;
+    auto *a = new TRichEditor(&w02);
+    auto *b = new TRichEditor(&w04);
+    a->setObjectName(QStringLiteral("Memo1"));
+    b->setObjectName(QStringLiteral("Memo1"));
+    EXPECT_EQ(UniqueEditorName(a), QStringLiteral("T_Vypocet.Memo1"));
+    EXPECT_EQ(UniqueEditorName(b), QStringLiteral("T_Vypocet.Memo1"));
+    EXPECT_EQ(UniqueEditorName(nullptr), QString());
+    QWidget report;
+    report.setProperty("EditorName", QStringLiteral("Kapitola 3"));
+    auto *c = new TRichEditor(&report);
+    EXPECT_EQ(UniqueEditorName(c), QStringLiteral("Kapitola 3"));
+}
+
+} // namespace
+
+#include "RichEditorTest.moc"
