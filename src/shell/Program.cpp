@@ -78,6 +78,10 @@ public:
                                                 QStringLiteral("Výpočty Velodan (*.vdn)"));
         };
         documents.saveDialog = m.saveDialog;
+        documents.info = [](const QString &text) {
+            if (_MainVelodan)
+                _MainVelodan->Info(text);
+        };
         main = new T_MainVelodan(m);
     }
     void CreateTables02() override { tabulky02 = std::make_unique<T_Tabulky02>(); }

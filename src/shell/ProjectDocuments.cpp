@@ -79,6 +79,8 @@ std::unique_ptr<IProjectDocument> TProjectDocuments::Open(const QString &fileNam
     if (!newFrom.isEmpty())
         settings.DataFolder = QFileInfo(newFrom).absolutePath();
     auto doc = std::make_unique<TProjectDocumentAdapter>(ask, saveDialog, settings);
+    if (info)
+        QObject::connect(&doc->Document(), &ProjectDocument::Info, &doc->Document(), info);
     doc->Open(fileName);
     return doc;
 }

@@ -48,6 +48,8 @@ public:
     // dialog (proposed name in, chosen name or empty out).
     TAskProc ask;
     std::function<QString(const QString &proposed)> saveDialog;
+    // Receives the documents' state texts ("Počítám...", empty when done).
+    std::function<void(const QString &)> info;
 
     std::unique_ptr<IProjectDocument> Open(const QString &fileName, const QString &newFrom) override;
 };

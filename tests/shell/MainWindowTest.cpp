@@ -564,8 +564,11 @@ TEST_F(ProjectWindowTest, TheOpenedCompartmentsCalculationFillsTheResultList)
     // The tables of the standards, as the start-up makes them.
     const auto tabulky02 = std::make_unique<T_Tabulky02>();
     const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    QStringList states;
+    real.info = [&states](const QString &text) { states << text; };
     auto main = makeMain(&real);
     for (const Case &c : cases) {
+        states.clear();
         SCOPED_TRACE(c.fixture);
         T_MainVyp *w = main->OpenCalculation(copyData(QString::fromUtf8(c.fixture), QFileInfo(QString::fromUtf8(c.fixture)).fileName()));
         ASSERT_TRUE(waitForCalculation(w));
@@ -577,6 +580,9 @@ TEST_F(ProjectWindowTest, TheOpenedCompartmentsCalculationFillsTheResultList)
         }
         EXPECT_EQ(shown, c.lines);
         EXPECT_FALSE(w->rZmena());
+        // The calculation state shows while it runs and is cleared after.
+        EXPECT_TRUE(states.contains(QStringLiteral("Počítám..."))) << states.join(u'|').toStdString();
+        EXPECT_EQ(states.value(states.size() - 1, QStringLiteral("?")), QString());
     }
 }
 
