@@ -10,7 +10,6 @@
 #include "Functions.h"
 #include "IniMain.h"
 #include "MainCommands.h"
-#include "ProjectFile.h"
 #include "ProjectWindow.h"
 #include "Protocol.h"
 #include "ShowDialog.h"
@@ -751,9 +750,16 @@ void T_MainVelodan::OpenStartupFiles(const QStringList &files)
 
 T_MainVyp *T_MainVelodan::FindOpenChild(const QString &fileName) const
 {
+    // One file reached by two paths (a link, a relative name) is one window.
+    const auto key = [](const QString &f) {
+        const QFileInfo info(f);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString wanted = key(fileName);
     for (QMdiSubWindow *s : ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder))
         if (auto *w = qobject_cast<T_MainVyp *>(s->widget()))
-            if (w->FileName() == fileName)
+            if (key(w->FileName()) == wanted)
                 return w;
     return nullptr;
 }
@@ -811,7 +817,6 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
     if (isProtocol(fileName))
         ExtractProtocolProject(fileName, name);
 
-    OfferAutoSaveRecovery(name, [this](const QString &c, const QString &t, unsigned s) { return Ask(c, t, s); });
     std::unique_ptr<IProjectDocument> doc = m_m.documents->Open(name, DefaultFileName);
     auto *window = new T_MainVyp(this, std::move(doc));
     QMdiSubWindow *sub = ClientArea->addSubWindow(window);
@@ -838,7 +843,8 @@ void T_MainVelodan::SaveAs(T_MainVyp *window)
     if (chosen.isEmpty())
         return;
     const QString oldAuto = window->AutoSaveFileName();
-    window->SaveToFile(chosen, false);
+    if (!window->SaveToFile(chosen, false))
+        return;
     QFile::remove(oldAuto);
     window->SetFileName(chosen);
 }

@@ -2,11 +2,12 @@
 
 #include "About.h"
 #include "CommonStartup.h"
+#include "DatabaseModule.h"
 #include "Functions.h"
 #include "HelpDialog.h"
 #include "Ini.h"
 #include "MainWindow.h"
-#include "ProjectFile.h"
+#include "ProjectDocuments.h"
 #include "SingleInstance.h"
 #include "SlotGuard.h"
 #include "StartUp.h"
@@ -25,30 +26,15 @@
 
 namespace {
 
-// Until the database module is connected, the program runs without the
-// construction database: the database functions are then limited, as
-// when the user declines to create it.
-class TNoDatabase : public IDatabaseModule
-{
-public:
-    bool Enabled() const override { return false; }
-    void SetInfoProc(std::function<void(const QString &)>) override {}
-    bool CreateNewDatabase(const QString &) override { return false; }
-    void OpenDatabase(const QString &, int) override {}
-    void InitUvod(const QString &) override {}
-    int SelectAsInteger(const QString &) override { return 0; }
-    void RunScript(const QString &, const QString &, bool) override {}
-    void ExecScript(const QString &) override {}
-    QStringList Log() const override { return {}; }
-    bool TerminateRequested() const override { return false; }
-};
-
 class TProgramModules : public IStartupModules
 {
 public:
     ~TProgramModules() override
     {
-        // Shut-down in the reverse order of creation.
+        // Shut-down in the reverse order of creation; the synchronisation's
+        // threads end before the windows and settings they report to.
+        if (database)
+            database->EndServer();
         delete main;
         tabulky04.reset();
         tabulky02.reset();
@@ -73,8 +59,8 @@ public:
     // The main window's caption carries the title; as the application's
     // display name it would be appended to every window's caption.
     void SetTitle(const QString &) override {}
-    void CreateDatabase() override { database = std::make_unique<TNoDatabase>(); }
-    void CreateServer() override {}
+    void CreateDatabase() override { database = std::make_unique<TDatabaseModule>(); }
+    void CreateServer() override { database->CreateServer(); }
     void CreateIni() override { _Ini = new T_Ini; }
     void CreateMainWindow() override
     {
@@ -91,6 +77,11 @@ public:
             return QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
                                                 QStringLiteral("Výpočty Velodan (*.vdn)"));
         };
+        documents.saveDialog = m.saveDialog;
+        documents.info = [](const QString &text) {
+            if (_MainVelodan)
+                _MainVelodan->Info(text);
+        };
         main = new T_MainVelodan(m);
     }
     void CreateTables02() override { tabulky02 = std::make_unique<T_Tabulky02>(); }
@@ -98,8 +89,8 @@ public:
     void CreateTempForm() override {}
     void CreateEditor() override {}
 
-    std::unique_ptr<IDatabaseModule> database;
-    TProjectFileFactory documents;
+    std::unique_ptr<TDatabaseModule> database;
+    TProjectDocuments documents;
     T_MainVelodan *main = nullptr;
     std::unique_ptr<T_Tabulky02> tabulky02;
     std::unique_ptr<T_Tabulky04> tabulky04;

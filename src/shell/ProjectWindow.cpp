@@ -9,7 +9,6 @@
 #include "Functions.h"
 #include "IniMain.h"
 #include "MainWindow.h"
-#include "ProjectFile.h"
 #include "ShowDialog.h"
 
 #include <QCloseEvent>
@@ -41,28 +40,6 @@ TProjectPagesFactory &pagesFactory()
 void SetProjectPagesFactory(TProjectPagesFactory factory)
 {
     pagesFactory() = std::move(factory);
-}
-
-void OfferAutoSaveRecovery(const QString &fileName, const TAskProc &ask)
-{
-    const QString autoSave = AutoSaveFileNameOf(fileName);
-    if (!QFileInfo::exists(autoSave))
-        return;
-    if (ask(QStringLiteral("Obnovení souboru"),
-            QStringLiteral("POZOR!!! Předchozí upravy nebyly úplně uloženy!\r\n"
-                           "Chcete obnovit soubor do posledního známého stavu z automatickém ukládání?"),
-            MB_YESNO | MB_ICONQUESTION)
-        != mrYes)
-        return;
-    if (QFileInfo::exists(fileName)) {
-        if (!BackupToHistory(fileName, false, QString()))
-            throw Exception(QStringLiteral("Soubor \"%1\" nelze zálohovat, proto nebyl obnoven!")
-                                .arg(QDir::toNativeSeparators(fileName)));
-        QFile::remove(fileName);
-    }
-    if (!QFile::rename(autoSave, fileName))
-        throw Exception(QStringLiteral("Soubor \"%1\" nelze obnovit!").arg(QDir::toNativeSeparators(fileName)));
-    BackupToHistory(fileName, false, QString());
 }
 
 T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> document, QWidget *parent)
@@ -125,6 +102,7 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
 
     setWindowTitle(QFileInfo(m_doc->FileName()).completeBaseName());
     ReadData();
+    m_doc->SetVysledekProc([this](bool ok, const QStringList &lines) { ShowVysledky(ok, lines); });
     if (pagesFactory()) {
         ++m_editOff;
         m_pages = pagesFactory()(*this);
@@ -283,17 +261,17 @@ void T_MainVyp::StoreDesktop(bool write)
 void T_MainVyp::Save(bool autoSave)
 {
     const QString fileName = m_doc->FileName();
-    if (!autoSave && !QFileInfo::exists(fileName) && fileName != m_main->DefaultFileName) {
+    if (!autoSave && (m_doc->ReadOnly() || (!QFileInfo::exists(fileName) && fileName != m_main->DefaultFileName))) {
         m_main->SaveAs(this);
         return;
     }
     SaveToFile(fileName, autoSave);
 }
 
-void T_MainVyp::SaveToFile(const QString &fileName, bool autoSave)
+bool T_MainVyp::SaveToFile(const QString &fileName, bool autoSave)
 {
     if (isProtocol(fileName))
-        return;
+        return false;
     m_main->Info(QStringLiteral("Ukládám..."));
     struct Clear {
         T_MainVelodan *m;
@@ -301,14 +279,15 @@ void T_MainVyp::SaveToFile(const QString &fileName, bool autoSave)
     } clear{m_main};
     if (autoSave) {
         WriteData();
-        m_doc->SaveToFile(fileName, true);
-        return;
+        return m_doc->SaveToFile(fileName, true);
     }
     m_main->ShowHint(QStringLiteral("Ukládám data do souboru \"%1\"").arg(QDir::toNativeSeparators(fileName)));
     WriteData();
-    m_doc->SaveToFile(fileName, false);
+    if (!m_doc->SaveToFile(fileName, false))
+        return false;
     SetFileName(fileName);
     m_doc->SetZmena(false);
+    return true;
 }
 
 QString T_MainVyp::AutoSaveFileName(const QString &fileName) const
@@ -318,13 +297,17 @@ QString T_MainVyp::AutoSaveFileName(const QString &fileName) const
 
 void T_MainVyp::ShowVysledek(bool ok, const QString &text)
 {
-    VysledkyPR->setUpdatesEnabled(false);
-    VysledkyPR->clear();
     QString lines = text;
     if (!ok)
         WrapAtBlanks(text, 30, lines);
-    const QStringList parts = QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]")));
-    for (const QString &line : parts) {
+    ShowVysledky(ok, QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]"))));
+}
+
+void T_MainVyp::ShowVysledky(bool ok, const QStringList &lines)
+{
+    VysledkyPR->setUpdatesEnabled(false);
+    VysledkyPR->clear();
+    for (const QString &line : lines) {
         auto *item = new QListWidgetItem(line, VysledkyPR);
         item->setForeground(ok ? kTeal : QColor(Qt::red));
     }

@@ -55,11 +55,14 @@ public:
     // Saves the project; a project whose file does not exist yet goes
     // through Save As unless it is the default-settings file or an autosave.
     void Save(bool autoSave);
-    void SaveToFile(const QString &fileName, bool autoSave);
+    // False when nothing was written.
+    bool SaveToFile(const QString &fileName, bool autoSave);
     QString AutoSaveFileName(const QString &fileName = QString()) const;
 
     // A compartment's short result, or its error wrapped to 30 characters.
     void ShowVysledek(bool ok, const QString &text);
+    // Result lines as they are: teal for a result, red for an error.
+    void ShowVysledky(bool ok, const QStringList &lines);
 
     // The close question and clean-up; false when the window stays open.
     bool CanClose();
@@ -88,8 +91,3 @@ private:
     int m_editOff = 0;
     bool m_closed = false;
 };
-
-// The project window about to be opened for fileName: offers the autosave
-// copy left by a run that did not end cleanly ("Obnovení souboru"). On Yes
-// the project file goes to the history and the copy takes its place.
-void OfferAutoSaveRecovery(const QString &fileName, const TAskProc &ask);

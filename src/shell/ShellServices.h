@@ -55,23 +55,31 @@ public:
     // The project has unsaved changes.
     virtual bool Zmena() const = 0;
     virtual void SetZmena(bool changed) = 0;
+    // The file is held by another window or program: saving it asks for
+    // another name.
+    virtual bool ReadOnly() const = 0;
     // Saves the data under fileName; autoSave writes the autosave copy
     // instead and leaves the project file, its lock and the change flag alone.
-    // A protocol file is never written.
-    virtual void SaveToFile(const QString &fileName, bool autoSave) = 0;
+    // A protocol file is never written. False when nothing was written.
+    virtual bool SaveToFile(const QString &fileName, bool autoSave) = 0;
     // The autosave copy of fileName (of the project's file when empty).
     virtual QString AutoSaveFileName(const QString &fileName) const = 0;
     // Releases the lock and deletes the autosave copy; the document is done.
+    // The window has asked about unsaved changes before.
     virtual void Close() = 0;
+    // Receives the result list of each finished calculation of the selected
+    // compartment: the short result's lines (ok), or the error's lines.
+    virtual void SetVysledekProc(std::function<void(bool ok, const QStringList &lines)> proc) = 0;
 };
 
 class IProjectDocumentFactory
 {
 public:
     virtual ~IProjectDocumentFactory() = default;
-    // The project of fileName; a file that does not exist becomes a new
-    // project read from newFrom that keeps fileName as its name. Raises when
-    // the file cannot be read.
+    // The project of fileName, after offering an autosave copy left behind;
+    // a file that does not exist becomes a new project read from newFrom that
+    // keeps fileName as its name. Raises when the file cannot be read, the
+    // silent abort when the user declines to open a file in use.
     virtual std::unique_ptr<IProjectDocument> Open(const QString &fileName, const QString &newFrom) = 0;
 };
 

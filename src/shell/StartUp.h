@@ -42,7 +42,7 @@ public:
     virtual bool Terminating() const = 0;
     virtual void SetTitle(const QString &title) = 0;
     virtual void CreateDatabase() = 0;   // Tdm
-    virtual void CreateServer() = 0;     // TServer
+    virtual void CreateServer() = 0;     // TServer: the server link of the database
     virtual void CreateIni() = 0;        // T_Ini
     virtual void CreateMainWindow() = 0; // T_MainVelodan
     virtual void CreateTables02() = 0;   // T_Tabulky02

@@ -36,7 +36,11 @@ struct StickyDocuments : IProjectDocumentFactory
         log << QStringLiteral("open ") + QFileInfo(fileName).fileName();
         struct Sticky : FakeDocument {
             using FakeDocument::FakeDocument;
-            void SaveToFile(const QString &f, bool) override { *log << QStringLiteral("save ") + QFileInfo(f).fileName(); }
+            bool SaveToFile(const QString &f, bool) override
+            {
+                *log << QStringLiteral("save ") + QFileInfo(f).fileName();
+                return true;
+            }
             void SetZmena(bool z) override { zmena = zmena || z; }
         };
         auto doc = std::make_unique<Sticky>(fileName, &log);

@@ -2,11 +2,13 @@
 
 #include "CommandLine.h"
 #include "DataFolders.h"
-#include "ProjectFile.h"
+#include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 #include "ShellFakes.h"
 #include "TestMain.h"
 #include "WidgetTestUtil.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -381,7 +384,29 @@ protected:
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return path;
     }
-    TProjectFileFactory real;
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        real.ask = ask.proc();
+        real.saveDialog = [this](const QString &proposed) {
+            saveDialogProposals << proposed;
+            return saveDialogAnswer;
+        };
+    }
+    // The calculation started by the opening has handed its result in.
+    static bool waitForCalculation(T_MainVyp *w)
+    {
+        ProjectDocument &doc = dynamic_cast<TProjectDocumentAdapter &>(w->Document()).Document();
+        return QTest::qWaitFor([&] { return !doc.Pocita(); }, 20000);
+    }
+    QString copyData(const QString &fixture, const QString &name)
+    {
+        const QString path = tmp.filePath(name);
+        QFile::copy(testDataPath(fixture), path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+    TProjectDocuments real;
 };
 
 TEST_F(ProjectWindowTest, HasItsFivePagesInOrderWithTheRoomsTabHiddenByDefault)
@@ -459,6 +484,10 @@ TEST_F(ProjectWindowTest, AnAutosaveWritesTheCopyBesideAndLeavesTheProjectAlone)
     auto main = makeMain(&real);
     T_MainVyp *w = main->OpenCalculation(path);
     w->findChild<QLineEdit *>(QStringLiteral("Nazev"))->setText(QStringLiteral("Změna"));
+    // While the calculation runs the copy would lack its results: no copy.
+    main->TimerTick();
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("p.~vdn"))));
+    ASSERT_TRUE(waitForCalculation(w));
     main->TimerTick();
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("p.~vdn"))));
     QFile f(path);
@@ -513,6 +542,88 @@ TEST_F(ProjectWindowTest, ShortResultsAreTealAndErrorsRedWrappedAtThirtyCharacte
         EXPECT_EQ(w->VysledkyPR->item(i)->foreground().color(), QColor(Qt::red));
     }
     EXPECT_EQ(w->VysledkyPR->item(0)->text(), QStringLiteral("Pozor výška požárního úseku"));
+}
+
+TEST_F(ProjectWindowTest, TheOpenedCompartmentsCalculationFillsTheResultList)
+{
+    struct Case
+    {
+        const char *fixture;
+        bool ok;
+        QStringList lines;
+    };
+    // The short result of the first compartment as the calculation writes
+    // it, and an error wrapped at the last blank within 30 characters.
+    const Case cases[] = {
+        {"vdcalc/02/bez_omezeni.vdn", true,
+         {"p=5,00", "a=0,90", "pa=4,50", "b=1,27", "pn=5,00", "an=0,90", "c=1,00", "Pvyp=5,72", "",
+          "te=2,41 [min]", "", "SPB=I", "z=31,49", "Max bez omezení", "", "hasicí přístroje=1 (0,78)",
+          "pož. hasicí jednotky=6", "Dodávka pož.vody min. 30 min,", "viz. čl. 4.2 ČSN 730873!", "p*S=150,00"}},
+        {"vdcalc/02/chyby.vdn", false, {"Není možné použít", "vícepodlažní požární úsek"}},
+    };
+    // The tables of the standards, as the start-up makes them.
+    const auto tabulky02 = std::make_unique<T_Tabulky02>();
+    const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    QStringList states;
+    real.info = [&states](const QString &text) { states << text; };
+    auto main = makeMain(&real);
+    for (const Case &c : cases) {
+        states.clear();
+        SCOPED_TRACE(c.fixture);
+        T_MainVyp *w = main->OpenCalculation(copyData(QString::fromUtf8(c.fixture), QFileInfo(QString::fromUtf8(c.fixture)).fileName()));
+        ASSERT_TRUE(waitForCalculation(w));
+        QApplication::processEvents();
+        QStringList shown;
+        for (int i = 0; i < w->VysledkyPR->count(); ++i) {
+            shown << w->VysledkyPR->item(i)->text();
+            EXPECT_EQ(w->VysledkyPR->item(i)->foreground().color(), c.ok ? QColor(0, 128, 128) : QColor(Qt::red));
+        }
+        EXPECT_EQ(shown, c.lines);
+        EXPECT_FALSE(w->rZmena());
+        // The calculation state shows while it runs and is cleared after.
+        EXPECT_TRUE(states.contains(QStringLiteral("Počítám..."))) << states.join(u'|').toStdString();
+        EXPECT_EQ(states.value(states.size() - 1, QStringLiteral("?")), QString());
+    }
+}
+
+TEST_F(ProjectWindowTest, AProjectOpenInAnotherProgramIsOfferedReadOnlyAndSavedUnderAnotherName)
+{
+    const QString path = copyFixture(QStringLiteral("p.vdn"));
+    auto first = makeMain(&real);
+    T_MainVyp *held = first->OpenCalculation(path);
+    ASSERT_TRUE(held);
+    // The same file by another path in the same program is the same window.
+    ASSERT_TRUE(QFile::link(path, tmp.filePath(QStringLiteral("odkaz.vdn"))));
+    EXPECT_EQ(first->OpenCalculation(tmp.filePath(QStringLiteral("odkaz.vdn"))), held);
+    EXPECT_TRUE(ask.asked.isEmpty());
+
+    // A second program (its own main window and documents) finds it held.
+    TProjectDocuments otherDocs;
+    otherDocs.ask = ask.proc();
+    otherDocs.saveDialog = real.saveDialog;
+    auto second = makeMain(&otherDocs);
+    ask.answers = {mrNo};
+    EXPECT_THROW(second->OpenCalculation(path), EAbort);
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_EQ(ask.asked[0].caption, QStringLiteral("Pozor"));
+    EXPECT_TRUE(ask.asked[0].text.contains(QStringLiteral("jen pro čtení"))) << ask.asked[0].text.toStdString();
+    EXPECT_TRUE(second->ProjectWindows().isEmpty());
+
+    ask.answers = {mrYes};
+    T_MainVyp *readOnly = second->OpenCalculation(path);
+    ASSERT_TRUE(readOnly);
+    EXPECT_TRUE(readOnly->Document().ReadOnly());
+    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    readOnly->findChild<QLineEdit *>(QStringLiteral("Nazev"))->setText(QStringLiteral("Kopie"));
+    saveDialogAnswer = tmp.filePath(QStringLiteral("kopie.vdn"));
+    readOnly->Save(false);
+    ASSERT_EQ(saveDialogProposals.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(saveDialogAnswer));
+    EXPECT_EQ(QFileInfo(readOnly->FileName()).fileName(), QStringLiteral("kopie.vdn"));
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(readOnly->rZmena());
 }
 
 } // namespace

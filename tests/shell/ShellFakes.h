@@ -86,17 +86,21 @@ struct FakeDocument : IProjectDocument
     void SetFileName(const QString &f) override { name = f; }
     bool Zmena() const override { return zmena; }
     void SetZmena(bool z) override { zmena = z; }
-    void SaveToFile(const QString &f, bool autoSave) override
+    bool ReadOnly() const override { return false; }
+    bool SaveToFile(const QString &f, bool autoSave) override
     {
         *log << (autoSave ? QStringLiteral("auto ") : QStringLiteral("save ")) + QFileInfo(f).fileName();
         if (!autoSave)
             zmena = false;
+        return true;
     }
     QString AutoSaveFileName(const QString &f) const override
     {
         return QFileInfo(f.isEmpty() ? name : f).completeBaseName() + QStringLiteral(".~vdn");
     }
     void Close() override { *log << QStringLiteral("close ") + QFileInfo(name).fileName(); }
+    void SetVysledekProc(std::function<void(bool, const QStringList &)> proc) override { vysledek = std::move(proc); }
+    std::function<void(bool, const QStringList &)> vysledek;
 };
 
 struct FakeDocuments : IProjectDocumentFactory

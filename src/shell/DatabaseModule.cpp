@@ -1,0 +1,128 @@
+#include "DatabaseModule.h"
+
+#include "ShowDialog.h"
+#include "SyncSchedule.h"
+#include "Tdm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+int TDatabaseDialogs::show(const QString &caption, const QString &text, unsigned style) const
+{
+    return ask ? ask(caption, text, style) : AskUser(caption, text, style);
+}
+
+IDatabaseUi::tAnswer TDatabaseDialogs::AskYesNoCancel(const QString &text, const QString &caption)
+{
+    switch (show(caption, text, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3)) {
+    case mrYes:
+        return Yes;
+    case mrNo:
+        return No;
+    default:
+        return Cancel;
+    }
+}
+
+bool TDatabaseDialogs::AskYesNo(const QString &text, const QString &caption)
+{
+    return show(caption, text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == mrYes;
+}
+
+QString TDatabaseDialogs::ChooseDatabaseFile(const QString &startFolder)
+{
+    if (chooseFile)
+        return chooseFile(startFolder);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Databáze"), startFolder,
+                                        QStringLiteral("Databáze Velodan (*.db);;Všechny soubory (*)"));
+}
+
+void TDatabaseDialogs::ShowInfo(const QString &text, const QString &caption)
+{
+    show(caption, text, MB_OK | MB_ICONASTERISK);
+}
+
+void TDatabaseDialogs::ShowError(const QString &text, const QString &caption)
+{
+    show(caption, text, MB_OK | MB_ICONHAND);
+}
+
+TDatabaseModule::TDatabaseModule()
+    : m_dm(std::make_unique<Tdm>())
+{
+    m_dm->SetUi(&m_dialogs);
+    // A refused or finished schema upgrade ends this run (the upgrade starts
+    // the program anew); the start-up sees the request and stops.
+    m_dm->SetTerminateRequest([this] { m_terminate = true; });
+}
+
+TDatabaseModule::~TDatabaseModule()
+{
+    EndServer();
+    m_dm.reset();
+}
+
+void TDatabaseModule::CreateServer()
+{
+    m_sync = std::make_unique<tSyncSchedule>(*m_dm);
+    m_sync->OnError = [this](const QString &text) { m_dialogs.ShowError(text, QStringLiteral("Chyba")); };
+}
+
+void TDatabaseModule::EndServer()
+{
+    m_sync.reset();
+}
+
+bool TDatabaseModule::Enabled() const
+{
+    return m_dm->Enabled();
+}
+
+void TDatabaseModule::SetInfoProc(std::function<void(const QString &)> proc)
+{
+    m_dm->InfoProc = proc ? std::move(proc) : [](const QString &) {};
+}
+
+bool TDatabaseModule::CreateNewDatabase(const QString &fileName)
+{
+    if (m_dm->CreateNewDatabase(fileName))
+        return true;
+    m_dialogs.ShowError(m_dm->LastError(), QStringLiteral("Chyba"));
+    return false;
+}
+
+void TDatabaseModule::OpenDatabase(const QString &fileName, int author)
+{
+    m_dm->OpenDatabase(fileName, author);
+    if (m_sync)
+        m_sync->DatabaseOpened();
+}
+
+void TDatabaseModule::InitUvod(const QString &templateFile)
+{
+    // Without the introduction template there is nothing to store; the
+    // page is stored at a later start, once the template is there.
+    if (QFileInfo::exists(templateFile))
+        m_dm->InitUvod(templateFile);
+}
+
+int TDatabaseModule::SelectAsInteger(const QString &sql)
+{
+    return int(m_dm->SelectAsInteger(sql));
+}
+
+void TDatabaseModule::RunScript(const QString &sql, const QString &delimiter, bool triggersOff)
+{
+    m_dm->RunScript(sql, delimiter, triggersOff);
+}
+
+void TDatabaseModule::ExecScript(const QString &fileName)
+{
+    m_dm->ExecScript(fileName);
+}
+
+QStringList TDatabaseModule::Log() const
+{
+    return m_dm->PrubehAktualizace;
+}

@@ -1,0 +1,102 @@
+// The program's database module over the real construction database: what
+// a first start in an empty home makes, and what a later start keeps.
+
+#include "DataFolders.h"
+#include "DatabaseModule.h"
+#include "Functions.h"
+#include "MainWindow.h"
+#include "ShellFakes.h"
+#include "SyncSchedule.h"
+#include "Tdm.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+class DatabaseModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearDocuments(); }
+
+    // The start-up's modules in their order: the database, its server
+    // link, the settings and the main window that opens the database.
+    std::unique_ptr<T_MainVelodan> start(TDatabaseModule &db)
+    {
+        db.Dialogs().ask = ask.proc();
+        db.CreateServer();
+        TShellModules m;
+        m.database = &db;
+        m.documents = &documents;
+        m.settings = &settings.ini;
+        m.ask = ask.proc();
+        return std::make_unique<T_MainVelodan>(m);
+    }
+
+    QString databaseFile(const QString &name) const { return QDir(DataDir(kSubDatabaze)).filePath(name); }
+
+    ShellSettings settings;
+    FakeDocuments documents;
+    FakeAsk ask;
+};
+
+TEST_F(DatabaseModuleTest, AFirstStartCreatesBothDatabasesOpensThemAndConnectsWithoutAQuestion)
+{
+    ASSERT_FALSE(QFileInfo::exists(databaseFile(QStringLiteral("Velodan.db"))));
+    TDatabaseModule db;
+    auto main = start(db);
+    EXPECT_TRUE(ask.asked.isEmpty()) << ask.asked.value(0).text.toStdString();
+    EXPECT_TRUE(QFileInfo(databaseFile(QStringLiteral("Velodan.db"))).size() > 0);
+    EXPECT_TRUE(QFileInfo(databaseFile(QStringLiteral("User.db"))).size() > 0);
+    ASSERT_TRUE(db.Enabled());
+    EXPECT_EQ(QFileInfo(db.Dm().FileName()).canonicalFilePath(),
+              QFileInfo(databaseFile(QStringLiteral("Velodan.db"))).canonicalFilePath());
+    // The user database is attached: the shipped settings reached it.
+    EXPECT_GT(db.SelectAsInteger(QStringLiteral("SELECT count(*) FROM UserDB.Config")), 0);
+    // Once open, the server link starts connecting (runs are automatic by
+    // default).
+    ASSERT_TRUE(db.Sync());
+    EXPECT_TRUE(db.Sync()->Connecting());
+    EXPECT_FALSE(db.TerminateRequested());
+}
+
+TEST_F(DatabaseModuleTest, ALaterStartOpensTheExistingDatabaseAndKeepsItsRecords)
+{
+    {
+        TDatabaseModule db;
+        auto main = start(db);
+        ASSERT_TRUE(db.Enabled());
+        db.RunScript(QStringLiteral("CREATE TABLE Znacka (Hodnota INTEGER); INSERT INTO Znacka VALUES (42)"),
+                     QStringLiteral(";"), false);
+    }
+    TDatabaseModule db;
+    auto main = start(db);
+    ASSERT_TRUE(db.Enabled());
+    EXPECT_EQ(db.SelectAsInteger(QStringLiteral("SELECT Hodnota FROM Znacka")), 42);
+    EXPECT_TRUE(ask.asked.isEmpty());
+}
+
+TEST_F(DatabaseModuleTest, AMissingDatabaseDeclinedLeavesTheProgramWithoutIt)
+{
+    // Not a first start: the version was seen before, so nothing is created
+    // unasked, and the missing file is asked about.
+    for (const QString &sub : {kSubVypocty, kSubVysledky, kSubDatabaze, kSubSablony})
+        QDir().mkpath(DataDir(sub));
+    settings.ini.WriteString(QStringLiteral("Program"), QStringLiteral("aVerze"),
+                             settings.ini.ReadString(QStringLiteral("Program"), QStringLiteral("Verze"),
+                                                     GetVersionValue(QStringLiteral("FileVersion"))));
+    ask.answers = {mrCancel};
+    TDatabaseModule db;
+    auto main = start(db);
+    ASSERT_GE(ask.asked.size(), 2);
+    EXPECT_TRUE(ask.asked[0].text.contains(QStringLiteral("Přejete si vytvořit novou databázi?")));
+    EXPECT_TRUE(ask.asked[0].style & MB_DEFBUTTON3);
+    EXPECT_TRUE(ask.asked[1].text.contains(QStringLiteral("Funkce programu budou omezeny")));
+    EXPECT_FALSE(db.Enabled());
+    EXPECT_FALSE(QFileInfo::exists(databaseFile(QStringLiteral("Velodan.db"))));
+    EXPECT_FALSE(db.Sync()->Connecting());
+}
+
+} // namespace
