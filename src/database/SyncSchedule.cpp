@@ -31,6 +31,9 @@ tSyncSchedule::~tSyncSchedule()
     if (fConnectThread) {
         fConnectThread->Stop();
         fConnectThread->wait();
+        // Its finished signal would have freed it from the event loop, which
+        // a schedule going away no longer reaches.
+        delete fConnectThread.data();
     }
     Server.AbortUpdate();
     if (fRunThread) {
