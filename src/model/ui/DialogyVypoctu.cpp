@@ -1,9 +1,16 @@
 #include "DialogyVypoctu.h"
 
+#include "Common.h"
+#include "EditNew.h"
 #include "FormPlacement.h"
 #include "Ini.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -73,4 +80,50 @@ void UlozVelikost(const QWidget *w)
         return;
     const TFormDesc d = popis(w);
     _Ini->WriteForm(&d);
+}
+
+tTlacitkaZadani PridejTlacitkaZadani(QDialog *dialog, QHBoxLayout *row)
+{
+    const auto tlacitko = [dialog, row](const QString &popis, const char *name, tKonecZadani konec) {
+        auto *b = new QPushButton(popis, dialog);
+        b->setObjectName(QString::fromLatin1(name));
+        row->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, dialog, [dialog, konec] { dialog->done(konec); });
+        return b;
+    };
+    tTlacitkaZadani t;
+    t.OK = tlacitko(QStringLiteral("OK"), "btOK", kzOK);
+    t.OK->setDefault(true);
+    t.Storno = tlacitko(QStringLiteral("Storno"), "btCancel", kzStorno);
+    t.Dalsi = tlacitko(QStringLiteral("Další"), "btDalsi", kzDalsi);
+    return t;
+}
+
+TEditN *EditMnozstvi(QWidget *parent, const char *name, bool tlacitko)
+{
+    auto *e = new TEditN(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetEditType(etFloat);
+    e->SetEditPrecision(2);
+    e->SetNumFormat(QStringLiteral("%.2n"));
+    e->SetIncrement(0.1);
+    e->SetUpDown(true);
+    e->SetCheckType(ctMinEq);
+    e->SetCheckMinimum(0);
+    e->SetHint(QStringLiteral("|Hodnota musí být větší nebo rovna 0"));
+    e->SetButton(tlacitko);
+    return e;
+}
+
+double HodnotaEditu(const TEditN *e)
+{
+    const double v = e->GetFloat();
+    return std::isfinite(v) ? v : 0;
+}
+
+QString Zalomeno(const QString &s)
+{
+    QString r;
+    WrapAtBlanks(s, 80, r);
+    return r.isEmpty() ? s : r;
 }

@@ -7,7 +7,11 @@
 
 #include <functional>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
+class TEditN;
 
 // Ctrl+K in a dialog: the main window's calculator on the focused edit.
 using tKalkulacka = std::function<void(QWidget *focused)>;
@@ -22,6 +26,22 @@ tDialogKp1 DialogKp1();
 
 // The modal results of a record dialog that may also end with "Další".
 enum tKonecZadani { kzStorno = 0, kzOK = 1, kzDalsi = 2 };
+
+// The "OK", "Storno" and "Další" buttons of a record dialog, added to the row;
+// each ends the dialog with its tKonecZadani. OK is the default button.
+struct tTlacitkaZadani
+{
+    QPushButton *OK, *Storno, *Dalsi;
+};
+tTlacitkaZadani PridejTlacitkaZadani(QDialog *dialog, QHBoxLayout *row);
+
+// An amount of a record dialog: two fixed decimals (a general format of two
+// digits would show 12 345,5 as 12 000), steps of 0,1, nothing below 0.
+TEditN *EditMnozstvi(QWidget *parent, const char *name, bool tlacitko = false);
+// The value of an edit as a stored record takes it: an empty edit counts as 0.
+double HodnotaEditu(const TEditN *e);
+// A description wrapped at blanks to lines of 80 characters.
+QString Zalomeno(const QString &s);
 
 // The size of a resizable dialog kept in the program's settings under its
 // object name (nothing happens before the settings exist).

@@ -25,41 +25,6 @@
 
 #include <cmath>
 
-namespace {
-
-TEditN *cisloEdit(QWidget *parent, const char *name, bool tlacitko = false)
-{
-    auto *e = new TEditN(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetEditType(etFloat);
-    e->SetEditPrecision(2);
-    // Fixed decimals: a general format of two digits would show 12 345,5 as 12 000.
-    e->SetNumFormat(QStringLiteral("%.2n"));
-    e->SetIncrement(0.1);
-    e->SetUpDown(true);
-    e->SetCheckType(ctMinEq);
-    e->SetCheckMinimum(0);
-    e->SetHint(QStringLiteral("|Hodnota musí být větší nebo rovna 0"));
-    e->SetButton(tlacitko);
-    return e;
-}
-
-// A value of an edit; an empty edit counts as 0 in a stored record.
-double hodnota(const TEditN *e)
-{
-    const double v = e->GetFloat();
-    return std::isfinite(v) ? v : 0;
-}
-
-QString zalomeno(const QString &s)
-{
-    QString r;
-    WrapAtBlanks(s, 80, r);
-    return r.isEmpty() ? s : r;
-}
-
-} // namespace
-
 // --- One content --------------------------------------------------------------------------
 
 T_Obsah::T_Obsah(QWidget *parent) : T_HelpDialog(parent)
@@ -87,26 +52,26 @@ T_Obsah::T_Obsah(QWidget *parent) : T_HelpDialog(parent)
     cbTyp->setObjectName(QStringLiteral("cbTyp"));
     cbTyp->addItems({QStringLiteral("v prostoru"), QStringLiteral("po povrchu paliva")});
     radek(QStringLiteral("Typ odhořívání:"), cbTyp);
-    edHmotnost = cisloEdit(this, "edHmotnost");
+    edHmotnost = EditMnozstvi(this, "edHmotnost");
     radek(QStringLiteral("Hmotnost [kg]:"), edHmotnost);
-    edK = cisloEdit(this, "edK", true);
+    edK = EditMnozstvi(this, "edK", true);
     radek(QStringLiteral("Součinitel K:"), edK);
-    edPlocha = cisloEdit(this, "edPlocha");
+    edPlocha = EditMnozstvi(this, "edPlocha");
     btPlocha = new QPushButton(QStringLiteral("Vypočítat plochu"), this);
     btPlocha->setObjectName(QStringLiteral("btPlocha"));
     btPlocha->hide();
     g->addWidget(btPlocha, r, 2);
     radek(QStringLiteral("Plocha [m2]:"), edPlocha);
-    edM = cisloEdit(this, "edM", true);
+    edM = EditMnozstvi(this, "edM", true);
     radek(QStringLiteral("m [kg/m2/min]:"), edM);
-    edAm = cisloEdit(this, "edAm", true);
+    edAm = EditMnozstvi(this, "edAm", true);
     cbNeznKp1 = new QCheckBox(QStringLiteral("nezn."), this);
     cbNeznKp1->setObjectName(QStringLiteral("cbNeznKp1"));
     cbNeznKp1->setChecked(true);
     g->addWidget(cbNeznKp1, r, 2);
     radek(QStringLiteral("Součinitel Am"), edAm, &lbAm);
     lbAm->setObjectName(QStringLiteral("lbAm"));
-    edKp2 = cisloEdit(this, "edKp2", true);
+    edKp2 = EditMnozstvi(this, "edKp2", true);
     cbNeznKp2 = new QCheckBox(QStringLiteral("nezn."), this);
     cbNeznKp2->setObjectName(QStringLiteral("cbNeznKp2"));
     cbNeznKp2->setChecked(true);
@@ -129,22 +94,13 @@ T_Obsah::T_Obsah(QWidget *parent) : T_HelpDialog(parent)
 
     auto *h = new QHBoxLayout;
     h->addStretch(1);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Storno"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btDalsi = new QPushButton(QStringLiteral("Další"), this);
-    btDalsi->setObjectName(QStringLiteral("btDalsi"));
-    h->addWidget(btOK);
-    h->addWidget(btCancel);
-    h->addWidget(btDalsi);
+    const tTlacitkaZadani tlacitka = PridejTlacitkaZadani(this, h);
+    btOK = tlacitka.OK;
+    btCancel = tlacitka.Storno;
+    btDalsi = tlacitka.Dalsi;
     g->addLayout(h, r, 0, 1, 3);
     btOK->setEnabled(false);
     btDalsi->setEnabled(false);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(kzOK); });
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(kzDalsi); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(kzStorno); });
 
     for (TEditN *e : {edNazev, edHmotnost, edK, edPlocha, edM})
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
@@ -172,7 +128,7 @@ T_Obsah::T_Obsah(QWidget *parent) : T_HelpDialog(parent)
 
 void T_Obsah::nastavHint(TEditN *e, const QString &text)
 {
-    e->SetHint(zalomeno(text));
+    e->SetHint(Zalomeno(text));
 }
 
 void T_Obsah::Priprav(const QString &iValue, int iNorma, double iSm, double iHsc, const QStringList &iObsahy,
@@ -247,7 +203,7 @@ tKonecZadani T_Obsah::Execute(const QString &iValue, int iNorma, double iSm, dou
 
 bool T_Obsah::Uplny() const
 {
-    const auto v = [](const TEditN *e) { return hodnota(e); };
+    const auto v = [](const TEditN *e) { return HodnotaEditu(e); };
     if (edNazev->text().isEmpty() || !(v(edAm) > 0))
         return false;
     const bool typ0 = cbTyp->currentIndex() == 0;
@@ -317,7 +273,7 @@ void T_Obsah::TabulkaK()
     edK->SetFloat(R.K());
     const QString popis = RowColumnText(1, m_o.zTabulkaK);
     nastavHint(edK, popis);
-    edNazev->setText(zalomeno(popis));
+    edNazev->setText(Zalomeno(popis));
 }
 
 void T_Obsah::TabulkaM()
@@ -332,14 +288,14 @@ void T_Obsah::TabulkaM()
     edM->SetFloat(R.M());
     const QString popis = RowColumnText(0, m_o.zTabulkaM);
     nastavHint(edM, popis);
-    edNazev->setText(zalomeno(popis));
+    edNazev->setText(Zalomeno(popis));
 }
 
 void T_Obsah::TabulkaAm()
 {
     if (m_norma == 4) {
         const tDialogKp1 d = DialogKp1();
-        double kp1 = hodnota(edAm), proc = m_o.zProcVody;
+        double kp1 = HodnotaEditu(edAm), proc = m_o.zProcVody;
         QString popis;
         if (d && d(this, kp1, proc, popis)) {
             cbNeznKp1->setChecked(false);
@@ -385,15 +341,15 @@ QString T_Obsah::Value() const
     Obsahy::tObsah o = m_o;
     o.zNazev = edNazev->text();
     o.zTyp = cbTyp->currentIndex();
-    o.zHmotnost = hodnota(edHmotnost);
-    o.zK = hodnota(edK);
-    o.zPlocha = hodnota(edPlocha);
-    o.zM = hodnota(edM);
+    o.zHmotnost = HodnotaEditu(edHmotnost);
+    o.zK = HodnotaEditu(edK);
+    o.zPlocha = HodnotaEditu(edPlocha);
+    o.zM = HodnotaEditu(edM);
     if (m_norma == 4)
-        o.zKp1 = hodnota(edAm);
+        o.zKp1 = HodnotaEditu(edAm);
     else
-        o.zAm = hodnota(edAm);
-    o.zKp2 = hodnota(edKp2);
+        o.zAm = HodnotaEditu(edAm);
+    o.zKp2 = HodnotaEditu(edKp2);
     o.zHorLatky = rgHorLatky->ItemIndex();
     o.zDefKp1 = cbNeznKp1->isChecked() ? 1 : 0;
     o.zDefKp2 = cbNeznKp2->isChecked() ? 1 : 0;

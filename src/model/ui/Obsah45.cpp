@@ -15,41 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <cmath>
-
-namespace {
-
-TEditN *cislo(QWidget *parent, const char *name, bool tlacitko)
-{
-    auto *e = new TEditN(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetEditType(etFloat);
-    e->SetEditPrecision(2);
-    e->SetNumFormat(QStringLiteral("%.2n"));
-    e->SetIncrement(0.1);
-    e->SetUpDown(true);
-    e->SetCheckType(ctMinEq);
-    e->SetCheckMinimum(0);
-    e->SetHint(QStringLiteral("|Hodnota musí být větší nebo rovna 0"));
-    e->SetButton(tlacitko);
-    return e;
-}
-
-double hodnota(const TEditN *e)
-{
-    const double v = e->GetFloat();
-    return std::isfinite(v) ? v : 0;
-}
-
-QString zalomeno(const QString &s)
-{
-    QString r;
-    WrapAtBlanks(s, 80, r);
-    return r.isEmpty() ? s : r;
-}
-
-} // namespace
-
 T_Obsah45::T_Obsah45(QWidget *parent) : T_HelpDialog(parent)
 {
     setObjectName(QStringLiteral("_Obsah45"));
@@ -60,9 +25,9 @@ T_Obsah45::T_Obsah45(QWidget *parent) : T_HelpDialog(parent)
     edNazev->setMinimumWidth(320);
     g->addWidget(new QLabel(QStringLiteral("Popis obsahu místnosti:"), this), 0, 0, 1, 2);
     g->addWidget(edNazev, 1, 0, 1, 2);
-    edH = cislo(this, "edH", true);
-    edM = cislo(this, "edM", true);
-    edPlocha = cislo(this, "edPlocha", false);
+    edH = EditMnozstvi(this, "edH", true);
+    edM = EditMnozstvi(this, "edM", true);
+    edPlocha = EditMnozstvi(this, "edPlocha", false);
     g->addWidget(new QLabel(QStringLiteral("Výhřevnost [MJ/kg]:"), this), 2, 0);
     g->addWidget(edH, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("m [kg/m2/min]:"), this), 3, 0);
@@ -71,22 +36,13 @@ T_Obsah45::T_Obsah45(QWidget *parent) : T_HelpDialog(parent)
     g->addWidget(edPlocha, 4, 1);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Storno"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btDalsi = new QPushButton(QStringLiteral("Další"), this);
-    btDalsi->setObjectName(QStringLiteral("btDalsi"));
-    h->addWidget(btOK);
-    h->addWidget(btCancel);
-    h->addWidget(btDalsi);
+    const tTlacitkaZadani tlacitka = PridejTlacitkaZadani(this, h);
+    btOK = tlacitka.OK;
+    btCancel = tlacitka.Storno;
+    btDalsi = tlacitka.Dalsi;
     g->addLayout(h, 5, 0, 1, 2);
     btOK->setEnabled(false);
     btDalsi->setEnabled(false);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(kzOK); });
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(kzDalsi); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(kzStorno); });
     for (TEditN *e : {edNazev, edH, edM, edPlocha})
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
     connect(edH, &TEditN::btnClick, this, [this] { RunGuarded([this] { TabulkaH(); }); });
@@ -120,7 +76,7 @@ tKonecZadani T_Obsah45::Execute(const QString &iValue, const QStringList &iObsah
 
 bool T_Obsah45::Uplny() const
 {
-    return !edNazev->text().isEmpty() && hodnota(edPlocha) > 0 && hodnota(edM) > 0 && hodnota(edH) > 0;
+    return !edNazev->text().isEmpty() && HodnotaEditu(edPlocha) > 0 && HodnotaEditu(edM) > 0 && HodnotaEditu(edH) > 0;
 }
 
 void T_Obsah45::zmena()
@@ -142,7 +98,7 @@ void T_Obsah45::TabulkaH()
         return;
     m_o.zTabulkaK = v.first();
     edH->SetFloat(R.Cisla[0]);
-    const QString popis = zalomeno(RowColumnText(1, m_o.zTabulkaK));
+    const QString popis = Zalomeno(RowColumnText(1, m_o.zTabulkaK));
     edH->SetHint(popis);
     edNazev->setText(popis);
 }
@@ -157,7 +113,7 @@ void T_Obsah45::TabulkaM()
         return;
     m_o.zTabulkaM = v.first();
     edM->SetFloat(R.M());
-    const QString popis = zalomeno(RowColumnText(0, m_o.zTabulkaM));
+    const QString popis = Zalomeno(RowColumnText(0, m_o.zTabulkaM));
     edM->SetHint(popis);
     edNazev->setText(popis);
 }
@@ -166,9 +122,9 @@ QString T_Obsah45::Value() const
 {
     tObsah45 o = m_o;
     o.zNazev = edNazev->text();
-    o.zH = hodnota(edH);
-    o.zPlocha = hodnota(edPlocha);
-    o.zM = hodnota(edM);
+    o.zH = HodnotaEditu(edH);
+    o.zPlocha = HodnotaEditu(edPlocha);
+    o.zM = HodnotaEditu(edM);
     return o.Text();
 }
 

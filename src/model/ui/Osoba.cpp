@@ -109,22 +109,13 @@ T_Osoba::T_Osoba(QWidget *parent) : T_HelpDialog(parent)
     g->addWidget(meTabulka, r++, 0, 1, 3);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
+    const tTlacitkaZadani tlacitka = PridejTlacitkaZadani(this, h);
+    btOK = tlacitka.OK;
+    btCancel = tlacitka.Storno;
+    btDalsi = tlacitka.Dalsi;
     btOK->setToolTip(QStringLiteral("Zapsat"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Storno"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btDalsi = new QPushButton(QStringLiteral("Další"), this);
-    btDalsi->setObjectName(QStringLiteral("btDalsi"));
     btDalsi->setToolTip(QStringLiteral("Zapsat a zadat další plochu"));
-    h->addWidget(btOK);
-    h->addWidget(btCancel);
-    h->addWidget(btDalsi);
     g->addLayout(h, r, 0, 1, 3);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(kzOK); });
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(kzDalsi); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(kzStorno); });
     for (TEditN *e : {edPlocha, edPocetOsob, edKoef, edPlochaNO})
         connect(e, &QLineEdit::textChanged, this, [this] { prepocti(); });
     connect(edNazev, &QLineEdit::textChanged, this, [this] { prepocti(); });

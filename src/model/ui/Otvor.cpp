@@ -47,12 +47,6 @@ TEditN *cislo(QWidget *parent, const char *name, TEditTypes typ, int decimals, d
     return e;
 }
 
-double kladne(const TEditN *e)
-{
-    const double v = e->GetFloat();
-    return std::isfinite(v) ? v : 0;
-}
-
 QString &slozkaDatabaze()
 {
     static QString s;
@@ -120,22 +114,13 @@ T_Otvor::T_Otvor(QWidget *parent) : T_HelpDialog(parent)
     connect(miVlozit, &QAction::triggered, this, [this] { RunGuarded([this] { VlozitDoDatabaze(); }); });
     h->addWidget(btOtvory);
     h->addStretch(1);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Storno"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    btDalsi = new QPushButton(QStringLiteral("Další"), this);
-    btDalsi->setObjectName(QStringLiteral("btDalsi"));
-    h->addWidget(btOK);
-    h->addWidget(btCancel);
-    h->addWidget(btDalsi);
+    const tTlacitkaZadani tlacitka = PridejTlacitkaZadani(this, h);
+    btOK = tlacitka.OK;
+    btCancel = tlacitka.Storno;
+    btDalsi = tlacitka.Dalsi;
     g->addLayout(h, r, 0, 1, 2);
     btOK->setEnabled(false);
     btDalsi->setEnabled(false);
-    connect(btOK, &QPushButton::clicked, this, [this] { done(kzOK); });
-    connect(btDalsi, &QPushButton::clicked, this, [this] { done(kzDalsi); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { done(kzStorno); });
 
     connect(cbTyp, &QComboBox::currentIndexChanged, this, [this] { tvarZmenen(); });
     connect(Vyska, &QLineEdit::textChanged, this, [this] {
@@ -246,7 +231,7 @@ void T_Otvor::nazev()
 bool T_Otvor::Platny() const
 {
     const int pocet = Pocet->GetInteger();
-    return PlatnyOtvor(Nazev->text(), pocet == kEmptyInteger ? 0 : pocet, kladne(Plocha), kladne(Vyska));
+    return PlatnyOtvor(Nazev->text(), pocet == kEmptyInteger ? 0 : pocet, HodnotaEditu(Plocha), HodnotaEditu(Vyska));
 }
 
 void T_Otvor::platnost()
