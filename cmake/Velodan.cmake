@@ -106,4 +106,12 @@ function(velodan_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The same executable once more as a single CTest entry. The second pass of
+  # scripts/test (the Czech locale) runs these: one process per executable
+  # instead of one per test case, which also shows that the tests of one
+  # executable leave each other alone. The ordinary test presets skip them.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES
+    LABELS whole
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
