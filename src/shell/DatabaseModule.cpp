@@ -1,5 +1,7 @@
 #include "DatabaseModule.h"
 
+#include "SettingsDatabase.h"
+
 #include "ShowDialog.h"
 #include "SyncSchedule.h"
 #include "Tdm.h"
@@ -125,4 +127,11 @@ void TDatabaseModule::ExecScript(const QString &fileName)
 QStringList TDatabaseModule::Log() const
 {
     return m_dm->PrubehAktualizace;
+}
+
+ISettingsDatabase *TDatabaseModule::SettingsDatabase()
+{
+    if (!m_settings)
+        m_settings = std::make_unique<TSettingsDatabase>(*this);
+    return m_settings.get();
 }

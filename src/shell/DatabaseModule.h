@@ -56,6 +56,7 @@ public:
     void ExecScript(const QString &fileName) override;
     QStringList Log() const override;
     bool TerminateRequested() const override { return m_terminate; }
+    ISettingsDatabase *SettingsDatabase() override;
 
 private:
     TDatabaseDialogs m_dialogs;
@@ -64,4 +65,5 @@ private:
     std::unique_ptr<Tdm> m_dm;
     std::unique_ptr<tSyncSchedule> m_sync;
     bool m_terminate = false;
+    std::unique_ptr<ISettingsDatabase> m_settings;
 };

@@ -362,7 +362,8 @@ void TMainCommands::settingsDialog()
             m_main->FillTemplateList();
         }
     };
-    NastaveniProgramu(m_main->Settings(), values, nullptr, m_main);
+    IDatabaseModule *database = m_main->Database();
+    NastaveniProgramu(m_main->Settings(), values, database ? database->SettingsDatabase() : nullptr, m_main);
 }
 
 void TMainCommands::printerSetup()

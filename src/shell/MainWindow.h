@@ -112,6 +112,7 @@ public:
     // The project windows from the back-most to the active one.
     QList<T_MainVyp *> ProjectWindows() const;
     T_MainVyp *ActiveProject() const;
+    IDatabaseModule *Database() const { return m_m.database; }
     void SaveAs(T_MainVyp *window);
     void NewFile();
     void OpenFile();

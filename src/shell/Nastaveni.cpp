@@ -1,6 +1,9 @@
 #include "Nastaveni.h"
 
+#include "DbGrid.h"
 #include "IniMain.h"
+#include "LiteDataSet.h"
+#include "ProgressInfo.h"
 #include "ShowDialog.h"
 
 #include <QCheckBox>
@@ -109,6 +112,10 @@ T_Nastaveni::T_Nastaveni(T_IniMain &settings, TNastaveniMain &main, ISettingsDat
     pcNastaveni->addTab(m_databaze, QStringLiteral("Databáze"));
     pcNastaveni->addTab(pageTexty(), QStringLiteral("Texty"));
     layout->addWidget(pcNastaveni);
+    connect(pcNastaveni, &QTabWidget::currentChanged, this, [this] {
+        if (pcNastaveni->currentWidget() == m_databaze)
+            refreshLists();
+    });
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -140,6 +147,8 @@ void T_Nastaveni::triggersOn()
     if (m_triggersOff && m_db) {
         m_triggersOff = false;
         m_db->TriggerOn();
+        // A construction switched back on in "Skryté položky" shows again.
+        m_db->RefreshConstructions();
     }
 }
 
@@ -364,17 +373,98 @@ QWidget *T_Nastaveni::pageDatabaze()
     form->addRow(QStringLiteral("Typ aktualizace:"), cbTypUpdate);
     form->addRow(QStringLiteral("Komunitní databáze:"), cbComunity);
     form->addRow(QStringLiteral("Nové autory:"), cbNewAuthor);
+    btOprava = new QPushButton(QStringLiteral("Oprava dat..."), page);
+    btOprava->setObjectName(QStringLiteral("btOprava"));
+    btOprava->setVisible(false);
+    connect(btOprava, &QPushButton::clicked, this, &T_Nastaveni::runRepair);
+    form->addRow(btOprava);
     for (QComboBox *c : {cbRunUpdate, cbComunity})
         connect(c, &QComboBox::currentIndexChanged, this, &T_Nastaveni::UpdateEnabling);
     for (QLineEdit *e : {edName, edPhone, edEmail})
         connect(e, &QLineEdit::textEdited, this, [this] { dbChange = true; });
     connect(cbUpravy, &QComboBox::activated, this, [this] { dbChange = true; });
     tabs->addTab(page, QStringLiteral("Nastavení"));
+    grAutori = new TDbGrid;
+    grAutori->setObjectName(QStringLiteral("grAutori"));
+    grAutori->SetColumn(QStringLiteral("ID"), QStringLiteral("Identifikace"));
+    grAutori->SetColumn(QStringLiteral("Certifikovany"), QStringLiteral("Certifikace"));
+    grAutori->SetColumn(QStringLiteral("Aktivni"), QStringLiteral("Aktivní"));
+    grAutori->SetColumn(QStringLiteral("Name"), QStringLiteral("Jméno"));
+    grAutori->SetColumn(QStringLiteral("Status"), QStringLiteral("Úpravy"));
+    grAutori->SetColumn(QStringLiteral("Email"), QStringLiteral("E-mail"));
+    grAutori->SetColumn(QStringLiteral("Phone"), QStringLiteral("Telefon"));
+    grAutori->SetCheckColumn(QStringLiteral("Certifikovany"));
+    grAutori->SetCheckColumn(QStringLiteral("Aktivni"));
+    grAutori->SetEditableFields({QStringLiteral("Aktivni")});
+    grAutori->SetValueTexts(QStringLiteral("Status"), {QStringLiteral("zakázány"), QStringLiteral("všichni"),
+                                                      QStringLiteral("jen certifikovaní")});
+    grAutori->SetDefaultSort(QStringLiteral("ID"));
+    grAutori->SetDeleteVisible(false);
+    tabs->addTab(grAutori, QStringLiteral("Autoři"));
+    grSkryte = new TDbGrid;
+    grSkryte->setObjectName(QStringLiteral("grSkryte"));
+    grSkryte->SetColumn(QStringLiteral("Aktivni"), QStringLiteral("Aktivní"));
+    grSkryte->SetColumn(QStringLiteral("FullNazev"), QStringLiteral("Název"));
+    grSkryte->SetColumn(QStringLiteral("FullOdolnost"), QStringLiteral("Odolnost"));
+    grSkryte->SetColumn(QStringLiteral("FullVlastnosti"), QStringLiteral("Vlastnosti"));
+    grSkryte->SetColumn(QStringLiteral("Zdroj"), QStringLiteral("Zdroj"));
+    grSkryte->SetCheckColumn(QStringLiteral("Aktivni"));
+    grSkryte->SetEditableFields({QStringLiteral("Aktivni")});
+    grSkryte->SetDeleteVisible(false);
+    tabs->addTab(grSkryte, QStringLiteral("Skryté položky"));
     mmLog = new QPlainTextEdit;
     mmLog->setObjectName(QStringLiteral("mmLog"));
     mmLog->setReadOnly(true);
     tabs->addTab(mmLog, QStringLiteral("Průběh aktualizace"));
+    m_databazeTabs = tabs;
     return tabs;
+}
+
+namespace {
+// Shows only the fields the page names: every other column of the table
+// stays out of the grid and of its column chooser.
+void showOnly(TDbGrid *grid, tLiteDataSet *dataSet, const QStringList &fields)
+{
+    for (const QString &f : dataSet->FieldNames())
+        if (!fields.contains(f, Qt::CaseInsensitive))
+            grid->SetColumn(f, f, TDbGrid::ckNever);
+    grid->SetDataSet(dataSet);
+}
+} // namespace
+
+void T_Nastaveni::refreshLists()
+{
+    if (!m_db || !m_db->IsOpen())
+        return;
+    m_db->RefreshLists();
+    tLiteDataSet *authors = m_db->Authors();
+    if (authors && grAutori->DataSet() != authors)
+        showOnly(grAutori, authors,
+                 {QStringLiteral("ID"), QStringLiteral("Certifikovany"), QStringLiteral("Aktivni"),
+                  QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email"), QStringLiteral("Phone")});
+    tLiteDataSet *hidden = m_db->HiddenConstructions();
+    if (hidden && grSkryte->DataSet() != hidden)
+        showOnly(grSkryte, hidden,
+                 {QStringLiteral("Aktivni"), QStringLiteral("FullNazev"), QStringLiteral("FullOdolnost"),
+                  QStringLiteral("FullVlastnosti"), QStringLiteral("Zdroj")});
+}
+
+void T_Nastaveni::runRepair()
+{
+    if (!m_db)
+        return;
+    if (ShowDialogMessage(QStringLiteral("Potvrzení"),
+                          QStringLiteral("Opravdu chcete spustit opravu dat?\r\nNásledná aktualizace databáze může "
+                                         "trvat několik minut."),
+                          QString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        != mrYes)
+        return;
+    ShowProgressText(QStringLiteral("Oprava databáze..."));
+    struct Hide {
+        ~Hide() { HideProgressText(); }
+    } hide;
+    m_db->RunRepair();
+    mmLog->setPlainText(m_db->Log().join(u'\n'));
 }
 
 QWidget *T_Nastaveni::pageTexty()
@@ -474,6 +564,12 @@ void T_Nastaveni::Load()
         cbComunity->setCurrentIndex(qBound(0, cfg("Comunity", 0), 2));
         cbNewAuthor->setCurrentIndex(qBound(0, cfg("NewAuthor", 0), 2));
         mmLog->setPlainText(m_db->Log().join(u'\n'));
+        const int missing = m_db->MissingRecords();
+        btOprava->setVisible(missing > 0);
+        btOprava->setToolTip(QStringLiteral("Chybí: %1 záznamů").arg(missing));
+        if (pcNastaveni->currentWidget() == m_databaze)
+            refreshLists();
+        m_databazeTabs->setCurrentIndex(0);
         UpdateEnabling();
         m_db->TriggerOff();
         m_triggersOff = true;

@@ -14,6 +14,9 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 class T_IniMain;
+class TDbGrid;
+class tLiteDataSet;
+class QPushButton;
 
 // True while the settings dialog is open: rich-text editors are not bound and
 // previews not refreshed meanwhile.
@@ -37,6 +40,16 @@ public:
     virtual QStringList Log() const = 0;
     virtual int MissingRecords() = 0;
     virtual void RestartUpdateTimer() = 0;
+    // The author list and the hidden constructions of the "Databáze" page;
+    // null where there are none to show.
+    virtual tLiteDataSet *Authors() { return nullptr; }
+    virtual tLiteDataSet *HiddenConstructions() { return nullptr; }
+    // Reads the author list and the hidden constructions again.
+    virtual void RefreshLists() {}
+    // Reads the constructions view again (a construction shown again).
+    virtual void RefreshConstructions() {}
+    // The repair of the installation's own records; false when refused.
+    virtual bool RunRepair() { return false; }
 };
 
 // The author's row of "Zdroje" updated with bound values: a name such as
@@ -88,6 +101,8 @@ public:
     QComboBox *cbUpravy, *cbRunUpdate, *cbTypUpdate, *cbComunity, *cbNewAuthor;
     QSpinBox *edInterval;
     QPlainTextEdit *mmLog, *mmText0834;
+    QPushButton *btOprava = nullptr;
+    TDbGrid *grAutori = nullptr, *grSkryte = nullptr;
     bool chSections = false;
     bool dbChange = false;
 
@@ -107,6 +122,8 @@ private:
     QWidget *pageTexty();
     QLineEdit *folderEdit(QWidget *page, const QString &caption, bool templates);
     void triggersOn();
+    void refreshLists();
+    void runRepair();
 
     T_IniMain &m_settings;
     TNastaveniMain &m_main;
@@ -115,6 +132,7 @@ private:
     int m_hintDelayRead = 0;
     bool m_triggersOff = false;
     QWidget *m_sablona = nullptr, *m_databaze = nullptr;
+    QTabWidget *m_databazeTabs = nullptr;
 };
 
 // Runs the dialog on the page last used and stores the page again; the

@@ -14,6 +14,8 @@
 class tDataFile;
 
 // The construction database module (one per program).
+class ISettingsDatabase;
+
 class IDatabaseModule
 {
 public:
@@ -41,6 +43,8 @@ public:
     // The module asked the program to end (a schema upgrade that restarts
     // it, a database the user refused to use).
     virtual bool TerminateRequested() const = 0;
+    // What the settings dialog edits of the database; none by default.
+    virtual ISettingsDatabase *SettingsDatabase() { return nullptr; }
 };
 
 // One open project: its data file, its file name, its changes and its saves.

@@ -38,6 +38,25 @@ public:
     }
     int markedRow = -1;
     QSet<int> checkColumns;
+    QSet<int> editableColumns;
+    QHash<int, QStringList> valueTexts;
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+        if (checkColumns.contains(index.column()) && (f & Qt::ItemIsEditable)
+            && editableColumns.contains(index.column()))
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
+            return QSortFilterProxyModel::setData(
+                index, value.toInt() == Qt::Checked ? 1 : 0, Qt::EditRole);
+        return QSortFilterProxyModel::setData(index, value, role);
+    }
 
     // Yes/no values as check marks, never as "true" and "false".
     QVariant data(const QModelIndex &index, int role) const override
@@ -46,8 +65,18 @@ public:
             return QSortFilterProxyModel::data(index, role);
         const QVariant v = QSortFilterProxyModel::data(index, Qt::DisplayRole);
         const bool check = v.typeId() == QMetaType::Bool || checkColumns.contains(index.column());
-        if (!check)
-            return role == Qt::DisplayRole ? v : QVariant();
+        if (!check) {
+            if (role != Qt::DisplayRole)
+                return {};
+            const auto texts = valueTexts.constFind(index.column());
+            if (texts != valueTexts.cend() && !v.isNull()) {
+                bool ok = false;
+                const int i = v.toInt(&ok);
+                if (ok && i >= 0 && i < texts->size())
+                    return texts->at(i);
+            }
+            return v;
+        }
         if (role == Qt::DisplayRole)
             return {};
         return v.isNull() ? QVariant() : QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked);
@@ -217,6 +246,17 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
     for (const QString &f : std::as_const(fCheckFields))
         if (ColumnOf(f) >= 0)
             fProxy->checkColumns.insert(ColumnOf(f));
+    if (!fEditableFields.isEmpty()) {
+        for (const QString &f : dataSet->FieldNames())
+            if (!fEditableFields.contains(f, Qt::CaseInsensitive))
+                fModel->SetReadOnly(f);
+        for (const QString &f : std::as_const(fEditableFields))
+            if (ColumnOf(f) >= 0)
+                fProxy->editableColumns.insert(ColumnOf(f));
+    }
+    for (auto it = fValueTexts.cbegin(); it != fValueTexts.cend(); ++it)
+        if (ColumnOf(it.key()) >= 0)
+            fProxy->valueTexts.insert(ColumnOf(it.key()), it.value());
     fView->setModel(fProxy);
     connect(fView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDbGrid::focusedRowChanged);
     connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDbGrid::selectionChanged);

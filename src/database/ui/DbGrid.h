@@ -57,6 +57,13 @@ public:
     // A field stored as a number that means yes or no, shown as a check mark
     // like the Boolean values (before SetDataSet).
     void SetCheckColumn(const QString &field) { fCheckFields << field; }
+    // Only these fields can be changed in the grid (before SetDataSet); a
+    // yes/no field among them is switched by clicking its check mark, and
+    // the row is posted at once.
+    void SetEditableFields(const QStringList &fields) { fEditableFields = fields; }
+    // A field holding an index shown as the text of that index (before
+    // SetDataSet); other values are shown as they are.
+    void SetValueTexts(const QString &field, const QStringList &texts) { fValueTexts.insert(field.toLower(), texts); }
 
     QTableView *View() const { return fView; }
     // The column of a field in the table, -1 when there is none.
@@ -146,6 +153,8 @@ private:
     QHash<QString, QPair<QString, tColumnKind>> fColumns; // lower-case field -> caption, kind
     QHash<QString, int> fDefaultWidths;
     QStringList fCheckFields;
+    QStringList fEditableFields;
+    QHash<QString, QStringList> fValueTexts; // by field, lower case
     QString fDefaultSort;
     bool fDefaultDescending = false;
     bool fSyncing = false;
