@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -429,6 +431,13 @@ void showOnly(TDbGrid *grid, tLiteDataSet *dataSet, const QStringList &fields)
         if (!fields.contains(f, Qt::CaseInsensitive))
             grid->SetColumn(f, f, TDbGrid::ckNever);
     grid->SetDataSet(dataSet);
+    // In the page's order, whatever the table's.
+    QHeaderView *header = grid->View()->horizontalHeader();
+    for (int i = 0; i < fields.size(); ++i) {
+        const int column = grid->ColumnOf(fields[i]);
+        if (column >= 0)
+            header->moveSection(header->visualIndex(column), i);
+    }
 }
 } // namespace
 
@@ -441,7 +450,8 @@ void T_Nastaveni::refreshLists()
     if (authors && grAutori->DataSet() != authors)
         showOnly(grAutori, authors,
                  {QStringLiteral("ID"), QStringLiteral("Certifikovany"), QStringLiteral("Aktivni"),
-                  QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email"), QStringLiteral("Phone")});
+                  QStringLiteral("Name"), QStringLiteral("Status"), QStringLiteral("Email"),
+                  QStringLiteral("Phone")});
     tLiteDataSet *hidden = m_db->HiddenConstructions();
     if (hidden && grSkryte->DataSet() != hidden)
         showOnly(grSkryte, hidden,

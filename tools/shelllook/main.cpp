@@ -1,5 +1,7 @@
 // Shows one of the shell's smaller windows filled with sample content, for
 // looking at them: shelllook kalkulacka | nastaveni | editor | zprava
+#include "DataFolders.h"
+#include "DatabaseModule.h"
 #include "Ini.h"
 #include "Kalkulacka.h"
 #include "MdMessageDialog.h"
@@ -9,6 +11,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -31,7 +35,14 @@ int main(int argc, char **argv)
         m.ReportDir = QStringLiteral("/home/uzivatel/Velodan/Výstupy/");
         m.TemplateDir = QStringLiteral("/home/uzivatel/Velodan/Šablony/");
         m.DatabaseDir = QStringLiteral("/home/uzivatel/Velodan/Databáze/");
-        T_Nastaveni d(ini, m, nullptr);
+        // With a database made in the user's data folder, so that the
+        // "Šablona" and "Databáze" pages show.
+        TDatabaseModule db;
+        const QString file = QDir(DataDir(kSubDatabaze)).filePath(QStringLiteral("Velodan.db"));
+        if (!QFileInfo::exists(file))
+            db.CreateNewDatabase(file);
+        db.OpenDatabase(file, 0);
+        T_Nastaveni d(ini, m, db.SettingsDatabase());
         d.Load();
         if (argc > 2)
             d.pcNastaveni->setCurrentIndex(QString::fromLatin1(argv[2]).toInt());
