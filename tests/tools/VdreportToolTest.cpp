@@ -79,3 +79,19 @@ TEST(VdreportTool, ErrorsAreMessagesAndANonZeroExit)
 }
 
 } // namespace
+
+TEST(VdreportTool, PrintsThePlainProtocolWithHeaderAndPageNumbers)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("protokol.pdf"));
+    const ToolResult r = vdreport({fixture(), out, QStringLiteral("--protokol")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString text = pdfText(out);
+    for (const char *expected : {"Požární bezpečnost staveb", "Požární úsek dle ČSN 73 0802 : Sál",
+                                 "Vypočteno programem Velodan Office", "str. 1 z "})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // Only a PDF is a print.
+    const ToolResult rtf = vdreport({fixture(), dir.filePath(QStringLiteral("p.rtf")), QStringLiteral("--protokol")});
+    EXPECT_NE(rtf.exitCode, 0);
+    EXPECT_TRUE(rtf.err.contains(QStringLiteral("jen do PDF"))) << rtf.err.toStdString();
+}
