@@ -10,6 +10,7 @@
 #include "ReportData.h"
 #include "RichDocument.h"
 #include "items/Projekt.h"
+#include "markup/ProtocolStyles.h"
 #include "markup/Tisk.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
@@ -21,6 +22,8 @@ namespace {
 
 const QString kObjektSekce = QStringLiteral("\\Objekt\\");
 const QString kTisky = QStringLiteral("Tisky");
+constexpr int kCesty = 0x2;
+constexpr int kOdstupy = 0x4;
 constexpr int kTabulkyOdolnosti = 0x20;
 constexpr int kPlneSPB = 0x40;
 constexpr int kUvod = 0x80;
@@ -373,7 +376,12 @@ QString ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek)
     if (!usek)
         return QString();
     RichDocument doc;
+    doc.styles() = ProtocolStyleSheet();
     const tSnimekDat snimek(*projekt.Data());
+    // The escape routes and separation distances have chapters of their own
+    // in the report.
+    tDataFile &data = *projekt.Data();
+    WritePrintOption(data, ReadPrintOption(data, PrintOptions().FullSPB()) & ~(kCesty | kOdstupy));
     // The builder empties its document when it goes: the document is saved
     // while it lives.
     tTisk prn(&doc);

@@ -102,7 +102,9 @@ private:
 // 344; 0 for any other.
 int RodinaNormyTisku(int code);
 
-// One compartment's protocol with the project's print options, as a packed
-// document for a report variable. Whatever printing writes into the project
-// is taken back: a report changes nothing but its summary keys.
+// One compartment's protocol with the project's print options but its
+// escape routes and distances (the report has chapters of them), as a
+// packed document for a report variable; empty for a compartment that has
+// no protocol of its own. Whatever printing writes into the project is
+// taken back: a report changes nothing but its summary keys.
 QString ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek);

@@ -62,6 +62,7 @@ TEST(ProtocolPrint, MarginsComeFromTheSettings)
 TEST(ProtocolPrint, PagesFollowTheMarginsAndTheDocumentKeepsItsOwn)
 {
     RichDocument doc;
+    doc.styles() = ProtocolStyleSheet();
     tTisk prn(&doc);
     protokol(prn, 120);
     const PageSetup own = doc.page;
@@ -81,6 +82,7 @@ TEST(ProtocolPrint, PagesFollowTheMarginsAndTheDocumentKeepsItsOwn)
 TEST(ProtocolPrint, PrintedPagesCarryTheHeaderAndThePageNumbers)
 {
     RichDocument doc;
+    doc.styles() = ProtocolStyleSheet();
     tTisk prn(&doc);
     protokol(prn, 120);
     tTiskProtokolu tisk(doc, tOkrajeTisku{}, kKdy);
@@ -106,6 +108,7 @@ TEST(ProtocolPrint, PrintedPagesCarryTheHeaderAndThePageNumbers)
 TEST(ProtocolPrint, ARangeOfPagesPrintsOnlyThosePages)
 {
     RichDocument doc;
+    doc.styles() = ProtocolStyleSheet();
     tTisk prn(&doc);
     protokol(prn, 200);
     tTiskProtokolu tisk(doc, tOkrajeTisku{}, kKdy);

@@ -348,8 +348,12 @@ TEST_F(ReportProject, ShippedReportListsOnlyCompartmentsWithRowsAndEachCompartme
         EXPECT_TRUE(c.contains(QStringLiteral("Sál"))) << from;
         EXPECT_FALSE(c.contains(QStringLiteral("Sklad"))) << from;
     }
+    // The protocol of "Sál" without its routes and distances, which the
+    // chapters above hold; "Sklad", a change of building outside group I, has
+    // no protocol and no trace.
     const QString prilohy = text.mid(text.lastIndexOf(QStringLiteral("Příloha: Protokoly výpočtu požárních úseků")));
-    const qsizetype sal = prilohy.indexOf(QStringLiteral("Protokol požárního úseku Sál"));
-    ASSERT_GE(sal, 0);
-    EXPECT_GT(prilohy.indexOf(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál")), sal);
+    EXPECT_TRUE(prilohy.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál")));
+    EXPECT_TRUE(prilohy.contains(QStringLiteral("Výsledky výpočtu:")));
+    EXPECT_FALSE(prilohy.contains(QStringLiteral("Únikové cesty:")));
+    EXPECT_FALSE(prilohy.contains(QStringLiteral("Sklad")));
 }

@@ -8,6 +8,7 @@
 #include "ReportRun.h"
 #include "RichDocument.h"
 #include "items/ModelContext.h"
+#include "markup/ProtocolStyles.h"
 #include "markup/Tisk.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
@@ -95,6 +96,7 @@ int run(const QStringList &args)
         if (*format != ExportFormat::Pdf)
             throw Exception(QStringLiteral("Protokol se tiskne jen do PDF (.pdf)."));
         RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
         tTisk prn(&doc);
         tProtokol p(projekt, prn, tProtokolNastaveni::FromSettings());
         p.PrintObjekt();
