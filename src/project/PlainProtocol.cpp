@@ -67,7 +67,7 @@ public:
     {
         while (m_data.Count() > m_sekce.size())
             m_data.DeleteSection(m_data.SectionName(m_data.Count() - 1));
-        for (qsizetype i = 0; i < m_sekce.size(); ++i)
+        for (qsizetype i = 0; i < m_sekce.size() && i < m_data.Count(); ++i)
             if (m_data.SectionName(i) == m_sekce[i].first)
                 m_data.SectionLines(i) = m_sekce[i].second;
     }
@@ -194,7 +194,6 @@ void tProtokol::PrintObjekt()
         if (norma >= 0 && norma < 256)
             NormyProTisk.set(size_t(norma));
     }
-    Normy.reset(0);
     warning();
     for (const QString &part : {QStringLiteral("UVOD"), QStringLiteral("+USEK"), QStringLiteral("TAB9"),
                                 QStringLiteral("ZAVER")}) {

@@ -9,6 +9,7 @@
 #include "markup/Tisk.h"
 
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -125,4 +126,29 @@ TEST(ProtocolPrint, ARangeOfPagesPrintsOnlyThosePages)
     EXPECT_TRUE(text.contains(QStringLiteral("str. 2 z %1").arg(pages)));
     EXPECT_TRUE(text.contains(QStringLiteral("str. 3 z %1").arg(pages)));
     EXPECT_FALSE(text.contains(QStringLiteral("str. 1 z")));
+}
+
+TEST(ProtocolPrint, APrinterPrintingToAFileGetsTheJobTitleAndThePages)
+{
+    RichDocument doc;
+    doc.styles() = ProtocolStyleSheet();
+    tTisk prn(&doc);
+    protokol(prn, 120);
+    tTiskProtokolu tisk(doc, tOkrajeTisku{}, kKdy);
+    const int pages = tisk.PocetStran();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tiskarna.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setDocName(TitulTiskuProtokolu(QStringLiteral("Byty.vdn")));
+        ASSERT_TRUE(tisk.Tiskni(printer, 1, pages));
+    }
+    const ToolResult info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.out.contains(QStringLiteral("Požární zpráva ze souboru \"Byty.vdn\""))) << info.out.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_EQ(text.count(u'\f'), pages);
+    EXPECT_TRUE(text.contains(QStringLiteral("str. %1 z %1").arg(pages)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Vypočteno programem Velodan Office 5.3.2026 v 9:07:04")));
 }
