@@ -1,16 +1,22 @@
 #include "ProtocolPrint.h"
 
+#include "DocumentExport.h"
+#include "Errors.h"
 #include "Format.h"
 #include "IniFiles.h"
 #include "PagedDocument.h"
 #include "RichDocument.h"
 #include "RichStyles.h"
+#include "RtfFormat.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace {
@@ -140,4 +146,26 @@ bool tTiskProtokolu::TiskniDoPdf(const QString &fileName, const QString &title)
     writer.setCreator(QStringLiteral("Velodan Office"));
     writer.setTitle(title);
     return Tiskni(writer, 1, PocetStran());
+}
+
+QString ReportName(const QString &reportDir, const QString &projectFile)
+{
+    QString dir = reportDir;
+    if (dir.isEmpty()) {
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (dir.isEmpty())
+            dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    }
+    return QDir(dir).filePath(QFileInfo(projectFile).completeBaseName() + QStringLiteral(".RTF"));
+}
+
+QString UlozVysledkyProEditor(const RichDocument &doc, const QString &reportDir, const QString &projectFile)
+{
+    const QString name = ReportName(reportDir, projectFile);
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QString why;
+    if (!WriteFileSafely(name, RtfFormat::WriteResults(doc), &why))
+        throw Exception(Format(QStringLiteral("Soubor \"%s\" nelze uložit.%s"),
+                               {name, why.isEmpty() ? QString() : QStringLiteral("\r") + why}));
+    return name;
 }

@@ -58,3 +58,13 @@ private:
     tOkrajeTisku m_okraje;
     QString m_hlavicka;
 };
+
+// The RTF file of a results page handed to the RTF editor: the project
+// file's name with ".RTF" in the results folder, or, without one, in the
+// user's own runtime folder (never a name others can foresee in the shared
+// temporary folder).
+QString ReportName(const QString &reportDir, const QString &projectFile);
+// Writes the results document there as RTF with the A4 page, margins and
+// page-number footer of results files; the file's name, or raises Exception
+// with a Czech message.
+QString UlozVysledkyProEditor(const RichDocument &doc, const QString &reportDir, const QString &projectFile);

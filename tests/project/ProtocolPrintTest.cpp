@@ -10,6 +10,10 @@
 
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QStandardPaths>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -151,4 +155,34 @@ TEST(ProtocolPrint, APrinterPrintingToAFileGetsTheJobTitleAndThePages)
     EXPECT_EQ(text.count(u'\f'), pages);
     EXPECT_TRUE(text.contains(QStringLiteral("str. %1 z %1").arg(pages)));
     EXPECT_TRUE(text.contains(QStringLiteral("Vypočteno programem Velodan Office 5.3.2026 v 9:07:04")));
+}
+
+TEST(ProtocolPrint, TheRtfForTheEditorGoesToTheResultsFolderOrTheUsersOwnFolder)
+{
+    RichDocument doc;
+    doc.styles() = ProtocolStyleSheet();
+    tTisk prn(&doc);
+    protokol(prn, 3);
+    QTemporaryDir dir;
+    struct Case
+    {
+        QString reportDir;
+        QString folder;
+    };
+    const Case cases[] = {
+        {dir.path(), dir.path()},
+        // Without a results folder: the user's runtime folder, not the
+        // shared temporary one.
+        {QString(), QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)},
+    };
+    for (const Case &c : cases) {
+        const QString name = UlozVysledkyProEditor(doc, c.reportDir, QStringLiteral("/data/Byty.vdn"));
+        EXPECT_EQ(name, QDir(c.folder).filePath(QStringLiteral("Byty.RTF")));
+        EXPECT_NE(QFileInfo(name).absolutePath(), QDir::tempPath());
+        const QByteArray rtf = readFileBytes(name);
+        EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1417"));
+        EXPECT_TRUE(rtf.contains("str. \\chpgn"));
+        EXPECT_TRUE(rtf.contains("protokolu"));
+        QFile::remove(name);
+    }
 }
