@@ -148,9 +148,15 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     guarded(sendTemplate, [this] { this->sendTemplate(); });
     QAction *sendMail = add("acSendMail", QStringLiteral("Odeslat e-mailem"));
     guarded(sendMail, [this] {
-        if (T_MainVyp *w = m_main->ActiveProject())
-            if (auto *d = dynamic_cast<TProjectDocumentAdapter *>(&w->Document()))
-                SendMail(d->Document());
+        T_MainVyp *w = m_main->ActiveProject();
+        auto *d = w ? dynamic_cast<TProjectDocumentAdapter *>(&w->Document()) : nullptr;
+        if (!d)
+            return;
+        // The window's own save writes its pages first; a declined one sends nothing.
+        if (d->Zmena())
+            w->Save(false);
+        if (!d->Zmena())
+            SendMail(d->Document());
     });
     QAction *pc = add("acOpotai1", QStringLiteral("O počítači..."));
     guarded(pc, [this] { computerInfo(); });
