@@ -229,6 +229,18 @@ void ProjectDocument::unLockFile()
     m_lock.reset();
 }
 
+void ProjectDocument::ReleaseLock()
+{
+    if (m_mode == OpenMode::Edit && !m_readOnly)
+        unLockFile();
+}
+
+void ProjectDocument::RetakeLock()
+{
+    if (m_mode == OpenMode::Edit && !m_readOnly && !Locked())
+        lockFile(m_fileName);
+}
+
 // --- reading --------------------------------------------------------------------------
 
 void ProjectDocument::ReadData()

@@ -126,6 +126,10 @@ public:
     bool Partial() const { return m_partial; }
     QString PartialError() const { return m_partialError; }
     bool Locked() const { return m_lock && m_lock->isLocked(); }
+    // The lock let go while another program reads the file (the e-mail
+    // command) and taken again afterwards; nothing for a file held elsewhere.
+    void ReleaseLock();
+    void RetakeLock();
 
     // Saves; Auto writes the autosave copy only. False when nothing was
     // written (a cancelled Save As, a declined overwrite).

@@ -1,5 +1,7 @@
 #include "ReportData.h"
 
+#include "PlainProtocol.h"
+
 #include "CommaText.h"
 #include "Common.h"
 #include "DataFile.h"
@@ -728,6 +730,10 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
         setText(fMainVyp->RootVariable(aName.toUpper()));
     } else if (aName.startsWith(QLatin1String(".."))) {
         return fOwner->GetVariable(aName.mid(2), aDefine);
+    } else if (rec && rec->kind == Kind::Pol && fOpak == toUsek && is(aName, "PROTOKOL")) {
+        // The compartment's plain protocol, inserted as a document.
+        r.TypVal = tvStream;
+        r.asString = ProtokolUsekuJakoProud(fMainVyp->Projekt, static_cast<tUsek *>(rec->pol));
     } else {
         if (rec) {
             switch (rec->kind) {

@@ -12,6 +12,8 @@
 #include "PrintOptions.h"
 #include "MainWindow.h"
 #include "ObnovaZHistorie.h"
+#include "ProjectDocuments.h"
+#include "ProjectMail.h"
 #include "ProjectWindow.h"
 #include "ShellCommands.h"
 #include "ShowDialog.h"
@@ -144,6 +146,18 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     // Output and help.
     QAction *sendTemplate = add("acSendTemplate", QStringLiteral("Odeslat šablonu e-mailem"));
     guarded(sendTemplate, [this] { this->sendTemplate(); });
+    QAction *sendMail = add("acSendMail", QStringLiteral("Odeslat e-mailem"));
+    guarded(sendMail, [this] {
+        T_MainVyp *w = m_main->ActiveProject();
+        auto *d = w ? dynamic_cast<TProjectDocumentAdapter *>(&w->Document()) : nullptr;
+        if (!d)
+            return;
+        // The window's own save writes its pages first; a declined one sends nothing.
+        if (d->Zmena())
+            w->Save(false);
+        if (!d->Zmena())
+            SendMail(d->Document());
+    });
     QAction *pc = add("acOpotai1", QStringLiteral("O počítači..."));
     guarded(pc, [this] { computerInfo(); });
     QAction *super = add("acSUPER", QStringLiteral("SUPER režim"));
@@ -169,7 +183,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     }
     QMenu *vystup = new QMenu(QStringLiteral("&Výstup"), m_main);
     vystup->setObjectName(QStringLiteral("mnVystup"));
-    vystup->addAction(sendTemplate);
+    vystup->addActions({sendMail, sendTemplate});
     if (QMenu *windows = menu("mnOkna"))
         m_main->menuBar()->insertMenu(windows->menuAction(), vystup);
     else

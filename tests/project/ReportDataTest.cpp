@@ -323,3 +323,37 @@ TEST_F(ReportProject, ResultsPageOfOneCompartmentAndOfAll)
 }
 
 } // namespace
+
+TEST_F(ReportProject, ShippedReportListsOnlyCompartmentsWithRowsAndEachCompartmentsProtocol)
+{
+    RichDocument out;
+    const tReportRunResult r =
+        RunReport(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/Velodan Office.vdt"), out);
+    EXPECT_TRUE(r.warnings.isEmpty()) << r.warnings.join(u'\n').toStdString();
+    const QString text = out.body()->toPlainText();
+    // The chapter between a heading and the next (the last occurrence: the
+    // table of contents names them first).
+    const auto chapter = [&](const char *from, const char *to) {
+        const qsizetype a = text.lastIndexOf(QString::fromUtf8(from));
+        const qsizetype b = text.lastIndexOf(QString::fromUtf8(to));
+        EXPECT_GE(a, 0) << from;
+        EXPECT_GT(b, a) << to;
+        return text.mid(a, b - a);
+    };
+    // "Sklad" has no routes, distances or extinguishers: no heading, no row.
+    for (const auto &[from, to] : {std::pair{"6. Únikové cesty", "7. Odstupové vzdálenosti"},
+                                   std::pair{"7. Odstupové vzdálenosti", "8. Zásobování požární vodou"},
+                                   std::pair{"9. Přenosné hasicí přístroje", "10. Požárně bezpečnostní zařízení"}}) {
+        const QString c = chapter(from, to);
+        EXPECT_TRUE(c.contains(QStringLiteral("Sál"))) << from;
+        EXPECT_FALSE(c.contains(QStringLiteral("Sklad"))) << from;
+    }
+    // The protocol of "Sál" without its routes and distances, which the
+    // chapters above hold; "Sklad", a change of building outside group I, has
+    // no protocol and no trace.
+    const QString prilohy = text.mid(text.lastIndexOf(QStringLiteral("Příloha: Protokoly výpočtu požárních úseků")));
+    EXPECT_TRUE(prilohy.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál")));
+    EXPECT_TRUE(prilohy.contains(QStringLiteral("Výsledky výpočtu:")));
+    EXPECT_FALSE(prilohy.contains(QStringLiteral("Únikové cesty:")));
+    EXPECT_FALSE(prilohy.contains(QStringLiteral("Sklad")));
+}

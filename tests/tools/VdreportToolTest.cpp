@@ -36,7 +36,9 @@ TEST(VdreportTool, WritesTheCompleteReportAsPdf)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString text = pdfText(out);
     for (const char *expected : {"Požární úsek Sál", "Požární úsek Sklad", "Objekt A", "Objekt B",
-                                 "ČSN 73 0834", "Celkem", "23,50", "PG6", "Obsah"})
+                                 "ČSN 73 0834", "Celkem", "23,50", "PG6", "Obsah",
+                                 // The compartment's protocol shows in the appendix.
+                                 "Požární úsek dle ČSN 73 0802 : Sál", "Výsledky výpočtu:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(text.contains(QStringLiteral("- vzor -")));
     // The row of count 0 (CO2) is not listed.
@@ -79,3 +81,19 @@ TEST(VdreportTool, ErrorsAreMessagesAndANonZeroExit)
 }
 
 } // namespace
+
+TEST(VdreportTool, PrintsThePlainProtocolWithHeaderAndPageNumbers)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("protokol.pdf"));
+    const ToolResult r = vdreport({fixture(), out, QStringLiteral("--protokol")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString text = pdfText(out);
+    for (const char *expected : {"Požární bezpečnost staveb", "Požární úsek dle ČSN 73 0802 : Sál",
+                                 "Vypočteno programem Velodan Office", "str. 1 z "})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // Only a PDF is a print.
+    const ToolResult rtf = vdreport({fixture(), dir.filePath(QStringLiteral("p.rtf")), QStringLiteral("--protokol")});
+    EXPECT_NE(rtf.exitCode, 0);
+    EXPECT_TRUE(rtf.err.contains(QStringLiteral("jen do PDF"))) << rtf.err.toStdString();
+}

@@ -2,10 +2,14 @@
 // output file's extension, without a display and without asking anything.
 #include "DocumentExport.h"
 #include "Errors.h"
+#include "PlainProtocol.h"
 #include "ProjectDocument.h"
+#include "ProtocolPrint.h"
 #include "ReportRun.h"
 #include "RichDocument.h"
 #include "items/ModelContext.h"
+#include "markup/ProtocolStyles.h"
+#include "markup/Tisk.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 
@@ -50,14 +54,17 @@ int run(const QStringList &args)
 {
     QStringList rest;
     QString templ;
+    bool protokol = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--template") && i + 1 < args.size())
             templ = args[++i];
+        else if (args[i] == QLatin1String("--protokol"))
+            protokol = true;
         else
             rest << args[i];
     }
     if (rest.size() != 2) {
-        print(stderr, QStringLiteral("Použití: vdreport PROJEKT VÝSTUP [--template ŠABLONA]"));
+        print(stderr, QStringLiteral("Použití: vdreport PROJEKT VÝSTUP [--template ŠABLONA | --protokol]"));
         return kUsage;
     }
     const QString project = rest[0];
@@ -82,6 +89,23 @@ int run(const QStringList &args)
     if (projekt.Partial())
         throw Exception(projekt.PartialError());
     projekt.VypoctiVse();
+
+    if (protokol) {
+        // The plain protocol of all compartments, printed into a PDF file
+        // with the margins, header and page numbers of a print.
+        if (*format != ExportFormat::Pdf)
+            throw Exception(QStringLiteral("Protokol se tiskne jen do PDF (.pdf)."));
+        RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
+        tTisk prn(&doc);
+        tProtokol p(projekt, prn, tProtokolNastaveni::FromSettings());
+        p.PrintObjekt();
+        tTiskProtokolu tisk(doc, tOkrajeTisku::FromSettings());
+        if (!tisk.TiskniDoPdf(outFile, TitulTiskuProtokolu(QFileInfo(project).fileName())))
+            throw Exception(QStringLiteral("Protokol nelze vytisknout do „%1“.").arg(outFile));
+        SetPrompt(nullptr);
+        return 0;
+    }
 
     tReportSource source(projekt, QFileInfo(project).absoluteFilePath());
     source.VersionText = QCoreApplication::applicationVersion();

@@ -1,0 +1,293 @@
+#include "DocumentFixtures.h"
+
+#include "NativeFormat.h"
+#include "Packing.h"
+#include "PlainProtocol.h"
+#include "RichDocument.h"
+#include "markup/Tisk.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+#include "usek/Usek.h"
+
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+const QString kObjektTisku = QStringLiteral("\\Objekt\\");
+
+// The fixture of the report tests: "Sál" (ČSN 73 0802) in "Objekt A" and
+// "Sklad" (code 342, a change of building) in "Objekt B".
+class PlainProtocol : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tabulky02 = std::make_unique<T_Tabulky02>();
+        tabulky04 = std::make_unique<T_Tabulky04>();
+        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
+        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
+        ASSERT_FALSE(doc->Partial());
+        doc->VypoctiVse();
+    }
+
+    tUsek *usek(const QString &name)
+    {
+        for (int i = 0; i < doc->Useky()->Count(); ++i)
+            if (doc->Useky()->rPol(i)->Name == name)
+                return static_cast<tUsek *>(doc->Useky()->rPol(i));
+        return nullptr;
+    }
+    tDataFile &data() { return *doc->Data(); }
+    QStringList fileLines()
+    {
+        QStringList l;
+        data().SaveTo(l);
+        return l;
+    }
+
+    FakeDocumentPrompt prompt;
+    std::unique_ptr<T_Tabulky02> tabulky02;
+    std::unique_ptr<T_Tabulky04> tabulky04;
+    std::unique_ptr<ProjectDocument> doc;
+    RichDocument out;
+    tTisk prn{&out};
+};
+
+qsizetype indexOf(const QStringList &lines, const QString &start, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(PlainProtocol, PrintOptionsDefaultToMinus17AndFollowFullSPB)
+{
+    struct Case
+    {
+        bool stored;
+        int value;
+        bool fullSPB;
+        int expected;
+    };
+    // -17 has every bit but 0x10; 0x40 is the program's "FullSPB".
+    const Case cases[] = {
+        {false, 0, true, -17},
+        {false, 0, false, -17 & ~0x40},
+        {true, 4, true, 4 | 0x40},
+        {true, 4 | 0x40, false, 4},
+        {true, -81, true, -17},
+    };
+    for (const Case &c : cases) {
+        data().DeleteValue(kObjektTisku, QStringLiteral("Tisky"), true);
+        if (c.stored)
+            WritePrintOption(data(), c.value);
+        EXPECT_EQ(ReadPrintOption(data(), c.fullSPB), c.expected) << c.value << ' ' << c.fullSPB;
+    }
+}
+
+TEST_F(PlainProtocol, WholeProtocolHasItsPartsInOrderBetweenTheWarnings)
+{
+    data().WriteString(kObjektTisku, QStringLiteral("Nazev"), QStringLiteral("Administrativa"));
+    data().WriteString(kObjektTisku, QStringLiteral("Investor"), QStringLiteral("Město Brno"));
+    tProtokolNastaveni n;
+    n.PozorNaNormy = QStringLiteral("Pozor na nové normy!");
+    n.TiskCSN = true;
+    n.FullSPB = true;
+    tProtokol p(*doc, prn, n);
+    QStringList hints;
+    p.Hint = [&](const QString &h) { hints << h; };
+    p.PrintObjekt();
+    const QStringList m = prn.Markup();
+
+    ASSERT_GE(m.size(), 4);
+    EXPECT_EQ(m[0], QStringLiteral("^9^CPožární bezpečnost staveb"));
+    EXPECT_EQ(m[1], QStringLiteral("^L"));
+    EXPECT_EQ(m[2], QStringLiteral("^EPozor na nové normy!"));
+    EXPECT_EQ(m.last(), QStringLiteral("^EPozor na nové normy!"));
+    // The marker "/\/" of the introduction's heading is removed; empty
+    // fields print no line.
+    const qsizetype uvod = m.indexOf(QStringLiteral("^7Informace o objektu:^N"));
+    ASSERT_GE(uvod, 0);
+    EXPECT_EQ(m[uvod + 1], QStringLiteral("^NNázev objektu:\t^BAdministrativa^B"));
+    EXPECT_EQ(m[uvod + 2], QStringLiteral("^NInvestor:\t^BMěsto Brno^B"));
+    const qsizetype sal = indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0802 : ^BSál^B"));
+    const qsizetype tabulka = m.indexOf(QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+    const qsizetype normy = m.indexOf(QStringLiteral("\r^N^1Použité normy:^N"));
+    EXPECT_LT(uvod, sal);
+    EXPECT_LT(sal, tabulka);
+    EXPECT_LT(tabulka, normy);
+    ASSERT_GE(normy, 0);
+    EXPECT_EQ(m[normy + 1], QStringLiteral("ČSN 73 0802 vydání únor 2020"));
+    EXPECT_TRUE(m[normy + 2].startsWith(QStringLiteral("\rČSN 73 0818")));
+    // "Sklad" of code 342 with "Skupina34" 0 is left out everywhere.
+    EXPECT_EQ(indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0834")), -1);
+    EXPECT_FALSE(p.NormyProTisk.test(34));
+    EXPECT_TRUE(p.NormyProTisk.test(2));
+    EXPECT_FALSE(p.Normy.test(4));
+    EXPECT_TRUE(hints.contains(QStringLiteral("USEK: Generuji úsek \"Sklad\"")));
+    EXPECT_TRUE(hints.contains(QStringLiteral("ZAVER: Generuji závěr protokolu")));
+}
+
+TEST_F(PlainProtocol, OptionBitsAndSettingsChooseTheParts)
+{
+    struct Case
+    {
+        int tisky;
+        bool tiskCSN;
+        QString pozor;
+        bool uvod, tabulka, normy, varovani;
+    };
+    const Case cases[] = {
+        {-17, true, QStringLiteral("Pozor"), true, true, true, true},
+        {-17 & ~0x80, true, QString(), false, true, true, false},
+        {-17 & ~0x20, false, QString(), true, false, false, false},
+    };
+    data().WriteString(kObjektTisku, QStringLiteral("Nazev"), QStringLiteral("Administrativa"));
+    for (const Case &c : cases) {
+        WritePrintOption(data(), c.tisky);
+        tProtokolNastaveni n;
+        n.TiskCSN = c.tiskCSN;
+        n.FullSPB = true;
+        n.PozorNaNormy = c.pozor;
+        tProtokol p(*doc, prn, n);
+        p.PrintObjekt();
+        const QStringList m = prn.Markup();
+        EXPECT_EQ(m.contains(QStringLiteral("^7Informace o objektu:^N")), c.uvod) << c.tisky;
+        EXPECT_EQ(m.contains(QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.tisky;
+        EXPECT_EQ(m.contains(QStringLiteral("\r^N^1Použité normy:^N")), c.normy) << c.tisky;
+        EXPECT_EQ(m.count(QStringLiteral("^EPozor")), c.varovani ? 2 : 0) << c.tisky;
+    }
+}
+
+TEST_F(PlainProtocol, ChangeOfBuildingInGroupOneJoinsTheProtocol)
+{
+    tUsek *sklad = usek(QStringLiteral("Sklad"));
+    ASSERT_NE(sklad, nullptr);
+    data().WriteInteger(sklad->Section(), QStringLiteral("Skupina34"), 1);
+    tProtokolNastaveni n;
+    n.TiskCSN = true;
+    tProtokol p(*doc, prn, n);
+    QStringList current;
+    p.SetCurrent = [&](tUsek *u) { current << u->Name; };
+    p.PrintObjekt();
+    EXPECT_TRUE(p.NormyProTisk.test(34));
+    EXPECT_TRUE(p.Normy.test(2));
+    EXPECT_EQ(current, (QStringList{QStringLiteral("Sál"), QStringLiteral("Sklad")}));
+    EXPECT_TRUE(prn.Markup().contains(QStringLiteral("ČSN 73 0834 vydání březen 2011")));
+}
+
+TEST_F(PlainProtocol, ClosingProgramStopsBetweenCompartments)
+{
+    tProtokol p(*doc, prn, {});
+    QStringList current;
+    p.SetCurrent = [&](tUsek *u) { current << u->Name; };
+    p.Terminating = [&] { return !current.isEmpty(); };
+    p.PrintObjekt();
+    EXPECT_EQ(current, QStringList{QStringLiteral("Sál")});
+    EXPECT_FALSE(prn.Markup().contains(QStringLiteral("\r^N^1Použité normy:^N")));
+    EXPECT_FALSE(p.inPrint);
+}
+
+TEST_F(PlainProtocol, CompartmentProtocolPrintsTheChosenPartsAndRestoresTheOptions)
+{
+    tUsek *sal = usek(QStringLiteral("Sál"));
+    ASSERT_NE(sal, nullptr);
+    struct Case
+    {
+        const char *command;
+        int value;
+        bool riziko, tabulka;
+    };
+    const Case cases[] = {
+        {"Všechno", -81, true, true},
+        {"Jen riziko", 9, true, false},
+        {"Jen tabulku odolností", 32, false, true},
+    };
+    for (const Case &c : cases) {
+        WritePrintOption(data(), 4);
+        tProtokolNastaveni n;
+        n.FullSPB = true;
+        n.PrintHQ = true;
+        tProtokol p(*doc, prn, n);
+        int during = 0;
+        p.Hint = [&](const QString &) { during = data().ReadInteger(kObjektTisku, QStringLiteral("Tisky"), 0); };
+        p.PrintUsek(sal, c.value);
+        const QStringList m = prn.Markup();
+        EXPECT_EQ(during, int(unsigned(c.value) | 0x80000000u)) << c.command;
+        EXPECT_EQ(m.first(), QStringLiteral("^L")) << c.command;
+        EXPECT_EQ(m.last(), QStringLiteral("^N^P")) << c.command;
+        EXPECT_EQ(indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0802 : ^BSál^B")) >= 0, c.riziko) << c.command;
+        EXPECT_EQ(m.contains(QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.command;
+        // The stored options come back, with 0x40 as FullSPB gives it.
+        EXPECT_EQ(data().ReadInteger(kObjektTisku, QStringLiteral("Tisky"), 0), 4 | 0x40) << c.command;
+    }
+}
+
+TEST_F(PlainProtocol, CompartmentProtocolRestoresTheOptionsAfterAnError)
+{
+    WritePrintOption(data(), 4);
+    tProtokolNastaveni n;
+    n.PrintHQ = false;
+    tProtokol p(*doc, prn, n);
+    p.Hint = [](const QString &) { throw Exception(QStringLiteral("přerušeno")); };
+    EXPECT_THROW(p.PrintUsek(usek(QStringLiteral("Sál")), 32), Exception);
+    EXPECT_EQ(data().ReadInteger(kObjektTisku, QStringLiteral("Tisky"), 0), 4);
+    EXPECT_FALSE(p.inPrint);
+}
+
+TEST_F(PlainProtocol, ResistanceTableKeepsTheDegreesInUse)
+{
+    const QStringList tab{
+        QStringLiteral("Pol.\tKonstrukce\tI.\tII.\tIII.\tIV.\tV.\tVI.\tVII."),
+        QStringLiteral("\\1\tStěny a stropy"),
+        QStringLiteral("\ta) v podzemí\t30\t45\t60\t90\t120\t180\t180"),
+        QString(),
+        QStringLiteral("Hodnoty s označením:"),
+    };
+    struct Case
+    {
+        std::set<int> stupne;
+        int tisky;
+        QString head, row;
+    };
+    const Case cases[] = {
+        {{2, 4}, 4, QStringLiteral("^2^3Pol.\tKonstrukce\tII.\tIV."), QStringLiteral("^3\ta) v podzemí\t^B45^B\t^B90^B")},
+        {{1}, 4 | 0x40, QStringLiteral("^2^3Pol.\tKonstrukce\tI.\tII.\tIII.\tIV.\tV.\tVI.\tVII."),
+         QStringLiteral("^3\ta) v podzemí\t^B30^B\t45\t60\t90\t120\t180\t180")},
+    };
+    for (const Case &c : cases) {
+        WritePrintOption(data(), c.tisky);
+        tProtokolNastaveni n;
+        n.FullSPB = (c.tisky & 0x40) != 0;
+        tProtokol p(*doc, prn, n);
+        prn.Clear();
+        p.PrintTabXY(c.stupne, tab, 12, 2);
+        const QStringList m = prn.Markup();
+        ASSERT_GE(m.size(), 9);
+        EXPECT_EQ(m[0], QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+        EXPECT_TRUE(m[1].startsWith(QStringLiteral("<CreateTable>\t3\t4,1\t42,0\t6,1\t")));
+        EXPECT_EQ(m[2], c.head);
+        EXPECT_EQ(m[3], QStringLiteral("<OpenTable>"));
+        EXPECT_EQ(m[4], QStringLiteral("1\tStěny a stropy"));
+        EXPECT_EQ(m[5], c.row);
+        EXPECT_EQ(m[6], QStringLiteral("<EndTable>"));
+        EXPECT_TRUE(m.contains(QStringLiteral("Hodnoty s označením:")));
+    }
+}
+
+TEST_F(PlainProtocol, ReportVariableHoldsTheCompartmentProtocolAndLeavesTheProjectAlone)
+{
+    const QStringList before = fileLines();
+    const QString hex = ProtokolUsekuJakoProud(*doc, usek(QStringLiteral("Sál")));
+    EXPECT_EQ(fileLines(), before);
+    RichDocument d;
+    ASSERT_EQ(NativeFormat::Load(d, UnpackHexToStream(hex)), LoadStatus::Ok);
+    const QString text = d.body()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál"))) << text.left(300).toStdString();
+    EXPECT_TRUE(ProtokolUsekuJakoProud(*doc, nullptr).isEmpty());
+}
