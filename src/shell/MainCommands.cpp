@@ -5,6 +5,7 @@
 #include "Functions.h"
 #include "IniMain.h"
 #include "JustListBox.h"
+#include "Import.h"
 #include "Kalkulacka.h"
 #include "About.h"
 #include "Nastaveni.h"
@@ -70,8 +71,9 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     QAction *ikony = add("acObnovitIkony", QStringLiteral("Obnovit ikony souborů..."));
     QAction *setup = add("acSetup", QStringLiteral("Nastavení &programu..."));
     QAction *printer = add("acNastaventiskrny1", QStringLiteral("Nastavení &tiskárny..."));
+    QAction *import = add("acmnImport", QStringLiteral("&Import ..."));
     if (file) {
-        file->insertActions(exitAction, {obnovit, ikony});
+        file->insertActions(exitAction, {import, obnovit, ikony});
         file->insertSeparator(exitAction);
         file->insertActions(exitAction, {setup, printer});
         file->insertSeparator(exitAction);
@@ -80,6 +82,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     guarded(ikony, [this] { registerFileTypes(); });
     guarded(printer, [this] { printerSetup(); });
     guarded(setup, [this] { settingsDialog(); });
+    guarded(import, [this] { ImportSouboru(&m_main->Settings(), m_main->DefaultFileName, m_main); });
 
     // Edit menu.
     QAction *kalk = add("acKalkulaka1", QStringLiteral("&Kalkulačka..."), QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -234,6 +237,8 @@ TCommandState TMainCommands::CurrentState() const
     s.namedControlFocused = m_main->AktControl && !m_main->ControlVariableName(m_main->AktControl).isEmpty();
     s.editorBound = Tools && Tools->ActiveEditor();
     s.superUser = m_main->Settings().ReadBool(kProgram, QStringLiteral("SuperUser"), true);
+    // The import is built in and also reads tables exported earlier.
+    s.importExists = true;
     return s;
 }
 
