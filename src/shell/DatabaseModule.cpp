@@ -1,6 +1,7 @@
 #include "DatabaseModule.h"
 
 #include "ShowDialog.h"
+#include "SyncAccess.h"
 #include "SyncSchedule.h"
 #include "Tdm.h"
 
@@ -67,10 +68,12 @@ void TDatabaseModule::CreateServer()
 {
     m_sync = std::make_unique<tSyncSchedule>(*m_dm);
     m_sync->OnError = [this](const QString &text) { m_dialogs.ShowError(text, QStringLiteral("Chyba")); };
+    SetProgramSyncSchedule(m_sync.get());
 }
 
 void TDatabaseModule::EndServer()
 {
+    SetProgramSyncSchedule(nullptr);
     m_sync.reset();
 }
 
