@@ -55,6 +55,8 @@ T_Import::T_Import(T_IniMain *settings, const QString &defaultFile, QWidget *par
         button->setObjectName(QLatin1String(buttonName));
         button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         button->setToolTip(QStringLiteral("Vybrat adresář"));
+        // Enter starts the import, wherever the focus is.
+        button->setAutoDefault(false);
         grid->addWidget(label, row, 0, 1, 2);
         grid->addWidget(edit, row + 1, 0);
         grid->addWidget(button, row + 1, 1);
