@@ -101,7 +101,12 @@ int TImportRun::Run(const TImportJob &job, const tImport::TAddFile &progress)
         exec.ChangeDir = false;
         exec.Wait = true;
         exec.WaitType = wtExitCode;
-        exec.Execute();
+        try {
+            exec.Execute();
+        } catch (const EAppExecWinExec &e) {
+            throw Exception(QStringLiteral("Program pro export staré databáze nelze spustit (nastavení \"Import\"/\"Export\"):\r%1")
+                                .arg(e.message()));
+        }
         if (m_stopped)
             return 0;
         if (exec.ExitCode() != 0)

@@ -465,5 +465,8 @@ TEST_F(ImportDialogTest, AMissingExporterIsReported)
     d.edCil->setText(f.cil);
     d.Start();
     ASSERT_EQ(ask.asked.size(), 1);
-    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Systém nemůže nalézt uvedený soubor. (/nonexistent/velodanExp)"));
+    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Program pro export staré databáze nelze spustit (nastavení "
+                                                "\"Import\"/\"Export\"):\rSystém nemůže nalézt uvedený soubor. "
+                                                "(/nonexistent/velodanExp)"));
+    EXPECT_TRUE(files(f.cil).isEmpty());
 }
