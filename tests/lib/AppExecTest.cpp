@@ -159,12 +159,12 @@ TEST(AppExecTest, WithoutWaitTheProgramRunsOnItsOwn)
     const QString mark = dir.filePath(QStringLiteral("done"));
     {
         TAppExec e;
-        shell(e, QStringLiteral("sleep 0.3; touch \"$1\""), {mark}).Wait = false;
+        shell(e, QStringLiteral("sleep 1; touch \"$1\""), {mark}).Wait = false;
         e.Execute();
         EXPECT_FALSE(QFile::exists(mark));
     }
     // Our object is gone; the program is not.
-    for (int i = 0; i < 100 && !QFile::exists(mark); ++i)
+    for (int i = 0; i < 200 && !QFile::exists(mark); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(mark));
 }

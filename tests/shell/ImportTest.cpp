@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +21,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <signal.h>
 
 namespace {
 
@@ -364,12 +366,15 @@ TEST(ImportRunTest, StopEndsTheExporter)
     writeFile(QDir(f.zdroj).filePath(QStringLiteral("sleep")), "20");
     TImportRun run;
     QTimer::singleShot(300, &run, [&run] { run.Stop(); });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(run.Run(f.job()), 0);
     EXPECT_TRUE(run.Stopped());
-    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_TRUE(files(f.cil).isEmpty());
+    // The exporter is gone, not merely left behind.
+    const QByteArray pid = readFileBytes(QDir(f.zdroj).filePath(QStringLiteral("pid"))).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    errno = 0;
+    EXPECT_EQ(::kill(pid_t(pid.toLongLong()), 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST(ImportSourceTest, ReadyWithTheStandardsDatabaseOrTables)
