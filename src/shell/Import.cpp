@@ -129,6 +129,10 @@ T_Import::T_Import(T_IniMain *settings, const QString &defaultFile, QWidget *par
 
 T_Import::~T_Import()
 {
+    // A field that loses the focus while the dialog goes would call back into
+    // it.
+    for (QLineEdit *edit : {edZdroj, edCil})
+        edit->disconnect(this);
     if (m_settings) {
         m_settings->WriteString(kImport, QStringLiteral("Zdroj"), edZdroj->text());
         m_settings->WriteString(kImport, QStringLiteral("Cíl"), edCil->text());

@@ -444,6 +444,34 @@ TEST_F(ImportDialogTest, RunsAndTellsTheCount)
     EXPECT_EQ(again.edCil->text(), f.cil + u'/');
 }
 
+TEST_F(ImportDialogTest, WhileItRunsNoSecondImportStartsAndTheDialogStays)
+{
+    ImportFolders f;
+    writeFile(QDir(f.zdroj).filePath(QStringLiteral("sleep")), "1");
+    T_Import d(&ini, QString(), nullptr, ask.proc());
+    d.Exporter = fixture(QStringLiteral("exporter.sh"));
+    d.ConvertFile = fixture(QStringLiteral("Convert.txt"));
+    d.edZdroj->setText(f.zdroj);
+    d.edCil->setText(f.cil);
+    d.show();
+    bool checked = false;
+    QTimer::singleShot(300, &d, [&] {
+        checked = true;
+        EXPECT_TRUE(d.Running());
+        EXPECT_EQ(d.Pages->currentIndex(), 1);
+        EXPECT_FALSE(d.btStart->isEnabled());
+        EXPECT_EQ(d.Start(), -1); // a second run is refused
+        d.btStorno->click();      // and closing waits for the Stop button
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+    });
+    EXPECT_EQ(d.Start(), 3);
+    EXPECT_TRUE(checked);
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_EQ(ask.asked[0].text, QStringLiteral("3 výpočtů importováno"));
+    EXPECT_EQ(files(f.cil).size(), 3);
+}
+
 TEST_F(ImportDialogTest, ExitCode3ShowsTheCzechMessage)
 {
     ImportFolders f;
