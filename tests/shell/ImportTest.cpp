@@ -406,6 +406,10 @@ TEST_F(ImportDialogTest, StartFollowsTheSourceAndTheStandard)
     d.edCil->setText(f.cil);
     d.edZdroj->setText(f.zdroj);
     EXPECT_TRUE(d.btStart->isEnabled());
+    // The new files need a folder of their own choosing.
+    d.edCil->setText(QString());
+    EXPECT_FALSE(d.btStart->isEnabled());
+    d.edCil->setText(f.cil);
     d.rgNorma->SetItemIndex(1);
     emit d.rgNorma->itemClicked();
     EXPECT_EQ(d.Code(), QStringLiteral("04"));
