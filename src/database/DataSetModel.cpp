@@ -1,5 +1,6 @@
 #include "DataSetModel.h"
 
+#include "DisplayDates.h"
 #include "Errors.h"
 #include "LiteDataSet.h"
 
@@ -30,7 +31,8 @@ QVariant tDataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!fDataSet || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return fDataSet->Value(index.row(), index.column());
+    const QVariant v = fDataSet->Value(index.row(), index.column());
+    return role == Qt::DisplayRole ? CzechDateDisplay(v) : v;
 }
 
 QVariant tDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "Numbers.h"
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 
@@ -121,6 +123,11 @@ void TMathParser::Prepare()
         FInput[p] = u'^';
         FInput.insert(p + 1, QStringLiteral("(1/"));
     }
+
+    // The calculator's degree key writes "°": it ends the degrees as a blank
+    // does, so 12°30'15" reads as 12 30'15"; blanks after it belong to it.
+    static const QRegularExpression degreeSign(QStringLiteral("\u00B0 *"));
+    FInput.replace(degreeSign, QStringLiteral(" "));
 
     // Degrees, minutes and seconds: each group becomes st(decimal degrees).
     for (int b = int(FInput.indexOf(u' ')); b >= 0; b = int(FInput.indexOf(u' '))) {

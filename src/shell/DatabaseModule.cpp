@@ -3,6 +3,7 @@
 #include "SettingsDatabase.h"
 
 #include "ShowDialog.h"
+#include "SyncAccess.h"
 #include "SyncSchedule.h"
 #include "Tdm.h"
 
@@ -69,10 +70,12 @@ void TDatabaseModule::CreateServer()
 {
     m_sync = std::make_unique<tSyncSchedule>(*m_dm);
     m_sync->OnError = [this](const QString &text) { m_dialogs.ShowError(text, QStringLiteral("Chyba")); };
+    SetProgramSyncSchedule(m_sync.get());
 }
 
 void TDatabaseModule::EndServer()
 {
+    SetProgramSyncSchedule(nullptr);
     m_sync.reset();
 }
 

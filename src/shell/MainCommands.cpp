@@ -5,6 +5,7 @@
 #include "Functions.h"
 #include "IniMain.h"
 #include "JustListBox.h"
+#include "Import.h"
 #include "Kalkulacka.h"
 #include "About.h"
 #include "Nastaveni.h"
@@ -72,8 +73,9 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     QAction *ikony = add("acObnovitIkony", QStringLiteral("Obnovit ikony souborů..."));
     QAction *setup = add("acSetup", QStringLiteral("Nastavení &programu..."));
     QAction *printer = add("acNastaventiskrny1", QStringLiteral("Nastavení &tiskárny..."));
+    QAction *import = add("acmnImport", QStringLiteral("&Import ..."));
     if (file) {
-        file->insertActions(exitAction, {obnovit, ikony});
+        file->insertActions(exitAction, {import, obnovit, ikony});
         file->insertSeparator(exitAction);
         file->insertActions(exitAction, {setup, printer});
         file->insertSeparator(exitAction);
@@ -82,6 +84,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     guarded(ikony, [this] { registerFileTypes(); });
     guarded(printer, [this] { printerSetup(); });
     guarded(setup, [this] { settingsDialog(); });
+    guarded(import, [this] { ImportSouboru(&m_main->Settings(), m_main->DefaultFileName, m_main); });
 
     // Edit menu.
     QAction *kalk = add("acKalkulaka1", QStringLiteral("&Kalkulačka..."), QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -248,6 +251,8 @@ TCommandState TMainCommands::CurrentState() const
     s.namedControlFocused = m_main->AktControl && !m_main->ControlVariableName(m_main->AktControl).isEmpty();
     s.editorBound = Tools && Tools->ActiveEditor();
     s.superUser = m_main->Settings().ReadBool(kProgram, QStringLiteral("SuperUser"), true);
+    // The import is built in and also reads tables exported earlier.
+    s.importExists = true;
     return s;
 }
 

@@ -15,6 +15,7 @@
 #include "ShowDialog.h"
 #include "SlotGuard.h"
 #include "Utils32Widgets.h"
+#include "Wizard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -851,8 +853,14 @@ void T_MainVelodan::SaveAs(T_MainVyp *window)
 
 void T_MainVelodan::NewFile()
 {
-    const QString name = QDir(WorkDir).filePath(
-        QStringLiteral("Nový soubor %1.vdn").arg(ProjectWindows().size() + 1));
+    TNewFileChoice choice;
+    choice.WorkDir = WorkDir;
+    if (!(m_m.newFileWizard ? m_m.newFileWizard(choice) : RunNewFileWizard(choice, this)))
+        return;
+    const QString name = NewProjectFileName(WorkDir, choice.NewFileName,
+                                            int(ProjectWindows().size()), QStringLiteral("vdn"));
+    m_m.documents->NewFileFrom = choice.PatternFileName;
+    const auto done = qScopeGuard([this] { m_m.documents->NewFileFrom.clear(); });
     OpenCalculation(name);
 }
 

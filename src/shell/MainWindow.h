@@ -19,6 +19,7 @@ class QTimer;
 class T_IniMain;
 class T_MainVyp;
 class TMainCommands;
+struct TNewFileChoice;
 
 // Which icon an owner-drawn status panel shows for its text.
 enum class TStatusIcon { None, Clear, Calc, Print, Word, Save, DbUpdate, DbError };
@@ -52,6 +53,9 @@ struct TShellModules
     // empty results mean cancel.
     std::function<QString(const QString &folder)> openDialog;
     std::function<QString(const QString &proposed)> saveDialog;
+    // The new-file wizard (true on OK, the choice filled in); the program's
+    // own when empty.
+    std::function<bool(TNewFileChoice &choice)> newFileWizard;
 };
 
 // The program's main window: the project windows in its work area, the

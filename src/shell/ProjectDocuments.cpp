@@ -76,6 +76,7 @@ std::unique_ptr<IProjectDocument> TProjectDocuments::Open(const QString &fileNam
     // The main window's timer writes the autosave copies of all windows.
     settings.AutoSave = 0;
     settings.DefaultFileName = newFrom;
+    settings.NewFileFrom = NewFileFrom;
     if (!newFrom.isEmpty())
         settings.DataFolder = QFileInfo(newFrom).absolutePath();
     auto doc = std::make_unique<TProjectDocumentAdapter>(ask, saveDialog, settings);

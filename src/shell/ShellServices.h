@@ -85,6 +85,9 @@ public:
     // keeps fileName as its name. Raises when the file cannot be read, the
     // silent abort when the user declines to open a file in use.
     virtual std::unique_ptr<IProjectDocument> Open(const QString &fileName, const QString &newFrom) = 0;
+    // The pattern a new project starts from in place of newFrom; empty for
+    // the default settings.
+    QString NewFileFrom;
 };
 
 // The template editor, as far as the shell starts it.

@@ -7,6 +7,7 @@
 #include "ShellFakes.h"
 #include "TestMain.h"
 #include "WidgetTestUtil.h"
+#include "Wizard.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 
@@ -44,6 +45,14 @@ protected:
             saveDialogProposals << proposed;
             return saveDialogAnswer;
         };
+        m.newFileWizard = [this](TNewFileChoice &choice) {
+            ++wizardRuns;
+            if (!wizardPattern.isEmpty()) {
+                choice.PatternFileName = QDir(choice.WorkDir).filePath(wizardPattern + QStringLiteral(".vdpat"));
+                choice.NewFileName = wizardPattern;
+            }
+            return wizardAnswer;
+        };
         return std::make_unique<T_MainVelodan>(m);
     }
 
@@ -69,6 +78,9 @@ protected:
     QTemporaryDir tmp;
     QStringList openDialogFolders, saveDialogProposals;
     QString openDialogAnswer, saveDialogAnswer;
+    int wizardRuns = 0;
+    bool wizardAnswer = true;
+    QString wizardPattern;
 };
 
 TEST_F(MainWindowTest, AFirstStartMakesTheFoldersAndTheDatabaseAndTheNextStartDoesNot)
@@ -234,6 +246,35 @@ TEST_P(StartWithoutFiles, TheSettingSpousteniDecides)
 INSTANTIATE_TEST_SUITE_P(Settings, StartWithoutFiles,
                          ::testing::Values(SpusteniCase{0, true, 0}, SpusteniCase{1, false, 2},
                                            SpusteniCase{2, false, 1}, SpusteniCase{7, false, 0}));
+
+TEST_F(MainWindowTest, NewRunsTheWizardAndStartsFromTheChosenPattern)
+{
+    auto main = makeMain();
+    main->OpenCalculation(file(QStringLiteral("a.vdn")));
+    documents.log.clear();
+
+    // Closed without OK: nothing is created.
+    wizardAnswer = false;
+    main->acFileNewItem->trigger();
+    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_TRUE(documents.log.isEmpty());
+    EXPECT_EQ(main->ProjectWindows().size(), 1);
+
+    // The default settings: "Nový soubor" numbered after the open windows.
+    wizardAnswer = true;
+    main->acFileNewItem->trigger();
+    EXPECT_EQ(documents.log, QStringList{QStringLiteral("open Nový soubor 2.vdn")});
+    ASSERT_TRUE(main->ActiveProject());
+    EXPECT_EQ(main->ActiveProject()->FileName(), QDir(main->WorkDir).filePath(QStringLiteral("Nový soubor 2.vdn")));
+
+    // A pattern names the file and is what the project starts from.
+    documents.log.clear();
+    wizardPattern = QStringLiteral("Byt");
+    main->acFileNewItem->trigger();
+    EXPECT_EQ(documents.log, (QStringList{QStringLiteral("open Byt 3.vdn"), QStringLiteral("from Byt.vdpat")}));
+    EXPECT_TRUE(documents.NewFileFrom.isEmpty());
+    EXPECT_EQ(wizardRuns, 3);
+}
 
 TEST_F(MainWindowTest, TheDesktopListReopensTheFormerlyActiveProjectLast)
 {

@@ -110,6 +110,8 @@ struct FakeDocuments : IProjectDocumentFactory
     std::unique_ptr<IProjectDocument> Open(const QString &fileName, const QString &) override
     {
         log << QStringLiteral("open ") + QFileInfo(fileName).fileName();
+        if (!NewFileFrom.isEmpty())
+            log << QStringLiteral("from ") + QFileInfo(NewFileFrom).fileName();
         auto doc = std::make_unique<FakeDocument>(fileName, &log);
         opened << doc.get();
         return doc;

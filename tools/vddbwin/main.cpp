@@ -12,6 +12,8 @@
 #include "IniFiles.h"
 #include "MainDB.h"
 #include "SlotGuard.h"
+#include "SyncAccess.h"
+#include "SyncSchedule.h"
 #include "TabulkyOdolnostiDlg.h"
 #include "Tdm.h"
 #include "odolnosti/TabulkyOdolnosti.h"
@@ -101,6 +103,10 @@ int run(const QStringList &args)
         return 0;
     }
     dm.OpenDatabase(file, 150);
+    // The program's synchronisation, as the window meets it there (a run
+    // only connects to the server of the settings).
+    tSyncSchedule sync(dm);
+    SetProgramSyncSchedule(&sync);
     tOdolnostiDialogHost host;
     host.SetDatabaseEnabled([&dm] { return dm.Enabled(); });
     SetOdolnostiHost(&host);

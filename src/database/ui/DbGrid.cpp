@@ -108,7 +108,8 @@ public:
 protected:
     bool lessThan(const QModelIndex &l, const QModelIndex &r) const override
     {
-        const QVariant a = l.data(), b = r.data();
+        // By the stored values: dates as SQLite keeps them sort in time order.
+        const QVariant a = l.data(Qt::EditRole), b = r.data(Qt::EditRole);
         const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
         if (an || bn)
             return an && !bn;

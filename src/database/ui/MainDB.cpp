@@ -434,8 +434,8 @@ void T_MainDB::buildActions()
     make(Action13, "Action13", QStringLiteral("Omezení"), QStringLiteral("Bez omezení"), &T_MainDB::toggleOmezeni);
     Action13->setCheckable(true);
 
-    make(Action18, "Action18", QStringLiteral("Aktualizovat databázi"), QString(), &T_MainDB::UpdateActions);
-    make(Action19, "Action19", QStringLiteral("Publikovat databázi"), QString(), &T_MainDB::UpdateActions);
+    make(Action18, "Action18", QStringLiteral("Aktualizovat databázi"), QString(), &T_MainDB::runUpdate);
+    make(Action19, "Action19", QStringLiteral("Publikovat databázi"), QString(), &T_MainDB::runPublish);
     make(Action17, "Action17", QStringLiteral("Komprimovat databázi"),
          QStringLiteral("Zkomprimuje databázi požárních konstrukcí"), &T_MainDB::vacuum);
     make(Action16, "Action16", QStringLiteral("Vymazat nepoužité popisy"),
@@ -724,9 +724,8 @@ void T_MainDB::UpdateActions()
     Action14->setEnabled(!cxGrid1->FilterEmpty());
     Action14->setChecked(cxGrid1->FilterActive());
 
-    // Synchronisation lives in its own service, not in this window yet.
-    Action18->setEnabled(false);
-    Action19->setEnabled(false);
+    Action18->setEnabled(SyncCommandEnabled(false));
+    Action19->setEnabled(SyncCommandEnabled(true));
     // Whole-database work only while no synchronisation run holds the file.
     for (QAction *a : {Action3, Action16, Action17, Action20})
         a->setEnabled(editable);

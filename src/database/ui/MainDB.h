@@ -168,6 +168,8 @@ private:
     void autorInfo();
     void autorHide();
     void vacuum();
+    void runUpdate();
+    void runPublish();
     void deleteUnusedPopisy();
     void openDatabase();
     void copyDatabase();
@@ -206,3 +208,6 @@ bool PickConstructions(tMemTable &Table, tZadani TypZadani, bool MultiEdit, bool
                        QWidget *parent = nullptr);
 // The window in edit mode, modal.
 void EditDatabase(QWidget *parent = nullptr);
+// Whether the program's synchronisation can start a run now (publish: one
+// that publishes).
+bool SyncCommandEnabled(bool publish);
