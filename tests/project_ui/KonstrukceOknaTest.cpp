@@ -398,3 +398,40 @@ TEST_F(SkladPanel, HintPreviewsTheStoredText)
 }
 
 } // namespace
+
+#include "EditorUtils.h"
+
+#include <QMimeData>
+
+namespace {
+
+TEST(EditorUtils, ResultsCopyTakesTheSelectionOrEverything)
+{
+    TRichEditor rve;
+    rve.setPlainText(QStringLiteral("Požární úsek N1.01\nSPB = II"));
+    std::unique_ptr<QMimeData> all(ProtokolMime(&rve));
+    EXPECT_EQ(all->text(), QStringLiteral("Požární úsek N1.01\nSPB = II"));
+    EXPECT_TRUE(all->data(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
+    EXPECT_FALSE(rve.textCursor().hasSelection());
+    QTextCursor c = rve.textCursor();
+    c.setPosition(0);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    rve.setTextCursor(c);
+    std::unique_ptr<QMimeData> part(ProtokolMime(&rve));
+    EXPECT_EQ(part->text(), QStringLiteral("Požární úsek"));
+    EXPECT_EQ(rve.textCursor().selectedText(), QStringLiteral("Požární úsek"));
+}
+
+TEST(EditorUtils, ContentAndTitle)
+{
+    TRichEditor rve;
+    EXPECT_FALSE(MaObsah(&rve));
+    rve.setPlainText(QStringLiteral("\n"));
+    EXPECT_TRUE(MaObsah(&rve));
+    rve.setPlainText(QStringLiteral("x"));
+    EXPECT_TRUE(MaObsah(&rve));
+    EXPECT_EQ(ReportTitle(QStringLiteral("/data/projekty/Bytový dům.vdn")),
+              QStringLiteral("Požární zpráva ze souboru \"Bytový dům.vdn\""));
+}
+
+} // namespace
