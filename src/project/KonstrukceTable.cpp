@@ -283,6 +283,7 @@ void tKonstrukceTable::Post()
     beforePost(row);
     fEditRow = -1;
     fInserting = false;
+    fLastPosted = row;
     refilter();
     if (fHost)
         fHost->PoZapisu(*this);
@@ -637,6 +638,13 @@ bool tKonstrukceTable::setData(const QModelIndex &index, const QVariant &value, 
     const QString field = ColumnField(index.column());
     if (FieldIndex(field) < 0 || field == QLatin1String("uqID"))
         return false;
-    SetAndPost(TableRow(index.row()), field, value);
+    fFromView = true;
+    try {
+        SetAndPost(TableRow(index.row()), field, value);
+    } catch (...) {
+        fFromView = false;
+        throw;
+    }
+    fFromView = false;
     return true;
 }

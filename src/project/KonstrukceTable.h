@@ -106,6 +106,10 @@ public:
     // Drops the edit; an inserted row goes away.
     void Cancel();
     int EditRow() const { return fEditRow; }
+    // The row posted last, and whether a grid's edit posted it (the after-
+    // post event re-evaluates such rows).
+    int LastPosted() const { return fLastPosted; }
+    bool PostedFromView() const { return fFromView; }
     bool Editing() const { return fEditRow >= 0; }
     // Edit, set, post in one go.
     void SetAndPost(int row, const QString &field, const QVariant &value);
@@ -182,6 +186,8 @@ private:
     QList<int> fVisible;
     int fEditRow = -1;
     bool fInserting = false;
+    int fLastPosted = -1;
+    bool fFromView = false;
     QString fPU, fPU2;
 };
 

@@ -180,6 +180,29 @@ TEST_F(KonstrukceOkno, PageChangeEvaluatesTheRows)
     EXPECT_EQ(t.Value(slaba, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "EI 15 DP1"));
 }
 
+TEST_F(KonstrukceOkno, EditInTheGridEvaluatesThatRow)
+{
+    open();
+    const int r = add(false, "Stěna", kGuid, "REI 15 DP1");
+    const int jiny = add(false, "Vzor", kVzor, "REI 15 DP1");
+    p->Useky()->AktUsek()->StupenPozBezpecnosti = 2;
+    QString required;
+    ASSERT_TRUE(DejPozadovanouOdolnost("02.1.a", 2, required));
+    TKonstrukceGrid *g = p->Konstrukce().Stranka(2)->grMaterial;
+    QAbstractItemModel *m = g->View->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    const int col = tKonstrukceTable::ColumnOf("FullOdolnost");
+    ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("REI 180 DP1")));
+    const tKonstrukceTable &t = k().tbKonstrukce;
+    EXPECT_EQ(t.Value(r, "TabOdolnost").toString(), required);
+    EXPECT_EQ(t.Value(r, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "REI 180 DP1"));
+    EXPECT_GT(zmeny, 0);
+    // A row of another compartment edited on the project page is left alone.
+    QAbstractItemModel *all = p->Konstrukce().StrankaAll()->grMaterial->View->model();
+    ASSERT_TRUE(all->setData(all->index(1, col), QStringLiteral("REI 30 DP1")));
+    EXPECT_TRUE(t.Value(jiny, "Vyhodnoceni").toString().isEmpty());
+}
+
 TEST_F(KonstrukceOkno, NewCompartmentIsOfferedTheConstructionsUsedElsewhere)
 {
     open();

@@ -20,7 +20,16 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
 {
     fKonstrukce.sledovani = [this] { return fOkno.inEdit(); };
     fKonstrukce.zmena = [this] { fOkno.SetZmenaFlag(); };
-    fKonstrukce.poZapisu = [this](tKonstrukceTable &) { RecalcSPB(); };
+    fKonstrukce.poZapisu = [this](tKonstrukceTable &t) {
+        if (t.PostedFromView()) {
+            if (t.Uzavery())
+                fRecalcDvere = true;
+            else
+                fRecalcMaterial = true;
+            fRecalcRow = t.LastPosted();
+        }
+        RecalcSPB();
+    };
     fKonstrukce.aktBudova = [this] {
         if (tUsek *u = fOkno.Useky()->AktUsek())
             if (tBudova *b = u->Budova())
@@ -46,6 +55,7 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
             guard([&] { fKonstrukce.NewMaterial(false, tzNormaAll, false, 0, kVzor, dvere, true); });
         });
         TKonstrukceGrid *grid = dvere ? fAll->grUzavery : fAll->grMaterial;
+        grid->SetUseky([this] { return fKonstrukce.TbUseky(); });
         grid->onDoubleClick = [this, dvere](int row) {
             guard([&] { fKonstrukce.NewMaterial(true, tzNormaAll, false, 0, kVzor, dvere, false, row); });
         };
@@ -119,13 +129,8 @@ void TKonstrukceOkna::PripojOkno(T_Vypocet *v)
         connect(page->Tlacitko(g, 18), &QAction::triggered, this, [this, dvere] { guard([&] { NewUseMaterial(dvere); }); });
         connect(page->Tlacitko(g, 19), &QAction::triggered, this, [this] { guard([&] { VyhodnotVse(); }); });
         TKonstrukceGrid *grid = dvere ? page->grUzavery : page->grMaterial;
+        grid->SetUseky([this] { return fKonstrukce.TbUseky(); });
         grid->onDoubleClick = [this, dvere](int) { guard([&] { NewMaterial(true, false, dvere); }); };
-        grid->onEdited = [this, dvere] {
-            if (dvere)
-                fRecalcDvere = true;
-            else
-                fRecalcMaterial = true;
-        };
     }
     if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky")))
         connect(pc, &QTabWidget::currentChanged, this, [this](int i) {
@@ -190,17 +195,21 @@ void TKonstrukceOkna::RecalcSPB()
         bool &f;
         ~Clear() { f = false; }
     } clear{fRecalcFlag};
-    const TStrankaKonstrukce *page = Stranka(OknoNormy(fOkno.AktNorma()));
-    if (fRecalcMaterial && u && page) {
+    // Only a row of the compartment shown is evaluated; the rows of other
+    // compartments wait until their page shows them.
+    const int row = fRecalcRow;
+    const QString pu = u ? u->GUID() : QString();
+    auto shown = [&](const tKonstrukceTable &t) {
+        return row >= 0 && row < t.Count() && t.Value(row, QStringLiteral("PU")).toString() == pu;
+    };
+    if (fRecalcMaterial) {
         fRecalcMaterial = false;
-        const int row = page->grMaterial->CurrentRow();
-        if (row >= 0)
+        if (u && shown(fKonstrukce.tbKonstrukce))
             UpdateSPB(fKonstrukce.tbKonstrukce, u->StupenPozBezpecnostiProKonstrukce(), QList<int>{row});
     }
-    if (fRecalcDvere && page) {
+    if (fRecalcDvere) {
         fRecalcDvere = false;
-        const int row = page->grUzavery->CurrentRow();
-        if (row >= 0)
+        if (shown(fKonstrukce.tbUzavery))
             UpdateSPBu(fKonstrukce.tbUzavery, QList<int>{row});
     }
 }

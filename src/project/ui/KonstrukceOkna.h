@@ -50,6 +50,7 @@ public:
     TStrankaKonstrukce *Stranka(int rodina) const;
 
     bool fRecalcMaterial = false, fRecalcDvere = false, fRecalcFlag = false;
+    int fRecalcRow = -1;
 
 private:
     void guard(const std::function<void()> &f);

@@ -4,6 +4,7 @@
 #include "ShowDialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -50,6 +51,28 @@ bool TKonstrukceProxy::filterAcceptsRow(int sourceRow, const QModelIndex &source
         if (re.match(t->index(sourceRow, c, sourceParent).data().toString()).hasMatch())
             return true;
     return false;
+}
+
+// --- TUsekDelegate -------------------------------------------------------------------
+
+QWidget *TUsekDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *combo = new QComboBox(parent);
+    combo->addItem(QString(), QString());
+    for (const tUsekInfo &u : fUseky())
+        combo->addItem(u.Name, u.GUID);
+    return combo;
+}
+
+void TUsekDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *combo = static_cast<QComboBox *>(editor);
+    combo->setCurrentIndex(std::max(0, combo->findData(index.data(Qt::EditRole).toString())));
+}
+
+void TUsekDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    model->setData(index, static_cast<QComboBox *>(editor)->currentData(), Qt::EditRole);
 }
 
 // --- TKonstrukceGrid ----------------------------------------------------------------
@@ -169,6 +192,17 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
             onEdited();
     });
     updateInfo();
+}
+
+void TKonstrukceGrid::SetUseky(std::function<QList<tUsekInfo>()> useky)
+{
+    auto *d = new TUsekDelegate(std::move(useky), View);
+    for (const char *f : {"PU", "PU2"})
+        View->setItemDelegateForColumn(tKonstrukceTable::ColumnOf(QLatin1String(f)), d);
+    connect(d, &QAbstractItemDelegate::commitData, this, [this] {
+        if (onEdited)
+            onEdited();
+    });
 }
 
 QAction *TKonstrukceGrid::AddCustom(int number, const QString &hint, const QString &text)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PickerJindeCore.h"
+
 #include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <functional>
@@ -33,6 +36,21 @@ private:
     bool fAll = true;
 };
 
+// The compartment columns pick from the project's compartments (the sample
+// compartment "- vzor -" first); the cell keeps the compartment's GUID.
+class TUsekDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    TUsekDelegate(std::function<QList<tUsekInfo>()> useky, QObject *parent) : QStyledItemDelegate(parent), fUseky(std::move(useky)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    std::function<QList<tUsekInfo>()> fUseky;
+};
+
 // One grid of constructions or closures with its navigator: the standard
 // buttons, the custom buttons of the page and "[RecordIndex] z [RecordCount]".
 class TKonstrukceGrid : public QWidget
@@ -55,6 +73,8 @@ public:
     QLineEdit *Filtr;
     QLabel *Info;
     QToolBar *Nav;
+    // The compartment columns pick from these compartments.
+    void SetUseky(std::function<QList<tUsekInfo>()> useky);
     // A cell was double-clicked (table row); a value was edited in the grid.
     std::function<void(int row)> onDoubleClick;
     std::function<void()> onEdited;
