@@ -4,8 +4,21 @@
 //   vdkonstrukce stranka   the page "Konstrukce" of a compartment with
 //                          evaluated construction and closure rows
 //   vdkonstrukce sklad     a description editor beside the text store
+//   vdkonstrukce okno P    the compartment pages of project P with sample
+//                          rows for its first compartment, page "Konstrukce"
 
+#include "ControlBinding.h"
+#include "DialogPrompt.h"
+#include "KonstrukceOkna.h"
 #include "KonstrukceProjektu.h"
+#include "PanelHost.h"
+#include "ProjectPages.h"
+#include "Vypocet.h"
+#include "items/ModelStartup.h"
+#include "items/Seznam.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+#include "usek/Usek.h"
 #include "KonstrukceVyhodnoceni.h"
 #include "LiteDataSet.h"
 #include "NativeFormat.h"
@@ -147,6 +160,68 @@ int sklad()
     return qApp->exec();
 }
 
+class OpenDatabase : public tOdolnostiHost
+{
+public:
+    bool DatabaseEnabled() const override { return true; }
+    bool RunSelection(tVyberOdolnosti &) override { return false; }
+};
+
+int okno(const QString &file)
+{
+    LoadModelData();
+    T_Tabulky02 t02;
+    T_Tabulky04 t04;
+    OpenDatabase db;
+    SetOdolnostiHost(&db);
+    SetControlBinder(&TControlBinder::instance());
+    SetPrompt(&TDialogPrompt::instance());
+    tDataFile data = tDataFile::CreateFromFile(file);
+    QTabWidget pcMain;
+    pcMain.setTabPosition(QTabWidget::West);
+    auto *area = new QWidget;
+    area->setObjectName(QStringLiteral("pnUseky"));
+    pcMain.addTab(area, QStringLiteral("  Požární úseky  "));
+    auto *pcStavba = new QTabWidget;
+    pcMain.addTab(pcStavba, QStringLiteral("  Stavba a objekty"));
+    ProjektOknoHost h;
+    h.data = &data;
+    h.usekyArea = area;
+    h.pcStavba = pcStavba;
+    TProjektVypocty p(h);
+    p.ReadData();
+    tUsek *u = p.Useky()->AktUsek();
+    if (!u)
+        return 1;
+    u->StupenPozBezpecnosti = 3;
+    tKonstrukceProjektu &k = p.Konstrukce().Konstrukce();
+    auto add = [&](bool dvere, const QString &nazev, const QString &id, const QString &odolnost, const QString &pu) {
+        tKonstrukceTable &t = k.Tabulka(dvere);
+        const int r = t.Append();
+        t.SetValue(r, "FullNazev", nazev);
+        t.SetValue(r, "TabID", id);
+        t.SetValue(r, "TabNorma", 2);
+        t.SetValue(r, "FullOdolnost", odolnost);
+        t.SetValue(r, "ShortPopis", dvere ? QStringLiteral("Dveře") : QStringLiteral("Stěna"));
+        t.SetValue(r, "PU", pu);
+        t.Post();
+    };
+    add(false, QStringLiteral("Zdivo z plných cihel tl. 150 mm"), idRadku(0), QStringLiteral("REI 180 DP1"), u->GUID());
+    add(false, QStringLiteral("Sádrokartonová příčka"), idRadku(1), QStringLiteral("EI 15 DP1"), u->GUID());
+    add(false, QStringLiteral("Vzorová stěna"), idRadku(1), QStringLiteral("EI 60 DP1"), kVzor);
+    add(true, QStringLiteral("Dveře EW 30 DP3-C"), idRadku(5), QStringLiteral("EW 30 DP3"), u->GUID());
+    pcMain.resize(1400, 900);
+    pcMain.setWindowTitle(QStringLiteral("Konstrukce"));
+    pcMain.show();
+    if (auto *pc = p.Vypocet()->Ctl<QTabWidget>(QStringLiteral("pcUseky")))
+        pc->setCurrentIndex(T_Vypocet::kKonstrukce);
+    if (qEnvironmentVariableIsSet("VDK_STAVBA")) {
+        pcMain.setCurrentIndex(1);
+        p.Konstrukce().GotoKonstrukce();
+    }
+    return qApp->exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,6 +232,8 @@ int main(int argc, char **argv)
         return sklad();
     if (mode == QLatin1String("stranka"))
         return stranka();
-    std::fprintf(stderr, "vdkonstrukce stranka|sklad\n");
+    if (mode == QLatin1String("okno") && argc > 2)
+        return okno(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "vdkonstrukce stranka|sklad|okno PROJEKT\n");
     return 2;
 }

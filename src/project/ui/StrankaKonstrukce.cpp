@@ -13,7 +13,9 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,11 +88,21 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
 
+    // The filter row with the page's own buttons beside it; the navigator
+    // below keeps the standard buttons and the record count.
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
     Filtr = new QLineEdit(this);
     Filtr->setObjectName(name + QStringLiteral("Filtr"));
     Filtr->setPlaceholderText(QStringLiteral("Zde múžete položky filtrovat"));
     Filtr->setClearButtonEnabled(true);
-    l->addWidget(Filtr);
+    Filtr->setMinimumWidth(120);
+    top->addWidget(Filtr, 1);
+    fCustom = new QToolBar(this);
+    fCustom->setObjectName(name + QStringLiteral("Tlacitka"));
+    fCustom->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    top->addWidget(fCustom);
+    l->addLayout(top);
 
     fProxy = new TKonstrukceProxy(this);
     fProxy->setSourceModel(&table);
@@ -182,9 +194,24 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
         if (onDoubleClick && index.isValid())
             onDoubleClick(fTable.TableRow(fProxy->mapToSource(index).row()));
     });
-    connect(&table, &QAbstractItemModel::dataChanged, this, [this] { updateInfo(); });
-    connect(fProxy, &QAbstractItemModel::modelReset, this, [this] { updateInfo(); });
-    connect(fProxy, &QAbstractItemModel::rowsInserted, this, [this] { updateInfo(); });
+    // Columns are fitted once the event loop is back, not for each value
+    // a walk over the rows writes.
+    fFit = new QTimer(this);
+    fFit->setSingleShot(true);
+    fFit->setInterval(0);
+    connect(fFit, &QTimer::timeout, this, [this] { fitColumns(true); });
+    connect(&table, &QAbstractItemModel::dataChanged, this, [this] {
+        updateInfo();
+        fFit->start();
+    });
+    connect(fProxy, &QAbstractItemModel::modelReset, this, [this] {
+        updateInfo();
+        fFit->start();
+    });
+    connect(fProxy, &QAbstractItemModel::rowsInserted, this, [this] {
+        updateInfo();
+        fFit->start();
+    });
     connect(fProxy, &QAbstractItemModel::rowsRemoved, this, [this] { updateInfo(); });
     connect(View->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateInfo(); });
     connect(View->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
@@ -192,6 +219,22 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
             onEdited();
     });
     updateInfo();
+    fitColumns(false);
+}
+
+void TKonstrukceGrid::fitColumns(bool grow)
+{
+    // Wide enough for the caption and the values (growing only, so a width
+    // the user chose stays), but a long name does not push the other
+    // columns out of sight.
+    QHeaderView *h = View->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c))
+            continue;
+        const int was = h->sectionSize(c);
+        View->resizeColumnToContents(c);
+        h->resizeSection(c, std::max(grow ? was : 0, std::min(h->sectionSize(c), 260)));
+    }
 }
 
 void TKonstrukceGrid::SetUseky(std::function<QList<tUsekInfo>()> useky)
@@ -207,7 +250,7 @@ void TKonstrukceGrid::SetUseky(std::function<QList<tUsekInfo>()> useky)
 
 QAction *TKonstrukceGrid::AddCustom(int number, const QString &hint, const QString &text)
 {
-    QAction *a = Nav->addAction(text);
+    QAction *a = fCustom->addAction(text);
     a->setObjectName(QStringLiteral("nbCustom%1").arg(number));
     a->setToolTip(hint);
     return a;

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QSplitter;
 class QTableView;
+class QTimer;
 class QToolBar;
 class tKonstrukceTable;
 
@@ -82,9 +83,12 @@ public:
 private:
     void updateInfo();
     void deleteSelected();
+    void fitColumns(bool grow);
 
     tKonstrukceTable &fTable;
     TKonstrukceProxy *fProxy;
+    QToolBar *fCustom = nullptr;
+    QTimer *fFit = nullptr;
 };
 
 // The constructions grid above the closures grid with a splitter between.
