@@ -62,7 +62,14 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
     }
 }
 
-TKonstrukceOkna::~TKonstrukceOkna() = default;
+TKonstrukceOkna::~TKonstrukceOkna()
+{
+    // The grids go before the tables they show.
+    for (auto &[rodina, page] : fStranky)
+        delete page.data();
+    if (fAll)
+        delete fAll->parentWidget();
+}
 
 void TKonstrukceOkna::guard(const std::function<void()> &f)
 {
