@@ -362,6 +362,20 @@ TEST_F(SkladPanel, FocusedEditorChoosesTheTexts)
     EXPECT_EQ(list(), (QStringList{"Úvod", "Závěr"}));
 }
 
+TEST_F(SkladPanel, WithoutAFocusedEditorTheListIsEmptyButDropsKeepTheLastKey)
+{
+    panel->SkladOff();
+    EXPECT_TRUE(list().isEmpty());
+    editor->setPlainText(QStringLiteral("odstavec"));
+    editor->selectAll();
+    answers << "Poslední";
+    panel->UlozVyber(QString());
+    EXPECT_EQ(plain("Poslední"), "odstavec");
+    EXPECT_TRUE(list().isEmpty());
+    panel->SetEditor(editor);
+    EXPECT_EQ(list(), (QStringList{"Úvod", "Závěr", "Poslední"}));
+}
+
 TEST_F(SkladPanel, RenameRefusesAnExistingNameAndAsksAgain)
 {
     panel->grSkladObjektu->setCurrentRow(0);

@@ -125,12 +125,23 @@ TSkladTextuPanel::TSkladTextuPanel(tSkladTextu &sklad, QWidget *parent) : QWidge
         return ShowDialogMessage(caption, text, QString(), style);
     };
     Obnov();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && !qobject_cast<TRichEditor *>(now) && !isAncestorOf(now))
+            SkladOff();
+    });
 }
 
 void TSkladTextuPanel::SetEditor(TRichEditor *editor)
 {
     fEditor = editor;
     fKlic = editor ? UniqueEditorName(editor) : QString();
+    fOff = false;
+    Obnov();
+}
+
+void TSkladTextuPanel::SkladOff()
+{
+    fOff = true;
     Obnov();
 }
 
@@ -138,7 +149,7 @@ void TSkladTextuPanel::Obnov()
 {
     const QString current = grSkladObjektu->currentItem() ? grSkladObjektu->currentItem()->text() : QString();
     grSkladObjektu->clear();
-    grSkladObjektu->addItems(fSklad.Nazvy(fKlic));
+    grSkladObjektu->addItems(fSklad.Nazvy(fOff ? QString() : fKlic));
     const auto found = grSkladObjektu->findItems(current, Qt::MatchExactly);
     if (!found.isEmpty())
         grSkladObjektu->setCurrentItem(found.first());
@@ -253,8 +264,9 @@ bool TSkladTextuPanel::eventFilter(QObject *watched, QEvent *event)
         auto *he = static_cast<QHelpEvent *>(event);
         if (QListWidgetItem *item = grSkladObjektu->itemAt(he->pos())) {
             const QString hint = HintTextu(item->text());
+            // A long preview stays three seconds.
             if (!hint.isEmpty())
-                QToolTip::showText(he->globalPos(), hint, grSkladObjektu->viewport());
+                QToolTip::showText(he->globalPos(), hint, grSkladObjektu->viewport(), QRect(), 3000);
         }
         return true;
     }

@@ -48,6 +48,9 @@ public:
     TRichEditor *Editor() const { return fEditor; }
     QString Klic() const { return fKlic; }
     void Obnov();
+    // The focused control is no description editor: the list is empty, but
+    // a drop still stores under the key of the editor bound last.
+    void SkladOff();
 
     void Prejmenuj();
     void Smaz();
@@ -73,6 +76,7 @@ private:
     tSkladTextu &fSklad;
     QPointer<TRichEditor> fEditor;
     QString fKlic;
+    bool fOff = false;
     QString fHintName, fHintKlic, fHint;
 };
 
