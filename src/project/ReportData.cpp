@@ -951,7 +951,7 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
         return true;
     }
     if (is(name, "DbKonstrukci")) {
-        value = tHodnota::Boolean(false);
+        value = tHodnota::Boolean(fMainVyp->Konstrukce && fMainVyp->Konstrukce->HasKonstrukce());
         return true;
     }
     const Record *r = current();

@@ -111,6 +111,20 @@ TEST_F(KonstrukceReport, BuildingSectionOfSeveralShowsItsRows)
     EXPECT_EQ(perBudova, (QStringList{"Stěna sálu+Stěna sálu 2", "Strop skladu"}));
 }
 
+TEST_F(KonstrukceReport, ConditionsSeeWhetherTheProjectHasConstructions)
+{
+    const QString keys = QStringLiteral("TypeS=0\r\nPodminka=DbKonstrukci\r\n");
+    EXPECT_TRUE(root->PrintSection(define("Ok", keys)));
+    // Whatever filter the table has.
+    konstrukce->tbKonstrukce.SetFilterPU(QStringLiteral("{nikde}"));
+    EXPECT_TRUE(root->PrintSection(define("Ok", keys)));
+    konstrukce->tbKonstrukce.Clear();
+    EXPECT_FALSE(root->PrintSection(define("Ok", keys)));
+    konstrukce->tbUzavery.Append();
+    konstrukce->tbUzavery.Post();
+    EXPECT_TRUE(root->PrintSection(define("Ok", keys)));
+}
+
 TEST_F(KonstrukceReport, TableItemsCollectTheRequirementRowsWalked)
 {
     tDataSectionPtr tab = open("Tab", kTab, root);
