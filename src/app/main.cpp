@@ -3,11 +3,15 @@
 #include "ProjectWindow.h"
 
 #include "DialogPrompt.h"
+#include "KonstrukceProjektu.h"
+#include "MainDB.h"
+#include "PickerJindeDlg.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
 
+#include <QApplication>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -32,6 +36,7 @@ private:
         h.usekyArea = w.findChild<QWidget *>(QStringLiteral("pnUseky"));
         h.mistnostiPage = w.tsMistnosti;
         h.mistnostiNaStrance = w.pcMain->isTabVisible(T_MainVyp::kMistnosti);
+        h.pcStavba = w.pcStavba;
         h.zmena = [&w] {
             const bool bylaZmena = w.rZmena();
             w.Document().SetZmena(true);
@@ -63,5 +68,12 @@ int main(int argc, char **argv)
     SetPrompt(&TDialogPrompt::instance());
     SetControlBinder(&TControlBinder::instance());
     SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
+    tKonstrukceProjektu::SetPickProc([](tMemTable &t, tZadani z, bool multi, bool dvere, bool show) {
+        return PickConstructions(t, z, multi, dvere, show, QApplication::activeWindow());
+    });
+    tKonstrukceProjektu::SetVyberProc([](const QString &caption, const tProjectConstructions &source,
+                                         QStringList &idsUzavery, QStringList &idsMaterial) {
+        return RunVyberKonstrukce(caption, source, idsUzavery, idsMaterial, QApplication::activeWindow());
+    });
     return RunProgram(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "ReportData.h"
 
 #include "PlainProtocol.h"
+#include "KonstrukceProjektu.h"
 
 #include "CommaText.h"
 #include "Common.h"
@@ -424,6 +425,37 @@ void tMydataSection::buildOtvory(tMistnost *m)
     }
 }
 
+void tMydataSection::buildKonstrukce()
+{
+    if (!fMainVyp->Konstrukce)
+        return;
+    const tKonstrukceTable &t = fMainVyp->Konstrukce->Tabulka(fOpak == toUzavery);
+    // The enclosing non-static section decides the rows; the sample rows are
+    // never printed by such a section.
+    const tMydataSection *enclosing = nullptr;
+    for (tDataSectionPtr o = fOwner; o && o->Owner(); o = o->Owner())
+        if (o->TypeS() != tsStatic) {
+            enclosing = dynamic_cast<const tMydataSection *>(o.get());
+            break;
+        }
+    QString pu, objekt;
+    bool filtr = enclosing != nullptr;
+    if (enclosing && enclosing->Opakovani() == toUsek && fMainVyp->workUsek)
+        pu = fMainVyp->workUsek->GUID();
+    else if (enclosing && fMainVyp->Data->ReadInteger(kObjekt, QStringLiteral("TypVypoctu"), 0) != 0
+             && fMainVyp->fworkBudova)
+        objekt = fMainVyp->fworkBudova->GUID();
+    for (int r = 0; r < t.Count(); ++r) {
+        const QString rowPU = t.Value(r, QStringLiteral("PU")).toString();
+        if (filtr && (rowPU == ::kVzor || (!pu.isEmpty() && rowPU != pu)
+                      || (!objekt.isEmpty() && t.Value(r, QStringLiteral("Objekt")).toString() != objekt)))
+            continue;
+        if (!filtr && !t.Accepts(r))
+            continue;
+        fList.push_back({Kind::Tab, t.Value(r, QStringLiteral("FullNazev")).toString(), nullptr, r});
+    }
+}
+
 void tMydataSection::build()
 {
     fList.clear();
@@ -493,8 +525,7 @@ void tMydataSection::build()
         break;
     case toKonstrukce:
     case toUzavery:
-        // The constructions tables are not part of the project yet: no rows,
-        // and never the "- vzor -" pattern rows.
+        buildKonstrukce();
         break;
     }
     fBuilt = true;
@@ -540,6 +571,18 @@ void tMydataSection::First()
 void tMydataSection::Next()
 {
     checkOpen();
+    if (const Record *rec = current(); rec && rec->kind == Kind::Tab && fMainVyp->Konstrukce) {
+        const tKonstrukceTable &t = fMainVyp->Konstrukce->Tabulka(fOpak == toUzavery);
+        const QString csn = t.Value(rec->row, QStringLiteral("TabCSN")).toString();
+        const QString line = csn + u'=' + t.Value(rec->row, QStringLiteral("TabNazev")).toString();
+        qsizetype i = 0;
+        while (i < fTabItems.size() && !fTabItems[i].startsWith(csn + u'='))
+            ++i;
+        if (i < fTabItems.size())
+            fTabItems[i] = line;
+        else
+            fTabItems << line;
+    }
     if (!eof())
         moveToRecord(fOnlyRec >= 0 ? fRecCount : fRecNo + 1);
 }
@@ -718,7 +761,10 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
             r.asString = text;
         }
     } else if (is(aName, "TabItems")) {
-        // The constructions tables are not part of the project yet.
+        QStringList lines = fTabItems;
+        for (QString &l : lines)
+            l.replace(u'=', QStringLiteral(" - "));
+        setText(lines.join(QStringLiteral("\r\n")));
     } else if (is(aName, "RecNo") || is(aName, "Record")) {
         setText(QString::number(fRecNo + 1));
     } else if (is(aName, "RecNoFull") || is(aName, "RecFull")) {
@@ -783,6 +829,14 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
                 }
                 break;
             }
+            case Kind::Tab: {
+                const tKonstrukceTable &t = fMainVyp->Konstrukce->Tabulka(fOpak == toUzavery);
+                const QVariant v = t.Value(rec->row, aName);
+                // Numbers are handed over as their text too, so that they print.
+                if (tKonstrukceTable::ColumnOf(aName) >= 0)
+                    setText(v.toString());
+                break;
+            }
             case Kind::None:
                 break;
             }
@@ -822,6 +876,13 @@ QString tMydataSection::GetVariableList()
         raw << tOtvor().NamesList().split(QStringLiteral("\r\n"));
     if (fOpak == toPHP)
         raw << MainVyp2::tPHP::NamesList().split(QStringLiteral("\r\n"));
+    if (fOpak == toKonstrukce || fOpak == toUzavery) {
+        for (const tKonstrukceField &f : KonstrukceFields())
+            raw << f.Name;
+        for (const tKonstrukceField &f : KonstrukceDerivedFields())
+            raw << f.Name;
+        raw << QStringLiteral("TabItems");
+    }
     QStringList out;
     for (QString l : std::as_const(raw)) {
         const qsizetype t = l.indexOf(QLatin1String(".type"));
@@ -895,7 +956,7 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
         return true;
     }
     if (is(name, "DbKonstrukci")) {
-        value = tHodnota::Boolean(false);
+        value = tHodnota::Boolean(fMainVyp->Konstrukce && fMainVyp->Konstrukce->HasKonstrukce());
         return true;
     }
     const Record *r = current();

@@ -15,6 +15,7 @@
 #include <vector>
 
 class tBudova;
+class tKonstrukceProjektu;
 class tDataFile;
 class tMistnost;
 class tProjekt;
@@ -66,6 +67,8 @@ public:
     void ResetMessages() { m_shown.clear(); }
     void ReportConditionError(const QString &section, const QString &condition, const QString &error);
 
+    // The constructions and closures tables of the project; null: no rows.
+    tKonstrukceProjektu *Konstrukce = nullptr;
     // The database's text store for "{…}" names; empty without a database.
     std::function<QString(const QString &name)> LoadDbText;
 
@@ -157,7 +160,7 @@ public:
     tOpakovani Opakovani() const { return fOpak; }
 
 private:
-    enum class Kind { None, Pol, PHP, Cesta, Odstup, Otvor, Obsah };
+    enum class Kind { None, Pol, PHP, Cesta, Odstup, Otvor, Obsah, Tab };
     struct Record
     {
         Kind kind = Kind::None;
@@ -174,6 +177,7 @@ private:
     void buildPHP(tUsek *u);
     void buildObsahy(tMistnost *m);
     void buildOtvory(tMistnost *m);
+    void buildKonstrukce();
     QList<tUsek *> useky();
     QList<tMistnost *> mistnosti();
     const Record *current() const;
@@ -201,4 +205,6 @@ private:
     std::vector<std::unique_ptr<MainVyp2::tPHP>> fPHP;
     std::vector<std::unique_ptr<tOtvor>> fOtvory;
     std::vector<std::unique_ptr<Obsahy::tObsah>> fObsahy;
+    // Resistance tables met walking a constructions table: "TabCSN=TabNazev".
+    QStringList fTabItems;
 };

@@ -9,6 +9,7 @@
 #include "Functions.h"
 #include "IniMain.h"
 #include "MainWindow.h"
+#include "PamatovaneCombo.h"
 #include "ShowDialog.h"
 
 #include <QCloseEvent>
@@ -178,6 +179,11 @@ void T_MainVyp::buildStavba()
           {QStringLiteral("tabulkový"), QStringLiteral("textový"), QStringLiteral("tabulkový bez přílohy")},
           false)
         ->setCurrentIndex(0);
+    auto *pamatovane = new TPamatovaneCombo(this);
+    pamatovane->setObjectName(QStringLiteral("PamatovaneCombo"));
+    for (const char *name : {"Projektant", "Stupen"})
+        if (auto *c = tsInfoStavba->findChild<QComboBox *>(QLatin1String(name)))
+            pamatovane->Pridej(c, qobject_cast<QLabel *>(form->labelForField(c)));
 }
 
 void T_MainVyp::markChanged()
@@ -342,6 +348,8 @@ bool T_MainVyp::CanClose()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         m_main->ChildState = sub->isMaximized() ? 2 : sub->isMinimized() ? 1 : 0;
     m_closed = true;
+    if (auto *pamatovane = findChild<TPamatovaneCombo *>(QStringLiteral("PamatovaneCombo")))
+        pamatovane->Uloz();
     try {
         m_doc->Close();
     } catch (...) {

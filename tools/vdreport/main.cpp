@@ -1,5 +1,6 @@
 // Computes a project and writes its complete report in the format of the
 // output file's extension, without a display and without asking anything.
+#include "KonstrukceProjektu.h"
 #include "DocumentExport.h"
 #include "Errors.h"
 #include "PlainProtocol.h"
@@ -108,6 +109,12 @@ int run(const QStringList &args)
     }
 
     tReportSource source(projekt, QFileInfo(project).absoluteFilePath());
+    tKonstrukceProjektu konstrukce(&projekt);
+    QStringList konstrukceErrors;
+    konstrukce.Read(*source.Data, &konstrukceErrors);
+    for (const QString &e : konstrukceErrors)
+        print(stderr, e);
+    source.Konstrukce = &konstrukce;
     source.VersionText = QCoreApplication::applicationVersion();
     source.TemplateDir = templ.isEmpty() ? QStringLiteral(":/templates") : QFileInfo(templ).absolutePath();
     source.ShowMessage = [](const QString &caption, const QString &text) {

@@ -3,6 +3,7 @@
 #include "DialogPrompt.h"
 #include "Errors.h"
 #include "Functions.h"
+#include "KonstrukceOkna.h"
 #include "PanelHost.h"
 #include "RoomRules.h"
 #include "RunVypocet.h"
@@ -78,6 +79,18 @@ tUsek *tProjektOkna::NovyUsek(int norma, const QString &name)
     return m_okno->AktVypocet(norma)->NewUsek(name);
 }
 
+void tProjektOkna::CopyMaterial(const QString &fromID, tUsek *toUsek, const QString &omezeni)
+{
+    if (toUsek)
+        m_okno->Konstrukce().Konstrukce().CopyMaterial(fromID, toUsek->GUID(), omezeni);
+}
+
+void tProjektOkna::CopyUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni)
+{
+    if (toUsek)
+        m_okno->Konstrukce().Konstrukce().CopyUzavery(fromID, toUsek->GUID(), omezeni);
+}
+
 tMistnost *tProjektOkna::NovaMistnost(int norma, const QString &name)
 {
     norma = m_okno->NormaPolozky(QStringLiteral("\\Místnost"), name, norma);
@@ -90,6 +103,7 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
 {
     m_projekt = std::make_unique<tProjektOkna>(m_host.data, this);
     build();
+    m_konstrukce = std::make_unique<TKonstrukceOkna>(*this, m_host.pcStavba);
     m_lbUseky = std::make_unique<TListBoxAdapter>(lbUseky, 2, QStringLiteral("Úsek %d"));
     m_lbMistnosti = std::make_unique<TListBoxAdapter>(lbMistnosti, 1, QStringLiteral("Místnost %d"));
     m_lbUseky->OnClick = [this] { lbUsekyClick(); };
@@ -110,6 +124,7 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
 TProjektVypocty::~TProjektVypocty()
 {
     m_run.reset();
+    m_konstrukce.reset();
     // The items go before the windows whose panels they show.
     m_projekt.reset();
     for (auto &[rodina, v] : m_vypocty)
@@ -335,6 +350,7 @@ T_Vypocet *TProjektVypocty::AktVypocet(int norma)
         }
         EditOn();
         QApplication::restoreOverrideCursor();
+        m_konstrukce->PripojOkno(v);
     }
     v->SetNorma(norma);
     return v;
@@ -344,6 +360,7 @@ void TProjektVypocty::ReadData()
 {
     EditOffScope off(this);
     m_projekt->ReadData();
+    m_konstrukce->ReadData();
     m_prevUsek = kZadnyUsek;
     if (m_lbUseky->Count() > 0 && m_lbUseky->ItemIndex() < 0)
         m_lbUseky->SetItemIndex(0);
@@ -359,6 +376,7 @@ void TProjektVypocty::WriteData()
     Mistnosti()->WritePol();
     Mistnosti()->Write();
     Useky()->Write();
+    m_konstrukce->WriteData();
     for (auto &[rodina, v] : m_vypocty)
         if (v) {
             SavePC(v);
@@ -448,6 +466,8 @@ void TProjektVypocty::NewUsek(int norma)
         UpdateUseky();
         m_prevUsek = kZadnyUsek;
         lbUsekyClick();
+        if (pocet != Useky()->Count())
+            m_konstrukce->NovyUsek();
     }
     wZmena(true);
 }
@@ -459,8 +479,10 @@ void TProjektVypocty::DeleteUsek()
     bool erased = false;
     {
         EditOffScope off(this);
+        const QString guid = Useky()->AktUsek() ? Useky()->AktUsek()->GUID() : QString();
         erased = Useky()->ErasePol();
         if (erased) {
+            m_konstrukce->UsekSmazan(guid);
             m_prevUsek = kZadnyUsek;
             Useky()->Old = -1;
             lbUsekyClick();
@@ -484,6 +506,7 @@ void TProjektVypocty::lbUsekyClick()
                     SavePC(pv);
         m_prevUsek = i;
         Useky()->ChangePol();
+        m_konstrukce->UsekVybran();
         if (tUsek *u = Useky()->AktUsek()) {
             UpdateNadpisUseku();
             if (u->Norma != 0)

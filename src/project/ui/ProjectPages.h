@@ -16,7 +16,9 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QSplitter;
+class QTabWidget;
 class QToolButton;
+class TKonstrukceOkna;
 class TPanelHost;
 class TProjektVypocty;
 class tRunVypocet;
@@ -30,6 +32,8 @@ public:
     tProjektOkna(tDataFile *data, TProjektVypocty *okno);
     tUsek *NovyUsek(int norma, const QString &name) override;
     tMistnost *NovaMistnost(int norma, const QString &name) override;
+    void CopyMaterial(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
+    void CopyUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
 
 private:
     TProjektVypocty *m_okno;
@@ -50,6 +54,8 @@ struct ProjektOknoHost
     std::function<void(bool ok, const QString &text)> vysledek;
     // The hidden-standards mask of the main window.
     unsigned skryteNormy = 0x600000;
+    // Where the page "Konstrukce" of the whole project goes (may be null).
+    QTabWidget *pcStavba = nullptr;
 };
 
 // The fire compartments and rooms of a project in the project window: the
@@ -95,6 +101,7 @@ public:
     T_Vypocet *Vypocet() { return AktVypocet(m_aktNorma); }
 
     tProjektOkna &Projekt() { return *m_projekt; }
+    TKonstrukceOkna &Konstrukce() { return *m_konstrukce; }
     TListBoxAdapter &lbUsekyBox() { return *m_lbUseky; }
     TListBoxAdapter &lbMistnostiBox() { return *m_lbMistnosti; }
     QListWidget *lbUseky = nullptr;
@@ -151,5 +158,6 @@ private:
     int m_editOff = 0;
     int m_prevUsek = -1;
     std::unique_ptr<tRunVypocet> m_run;
+    std::unique_ptr<TKonstrukceOkna> m_konstrukce;
     quint64 m_runCounter = 0;
 };
