@@ -214,11 +214,14 @@ TEST_F(KonstrukceOkno, NewCompartmentIsOfferedTheConstructionsUsedElsewhere)
     tKonstrukceProjektu::SetVyberProc([&](const QString &c, const tProjectConstructions &source,
                                           QStringList &idsUzavery, QStringList &idsMaterial) {
         caption = c;
-        for (const QVariantMap &row : *source.Material()) {
+        // Held in locals: a range over *source.Material() would walk a
+        // destroyed temporary.
+        const auto material = source.Material(), uzavery = source.Uzavery();
+        for (const QVariantMap &row : *material) {
             offered << row.value("FullNazev").toString();
             idsMaterial << row.value("uqID").toString();
         }
-        for (const QVariantMap &row : *source.Uzavery())
+        for (const QVariantMap &row : *uzavery)
             idsUzavery << row.value("uqID").toString();
         return true;
     });
