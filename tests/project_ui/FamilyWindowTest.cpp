@@ -206,6 +206,7 @@ TEST_F(Rodina, Code0804ShowsGaragesOrWarehouses)
         EXPECT_EQ(shown("lb45"), c.sklad) << c.code;
         EXPECT_EQ(shown("P1M"), c.p1p2) << c.code;
         EXPECT_EQ(shown("P2M"), c.p1p2) << c.code;
+        EXPECT_EQ(!root->findChild<QLabel *>(QStringLiteral("lbP1M"))->isHidden(), c.p1p2) << c.code;
         EXPECT_EQ(ctl<TEditN>("K7")->isReadOnly(), c.sklad) << c.code;
         EXPECT_EQ(ctl("K7")->isEnabled(), !c.sklad) << c.code;
     }
@@ -281,6 +282,8 @@ TEST_F(Rodina, FamilyHouseIsEnteredByAreaAndFireLoadOnly)
     for (const char *n : {"gbKoefC", "Podzemi", "gbCelyUsek", "gb0873", "pnMistnostiU", "PocitatTu"})
         EXPECT_FALSE(shown(n)) << n;
     EXPECT_TRUE(shown("gbRD"));
+    // The labels go with their inputs.
+    EXPECT_TRUE(root->findChild<QLabel *>(QStringLiteral("lbHpu"))->isHidden());
     EXPECT_GT(zmeny, 0);
     // Another building type: no simplified calculation, the routes are back.
     data.WriteInteger(budova, QStringLiteral("TypObjektuStavby"), 0);

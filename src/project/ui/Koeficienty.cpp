@@ -276,6 +276,8 @@ T_KoeficientKp1::T_KoeficientKp1(QWidget *parent)
     ProcentoVodyProKp1->setObjectName(QStringLiteral("ProcentoVodyProKp1"));
     ProcentoVodyProKp1->SetEditType(etFloat);
     ProcentoVodyProKp1->SetEditPrecision(2);
+    // Two decimals whatever window set the program's number letter.
+    ProcentoVodyProKp1->SetNumFormat(QStringLiteral("%0.2f"));
     ProcentoVodyProKp1->SetIncrement(0.1);
     ProcentoVodyProKp1->SetCheckType(ctMinEqMaxEq);
     ProcentoVodyProKp1->SetCheckMinimum(0);

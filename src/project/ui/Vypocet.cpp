@@ -131,6 +131,9 @@ void T_Vypocet::create()
     AllOff = OsobyOn + PuvodOn - h;
 
     auto *lb = Ctl<TJustListBox>(QStringLiteral("MistnostiU"));
+    // "&Místnosti:" underlines its key and leads to the list.
+    if (auto *l = Ctl<QLabel>(QStringLiteral("lbMistnostiU")))
+        l->setBuddy(lb);
     m_mistnostiU = std::make_unique<TListBoxAdapter>(lb, 1, QStringLiteral("Místnost %d"));
     if (lb) {
         auto *mn = new QMenu(lb);

@@ -48,6 +48,17 @@ int celeCislo(tPol *pol, const QString &key, int def)
     return pol ? pol->Data->ReadInteger(pol->Section(), key, def) : def;
 }
 
+
+// The label the table put before an input, wherever its panel is lent.
+QLabel *popisek(T_Vypocet *v, const QString &name)
+{
+    for (QObject *o : {v->pnZadani(), v->sxMistnost()})
+        if (auto *w = qobject_cast<QWidget *>(o))
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lb") + name))
+                return l;
+    return v->findChild<QLabel *>(QStringLiteral("lb") + name);
+}
+
 } // namespace
 
 T_Vypocet02::T_Vypocet02(IProjektOkno *okno, QWidget *parent)
@@ -151,9 +162,8 @@ void T_Vypocet02::stranka0()
                           "SnizitTeO40", "pnMistnostiU"}) {
         if (QWidget *w = Ctl(QLatin1String(n)))
             w->setVisible(cesty);
-        if (QWidget *l = findChild<QWidget *>(QStringLiteral("lb") + QLatin1String(n)); l && l->parent() != this)
-            if (qobject_cast<QLabel *>(l))
-                l->setVisible(cesty);
+        if (QLabel *l = popisek(this, QLatin1String(n)))
+            l->setVisible(cesty);
     }
     if (QWidget *rd = Ctl(QStringLiteral("gbRD")))
         rd->setVisible(!cesty);
@@ -162,9 +172,10 @@ void T_Vypocet02::stranka0()
     tUsek *u = Usek();
     if (cz) {
         const bool enable = !(cz->isChecked() && celeCislo(u, QStringLiteral("Cx"), -1) <= 0);
-        for (const char *n : {"Criziko", "lbCriziko"})
-            if (QWidget *w = Ctl(QLatin1String(n)) ? Ctl(QLatin1String(n)) : findChild<QWidget *>(QLatin1String(n)))
-                w->setEnabled(enable);
+        if (QWidget *w = Ctl(QStringLiteral("Criziko")))
+            w->setEnabled(enable);
+        if (QLabel *l = popisek(this, QStringLiteral("Criziko")))
+            l->setEnabled(enable);
         if (auto *cu = Ctl<TEditN>(QStringLiteral("Cu")))
             cu->SetReadOnly(cz->isChecked());
     }
@@ -228,7 +239,7 @@ void T_Vypocet02::CzTabClick()
     const bool enable = !(cz->isChecked() && celeCislo(u, QStringLiteral("Cx"), -1) <= 0);
     if (QWidget *w = Ctl(QStringLiteral("Criziko")))
         w->setEnabled(enable);
-    if (QWidget *l = findChild<QLabel *>(QStringLiteral("lbCriziko")))
+    if (QLabel *l = popisek(this, QStringLiteral("Criziko")))
         l->setEnabled(enable);
     cu->SetReadOnly(cz->isChecked());
     if (cz->isChecked()) {

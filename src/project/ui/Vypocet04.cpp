@@ -59,6 +59,17 @@ double ulozene(tPol *pol, const QString &key, double def)
     return pol ? pol->Data->ReadFloat(pol->Section(), key, def) : def;
 }
 
+
+// The label the table put before an input, wherever its panel is lent.
+QLabel *popisek(T_Vypocet *v, const QString &name)
+{
+    for (QObject *o : {v->pnZadani(), v->sxMistnost()})
+        if (auto *w = qobject_cast<QWidget *>(o))
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lb") + name))
+                return l;
+    return v->findChild<QLabel *>(QStringLiteral("lb") + name);
+}
+
 } // namespace
 
 T_Vypocet04::T_Vypocet04(IProjektOkno *okno, QWidget *parent)
@@ -76,6 +87,7 @@ T_Vypocet04::T_Vypocet04(IProjektOkno *okno, QWidget *parent)
     // The room list's own item for a local concentrated fire load.
     if (auto *mn = findChild<QMenu *>(QStringLiteral("mnMistnosti"))) {
         QAction *msz = mn->addAction(QStringLiteral("Místní soustředěné zatížení"));
+        m_msz = msz;
         msz->setObjectName(QStringLiteral("mnMSZ"));
         msz->setCheckable(true);
         connect(msz, &QAction::triggered, this, [this] { mnMSZClick(); });
@@ -104,7 +116,7 @@ void T_Vypocet04::SetNorma(int iNorma)
     auto show = [this](const char *name, bool on) {
         if (QWidget *w = Ctl(QLatin1String(name)))
             w->setVisible(on);
-        if (auto *l = findChild<QLabel *>(QStringLiteral("lb") + QLatin1String(name)))
+        if (QLabel *l = popisek(this, QLatin1String(name)))
             l->setVisible(on);
     };
     const bool garaze = iNorma == 4 || iNorma == 344;
@@ -454,7 +466,7 @@ void T_Vypocet04::PevneClick()
 
 void T_Vypocet04::mnMSZClick()
 {
-    auto *msz = findChild<QAction *>(QStringLiteral("mnMSZ"));
+    QAction *msz = m_msz;
     tMistnost *m = AktMistnost();
     if (!m || !msz)
         return;

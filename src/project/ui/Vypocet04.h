@@ -2,6 +2,9 @@
 
 #include "Vypocet.h"
 
+#include <QAction>
+#include <QPointer>
+
 class tUsek04;
 class tMistnost04;
 
@@ -44,4 +47,8 @@ public:
     void zHsuClick();
     void latky();
     void mnMSZClick();
+
+private:
+    // "Místní soustředěné zatížení" of the rooms' menu.
+    QPointer<QAction> m_msz;
 };
