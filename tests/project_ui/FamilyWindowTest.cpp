@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +186,26 @@ TEST_F(Rodina, Code0802ShowsTheGroupPanelOfItsStandard)
     ctl<QRadioButton>("Jesle")->click();
     EXPECT_FALSE(shown("UrceniLZ2"));
     EXPECT_FALSE(shown("VyssiPodlaziLZ1"));
+    // The residential groups: each shows its own options.
+    v()->SetNorma(33);
+    v()->UpdatePage(T_Vypocet::kRiziko);
+    struct Skupina
+    {
+        const char *button;
+        bool sklad, bunky, pu;
+    };
+    for (const Skupina &c : {Skupina{"OB3", false, true, false}, Skupina{"OB2", true, false, false},
+                             Skupina{"OB4", false, false, true}, Skupina{"OB1", false, false, false}}) {
+        ctl<QRadioButton>(c.button)->click();
+        EXPECT_EQ(shown("UsekProSklad"), c.sklad) << c.button;
+        EXPECT_EQ(shown("OBdo20"), c.bunky) << c.button;
+        EXPECT_EQ(shown("pnOBdo20"), c.bunky) << c.button;
+        EXPECT_EQ(shown("PUobBunky"), c.pu) << c.button;
+    }
+    // "sklad" / "obytná buňka" only with cells of up to 20 persons.
+    EXPECT_FALSE(ctl("pnOBdo20")->isEnabled());
+    ctl<QCheckBox>("OBdo20")->click();
+    EXPECT_TRUE(ctl("pnOBdo20")->isEnabled());
 }
 
 TEST_F(Rodina, Code0804ShowsGaragesOrWarehouses)
@@ -339,6 +360,10 @@ TEST_F(Rodina, CoefficientC02FromTheTableAndBackToTyping)
     EXPECT_TRUE(tu->isChecked());
     EXPECT_FALSE(tu->isEnabled());
     EXPECT_EQ(ControlTag(tu), -1);
+    // The description is kept with c and with "z tabulky".
+    p->Useky()->AktUsek()->Write();
+    EXPECT_TRUE(data.ReadString(kUsek, QStringLiteral("Hint Cu")).startsWith(QStringLiteral("C3 - sprinklerové rychlé SHZ")));
+    EXPECT_TRUE(data.ReadString(kUsek, QStringLiteral("Hint CzTab")).startsWith(QStringLiteral("C3 - sprinklerové rychlé SHZ")));
     const int predtim = zmeny;
     cz->click();
     EXPECT_GT(zmeny, predtim);
@@ -646,4 +671,44 @@ TEST_F(Rodina, TableOfResistancePrintsTheDegreesInUse)
     }
     PrintOptions().SetFullSPB(false);
     _Ini = nullptr;
+}
+
+TEST_F(Rodina, Kp1FromTheWaterContentOfTheRoom)
+{
+    open(QStringLiteral("vdcalc/04/garaz.vdn"));
+    auto *w = qobject_cast<T_Vypocet04 *>(v());
+    ASSERT_NE(w, nullptr);
+    withModal<T_KoeficientKp1>([](T_KoeficientKp1 *d) {
+        d->SetProcento(80);
+        d->btOK->click();
+    });
+    w->KP1MBtnClick();
+    // Above 75 % of water nothing burns.
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("KP1M")->GetFloat(), 0);
+    EXPECT_FALSE(ctl<QCheckBox>("Kp1Default")->isChecked());
+    EXPECT_TRUE(ctl<TEditN>("KP1M")->Hint().startsWith(QStringLiteral("80"))) << qPrintable(ctl<TEditN>("KP1M")->Hint());
+    // The choice is the room's.
+    EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom, QStringLiteral("ProcentoVodyProKp1"), -1), 80);
+}
+
+TEST_F(Rodina, LocalConcentratedLoadOfARoom)
+{
+    open(QStringLiteral("vdcalc/04/garaz.vdn"));
+    auto *w = qobject_cast<T_Vypocet04 *>(v());
+    auto *menu = root->findChild<QMenu *>(QStringLiteral("mnMistnosti"));
+    ASSERT_NE(menu, nullptr);
+    QAction *msz = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("mnMSZ"))
+            msz = a;
+    ASSERT_NE(msz, nullptr);
+    w->MistnostiUBox().SetItemIndex(0);
+    msz->setChecked(true);
+    const int predtim = zmeny;
+    w->mnMSZClick();
+    EXPECT_TRUE(data.ReadBool(kRoom, QStringLiteral("MSZ"), false));
+    EXPECT_GT(zmeny, predtim);
+    msz->setChecked(false);
+    w->mnMSZClick();
+    EXPECT_FALSE(data.ReadBool(kRoom, QStringLiteral("MSZ"), true));
 }
