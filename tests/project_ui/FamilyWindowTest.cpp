@@ -670,6 +670,24 @@ TEST_F(Rodina, TableOfResistancePrintsTheDegreesInUse)
         EXPECT_EQ(m.last(), QString());
     }
     PrintOptions().SetFullSPB(false);
+    // Each family prints its standard's own table.
+    {
+        RichDocument doc;
+        tTisk prn(&doc);
+        p->AktVypocet(2)->PrintTabSPB(&prn, {1, 3});
+        ASSERT_FALSE(prn.Markup().isEmpty());
+        EXPECT_EQ(prn.Markup().first(), QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+    }
+    RichDocument doc;
+    tTisk prn(&doc);
+    p->AktVypocet(4)->PrintTabSPB(&prn, {1, 3});
+    const QStringList m = prn.Markup();
+    ASSERT_GT(m.size(), 6);
+    EXPECT_EQ(m.first(), QStringLiteral("^7Tabulka 10 z ČSN 73 0804^3"));
+    // The head of nine tabs keeps its last column (the coefficient) beside
+    // the degrees I and III; the degrees in use print bold.
+    EXPECT_EQ(m.at(2), QStringLiteral("^3^BPol.\tStavební konstrukce\tI.\tIII.\tSouč.k^-9^#"));
+    EXPECT_EQ(m.at(5), QStringLiteral("^3\ta) v podzemních podlažích\t^B30/DP1^B\t^B60/DP1^B\t^B1,3^B"));
     _Ini = nullptr;
 }
 
