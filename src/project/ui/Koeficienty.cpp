@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -72,6 +73,13 @@ T_KoeficientDlg::T_KoeficientDlg(const QString &caption, QWidget *parent) : T_He
     l->addWidget(pn);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void T_KoeficientDlg::showEvent(QShowEvent *e)
+{
+    T_HelpDialog::showEvent(e);
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 TRadioGroup *T_KoeficientDlg::skupina(const QString &name, const QString &caption, const QStringList &items, int def)

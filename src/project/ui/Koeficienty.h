@@ -28,6 +28,8 @@ public:
     QPushButton *btStorno = nullptr;
 
 protected:
+    // Centred on the screen.
+    void showEvent(QShowEvent *e) override;
     QVBoxLayout *obsah() const { return m_obsah; }
     TRadioGroup *skupina(const QString &name, const QString &caption, const QStringList &items, int def);
     QCheckBox *zaskrtnuti(const QString &name, const QString &caption);
