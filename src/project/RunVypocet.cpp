@@ -100,6 +100,23 @@ void tRunVypocet::PredejC(double c)
         emit CSpocitano(m_result.run, c);
 }
 
+void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v)
+{
+    for (const auto &[section, lines] : v.sekce) {
+        if (!data.SectionExists(section))
+            continue;
+        QStringList &target = data.FindSection(section);
+        target.removeIf([](const QString &line) {
+            const qsizetype eq = line.indexOf(u'=');
+            QStringView name = QStringView(line).left(eq < 0 ? 0 : eq);
+            if (name.endsWith(QLatin1String(".type"), Qt::CaseInsensitive))
+                name.chop(5);
+            return isResultName(name);
+        });
+        target.append(lines);
+    }
+}
+
 void tRunVypocet::execute()
 {
     const CalcRunScope scope(m_run);

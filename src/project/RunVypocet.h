@@ -30,6 +30,10 @@ struct tVysledekVypoctu
 };
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
+// The result lines of a run replace those of its sections in Data; the
+// inputs changed meanwhile stay, and a section deleted meanwhile is skipped.
+void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
+
 // The calculation of the selected compartment on a worker thread
 // (`tRunVypocet`). It computes on its own copy of the project file and its
 // own snapshot of the settings, both taken on the GUI thread when it is

@@ -1,5 +1,7 @@
 #include "items/Pol.h"
 
+#include <algorithm>
+
 #include "CalcRun.h"
 #include "CommaText.h"
 #include "Common.h"
@@ -231,7 +233,11 @@ QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
     case pcComboBox:
         return choice(true);
     case pcCustom: {
-        const QString text = LowerCaption(CaptionToText(cPrint ? cPrint(pol) : QString()));
+        const QString raw = cPrint ? cPrint(pol) : QString();
+        // A value that starts with a dash ("-/-" of a room without openings,
+        // a negative number) is no caption: its dash stays.
+        const QString trimmed = TrimBlanks(raw).toString();
+        const QString text = trimmed.startsWith(u'-') ? trimmed : LowerCaption(CaptionToText(raw));
         return formatTextValue(text, aFormat);
     }
     case pcName:
@@ -241,6 +247,24 @@ QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
     default:
         return QString();
     }
+}
+
+int tPrintObjects::IndexOf(const QString &name) const
+{
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void tPrintObjects::Move(int from, int to)
+{
+    if (from < 0 || from >= Count())
+        return;
+    to = std::clamp(to, 0, Count() - 1);
+    auto obj = std::move(m_items[size_t(from)]);
+    m_items.erase(m_items.begin() + from);
+    m_items.insert(m_items.begin() + to, std::move(obj));
 }
 
 tPrintObj *AddPrintCtrl(tPrintObjects &PO, const QString &Name, const QString &LongPopis,

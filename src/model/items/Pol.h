@@ -108,6 +108,11 @@ public:
     tPrintObj *Items(int i) const { return m_items[size_t(i)].get(); }
     QString Names(int i) const { return m_items[size_t(i)]->Name; }
     void Add(std::unique_ptr<tPrintObj> obj) { m_items.push_back(std::move(obj)); }
+    void Clear() { m_items.clear(); }
+    // The first descriptor of that name in any letter case, or -1.
+    int IndexOf(const QString &name) const;
+    // The descriptor at From moves to To (clamped to the list).
+    void Move(int from, int to);
 
 private:
     std::vector<std::unique_ptr<tPrintObj>> m_items;

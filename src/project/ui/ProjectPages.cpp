@@ -1,5 +1,7 @@
 #include "ProjectPages.h"
 
+#include "Vypocet02.h"
+
 #include "DialogPrompt.h"
 #include "Errors.h"
 #include "Functions.h"
@@ -425,7 +427,17 @@ void TProjektVypocty::RunVypocet()
     m_run = std::make_unique<tRunVypocet>(Data(), u->GUID(), ++m_runCounter, &tRunVypocet::VypocetModelem);
     connect(m_run.get(), &tRunVypocet::Hotovo, this, [this](const tVysledekVypoctu &v) { hotovo(v); },
             Qt::QueuedConnection);
+    connect(m_run.get(), &tRunVypocet::CSpocitano, this, [this](quint64 run, double c) { ukazC(run, c); },
+            Qt::QueuedConnection);
     m_run->Start();
+}
+
+void TProjektVypocty::ukazC(quint64 run, double c)
+{
+    if (!m_run || run != m_runCounter)
+        return;
+    if (auto *v = qobject_cast<T_Vypocet02 *>(Vypocet()))
+        v->SetC(c);
 }
 
 void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
@@ -438,6 +450,12 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
     if (tUsek *u = Useky()->UsekByGUID(v.usekGUID)) {
         u->SetErrorStr(v.ok ? QString() : v.result);
         lbUseky->viewport()->update();
+    }
+    // The run's own results, its validity among them, replace the old ones.
+    PrevezmiVysledky(Data(), v);
+    if (T_Vypocet *w = Vypocet()) {
+        EditOffScope off(this);
+        w->UpdatePage(-1);
     }
     if (m_host.vysledek)
         m_host.vysledek(v.ok, v.result);
@@ -516,6 +534,7 @@ void TProjektVypocty::lbUsekyClick()
             if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner)) {
                 v->SetNorma(u->Norma);
                 v->NaplnMistnostiU();
+                v->UpdatePage(-1);
             }
         } else {
             pnNUseku->clear();

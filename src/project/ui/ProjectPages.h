@@ -148,6 +148,8 @@ private:
     void build();
     void timerVypoctu();
     void hotovo(const tVysledekVypoctu &v);
+    // Coefficient c computed by the run, shown in the 0802 window.
+    void ukazC(quint64 run, double c);
 
     ProjektOknoHost m_host;
     std::unique_ptr<tProjektOkna> m_projekt;

@@ -1,5 +1,8 @@
 #include "Vypocet.h"
 
+#include "Vypocet02.h"
+#include "Vypocet04.h"
+
 #include "ControlBinding.h"
 #include "EditNew.h"
 #include "Errors.h"
@@ -128,6 +131,9 @@ void T_Vypocet::create()
     AllOff = OsobyOn + PuvodOn - h;
 
     auto *lb = Ctl<TJustListBox>(QStringLiteral("MistnostiU"));
+    // "&Místnosti:" underlines its key and leads to the list.
+    if (auto *l = Ctl<QLabel>(QStringLiteral("lbMistnostiU")))
+        l->setBuddy(lb);
     m_mistnostiU = std::make_unique<TListBoxAdapter>(lb, 1, QStringLiteral("Místnost %d"));
     if (lb) {
         auto *mn = new QMenu(lb);
@@ -177,6 +183,7 @@ void T_Vypocet::create()
             throw EAbort(QString());
         };
     }
+    VytvorTisky();
     m_okno->LoadPC(this);
     LoadWriteDesktop(true);
 }
@@ -670,7 +677,6 @@ void T_Vypocet::pridejMistnost(tMistnost *m)
 
 void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r)
 {
-    Q_UNUSED(rodina);
     auto on = [&r, w](const char *name, std::function<void(T_Vypocet *, QWidget *)> f) {
         r.add(QLatin1String(name), [w, f](QWidget *sender) {
             if (!w)
@@ -815,6 +821,10 @@ void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r)
             lb->setVisible(s && s->isChecked());
         v->SetZmena();
     });
+    if (rodina == 4)
+        RegisterVypocet04Handlers(w, r);
+    else
+        RegisterVypocet02Handlers(w, r);
 }
 
 QStringList CheckVypocetTables()
@@ -832,18 +842,6 @@ QStringList CheckVypocetTables()
         }
     }
     return errors;
-}
-
-T_Vypocet02::T_Vypocet02(IProjektOkno *okno, QWidget *parent)
-    : T_Vypocet(okno, 2, QStringLiteral("T_Vypocet02"), parent)
-{
-    create();
-}
-
-T_Vypocet04::T_Vypocet04(IProjektOkno *okno, QWidget *parent)
-    : T_Vypocet(okno, 4, QStringLiteral("T_Vypocet04"), parent)
-{
-    create();
 }
 
 T_Vypocet *CreateVypocet(int rodina, IProjektOkno *okno, QWidget *parent)

@@ -8,7 +8,10 @@
 #include "items/Projekt.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
+
+#include <functional>
 
 class QDialog;
 class QLabel;
@@ -19,6 +22,7 @@ class TEditN;
 class T_Vypocet;
 class tMistnost;
 class tUsek;
+class tTisk;
 
 // What a calculation window asks of the project window that owns it.
 class IProjektOkno
@@ -120,6 +124,38 @@ public:
     // Layout heights of the group-change panel.
     int OsobyOn = 0, PuvodOn = 0, AllOff = 0;
 
+    // Print descriptors (VypocetTisk.cpp). The standards the window's
+    // descriptors print for, set by the family.
+    tNormy MojeNormy = 0;
+    // The lists, emptied and built again; a family extends and reorders them.
+    virtual void CreatePrintUsek(tPrintObjects &po);
+    virtual void CreatePrintMistnost(tPrintObjects &po);
+    void CreatePrintVarCesty(tPrintObjects &po);
+    void CreatePrintVarOdstupu(tPrintObjects &po);
+    void CreatePrintVarVetrani(tPrintObjects &po);
+    // Every list, in the order the items are made.
+    void VytvorTisky();
+    tPrintObjects &PrintUsekList() { return m_printUsek; }
+    tPrintObjects &PrintMistnostList() { return m_printMistnost; }
+    // The descriptor of the input Name described by its labels (the table's
+    // labels joined by a blank, else its caption); a control with a
+    // negative tag or missing adds nothing.
+    tPrintObj *AddPO(tPrintObjects &po, const QString &name, int align, tNormy normy, const QString &shortPopis,
+                     int tab = kPrintTab);
+    // The descriptor Name moves to NewPos, to the end when NewPos is negative;
+    // an unknown name changes nothing.
+    static void MovePO(tPrintObjects &po, const QString &name, int newPos);
+    static constexpr int kPrintTab = 6;
+    // The project's print options ("Tisky", bit 0x40 from the program's
+    // setting of full fire-safety-degree output).
+    int PrintOption();
+    // The standard's table of required fire resistance with the degrees in
+    // use (1..7).
+    virtual void PrintTabSPB(tTisk *prn, const QSet<int> &stupne) { Q_UNUSED(prn); Q_UNUSED(stupne); }
+    void PrintTabXY(tTisk *prn, const QSet<int> &stupne, const QStringList &tabXY, int idTab);
+    // The hint of the application while a table is printed.
+    std::function<void(const QString &)> onHint;
+
     // IVypocet
     tDataFile *Data() override { return &m_okno->Data(); }
     IProjectContext *Project() override { return m_okno->Project(); }
@@ -187,25 +223,16 @@ private:
     tPrintObjects m_printUsek, m_printMistnost, m_printVarCesty, m_printVarOdstupu, m_printVarVetrani;
 };
 
-class T_Vypocet02 : public T_Vypocet
-{
-    Q_OBJECT
-public:
-    explicit T_Vypocet02(IProjektOkno *okno, QWidget *parent = nullptr);
-};
-
-class T_Vypocet04 : public T_Vypocet
-{
-    Q_OBJECT
-public:
-    explicit T_Vypocet04(IProjektOkno *okno, QWidget *parent = nullptr);
-};
+// The family windows T_Vypocet02 and T_Vypocet04 are in Vypocet02.h and Vypocet04.h.
 
 // The window of a family (2 or 4) made for Okno.
 T_Vypocet *CreateVypocet(int rodina, IProjektOkno *okno, QWidget *parent = nullptr);
 // The behaviour of the family's window (2 or 4) by handler name; W may be
 // null when the handlers are only listed.
 void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r);
+// The family's own handlers (Vypocet02.cpp, Vypocet04.cpp); W may be null.
+void RegisterVypocet02Handlers(T_Vypocet *w, HandlerRegistry &r);
+void RegisterVypocet04Handlers(T_Vypocet *w, HandlerRegistry &r);
 // The tables of both families checked against their handlers: the errors,
 // empty when every window can be built (run at start-up and in the tests).
 QStringList CheckVypocetTables();

@@ -1,0 +1,673 @@
+// The calculation window of the ČSN 73 0804 family.
+#include "Vypocet04.h"
+
+#include "CommaText.h"
+#include "Common.h"
+#include "ControlBinding.h"
+#include "EditNew.h"
+#include "Errors.h"
+#include "Format.h"
+#include "Koeficienty.h"
+#include "RadioGroup.h"
+#include "csn0804/Objekty04.h"
+#include "items/VyberZTabulky.h"
+#include "tables/Tabulky04.h"
+#include "ui/Obsah45.h"
+#include "ui/VyberZTabulkyDlg.h"
+#include "usek/Usek.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+namespace {
+
+const QString kZadana = QStringLiteral("Zadaná hodnota");
+const QString kVychozi = QStringLiteral("Výchozí hodnota");
+
+void nastavHint(QWidget *w, const QString &hint)
+{
+    if (auto *e = qobject_cast<TEditN *>(w)) {
+        const QString old = e->Hint();
+        e->SetHint(old.contains(u'|') ? hint + u'|' + old.section(u'|', 1) : hint);
+    } else if (w) {
+        w->setToolTip(hint);
+    }
+}
+
+bool zaskrtnuto(QWidget *w)
+{
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    return b && b->isChecked();
+}
+
+double cislo(QWidget *w)
+{
+    auto *e = qobject_cast<TEditN *>(w);
+    if (!e || e->text().trimmed().isEmpty())
+        return 0;
+    const double v = e->GetFloat();
+    return std::isfinite(v) ? v : 0;
+}
+
+double ulozene(tPol *pol, const QString &key, double def)
+{
+    return pol ? pol->Data->ReadFloat(pol->Section(), key, def) : def;
+}
+
+
+// The label the table put before an input, wherever its panel is lent.
+QLabel *popisek(T_Vypocet *v, const QString &name)
+{
+    for (QObject *o : {v->pnZadani(), v->sxMistnost()})
+        if (auto *w = qobject_cast<QWidget *>(o))
+            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lb") + name))
+                return l;
+    return v->findChild<QLabel *>(QStringLiteral("lb") + name);
+}
+
+} // namespace
+
+T_Vypocet04::T_Vypocet04(IProjektOkno *okno, QWidget *parent)
+    : T_Vypocet(okno, 4, QStringLiteral("T_Vypocet04"), parent)
+{
+    MojeNormy = Normy({4, 34, 45});
+    create();
+    setWindowTitle(QStringLiteral("Výpočet 04"));
+    if (QWidget *w = Ctl(QStringLiteral("VznikVybuchu")))
+        w->setEnabled(false);
+    if (QWidget *w = Ctl(QStringLiteral("Hsu")))
+        w->setEnabled(false);
+    GarazeClick();
+    TypGaraziClick();
+    // The room list's own item for a local concentrated fire load.
+    if (auto *mn = findChild<QMenu *>(QStringLiteral("mnMistnosti"))) {
+        QAction *msz = mn->addAction(QStringLiteral("Místní soustředěné zatížení"));
+        m_msz = msz;
+        msz->setObjectName(QStringLiteral("mnMSZ"));
+        msz->setCheckable(true);
+        connect(msz, &QAction::triggered, this, [this] { mnMSZClick(); });
+        connect(mn, &QMenu::aboutToShow, this, [this, msz] {
+            tMistnost *m = AktMistnost();
+            msz->setEnabled(m && m->JeKandidat());
+            const QSignalBlocker b(msz);
+            msz->setChecked(m && Data()->ReadBool(m->Section(), QStringLiteral("MSZ"), false));
+        });
+    }
+}
+
+tUsek04 *T_Vypocet04::Usek04()
+{
+    return qobject_cast<tUsek04 *>(Usek());
+}
+
+tMistnost04 *T_Vypocet04::Mistnost04()
+{
+    return qobject_cast<tMistnost04 *>(Mistnost());
+}
+
+void T_Vypocet04::SetNorma(int iNorma)
+{
+    T_Vypocet::SetNorma(iNorma);
+    auto show = [this](const char *name, bool on) {
+        if (QWidget *w = Ctl(QLatin1String(name)))
+            w->setVisible(on);
+        if (QLabel *l = popisek(this, QLatin1String(name)))
+            l->setVisible(on);
+    };
+    const bool garaze = iNorma == 4 || iNorma == 344;
+    const bool sklad = iNorma == 45;
+    if (garaze || sklad || iNorma == 42) {
+        show("Garaze", garaze);
+        show("pnGaraze", garaze);
+        show("pn45_1", sklad);
+        show("pn45_2", sklad);
+        show("P1M", !sklad);
+        show("P2M", !sklad);
+        show("K7_snizit_dle_6_3", sklad);
+        show("lb45", sklad);
+        if (auto *k7 = Ctl<TEditN>(QStringLiteral("K7"))) {
+            k7->SetReadOnly(sklad);
+            k7->setEnabled(!sklad);
+        }
+    }
+    CreatePrintUsek(PrintUsekList());
+}
+
+tUsek *T_Vypocet04::CreateUsek(const QString &iName)
+{
+    return T_Vypocet::CreateUsek(iName);
+}
+
+tMistnost *T_Vypocet04::CreateMistnost(const QString &iName)
+{
+    return T_Vypocet::CreateMistnost(iName);
+}
+
+void T_Vypocet04::UpdatePage(int page)
+{
+    if (auto *pv = Ctl<QComboBox>(QStringLiteral("SkupinaPV")); pv && pv->currentIndex() < 0)
+        pv->setCurrentIndex(0);
+    if (page < 0)
+        if (auto *pc = Ctl<QTabWidget>(QStringLiteral("pcUseky")))
+            page = pc->currentIndex();
+    if (page == kRiziko) {
+        if (auto *pc = Ctl<QTabWidget>(QStringLiteral("pcUseky")))
+            pc->setTabVisible(kCesty, !zaskrtnuto(Ctl(QStringLiteral("VolnySklad"))));
+        if (auto *pv = Ctl<QComboBox>(QStringLiteral("SkupinaPV")))
+            if (QWidget *vv = Ctl(QStringLiteral("VznikVybuchu")))
+                vv->setEnabled(pv->currentIndex() == 6);
+        if (QWidget *hsu = Ctl(QStringLiteral("Hsu")))
+            hsu->setEnabled(zaskrtnuto(Ctl(QStringLiteral("zHsu"))));
+        if (auto *c = Ctl<TEditN>(QStringLiteral("C")))
+            c->SetReadOnly(zaskrtnuto(Ctl(QStringLiteral("CzTab"))));
+        const bool taue = zaskrtnuto(Ctl(QStringLiteral("taue45")));
+        for (const char *n : {"Q45", "PlochaPU45"})
+            if (QWidget *w = Ctl(QLatin1String(n)))
+                w->setEnabled(taue);
+        GarazeClick();
+        TypGaraziClick();
+        latky();
+    }
+    T_Vypocet::UpdatePage(page);
+}
+
+void T_Vypocet04::PrintTabSPB(tTisk *prn, const QSet<int> &stupne)
+{
+    if (gTabulky04)
+        PrintTabXY(prn, stupne, gTabulky04->Tab9, 10);
+}
+
+// --- coefficients of the compartment --------------------------------------------------
+
+void T_Vypocet04::CBtnClick()
+{
+    tUsek04 *u = Usek04();
+    if (!u)
+        return;
+    T_KoeficientC04 d(this);
+    if (!RunForm(&d, u))
+        return;
+    auto *c = Ctl<TEditN>(QStringLiteral("C"));
+    if (c) {
+        const QSignalBlocker b(c);
+        c->SetFloat(u->VypoctiC());
+    }
+    if (auto *cz = Ctl<QCheckBox>(QStringLiteral("CzTab"))) {
+        const QSignalBlocker b(cz);
+        cz->setChecked(true);
+    }
+    if (c)
+        c->SetReadOnly(true);
+    nastavHint(c, d.GetHint());
+    nastavHint(Ctl(QStringLiteral("CzTab")), d.GetHint());
+    SetZmena();
+}
+
+void T_Vypocet04::K4BtnClick()
+{
+    tUsek *u = Usek();
+    if (!u)
+        return;
+    T_KoeficientK4 d(this);
+    if (!RunForm(&d, u))
+        return;
+    SetZmena();
+    if (auto *k = Ctl<TEditN>(QStringLiteral("K4"))) {
+        const QSignalBlocker b(k);
+        k->SetFloat(d.K4());
+        nastavHint(k, d.GetHint());
+    }
+    SetZmena();
+}
+
+void T_Vypocet04::K7BtnClick()
+{
+    tUsek *u = Usek();
+    if (!u)
+        return;
+    T_KoeficientK7 d(this);
+    if (!RunForm(&d, u))
+        return;
+    if (auto *k = Ctl<TEditN>(QStringLiteral("K7"))) {
+        const QSignalBlocker b(k);
+        k->SetFloat(d.K7());
+        nastavHint(k, d.GetHint());
+    }
+    SetZmena();
+}
+
+void T_Vypocet04::zHsuClick()
+{
+    auto *z = Ctl<QCheckBox>(QStringLiteral("zHsu"));
+    auto *hsu = Ctl<TEditN>(QStringLiteral("Hsu"));
+    if (hsu)
+        hsu->setEnabled(z && z->isChecked());
+    if (tUsek *u = Usek(); u && z && hsu) {
+        Okno()->EditOff();
+        Data()->WriteBool(u->Section(), QStringLiteral("zHsu"), z->isChecked());
+        if (z->isChecked() && cislo(hsu) == 0)
+            hsu->SetFloat(2.5);
+        Data()->WriteFloat(u->Section(), QStringLiteral("Hsu"), cislo(hsu));
+        NastavVyskuHs();
+        Okno()->EditOn();
+    }
+    SetZmena();
+}
+
+// --- garages ----------------------------------------------------------------------------
+
+void T_Vypocet04::GarazeClick()
+{
+    const bool on = zaskrtnuto(Ctl(QStringLiteral("Garaze")));
+    if (QWidget *pn = Ctl(QStringLiteral("pnGaraze")))
+        pn->setEnabled(on);
+    SetZmena();
+}
+
+void T_Vypocet04::TypGaraziClick()
+{
+    auto *typ = Ctl<TRadioGroup>(QStringLiteral("TypGarazi"));
+    const int t = typ ? typ->ItemIndex() : 0;
+    auto show = [this](const char *n, bool on) {
+        if (QWidget *w = Ctl(QLatin1String(n)))
+            w->setVisible(on);
+    };
+    show("VolneStojici", t >= 1);
+    show("Vestavena", t >= 1);
+    show("Oddeleni", t == 2);
+    show("Zakladac", t >= 1);
+    SetZmena();
+    ZakladacClick();
+}
+
+void T_Vypocet04::ZakladacClick()
+{
+    auto *typ = Ctl<TRadioGroup>(QStringLiteral("TypGarazi"));
+    const bool on = zaskrtnuto(Ctl(QStringLiteral("Zakladac"))) && typ && typ->ItemIndex() == 2;
+    if (QWidget *pn = Ctl(QStringLiteral("pnZakladac")))
+        pn->setVisible(on);
+    SetZmena();
+    TypZakladaceClick();
+}
+
+void T_Vypocet04::TypZakladaceClick()
+{
+    auto *g = Ctl<TRadioGroup>(QStringLiteral("TypZakladace"));
+    QWidget *pn = Ctl(QStringLiteral("pnZakladac"));
+    const bool on = g && pn && !pn->isHidden() && g->ItemIndex() == 1;
+    if (QWidget *r = Ctl(QStringLiteral("pnZaklRezim")))
+        r->setVisible(on);
+    SetZmena();
+}
+
+// --- warehouses ---------------------------------------------------------------------------
+
+void T_Vypocet04::Q45BtnClick()
+{
+    tUsek *u = Usek();
+    auto *q = Ctl<TEditN>(QStringLiteral("Q45"));
+    auto *plocha = Ctl<TEditN>(QStringLiteral("PlochaPU45"));
+    if (!u || !q || !plocha)
+        return;
+    double Q = cislo(q), S = 0, Os = 0;
+    if (!EditObsahy45(*Data(), Q, S, u->Section(), Os, this))
+        return;
+    q->SetFloat(Q);
+    // An area entered by hand is kept.
+    const double p = cislo(plocha);
+    if (p == 0 || p == Os)
+        plocha->SetFloat(S);
+    SetZmena();
+}
+
+// --- rooms ----------------------------------------------------------------------------------
+
+// The combustibles are described only while the fire load is not given by
+// the room's contents.
+void T_Vypocet04::latky()
+{
+    tMistnost *m = Mistnost();
+    const bool obsah = m && !Data()->ReadString(m->Section(), QStringLiteral("PnAn"), QString()).isEmpty();
+    if (QWidget *g = Ctl(QStringLiteral("gbLatky")))
+        g->setEnabled(!obsah);
+}
+
+void T_Vypocet04::P1MBtnClick()
+{
+    tMistnost *m = Mistnost();
+    if (!m || !gTabulky04)
+        return;
+    QStringList vybrano = ParseCommaText(UnmaskControlChars(Data()->ReadString(m->Section(), QStringLiteral("TabulkaP1P2"), QString())));
+    RResult r;
+    if (!VyberZTabulky(gTabulky04->TabP1P2.get(), r, vybrano, this))
+        return;
+    QStringList masked;
+    for (const QString &s : std::as_const(vybrano))
+        masked << MaskControlChars(s);
+    m->WriteStr(QStringLiteral("TabulkaP1P2"), CommaTextOf(masked));
+    const QString hint = QStringLiteral("Skupina výrob a provozů: ") + RowColumnText(0, vybrano.value(0));
+    if (auto *p1 = Ctl<TEditN>(QStringLiteral("P1M"))) {
+        p1->SetFloat(r.P1());
+        nastavHint(p1, hint);
+    }
+    if (auto *p2 = Ctl<TEditN>(QStringLiteral("P2M"))) {
+        p2->SetFloat(r.P2());
+        nastavHint(p2, hint);
+    }
+    SetZmena();
+}
+
+void T_Vypocet04::KP2MBtnClick()
+{
+    tMistnost *m = Mistnost();
+    if (!m || !gTabulky04)
+        return;
+    QStringList vybrano = ParseCommaText(UnmaskControlChars(Data()->ReadString(m->Section(), QStringLiteral("TabulkaKP2"), QString())));
+    RResult r;
+    if (!VyberZTabulky(gTabulky04->TabKP2.get(), r, vybrano, this))
+        return;
+    QStringList masked;
+    for (const QString &s : std::as_const(vybrano))
+        masked << MaskControlChars(s);
+    m->WriteStr(QStringLiteral("TabulkaKP2"), CommaTextOf(masked));
+    const double v = zaskrtnuto(Ctl(QStringLiteral("Kapalne"))) ? r.KP2K()
+        : zaskrtnuto(Ctl(QStringLiteral("Plynne")))            ? r.KP2P()
+                                                                : r.KP2T();
+    Data()->WriteFloat(m->Section(), QStringLiteral("KP2T"), r.KP2T());
+    Data()->WriteFloat(m->Section(), QStringLiteral("KP2K"), r.KP2K());
+    Data()->WriteFloat(m->Section(), QStringLiteral("KP2P"), r.KP2P());
+    if (auto *d = Ctl<QCheckBox>(QStringLiteral("Kp2Default"))) {
+        const QSignalBlocker b(d);
+        d->setChecked(false);
+    }
+    if (auto *k = Ctl<TEditN>(QStringLiteral("KP2M"))) {
+        const QSignalBlocker b(k);
+        k->SetFloat(v);
+        QString wrapped;
+        WrapAtBlanks(CaptionToText(RowColumnText(1, vybrano.join(u' '))), 80, wrapped);
+        nastavHint(k, wrapped);
+    }
+    SetZmena();
+}
+
+void T_Vypocet04::KP1MBtnClick()
+{
+    tMistnost *m = Mistnost();
+    if (!m)
+        return;
+    T_KoeficientKp1 d(this);
+    if (!RunForm(&d, m))
+        return;
+    if (auto *k = Ctl<TEditN>(QStringLiteral("KP1M"))) {
+        const QSignalBlocker b(k);
+        k->SetFloat(d.Kp1());
+        nastavHint(k, d.GetHint());
+    }
+    if (auto *def = Ctl<QCheckBox>(QStringLiteral("Kp1Default"))) {
+        const QSignalBlocker b(def);
+        def->setChecked(false);
+    }
+    SetZmena();
+}
+
+void T_Vypocet04::Kp1DefaultClick()
+{
+    auto *k = Ctl<TEditN>(QStringLiteral("KP1M"));
+    if (!k)
+        return;
+    Okno()->EditOff();
+    double v;
+    if (zaskrtnuto(Ctl(QStringLiteral("Kp1Default")))) {
+        v = zaskrtnuto(Ctl(QStringLiteral("Pevne"))) ? 0.9 : 1;
+        nastavHint(k, kVychozi);
+    } else {
+        v = ulozene(Mistnost(), QStringLiteral("Kp1M"), 1);
+    }
+    k->SetFloat(v == 0 ? 1 : v);
+    Okno()->EditOn();
+    SetZmena();
+}
+
+void T_Vypocet04::Kp2DefaultClick()
+{
+    auto *k = Ctl<TEditN>(QStringLiteral("KP2M"));
+    if (!k)
+        return;
+    Okno()->EditOff();
+    double v;
+    if (zaskrtnuto(Ctl(QStringLiteral("Kp2Default")))) {
+        v = 1;
+        nastavHint(k, kVychozi);
+    } else {
+        v = ulozene(Mistnost(), QStringLiteral("Kp2M"), 1);
+    }
+    k->SetFloat(v == 0 ? 1 : v);
+    Okno()->EditOn();
+    SetZmena();
+}
+
+void T_Vypocet04::PevneClick()
+{
+    if (auto *k = Ctl<TEditN>(QStringLiteral("KP2M"))) {
+        const QString key = zaskrtnuto(Ctl(QStringLiteral("Kapalne"))) ? QStringLiteral("KP2K")
+            : zaskrtnuto(Ctl(QStringLiteral("Plynne")))                 ? QStringLiteral("KP2P")
+                                                                         : QStringLiteral("KP2T");
+        const double v = ulozene(Mistnost(), key, 1);
+        const QSignalBlocker b(k);
+        k->SetFloat(v == 0 ? 1 : v);
+    }
+    Kp1DefaultClick();
+}
+
+void T_Vypocet04::mnMSZClick()
+{
+    QAction *msz = m_msz;
+    tMistnost *m = AktMistnost();
+    if (!m || !msz)
+        return;
+    m->NulujZastupce();
+    Data()->WriteBool(m->Section(), QStringLiteral("MSZ"), msz->isChecked());
+    if (auto *lb = Ctl(QStringLiteral("MistnostiU")))
+        lb->update();
+    SetZmena();
+}
+
+// --- print descriptors -----------------------------------------------------------------------
+
+void T_Vypocet04::CreatePrintUsek(tPrintObjects &po)
+{
+    T_Vypocet::CreatePrintUsek(po);
+    AddPO(po, QStringLiteral("K4"), 1, MojeNormy, QStringLiteral("K4"));
+    AddPO(po, QStringLiteral("K7"), 1, MojeNormy, QStringLiteral("K7"));
+    AddPO(po, QStringLiteral("SkupinaPV"), 1, MojeNormy, QStringLiteral("SkPV"));
+    AddPO(po, QStringLiteral("PolohaUseku"), 1, MojeNormy, QStringLiteral("Poloha|úseku."));
+    AddPrintCust(
+        po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(), kPrintTab,
+        [](tPol *pol) -> QString {
+            QString s = pol->ReadStr(QStringLiteral("C"), QString());
+            if (pol->ReadBool(QStringLiteral("CRozmery")))
+                s += QStringLiteral(", použít pro mez.rozměry");
+            return s;
+        },
+        MojeNormy, tbaCenter);
+    for (int i = 1; i <= 3; ++i) {
+        const QString key = QStringLiteral("*DC%1*").arg(i);
+        AddPrintCust(
+            po, QStringLiteral("KoeficientDC%1").arg(i), QStringLiteral("^5D^0c^-%1^#").arg(i), QStringLiteral("Koef.|c"),
+            QString(), kPrintTab, [key](tPol *pol) { return pol->ReadStr(key, QString()); }, MojeNormy, tbaCenter);
+    }
+    auto *skupina = Ctl<TRadioGroup>(QStringLiteral("SkupinaGarazi"));
+    auto *typ = Ctl<TRadioGroup>(QStringLiteral("TypGarazi"));
+    const QStringList skupiny = skupina ? skupina->Items() : QStringList();
+    const QStringList typy = typ ? typ->Items() : QStringList();
+    auto garaz = [](tPol *pol) { return pol->Data->ReadBool(pol->Section(), QStringLiteral("Garaze"), false); };
+    AddPrintCust(
+        po, QStringLiteral("SkupinaGarazi"), QStringLiteral("Skupina garáží"), QStringLiteral("Skupina"), QString(), kPrintTab,
+        [skupiny, garaz](tPol *pol) -> QString {
+            return garaz(pol) ? skupiny.value(pol->Data->ReadInteger(pol->Section(), QStringLiteral("SkupinaGarazi"), 0))
+                              : QString();
+        },
+        MojeNormy, tbaCenter);
+    AddPrintCust(
+        po, QStringLiteral("TypGarazi"), QStringLiteral("Typ garáží"), QStringLiteral("Typ"), QString(), kPrintTab,
+        [typy, garaz](tPol *pol) -> QString {
+            if (!garaz(pol))
+                return QString();
+            const int t = pol->Data->ReadInteger(pol->Section(), QStringLiteral("TypGarazi"), 0);
+            QString s = typy.value(t);
+            if (t == 1 || t == 2)
+                s += pol->Data->ReadBool(pol->Section(), QStringLiteral("VolneStojici"), true)
+                    ? QStringLiteral(", volně stojící")
+                    : QStringLiteral(", vestavěná");
+            if (t == 2 && pol->Data->ReadBool(pol->Section(), QStringLiteral("Oddeleni"), false))
+                s += QStringLiteral(", členěna na oddělení");
+            return s;
+        },
+        MojeNormy, tbaCenter);
+    AddPrintCust(
+        po, QStringLiteral("PocetStani"), QStringLiteral("Požadovaný počet stání"), QStringLiteral("Stání"), QString(),
+        kPrintTab,
+        [garaz](tPol *pol) -> QString { return garaz(pol) ? pol->ReadStr(QStringLiteral("PocetStani"), QString()) : QString(); },
+        MojeNormy, tbaCenter);
+    const tNormy jen45 = Normy({45});
+    AddPO(po, QStringLiteral("Hsc"), 1, jen45, QStringLiteral("Hsc"));
+    AddPO(po, QStringLiteral("Hsp"), 1, jen45, QStringLiteral("Hsp"));
+    AddPO(po, QStringLiteral("Tuhe"), 1, jen45, QStringLiteral("Tuhé"));
+    for (const char *n : {"P1", "P2", "K1", "K2", "K3"})
+        AddPO(po, QLatin1String(n), 1, jen45, QLatin1String(n));
+    auto *sk45 = Ctl<TRadioGroup>(QStringLiteral("Skupina45"));
+    const QStringList sklady = sk45 ? sk45->Items() : QStringList();
+    AddPrintCust(
+        po, QStringLiteral("Skupina45"), QStringLiteral("Typ skladu"), QStringLiteral("Typ skladu"), QString(), kPrintTab,
+        [sklady](tPol *pol) -> QString {
+            const QString s = sklady.value(pol->Data->ReadInteger(pol->Section(), QStringLiteral("Skupina45"), 0));
+            // The renderer of result lines reads the characters appended.
+            return s.left(s.size() - 1) + QStringLiteral("\n2\n");
+        },
+        jen45, tbaCenter);
+}
+
+void T_Vypocet04::CreatePrintMistnost(tPrintObjects &po)
+{
+    T_Vypocet::CreatePrintMistnost(po);
+    if (tPrintObj *p = AddPO(po, QStringLiteral("P1M"), 1, MojeNormy, QStringLiteral("p_1"), 4))
+        p->LongPopis = QStringLiteral("Koeficient p1");
+    if (tPrintObj *p = AddPO(po, QStringLiteral("P2M"), 1, MojeNormy, QStringLiteral("p_2"), 4))
+        p->LongPopis = QStringLiteral("Koeficient p2");
+    MovePO(po, QStringLiteral("P1M"), 6);
+    MovePO(po, QStringLiteral("P2M"), 7);
+    auto kp = [](const char *key) {
+        const QString k = QLatin1String(key);
+        return [k](tPol *pol) -> QString {
+            if (!pol->Data->ReadString(pol->Section(), QStringLiteral("PnAn"), QString()).isEmpty())
+                return QString();
+            return pol->ReadStr(k, QString());
+        };
+    };
+    AddPrintCust(po, QStringLiteral("Kp1"), QStringLiteral("Koeficient kp1"), QStringLiteral("Koef.|kp1"),
+                 QStringLiteral("[-]"), kPrintTab, kp("KP1M"), MojeNormy, tbaCenter);
+    AddPrintCust(po, QStringLiteral("Kp2"), QStringLiteral("Koeficient kp2"), QStringLiteral("Koef.|kp2"),
+                 QStringLiteral("[-]"), kPrintTab, kp("KP2M"), MojeNormy, tbaCenter);
+    MovePO(po, QStringLiteral("Kp1"), 8);
+    MovePO(po, QStringLiteral("Kp2"), 9);
+}
+
+// --- the handlers by name -------------------------------------------------------------
+
+void RegisterVypocet04Handlers(T_Vypocet *w, HandlerRegistry &r)
+{
+    auto *v = qobject_cast<T_Vypocet04 *>(w);
+    auto on = [&r, v](const char *name, std::function<void(T_Vypocet04 *, QWidget *)> f) {
+        r.add(QLatin1String(name), [v, f](QWidget *sender) {
+            if (!v)
+                return;
+            try {
+                f(v, sender);
+            } catch (const EAbort &) {
+                // A cancelled step ends quietly.
+            }
+        });
+    };
+    // A typed value replaces the description of the chosen one.
+    auto zadano = [](T_Vypocet04 *v, QWidget *s, const QString &hint) {
+        if (v->inEdit())
+            nastavHint(s, hint);
+        v->SetZmena();
+    };
+    on("CBtnClick", [](T_Vypocet04 *v, QWidget *) { v->CBtnClick(); });
+    on("CzTabClick", [](T_Vypocet04 *v, QWidget *) {
+        if (auto *c = v->Ctl<TEditN>(QStringLiteral("C")))
+            c->SetReadOnly(zaskrtnuto(v->Ctl(QStringLiteral("CzTab"))));
+        v->SetZmena();
+    });
+    on("CChange", [](T_Vypocet04 *v, QWidget *s) {
+        if (v->inEdit()) {
+            nastavHint(s, QStringLiteral("Zadaná hodnota c"));
+            nastavHint(v->Ctl(QStringLiteral("CzTab")), QString());
+        }
+        v->SetZmena();
+    });
+    on("K4BtnClick", [](T_Vypocet04 *v, QWidget *) { v->K4BtnClick(); });
+    on("K7BtnClick", [](T_Vypocet04 *v, QWidget *) { v->K7BtnClick(); });
+    on("K4Change", [zadano](T_Vypocet04 *v, QWidget *s) { zadano(v, s, kZadana); });
+    on("K7Change", [zadano](T_Vypocet04 *v, QWidget *s) { zadano(v, s, kZadana); });
+    on("SkupinaPVChange", [](T_Vypocet04 *v, QWidget *s) {
+        auto *pv = qobject_cast<QComboBox *>(s);
+        if (QWidget *vv = v->Ctl(QStringLiteral("VznikVybuchu"))) {
+            const bool typ7 = pv && pv->currentIndex() == 6;
+            vv->setEnabled(typ7);
+        }
+        v->SetZmena();
+    });
+    on("VolnySkladClick", [](T_Vypocet04 *v, QWidget *s) {
+        if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky")))
+            pc->setTabVisible(T_Vypocet::kCesty, !zaskrtnuto(s));
+        v->SetZmena();
+    });
+    on("GarazeClick", [](T_Vypocet04 *v, QWidget *) { v->GarazeClick(); });
+    on("TypGaraziClick", [](T_Vypocet04 *v, QWidget *) { v->TypGaraziClick(); });
+    on("ZakladacClick", [](T_Vypocet04 *v, QWidget *) { v->ZakladacClick(); });
+    on("TypZakladaceClick", [](T_Vypocet04 *v, QWidget *) { v->TypZakladaceClick(); });
+    on("taue45Click", [](T_Vypocet04 *v, QWidget *) {
+        const bool taue = zaskrtnuto(v->Ctl(QStringLiteral("taue45")));
+        for (const char *n : {"Q45", "PlochaPU45"})
+            if (QWidget *w = v->Ctl(QLatin1String(n)))
+                w->setEnabled(taue);
+        v->SetZmena();
+    });
+    on("Q45BtnClick", [](T_Vypocet04 *v, QWidget *) { v->Q45BtnClick(); });
+    on("zHsuClick", [](T_Vypocet04 *v, QWidget *) { v->zHsuClick(); });
+    on("HsuChange", [](T_Vypocet04 *v, QWidget *) {
+        if (v->inEdit() && zaskrtnuto(v->Ctl(QStringLiteral("zHsu"))))
+            v->zHsuClick();
+        else
+            v->SetZmena();
+    });
+    on("P1MBtnClick", [](T_Vypocet04 *v, QWidget *) { v->P1MBtnClick(); });
+    on("KP1MBtnClick", [](T_Vypocet04 *v, QWidget *) { v->KP1MBtnClick(); });
+    on("KP2MBtnClick", [](T_Vypocet04 *v, QWidget *) { v->KP2MBtnClick(); });
+    auto neznamy = [](T_Vypocet04 *v, QWidget *s, const char *box) {
+        if (v->inEdit()) {
+            if (auto *b = v->Ctl<QCheckBox>(QLatin1String(box))) {
+                const QSignalBlocker bl(b);
+                b->setChecked(false);
+            }
+            nastavHint(s, kZadana);
+        }
+        v->SetZmena();
+    };
+    on("KP1MChange", [neznamy](T_Vypocet04 *v, QWidget *s) { neznamy(v, s, "Kp1Default"); });
+    on("KP2MChange", [neznamy](T_Vypocet04 *v, QWidget *s) { neznamy(v, s, "Kp2Default"); });
+    on("Kp1DefaultClick", [](T_Vypocet04 *v, QWidget *) { v->Kp1DefaultClick(); });
+    on("Kp2DefaultClick", [](T_Vypocet04 *v, QWidget *) { v->Kp2DefaultClick(); });
+    on("PevneClick", [](T_Vypocet04 *v, QWidget *) { v->PevneClick(); });
+    on("PNMChange", [](T_Vypocet04 *v, QWidget *) {
+        v->latky();
+        v->SetZmena();
+    });
+}

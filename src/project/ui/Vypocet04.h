@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Vypocet.h"
+
+#include <QAction>
+#include <QPointer>
+
+class tUsek04;
+class tMistnost04;
+
+// The calculation window of the ČSN 73 0804 family (codes 4, 42, 45, 344):
+// coefficients c, k4 and k7, the production group, garages, the warehouse
+// inputs of ČSN 73 0845 and the room coefficients p1, p2, kp1 and kp2.
+class T_Vypocet04 : public T_Vypocet
+{
+    Q_OBJECT
+
+public:
+    explicit T_Vypocet04(IProjektOkno *okno, QWidget *parent = nullptr);
+
+    tUsek04 *Usek04();
+    tMistnost04 *Mistnost04();
+
+    void SetNorma(int iNorma) override;
+    tUsek *CreateUsek(const QString &iName) override;
+    tMistnost *CreateMistnost(const QString &iName) override;
+    void UpdatePage(int page) override;
+    void CreatePrintUsek(tPrintObjects &po) override;
+    void CreatePrintMistnost(tPrintObjects &po) override;
+    void PrintTabSPB(tTisk *prn, const QSet<int> &stupne) override;
+
+    // The behaviour behind the handlers.
+    void CBtnClick();
+    void K4BtnClick();
+    void K7BtnClick();
+    void KP1MBtnClick();
+    void P1MBtnClick();
+    void KP2MBtnClick();
+    void Q45BtnClick();
+    void Kp1DefaultClick();
+    void Kp2DefaultClick();
+    void PevneClick();
+    void GarazeClick();
+    void TypGaraziClick();
+    void ZakladacClick();
+    void TypZakladaceClick();
+    void zHsuClick();
+    void latky();
+    void mnMSZClick();
+
+private:
+    // "Místní soustředěné zatížení" of the rooms' menu.
+    QPointer<QAction> m_msz;
+};

@@ -1,0 +1,251 @@
+// The print descriptors of the calculation window and the standard's table
+// of required fire resistance in the protocol.
+#include "Vypocet.h"
+
+#include "CommaText.h"
+#include "Common.h"
+#include "ControlBinding.h"
+#include "Format.h"
+#include "PrintOptions.h"
+#include "RadioGroup.h"
+#include "markup/Tisk.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace {
+
+QString vybraneRadky(tPol *pol, int sloupce)
+{
+    const QStringList radky = ParseCommaText(UnmaskControlChars(pol->ReadStr(QStringLiteral("TabulkaPnAn"), QString())));
+    QStringList texty;
+    for (const QString &r : radky) {
+        QString t = RowColumnText(0, r);
+        if (sloupce > 1)
+            t += u' ' + RowColumnText(1, r);
+        texty << t;
+    }
+    return texty.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+tPrintObj *T_Vypocet::AddPO(tPrintObjects &po, const QString &name, int align, tNormy normy, const QString &shortPopis,
+                            int tab)
+{
+    QWidget *w = Ctl(name);
+    const ControlSpec *spec = m_table.find(name);
+    if (!w || !spec || ControlTag(w) < 0 || spec->tag < 0)
+        return nullptr;
+    // The labels the table gives, joined; a control without labels is
+    // described by its own caption.
+    QString popis = spec->labels.isEmpty() ? spec->caption : spec->labels.join(u' ');
+    tPrintCtrl kind = pcEdit;
+    QStringList items;
+    if (auto *g = qobject_cast<TRadioGroup *>(w)) {
+        kind = pcRadioGroup;
+        items = g->Items();
+        if (spec->labels.isEmpty())
+            popis = g->title();
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        kind = pcComboBox;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+    } else if (qobject_cast<QCheckBox *>(w)) {
+        kind = pcCheckBox;
+    } else if (qobject_cast<QRadioButton *>(w)) {
+        kind = pcRadioButton;
+    }
+    QString rozmer = BracketedPart(popis);
+    if (rozmer.isEmpty())
+        rozmer = QStringLiteral("[-]");
+    return AddPrintCtrl(po, name, popis, shortPopis, rozmer, tab, w, kind, items, normy, TTabAlignment(align));
+}
+
+void T_Vypocet::MovePO(tPrintObjects &po, const QString &name, int newPos)
+{
+    const int i = po.IndexOf(name);
+    if (i < 0)
+        return;
+    po.Move(i, newPos < 0 ? po.Count() - 1 : newPos);
+}
+
+void T_Vypocet::CreatePrintUsek(tPrintObjects &po)
+{
+    po.Clear();
+    AddPO(po, QStringLiteral("UzPodlU"), 1, MojeNormy, QStringLiteral("Poč.už.|podl."));
+    AddPO(po, QStringLiteral("NadPodlU"), 1, MojeNormy, QStringLiteral("Poč.už.|nad.p."));
+    AddPO(po, QStringLiteral("MaterialU"), 1, MojeNormy, QStringLiteral("Mater.u"));
+    // The captions are the window's own, as its family words them.
+    auto caption = [this](const char *name) {
+        auto *b = Ctl<QAbstractButton>(QLatin1String(name));
+        return b ? b->text() : QString();
+    };
+    AddPrintCust(
+        po, QStringLiteral("CSN730873"), QStringLiteral("Zařazení dle ČSN 73 0873"), QStringLiteral("ČSN 73 0873"), QString(),
+        kPrintTab,
+        [this, caption](tPol *pol) -> QString {
+            for (const char *n : {"RodDum", "CerpStanice", "Nevyrobni", "Vyrobni"})
+                if (pol->ReadBool(QLatin1String(n)))
+                    return caption(n);
+            if (pol->ReadBool(QStringLiteral("Technologie")))
+                return m_mainNorma == 2 ? QStringLiteral("otevřené technol. zařízení") : QStringLiteral("otevřené technol.");
+            return QString();
+        },
+        MojeNormy, tbaCenter);
+}
+
+void T_Vypocet::CreatePrintMistnost(tPrintObjects &po)
+{
+    po.Clear();
+    AddPrintCtrl(po, QStringLiteral("Name"), QStringLiteral("^IMístnost"), QStringLiteral("Název|místnosti"), QString(), 12,
+                 nullptr, pcNone, {}, MojeNormy, tbaLeft);
+    AddPO(po, QStringLiteral("PlochaM"), 1, MojeNormy, QStringLiteral("Plocha|S"), 5);
+    AddPO(po, QStringLiteral("VyskaM"), 1, MojeNormy, QStringLiteral("Výš.|hs"), 4);
+    // Inputs under a heading are described by both.
+    auto dvojice = [&](const char *name, const char *nadpis, const char *kratky, int tab) {
+        if (tPrintObj *p = AddPO(po, QLatin1String(name), 1, MojeNormy, QString::fromUtf8(kratky), tab)) {
+            const ControlSpec *s = m_table.find(QLatin1String(name));
+            p->LongPopis = CaptionToText(QString::fromUtf8(nadpis) + u' '
+                                         + (s && !s->labels.isEmpty() ? s->labels.last() : QString()));
+            p->LongPopis.remove(p->Rozmer);
+            p->LongPopis = p->LongPopis.trimmed();
+        }
+    };
+    dvojice("PNM", "Náhodilé", "Nahod.|pn", 6);
+    dvojice("DodatkovePsM", "Dodatkové", "Dodat.|ps", 6);
+    dvojice("StalePsM", "Stálé", "Stálé|ps", 6);
+    AddPrintCust(
+        po, QStringLiteral("Otvory"), QStringLiteral("Otvory So/Ho"), QStringLiteral("Otvory|So/ho"),
+        QStringLiteral("[m2/m]"), 8,
+        [](tPol *pol) -> QString {
+            if (!pol->ReadBool(QStringLiteral("SOtvory")))
+                return QStringLiteral("-/-");
+            return Format(QStringLiteral("%n/%n"), {pol->ReadFloat(QStringLiteral("So")), pol->ReadFloat(QStringLiteral("ho"))});
+        },
+        MojeNormy, tbaCenter);
+    dvojice("PodlUsekM", "Číslo podlaží", "Čís.|pod.", 4);
+    AddPO(po, QStringLiteral("OtvorM"), 1, MojeNormy, QStringLiteral("Otvor|v pod."), 5);
+    AddPrintCust(po, QStringLiteral("TabulkaPnAn"), QStringLiteral("Položka z tabulky pnan"), QStringLiteral("Pol.|tab."),
+                 QStringLiteral("[-]"), kPrintTab, [](tPol *pol) { return vybraneRadky(pol, 1); }, MojeNormy, tbaCenter);
+    AddPrintCust(po, QStringLiteral("TabulkaPnAnEx"), QStringLiteral("Položka z tabulky pnan"), QString(),
+                 QStringLiteral("[-]"), kPrintTab, [](tPol *pol) { return vybraneRadky(pol, 2); }, MojeNormy, tbaCenter);
+}
+
+void T_Vypocet::CreatePrintVarCesty(tPrintObjects &po)
+{
+    po.Clear();
+    AddPrintCust(
+        po, QStringLiteral("NameVC"), QStringLiteral("^N^UVarianta únikové cesty"), QStringLiteral("Varianta"), QString(), 12,
+        [](tPol *pol) -> QString {
+            const QString shrom = pol->ReadStr(QStringLiteral("ShromProst"), QString());
+            if (pol->ReadBool(QStringLiteral("CSN31")) && !shrom.isEmpty())
+                return QStringLiteral("%1\r\rZařazení dle ČSN 730 831: %2.").arg(pol->Name, shrom);
+            return pol->Name;
+        },
+        MojeNormy, tbaLeft);
+}
+
+void T_Vypocet::CreatePrintVarOdstupu(tPrintObjects &po)
+{
+    po.Clear();
+    AddPrintCtrl(po, QStringLiteral("NameVO"), QStringLiteral("^N^UVarianta odstupu"), QStringLiteral("Varianta"), QString(),
+                 16, nullptr, pcNone, {}, MojeNormy, tbaLeft);
+}
+
+void T_Vypocet::CreatePrintVarVetrani(tPrintObjects &po)
+{
+    po.Clear();
+    AddPrintCtrl(po, QStringLiteral("NameVV"), QStringLiteral("Varianta odvětrání^N"), QStringLiteral("Varianta"),
+                 QString(), 16, nullptr, pcNone, {}, MojeNormy, tbaLeft);
+}
+
+void T_Vypocet::VytvorTisky()
+{
+    CreatePrintUsek(m_printUsek);
+    CreatePrintMistnost(m_printMistnost);
+    CreatePrintVarCesty(m_printVarCesty);
+    CreatePrintVarOdstupu(m_printVarOdstupu);
+    CreatePrintVarVetrani(m_printVarVetrani);
+}
+
+int T_Vypocet::PrintOption()
+{
+    int o = m_okno->Data().ReadInteger(kObjekt, QStringLiteral("Tisky"), -17);
+    if (PrintOptions().FullSPB())
+        o |= 0x40;
+    else
+        o &= ~0x40;
+    return o;
+}
+
+namespace {
+
+// A line of the table with the columns of the degrees not in use removed
+// (unless all are kept) and the kept ones wrapped in Insert.
+QString formatujRadek(const QString &line, const QSet<int> &kept, bool vsechny, const QString &insert)
+{
+    if (line.startsWith(u'\\'))
+        return line.mid(1);
+    const QStringList parts = line.split(u'\t');
+    QString out = parts.value(0);
+    for (int k = 0; k + 1 < parts.size(); ++k) {
+        // Tab k is followed by parts[k + 1]; tab 0 leads to the description.
+        const QString &text = parts.at(k + 1);
+        if (k == 0) {
+            out += u'\t' + text;
+        } else if (kept.contains(k)) {
+            out += u'\t' + insert + text + insert;
+        } else if (vsechny) {
+            out += u'\t' + text;
+        }
+    }
+    return QStringLiteral("^3") + out;
+}
+
+} // namespace
+
+void T_Vypocet::PrintTabXY(tTisk *prn, const QSet<int> &stupne, const QStringList &tabXY, int idTab)
+{
+    if (!prn || tabXY.isEmpty())
+        return;
+    if (onHint)
+        onHint(QStringLiteral("Generuji tabulku %1 pro ČSN 73 08%2").arg(idTab).arg(fNorma, 2, 10, QLatin1Char('0')));
+    prn->AddLine(QStringLiteral("^7Tabulka %1 z ČSN 73 08%2^3").arg(idTab).arg(m_mainNorma, 2, 10, QLatin1Char('0')));
+    QSet<int> kept = stupne;
+    const QString &head = tabXY.first();
+    if (head.count(u'\t') == 9)
+        kept.insert(8);
+    const bool vsechny = (PrintOption() & 0x40) != 0;
+    const QString hlava = formatujRadek(head, kept, vsechny, QString());
+    const int n = int(hlava.count(u'\t'));
+    QList<rTabs> tabs{MakeTab(4, tbaCenter), MakeTab(42, tbaLeft)};
+    for (int i = 2; i <= n; ++i)
+        tabs << MakeTab(6, tbaCenter);
+    int radku = 0;
+    for (const QString &l : tabXY)
+        if (l.contains(u'\t'))
+            ++radku;
+    prn->OpenHead(tabs, radku);
+    prn->AddLine(hlava);
+    prn->CloseHead();
+    // The lines after the last empty one are notes, printed as they are.
+    int posledniPrazdny = -1;
+    for (int i = 1; i < tabXY.size(); ++i)
+        if (tabXY.at(i).isEmpty())
+            posledniPrazdny = i;
+    const int konec = posledniPrazdny < 0 ? int(tabXY.size()) : posledniPrazdny + 1;
+    for (int i = 1; i < konec; ++i) {
+        const QString &l = tabXY.at(i);
+        if (l.isEmpty())
+            prn->CloseTable();
+        else if (l.contains(u'\t'))
+            prn->AddLine(formatujRadek(l, kept, vsechny, QStringLiteral("^B")));
+    }
+    if (posledniPrazdny >= 0)
+        for (int i = posledniPrazdny + 1; i < tabXY.size(); ++i)
+            prn->AddLine(tabXY.at(i));
+    prn->NewLine();
+}
