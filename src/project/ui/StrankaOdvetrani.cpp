@@ -66,7 +66,7 @@ void TStrankyVypoctu::TypVetraniClick()
     ukaz(QStringLiteral("pnVetrani"), true);
     ukaz(QStringLiteral("pnVysledekVetrani"), true);
     ukaz(QStringLiteral("HschCKU"), metoda == 0);
-    if (auto *l = w->findChild<QLabel *>(QStringLiteral("lbSklapky")))
+    if (QLabel *l = popisek(QStringLiteral("Sklapky")))
         l->setText(metoda == 1 ? QStringLiteral("Plocha klapky [m2]") : QStringLiteral("Plocha klapky Ag [m2]"));
 }
 
@@ -75,14 +75,14 @@ void TStrankyVypoctu::DobaRozvojeClick()
     w->SetZmena();
     // Only the two combos of the DIN page decide.
     const QString v = VarovaniRozvoje(index(w, "din_DobaRozvoje"), index(w, "din_RychlostPozaru"));
-    varuj(QStringLiteral("lbdin_DobaRozvoje"), v);
-    varuj(QStringLiteral("lbdin_RychlostPozaru"), v);
+    varuj(QStringLiteral("din_DobaRozvoje"), v);
+    varuj(QStringLiteral("din_RychlostPozaru"), v);
 }
 
 void TStrankyVypoctu::CprivodChange()
 {
     w->SetZmena();
-    varuj(QStringLiteral("lbCprivod"), VarovaniPrivodu(index(w, "TypVetrani"), cislo(w->Ctl(QStringLiteral("Cprivod")))));
+    varuj(QStringLiteral("Cprivod"), VarovaniPrivodu(index(w, "TypVetrani"), cislo(w->Ctl(QStringLiteral("Cprivod")))));
 }
 
 void TStrankyVypoctu::HCKUChange(QWidget *sender)
@@ -92,9 +92,9 @@ void TStrankyVypoctu::HCKUChange(QWidget *sender)
     if (sender && sender->objectName() == QLatin1String("DIN_HCKU") && hcku)
         hcku->setText(qobject_cast<TEditN *>(sender)->text());
     const QString v = VarovaniVysky(index(w, "TypVetrani"), cislo(hcku), cislo(w->Ctl(QStringLiteral("Z"))));
-    varuj(QStringLiteral("lbHCKU"), v);
+    varuj(QStringLiteral("HCKU"), v);
     // The DIN page shows the height the warning is about.
-    varuj(QStringLiteral("lbDIN_HCKU"), v);
+    varuj(QStringLiteral("DIN_HCKU"), v);
 }
 
 void TStrankyVypoctu::TypObjektuClick()

@@ -208,6 +208,17 @@ void TStrankyVypoctu::init()
                     Presunuto(id, from, to > from ? to - 1 : to);
                 });
     }
+    // The headers' mnemonics lead to their lists.
+    const QList<QPair<const char *, const char *>> nadpisy{
+        {"lbNadpisVariantyC", "lbVariantyCesty"}, {"lbNadpisCesty", "lbCesty"},
+        {"lbNadpisUsekyCesty", "lbUsekyCesty"},   {"lbNadpisVariantyO", "lbVariantyOdstupu"},
+        {"lbNadpisOdstupy", "lbOdstupy"},         {"lbNadpisVarVetrani", "lbVarVetrani"},
+        {"lbNadpisVetrani", "lbVetrani"},         {"lbNadpisPlochyKU", "lbPlochyKU"}};
+    for (const auto &[label, list] : nadpisy)
+        if (auto *l = w->Ctl<QLabel>(QLatin1String(label))) {
+            l->setBuddy(w->Ctl(QLatin1String(list)));
+            l->setWordWrap(false);
+        }
     // The pages without tabs: the item shown chooses them.
     for (const char *name : {"pcOdstupy", "pcVetrani"})
         if (auto *pc = w->Ctl<QTabWidget>(QLatin1String(name)))
@@ -593,9 +604,17 @@ void TStrankyVypoctu::ukaz(const QString &name, bool on)
                 label->setVisible(on);
 }
 
-void TStrankyVypoctu::varuj(const QString &label, const QString &text)
+QLabel *TStrankyVypoctu::popisek(const QString &name) const
 {
-    auto *l = w->findChild<QLabel *>(label);
+    QWidget *c = w->Ctl(name);
+    QWidget *p = c ? c->parentWidget() : nullptr;
+    auto *form = p ? qobject_cast<QFormLayout *>(p->layout()) : nullptr;
+    return form ? qobject_cast<QLabel *>(form->labelForField(c)) : nullptr;
+}
+
+void TStrankyVypoctu::varuj(const QString &name, const QString &text)
+{
+    QLabel *l = popisek(name);
     if (!l)
         return;
     l->setToolTip(text);

@@ -117,8 +117,15 @@ private:
 
     void buildMenu(int id, const QStringList &captions);
     void menuPopup(int id);
+public:
+    // Shows or hides an input with its label.
     void ukaz(const QString &name, bool on);
-    void varuj(const QString &label, const QString &text);
+
+private:
+    // The label of a labelled input; a warning turns it red with the
+    // warning as its hint.
+    QLabel *popisek(const QString &name) const;
+    void varuj(const QString &name, const QString &text);
     // The openings of the project's rooms, each line with its opening; D+
     // puts the opening before the room, Stara builds the older form.
     struct tOtvorRadek
