@@ -9,6 +9,7 @@
 #include "usek/Usek.h"
 
 #include <QCheckBox>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -103,6 +104,13 @@ void TStrankyVypoctu::initHasicaky()
     for (const char *n : {"btDelPHP", "btEditPHP"})
         if (QWidget *b = w->Ctl(QLatin1String(n)))
             b->setEnabled(false);
+    // The buttons stay together at the top beside the grid.
+    if (QWidget *pn = w->Ctl(QStringLiteral("pnPHPTlacitka"))) {
+        if (auto *l = qobject_cast<QBoxLayout *>(pn->layout()))
+            l->addStretch(1);
+        if (auto *row = qobject_cast<QBoxLayout *>(pn->parentWidget() ? pn->parentWidget()->layout() : nullptr))
+            row->setStretchFactor(pn, 0);
+    }
     PocitatPHPClick();
     TypPozaruPHPClick();
 }

@@ -219,6 +219,22 @@ void TStrankyVypoctu::init()
             l->setBuddy(w->Ctl(QLatin1String(list)));
             l->setWordWrap(false);
         }
+    // The pages share the compartment panel's width: their combos and lists
+    // give way, and a long result wraps instead of widening the page.
+    for (const char *page : {"tsCesty", "tsOdstupy", "tsHasicaky", "tsOdvetrani"}) {
+        QWidget *pg = w->Ctl(QLatin1String(page));
+        if (!pg)
+            continue;
+        for (QComboBox *c : pg->findChildren<QComboBox *>()) {
+            c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            c->setMinimumContentsLength(10);
+        }
+        for (QListWidget *l : pg->findChildren<QListWidget *>())
+            l->setMinimumWidth(60);
+    }
+    for (const char *name : {"pnVysledkuCesty", "pnVysledekOdstupu", "pnVysledekVetrani"})
+        if (auto *l = w->Ctl<QLabel>(QLatin1String(name)))
+            l->setWordWrap(true);
     // The pages without tabs: the item shown chooses them.
     for (const char *name : {"pcOdstupy", "pcVetrani"})
         if (auto *pc = w->Ctl<QTabWidget>(QLatin1String(name)))
@@ -367,8 +383,15 @@ void TStrankyVypoctu::NovaVarianta(int id)
         jmena << box->Text(i);
     if (!d->Execute(typy, jmena))
         return;
-    const QString jmeno = d->Nazev().trimmed();
-    const int typ = d->Typ();
+    VytvorVariantu(id, d->Nazev().trimmed(), d->Typ());
+}
+
+void TStrankyVypoctu::VytvorVariantu(int id, const QString &jmeno, int typ)
+{
+    tSeznam *s = Seznam(id);
+    TListBoxAdapter *box = lb(id);
+    if (!s || !box)
+        return;
     {
         EditOffScope off(w->Okno());
         const int i = box->Add(jmeno);

@@ -50,7 +50,10 @@ public:
     int LastJLB = 0;
 
     // --- the list commands ---
+    // A new variant after the new-variant dialog; VytvorVariantu makes it
+    // with its name and type (and its first members).
     void NovaVarianta(int id);
+    void VytvorVariantu(int id, const QString &jmeno, int typ);
     void NovaPolozka(int id);
     void NovyUsekCesty();
     void NovaSekce();
