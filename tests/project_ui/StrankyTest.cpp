@@ -2,6 +2,7 @@
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "EditNew.h"
+#include "JustListBox.h"
 #include "PanelHost.h"
 #include "ShowDialog.h"
 #include "ProjectPages.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -711,5 +713,101 @@ TEST_P(Spocitane, RoutesAndDistancesEnteredOnThePagesComputeAsTheCalculation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rodiny, Spocitane, ::testing::Values("02", "04"));
+
+} // namespace
+
+namespace {
+
+// --- the item lists ------------------------------------------------------------------------
+
+TEST_F(Stranky, DraggedVariantKeepsItsNewPlaceAndSelection)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    klik(3, 0);
+    TListBoxAdapter *a = s().lb(3);
+    ASSERT_EQ(a->Count(), 2);
+    const QString prvni = a->Text(0);
+    tPol *presouvany = a->Object(0);
+    const int pred = zmeny;
+    ASSERT_TRUE(a->Box()->model()->moveRow(QModelIndex(), 0, QModelIndex(), 2));
+    EXPECT_EQ(a->Text(1), prvni);
+    EXPECT_EQ(a->ItemIndex(), 1);
+    EXPECT_EQ(s().Akt(3), presouvany);
+    EXPECT_GT(zmeny, pred);
+    v()->Usek()->Write();
+    EXPECT_TRUE(data.ReadString(kUsek, QStringLiteral("Cesty")).endsWith(presouvany->GUID()));
+}
+
+TEST_F(Stranky, RenamedInPlaceTheItemTakesTheName)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    klik(3, 0);
+    klik(4, 1);
+    // The in-place editor puts the text on the line and reports the change.
+    s().lb(4)->SetText(1, QStringLiteral("Hlavní schodiště"));
+    qobject_cast<TJustListBox *>(s().lb(4)->Box())->OnAfterChange(nullptr);
+    EXPECT_EQ(s().Akt(4)->Name, QStringLiteral("Hlavní schodiště"));
+    s().Akt(4)->Write();
+    EXPECT_EQ(data.ReadString(s().Akt(4)->Section(), QStringLiteral("Name")), QStringLiteral("Hlavní schodiště"));
+    EXPECT_GT(zmeny, 0);
+    // The same name again changes nothing.
+    const int pred = zmeny;
+    s().PoPrejmenovani(4);
+    EXPECT_EQ(zmeny, pred);
+}
+
+TEST_F(Stranky, MenusOfferOnlyWhatTheListAllows)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    s().VytvorVariantu(8, QStringLiteral("NFS"), 1);
+    auto akce = [this](int id) {
+        auto *mn = static_cast<QWidget *>(v()->pnZadani())->findChild<QMenu *>(QStringLiteral("mnSeznam%1").arg(id));
+        emit mn->aboutToShow();
+        QList<bool> r;
+        for (QAction *a : mn->actions())
+            r << a->isEnabled();
+        return r;
+    };
+    // One section at most, and none copied after the NFS method.
+    EXPECT_EQ(akce(10), (QList<bool>{false, false, true, true}));
+    s().VytvorVariantu(8, QStringLiteral("DIN"), 0);
+    EXPECT_EQ(akce(10), (QList<bool>{false, true, true, true}));
+    // The route list copies and deletes, but has no rename in its menu.
+    klik(3, 0);
+    EXPECT_EQ(akce(4), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(akce(3), (QList<bool>{true, true, true, true}));
+}
+
+TEST_F(Stranky, DeletingTheLastVariantEmptiesItsMembersAndHidesTheEditor)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    klik(6, 0);
+    EXPECT_FALSE(skryto("pnOdstup"));
+    s().Smaz(6);
+    s().Smaz(6);
+    EXPECT_EQ(s().lb(6)->Count(), 0);
+    EXPECT_EQ(s().lb(7)->Count(), 0);
+    EXPECT_TRUE(skryto("pnOdstup"));
+    EXPECT_TRUE(skryto("pnVysledekOdstupu"));
+    // A new distance needs a variant.
+    s().NovaPolozka(7);
+    EXPECT_EQ(s().lb(7)->Count(), 0);
+}
+
+TEST_F(Stranky, CopiedRouteKeepsItsSections)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    TDialogPrompt::instance().Input = [](const QString &, const QString &, QString &name) {
+        name = QStringLiteral("Kopie");
+        return true;
+    };
+    klik(3, 0);
+    klik(4, 0);
+    const int useky = s().lb(5)->Count();
+    s().Kopie(4);
+    ASSERT_EQ(s().lb(4)->Count(), 3);
+    klik(4, s().lb(4)->Count() - 1);
+    EXPECT_EQ(s().lb(5)->Count(), useky);
+}
 
 } // namespace
