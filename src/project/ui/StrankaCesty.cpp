@@ -10,6 +10,7 @@
 #include "items/Seznam.h"
 #include "usek/Usek.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -33,15 +34,18 @@ class TBarvaFokusu : public QObject
 {
 public:
     using QObject::QObject;
+    static void barva(QComboBox *c, bool fokus)
+    {
+        QPalette pal = c->palette();
+        pal.setColor(QPalette::Base, QApplication::palette().color(fokus ? QPalette::Base : QPalette::ToolTipBase));
+        pal.setColor(QPalette::Button, QApplication::palette().color(fokus ? QPalette::Button : QPalette::ToolTipBase));
+        c->setPalette(pal);
+    }
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
-            if (auto *c = qobject_cast<QComboBox *>(o)) {
-                QPalette pal = c->palette();
-                pal.setColor(QPalette::Base, e->type() == QEvent::FocusIn ? c->palette().color(QPalette::Window)
-                                                                           : c->palette().color(QPalette::ToolTipBase));
-                c->setPalette(pal);
-            }
+            if (auto *c = qobject_cast<QComboBox *>(o))
+                barva(c, e->type() == QEvent::FocusIn);
         return false;
     }
 };
@@ -52,8 +56,10 @@ void TStrankyVypoctu::initCesty()
 {
     auto *f = new TBarvaFokusu(this);
     for (const char *n : {"ZpusobUniku", "ProvedeniUseku", "TypCastecne", "Typ34", "SPB", "TypPavlace", "UnikPo"})
-        if (auto *c = w->Ctl<QComboBox>(QLatin1String(n)))
+        if (auto *c = w->Ctl<QComboBox>(QLatin1String(n))) {
             c->installEventFilter(f);
+            TBarvaFokusu::barva(c, false);
+        }
     // Reading a variant runs the type's click, also when it keeps its index.
     for (const char *n : {"TypCesty", "TypPavlace", "UnikPo"})
         if (auto *c = w->Ctl<QComboBox>(QLatin1String(n)))

@@ -78,12 +78,27 @@ const QList<tSeznamPopis> &seznamy()
 class TSeznamFilter : public QObject
 {
 public:
-    TSeznamFilter(TStrankyVypoctu *s, int id, QListWidget *box) : QObject(box), s(s), id(id), box(box) {}
+    TSeznamFilter(TStrankyVypoctu *s, int id, QListWidget *box) : QObject(box), s(s), id(id), box(box)
+    {
+        barva(box, false);
+    }
+
+    // A list with the focus is drawn in the window colour, the others in
+    // the tooltip colour.
+    static void barva(QListWidget *box, bool fokus)
+    {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, QApplication::palette().color(fokus ? QPalette::Base : QPalette::ToolTipBase));
+        box->setPalette(pal);
+    }
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusIn && o == box)
-            s->LastJLB = id;
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && o == box) {
+            if (e->type() == QEvent::FocusIn)
+                s->LastJLB = id;
+            barva(box, e->type() == QEvent::FocusIn);
+        }
         if (e->type() == QEvent::ToolTip && o == box->viewport() && id != 3 && id != 6 && id != 8) {
             auto *he = static_cast<QHelpEvent *>(e);
             QString text;
