@@ -125,3 +125,13 @@ QString PolozkaOtvoru(const QString &prvni, const QString &druhy, int pocet)
 {
     return Format(QStringLiteral("%s, %s, %dks"), {prvni, druhy, pocet});
 }
+
+int PolozkaObsahujici(const QStringList &items, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(text))
+            return i;
+    return -1;
+}

@@ -53,3 +53,7 @@ QString VarovaniVysky(int metoda, double vyska, double vrstva);
 
 // One entry of the openings pickers of the distance page: "%s, %s, %dks".
 QString PolozkaOtvoru(const QString &prvni, const QString &druhy, int pocet);
+
+// The first of Items that contains Text, -1 when none does or Text is empty
+// (a value chosen in a table selects its combo item).
+int PolozkaObsahujici(const QStringList &items, const QString &text);

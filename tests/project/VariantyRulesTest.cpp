@@ -118,4 +118,15 @@ TEST(Otvory, PickerEntryNamesBothAndTheCount)
     EXPECT_EQ(PolozkaOtvoru(QStringLiteral("Sál"), QStringLiteral("Okno 1"), 2), QStringLiteral("Sál, Okno 1, 2ks"));
 }
 
+TEST(Tabulky, AChosenTableValueSelectsTheItemContainingIt)
+{
+    const QStringList uzivani{"1 třída", "2 třída", "3 třída"};
+    const QStringList rizika{"BR 1", "BR 2", "BR 3 a BR 3S", "VNR A1 , VNR A2 a VNR A3", "VNR B1", "VNR B2"};
+    EXPECT_EQ(PolozkaObsahujici(uzivani, QStringLiteral("2")), 1);
+    EXPECT_EQ(PolozkaObsahujici(rizika, QStringLiteral("VNR B1")), 4);
+    EXPECT_EQ(PolozkaObsahujici(rizika, QStringLiteral("VNR A2")), 3);
+    EXPECT_EQ(PolozkaObsahujici(rizika, QStringLiteral("BR 4")), -1);
+    EXPECT_EQ(PolozkaObsahujici(rizika, QString()), -1);
+}
+
 } // namespace

@@ -811,3 +811,42 @@ TEST_F(Stranky, CopiedRouteKeepsItsSections)
 }
 
 } // namespace
+
+namespace {
+
+// The user's extinguisher type dialog answered by the test.
+struct HostPHP : tPHPHost
+{
+    bool UpravPHP(tPHP &php, const tTabulkaPHP &) override
+    {
+        php.Nazev = QStringLiteral("X9");
+        php.PocetHJB = 9;
+        php.SetHaSchop(QStringLiteral("183B"));
+        return true;
+    }
+    bool PotvrdSmazani(const QString &) override { return true; }
+};
+
+TEST_F(Stranky, UserExtinguisherTypesJoinTheGridAndOnlyTheyCanBeRemoved)
+{
+    HostPHP host;
+    SetPHPHost(&host);
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    auto *grid = ctl<QTableWidget>("PHP");
+    ctl<QCheckBox>("PocitatPHP")->setChecked(true);
+    ctl<QComboBox>("TypPozaruPHP")->setCurrentIndex(7);
+    const int pred = grid->rowCount();
+    s().PridejPHP();
+    ASSERT_EQ(grid->rowCount(), pred + 1);
+    const int radek = grid->rowCount() - 1;
+    EXPECT_EQ(grid->item(radek, 1)->text(), QStringLiteral("X9"));
+    grid->setCurrentCell(radek, 1);
+    EXPECT_TRUE(ctl("btDelPHP")->isEnabled());
+    EXPECT_TRUE(ctl("btEditPHP")->isEnabled());
+    s().SmazPHP();
+    EXPECT_EQ(grid->rowCount(), pred);
+    EXPECT_FALSE(gTabulkaPHP->IsUserPHP(QStringLiteral("X9")));
+    SetPHPHost(nullptr);
+}
+
+} // namespace

@@ -29,14 +29,16 @@ int index(T_Vypocet *w, const char *name)
 // Selects the first item containing Text; nothing happens when none does.
 void vybratPolozku(T_Vypocet *w, QComboBox *box, const QString &text)
 {
-    if (!box || text.isEmpty())
+    if (!box)
         return;
+    QStringList items;
     for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).contains(text)) {
-            box->setCurrentIndex(i);
-            w->SetZmena();
-            return;
-        }
+        items << box->itemText(i);
+    const int i = PolozkaObsahujici(items, text);
+    if (i < 0)
+        return;
+    box->setCurrentIndex(i);
+    w->SetZmena();
 }
 
 // The text of a table row before its first column mark.
