@@ -850,3 +850,34 @@ TEST_F(Stranky, UserExtinguisherTypesJoinTheGridAndOnlyTheyCanBeRemoved)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Stranky, DoubleClickRestoresTheHeatFluxDefaults)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    klik(6, 0);
+    klik(7, 0);
+    v()->SetVariantaO(6);
+    const struct
+    {
+        const char *name;
+        double value;
+    } cases[] = {{"emisivita", 1}, {"Icastecny", 60}, {"Istrecha", 87}, {"PoklesTepHustoty", 18.5}};
+    for (const auto &c : cases) {
+        auto *e = ctl<TEditN>(c.name);
+        e->SetFloat(0.5);
+        QTest::mouseDClick(e, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(e->GetFloat(), c.value) << c.name;
+    }
+    // Entered by hand the flux of the fully open area is the user's; the
+    // emissivity that would compute it goes away.
+    ctl<QCheckBox>("zadanoIzcela")->setChecked(true);
+    EXPECT_FALSE(ctl<TEditN>("Izcela")->isReadOnly());
+    EXPECT_TRUE(skryto("Panel2"));
+    ctl<QCheckBox>("zadanoIzcela")->setChecked(false);
+    EXPECT_TRUE(ctl<TEditN>("Izcela")->isReadOnly());
+    EXPECT_FALSE(skryto("Panel2"));
+}
+
+} // namespace
