@@ -13,7 +13,7 @@
 struct ControlSpec
 {
     QString name;
-    // page-set, page, panel, group, scroll, text, int, float, check, radio,
+    // page-set, page, panel, row, group, scroll, text, int, float, check, radio,
     // radiogroup, combo, label, list, button, result
     QString kind;
     // The name of the control it sits in; empty for the window itself.
