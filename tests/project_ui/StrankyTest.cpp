@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -878,6 +880,28 @@ TEST_F(Stranky, DoubleClickRestoresTheHeatFluxDefaults)
     ctl<QCheckBox>("zadanoIzcela")->setChecked(false);
     EXPECT_TRUE(ctl<TEditN>("Izcela")->isReadOnly());
     EXPECT_FALSE(skryto("Panel2"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Stranky, TheItemUnderTheMouseShowsItsShortResult)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    root->show();
+    v()->Ctl<QTabWidget>(QStringLiteral("pcUseky"))->setCurrentIndex(T_Vypocet::kOdstupy);
+    klik(6, 0);
+    klik(7, 0);
+    v()->VypocetOdstupu();
+    QListWidget *box = s().lb(7)->Box();
+    const QPoint pt = box->visualItemRect(box->item(0)).center();
+    QHelpEvent e(QEvent::ToolTip, pt, box->viewport()->mapToGlobal(pt));
+    QApplication::sendEvent(box->viewport(), &e);
+    EXPECT_EQ(QToolTip::text(), s().Akt(7)->GetResult());
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    QToolTip::hideText();
+    root->hide();
 }
 
 } // namespace
