@@ -522,6 +522,9 @@ TEST_F(Stranky, ExtinguisherGridListsTheTypesOfTheChoice)
     typ->setCurrentIndex(-1);
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 0)->text(), gTabulkaPHP->GetPopis(0));
+    // The heads alone are no extinguisher of the compartment.
+    v()->Usek()->Write();
+    EXPECT_EQ(data.ReadInteger(kUsek, QStringLiteral("PHP.Rows"), -1), 0);
 
     auto typy = [grid] {
         QStringList r;
