@@ -419,6 +419,12 @@ TEST_F(Stranky, HeatFluxPickerTakesOneOpeningWithItsDimensions)
     EXPECT_DOUBLE_EQ(ctl<TEditN>("_ZcelaOPlocha")->GetFloat(), 5.0);
     ctl<TEditN>("_DelkaOtvoru")->clear();
     EXPECT_DOUBLE_EQ(ctl<TEditN>("_ZcelaOPlocha")->GetFloat(), 5.0);
+    // While a distance is read, its stored area stays.
+    ctl<TEditN>("_DelkaOtvoru")->SetFloat(2);
+    p->EditOff();
+    ctl<TEditN>("_VyskaOtvoru")->SetFloat(4);
+    p->EditOn();
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("_ZcelaOPlocha")->GetFloat(), 5.0);
     // A stored "pouzitTG" gives no heat flux.
     EXPECT_GT(v()->TepelnyTok(30), 0.0);
     s().Akt(7)->WriteStr(QStringLiteral("pouzitTG"), QStringLiteral("1"));
