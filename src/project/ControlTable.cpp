@@ -18,7 +18,7 @@ const QSet<QString> &knownKinds()
         QStringLiteral("int"),      QStringLiteral("float"),    QStringLiteral("check"),
         QStringLiteral("radio"),    QStringLiteral("radiogroup"), QStringLiteral("combo"),
         QStringLiteral("label"),    QStringLiteral("list"),     QStringLiteral("button"),
-        QStringLiteral("result")};
+        QStringLiteral("result"),   QStringLiteral("row"),      QStringLiteral("grid")};
     return kinds;
 }
 
@@ -125,12 +125,29 @@ ControlTable ParseControlTable(const QByteArray &json, const QString &source)
     t.base = root.value(QLatin1String("base")).toString();
     if (t.window.isEmpty())
         throw Exception(QStringLiteral("Tabulka ovládacích prvků \"%1\" nemá jméno okna").arg(source));
+    t.includes = stringList(root.value(QLatin1String("include")));
     for (const QJsonValue &v : root.value(QLatin1String("controls")).toArray()) {
         ControlSpec s;
         applyFields(s, v.toObject());
+        s.source = source;
         t.controls << s;
     }
     return t;
+}
+
+void ResolveIncludes(ControlTable &table, const std::function<QByteArray(const QString &)> &read)
+{
+    const QStringList names = table.includes;
+    table.includes.clear();
+    for (const QString &name : names) {
+        const ControlTable page = ParseControlTable(read(name), name);
+        if (page.window != table.window)
+            throw Exception(QStringLiteral("Tabulka ovládacích prvků \"%1\" patří oknu \"%2\", ne \"%3\"")
+                                .arg(name, page.window, table.window));
+        if (!page.includes.isEmpty())
+            throw Exception(QStringLiteral("Tabulka ovládacích prvků \"%1\" nesmí vkládat další tabulky").arg(name));
+        table.controls += page.controls;
+    }
 }
 
 ControlTable ApplyOverlay(const ControlTable &base, const ControlTable &overlay, const QByteArray &overlayJson)
@@ -149,6 +166,7 @@ ControlTable ApplyOverlay(const ControlTable &base, const ControlTable &overlay,
         }
         ControlSpec s;
         applyFields(s, o);
+        s.source = overlay.window;
         // Behind the last control that sits (directly or deeper) in its
         // container, so the order stays containers first.
         int insertAt = r.controls.size();
@@ -176,8 +194,15 @@ QStringList CheckControlTable(const ControlTable &table, const std::function<boo
     for (const ControlSpec &c : table.controls) {
         if (c.name.isEmpty())
             errors << QStringLiteral("%1: prvek bez jména").arg(table.window);
-        else if (seen.contains(c.name))
-            errors << QStringLiteral("%1: prvek \"%2\" je uveden dvakrát").arg(table.window, c.name);
+        else if (seen.contains(c.name)) {
+            // Across page tables the message names both files.
+            const ControlSpec *first = table.find(c.name);
+            if (first && first->source != c.source)
+                errors << QStringLiteral("%1: prvek \"%2\" je uveden dvakrát (%3, %4)")
+                              .arg(table.window, c.name, first->source, c.source);
+            else
+                errors << QStringLiteral("%1: prvek \"%2\" je uveden dvakrát").arg(table.window, c.name);
+        }
         if (!knownKinds().contains(c.kind))
             errors << QStringLiteral("%1: prvek \"%2\" má neznámý druh \"%3\"").arg(table.window, c.name, c.kind);
         if (!c.container.isEmpty() && !seen.contains(c.container))
@@ -205,6 +230,7 @@ ControlTable LoadControlTable(const QString &name, const QString &overlay)
     };
     const QByteArray baseJson = read(name);
     ControlTable t = ParseControlTable(baseJson, name);
+    ResolveIncludes(t, read);
     if (overlay.isEmpty())
         return t;
     const QByteArray overJson = read(overlay);

@@ -13,7 +13,7 @@
 struct ControlSpec
 {
     QString name;
-    // page-set, page, panel, group, scroll, text, int, float, check, radio,
+    // page-set, page, panel, row, group, scroll, text, int, float, check, radio,
     // radiogroup, combo, label, list, button, result
     QString kind;
     // The name of the control it sits in; empty for the window itself.
@@ -39,6 +39,8 @@ struct ControlSpec
     bool hidden = false;
     // The button beside a numeric input.
     bool button = false;
+    // The table file the control comes from (for the messages).
+    QString source;
     // The C++ behaviour attached by name; empty for none: the change or
     // click, the range check of a numeric input, the button beside it.
     QString handler;
@@ -54,6 +56,8 @@ struct ControlTable
 {
     QString window;
     QString base;
+    // The tables of the window's pages, read into it in this order.
+    QStringList includes;
     QList<ControlSpec> controls;
 
     int indexOf(const QString &name) const;
@@ -65,6 +69,12 @@ struct ControlTable
 // Reads a table from its JSON text. Raises Exception with a Czech message
 // naming the source for text that is no table.
 ControlTable ParseControlTable(const QByteArray &json, const QString &source);
+
+// Reads the tables Table includes (each by its name through Read, which
+// gives its JSON text) and appends their controls behind Table's own. An
+// included table names the same window; it may include no further table.
+// Raises Exception for a missing or wrong page table.
+void ResolveIncludes(ControlTable &table, const std::function<QByteArray(const QString &)> &read);
 
 // The table Overlay applied to Base: a control of an existing name takes the
 // fields the overlay gives; a new name is added (after its container's last

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,20 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         if (k == QLatin1String("page"))
             l->setSizeConstraint(QLayout::SetMinimumSize);
         return w;
+    }
+    if (k == QLatin1String("row")) {
+        auto *w = new QWidget(parent);
+        auto *l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(4);
+        return w;
+    }
+    if (k == QLatin1String("grid")) {
+        auto *g = new QTableWidget(parent);
+        g->setColumnCount(qMax(1, int(s.items.size())));
+        g->setHorizontalHeaderLabels(s.items);
+        g->setToolTip(s.hint);
+        return g;
     }
     if (k == QLatin1String("group")) {
         auto *g = new QGroupBox(s.caption, parent);
@@ -127,6 +142,9 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         auto *c = new QComboBox(parent);
         c->addItems(s.items);
         c->setCurrentIndex(s.def.isEmpty() ? -1 : s.def.toInt());
+        c->setToolTip(s.hint);
+        // A read-only combo only shows what was chosen elsewhere.
+        c->setEnabled(!s.readOnly);
         return c;
     }
     if (k == QLatin1String("list")) {
@@ -196,7 +214,7 @@ void ControlBuilder::place(const ControlSpec &s, QWidget *w, QWidget *container)
         return;
     }
     const bool grows = s.kind == QLatin1String("list") || s.kind == QLatin1String("page-set")
-        || s.kind == QLatin1String("scroll") || s.kind == QLatin1String("panel");
+        || s.kind == QLatin1String("scroll") || s.kind == QLatin1String("panel") || s.kind == QLatin1String("grid");
     if (auto *box = qobject_cast<QBoxLayout *>(layout))
         box->addWidget(w, grows ? 1 : 0);
     else

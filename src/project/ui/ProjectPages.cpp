@@ -409,7 +409,7 @@ void TProjektVypocty::timerVypoctu()
     // The room shown beside the compartment is written with it.
     if (tMistnost *m = Mistnosti()->AktMistnost(); m && m->Active)
         m->Write();
-    v->VypocetUseku();
+    v->VypocetStranky();
 }
 
 void TProjektVypocty::RunVypocet()

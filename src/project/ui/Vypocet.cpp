@@ -12,6 +12,7 @@
 #include "RadioGroup.h"
 #include "RoomRules.h"
 #include "ShowDialog.h"
+#include "StrankyVypoctu.h"
 #include "TempForm.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
@@ -87,6 +88,8 @@ void T_Vypocet::create()
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     m_builder->build(this);
+    m_stranky = std::make_unique<TStrankyVypoctu>(this);
+    m_stranky->init();
 
     // The code addresses the compartment pages by index.
     auto *pc = Ctl<QTabWidget>(QStringLiteral("pcUseky"));
@@ -396,7 +399,10 @@ void T_Vypocet::LoadWriteDesktop(bool load)
         const QString key = m_table.window + u'.' + name;
         const int current = height ? w->height() : w->width();
         if (load) {
-            const int v = data.ReadInteger(kDesktop, key, current);
+            // A panel keeps its own size until the user has moved a splitter.
+            const int v = data.ReadInteger(kDesktop, key, -1);
+            if (v <= 0)
+                return;
             if (height)
                 w->setFixedHeight(v);
             else
@@ -677,6 +683,7 @@ void T_Vypocet::pridejMistnost(tMistnost *m)
 
 void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r)
 {
+    RegisterStrankyHandlers(w, rodina, r);
     auto on = [&r, w](const char *name, std::function<void(T_Vypocet *, QWidget *)> f) {
         r.add(QLatin1String(name), [w, f](QWidget *sender) {
             if (!w)

@@ -20,6 +20,7 @@ class QScrollArea;
 class TJustListBox;
 class TEditN;
 class T_Vypocet;
+class TStrankyVypoctu;
 class tMistnost;
 class tUsek;
 class tTisk;
@@ -165,9 +166,9 @@ public:
     void SetZmenaFlag() override { m_okno->SetZmenaFlag(); }
     const tPrintObjects *PrintUsek() override { return &m_printUsek; }
     const tPrintObjects *PrintMistnost() override { return &m_printMistnost; }
-    IListBox *lbVariantyCesty() override { return &m_varCesty; }
-    IListBox *lbVariantyOdstupu() override { return &m_varOdstupu; }
-    IListBox *lbVarVetrani() override { return &m_varVetrani; }
+    IListBox *lbVariantyCesty() override;
+    IListBox *lbVariantyOdstupu() override;
+    IListBox *lbVarVetrani() override;
     const tPrintObjects *PrintVarCesty() override { return &m_printVarCesty; }
     const tPrintObjects *PrintVarOdstupu() override { return &m_printVarOdstupu; }
     const tPrintObjects *PrintVarVetrani() override { return &m_printVarVetrani; }
@@ -182,6 +183,47 @@ public:
     IListBox *MistnostiU() override { return m_mistnostiU.get(); }
     QList<tOtvor> *lbOtvory() override { return &m_otvory; }
     void SetVisible(QObject *o, bool on) override;
+    // The pages of the variants (StrankyVypoctu.cpp).
+    QObject *pnVarCesty() override;
+    QObject *pnVarCesty2() override;
+    QObject *pnVarOdstupu() override;
+    QObject *pnVarVetrani() override;
+    void ClearCesty() override;
+    void ClearOdstupy() override;
+    void ClearVetrani() override;
+    IListBox *lbCesty() override;
+    IListBox *lbUsekyCesty() override;
+    IListBox *lbOdstupy() override;
+    IListBox *lbVetrani() override;
+    IListBox *lbPlochyKU() override;
+    QObject *pnCesta() override;
+    QObject *pnUnikCesta() override;
+    QObject *pcCestyExt() override;
+    QObject *pcOdstupy() override;
+    QObject *pnVetrani() override;
+    QObject *pnDataCelehoKU() override;
+    QObject *pnDataPlochyKU() override;
+    QObject *pcVetrani() override;
+
+    // The route, distance, venting and extinguisher pages.
+    TStrankyVypoctu *Stranky() const { return m_stranky.get(); }
+    void VypocetCesty();
+    void VypocetOdstupu();
+    void VypocetVetrani();
+    // The calculation of what the visible compartment page shows.
+    void VypocetStranky();
+    // The type of the selected route variant, the purpose of the distance
+    // variant and the method of the venting variant: setting one re-lays
+    // its page.
+    int VariantaC() const;
+    void SetVariantaC(int i);
+    int VariantaO() const;
+    void SetVariantaO(int i);
+    int VariantaV() const;
+    void SetVariantaV(int i);
+    // The heat flux of a fully open area for the fire load or duration pVyp
+    // of the selected distance.
+    double TepelnyTok(double pVyp);
 
 protected:
     // Built from the table Name with the family's Overlay.
@@ -220,6 +262,7 @@ private:
     tMemListBox m_varOdstupu{6, QStringLiteral("Varianta %d")};
     tMemListBox m_varVetrani{8, QStringLiteral("Varianta %d")};
     QList<tOtvor> m_otvory;
+    std::unique_ptr<TStrankyVypoctu> m_stranky;
     tPrintObjects m_printUsek, m_printMistnost, m_printVarCesty, m_printVarOdstupu, m_printVarVetrani;
 };
 

@@ -1,0 +1,246 @@
+// The portable fire extinguishers page: the grid of extinguisher types for
+// the chosen fire class or building type, and the user's own types.
+
+#include "ControlBinding.h"
+#include "StrankyInterni.h"
+#include "StrankyVypoctu.h"
+#include "VariantyRules.h"
+#include "tables/TabulkaPHP.h"
+#include "usek/Usek.h"
+
+#include <QCheckBox>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+using namespace stranky;
+
+namespace {
+
+// Count cells take digits only.
+class TPocetDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *le = qobject_cast<QLineEdit *>(e))
+            le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), le));
+        return e;
+    }
+};
+
+QTableWidgetItem *bunka(const QString &text, bool editovatelna)
+{
+    auto *it = new QTableWidgetItem(text);
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (editovatelna)
+        f |= Qt::ItemIsEditable;
+    it->setFlags(f);
+    it->setData(Qt::UserRole, text.trimmed());
+    return it;
+}
+
+} // namespace
+
+QTableWidget *TStrankyVypoctu::grid() const
+{
+    return w->Ctl<QTableWidget>(QStringLiteral("PHP"));
+}
+
+QString TStrankyVypoctu::typPHP(int row) const
+{
+    QTableWidget *g = grid();
+    const QTableWidgetItem *it = g && row > 0 ? g->item(row, 1) : nullptr;
+    return it ? it->text() : QString();
+}
+
+void TStrankyVypoctu::initHasicaky()
+{
+    if (auto *c = w->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"))) {
+        for (int i = 0; i < c->count(); ++i)
+            c->setItemData(i, HintTypuPozaru(i), Qt::ToolTipRole);
+        connect(c, &QComboBox::highlighted, c, [c](int i) { c->setToolTip(HintTypuPozaru(i)); });
+        connect(c, &QComboBox::activated, this, [this] { TypPozaruPHPClick(); });
+    }
+    QTableWidget *g = grid();
+    if (!g)
+        return;
+    g->horizontalHeader()->hide();
+    g->verticalHeader()->hide();
+    g->setColumnCount(4);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setItemDelegateForColumn(0, new TPocetDelegate(g));
+    g->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setStretchLastSection(true);
+    connect(g, &QTableWidget::currentCellChanged, this, [this](int row, int column) { VyberBunkyPHP(row, column); });
+    connect(g, &QTableWidget::cellChanged, this, [this](int row, int column) { ZmenaBunkyPHP(row, column); });
+    connect(g, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row > 0)
+            UpravPHP();
+    });
+    auto *mn = new QMenu(g);
+    mn->setObjectName(QStringLiteral("mnPHP"));
+    QAction *pridat = mn->addAction(QStringLiteral("Přidat hasicí přístroj..."));
+    QAction *odstranit = mn->addAction(QStringLiteral("Odstranit hasicí přístroj..."));
+    QAction *upravit = mn->addAction(QStringLiteral("Upravit hasicí přístroj..."));
+    connect(pridat, &QAction::triggered, this, [this] { PridejPHP(); });
+    connect(odstranit, &QAction::triggered, this, [this] { SmazPHP(); });
+    connect(upravit, &QAction::triggered, this, [this] { UpravPHP(); });
+    connect(mn, &QMenu::aboutToShow, this, [this, odstranit, upravit] {
+        const bool user = gTabulkaPHP && gTabulkaPHP->IsUserPHP(typPHP(ARow));
+        odstranit->setEnabled(user);
+        upravit->setEnabled(user);
+    });
+    g->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g, &QWidget::customContextMenuRequested, mn, [mn, g](const QPoint &pt) { mn->popup(g->viewport()->mapToGlobal(pt)); });
+    for (const char *n : {"btDelPHP", "btEditPHP"})
+        if (QWidget *b = w->Ctl(QLatin1String(n)))
+            b->setEnabled(false);
+    // The buttons stay together at the top beside the grid.
+    if (QWidget *pn = w->Ctl(QStringLiteral("pnPHPTlacitka"))) {
+        if (auto *l = qobject_cast<QBoxLayout *>(pn->layout()))
+            l->addStretch(1);
+        if (auto *row = qobject_cast<QBoxLayout *>(pn->parentWidget() ? pn->parentWidget()->layout() : nullptr))
+            row->setStretchFactor(pn, 0);
+    }
+    PocitatPHPClick();
+    TypPozaruPHPClick();
+}
+
+void TStrankyVypoctu::PocitatPHPClick()
+{
+    w->SetZmena();
+    auto *c = w->Ctl<QCheckBox>(QStringLiteral("PocitatPHP"));
+    const bool on = c && c->isChecked();
+    for (const char *n : {"TypPozaruPHP", "PHP"})
+        if (QWidget *x = w->Ctl(QLatin1String(n)))
+            x->setEnabled(on);
+}
+
+void TStrankyVypoctu::TypPozaruPHPClick()
+{
+    auto *c = w->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"));
+    QTableWidget *g = grid();
+    if (!c || !g)
+        return;
+    const int i = c->currentIndex();
+    ukaz(QStringLiteral("pnPHPex"), i > 4);
+    for (const char *n : {"StrojovnaVytahuPHP", "RozvodnaPHP", "PlochaSkladuPHP"})
+        ukaz(QLatin1String(n), i == 5 || i == 6);
+    ukaz(QStringLiteral("PlochaBezBytuPHP"), i == 5);
+    ukaz(QStringLiteral("OsobyPHP"), i == 6);
+    for (const char *n : {"TypGarazePHP", "PocetStaniPHP", "PocPodlPHP"})
+        ukaz(QLatin1String(n), i == 7);
+
+    const QSignalBlocker block(g);
+    g->setRowCount(1);
+    if (gTabulkaPHP)
+        for (int k = 0; k < 4; ++k) {
+            auto *it = bunka(gTabulkaPHP->GetPopis(k), false);
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+            g->setItem(0, k, it);
+        }
+    tUsek *u = w->Usek();
+    auto pridej = [&](const rLinePHP &r) {
+        const int row = g->rowCount();
+        g->insertRow(row);
+        const QString pocet = u ? u->ReadStr(QStringLiteral("PHP.") + r.Nazev, QString()) : QString();
+        g->setItem(row, 0, bunka(pocet, true));
+        g->setItem(row, 1, bunka(r.Nazev, false));
+        g->setItem(row, 2, bunka(QString::number(r.PocetHJ), false));
+        g->setItem(row, 3, bunka(r.HaSchop, false));
+    };
+    if (gTabulkaPHP && i >= 0) {
+        const QStringList schopnosti = SchopnostiTypuStavby(i);
+        gTabulkaPHP->SetType(i <= 2 ? tTypPozaru(i) : tpAB);
+        for (gTabulkaPHP->First(); !gTabulkaPHP->eof(); gTabulkaPHP->Next()) {
+            const rLinePHP r = gTabulkaPHP->GetRadek();
+            if (i <= 2 || std::any_of(schopnosti.begin(), schopnosti.end(),
+                                      [&r](const QString &s) { return MaSchopnost(r.HaSchop, s); }))
+                pridej(r);
+        }
+    }
+    // The head row is never a type of its own, also while the grid has no
+    // other row, so the compartment stores no head as an extinguisher.
+    g->setProperty("FixedRows", 1);
+    ARow = -1;
+    for (const char *n : {"btDelPHP", "btEditPHP"})
+        if (QWidget *b = w->Ctl(QLatin1String(n)))
+            b->setEnabled(false);
+    w->SetZmena();
+}
+
+void TStrankyVypoctu::VyberBunkyPHP(int row, int column)
+{
+    QTableWidget *g = grid();
+    if (m_inCanSelect || !g || row < 0)
+        return;
+    m_inCanSelect = true;
+    // Only the counts are chosen.
+    if (column != 0)
+        g->setCurrentCell(row, 0);
+    m_inCanSelect = false;
+    ARow = row;
+    const bool user = row > 0 && gTabulkaPHP && gTabulkaPHP->IsUserPHP(typPHP(row));
+    for (const char *n : {"btDelPHP", "btEditPHP"})
+        if (QWidget *b = w->Ctl(QLatin1String(n)))
+            b->setEnabled(user);
+}
+
+void TStrankyVypoctu::ZmenaBunkyPHP(int row, int column)
+{
+    QTableWidget *g = grid();
+    QTableWidgetItem *it = g ? g->item(row, column) : nullptr;
+    if (!it || column != 0 || row == 0)
+        return;
+    const QString text = it->text().trimmed();
+    if (text == it->data(Qt::UserRole).toString())
+        return;
+    it->setData(Qt::UserRole, text);
+    if (tUsek *u = w->Usek())
+        u->Write();
+    w->SetZmena();
+}
+
+void TStrankyVypoctu::PridejPHP()
+{
+    if (gTabulkaPHP && gTabulkaPHP->AddUserPHP())
+        TypPozaruPHPClick();
+}
+
+void TStrankyVypoctu::SmazPHP()
+{
+    const QString typ = typPHP(ARow);
+    if (gTabulkaPHP && !typ.isEmpty() && gTabulkaPHP->IsUserPHP(typ) && gTabulkaPHP->DelUserPHP(typ))
+        TypPozaruPHPClick();
+}
+
+void TStrankyVypoctu::UpravPHP()
+{
+    const QString typ = typPHP(ARow);
+    if (gTabulkaPHP && !typ.isEmpty() && gTabulkaPHP->IsUserPHP(typ) && gTabulkaPHP->EditUserPHP(typ))
+        TypPozaruPHPClick();
+}
+
+namespace stranky {
+
+void RegisterHasicaky(T_Vypocet *w, HandlerRegistry &r)
+{
+    obsluha(r, w, "PocitatPHPClick", [](T_Vypocet *, TStrankyVypoctu &s, QWidget *) { s.PocitatPHPClick(); });
+    obsluha(r, w, "TypPozaruPHPClick", [](T_Vypocet *, TStrankyVypoctu &s, QWidget *) { s.TypPozaruPHPClick(); });
+    obsluha(r, w, "btAddPHPClick", [](T_Vypocet *, TStrankyVypoctu &s, QWidget *) { s.PridejPHP(); });
+    obsluha(r, w, "btDelPHPClick", [](T_Vypocet *, TStrankyVypoctu &s, QWidget *) { s.SmazPHP(); });
+    obsluha(r, w, "btEditPHPClick", [](T_Vypocet *, TStrankyVypoctu &s, QWidget *) { s.UpravPHP(); });
+}
+
+} // namespace stranky
