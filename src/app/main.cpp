@@ -1,10 +1,12 @@
 #include "Program.h"
 #include "MainWindow.h"
+#include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 
 #include "DialogPrompt.h"
 #include "KonstrukceProjektu.h"
 #include "MainDB.h"
+#include "NovaPolozka.h"
 #include "PickerJindeDlg.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
@@ -27,14 +29,18 @@ public:
         m_pages.ReadData();
     }
     void WriteData() override { m_pages.WriteData(); }
+    bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
 
 private:
     static ProjektOknoHost host(T_MainVyp &w)
     {
         ProjektOknoHost h;
         h.data = &w.Document().Data();
+        if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+            h.dokument = &doc->Document();
         h.usekyArea = w.findChild<QWidget *>(QStringLiteral("pnUseky"));
         h.mistnostiPage = w.tsMistnosti;
+        h.stavba = w.tsInfoStavba;
         h.mistnostiNaStrance = w.pcMain->isTabVisible(T_MainVyp::kMistnosti);
         h.pcStavba = w.pcStavba;
         h.zmena = [&w] {
@@ -66,6 +72,9 @@ int main(int argc, char **argv)
     // The tables of the standards, before any calculation can start.
     LoadModelData();
     SetPrompt(&TDialogPrompt::instance());
+    TDialogPrompt::instance().Naming = [](const QString &caption, const QString &prompt, QString &name, bool &autoPaste) {
+        return ZadejNazevPolozky(caption, prompt, name, autoPaste, QApplication::activeWindow());
+    };
     SetControlBinder(&TControlBinder::instance());
     SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
     tKonstrukceProjektu::SetPickProc([](tMemTable &t, tZadani z, bool multi, bool dvere, bool show) {

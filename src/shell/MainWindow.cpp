@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -531,6 +532,12 @@ void T_MainVelodan::ACChange()
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
             copy = plain->textCursor().hasSelection();
             paste = !m_clipboardText.contains(QStringLiteral("Velodan: SeznamID="));
+        } else if (auto *list = qobject_cast<QListWidget *>(w); list
+                   && QStringList{QStringLiteral("lbUseky"), QStringLiteral("lbMistnosti"), QStringLiteral("MistnostiU")}
+                          .contains(list->objectName())) {
+            // The item lists copy and paste their items.
+            copy = list->currentRow() >= 0;
+            paste = m_clipboardText.startsWith(QStringLiteral("Velodan: SeznamID="));
         }
     }
     acCopyButton->setEnabled(copy);
@@ -541,7 +548,8 @@ void T_MainVelodan::ACChange()
 void T_MainVelodan::runClipboardCommand(int tag)
 {
     QWidget *w = QApplication::focusWidget();
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+    if (qobject_cast<QListWidget *>(w) && ActiveProject() && ActiveProject()->RunCommand(tag, w)) {
+    } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         if (tag == 17) edit->copy();
         else if (tag == 18) edit->paste();
         else if (tag == 19) edit->cut();

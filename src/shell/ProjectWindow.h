@@ -22,6 +22,9 @@ public:
     virtual ~IProjectPages() = default;
     // Writes the lists and the shown items into the project file.
     virtual void WriteData() = 0;
+    // The main window's list command (17 copy, 18 paste, 19 cut,
+    // 20 recalculate) on the focused list box; false when it is not theirs.
+    virtual bool RunCommand(int command, QWidget *focused) { Q_UNUSED(command); Q_UNUSED(focused); return false; }
 };
 using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
 void SetProjectPagesFactory(TProjectPagesFactory factory);
@@ -68,6 +71,7 @@ public:
     bool CanClose();
 
     int ActivePage() const;
+    bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
 
     QTabWidget *pcMain;
     QTabWidget *pcStavba;

@@ -124,11 +124,15 @@ int tProjekt::NormaMistnosti(const QString &Identity)
 
 tUsek *tProjekt::NovyUsek(int norma, const QString &name)
 {
+    if (m_tovarna)
+        return m_tovarna->VytvorUsek(norma, name);
     return CreateUsek(norma, name, this);
 }
 
 tMistnost *tProjekt::NovaMistnost(int norma, const QString &name)
 {
+    if (m_tovarna)
+        return m_tovarna->VytvorMistnost(norma, name);
     return CreateMistnost(norma, name, this);
 }
 

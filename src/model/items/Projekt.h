@@ -50,6 +50,20 @@ public:
     tSeznam *seznam = nullptr;
 };
 
+// Who makes a project's rooms and compartments when a window shows it: the
+// classes of its calculation windows, bound to their controls.
+class ITovarnaPolozek
+{
+public:
+    virtual ~ITovarnaPolozek() = default;
+    virtual tUsek *VytvorUsek(int norma, const QString &name) = 0;
+    virtual tMistnost *VytvorMistnost(int norma, const QString &name) = 0;
+    // The construction and closure rows of a copied compartment; a project
+    // without a window has none.
+    virtual void KopirujKonstrukce(const QString &, tUsek *, const QString &) {}
+    virtual void KopirujUzavery(const QString &, tUsek *, const QString &) {}
+};
+
 // A project without windows (`tProjekt`): the services of the project window
 // and of its calculation window over list boxes held in memory, for the
 // command-line tools, the benchmarks and the tests. It reads a project file
@@ -95,6 +109,9 @@ public:
     // The item factories of the two lists: the classes of the standard code.
     virtual tUsek *NovyUsek(int norma, const QString &name);
     virtual tMistnost *NovaMistnost(int norma, const QString &name);
+    // Items made by a window's factory from now on (none: the classes of
+    // the standard codes).
+    void SetTovarna(ITovarnaPolozek *t) { m_tovarna = t; }
 
     // Computes every compartment (with its rooms) and then each of its
     // variants of escape routes, separation distances and smoke venting,
@@ -122,9 +139,20 @@ public:
     bool CopyMistnosti() override { return copyMistnosti; }
     bool ViceObjektu() override;
     QList<tBudova *> Budovy() override { return m_budovy; }
+    // The buildings in their order, owned by the project (the building
+    // commands add, remove and move them).
+    QList<tBudova *> &SeznamBudov() { return m_budovy; }
     void UpdateNazvyUseku(bool) override {}
-    void CopyMaterial(const QString &, tUsek *, const QString &) override {}
-    void CopyUzavery(const QString &, tUsek *, const QString &) override {}
+    void CopyMaterial(const QString &fromID, tUsek *toUsek, const QString &omezeni) override
+    {
+        if (m_tovarna)
+            m_tovarna->KopirujKonstrukce(fromID, toUsek, omezeni);
+    }
+    void CopyUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni) override
+    {
+        if (m_tovarna)
+            m_tovarna->KopirujUzavery(fromID, toUsek, omezeni);
+    }
 
     // IVypocet
     tDataFile *Data() override { return data; }
@@ -162,6 +190,8 @@ protected:
 
 private:
     void readLists();
+
+    ITovarnaPolozek *m_tovarna = nullptr;
 
     QList<tBudova *> m_budovy;
     // The codes of the compartments by the identities of their rooms, in

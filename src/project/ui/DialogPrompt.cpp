@@ -25,7 +25,8 @@ TDialogPrompt &TDialogPrompt::instance()
 
 bool TDialogPrompt::ZadejNazevPolozky(const QString &caption, const QString &prompt, QString &name, bool &autoPaste)
 {
-    Q_UNUSED(autoPaste);
+    if (Naming)
+        return Naming(caption, prompt, name, autoPaste) && !name.trimmed().isEmpty();
     if (CopyFlag.Active)
         name = CopyFlag.Oprav(name);
     return Input(caption, prompt, name) && !name.trimmed().isEmpty();

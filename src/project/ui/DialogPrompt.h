@@ -13,6 +13,9 @@ public:
     std::function<int(const QString &caption, const QString &text, unsigned style)> Ask;
     // The name dialog: true on OK with the edited Name.
     std::function<bool(const QString &caption, const QString &prompt, QString &name)> Input;
+    // The item-name dialog with its mask and the paste's copy pattern; when
+    // set, it names new items in place of Input.
+    std::function<bool(const QString &caption, const QString &prompt, QString &name, bool &autoPaste)> Naming;
 
     TDialogPrompt();
 

@@ -1,12 +1,16 @@
 #include "ProjectPages.h"
 
+#include "Budovy.h"
 #include "Vypocet02.h"
 
 #include "DialogPrompt.h"
+#include "MistnostDialogy.h"
+#include "ShowForm.h"
 #include "Errors.h"
 #include "Functions.h"
 #include "KonstrukceOkna.h"
 #include "PanelHost.h"
+#include "ProjectDocument.h"
 #include "RoomRules.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
@@ -70,46 +74,57 @@ struct EditOffScope
 
 // --- tProjektOkna ---------------------------------------------------------------------
 
-tProjektOkna::tProjektOkna(tDataFile *data, TProjektVypocty *okno) : tProjekt(data), m_okno(okno)
+tProjektOkna::tProjektOkna(tDataFile *data, TProjektVypocty *okno) : tProjekt(data)
 {
+    // The window's calculation windows make the items and copy their rows.
+    SetTovarna(okno);
 }
 
-tUsek *tProjektOkna::NovyUsek(int norma, const QString &name)
+tUsek *TProjektVypocty::VytvorUsek(int norma, const QString &name)
 {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    norma = m_okno->NormaPolozky(QStringLiteral("\\Úsek"), name, norma);
-    return m_okno->AktVypocet(norma)->NewUsek(name);
+    norma = NormaPolozky(QStringLiteral("\\Úsek"), name, norma);
+    return AktVypocet(norma)->NewUsek(name);
 }
 
-void tProjektOkna::CopyMaterial(const QString &fromID, tUsek *toUsek, const QString &omezeni)
+tMistnost *TProjektVypocty::VytvorMistnost(int norma, const QString &name)
 {
-    if (toUsek)
-        m_okno->Konstrukce().Konstrukce().CopyMaterial(fromID, toUsek->GUID(), omezeni);
+    norma = NormaPolozky(QStringLiteral("\\Místnost"), name, norma);
+    return AktVypocet(norma)->NewMistnost(name);
 }
 
-void tProjektOkna::CopyUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni)
+void TProjektVypocty::KopirujKonstrukce(const QString &fromID, tUsek *toUsek, const QString &omezeni)
 {
-    if (toUsek)
-        m_okno->Konstrukce().Konstrukce().CopyUzavery(fromID, toUsek->GUID(), omezeni);
+    if (toUsek && m_konstrukce)
+        m_konstrukce->Konstrukce().CopyMaterial(fromID, toUsek->GUID(), omezeni);
 }
 
-tMistnost *tProjektOkna::NovaMistnost(int norma, const QString &name)
+void TProjektVypocty::KopirujUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni)
 {
-    norma = m_okno->NormaPolozky(QStringLiteral("\\Místnost"), name, norma);
-    return m_okno->AktVypocet(norma)->NewMistnost(name);
+    if (toUsek && m_konstrukce)
+        m_konstrukce->Konstrukce().CopyUzavery(fromID, toUsek->GUID(), omezeni);
 }
 
 // --- TProjektVypocty ------------------------------------------------------------------
 
 TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) : QObject(parent), m_host(host)
 {
-    m_projekt = std::make_unique<tProjektOkna>(m_host.data, this);
+    if (m_host.dokument) {
+        m_projekt = m_host.dokument;
+    } else {
+        m_vlastniProjekt = std::make_unique<tProjektOkna>(m_host.data, this);
+        m_projekt = m_vlastniProjekt.get();
+    }
     build();
     m_konstrukce = std::make_unique<TKonstrukceOkna>(*this, m_host.pcStavba);
     m_lbUseky = std::make_unique<TListBoxAdapter>(lbUseky, 2, QStringLiteral("Úsek %d"));
     m_lbMistnosti = std::make_unique<TListBoxAdapter>(lbMistnosti, 1, QStringLiteral("Místnost %d"));
     m_lbUseky->OnClick = [this] { lbUsekyClick(); };
     m_lbMistnosti->OnClick = [this] { lbMistnostiClick(); };
+    if (m_host.dokument)
+        prevezmiSeznamy();
+    if (m_host.stavba)
+        m_budovy = std::make_unique<TBudovy>(*this, m_host.stavba);
     Useky()->JLB = m_lbUseky.get();
     Mistnosti()->JLB = m_lbMistnosti.get();
     m_lbUseky->SetMySeznam(Useky());
@@ -127,8 +142,12 @@ TProjektVypocty::~TProjektVypocty()
 {
     m_run.reset();
     m_konstrukce.reset();
+    delete m_showForm.data();
+    m_budovy.reset();
     // The items go before the windows whose panels they show.
-    m_projekt.reset();
+    if (m_host.dokument)
+        vratSeznamy();
+    m_vlastniProjekt.reset();
     for (auto &[rodina, v] : m_vypocty)
         delete v.data();
 }
@@ -306,6 +325,7 @@ void TProjektVypocty::build()
     split->setStretchFactor(1, 1);
     split->setSizes({180, 800});
     outer->addWidget(split, 1);
+    PridejPrikazySeznamu(mnUseky);
 }
 
 QWidget *TProjektVypocty::ParentU() { return pnUsek; }
@@ -361,8 +381,14 @@ T_Vypocet *TProjektVypocty::AktVypocet(int norma)
 void TProjektVypocty::ReadData()
 {
     EditOffScope off(this);
-    m_projekt->ReadData();
+    // A document has read (and converted) its file already.
+    if (m_host.dokument)
+        m_projekt->ReadSeznamy();
+    else
+        m_projekt->ReadData();
     m_konstrukce->ReadData();
+    if (m_budovy)
+        m_budovy->ReadBudovy();
     m_prevUsek = kZadnyUsek;
     if (m_lbUseky->Count() > 0 && m_lbUseky->ItemIndex() < 0)
         m_lbUseky->SetItemIndex(0);
@@ -379,6 +405,8 @@ void TProjektVypocty::WriteData()
     Mistnosti()->Write();
     Useky()->Write();
     m_konstrukce->WriteData();
+    if (m_budovy)
+        m_budovy->WriteBudovy();
     for (auto &[rodina, v] : m_vypocty)
         if (v) {
             SavePC(v);
@@ -424,6 +452,10 @@ void TProjektVypocty::RunVypocet()
         m->Write();
     Useky()->Write();
     Mistnosti()->Write();
+    if (m_host.dokument) {
+        m_host.dokument->RunVypocet();
+        return;
+    }
     m_run = std::make_unique<tRunVypocet>(Data(), u->GUID(), ++m_runCounter, &tRunVypocet::VypocetModelem);
     connect(m_run.get(), &tRunVypocet::Hotovo, this, [this](const tVysledekVypoctu &v) { hotovo(v); },
             Qt::QueuedConnection);
@@ -498,7 +530,11 @@ void TProjektVypocty::DeleteUsek()
     {
         EditOffScope off(this);
         const QString guid = Useky()->AktUsek() ? Useky()->AktUsek()->GUID() : QString();
+        // A calculation of the compartment must not outlive it.
+        const bool pocitalo = ZastavVypocetUseku(AktUsek());
         erased = Useky()->ErasePol();
+        if (!erased && pocitalo)
+            TimerZmenyUseku.start();
         if (erased) {
             m_konstrukce->UsekSmazan(guid);
             m_prevUsek = kZadnyUsek;
@@ -555,6 +591,9 @@ void TProjektVypocty::lbMistnostiClick()
         {
             EditOffScope off(this);
             Mistnosti()->ChangePol();
+            if (tMistnost *m = Mistnosti()->AktMistnost())
+                if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
+                    NaplnOtvory(v);
         }
         UpdateMistnostHeader();
     } catch (const std::exception &) {
@@ -668,6 +707,10 @@ void TProjektVypocty::UpdateUseky()
     if (tUsek *u = Useky()->AktUsek())
         if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner))
             v->NaplnMistnostiU();
+    // The lines' heights follow their texts: a renamed compartment changes
+    // the lines of its rooms too.
+    lbUseky->doItemsLayout();
+    lbMistnosti->doItemsLayout();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
 }

@@ -14,11 +14,17 @@
 
 class QLabel;
 class QListWidget;
+class tMistnost;
+class tSeznam;
+class tUsek;
 class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TKonstrukceOkna;
+class ProjectDocument;
+class T_ShowForm;
+class TBudovy;
 class TPanelHost;
 class TProjektVypocty;
 class tRunVypocet;
@@ -30,13 +36,6 @@ class tProjektOkna : public tProjekt
 {
 public:
     tProjektOkna(tDataFile *data, TProjektVypocty *okno);
-    tUsek *NovyUsek(int norma, const QString &name) override;
-    tMistnost *NovaMistnost(int norma, const QString &name) override;
-    void CopyMaterial(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
-    void CopyUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
-
-private:
-    TProjektVypocty *m_okno;
 };
 
 // What the project window gives its compartment and room pages.
@@ -56,13 +55,19 @@ struct ProjektOknoHost
     unsigned skryteNormy = 0x600000;
     // Where the page "Konstrukce" of the whole project goes (may be null).
     QTabWidget *pcStavba = nullptr;
+    // The open project's document: the pages show its lists and compute
+    // through its calculation, so what they change is what it saves. Without
+    // one (tools, tests) the pages keep a project of their own over data.
+    ProjectDocument *dokument = nullptr;
+    // The page "Informace o stavbě", where the buildings are shown.
+    QWidget *stavba = nullptr;
 };
 
 // The fire compartments and rooms of a project in the project window: the
 // lists, the standards menus, the calculation windows made on first need,
 // the selection with its delayed calculation and the change of a
 // compartment's standard.
-class TProjektVypocty : public QObject, public IProjektOkno
+class TProjektVypocty : public QObject, public IProjektOkno, public ITovarnaPolozek
 {
     Q_OBJECT
 
@@ -100,8 +105,14 @@ public:
     bool HasVypocet(int rodina) const { return m_vypocty.count(rodina) > 0; }
     T_Vypocet *Vypocet() { return AktVypocet(m_aktNorma); }
 
-    tProjektOkna &Projekt() { return *m_projekt; }
+    tProjekt &Projekt() { return *m_projekt; }
     TKonstrukceOkna &Konstrukce() { return *m_konstrukce; }
+    // ITovarnaPolozek: the calculation window of the standard code makes
+    // them; a copied compartment gets the construction rows of its original.
+    tUsek *VytvorUsek(int norma, const QString &name) override;
+    tMistnost *VytvorMistnost(int norma, const QString &name) override;
+    void KopirujKonstrukce(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
+    void KopirujUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
     TListBoxAdapter &lbUsekyBox() { return *m_lbUseky; }
     TListBoxAdapter &lbMistnostiBox() { return *m_lbMistnosti; }
     QListWidget *lbUseky = nullptr;
@@ -119,11 +130,11 @@ public:
     QTimer TimerZmenyUseku;
     QTimer TimerVypoctu;
     // A calculation runs or waits for its result.
-    bool Pocita() const { return m_run != nullptr; }
+    bool Pocita() const;
 
     // IProjektOkno
     tDataFile &Data() override { return *m_host.data; }
-    IProjectContext *Project() override { return m_projekt.get(); }
+    IProjectContext *Project() override { return m_projekt; }
     tMistnosti *Mistnosti() override { return m_projekt->Mistnosti(); }
     tUseky *Useky() override { return m_projekt->Useky(); }
     QWidget *ParentU() override;
@@ -140,11 +151,45 @@ public:
     void UpdateUseky() override;
     void SavePC(T_Vypocet *v) override;
     void LoadPC(T_Vypocet *v) override;
+    void ChangeDesktop(QWidget *sender) override;
+
+    // Copying, moving, deleting, renaming and sorting (PresunUseku.cpp).
+    // The main window's list commands on the focused list box (17 copy,
+    // 18 paste, 19 cut, 20 recalculate); false when it is none of ours.
+    bool RunCommand(int Command, QWidget *focused);
+    int TagListu(const QWidget *w) const;
+    tSeznam *SeznamListu(int id);
+    void CopyToClipboard(int id);
+    void PasteFromClipboard(int id);
+    void DuplikujUsek(bool sMistnostmi);
+    void DeleteUsekSMistnostmi();
+    void DeleteMistnost();
+    void SortMistnosti();
+    void HromadnePrejmenovat();
+    void NovyUsekSMistnosti();
+    void MoveMistnost(tMistnost *Mist, tUsek *OldUsek, tUsek *NewUsek);
+    void RecreateMistnosti(int norma, const QList<tMistnost *> &rooms);
+    void RepairData(const QString &fileName = QString());
+    bool PrijmeDrop(QListWidget *target, QListWidget *source, const QPoint &pos) const;
+    void Drop(QListWidget *target, QListWidget *source, const QPoint &pos);
+    // The floating room window over the rooms' own page: shown, or hidden
+    // when it shows (only while the rooms have their page).
+    void UpravitMistnosti();
+    T_ShowForm *ShowForm() const;
+    // Stops the calculation of that compartment (any when empty); whether
+    // one was stopped.
+    bool ZastavVypocetUseku(const QString &guid);
 
 signals:
     void VypocetHotov(bool ok, const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void PridejPrikazySeznamu(QMenu *mnUseky);
+    QList<tMistnost *> VybraneMistnosti(QListWidget *source);
+    static void Chraneno(const std::function<void()> &f);
     void build();
     void timerVypoctu();
     void hotovo(const tVysledekVypoctu &v);
@@ -152,7 +197,17 @@ private:
     void ukazC(quint64 run, double c);
 
     ProjektOknoHost m_host;
-    std::unique_ptr<tProjektOkna> m_projekt;
+    std::unique_ptr<tProjektOkna> m_vlastniProjekt;
+    tProjekt *m_projekt = nullptr;
+    void prevezmiSeznamy();
+    void vratSeznamy();
+    void vysledekDokumentu();
+    QString m_guidVypoctu;
+    std::unique_ptr<TBudovy> m_budovy;
+    QPointer<T_ShowForm> m_showForm;
+
+public:
+    TBudovy *Budovy() const { return m_budovy.get(); }
     std::unique_ptr<TListBoxAdapter> m_lbUseky, m_lbMistnosti;
     std::map<int, QPointer<T_Vypocet>> m_vypocty;
     QPointer<QWidget> m_vypoctyParent;

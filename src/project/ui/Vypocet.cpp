@@ -7,6 +7,8 @@
 #include "EditNew.h"
 #include "Errors.h"
 #include "JustListBox.h"
+#include "MistnostDialogy.h"
+#include "MistnostiUseku.h"
 #include "Numbers.h"
 #include "PanelHost.h"
 #include "RadioGroup.h"
@@ -90,6 +92,7 @@ void T_Vypocet::create()
     m_builder->build(this);
     m_stranky = std::make_unique<TStrankyVypoctu>(this);
     m_stranky->init();
+    PripojMistnostDialogy(this);
 
     // The code addresses the compartment pages by index.
     auto *pc = Ctl<QTabWidget>(QStringLiteral("pcUseky"));
@@ -176,6 +179,7 @@ void T_Vypocet::create()
             prejmenuj->setEnabled(AktMistnost() != nullptr);
             vyradit->setEnabled(AktMistnost() != nullptr);
         });
+        PridejPrikazyMistnostiU(this, mn, lb);
         lb->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lb, &QWidget::customContextMenuRequested, mn, [mn, lb](const QPoint &pt) { mn->popup(lb->mapToGlobal(pt)); });
         lb->SetCanDelete(true);
@@ -706,6 +710,7 @@ void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r)
         if (!v->inEdit())
             return;
         auto *pc = qobject_cast<QTabWidget *>(s);
+        v->Okno()->ChangeDesktop(s);
         v->Okno()->EditOff();
         v->UpdatePage(pc ? pc->currentIndex() : -1);
         v->Okno()->EditOn();
@@ -828,6 +833,8 @@ void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r)
             lb->setVisible(s && s->isChecked());
         v->SetZmena();
     });
+    RegisterMistnostDialogy(w, r);
+    // The families last: their versions of a base handler win.
     if (rodina == 4)
         RegisterVypocet04Handlers(w, r);
     else

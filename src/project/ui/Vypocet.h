@@ -58,6 +58,9 @@ public:
     // The active page of a page control kept in "\Desktop\".
     virtual void SavePC(T_Vypocet *) {}
     virtual void LoadPC(T_Vypocet *) {}
+    // A page control or splitter of a calculation window changed: stored,
+    // and the other family's window follows.
+    virtual void ChangeDesktop(QWidget *) {}
 };
 
 // The hidden calculation window of one standard family: it owns the input

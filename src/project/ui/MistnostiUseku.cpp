@@ -1,0 +1,207 @@
+// The compartment's own room list (MistnostiU): copy, the representative
+// room, a new compartment from a room, sorting, and rooms dropped in from the
+// project's room list.
+
+#include "MistnostiUseku.h"
+
+#include "DialogPrompt.h"
+#include "Errors.h"
+#include "JustListBox.h"
+#include "ProjectPages.h"
+#include "ShowDialog.h"
+#include "Vypocet.h"
+#include "items/Mistnost.h"
+#include "items/Seznam.h"
+#include "usek/Usek.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMenu>
+
+namespace {
+
+struct EditOffScope
+{
+    IProjektOkno *o;
+    explicit EditOffScope(IProjektOkno *o) : o(o) { o->EditOff(); }
+    ~EditOffScope() { o->EditOn(); }
+};
+
+void guarded(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const EAbort &) {
+    } catch (const std::exception &e) {
+        TDialogPrompt::instance().Ask(QStringLiteral("Pozor"), QString::fromUtf8(e.what()), MB_OK | MB_ICONHAND);
+    }
+}
+
+TProjektVypocty *okno(T_Vypocet *v)
+{
+    return dynamic_cast<TProjektVypocty *>(v->Okno());
+}
+
+bool lzeZastupce(tMistnost *m)
+{
+    if (!m || !m->JeKandidat())
+        return false;
+    tUsek *u = m->Usek();
+    return m->TopKandidat() || (u && u->PocetKandidatu == 1);
+}
+
+void kopie(T_Vypocet *v)
+{
+    tMistnost *m = v->AktMistnost();
+    if (!m || !v->Okno()->GoToMistnost(m))
+        return;
+    gAutoPaste = false;
+    {
+        EditOffScope off(v->Okno());
+        v->Mistnosti()->WritePol();
+        v->Mistnosti()->DuplikPol();
+        v->Okno()->UpdateUseky();
+    }
+    v->Okno()->wZmena(true);
+}
+
+void zastupce(T_Vypocet *v, bool zapnout)
+{
+    tMistnost *m = v->AktMistnost();
+    if (!m || !lzeZastupce(m))
+        return;
+    if (tUsek *u = m->Usek())
+        for (const tLine &l : u->MojeMistnosti())
+            if (auto *r = dynamic_cast<tMistnost *>(l.obj))
+                r->NulujZastupce();
+    if (zapnout)
+        m->SetZastupce(true);
+    v->MistnostiUBox().Box()->viewport()->update();
+    v->Okno()->wZmena(true);
+}
+
+void setridit(T_Vypocet *v)
+{
+    tUsek *u = v->Usek();
+    TListBoxAdapter &box = v->MistnostiUBox();
+    if (!u || box.ItemIndex() < 0)
+        return;
+    tLines lines = box.Lines();
+    tPol *vybrany = box.Object(box.ItemIndex());
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const tLine &a, const tLine &b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
+    {
+        EditOffScope off(v->Okno());
+        box.Assign(lines);
+        for (int i = 0; i < box.Count(); ++i)
+            if (box.Object(i) == vybrany)
+                box.SetItemIndex(i);
+        u->MojeMistnosti() = lines;
+        u->WriteStr(QStringLiteral("Místnosti"), GUIDsCommaText(lines));
+    }
+    v->Okno()->wZmena(true);
+}
+
+// Rooms dragged from the project's room list join the shown compartment.
+class TDropMistnosti : public QObject
+{
+public:
+    TDropMistnosti(T_Vypocet *v, QListWidget *lb) : QObject(lb), m_v(v), m_lb(lb) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
+            return QObject::eventFilter(watched, event);
+        auto *e = static_cast<QDropEvent *>(event);
+        auto *source = qobject_cast<QListWidget *>(e->source());
+        const bool ok = source && source->objectName() == QLatin1String("lbMistnosti") && !source->selectedItems().isEmpty()
+                        && m_v->Usek() && okno(m_v);
+        if (!ok) {
+            e->ignore();
+            return true;
+        }
+        e->setDropAction(event->type() == QEvent::Drop ? Qt::IgnoreAction : Qt::MoveAction);
+        e->accept();
+        if (event->type() == QEvent::Drop)
+            guarded([this, source] { Prijmi(m_v, source); });
+        return true;
+    }
+
+private:
+    T_Vypocet *m_v;
+    QListWidget *m_lb;
+};
+
+} // namespace
+
+void Prijmi(T_Vypocet *v, QListWidget *source)
+{
+    TProjektVypocty *o = okno(v);
+    tUsek *cil = v->Usek();
+    if (!o || !cil || !source)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Konec { ~Konec() { QApplication::restoreOverrideCursor(); } } konec;
+    QStringList guids;
+    for (int i = 0; i < source->count(); ++i)
+        if (source->item(i)->isSelected())
+            if (tPol *p = o->lbMistnostiBox().Object(i))
+                guids << p->GUID();
+    for (const QString &g : std::as_const(guids))
+        if (auto *m = dynamic_cast<tMistnost *>(o->Mistnosti()->NajdiPodleGUID(g)))
+            o->MoveMistnost(m, m->Usek(), cil);
+    v->NaplnMistnostiU();
+}
+
+void PridejPrikazyMistnostiU(T_Vypocet *v, QMenu *mn, QListWidget *lb)
+{
+    QAction *kop = mn->addAction(QStringLiteral("&Kopie místnosti"));
+    kop->setObjectName(QStringLiteral("mnKopieMistnosti"));
+    mn->addSeparator();
+    QAction *cely = mn->addAction(QStringLiteral("&Použít pro celý úsek"));
+    cely->setObjectName(QStringLiteral("mnCelyUsek"));
+    cely->setCheckable(true);
+    QAction *novy = mn->addAction(QStringLiteral("Vytvořit &nový úsek s označenou místností"));
+    novy->setObjectName(QStringLiteral("mnNovyUsekSMistnosti"));
+    QAction *upravit = mn->addAction(QStringLiteral("&Upravit místnosti..."));
+    upravit->setObjectName(QStringLiteral("mnUpravitMistnosti"));
+    const auto uprav = [v] {
+        guarded([v] {
+            if (TProjektVypocty *o = okno(v))
+                o->UpravitMistnosti();
+        });
+    };
+    QObject::connect(upravit, &QAction::triggered, v, uprav);
+    QObject::connect(lb, &QListWidget::itemDoubleClicked, v, uprav);
+    QAction *sort = mn->addAction(QStringLiteral("Setřídit seznam"));
+    sort->setObjectName(QStringLiteral("mnSortMistnostiU"));
+    QObject::connect(kop, &QAction::triggered, v, [v] { guarded([v] { kopie(v); }); });
+    QObject::connect(cely, &QAction::triggered, v, [v](bool on) { guarded([v, on] { zastupce(v, on); }); });
+    QObject::connect(novy, &QAction::triggered, v, [v] {
+        guarded([v] {
+            if (TProjektVypocty *o = okno(v); o && v->AktMistnost() && v->Okno()->GoToMistnost(v->AktMistnost()))
+                o->NovyUsekSMistnosti();
+        });
+    });
+    QObject::connect(sort, &QAction::triggered, v, [v] { guarded([v] { setridit(v); }); });
+    QObject::connect(mn, &QMenu::aboutToShow, v, [v, kop, cely, novy, sort, upravit] {
+        tMistnost *m = v->AktMistnost();
+        bool kandidat = false;
+        try {
+            kandidat = m && m->JeKandidat();
+        } catch (const std::exception &) {
+        }
+        const bool lze = kandidat && lzeZastupce(m);
+        cely->setEnabled(lze);
+        cely->setChecked(lze && m->JeZastupce());
+        novy->setEnabled(kandidat);
+        kop->setEnabled(m != nullptr);
+        sort->setEnabled(m != nullptr);
+        TProjektVypocty *o = okno(v);
+        upravit->setEnabled(m != nullptr && o && o->JdouZobrazitMistnosti());
+    });
+    lb->setAcceptDrops(true);
+    lb->viewport()->setAcceptDrops(true);
+    lb->viewport()->installEventFilter(new TDropMistnosti(v, lb));
+}

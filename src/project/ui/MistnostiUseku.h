@@ -1,0 +1,11 @@
+#pragma once
+
+class QListWidget;
+class QMenu;
+class T_Vypocet;
+
+// The further commands of the compartment's own room list and its drop of
+// rooms from the project's room list.
+void PridejPrikazyMistnostiU(T_Vypocet *v, QMenu *mn, QListWidget *lb);
+// The rooms selected in the project's room list join the shown compartment.
+void Prijmi(T_Vypocet *v, QListWidget *source);

@@ -1,0 +1,72 @@
+#include "ShowForm.h"
+
+#include "ui/DialogyVypoctu.h"
+
+#include <QBoxLayout>
+#include <QHideEvent>
+#include <QVBoxLayout>
+
+T_ShowForm::T_ShowForm(QWidget *parent) : T_HelpDialog(parent)
+{
+    setObjectName(QStringLiteral("T_ShowForm"));
+    setWindowTitle(QStringLiteral("Úprava místnosti"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+    resize(569, 421);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 4, 4, 4);
+    NactiVelikost(this);
+}
+
+T_ShowForm::~T_ShowForm()
+{
+    vrat();
+}
+
+void T_ShowForm::ShowInForm(QWidget *W, QWidget *ActiveControl)
+{
+    if (!W)
+        return;
+    vrat();
+    OldControl = W;
+    OldParent = W->parentWidget();
+    m_index = -1;
+    if (OldParent)
+        if (auto *bl = qobject_cast<QBoxLayout *>(OldParent->layout()))
+            m_index = bl->indexOf(W);
+    layout()->addWidget(W);
+    W->show();
+    show();
+    raise();
+    if (ActiveControl && ActiveControl->isEnabled())
+        ActiveControl->setFocus();
+}
+
+void T_ShowForm::vrat()
+{
+    QWidget *w = OldControl;
+    QWidget *p = OldParent;
+    OldControl = nullptr;
+    OldParent = nullptr;
+    if (!w)
+        return;
+    layout()->removeWidget(w);
+    if (!p) {
+        // Its home went meanwhile: it must not outlive this window alone.
+        w->setParent(nullptr);
+        w->deleteLater();
+        return;
+    }
+    if (auto *bl = qobject_cast<QBoxLayout *>(p->layout()))
+        bl->insertWidget(m_index < 0 ? bl->count() : qMin(m_index, bl->count()), w);
+    else
+        w->setParent(p);
+    w->show();
+}
+
+void T_ShowForm::hideEvent(QHideEvent *event)
+{
+    T_HelpDialog::hideEvent(event);
+    UlozVelikost(this);
+    vrat();
+}

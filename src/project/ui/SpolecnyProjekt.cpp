@@ -1,0 +1,141 @@
+// The pages over the open project's document: one set of lists, one
+// calculation, the one project the document saves.
+
+#include "ProjectPages.h"
+
+#include "ProjectDocument.h"
+#include "RunVypocet.h"
+#include "ShowForm.h"
+#include "items/Mistnost.h"
+#include "usek/Usek.h"
+
+#include <QListWidget>
+#include <QSplitter>
+#include <QTabWidget>
+
+namespace {
+
+// Compartments before rooms, as the project frees them.
+void uvolni(IListBox &useky, IListBox &mistnosti)
+{
+    tLines u = useky.Lines();
+    useky.Assign({});
+    FreeObjectsList(u);
+    tLines m = mistnosti.Lines();
+    mistnosti.Assign({});
+    FreeObjectsList(m);
+}
+
+} // namespace
+
+void TProjektVypocty::prevezmiSeznamy()
+{
+    ProjectDocument *d = m_host.dokument;
+    d->ZastavVypocet();
+    // The document read its items without windows; the windows' items,
+    // bound to their controls, take their places.
+    uvolni(d->usekBox, d->roomBox);
+    d->SetTovarna(this);
+    connect(d, &ProjectDocument::VypocetSpusten, this, [this](const QString &guid) { m_guidVypoctu = guid; });
+    connect(d, &ProjectDocument::VysledekZobrazen, this, [this] { vysledekDokumentu(); });
+}
+
+void TProjektVypocty::vratSeznamy()
+{
+    ProjectDocument *d = m_host.dokument;
+    disconnect(d, nullptr, this, nullptr);
+    d->ZastavVypocet();
+    uvolni(*m_lbUseky, *m_lbMistnosti);
+    d->Useky()->JLB = &d->usekBox;
+    d->usekBox.SetMySeznam(d->Useky());
+    d->Mistnosti()->JLB = &d->roomBox;
+    d->roomBox.SetMySeznam(d->Mistnosti());
+    d->SetTovarna(nullptr);
+}
+
+void TProjektVypocty::vysledekDokumentu()
+{
+    ProjectDocument *d = m_host.dokument;
+    const bool ok = d->VysledkyOk;
+    const QString text = d->VysledkyPR.join(ok ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    if (tUsek *u = Useky()->UsekByGUID(m_guidVypoctu)) {
+        u->SetErrorStr(ok ? QString() : text);
+        lbUseky->viewport()->update();
+    }
+    emit VypocetHotov(ok, text);
+}
+
+bool TProjektVypocty::Pocita() const
+{
+    return m_host.dokument ? m_host.dokument->Pocita() : m_run != nullptr;
+}
+
+bool TProjektVypocty::ZastavVypocetUseku(const QString &guid)
+{
+    TimerZmenyUseku.stop();
+    // A calculation of the compartment that is going away would come back
+    // to a compartment that no longer exists.
+    if (ProjectDocument *d = m_host.dokument) {
+        if (!d->Pocita())
+            return false;
+        tUsek *u = guid.isEmpty() ? nullptr : Useky()->UsekByGUID(guid);
+        if (!guid.isEmpty() && !u)
+            return false;
+        d->ZastavVypocet(u);
+        return !d->Pocita();
+    }
+    if (m_run && (guid.isEmpty() || m_run->UsekGUID().compare(guid, Qt::CaseInsensitive) == 0)) {
+        m_run.reset();
+        return true;
+    }
+    return false;
+}
+
+void TProjektVypocty::UpravitMistnosti()
+{
+    if (!JdouZobrazitMistnosti() && !(m_showForm && m_showForm->isVisible()))
+        return;
+    if (m_showForm && m_showForm->isVisible()) {
+        m_showForm->hide();
+        return;
+    }
+    if (!m_showForm)
+        m_showForm = new T_ShowForm(m_host.usekyArea);
+    QWidget *plocha = nullptr;
+    if (tMistnost *m = Mistnosti()->AktMistnost())
+        if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
+            plocha = v->Ctl(QStringLiteral("PlochaM"));
+    m_showForm->ShowInForm(pnMistnostXXX, plocha);
+}
+
+T_ShowForm *TProjektVypocty::ShowForm() const
+{
+    return m_showForm.data();
+}
+
+void TProjektVypocty::ChangeDesktop(QWidget *sender)
+{
+    if (auto *pc = qobject_cast<QTabWidget *>(sender)) {
+        const int i = pc->currentIndex();
+        Data().WriteInteger(kDesktop, pc->objectName(), i);
+        EditOff();
+        for (auto &[rodina, v] : m_vypocty)
+            if (v)
+                if (auto *jina = v->Ctl<QTabWidget>(pc->objectName());
+                    jina && jina != pc && i >= 0 && i < jina->count() && jina->isTabVisible(i))
+                    jina->setCurrentIndex(i);
+        EditOn();
+        return;
+    }
+    if (auto *sp = qobject_cast<QSplitter *>(sender)) {
+        const QList<int> sizes = sp->sizes();
+        QStringList s;
+        for (int v : sizes)
+            s << QString::number(v);
+        Data().WriteString(kDesktop, sp->objectName(), s.join(u','));
+        for (auto &[rodina, v] : m_vypocty)
+            if (v)
+                if (auto *jiny = v->Ctl<QSplitter>(sp->objectName()); jiny && jiny != sp && jiny->count() == sp->count())
+                    jiny->setSizes(sizes);
+    }
+}
