@@ -36,6 +36,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -447,7 +448,11 @@ void T_MainVelodan::readPlacement()
 {
     TFormDesc desc;
     desc.name = objectName();
-    desc.bounds = QRect(40, 40, 1200, 800);
+    // Without a stored placement the window opens maximized; where no window
+    // manager honours that (or on restore), the normal size is the screen's,
+    // since the project window's pages need the room.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    desc.bounds = screen ? screen->availableGeometry().adjusted(20, 20, -20, -20) : QRect(40, 40, 1200, 800);
     desc.windowState = wsMaximized;
     desc.isMainForm = true;
     desc.applicationHasMainForm = true;

@@ -21,18 +21,60 @@
 #include "usek/Usek.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The compartment pages are laid out for their widest page (the routes);
+// splitting the width by fixed numbers left them scrolling sideways beside a
+// room editor that needs far less. When the splitter first gets its width,
+// the compartment side takes what its pages ask for, the rooms keep a
+// usable minimum, and the user's own dragging is never overridden later.
+class TPrvniRozdeleni : public QObject
+{
+public:
+    TPrvniRozdeleni(QSplitter *split, QWidget *usek, int minMistnosti)
+        : QObject(split), m_split(split), m_usek(usek), m_minMistnosti(minMistnosti)
+    {
+        split->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const bool jeZmena = e->type() == QEvent::Resize || e->type() == QEvent::Show;
+        if (!m_hotovo && o == m_split && jeZmena && m_split->count() == 2 && m_split->width() > 0) {
+            const int celkem = m_split->width() - m_split->handleWidth();
+            const int chce = m_usek->sizeHint().width() + m_split->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            const int usek = std::max(celkem / 2, std::min(chce, celkem - m_minMistnosti));
+            m_split->setSizes({usek, celkem - usek});
+            if (m_split->isVisible()) {
+                m_hotovo = true;
+                deleteLater();
+            }
+        }
+        return false;
+    }
+
+private:
+    QSplitter *m_split;
+    QWidget *m_usek;
+    int m_minMistnosti;
+    bool m_hotovo = false;
+};
+
 
 const QColor kMaroon(128, 0, 0);
 // No compartment was shown before: the next click shows whatever is selected.
@@ -321,6 +363,7 @@ void TProjektVypocty::build()
     right->setStretchFactor(0, 3);
     right->setStretchFactor(1, 2);
     right->setSizes({540, 600});
+    new TPrvniRozdeleni(right, pnUsek, 300);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     split->setSizes({180, 800});
