@@ -135,8 +135,16 @@ public:
     virtual void CreatePrintUsek(tPrintObjects &po);
     virtual void CreatePrintMistnost(tPrintObjects &po);
     void CreatePrintVarCesty(tPrintObjects &po);
+    virtual void CreatePrintCesta(tPrintObjects &po);
+    virtual void CreatePrintUsekCesty(tPrintObjects &po);
     void CreatePrintVarOdstupu(tPrintObjects &po);
+    virtual void CreatePrintOdstup(tPrintObjects &po);
     void CreatePrintVarVetrani(tPrintObjects &po);
+    void CreatePrintVetrani(tPrintObjects &po);
+    void CreatePrintPlochaKU(tPrintObjects &po);
+    // A route's name in the protocol, with the prolongations of its limit
+    // length.
+    virtual QString PrintNazevCesty(tPol *pol);
     // Every list, in the order the items are made.
     void VytvorTisky();
     tPrintObjects &PrintUsekList() { return m_printUsek; }
@@ -175,6 +183,11 @@ public:
     const tPrintObjects *PrintVarCesty() override { return &m_printVarCesty; }
     const tPrintObjects *PrintVarOdstupu() override { return &m_printVarOdstupu; }
     const tPrintObjects *PrintVarVetrani() override { return &m_printVarVetrani; }
+    const tPrintObjects *PrintCesta() override { return &m_printCesta; }
+    const tPrintObjects *PrintUsekCesty() override { return &m_printUsekCesty; }
+    const tPrintObjects *PrintOdstup() override { return &m_printOdstup; }
+    const tPrintObjects *PrintVetrani() override { return &m_printVetrani; }
+    const tPrintObjects *PrintPlochaKu() override { return &m_printPlochaKU; }
     IVypocet *Soused() override;
     IVypocetView *View() override { return this; }
 
@@ -227,6 +240,14 @@ public:
     // The heat flux of a fully open area for the fire load or duration pVyp
     // of the selected distance.
     double TepelnyTok(double pVyp);
+    // What a family adds to the route and distance pages' rules: after the
+    // route type was applied, before the distance purpose selects its page,
+    // after the heat flux was switched between entered and computed, and
+    // after the gallery's a was switched to the calculation.
+    virtual void TypCestyRodiny() {}
+    virtual void OdstupProRodiny(int ucel) { Q_UNUSED(ucel); }
+    virtual void zadanoIzcelaRodiny() {}
+    virtual void AzVypoctuRodiny() {}
 
 protected:
     // Built from the table Name with the family's Overlay.
@@ -267,6 +288,7 @@ private:
     QList<tOtvor> m_otvory;
     std::unique_ptr<TStrankyVypoctu> m_stranky;
     tPrintObjects m_printUsek, m_printMistnost, m_printVarCesty, m_printVarOdstupu, m_printVarVetrani;
+    tPrintObjects m_printCesta, m_printUsekCesty, m_printOdstup, m_printVetrani, m_printPlochaKU;
 };
 
 // The family windows T_Vypocet02 and T_Vypocet04 are in Vypocet02.h and Vypocet04.h.
