@@ -240,7 +240,8 @@ void TStrankyVypoctu::zadanoIzcelaClick()
     if (auto *e = w->Ctl<TEditN>(QStringLiteral("Izcela")))
         e->SetReadOnly(!zadano);
     ukaz(QStringLiteral("Panel2"), !zadano);
-    w->zadanoIzcelaRodiny();
+    if (!zadano)
+        w->TepelnyTokZVstupu();
     w->SetZmena();
 }
 

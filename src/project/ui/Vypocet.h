@@ -157,6 +157,17 @@ public:
     // The descriptor Name moves to NewPos, to the end when NewPos is negative;
     // an unknown name changes nothing.
     static void MovePO(tPrintObjects &po, const QString &name, int newPos);
+    // A column of route sections: the section's stored Key printed with
+    // "%n" (its text when Cislo is false), or with ZCesty the route's own,
+    // and only while the route has that one section.
+    tPrintObj *AddSloupecUseku(tPrintObjects &po, const QString &name, const QString &popis, const QString &kratky,
+                               const QString &rozmer, const QString &key, bool zCesty, bool cislo = true);
+    // The distances' column "PozZatizeni" at position 5: the distance's "pv"
+    // for the purposes PvUcely, 30 for a combustible roof, and for the heat
+    // flux the compartment's UsekKey while the distance's Box is set, else
+    // the distance's own Vlastni, corrected; empty otherwise.
+    void AddPozZatizeni(tPrintObjects &po, const QString &popis, const QString &kratky, const QString &rozmer,
+                        const QList<int> &pvUcely, const QString &box, const QString &usekKey, const QString &vlastni);
     static constexpr int kPrintTab = 6;
     // The project's print options ("Tisky", bit 0x40 from the program's
     // setting of full fire-safety-degree output).
@@ -242,12 +253,14 @@ public:
     double TepelnyTok(double pVyp);
     // What a family adds to the route and distance pages' rules: after the
     // route type was applied, before the distance purpose selects its page,
-    // after the heat flux was switched between entered and computed, and
-    // after the gallery's a was switched to the calculation.
+    // and after the gallery's a was switched to the calculation.
     virtual void TypCestyRodiny() {}
     virtual void OdstupProRodiny(int ucel) { Q_UNUSED(ucel); }
-    virtual void zadanoIzcelaRodiny() {}
     virtual void AzVypoctuRodiny() {}
+    // The family's fire load or duration edit of the heat-flux page: the
+    // total heat flux follows it unless it is entered directly.
+    virtual QString VstupTepla() const { return QString(); }
+    void TepelnyTokZVstupu();
 
 protected:
     // Built from the table Name with the family's Overlay.

@@ -170,7 +170,7 @@ void T_Vypocet02::UpdatePage(int page)
         PvypCClick(false, nullptr);
         PvypCClick(true, nullptr);
         if (!zaskrtnuto(Ctl(QStringLiteral("zadanoIzcela"))))
-            _PvypChange();
+            TepelnyTokZVstupu();
         VypocetOdstupu();
     }
     T_Vypocet::UpdatePage(page);
@@ -289,20 +289,8 @@ void T_Vypocet02::PvypCClick(bool teplo, QWidget *sender)
         e->setFocus();
     }
     if (teplo)
-        _PvypChange();
+        TepelnyTokZVstupu();
     SetZmena();
-}
-
-void T_Vypocet02::_PvypChange()
-{
-    if (auto *i = Ctl<TEditN>(QStringLiteral("Izcela")); i && !zaskrtnuto(Ctl(QStringLiteral("zadanoIzcela"))))
-        i->SetFloat(TepelnyTok(cislo(Ctl(QStringLiteral("_Pvyp")))));
-}
-
-void T_Vypocet02::zadanoIzcelaRodiny()
-{
-    if (QWidget *p = Ctl(QStringLiteral("Panel2")); p && !p->isHidden())
-        _PvypChange();
 }
 
 void T_Vypocet02::UpdateDataZBudovy()
@@ -506,21 +494,14 @@ void T_Vypocet02::CreatePrintMistnost(tPrintObjects &po)
 void T_Vypocet02::CreatePrintUsekCesty(tPrintObjects &po)
 {
     T_Vypocet::CreatePrintUsekCesty(po);
-    AddPrintCust(
-        po, QStringLiteral("*MaxDelka*"), QStringLiteral("Maximální délka únikové cesty"), QStringLiteral("Max|délka"),
-        QStringLiteral("[m]"), kPrintTab,
-        [](tPol *pol) -> QString {
-            auto *u = qobject_cast<tUsekCesty *>(pol);
-            tCesta *c = u ? u->Cesta() : nullptr;
-            return c && c->PocetUseku() == 1 ? c->ReadStr(QStringLiteral("*MaxDelka*"), QString()) : QString();
-        },
-        MojeNormy, tbaCenter);
-    AddPrintCust(po, QStringLiteral("*tu*"), QStringLiteral("Čas úniku"), QStringLiteral("-tu|"), QStringLiteral("[min]"),
-                 kPrintTab - 2, [](tPol *pol) { return Format(QStringLiteral("%n"), {pol->ReadFloat(QStringLiteral("*Tu*"))}); },
-                 MojeNormy, tbaCenter);
-    AddPrintCust(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"), QStringLiteral("[min]"),
-                 kPrintTab - 2, [](tPol *pol) { return Format(QStringLiteral("%n"), {pol->ReadFloat(QStringLiteral("*Te*"))}); },
-                 MojeNormy, tbaCenter);
+    if (tPrintObj *o = AddSloupecUseku(po, QStringLiteral("*MaxDelka*"), QStringLiteral("Maximální délka únikové cesty"),
+                                       QStringLiteral("Max|délka"), QStringLiteral("[m]"), QStringLiteral("*MaxDelka*"),
+                                       true, false))
+        o->Tab = kPrintTab;
+    AddSloupecUseku(po, QStringLiteral("*tu*"), QStringLiteral("Čas úniku"), QStringLiteral("-tu|"), QStringLiteral("[min]"),
+                    QStringLiteral("*Tu*"), false);
+    AddSloupecUseku(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"),
+                    QStringLiteral("[min]"), QStringLiteral("*Te*"), false);
     MovePO(po, QStringLiteral("*MaxDelka*"), 4);
     MovePO(po, QStringLiteral("*tu*"), 7);
     MovePO(po, QStringLiteral("*te*"), 8);
@@ -529,30 +510,8 @@ void T_Vypocet02::CreatePrintUsekCesty(tPrintObjects &po)
 void T_Vypocet02::CreatePrintOdstup(tPrintObjects &po)
 {
     T_Vypocet::CreatePrintOdstup(po);
-    AddPrintCust(
-        po, QStringLiteral("PozZatizeni"), QStringLiteral("Požární zatížení"), QStringLiteral("Zatíž.|pvyp"),
-        QStringLiteral("[kg/m2]"), 6,
-        [](tPol *pol) -> QString {
-            auto *o = qobject_cast<tOdstup *>(pol);
-            if (!o)
-                return QString();
-            switch (o->OdstupPro()) {
-            case 0:
-                return Format(QStringLiteral("%n"), {pol->ReadFloat(QStringLiteral("pv"))});
-            case 1:
-                return Format(QStringLiteral("%n"), {30.0});
-            case 6: {
-                tUsek *u = o->Usek();
-                const double pv = pol->ReadBool(QStringLiteral("_PvypC")) ? (u ? u->ReadFloat(QStringLiteral("Pvyp")) : 0)
-                                                                          : pol->ReadFloat(QStringLiteral("_Pvyp"));
-                return Format(QStringLiteral("%n"), {o->KorekcePvyp(pv)});
-            }
-            default:
-                return QString();
-            }
-        },
-        MojeNormy, tbaCenter);
-    MovePO(po, QStringLiteral("PozZatizeni"), 5);
+    AddPozZatizeni(po, QStringLiteral("Požární zatížení"), QStringLiteral("Zatíž.|pvyp"), QStringLiteral("[kg/m2]"), {0},
+                   QStringLiteral("_PvypC"), QStringLiteral("Pvyp"), QStringLiteral("_Pvyp"));
 }
 
 // --- the handlers by name -------------------------------------------------------------
@@ -606,7 +565,7 @@ void RegisterVypocet02Handlers(T_Vypocet *w, HandlerRegistry &r)
     on("PvypCClick", [](T_Vypocet02 *v, QWidget *s) { v->PvypCClick(false, s); });
     on("_PvypCClick", [](T_Vypocet02 *v, QWidget *s) { v->PvypCClick(true, s); });
     on("_PvypChange", [](T_Vypocet02 *v, QWidget *) {
-        v->_PvypChange();
+        v->TepelnyTokZVstupu();
         v->SetZmena();
     });
     on("OBdo20Click", [](T_Vypocet02 *v, QWidget *) {

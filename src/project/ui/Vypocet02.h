@@ -30,7 +30,7 @@ public:
     void CreatePrintOdstup(tPrintObjects &po) override;
     QString PrintNazevCesty(tPol *pol) override;
     void TypCestyRodiny() override;
-    void zadanoIzcelaRodiny() override;
+    QString VstupTepla() const override { return QStringLiteral("_Pvyp"); }
     void AzVypoctuRodiny() override;
     void PrintTabSPB(tTisk *prn, const QSet<int> &stupne) override;
 
@@ -60,5 +60,4 @@ public:
     // the heat-flux page) or entered; Sender is the clicked box, null when
     // the page is only brought up to date.
     void PvypCClick(bool teplo, QWidget *sender);
-    void _PvypChange();
 };

@@ -143,7 +143,7 @@ void T_Vypocet04::UpdatePage(int page)
         TauCClick(QStringLiteral("S"), nullptr);
         if (!zaskrtnuto(Ctl(QStringLiteral("zadanoIzcela")))) {
             TauCClick(QStringLiteral("_"), nullptr);
-            _TauEChange();
+            TepelnyTokZVstupu();
         }
         VypocetOdstupu();
     }
@@ -238,18 +238,6 @@ void T_Vypocet04::TauESBtnClick()
         c->setChecked(false);
     e->SetFloat(tau);
     SetZmena();
-}
-
-void T_Vypocet04::_TauEChange()
-{
-    if (auto *i = Ctl<TEditN>(QStringLiteral("Izcela")); i && !zaskrtnuto(Ctl(QStringLiteral("zadanoIzcela"))))
-        i->SetFloat(TepelnyTok(cislo(Ctl(QStringLiteral("_TauE")))));
-}
-
-void T_Vypocet04::zadanoIzcelaRodiny()
-{
-    if (QWidget *p = Ctl(QStringLiteral("Panel2")); p && !p->isHidden())
-        _TauEChange();
 }
 
 void T_Vypocet04::PrintTabSPB(tTisk *prn, const QSet<int> &stupne)
@@ -656,24 +644,12 @@ void T_Vypocet04::CreatePrintMistnost(tPrintObjects &po)
 void T_Vypocet04::CreatePrintUsekCesty(tPrintObjects &po)
 {
     T_Vypocet::CreatePrintUsekCesty(po);
-    auto useku = [](const char *key) {
-        const QString k = QLatin1String(key);
-        return [k](tPol *pol) { return Format(QStringLiteral("%n"), {pol->ReadFloat(k)}); };
-    };
-    AddPrintCust(po, QStringLiteral("*Tu*"), QStringLiteral("Vypočtená délka úniku"), QStringLiteral("-tu|vyp."),
-                 QStringLiteral("[min]"), kPrintTab - 2, useku("*Tu*"), MojeNormy, tbaCenter);
-    AddPrintCust(
-        po, QStringLiteral("*Tumax*"), QStringLiteral("Maximalni délka úniku"), QStringLiteral("-tu|max."),
-        QStringLiteral("[min]"), kPrintTab - 2,
-        [](tPol *pol) -> QString {
-            auto *u = qobject_cast<tUsekCesty *>(pol);
-            tCesta *c = u ? u->Cesta() : nullptr;
-            return c && c->PocetUseku() == 1 ? Format(QStringLiteral("%n"), {c->ReadFloat(QStringLiteral("*Tumax*"))})
-                                             : QString();
-        },
-        MojeNormy, tbaCenter);
-    AddPrintCust(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"), QStringLiteral("[min]"),
-                 kPrintTab - 2, useku("*te*"), MojeNormy, tbaCenter);
+    AddSloupecUseku(po, QStringLiteral("*Tu*"), QStringLiteral("Vypočtená délka úniku"), QStringLiteral("-tu|vyp."),
+                    QStringLiteral("[min]"), QStringLiteral("*Tu*"), false);
+    AddSloupecUseku(po, QStringLiteral("*Tumax*"), QStringLiteral("Maximalni délka úniku"), QStringLiteral("-tu|max."),
+                    QStringLiteral("[min]"), QStringLiteral("*Tumax*"), true);
+    AddSloupecUseku(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"),
+                    QStringLiteral("[min]"), QStringLiteral("*te*"), false);
     MovePO(po, QStringLiteral("*Tumax*"), 4);
     MovePO(po, QStringLiteral("*MinSirka*"), 5);
     MovePO(po, QStringLiteral("*Tu*"), 6);
@@ -683,32 +659,9 @@ void T_Vypocet04::CreatePrintUsekCesty(tPrintObjects &po)
 void T_Vypocet04::CreatePrintOdstup(tPrintObjects &po)
 {
     T_Vypocet::CreatePrintOdstup(po);
-    AddPrintCust(
-        po, QStringLiteral("PozZatizeni"), QStringLiteral("Pravděpodobná doba trvání požáru"), QStringLiteral("Doba p.|Tau e"),
-        QStringLiteral("[min]"), 6,
-        [](tPol *pol) -> QString {
-            auto *o = qobject_cast<tOdstup *>(pol);
-            if (!o)
-                return QString();
-            switch (o->OdstupPro()) {
-            case 0:
-            case 4:
-            case 5:
-                return Format(QStringLiteral("%n"), {pol->ReadFloat(QStringLiteral("pv"))});
-            case 1:
-                return Format(QStringLiteral("%n"), {30.0});
-            case 6: {
-                tUsek *u = o->Usek();
-                const double tau = pol->ReadBool(QStringLiteral("_TauC")) ? (u ? u->ReadFloat(QStringLiteral("*TauE*")) : 0)
-                                                                          : pol->ReadFloat(QStringLiteral("_TauE"));
-                return Format(QStringLiteral("%n"), {o->KorekcePvyp(tau)});
-            }
-            default:
-                return QString();
-            }
-        },
-        MojeNormy, tbaCenter);
-    MovePO(po, QStringLiteral("PozZatizeni"), 5);
+    AddPozZatizeni(po, QStringLiteral("Pravděpodobná doba trvání požáru"), QStringLiteral("Doba p.|Tau e"),
+                   QStringLiteral("[min]"), {0, 4, 5}, QStringLiteral("_TauC"), QStringLiteral("*TauE*"),
+                   QStringLiteral("_TauE"));
 }
 
 // --- the handlers by name -------------------------------------------------------------
@@ -780,7 +733,7 @@ void RegisterVypocet04Handlers(T_Vypocet *w, HandlerRegistry &r)
     on("_TauCClick", [](T_Vypocet04 *v, QWidget *s) { v->TauCClick(QStringLiteral("_"), s); });
     on("TauESBtnClick", [](T_Vypocet04 *v, QWidget *) { v->TauESBtnClick(); });
     on("_TauEChange", [](T_Vypocet04 *v, QWidget *) {
-        v->_TauEChange();
+        v->TepelnyTokZVstupu();
         v->SetZmena();
     });
     on("zHsuClick", [](T_Vypocet04 *v, QWidget *) { v->zHsuClick(); });

@@ -31,7 +31,7 @@ public:
     void CreatePrintOdstup(tPrintObjects &po) override;
     void TypCestyRodiny() override;
     void OdstupProRodiny(int ucel) override;
-    void zadanoIzcelaRodiny() override;
+    QString VstupTepla() const override { return QStringLiteral("_TauE"); }
     void PrintTabSPB(tTisk *prn, const QSet<int> &stupne) override;
 
     // The behaviour behind the handlers.
@@ -58,7 +58,6 @@ public:
     // only brought up to date.
     void TauCClick(const QString &stranka, QWidget *sender);
     void TauESBtnClick();
-    void _TauEChange();
 
 private:
     // "Místní soustředěné zatížení" of the rooms' menu.

@@ -203,6 +203,48 @@ QString cisloN(tPol *pol, const QString &key)
 
 } // namespace
 
+tPrintObj *T_Vypocet::AddSloupecUseku(tPrintObjects &po, const QString &name, const QString &popis, const QString &kratky,
+                                      const QString &rozmer, const QString &key, bool zCesty, bool cislo)
+{
+    return AddPrintCust(
+        po, name, popis, kratky, rozmer, kPrintTab - 2,
+        [key, zCesty, cislo](tPol *pol) -> QString {
+            tPol *zdroj = pol;
+            if (zCesty) {
+                auto *u = qobject_cast<tUsekCesty *>(pol);
+                tCesta *c = u ? u->Cesta() : nullptr;
+                if (!c || c->PocetUseku() != 1)
+                    return QString();
+                zdroj = c;
+            }
+            return cislo ? cisloN(zdroj, key) : zdroj->ReadStr(key, QString());
+        },
+        MojeNormy, tbaCenter);
+}
+
+void T_Vypocet::AddPozZatizeni(tPrintObjects &po, const QString &popis, const QString &kratky, const QString &rozmer,
+                               const QList<int> &pvUcely, const QString &box, const QString &usekKey,
+                               const QString &vlastni)
+{
+    AddPrintCust(
+        po, QStringLiteral("PozZatizeni"), popis, kratky, rozmer, 6,
+        [pvUcely, box, usekKey, vlastni](tPol *pol) -> QString {
+            auto *o = qobject_cast<tOdstup *>(pol);
+            const int u = o ? o->OdstupPro() : -1;
+            if (pvUcely.contains(u))
+                return cisloN(pol, QStringLiteral("pv"));
+            if (u == 1)
+                return Format(QStringLiteral("%n"), {30.0});
+            if (u != 6)
+                return QString();
+            tUsek *usek = o->Usek();
+            const double v = pol->ReadBool(box) ? (usek ? usek->ReadFloat(usekKey) : 0) : pol->ReadFloat(vlastni);
+            return Format(QStringLiteral("%n"), {o->KorekcePvyp(v)});
+        },
+        MojeNormy, tbaCenter);
+    MovePO(po, QStringLiteral("PozZatizeni"), 5);
+}
+
 void T_Vypocet::CreatePrintCesta(tPrintObjects &po)
 {
     po.Clear();
