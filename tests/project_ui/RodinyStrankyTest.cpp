@@ -63,6 +63,7 @@ TEST_F(StrankyRodin, CapacityChangeOffersTheAssemblySpaceReductionOnlyWithCsn730
     klik(3, 0);
     auto *zmena = ctl<QComboBox>("ZmenitO25");
     auto *csn31 = ctl<QCheckBox>("CSN31");
+    csn31->setChecked(true);
     csn31->setChecked(false);
     EXPECT_EQ(zmena->count(), 3);
     EXPECT_FALSE(ctl("ShromProst")->isEnabled());
@@ -117,6 +118,7 @@ TEST_F(StrankyRodin, ProlongationAfterCExcludesDAndEnablesTheNeighbour)
     klik(3, 0);
     auto *c = ctl<QCheckBox>("ProdlouzeniC");
     auto *d = ctl<QCheckBox>("ProdlouzeniD");
+    c->setChecked(true);
     c->setChecked(false);
     d->setChecked(true);
     EXPECT_FALSE(ctl("SousedniUsek")->isEnabled());
@@ -200,6 +202,8 @@ TEST_F(StrankyRodin, FreeStoragePanelServesBothStorageAndTechnicalEquipment)
     v()->SetVariantaO(4);
     EXPECT_EQ(ctl("pnSklad")->parentWidget(), ctl("tsSklad"));
     // The freely stored substances' Tau e typed in is the distance's own.
+    ctl<QCheckBox>("TauCS")->setChecked(true);
+    EXPECT_TRUE(ctl<TEditN>("TauES")->isReadOnly());
     ctl<QCheckBox>("TauCS")->setChecked(false);
     EXPECT_FALSE(ctl<TEditN>("TauES")->isReadOnly());
     EXPECT_EQ(ControlTag(ctl("TauES")), 0);
