@@ -33,7 +33,11 @@ QStringList jmena(const tPrintObjects *po)
 QString hodnota(const tPrintObjects *po, const QString &name, tPol *pol)
 {
     const int i = po ? po->IndexOf(name) : -1;
-    return i < 0 ? QStringLiteral("(chybí)") : po->Items(i)->Value(pol, QString());
+    if (i < 0)
+        return QStringLiteral("(chybí)");
+    // The callback's own text, before the protocol words it.
+    const tPrintObj *o = po->Items(i);
+    return o->cPrint ? o->cPrint(pol) : o->Value(pol, QString());
 }
 
 class StrankyRodin : public ProjektOknoTest
@@ -265,11 +269,11 @@ TEST_F(StrankyRodin, RouteNamesTellTheProlongationsAndTheGallery)
         QString nazev;
     };
     const QList<Case> cases{
-        {{}, 0, true, QStringLiteral("Chodba")},
-        {{"A", "C"}, 0, true, QStringLiteral("Chodba\r\rProdlouženo dle čl. 9.10.3 a, c.")},
-        {{"A", "B", "C", "D"}, 0, true, QStringLiteral("Chodba\r\rProdlouženo dle čl. 9.10.3 a, b, c, d.")},
-        {{}, 1, true, QStringLiteral("Chodba (pavlač)")},
-        {{}, 2, false, QStringLiteral("Chodba (pavlač, a=0,70)")},
+        {{}, 0, true, cesta->Name},
+        {{"A", "C"}, 0, true, cesta->Name + QStringLiteral("\r\rProdlouženo dle čl. 9.10.3 a, c.")},
+        {{"A", "B", "C", "D"}, 0, true, cesta->Name + QStringLiteral("\r\rProdlouženo dle čl. 9.10.3 a, b, c, d.")},
+        {{}, 1, true, cesta->Name + QStringLiteral(" (pavlač)")},
+        {{}, 2, false, cesta->Name + QStringLiteral(" (pavlač, a=0,70)")},
     };
     for (const Case &c : cases) {
         for (const char *p : {"A", "B", "C", "D"})
@@ -280,7 +284,7 @@ TEST_F(StrankyRodin, RouteNamesTellTheProlongationsAndTheGallery)
         EXPECT_EQ(hodnota(po, QStringLiteral("NameC"), cesta), c.nazev);
     }
     // The other family knows no galleries.
-    EXPECT_EQ(hodnota(p->AktVypocet(4)->PrintCesta(), QStringLiteral("NameC"), cesta), QStringLiteral("Chodba"));
+    EXPECT_EQ(hodnota(p->AktVypocet(4)->PrintCesta(), QStringLiteral("NameC"), cesta), cesta->Name);
     cesta->WriteInteger(QStringLiteral("PocOsobSamPoh"), 30);
     cesta->WriteInteger(QStringLiteral("PocOsobOmPoh"), 2);
     cesta->WriteInteger(QStringLiteral("PocOsobNepoh"), 1);

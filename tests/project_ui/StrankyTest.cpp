@@ -555,6 +555,14 @@ protected:
         const QString sec = pol->Section();
         for (QObject *k : kontejnery)
             TControlBinder::instance().WorkControlsEx(data, dwImplic, k, sec);
+        // A distance of the fixture takes its fire load (or duration) from
+        // the compartment only where it says so.
+        if (sec.startsWith(QLatin1String("\\Odstup\\")))
+            for (const char *box : {"PvypC", "_PvypC", "TauC", "_TauC", "TauCS"})
+                if (auto *ch = v()->Ctl<QCheckBox>(QLatin1String(box))) {
+                    ch->setChecked(true);
+                    ch->setChecked(false);
+                }
         const qsizetype at = vzor.IndexOf(sec);
         ASSERT_GE(at, 0) << qPrintable(sec);
         for (const QString &line : vzor.SectionLines(at)) {

@@ -56,7 +56,8 @@ TEST_F(VzhledRodin, CaptionsOfTheFamilyPanelsAreWhole)
             EXPECT_TRUE(pn->isVisible()) << c.fixture << " " << qPrintable(panel);
             QList<QWidget *> texty;
             for (QAbstractButton *b : pn->findChildren<QAbstractButton *>())
-                texty << b;
+                if (!b->text().isEmpty())
+                    texty << b;
             for (QLabel *l : pn->findChildren<QLabel *>())
                 if (!l->wordWrap())
                     texty << l;
