@@ -654,12 +654,12 @@ TEST_F(Rodina, LocalConcentratedLoadOfARoom)
 {
     open(QStringLiteral("vdcalc/04/garaz.vdn"));
     auto *w = qobject_cast<T_Vypocet04 *>(v());
-    auto *menu = root->findChild<QMenu *>(QStringLiteral("mnMistnosti"));
-    ASSERT_NE(menu, nullptr);
+    // Both families' room menus may be in the window; the item is the 0804 one's.
     QAction *msz = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->objectName() == QLatin1String("mnMSZ"))
-            msz = a;
+    for (auto *menu : root->findChildren<QMenu *>(QStringLiteral("mnMistnosti")))
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("mnMSZ"))
+                msz = a;
     ASSERT_NE(msz, nullptr);
     w->MistnostiUBox().SetItemIndex(0);
     msz->setChecked(true);
