@@ -1,5 +1,6 @@
 // The calculation windows of the two standard families: their inputs, the
 // standard switch, the coefficient flows and the print descriptors.
+#include "ProjektOknoTest.h"
 #include "ControlBinding.h"
 #include "PanelHost.h"
 #include "ShowDialog.h"
@@ -74,54 +75,12 @@ const tPrintObj *popis(const tPrintObjects &po, const QString &name)
     return i < 0 ? nullptr : po.Items(i);
 }
 
-class Rodina : public ::testing::Test
+class Rodina : public ProjektOknoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
-    void SetUp() override
-    {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
-        TDialogPrompt::instance().Ask = [](const QString &, const QString &, unsigned) { return int(mrYes); };
-    }
-
-    void TearDown() override
-    {
-        p.reset();
-        delete root;
-        SetPrompt(nullptr);
-    }
-
     void open(const QString &fixture, const std::function<void(tDataFile &)> &change = {})
     {
-        if (!fixture.isEmpty())
-            data = tDataFile::CreateFromFile(testDataPath(fixture));
-        if (change)
-            change(data);
-        root = new QWidget;
-        auto *l = new QVBoxLayout(root);
-        auto *area = new QWidget;
-        area->setObjectName(QStringLiteral("pnUseky"));
-        l->addWidget(area);
-        ProjektOknoHost h;
-        h.data = &data;
-        h.usekyArea = area;
-        h.zmena = [this] { ++zmeny; };
-        p = std::make_unique<TProjektVypocty>(h);
-        p->ReadData();
+        ProjektOknoTest::open(fixture, change);
         okno = p->Vypocet();
     }
 
@@ -131,25 +90,7 @@ protected:
     template<class T = QWidget> T *ctl(const char *name) { return v()->Ctl<T>(QLatin1String(name)); }
     bool shown(const char *name) { return ctl(name) && !ctl(name)->isHidden(); }
 
-    // Does Step with the modal dialog of type D once it is up.
-    template<class D> void withModal(std::function<void(D *)> step)
-    {
-        auto *t = new QTimer(root);
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, t, [t, step] {
-            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-                t->stop();
-                step(d);
-            }
-        });
-        t->start();
-    }
-
-    tDataFile data;
-    QWidget *root = nullptr;
-    std::unique_ptr<TProjektVypocty> p;
     QPointer<T_Vypocet> okno;
-    int zmeny = 0;
 };
 
 } // namespace
@@ -713,12 +654,12 @@ TEST_F(Rodina, LocalConcentratedLoadOfARoom)
 {
     open(QStringLiteral("vdcalc/04/garaz.vdn"));
     auto *w = qobject_cast<T_Vypocet04 *>(v());
-    auto *menu = root->findChild<QMenu *>(QStringLiteral("mnMistnosti"));
-    ASSERT_NE(menu, nullptr);
+    // Both families' room menus may be in the window; the item is the 0804 one's.
     QAction *msz = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->objectName() == QLatin1String("mnMSZ"))
-            msz = a;
+    for (auto *menu : root->findChildren<QMenu *>(QStringLiteral("mnMistnosti")))
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("mnMSZ"))
+                msz = a;
     ASSERT_NE(msz, nullptr);
     w->MistnostiUBox().SetItemIndex(0);
     msz->setChecked(true);

@@ -1,3 +1,4 @@
+#include "ProjektOknoTest.h"
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "KonstrukceOkna.h"
@@ -48,27 +49,12 @@ public:
 
 // The compartment pages of a project window with its constructions, over
 // the office fixture (one compartment of ČSN 73 0802).
-class KonstrukceOkno : public ::testing::Test
+class KonstrukceOkno : public ProjektOknoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
     void SetUp() override
     {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
+        ProjektOknoTest::SetUp();
         SetOdolnostiHost(&database);
         TDialogPrompt::instance().Ask = [this](const QString &caption, const QString &text, unsigned) {
             asked << caption + u':' + text;
@@ -84,31 +70,19 @@ protected:
     }
     void TearDown() override
     {
-        p.reset();
-        delete root;
+        ProjektOknoTest::TearDown();
         SetOdolnostiHost(nullptr);
-        SetPrompt(nullptr);
         tKonstrukceProjektu::SetVyberProc({});
         tKonstrukceProjektu::SetPickProc({});
     }
+    // The project window with the building's page control of constructions.
     void open()
     {
-        p.reset();
-        delete root;
-        root = new QWidget;
-        auto *l = new QVBoxLayout(root);
-        auto *area = new QWidget;
-        area->setObjectName(QStringLiteral("pnUseky"));
-        l->addWidget(area);
-        pcStavba = new QTabWidget;
-        l->addWidget(pcStavba);
-        ProjektOknoHost h;
-        h.data = &data;
-        h.usekyArea = area;
-        h.pcStavba = pcStavba;
-        h.zmena = [this] { ++zmeny; };
-        p = std::make_unique<TProjektVypocty>(h);
-        p->ReadData();
+        ProjektOknoTest::open(QString(), {}, [this](ProjektOknoHost &h, QVBoxLayout *l) {
+            pcStavba = new QTabWidget;
+            l->addWidget(pcStavba);
+            h.pcStavba = pcStavba;
+        });
     }
     tKonstrukceProjektu &k() { return p->Konstrukce().Konstrukce(); }
     int add(bool dvere, const QString &nazev, const QString &pu, const QString &odolnost)
@@ -132,11 +106,7 @@ protected:
     }
 
     OpenDatabase database;
-    tDataFile data;
-    QWidget *root = nullptr;
     QTabWidget *pcStavba = nullptr;
-    std::unique_ptr<TProjektVypocty> p;
-    int zmeny = 0;
     QStringList asked, names;
 };
 

@@ -1,6 +1,7 @@
 // Copying, pasting, duplicating, deleting, moving and renaming compartments
 // and rooms in a project window's lists.
 
+#include "ProjektOknoTest.h"
 #include "CommaText.h"
 #include "Budovy.h"
 #include "ControlBinding.h"
@@ -122,27 +123,12 @@ struct Okno
     int zmeny = 0;
 };
 
-class Seznamy : public ::testing::Test
+class Seznamy : public ProjektOknoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
     void SetUp() override
     {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
+        ProjektOknoTest::SetUp();
         TDialogPrompt::instance().Ask = [this](const QString &caption, const QString &text, unsigned) {
             asked << caption + u'|' + text;
             return answer;
@@ -154,7 +140,6 @@ protected:
             return true;
         };
     }
-    void TearDown() override { SetPrompt(nullptr); }
 
     QStringList asked;
     int answer = mrYes;

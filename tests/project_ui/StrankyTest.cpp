@@ -1,3 +1,4 @@
+#include "ProjektOknoTest.h"
 #include "CommaText.h"
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
@@ -46,60 +47,10 @@ const QString kOdstup1 =
                    "{D0000000-0000-4000-8000-000000000002}\\");
 
 // The compartment pages of a project window over a fixture.
-class Stranky : public ::testing::Test
+class Stranky : public ProjektOknoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
-    void SetUp() override
-    {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
-        TDialogPrompt::instance().Ask = [](const QString &, const QString &, unsigned) { return mrYes; };
-    }
-
-    void TearDown() override
-    {
-        p.reset();
-        delete root;
-        root = nullptr;
-        SetPrompt(nullptr);
-    }
-
-    void open(const QString &fixture, const std::function<void(tDataFile &)> &change = {})
-    {
-        data = tDataFile::CreateFromFile(testDataPath(fixture));
-        if (change)
-            change(data);
-        root = new QWidget;
-        auto *l = new QVBoxLayout(root);
-        auto *area = new QWidget;
-        area->setObjectName(QStringLiteral("pnUseky"));
-        l->addWidget(area);
-        ProjektOknoHost h;
-        h.data = &data;
-        h.usekyArea = area;
-        h.zmena = [this] { ++zmeny; };
-        p = std::make_unique<TProjektVypocty>(h);
-        p->ReadData();
-        root->resize(1400, 900);
-    }
-
-    T_Vypocet *v() { return p->Vypocet(); }
     TStrankyVypoctu &s() { return *v()->Stranky(); }
-    template<class T = QWidget> T *ctl(const char *name) { return v()->Ctl<T>(QLatin1String(name)); }
     // Hidden by the pages' rules (not merely on a page not shown).
     bool skryto(const char *name) { return ctl(name)->isHidden(); }
     // The label the builder made for an input.
@@ -114,30 +65,6 @@ protected:
         s().lb(id)->SetItemIndex(i);
         s().Vyber(id);
     }
-
-    // Clicks the named buttons of the modal windows as they come.
-    void clickInModals(QStringList buttons)
-    {
-        auto *t = new QTimer(root);
-        t->setInterval(20);
-        QObject::connect(t, &QTimer::timeout, t, [t, buttons]() mutable {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || buttons.isEmpty())
-                return;
-            if (auto *b = m->findChild<QPushButton *>(buttons.first())) {
-                buttons.removeFirst();
-                b->click();
-            }
-            if (buttons.isEmpty())
-                t->stop();
-        });
-        t->start();
-    }
-
-    tDataFile data;
-    QWidget *root = nullptr;
-    std::unique_ptr<TProjektVypocty> p;
-    int zmeny = 0;
 };
 
 // --- escape routes -------------------------------------------------------------------------
@@ -628,6 +555,14 @@ protected:
         const QString sec = pol->Section();
         for (QObject *k : kontejnery)
             TControlBinder::instance().WorkControlsEx(data, dwImplic, k, sec);
+        // A distance of the fixture takes its fire load (or duration) from
+        // the compartment only where it says so.
+        if (sec.startsWith(QLatin1String("\\Odstup\\")))
+            for (const char *box : {"PvypC", "_PvypC", "TauC", "_TauC", "TauCS"})
+                if (auto *ch = v()->Ctl<QCheckBox>(QLatin1String(box))) {
+                    ch->setChecked(true);
+                    ch->setChecked(false);
+                }
         const qsizetype at = vzor.IndexOf(sec);
         ASSERT_GE(at, 0) << qPrintable(sec);
         for (const QString &line : vzor.SectionLines(at)) {

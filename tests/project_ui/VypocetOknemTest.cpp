@@ -3,6 +3,8 @@
 // worker. Each input must come back into the file as it was typed, and the
 // results must be those the model (vdcalc) gives the inputs the window wrote;
 // an input the file lacks is the window's default, as in a new compartment.
+#include "ProjektOknoTest.h"
+#include "StrankyVypoctu.h"
 #include "CommaText.h"
 #include "ControlBinding.h"
 #include "PanelHost.h"
@@ -28,13 +30,27 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // What the file keeps that no input of the window holds: the identity and
 // lists of the items, and the choices of the coefficient dialogs.
-const QStringList kBezOvladace{"Name", "GUID", "Norma", "Místnosti", "PocetMistnosti", "Q45vyp", "dC1x", "C2t", "Cx"};
+const QStringList kBezOvladace{"Name",  "GUID", "Norma", "Místnosti", "PocetMistnosti", "Q45vyp",
+                               "dC1x",  "C2t",  "Cx",    "Cesty",     "Odstupy"};
+
+// The sections of the items a compartment's pages show in their lists.
+const QStringList kClenove{"\\Varianta cesty\\", "\\Cesta\\", "\\Úsek cesty\\", "\\Varinata odstupu\\", "\\Odstup\\"};
+
+bool jeClen(const QString &section)
+{
+    for (const QString &k : kClenove)
+        if (section.startsWith(k))
+            return true;
+    return false;
+}
 
 bool jeVysledek(const QString &name)
 {
@@ -43,7 +59,7 @@ bool jeVysledek(const QString &name)
 
 using Vysledky = QMap<QString, QString>;
 
-Vysledky vysledky(tDataFile &d, const QString &section)
+Vysledky vysledkyOddilu(tDataFile &d, const QString &section)
 {
     Vysledky r;
     for (const QString &line : d.FindSection(section)) {
@@ -104,39 +120,8 @@ QString zadej(T_Vypocet *okno, const QString &name, const QString &value)
     return QStringLiteral("no control for ") + name;
 }
 
-class VypocetOknem : public ::testing::TestWithParam<const char *>
+class VypocetOknem : public ProjektOknoTest, public ::testing::WithParamInterface<const char *>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
-    void SetUp() override
-    {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
-        TDialogPrompt::instance().Ask = [](const QString &, const QString &, unsigned) { return int(mrYes); };
-    }
-    void TearDown() override
-    {
-        p.reset();
-        delete root;
-        SetPrompt(nullptr);
-    }
-
-    tDataFile data;
-    QWidget *root = nullptr;
-    std::unique_ptr<TProjektVypocty> p;
 };
 
 } // namespace
@@ -148,7 +133,10 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
     // so the window gives exactly vdcalc's results of the file itself.
     const QString jmeno = QLatin1String(GetParam());
     tDataFile soubor = tDataFile::CreateFromFile(path);
-    const bool jakSoubor = jmeno.startsWith(QLatin1String("02/")) && !jmeno.contains(QLatin1String("zjednoduseny"));
+    // The routes and distances take the window's defaults where the file
+    // gives none (a distance's fire load from the compartment).
+    const bool jakSoubor = jmeno.startsWith(QLatin1String("02/")) && !jmeno.contains(QLatin1String("zjednoduseny"))
+        && !jmeno.contains(QLatin1String("cesty_odstupy"));
     tProjekt projektSouboru(&soubor);
     projektSouboru.ReadSeznamy();
     for (int i = 0; i < projektSouboru.Useky()->Count(); ++i)
@@ -166,7 +154,8 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
     QList<Vstup> vstupy;
     for (qsizetype s = 0; s < data.Count(); ++s) {
         const QString section = data.SectionName(s);
-        if (!section.startsWith(QStringLiteral("\\Úsek\\")) && !section.startsWith(QStringLiteral("\\Místnost\\")))
+        if (!section.startsWith(QStringLiteral("\\Úsek\\")) && !section.startsWith(QStringLiteral("\\Místnost\\"))
+            && !jeClen(section))
             continue;
         for (const QString &line : QStringList(data.FindSection(section))) {
             const QString name = line.section(u'=', 0, 0);
@@ -179,16 +168,7 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
     }
     ASSERT_FALSE(vstupy.isEmpty()) << qPrintable(data.SectionName(0) + u'|' + data.SectionName(data.Count() - 1));
 
-    root = new QWidget;
-    auto *l = new QVBoxLayout(root);
-    auto *area = new QWidget;
-    area->setObjectName(QStringLiteral("pnUseky"));
-    l->addWidget(area);
-    ProjektOknoHost h;
-    h.data = &data;
-    h.usekyArea = area;
-    p = std::make_unique<TProjektVypocty>(h);
-    p->ReadData();
+    open(QString());
 
     for (int i = 0; i < p->Useky()->Count(); ++i) {
         p->lbUseky->setCurrentRow(i);
@@ -217,13 +197,53 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
                 }
             room->Write();
         }
+        // The variants of routes and distances, their routes, sections and
+        // distances, each selected in its list and typed into its page; an
+        // input its box keeps out of the item (a value taken from the
+        // compartment) is not the item's.
+        QSet<QString> mimo;
+        TStrankyVypoctu *s = okno->Stranky();
+        auto zadejClena = [&](int id) {
+            tPol *pol = s->Akt(id);
+            if (!pol)
+                return;
+            mistnosti << pol->Section();
+            for (const Vstup &v : std::as_const(vstupy))
+                if (v.section == pol->Section()) {
+                    EXPECT_TRUE(zadej(okno, v.name, v.value).isEmpty()) << qPrintable(v.section + v.name);
+                }
+            for (const Vstup &v : std::as_const(vstupy))
+                if (v.section == pol->Section())
+                    for (const ControlSpec &spec : okno->Table().controls)
+                        if (spec.name.compare(v.name, Qt::CaseInsensitive) == 0 && ControlTag(okno->Ctl(spec.name)) < 0)
+                            mimo.insert(v.section + v.name);
+            pol->Write();
+        };
+        auto vyber = [s](int id, int i) {
+            s->lb(id)->SetItemIndex(i);
+            s->Vyber(id);
+        };
+        for (const auto &[var, clen, usek] : {std::tuple{3, 4, 5}, std::tuple{6, 7, 0}}) {
+            for (int a = 0; s->Seznam(var) && a < s->lb(var)->Count(); ++a) {
+                vyber(var, a);
+                zadejClena(var);
+                for (int b = 0; s->Seznam(clen) && b < s->lb(clen)->Count(); ++b) {
+                    vyber(clen, b);
+                    zadejClena(clen);
+                    for (int c = 0; usek && s->Seznam(usek) && c < s->lb(usek)->Count(); ++c) {
+                        vyber(usek, c);
+                        zadejClena(usek);
+                    }
+                }
+            }
+        }
         QSignalSpy spy(p.get(), &TProjektVypocty::VypocetHotov);
         p->RunVypocet();
         ASSERT_TRUE(spy.wait(30000));
         mistnosti << u->Section();
         // Every input came back as it was typed.
         for (const Vstup &v : std::as_const(vstupy)) {
-            if (mistnosti.contains(v.section)) {
+            if (mistnosti.contains(v.section) && !mimo.contains(v.section + v.name)) {
                 EXPECT_TRUE(stejne(data.ReadString(v.section, v.name, QStringLiteral("(chybí)")), v.value))
                     << GetParam() << " " << qPrintable(v.section + v.name + u'=' + v.value) << " -> "
                     << qPrintable(data.ReadString(v.section, v.name, QStringLiteral("(chybí)")));
@@ -235,8 +255,8 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
         referencni.ReadSeznamy();
         tProjekt::Vypocti(referencni.Useky()->UsekByGUID(u->GUID()));
         for (const QString &section : std::as_const(mistnosti)) {
-            const Vysledky okna = vysledky(data, section);
-            const Vysledky souboru = vysledky(ref, section);
+            const Vysledky okna = vysledkyOddilu(data, section);
+            const Vysledky souboru = vysledkyOddilu(ref, section);
             if (section == u->Section()) {
                 EXPECT_FALSE(okna.isEmpty()) << qPrintable(section);
             }
@@ -246,7 +266,7 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
                 EXPECT_EQ(okna.value(it.key()).toStdString(), it.value().toStdString())
                     << GetParam() << " " << qPrintable(section + it.key());
             if (jakSoubor) {
-                EXPECT_EQ(okna, vysledky(soubor, section)) << GetParam() << " " << qPrintable(section);
+                EXPECT_EQ(okna, vysledkyOddilu(soubor, section)) << GetParam() << " " << qPrintable(section);
             }
         }
     }
@@ -254,8 +274,9 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
 
 INSTANTIATE_TEST_SUITE_P(Projekty, VypocetOknem,
                          ::testing::Values("02/kancelar.vdn", "02/bez_omezeni.vdn", "02/zjednoduseny.vdn",
-                                           "02/zmena_stavby.vdn", "02/chyby.vdn", "04/garaz.vdn", "04/sklad.vdn",
-                                           "04/sklad_tauE45.vdn", "04/vyroba.vdn", "04/chyba.vdn"),
+                                           "02/zmena_stavby.vdn", "02/chyby.vdn", "02/cesty_odstupy.vdn", "04/garaz.vdn",
+                                           "04/sklad.vdn", "04/sklad_tauE45.vdn", "04/vyroba.vdn", "04/chyba.vdn",
+                                           "04/cesty_odstupy.vdn"),
                          [](const ::testing::TestParamInfo<const char *> &i) {
                              QString n = QString::fromLatin1(i.param);
                              n.replace(u'/', u'_').remove(QStringLiteral(".vdn"));

@@ -1,3 +1,4 @@
+#include "ProjektOknoTest.h"
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "EditNew.h"
@@ -41,27 +42,12 @@ struct Asked
 
 // A project window's compartment and room pages over a fixture, with the
 // questions answered by the test.
-class Okno : public ::testing::Test
+class Okno : public ProjektOknoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
     void SetUp() override
     {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
+        ProjektOknoTest::SetUp();
         TDialogPrompt::instance().Ask = [this](const QString &caption, const QString &text, unsigned) {
             asked.append({caption, text});
             return answer;
@@ -74,62 +60,6 @@ protected:
         };
     }
 
-    void TearDown() override
-    {
-        p.reset();
-        delete root;
-        SetPrompt(nullptr);
-    }
-
-    void open(const QString &fixture, const std::function<void(tDataFile &)> &change = {})
-    {
-        if (!fixture.isEmpty())
-            data = tDataFile::CreateFromFile(testDataPath(fixture));
-        if (change)
-            change(data);
-        root = new QWidget;
-        auto *l = new QVBoxLayout(root);
-        area = new QWidget;
-        area->setObjectName(QStringLiteral("pnUseky"));
-        l->addWidget(area);
-        ProjektOknoHost h;
-        h.data = &data;
-        h.usekyArea = area;
-        h.zmena = [this] { ++zmeny; };
-        h.vysledek = [this](bool ok, const QString &text) { vysledky.append({ok, text}); };
-        p = std::make_unique<TProjektVypocty>(h);
-        p->ReadData();
-        root->resize(1200, 800);
-    }
-
-    T_Vypocet *v() { return p->Vypocet(); }
-
-    // Clicks the named buttons of the modal windows as they come.
-    void clickInModals(QStringList buttons)
-    {
-        auto *t = new QTimer(root);
-        t->setInterval(20);
-        QObject::connect(t, &QTimer::timeout, t, [t, buttons]() mutable {
-            QWidget *m = QApplication::activeModalWidget();
-            if (!m || buttons.isEmpty())
-                return;
-            if (auto *b = m->findChild<QPushButton *>(buttons.first())) {
-                buttons.removeFirst();
-                b->click();
-            }
-            if (buttons.isEmpty())
-                t->stop();
-        });
-        t->start();
-    }
-    template<class T = QWidget> T *ctl(const char *name) { return v()->Ctl<T>(QLatin1String(name)); }
-
-    tDataFile data;
-    QWidget *root = nullptr;
-    QWidget *area = nullptr;
-    std::unique_ptr<TProjektVypocty> p;
-    int zmeny = 0;
-    QList<QPair<bool, QString>> vysledky;
     QList<Asked> asked;
     int answer = mrYes;
     QStringList names;

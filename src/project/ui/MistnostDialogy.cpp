@@ -115,6 +115,12 @@ void obsahem(T_Vypocet *v)
         m->WriteStr(kTabulkaPnAn, QString());
         nastav(v, "PNM", pn);
         nastav(v, "ANM", an);
+        if (v->MainNorma() == 4) {
+            // The family of ČSN 73 0804 computes with the contents' own K
+            // (mass-weighted) and vp.
+            m->WriteFloat(QStringLiteral("K_"), an);
+            m->WriteFloat(QStringLiteral("Vp"), vp);
+        }
     }
     v->SetZmena();
 }

@@ -103,6 +103,7 @@ void TStrankyVypoctu::TypCestyClick()
         SetObrCesty();
     else
         TypPavlaceClick();
+    w->TypCestyRodiny();
 }
 
 void TStrankyVypoctu::SetObrCesty()
@@ -146,6 +147,7 @@ void TStrankyVypoctu::AzVypoctuClick()
     auto *c = w->Ctl<QCheckBox>(QStringLiteral("AzVypoctu"));
     if (auto *a = w->Ctl<TEditN>(QStringLiteral("A")))
         a->SetReadOnly(c && c->isChecked());
+    w->AzVypoctuRodiny();
     w->SetZmena();
 }
 

@@ -68,6 +68,7 @@ void TStrankyVypoctu::OdstupProClick()
     auto *pc = w->Ctl<QTabWidget>(QStringLiteral("pcOdstupy"));
     if (!c || !pc || c->currentIndex() < 0 || c->currentIndex() >= pc->count())
         return;
+    w->OdstupProRodiny(c->currentIndex());
     // Only the inputs of the chosen purpose belong to the distance.
     for (int i = 0; i < pc->count(); ++i)
         SetControlTag(pc->widget(i), -1);
@@ -239,6 +240,8 @@ void TStrankyVypoctu::zadanoIzcelaClick()
     if (auto *e = w->Ctl<TEditN>(QStringLiteral("Izcela")))
         e->SetReadOnly(!zadano);
     ukaz(QStringLiteral("Panel2"), !zadano);
+    if (!zadano)
+        w->TepelnyTokZVstupu();
     w->SetZmena();
 }
 

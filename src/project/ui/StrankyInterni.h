@@ -5,6 +5,7 @@
 #include "ControlBuilder.h"
 #include "EditNew.h"
 #include "Vypocet.h"
+#include "VypocetInterni.h"
 
 #include <cmath>
 #include <functional>
@@ -23,15 +24,7 @@ struct EditOffScope
     EditOffScope &operator=(const EditOffScope &) = delete;
 };
 
-// The number of a numeric edit; 0 when it is empty or no number.
-inline double cislo(QWidget *w)
-{
-    auto *e = qobject_cast<TEditN *>(w);
-    if (!e || e->text().trimmed().isEmpty())
-        return 0;
-    const double v = e->GetFloat();
-    return std::isfinite(v) ? v : 0;
-}
+using vypocet::cislo;
 
 using tObsluha = std::function<void(T_Vypocet *, TStrankyVypoctu &, QWidget *sender)>;
 // Adds a handler that runs on the window's pages; a silent abort ends it

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -797,6 +798,16 @@ double T_Vypocet::TepelnyTok(double pVyp)
         return 0;
     const double eps = cislo(Ctl(QStringLiteral("emisivita")));
     return odstup->TepelnyTok(eps, odstup->KorekcePvyp(pVyp));
+}
+
+void T_Vypocet::TepelnyTokZVstupu()
+{
+    const QString vstup = VstupTepla();
+    auto *izcela = Ctl<TEditN>(QStringLiteral("Izcela"));
+    auto *zadano = Ctl<QCheckBox>(QStringLiteral("zadanoIzcela"));
+    if (vstup.isEmpty() || !izcela || (zadano && zadano->isChecked()))
+        return;
+    izcela->SetFloat(TepelnyTok(cislo(Ctl(vstup))));
 }
 
 // --- the handlers -------------------------------------------------------------------------

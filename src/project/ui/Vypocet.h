@@ -135,8 +135,16 @@ public:
     virtual void CreatePrintUsek(tPrintObjects &po);
     virtual void CreatePrintMistnost(tPrintObjects &po);
     void CreatePrintVarCesty(tPrintObjects &po);
+    virtual void CreatePrintCesta(tPrintObjects &po);
+    virtual void CreatePrintUsekCesty(tPrintObjects &po);
     void CreatePrintVarOdstupu(tPrintObjects &po);
+    virtual void CreatePrintOdstup(tPrintObjects &po);
     void CreatePrintVarVetrani(tPrintObjects &po);
+    void CreatePrintVetrani(tPrintObjects &po);
+    void CreatePrintPlochaKU(tPrintObjects &po);
+    // A route's name in the protocol, with the prolongations of its limit
+    // length.
+    virtual QString PrintNazevCesty(tPol *pol);
     // Every list, in the order the items are made.
     void VytvorTisky();
     tPrintObjects &PrintUsekList() { return m_printUsek; }
@@ -149,6 +157,17 @@ public:
     // The descriptor Name moves to NewPos, to the end when NewPos is negative;
     // an unknown name changes nothing.
     static void MovePO(tPrintObjects &po, const QString &name, int newPos);
+    // A column of route sections: the section's stored Key printed with
+    // "%n" (its text when Cislo is false), or with ZCesty the route's own,
+    // and only while the route has that one section.
+    tPrintObj *AddSloupecUseku(tPrintObjects &po, const QString &name, const QString &popis, const QString &kratky,
+                               const QString &rozmer, const QString &key, bool zCesty, bool cislo = true);
+    // The distances' column "PozZatizeni" at position 5: the distance's "pv"
+    // for the purposes PvUcely, 30 for a combustible roof, and for the heat
+    // flux the compartment's UsekKey while the distance's Box is set, else
+    // the distance's own Vlastni, corrected; empty otherwise.
+    void AddPozZatizeni(tPrintObjects &po, const QString &popis, const QString &kratky, const QString &rozmer,
+                        const QList<int> &pvUcely, const QString &box, const QString &usekKey, const QString &vlastni);
     static constexpr int kPrintTab = 6;
     // The project's print options ("Tisky", bit 0x40 from the program's
     // setting of full fire-safety-degree output).
@@ -175,6 +194,11 @@ public:
     const tPrintObjects *PrintVarCesty() override { return &m_printVarCesty; }
     const tPrintObjects *PrintVarOdstupu() override { return &m_printVarOdstupu; }
     const tPrintObjects *PrintVarVetrani() override { return &m_printVarVetrani; }
+    const tPrintObjects *PrintCesta() override { return &m_printCesta; }
+    const tPrintObjects *PrintUsekCesty() override { return &m_printUsekCesty; }
+    const tPrintObjects *PrintOdstup() override { return &m_printOdstup; }
+    const tPrintObjects *PrintVetrani() override { return &m_printVetrani; }
+    const tPrintObjects *PrintPlochaKu() override { return &m_printPlochaKU; }
     IVypocet *Soused() override;
     IVypocetView *View() override { return this; }
 
@@ -227,6 +251,16 @@ public:
     // The heat flux of a fully open area for the fire load or duration pVyp
     // of the selected distance.
     double TepelnyTok(double pVyp);
+    // What a family adds to the route and distance pages' rules: after the
+    // route type was applied, before the distance purpose selects its page,
+    // and after the gallery's a was switched to the calculation.
+    virtual void TypCestyRodiny() {}
+    virtual void OdstupProRodiny(int ucel) { Q_UNUSED(ucel); }
+    virtual void AzVypoctuRodiny() {}
+    // The family's fire load or duration edit of the heat-flux page: the
+    // total heat flux follows it unless it is entered directly.
+    virtual QString VstupTepla() const { return QString(); }
+    void TepelnyTokZVstupu();
 
 protected:
     // Built from the table Name with the family's Overlay.
@@ -267,6 +301,7 @@ private:
     QList<tOtvor> m_otvory;
     std::unique_ptr<TStrankyVypoctu> m_stranky;
     tPrintObjects m_printUsek, m_printMistnost, m_printVarCesty, m_printVarOdstupu, m_printVarVetrani;
+    tPrintObjects m_printCesta, m_printUsekCesty, m_printOdstup, m_printVetrani, m_printPlochaKU;
 };
 
 // The family windows T_Vypocet02 and T_Vypocet04 are in Vypocet02.h and Vypocet04.h.

@@ -7,8 +7,16 @@
 #include "Errors.h"
 #include "Format.h"
 #include "Koeficienty.h"
+#include "VypocetInterni.h"
 #include "RadioGroup.h"
+#include "CommaText.h"
+#include "StrankyVypoctu.h"
 #include "csn0802/Objekty02.h"
+#include "items/VyberZTabulky.h"
+#include "tables/Tabulky04.h"
+#include "ui/VyberZTabulkyDlg.h"
+#include "usek/Cesta.h"
+#include "usek/Odstup.h"
 #include "items/Budova.h"
 #include "tables/Tabulky02.h"
 #include "usek/Usek.h"
@@ -21,43 +29,11 @@
 #include <QTabWidget>
 #include <QThread>
 
+using namespace vypocet;
+
 namespace {
 
 const QString kZadanaC = QStringLiteral("Zadaná hodnota c");
-
-// The hint of an edit with its range message kept.
-void nastavHint(QWidget *w, const QString &hint)
-{
-    if (auto *e = qobject_cast<TEditN *>(w)) {
-        const QString old = e->Hint();
-        e->SetHint(old.contains(u'|') ? hint + u'|' + old.section(u'|', 1) : hint);
-    } else if (w) {
-        w->setToolTip(hint);
-    }
-}
-
-bool zaskrtnuto(QWidget *w)
-{
-    auto *b = qobject_cast<QAbstractButton *>(w);
-    return b && b->isChecked();
-}
-
-// The value of a stored key that the compartment may not have.
-int celeCislo(tPol *pol, const QString &key, int def)
-{
-    return pol ? pol->Data->ReadInteger(pol->Section(), key, def) : def;
-}
-
-
-// The label the table put before an input, wherever its panel is lent.
-QLabel *popisek(T_Vypocet *v, const QString &name)
-{
-    for (QObject *o : {v->pnZadani(), v->sxMistnost()})
-        if (auto *w = qobject_cast<QWidget *>(o))
-            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lb") + name))
-                return l;
-    return v->findChild<QLabel *>(QStringLiteral("lb") + name);
-}
 
 } // namespace
 
@@ -159,12 +135,8 @@ void T_Vypocet02::stranka0()
     // In the simplified calculation only the built-up area and the fire load
     // are entered.
     for (const char *n : {"gb0873", "Podzemi", "gbKoefC", "CRozmery", "Hpu", "PocPodl", "gbCelyUsek", "PocitatTu",
-                          "SnizitTeO40", "pnMistnostiU"}) {
-        if (QWidget *w = Ctl(QLatin1String(n)))
-            w->setVisible(cesty);
-        if (QLabel *l = popisek(this, QLatin1String(n)))
-            l->setVisible(cesty);
-    }
+                          "SnizitTeO40", "pnMistnostiU"})
+        ukazSPopiskem(this, QLatin1String(n), cesty);
     if (QWidget *rd = Ctl(QStringLiteral("gbRD")))
         rd->setVisible(!cesty);
     // The state that follows "z tabulky" also after a compartment was loaded.
@@ -186,9 +158,139 @@ void T_Vypocet02::UpdatePage(int page)
     if (page < 0)
         if (auto *pc = Ctl<QTabWidget>(QStringLiteral("pcUseky")))
             page = pc->currentIndex();
-    if (page == kRiziko)
+    tUsek *u = Usek();
+    if (page == kRiziko) {
         stranka0();
+    } else if (page == kCesty && u && Stranky() && Stranky()->Seznam(3)) {
+        // The routes are computed from the compartment's inputs as they are now.
+        u->Write();
+        Stranky()->Vyber(3);
+        VypocetCesty();
+    } else if (page == kOdstupy && u && Stranky() && Stranky()->Seznam(6)) {
+        PvypCClick(false, nullptr);
+        PvypCClick(true, nullptr);
+        if (!zaskrtnuto(Ctl(QStringLiteral("zadanoIzcela"))))
+            TepelnyTokZVstupu();
+        VypocetOdstupu();
+    }
     T_Vypocet::UpdatePage(page);
+}
+
+// --- routes -------------------------------------------------------------------------------
+
+namespace {
+
+const QStringList kZmenyKapacity{QStringLiteral("beze změny"), QStringLiteral("snížit o 25 % (čl. 9.11.5 a)"),
+                                 QStringLiteral("zvýšit o 25 % (čl. 9.11.5 b)")};
+
+} // namespace
+
+void T_Vypocet02::TypCestyRodiny()
+{
+    auto *typ = Ctl<QComboBox>(QStringLiteral("TypCesty"));
+    const int t = typ ? typ->currentIndex() : -1;
+    ukazSPopiskem(this, QStringLiteral("ZmenitO25"), t == 0 || t == 1);
+}
+
+void T_Vypocet02::CSN31Click()
+{
+    const bool csn31 = zaskrtnuto(Ctl(QStringLiteral("CSN31")));
+    if (QWidget *sp = Ctl(QStringLiteral("ShromProst")))
+        sp->setEnabled(csn31);
+    if (auto *z = Ctl<QComboBox>(QStringLiteral("ZmenitO25"))) {
+        const QSignalBlocker b(z);
+        const int i = z->currentIndex();
+        z->clear();
+        z->addItems(kZmenyKapacity);
+        if (csn31)
+            z->addItem(QStringLiteral("snížení Vu/3 (čl.5.3.5.1b)"));
+        z->setCurrentIndex(i >= 0 && i < z->count() ? i : 0);
+    }
+    SetZmena();
+}
+
+void T_Vypocet02::ShromProstBtnClick()
+{
+    tPol *var = Stranky() ? Stranky()->Akt(3) : nullptr;
+    auto *sp = Ctl<TEditN>(QStringLiteral("ShromProst"));
+    if (!var || !sp || !sp->isEnabled() || !gTabulky04)
+        return;
+    const QString klic = Format(QStringLiteral("Popis %s"), {sp->objectName()});
+    QStringList vybrano{var->ReadStr(klic, QString())};
+    vybrano.removeAll(QString());
+    RResult r;
+    if (!VyberZTabulky(gTabulky04->TabA1.get(), r, vybrano, this) || vybrano.isEmpty())
+        return;
+    const QString radek = vybrano.first();
+    sp->setText(RowColumnText(0, radek) + u' ' + RowColumnText(1, radek));
+    var->WriteStr(QStringLiteral("shr.VP1"), Format(QStringLiteral("%n"), {double(r.VP1())}));
+    var->WriteStr(QStringLiteral("shr.VP2"), Format(QStringLiteral("%n"), {double(r.VP2())}));
+    var->WriteStr(QStringLiteral("shr.VP3"), Format(QStringLiteral("%n"), {double(r.VP3())}));
+    QString hint;
+    WrapAtBlanks(RowColumnText(1, vybrano.join(u' ')), 80, hint);
+    sp->SetHint(hint);
+    var->WriteStr(klic, radek);
+    SetZmena();
+}
+
+void T_Vypocet02::ProdlouzeniCClick()
+{
+    const bool c = zaskrtnuto(Ctl(QStringLiteral("ProdlouzeniC")));
+    if (c)
+        if (auto *d = Ctl<QCheckBox>(QStringLiteral("ProdlouzeniD")))
+            d->setChecked(false);
+    if (QWidget *w = Ctl(QStringLiteral("SousedniUsek")))
+        w->setEnabled(c);
+    if (QLabel *l = popisek(this, QStringLiteral("SousedniUsek")))
+        l->setEnabled(c);
+    if (QWidget *w = Ctl(QStringLiteral("NeSousedniRiziko")))
+        w->setEnabled(c);
+    SetZmena();
+}
+
+void T_Vypocet02::AzVypoctuRodiny()
+{
+    tUsek *u = Usek();
+    auto *a = Ctl<TEditN>(QStringLiteral("A"));
+    if (u && a && zaskrtnuto(Ctl(QStringLiteral("AzVypoctu"))) && u->ReadBool(QStringLiteral("zAu")))
+        a->SetFloat(u->ReadFloat(QStringLiteral("a")));
+}
+
+QString T_Vypocet02::PrintNazevCesty(tPol *pol)
+{
+    QString name = T_Vypocet::PrintNazevCesty(pol);
+    auto *c = qobject_cast<tCesta *>(pol);
+    const int typ = c && c->Varianta ? c->Varianta->ReadInteger(QStringLiteral("TypCesty")) : -1;
+    if ((typ == 0 || typ == 1) && pol->ReadInteger(QStringLiteral("TypPavlace")) > 0) {
+        if (pol->ReadBool(QStringLiteral("AzVypoctu")))
+            name += QStringLiteral(" (pavlač)");
+        else
+            name = Format(QStringLiteral("%s (pavlač, a=%n)"), {name, pol->ReadFloat(QStringLiteral("A"))});
+    }
+    return name;
+}
+
+// --- distances ------------------------------------------------------------------------------
+
+void T_Vypocet02::PvypCClick(bool teplo, QWidget *sender)
+{
+    auto *box = Ctl<QCheckBox>(teplo ? QStringLiteral("_PvypC") : QStringLiteral("PvypC"));
+    auto *e = Ctl<TEditN>(teplo ? QStringLiteral("_Pvyp") : QStringLiteral("Pvyp"));
+    if (!box || !e)
+        return;
+    const bool zVypoctu = box->isChecked();
+    e->SetReadOnly(zVypoctu);
+    // The compartment's fire load is shown, never stored with the distance.
+    SetControlTag(e, zVypoctu ? -1 : 0);
+    if (zVypoctu) {
+        if (tUsek *u = Usek())
+            e->SetFloat(u->pvyp);
+    } else if (sender && inEdit()) {
+        e->setFocus();
+    }
+    if (teplo)
+        TepelnyTokZVstupu();
+    SetZmena();
 }
 
 void T_Vypocet02::UpdateDataZBudovy()
@@ -389,6 +491,29 @@ void T_Vypocet02::CreatePrintMistnost(tPrintObjects &po)
     MovePO(po, QStringLiteral("DodatkoveAsM"), 7);
 }
 
+void T_Vypocet02::CreatePrintUsekCesty(tPrintObjects &po)
+{
+    T_Vypocet::CreatePrintUsekCesty(po);
+    if (tPrintObj *o = AddSloupecUseku(po, QStringLiteral("*MaxDelka*"), QStringLiteral("Maximální délka únikové cesty"),
+                                       QStringLiteral("Max|délka"), QStringLiteral("[m]"), QStringLiteral("*MaxDelka*"),
+                                       true, false))
+        o->Tab = kPrintTab;
+    AddSloupecUseku(po, QStringLiteral("*tu*"), QStringLiteral("Čas úniku"), QStringLiteral("-tu|"), QStringLiteral("[min]"),
+                    QStringLiteral("*Tu*"), false);
+    AddSloupecUseku(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"),
+                    QStringLiteral("[min]"), QStringLiteral("*Te*"), false);
+    MovePO(po, QStringLiteral("*MaxDelka*"), 4);
+    MovePO(po, QStringLiteral("*tu*"), 7);
+    MovePO(po, QStringLiteral("*te*"), 8);
+}
+
+void T_Vypocet02::CreatePrintOdstup(tPrintObjects &po)
+{
+    T_Vypocet::CreatePrintOdstup(po);
+    AddPozZatizeni(po, QStringLiteral("Požární zatížení"), QStringLiteral("Zatíž.|pvyp"), QStringLiteral("[kg/m2]"), {0},
+                   QStringLiteral("_PvypC"), QStringLiteral("Pvyp"), QStringLiteral("_Pvyp"));
+}
+
 // --- the handlers by name -------------------------------------------------------------
 
 void RegisterVypocet02Handlers(T_Vypocet *w, HandlerRegistry &r)
@@ -434,6 +559,15 @@ void RegisterVypocet02Handlers(T_Vypocet *w, HandlerRegistry &r)
     });
     on("Click33", [](T_Vypocet02 *v, QWidget *s) { v->skupina(v->Ctl(QStringLiteral("pn33")), s, true); });
     on("Click35", [](T_Vypocet02 *v, QWidget *s) { v->skupina(v->Ctl(QStringLiteral("pn35")), s, false); });
+    on("CSN31Click", [](T_Vypocet02 *v, QWidget *) { v->CSN31Click(); });
+    on("ShromProstBtnClick", [](T_Vypocet02 *v, QWidget *) { v->ShromProstBtnClick(); });
+    on("ProdlouzeniCClick", [](T_Vypocet02 *v, QWidget *) { v->ProdlouzeniCClick(); });
+    on("PvypCClick", [](T_Vypocet02 *v, QWidget *s) { v->PvypCClick(false, s); });
+    on("_PvypCClick", [](T_Vypocet02 *v, QWidget *s) { v->PvypCClick(true, s); });
+    on("_PvypChange", [](T_Vypocet02 *v, QWidget *) {
+        v->TepelnyTokZVstupu();
+        v->SetZmena();
+    });
     on("OBdo20Click", [](T_Vypocet02 *v, QWidget *) {
         if (QWidget *pn = v->Ctl(QStringLiteral("pnOBdo20")))
             pn->setEnabled(zaskrtnuto(v->Ctl(QStringLiteral("OBdo20"))));

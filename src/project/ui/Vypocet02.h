@@ -26,6 +26,12 @@ public:
     void UpdateDataZBudovy() override;
     void CreatePrintUsek(tPrintObjects &po) override;
     void CreatePrintMistnost(tPrintObjects &po) override;
+    void CreatePrintUsekCesty(tPrintObjects &po) override;
+    void CreatePrintOdstup(tPrintObjects &po) override;
+    QString PrintNazevCesty(tPol *pol) override;
+    void TypCestyRodiny() override;
+    QString VstupTepla() const override { return QStringLiteral("_Pvyp"); }
+    void AzVypoctuRodiny() override;
     void PrintTabSPB(tTisk *prn, const QSet<int> &stupne) override;
 
     // Shows c computed by the model without marking a change; from another
@@ -45,4 +51,13 @@ public:
     void zHsuClick();
     void stranka0();
     void skupina(QWidget *panel, QWidget *sender, bool update);
+    // The routes: the capacity change offered by ČSN 73 0831, the assembly
+    // space of the route variant and the prolongation after 9.10.3 c.
+    void CSN31Click();
+    void ShromProstBtnClick();
+    void ProdlouzeniCClick();
+    // The distances: the fire load taken from the compartment (Teplo for
+    // the heat-flux page) or entered; Sender is the clicked box, null when
+    // the page is only brought up to date.
+    void PvypCClick(bool teplo, QWidget *sender);
 };

@@ -8,8 +8,12 @@
 #include "Errors.h"
 #include "Format.h"
 #include "Koeficienty.h"
+#include "VypocetInterni.h"
 #include "RadioGroup.h"
+#include "StrankyVypoctu.h"
 #include "csn0804/Objekty04.h"
+#include "usek/Cesta.h"
+#include "usek/Odstup.h"
 #include "items/VyberZTabulky.h"
 #include "tables/Tabulky04.h"
 #include "ui/Obsah45.h"
@@ -19,56 +23,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+using namespace vypocet;
+
 namespace {
 
 const QString kZadana = QStringLiteral("Zadaná hodnota");
 const QString kVychozi = QStringLiteral("Výchozí hodnota");
-
-void nastavHint(QWidget *w, const QString &hint)
-{
-    if (auto *e = qobject_cast<TEditN *>(w)) {
-        const QString old = e->Hint();
-        e->SetHint(old.contains(u'|') ? hint + u'|' + old.section(u'|', 1) : hint);
-    } else if (w) {
-        w->setToolTip(hint);
-    }
-}
-
-bool zaskrtnuto(QWidget *w)
-{
-    auto *b = qobject_cast<QAbstractButton *>(w);
-    return b && b->isChecked();
-}
-
-double cislo(QWidget *w)
-{
-    auto *e = qobject_cast<TEditN *>(w);
-    if (!e || e->text().trimmed().isEmpty())
-        return 0;
-    const double v = e->GetFloat();
-    return std::isfinite(v) ? v : 0;
-}
-
-double ulozene(tPol *pol, const QString &key, double def)
-{
-    return pol ? pol->Data->ReadFloat(pol->Section(), key, def) : def;
-}
-
-
-// The label the table put before an input, wherever its panel is lent.
-QLabel *popisek(T_Vypocet *v, const QString &name)
-{
-    for (QObject *o : {v->pnZadani(), v->sxMistnost()})
-        if (auto *w = qobject_cast<QWidget *>(o))
-            if (auto *l = w->findChild<QLabel *>(QStringLiteral("lb") + name))
-                return l;
-    return v->findChild<QLabel *>(QStringLiteral("lb") + name);
-}
 
 } // namespace
 
@@ -113,12 +79,7 @@ tMistnost04 *T_Vypocet04::Mistnost04()
 void T_Vypocet04::SetNorma(int iNorma)
 {
     T_Vypocet::SetNorma(iNorma);
-    auto show = [this](const char *name, bool on) {
-        if (QWidget *w = Ctl(QLatin1String(name)))
-            w->setVisible(on);
-        if (QLabel *l = popisek(this, QLatin1String(name)))
-            l->setVisible(on);
-    };
+    auto show = [this](const char *name, bool on) { ukazSPopiskem(this, QLatin1String(name), on); };
     const bool garaze = iNorma == 4 || iNorma == 344;
     const bool sklad = iNorma == 45;
     if (garaze || sklad || iNorma == 42) {
@@ -172,8 +133,111 @@ void T_Vypocet04::UpdatePage(int page)
         GarazeClick();
         TypGaraziClick();
         latky();
+    } else if (page == kCesty && Usek() && Stranky() && Stranky()->Seznam(3)) {
+        // The routes are computed from the compartment's inputs as they are now.
+        Usek()->Write();
+        Stranky()->Vyber(3);
+        VypocetCesty();
+    } else if (page == kOdstupy && Usek() && Stranky() && Stranky()->Seznam(6)) {
+        TauCClick(QString(), nullptr);
+        TauCClick(QStringLiteral("S"), nullptr);
+        if (!zaskrtnuto(Ctl(QStringLiteral("zadanoIzcela")))) {
+            TauCClick(QStringLiteral("_"), nullptr);
+            TepelnyTokZVstupu();
+        }
+        VypocetOdstupu();
     }
     T_Vypocet::UpdatePage(page);
+}
+
+// --- routes and distances ------------------------------------------------------------------
+
+void T_Vypocet04::TypCestyRodiny()
+{
+    auto *typ = Ctl<QComboBox>(QStringLiteral("TypCesty"));
+    const int t = typ ? typ->currentIndex() : -1;
+    const bool nechranena = t == 0 || t == 1;
+    ukazSPopiskem(this, QStringLiteral("Zrychleni"), nechranena);
+    ukazSPopiskem(this, QStringLiteral("PlochaNaOs"), nechranena);
+    ukazSPopiskem(this, QStringLiteral("SkupinaProvozu"), false);
+    ukazSPopiskem(this, QStringLiteral("TypPavlace"), false);
+    if (auto *pc = Ctl<QTabWidget>(QStringLiteral("pcCestyExt"))) {
+        for (const char *n : {"tsPavlace", "tsProdlouzeni"})
+            if (QWidget *page = Ctl(QLatin1String(n)))
+                pc->setTabVisible(pc->indexOf(page), false);
+    }
+    if (Stranky())
+        Stranky()->SetObrCesty();
+}
+
+void T_Vypocet04::OdstupProRodiny(int ucel)
+{
+    // Free storage and open technical equipment share one panel.
+    QWidget *pn = Ctl(QStringLiteral("pnSklad"));
+    QWidget *page = ucel == 4 ? Ctl(QStringLiteral("tsSklad")) : ucel == 5 ? Ctl(QStringLiteral("tsTechZar")) : nullptr;
+    if (pn && page && pn->parentWidget() != page && page->layout()) {
+        page->layout()->addWidget(pn);
+        pn->show();
+    }
+}
+
+void T_Vypocet04::TauCClick(const QString &stranka, QWidget *sender)
+{
+    const bool sklad = stranka == QLatin1String("S");
+    const QString pre = sklad ? QString() : stranka;
+    const QString suf = sklad ? QStringLiteral("S") : QString();
+    auto *box = Ctl<QCheckBox>(pre + QStringLiteral("TauC") + suf);
+    auto *e = Ctl<TEditN>(pre + QStringLiteral("TauE") + suf);
+    auto *seznam = Ctl<QComboBox>(stranka.isEmpty() ? QStringLiteral("tauEx") : pre + QStringLiteral("TauE") + suf + u'x');
+    if (!box || !e)
+        return;
+    const bool zVypoctu = box->isChecked();
+    e->SetReadOnly(zVypoctu);
+    // A value from the calculation belongs to the compartment, not to the distance.
+    SetControlTag(e, zVypoctu ? -1 : 0);
+    if (zVypoctu) {
+        tUsek *u = Usek();
+        const double taue = ulozene(u, QStringLiteral("*Taue*"), 0);
+        const double tauem = ulozene(u, QStringLiteral("*Tauem*"), 0);
+        const bool mistni = u && u->ReadBool(QStringLiteral("*MistniZatizeni*"));
+        double v = taue;
+        if (seznam) {
+            const QSignalBlocker b(seznam);
+            seznam->setVisible(mistni);
+            if (mistni) {
+                if (seznam->currentIndex() < 0)
+                    seznam->setCurrentIndex(std::max(taue, tauem) != taue ? 1 : 0);
+                if (seznam->currentIndex() == 1)
+                    v = tauem;
+            }
+        }
+        {
+            const QSignalBlocker b(e);
+            e->SetFloat(v);
+        }
+        if (u)
+            u->WriteFloat(e->objectName() + QStringLiteral("proOdstup"), v);
+    } else {
+        if (sender && inEdit())
+            e->setFocus();
+        if (seznam)
+            seznam->setVisible(false);
+    }
+    SetZmena();
+}
+
+void T_Vypocet04::TauESBtnClick()
+{
+    auto *e = Ctl<TEditN>(QStringLiteral("TauES"));
+    if (!e)
+        return;
+    double tau = cislo(e);
+    if (!VyberSkladLatky(tau, this))
+        return;
+    if (auto *c = Ctl<QCheckBox>(QStringLiteral("TauCS")); c && c->isChecked())
+        c->setChecked(false);
+    e->SetFloat(tau);
+    SetZmena();
 }
 
 void T_Vypocet04::PrintTabSPB(tTisk *prn, const QSet<int> &stupne)
@@ -577,6 +641,29 @@ void T_Vypocet04::CreatePrintMistnost(tPrintObjects &po)
     MovePO(po, QStringLiteral("Kp2"), 9);
 }
 
+void T_Vypocet04::CreatePrintUsekCesty(tPrintObjects &po)
+{
+    T_Vypocet::CreatePrintUsekCesty(po);
+    AddSloupecUseku(po, QStringLiteral("*Tu*"), QStringLiteral("Vypočtená délka úniku"), QStringLiteral("-tu|vyp."),
+                    QStringLiteral("[min]"), QStringLiteral("*Tu*"), false);
+    AddSloupecUseku(po, QStringLiteral("*Tumax*"), QStringLiteral("Maximalni délka úniku"), QStringLiteral("-tu|max."),
+                    QStringLiteral("[min]"), QStringLiteral("*Tumax*"), true);
+    AddSloupecUseku(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"),
+                    QStringLiteral("[min]"), QStringLiteral("*te*"), false);
+    MovePO(po, QStringLiteral("*Tumax*"), 4);
+    MovePO(po, QStringLiteral("*MinSirka*"), 5);
+    MovePO(po, QStringLiteral("*Tu*"), 6);
+    MovePO(po, QStringLiteral("*te*"), 7);
+}
+
+void T_Vypocet04::CreatePrintOdstup(tPrintObjects &po)
+{
+    T_Vypocet::CreatePrintOdstup(po);
+    AddPozZatizeni(po, QStringLiteral("Pravděpodobná doba trvání požáru"), QStringLiteral("Doba p.|Tau e"),
+                   QStringLiteral("[min]"), {0, 4, 5}, QStringLiteral("_TauC"), QStringLiteral("*TauE*"),
+                   QStringLiteral("_TauE"));
+}
+
 // --- the handlers by name -------------------------------------------------------------
 
 void RegisterVypocet04Handlers(T_Vypocet *w, HandlerRegistry &r)
@@ -641,6 +728,14 @@ void RegisterVypocet04Handlers(T_Vypocet *w, HandlerRegistry &r)
         v->SetZmena();
     });
     on("Q45BtnClick", [](T_Vypocet04 *v, QWidget *) { v->Q45BtnClick(); });
+    on("TauCClick", [](T_Vypocet04 *v, QWidget *s) { v->TauCClick(QString(), s); });
+    on("TauCSClick", [](T_Vypocet04 *v, QWidget *s) { v->TauCClick(QStringLiteral("S"), s); });
+    on("_TauCClick", [](T_Vypocet04 *v, QWidget *s) { v->TauCClick(QStringLiteral("_"), s); });
+    on("TauESBtnClick", [](T_Vypocet04 *v, QWidget *) { v->TauESBtnClick(); });
+    on("_TauEChange", [](T_Vypocet04 *v, QWidget *) {
+        v->TepelnyTokZVstupu();
+        v->SetZmena();
+    });
     on("zHsuClick", [](T_Vypocet04 *v, QWidget *) { v->zHsuClick(); });
     on("HsuChange", [](T_Vypocet04 *v, QWidget *) {
         if (v->inEdit() && zaskrtnuto(v->Ctl(QStringLiteral("zHsu"))))

@@ -27,6 +27,11 @@ public:
     void UpdatePage(int page) override;
     void CreatePrintUsek(tPrintObjects &po) override;
     void CreatePrintMistnost(tPrintObjects &po) override;
+    void CreatePrintUsekCesty(tPrintObjects &po) override;
+    void CreatePrintOdstup(tPrintObjects &po) override;
+    void TypCestyRodiny() override;
+    void OdstupProRodiny(int ucel) override;
+    QString VstupTepla() const override { return QStringLiteral("_TauE"); }
     void PrintTabSPB(tTisk *prn, const QSet<int> &stupne) override;
 
     // The behaviour behind the handlers.
@@ -47,6 +52,12 @@ public:
     void zHsuClick();
     void latky();
     void mnMSZClick();
+    // Tau e of a distance from the compartment's calculation or entered, on
+    // the building-object page (""), the free-storage page ("S") or the
+    // heat-flux page ("_"); Sender is the clicked box, null when the page is
+    // only brought up to date.
+    void TauCClick(const QString &stranka, QWidget *sender);
+    void TauESBtnClick();
 
 private:
     // "Místní soustředěné zatížení" of the rooms' menu.
