@@ -189,6 +189,8 @@ TProjektVypocty::~TProjektVypocty()
     // The items go before the windows whose panels they show.
     if (m_host.dokument)
         vratSeznamy();
+    else if (m_vlastniProjekt)
+        uvolniVlastniSeznamy();
     m_vlastniProjekt.reset();
     for (auto &[rodina, v] : m_vypocty)
         delete v.data();

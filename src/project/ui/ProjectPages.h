@@ -201,6 +201,7 @@ private:
     tProjekt *m_projekt = nullptr;
     void prevezmiSeznamy();
     void vratSeznamy();
+    void uvolniVlastniSeznamy();
     void vysledekDokumentu();
     QString m_guidVypoctu;
     std::unique_ptr<TBudovy> m_budovy;

@@ -15,14 +15,16 @@
 
 namespace {
 
-// Compartments before rooms, as the project frees them.
+// Compartments before rooms, as the project frees them; both boxes are
+// emptied before anything is freed, since a box repainting as it empties
+// shows each room with its compartment's name.
 void uvolni(IListBox &useky, IListBox &mistnosti)
 {
     tLines u = useky.Lines();
-    useky.Assign({});
-    FreeObjectsList(u);
     tLines m = mistnosti.Lines();
+    useky.Assign({});
     mistnosti.Assign({});
+    FreeObjectsList(u);
     FreeObjectsList(m);
 }
 
@@ -38,6 +40,11 @@ void TProjektVypocty::prevezmiSeznamy()
     d->SetTovarna(this);
     connect(d, &ProjectDocument::VypocetSpusten, this, [this](const QString &guid) { m_guidVypoctu = guid; });
     connect(d, &ProjectDocument::VysledekZobrazen, this, [this] { vysledekDokumentu(); });
+}
+
+void TProjektVypocty::uvolniVlastniSeznamy()
+{
+    uvolni(*m_lbUseky, *m_lbMistnosti);
 }
 
 void TProjektVypocty::vratSeznamy()
