@@ -423,6 +423,7 @@ bool tReportStructStore::LoadFromTemplate(const QString &fileName, tReportInfo *
     const bool withInfo = UnpackReportInfo(doc.property(TemplateProperty::ReportInfo), ri);
     if (info && withInfo)
         *info = ri;
+    ReportVersion = withInfo ? ri.version : 0;
     if (hasInfo)
         *hasInfo = withInfo;
     if (packed.trimmed().isEmpty())
@@ -467,7 +468,7 @@ bool tReportStructStore::LoadFromTemplate(const QString &fileName, tReportInfo *
     return true;
 }
 
-void tReportStructStore::BuildTemplate(const QString &fileName, int version)
+void tReportStructStore::BuildTemplate(const QString &fileName)
 {
     if (QFileInfo::exists(fileName))
         BackupToHistory(fileName, false, QString());
@@ -476,7 +477,7 @@ void tReportStructStore::BuildTemplate(const QString &fileName, int version)
     in.uvod = m_dm.LoadUvod();
     in.structure = LoadStructure();
     in.defineText = [this](const QString &guid) { return DefineText(guid); };
-    in.info.version = version;
+    in.info.version = ++ReportVersion;
     in.info.lastEdit = QDateTime::currentDateTimeUtc();
     const passwd *pw = getpwuid(getuid());
     in.info.lastEditor = pw ? QString::fromLocal8Bit(pw->pw_name) : qEnvironmentVariable("USER");

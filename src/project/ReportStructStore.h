@@ -106,10 +106,14 @@ public:
     bool LoadFromTemplate(const QString &fileName, tReportInfo *info = nullptr, bool *hasInfo = nullptr);
 
     // Builds the template file from the structure (a history copy first,
-    // forced renumbering, the introduction page "{UVOD}"); version is the
-    // new "ReportInfo" version. Raises with the Czech message; a failed
-    // save leaves the previous file.
-    void BuildTemplate(const QString &fileName, int version);
+    // forced renumbering, the introduction page "{UVOD}"), stamped with
+    // ReportVersion raised by one. Raises with the Czech message; a failed
+    // save leaves the previous file, a missing introduction writes nothing.
+    void BuildTemplate(const QString &fileName);
+
+    // The version of the template whose structure was loaded last (0 when it
+    // had no stamp); every build raises it.
+    int ReportVersion = 0;
 
 private:
     void changed() const

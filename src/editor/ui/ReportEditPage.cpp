@@ -1,0 +1,58 @@
+#include "ReportEditPage.h"
+
+#include "DataFile.h"
+#include "ReportEdit.h"
+
+#include <QTabWidget>
+
+TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QString &templateFile,
+                                 std::function<void()> changed)
+    : m_data(data)
+{
+    if (!pcStavba)
+        return;
+    m_edit = new TReportEdit(
+        templateFile, [this](const QString &name, bool perBuilding) { return m_data.ReadString(section(perBuilding), name); },
+        [this, changed](const QString &name, bool perBuilding, const QString &text) {
+            m_data.WriteString(section(perBuilding), name, text);
+            if (changed)
+                changed();
+        });
+    m_edit->setObjectName(QStringLiteral("tsTEXTY"));
+    pcStavba->addTab(m_edit, QStringLiteral("Texty pro PBŘ"));
+    m_edit->SetLastEditor(m_data.ReadString(kDesktop, QStringLiteral("LastEditor")));
+    QObject::connect(pcStavba, &QTabWidget::currentChanged, m_edit, [this, pcStavba](int index) {
+        if (pcStavba->widget(index) == m_edit)
+            m_edit->LoadEditor();
+        else
+            m_edit->SaveEditor();
+    });
+}
+
+TReportEditPage::~TReportEditPage()
+{
+    delete m_edit.data();
+}
+
+QString TReportEditPage::section(bool perBuilding) const
+{
+    return perBuilding && !m_budovaGuid.isEmpty() ? QStringLiteral("\\Budova\\%1\\").arg(m_budovaGuid) : kObjekt;
+}
+
+void TReportEditPage::SetBudova(const QString &name, const QString &guid)
+{
+    if (!m_edit)
+        return;
+    m_edit->SaveEditor();
+    m_budovaGuid = guid;
+    m_edit->SetBudova(name);
+    m_edit->LoadEditor();
+}
+
+void TReportEditPage::WriteData()
+{
+    if (!m_edit)
+        return;
+    m_edit->SaveEditor();
+    m_data.WriteString(kDesktop, QStringLiteral("LastEditor"), m_edit->LastEditor());
+}
