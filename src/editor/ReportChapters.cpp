@@ -4,7 +4,8 @@
 
 tChapterFilters tChapterFilters::FromItems(int stupen, int vystup, int stavba, int objekt)
 {
-    const auto bit = [](int item) { return item >= 0 && item < 31 ? 1 << item : 0; };
+    // A setting the project does not have (negative) lets every chapter through.
+    const auto bit = [](int item) { return item < 0 ? ~0 : item < 31 ? 1 << item : 0; };
     return {bit(stupen), bit(vystup), bit(stavba), bit(objekt)};
 }
 

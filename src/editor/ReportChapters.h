@@ -14,6 +14,7 @@ struct tChapterFilters
     int typVystupu = 1;
     int typStavby = 1;
     int typObjektu = 1;
+    // From the chosen items; a negative item (no such setting) filters nothing.
     static tChapterFilters FromItems(int stupen, int vystup, int stavba, int objekt);
 };
 

@@ -13,10 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
 #include <QSysInfo>
 
 #include <algorithm>
+#include <tuple>
 
 #include <pwd.h>
 #include <unistd.h>

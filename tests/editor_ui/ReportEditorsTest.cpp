@@ -178,8 +178,7 @@ TEST(ReportEdit, EmptyKeysChildrenFirstAndDemoTexts)
     auto edit = f.make();
     QStringList keys;
     edit->SaveEmptyData([&](const QString &name, bool) { keys << name; });
-    EXPECT_EQ(keys, QStringList({"PopisStavby", "Prilohy", "RVE_00000000000000000000000000000006",
-                                 "RVE_00000000000000000000000000000008"}));
+    EXPECT_EQ(keys, QStringList({"PopisStavby", "Prilohy", QStringLiteral("RVE_") + QString(31, u'0') + u'8'}));
 
     edit->SetBudova(QStringLiteral("SO 01"));
     edit->FillDemoTexts(true);

@@ -207,7 +207,8 @@ void TReportEdit::FillDemoTexts(bool stavebniObjekt)
         for (int i = 0; i < 12; ++i)
             text += line;
         m_loading = true;
-        m_text->setPlainText(text);
+        // The editor makes paragraphs of line feeds.
+        m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         m_loading = false;
         m_changed = true;
         SaveEditor();

@@ -3,6 +3,7 @@
 #include "DataFile.h"
 #include "ReportEdit.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 
 TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QString &templateFile,
@@ -21,6 +22,18 @@ TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QS
     m_edit->setObjectName(QStringLiteral("tsTEXTY"));
     pcStavba->addTab(m_edit, QStringLiteral("Texty pro PBŘ"));
     m_edit->SetLastEditor(m_data.ReadString(kDesktop, QStringLiteral("LastEditor")));
+    // The project's report settings filter the chapters.
+    const auto update = [this, pcStavba] {
+        const auto item = [pcStavba](const char *name) {
+            const auto *c = pcStavba->findChild<QComboBox *>(QLatin1String(name));
+            return c ? c->currentIndex() : -1;
+        };
+        m_edit->UpdateEditor(item("StupenDokumentace"), item("RozsahVystupu"), item("TypVypoctu"), item("TypObjektuStavby"));
+    };
+    for (const char *name : {"StupenDokumentace", "RozsahVystupu", "TypVypoctu", "TypObjektuStavby"})
+        if (auto *c = pcStavba->findChild<QComboBox *>(QLatin1String(name)))
+            QObject::connect(c, &QComboBox::currentIndexChanged, m_edit, update);
+    update();
     QObject::connect(pcStavba, &QTabWidget::currentChanged, m_edit, [this, pcStavba](int index) {
         if (pcStavba->widget(index) == m_edit)
             m_edit->LoadEditor();

@@ -29,10 +29,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -114,7 +118,7 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
     buildUi();
     if (!openQueries()) {
         // The user chose to give up: this window goes, the program stays.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
     LoadTree();
@@ -180,8 +184,9 @@ void TReportStruct::buildUi()
     closeAction->setObjectName(QStringLiteral("acClose"));
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     main->addActions({m_left, m_up, m_down, m_right, add, m_delete, m_insertVar, closeAction});
-    main->widgetForAction(add)->setProperty("toolButtonStyle", int(Qt::ToolButtonTextBesideIcon));
-    main->widgetForAction(m_delete)->setProperty("toolButtonStyle", int(Qt::ToolButtonTextBesideIcon));
+    for (QAction *a : {add, m_delete})
+        if (auto *button = qobject_cast<QToolButton *>(main->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     auto *file = addToolBar(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("tbFile"));
