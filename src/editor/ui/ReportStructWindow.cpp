@@ -131,7 +131,16 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
     updateActions();
 }
 
-TReportStruct::~TReportStruct() = default;
+TReportStruct::~TReportStruct()
+{
+    // The editors and the tree signal while the base class deletes them;
+    // nothing of that may reach the store (an emptied editor would be
+    // written back) or this half-destroyed window.
+    m_loading = true;
+    m_store.Changed = nullptr;
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 bool TReportStruct::openQueries()
 {
