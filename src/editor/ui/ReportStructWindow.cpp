@@ -113,7 +113,7 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
     setObjectName(QStringLiteral("TReportStruct"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_caption);
-    resize(1100, 720);
+    resize(1200, 760);
     m_store.Changed = [this] { SetStructChanged(true); };
     buildUi();
     if (!openQueries()) {
@@ -121,8 +121,10 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
         QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
-    LoadTree();
+    // The pick list of predefined texts first: the tree's images and the
+    // first chapter shown take their entries from it.
     fillDefines();
+    LoadTree();
     fillTemplates();
     m_changed = false;
     m_templateFile = SelectedTemplateFile();
@@ -197,6 +199,7 @@ void TReportStruct::buildUi()
         if (auto *button = qobject_cast<QToolButton *>(main->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
+    addToolBarBreak();
     auto *file = addToolBar(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("tbFile"));
     m_templates = new QComboBox;
@@ -340,6 +343,8 @@ QWidget *TReportStruct::buildStructPage()
         m_masks[i]->AddItems(kMasks[i].items());
         m_masks[i]->setToolTip(QStringLiteral("Nic nezaškrtnuto: použít vždy"));
         m_masks[i]->setMaximumHeight(70);
+        m_masks[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_masks[i]->setMinimumWidth(m_masks[i]->sizeHintForColumn(0) + 12);
         connect(m_masks[i], &QListWidget::itemChanged, this, [this, i] {
             int mask = 0;
             for (int r = 0; r < m_masks[i]->count(); ++r)
