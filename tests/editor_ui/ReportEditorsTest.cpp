@@ -136,6 +136,8 @@ TEST(ReportEdit, ProjectSettingsFilterTheChapters)
         auto edit = f.make();
         edit->UpdateEditor(0, 0, 0, 2);   // "rodinný domek"
         EXPECT_EQ(visibleNames(edit->Tree()).contains("Rodinný"), c.shownForFamilyHouse) << c.mask;
+        edit->UpdateEditor(-1, -1, -1, -1);   // a project without these settings
+        EXPECT_TRUE(visibleNames(edit->Tree()).contains("Rodinný")) << c.mask;
     }
 }
 

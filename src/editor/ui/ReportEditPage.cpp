@@ -69,3 +69,8 @@ void TReportEditPage::WriteData()
     m_edit->SaveEditor();
     m_data.WriteString(kDesktop, QStringLiteral("LastEditor"), m_edit->LastEditor());
 }
+
+TReportEdit *TReportEditPage::Edit() const
+{
+    return m_edit;
+}

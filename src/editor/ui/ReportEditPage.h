@@ -21,7 +21,7 @@ public:
     void WriteData();
     // The section of a building's texts ("\Budova\<GUID>\"); empty: "\Objekt\".
     void SetBudova(const QString &name, const QString &guid);
-    TReportEdit *Edit() const { return m_edit; }
+    TReportEdit *Edit() const;
 
 private:
     QString section(bool perBuilding) const;

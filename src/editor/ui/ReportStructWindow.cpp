@@ -669,23 +669,25 @@ void TReportStruct::MoveRight()
     applyTree([id](tChapterTree &t) { t.Indent(id); });
 }
 
-void TReportStruct::MoveUp()
+QList<int> TReportStruct::selectedIds() const
 {
     QList<int> ids;
     for (QTreeWidgetItem *item : m_tree->selectedItems())
         ids << item->data(0, Qt::UserRole).toInt();
     if (ids.isEmpty())
         ids << FocusedId();
+    return ids;
+}
+
+void TReportStruct::MoveUp()
+{
+    const QList<int> ids = selectedIds();
     applyTree([ids](tChapterTree &t) { t.MoveUp(ids); });
 }
 
 void TReportStruct::MoveDown()
 {
-    QList<int> ids;
-    for (QTreeWidgetItem *item : m_tree->selectedItems())
-        ids << item->data(0, Qt::UserRole).toInt();
-    if (ids.isEmpty())
-        ids << FocusedId();
+    const QList<int> ids = selectedIds();
     applyTree([ids](tChapterTree &t) { t.MoveDown(ids); });
 }
 

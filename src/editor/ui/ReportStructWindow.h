@@ -93,6 +93,7 @@ private:
     void storeText();
     void fieldEdited(const QString &column, const QVariant &value);
     void applyTree(const std::function<void(tChapterTree &)> &move);
+    QList<int> selectedIds() const;
     void updateActions();
     void fillDefines();
     void showDefine();
