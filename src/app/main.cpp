@@ -10,6 +10,7 @@
 #include "PickerJindeDlg.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
+#include "ReportEditPage.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
 
@@ -24,11 +25,16 @@ namespace {
 class TProjectPages : public IProjectPages
 {
 public:
-    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w))
+    explicit TProjectPages(T_MainVyp &w)
+        : m_pages(host(w)), m_texty(w.pcStavba, w.Document().Data(), templateOf(), [&w] { w.Document().SetZmena(true); })
     {
         m_pages.ReadData();
     }
-    void WriteData() override { m_pages.WriteData(); }
+    void WriteData() override
+    {
+        m_pages.WriteData();
+        m_texty.WriteData();
+    }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
 
 private:
@@ -55,7 +61,17 @@ private:
         return h;
     }
 
+    // The template chosen in the main window, whose chapters the page shows.
+    static QString templateOf()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<T_MainVelodan *>(top))
+                return main->GetTemplateName();
+        return {};
+    }
+
     TProjektVypocty m_pages;
+    TReportEditPage m_texty;
 };
 
 } // namespace

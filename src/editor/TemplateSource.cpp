@@ -25,19 +25,21 @@ Styles setupStyles(RichDocument &doc)
     base.fontName = QStringLiteral("Arial");
     base.size = 10;
     sheet.textStyles[0] = base;
-    const auto text = [&](double size, bool bold, QColor color = Qt::black) {
+    // A heading's text style carries the name of its paragraph style: the
+    // pair is the style template the template builder finds by name.
+    const auto text = [&](double size, bool bold, QColor color = Qt::black, const QString &name = QString()) {
         TextStyle t = base;
         t.size = size;
         t.bold = bold;
         t.color = color;
-        t.name.clear();
+        t.name = name;
         return sheet.findOrAddTextStyle(t);
     };
     s.bold = text(10, true);
     s.title = text(24, true, QColor(0x80, 0, 0));
-    s.h[1] = text(15, true, QColor(0x80, 0, 0));
-    s.h[2] = text(12, true);
-    s.h[3] = text(10.5, true);
+    s.h[1] = text(15, true, QColor(0x80, 0, 0), QStringLiteral("Nadpis 1"));
+    s.h[2] = text(12, true, Qt::black, QStringLiteral("Nadpis 2"));
+    s.h[3] = text(10.5, true, Qt::black, QStringLiteral("Nadpis 3"));
     s.small = text(8, false, QColor(0x40, 0x40, 0x40));
     ParaStyle p = sheet.paraStyle(0);
     p.spaceAfter = 4;

@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Functions.h"
+#include "ReportStructStore.h"
 #include "ShowDialog.h"
 
 #include <QDir>
@@ -200,15 +201,5 @@ QByteArray ShippedTemplates()
 
 QStringList TemplateListNames(const QString &folder)
 {
-    QStringList names;
-    const QDir dir(folder);
-    for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.vdt")}, QDir::Files, QDir::Name)) {
-        const QString name = file.completeBaseName();
-        if (!name.isEmpty() && name.front().isLetterOrNumber())
-            names << name;
-    }
-    const qsizetype office = names.indexOf(QStringLiteral("Velodan Office"));
-    if (office > 0)
-        names.move(office, 0);
-    return names;
+    return TemplateList(folder);
 }

@@ -77,6 +77,15 @@ protected:
     FakeAsk ask;
     QTemporaryDir tmp;
     QStringList openDialogFolders, saveDialogProposals;
+    // The calls, the shipped structure script named by its file.
+    QStringList shortCalls() const
+    {
+        QStringList out;
+        for (const QString &c : db.calls)
+            out << (c.startsWith(QLatin1String("script -- The predefined chapter texts")) ? QStringLiteral("script ReportDefine.sql") : c);
+        return out;
+    }
+
     QString openDialogAnswer, saveDialogAnswer;
     int wizardRuns = 0;
     bool wizardAnswer = true;
@@ -85,19 +94,23 @@ protected:
 
 TEST_F(MainWindowTest, AFirstStartMakesTheFoldersAndTheDatabaseAndTheNextStartDoesNot)
 {
+    db.reportDefineCount = 3;   // what the shipped structure script leaves in the table
     {
         auto main = makeMain();
         for (const QString &sub : {kSubVypocty, kSubVysledky, kSubSablony, kSubDatabaze})
             EXPECT_TRUE(QDir(DataDir(sub)).exists()) << sub.toStdString();
-        EXPECT_EQ(db.calls, QStringList({QStringLiteral("create Velodan.db"), QStringLiteral("open Velodan.db"),
-                                         QStringLiteral("uvod Velodan Office.vdi")}));
+        // The unpacked templates bring the structure script, which runs once
+        // they are unpacked.
+        EXPECT_EQ(shortCalls(), QStringList({QStringLiteral("create Velodan.db"), QStringLiteral("open Velodan.db"),
+                                             QStringLiteral("script ReportDefine.sql"),
+                                             QStringLiteral("uvod Velodan Office.vdi")}));
         EXPECT_EQ(main->WorkDir, DataDir(kSubVypocty));
         EXPECT_TRUE(ask.asked.isEmpty());
         EXPECT_EQ(settings.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 0), 81);
     }
     db.calls.clear();
     auto again = makeMain();
-    EXPECT_EQ(db.calls, QStringList({QStringLiteral("open Velodan.db"), QStringLiteral("uvod Velodan Office.vdi")}));
+    EXPECT_EQ(shortCalls(), QStringList({QStringLiteral("open Velodan.db"), QStringLiteral("uvod Velodan Office.vdi")}));
 }
 
 TEST_F(MainWindowTest, AnEmptyReportDefinitionRunsTheTemplateFoldersScript)

@@ -1,0 +1,253 @@
+#include "ReportEdit.h"
+
+#include "Errors.h"
+#include "NativeFormat.h"
+#include "Packing.h"
+#include "RichDocument.h"
+#include "RichEditor.h"
+#include "TemplateFormat.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRowRole = Qt::UserRole;
+}
+
+TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc write, QWidget *parent)
+    : QWidget(parent), m_read(std::move(read)), m_write(std::move(write))
+{
+    setObjectName(QStringLiteral("ReportEdit"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *split = new QSplitter(Qt::Horizontal);
+    m_tree = new QTreeWidget;
+    m_tree->setObjectName(QStringLiteral("tvStruct"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->header()->setStretchLastSection(true);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (m_loading)
+            return;
+        SaveEditor();
+        LoadEditor(current);
+    });
+    split->addWidget(m_tree);
+    auto *right = new QWidget;
+    auto *rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("pnNadpis"));
+    m_title->setStyleSheet(QStringLiteral("QLabel { background: #dfe6ee; padding: 4px; font-weight: bold; }"));
+    rl->addWidget(m_title);
+    m_text = new TRichEditor;
+    m_text->setObjectName(QStringLiteral("RVEditor"));
+    connect(m_text, &QTextEdit::textChanged, this, [this] {
+        if (!m_loading)
+            m_changed = true;
+    });
+    rl->addWidget(m_text, 1);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    split->setSizes({260, 640});
+    layout->addWidget(split);
+    InitEditor(templateFile);
+}
+
+void TReportEdit::InitEditor(const QString &templateFile)
+{
+    m_template = templateFile;
+    m_struct = tStructTable();
+    QFile f(templateFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        RichDocument doc;
+        if (NativeFormat::Load(doc, f.readAll()) == LoadStatus::Ok) {
+            tStructTable t;
+            // A damaged structure shows no chapters rather than stopping the window.
+            if (UnpackReportStruct(doc.property(TemplateProperty::ReportStruct), t))
+                m_struct = t;
+        }
+    }
+    m_names.clear();
+    for (int r = 0; r < m_struct.rowCount(); ++r)
+        m_names.insert(ChapterEditorName(m_struct, r), m_struct.value(r, QStringLiteral("Jmeno")).toString());
+    initTree();
+}
+
+void TReportEdit::initTree()
+{
+    m_loading = true;
+    m_tree->clear();
+    const QHash<int, QList<int>> shown = ShownChapterRows(m_struct);
+    std::function<void(QTreeWidgetItem *, int)> fill = [&](QTreeWidgetItem *parent, int id) {
+        for (int r : shown.value(id)) {
+            auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+            item->setText(0, m_struct.value(r, QStringLiteral("Jmeno")).toString());
+            item->setData(0, kRowRole, r);
+            const int childId = m_struct.value(r, QStringLiteral("ID")).toInt();
+            if (childId != 0)
+                fill(item, childId);
+        }
+    };
+    fill(nullptr, 0);
+    m_tree->expandAll();
+    m_loading = false;
+    if (m_tree->topLevelItemCount()) {
+        m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    } else {
+        m_editor.clear();
+        m_title->clear();
+        m_text->hide();
+    }
+}
+
+int TReportEdit::rowOf(const QTreeWidgetItem *node) const
+{
+    return node ? node->data(0, kRowRole).toInt() : -1;
+}
+
+void TReportEdit::UpdateEditor(int stupenDokumentace, int typVystupu, int typStavby, int typObjektu)
+{
+    const tChapterFilters filters = tChapterFilters::FromItems(stupenDokumentace, typVystupu, typStavby, typObjektu);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        (*it)->setHidden(!ChapterApplies(m_struct, rowOf(*it), filters));
+}
+
+void TReportEdit::LoadEditor(QTreeWidgetItem *node)
+{
+    if (!node)
+        node = m_tree->currentItem();
+    const int row = rowOf(node);
+    if (row < 0)
+        return;
+    const QString nadpis = m_struct.value(row, QStringLiteral("Nadpis")).toString();
+    m_title->setText(m_budova.isEmpty() ? nadpis : QStringLiteral("%1: %2").arg(m_budova, nadpis));
+    m_loading = true;
+    if (m_struct.value(row, QStringLiteral("TypObsahu")).toInt() == 1) {
+        m_editor = ChapterEditorName(m_struct, row);
+        m_so = m_struct.value(row, QStringLiteral("StavebniObjekt")).toBool();
+        const QString packed = m_read ? m_read(m_editor, m_so) : QString();
+        QByteArray bytes;
+        try {
+            bytes = UnpackHexToStream(packed);
+        } catch (const Exception &) {
+            bytes.clear();   // a damaged text opens empty; the stored one is kept until the user writes
+        }
+        m_text->LoadNative(bytes);
+        m_text->show();
+        m_text->StartLiveSpelling();
+        m_title->setToolTip(QStringLiteral("%1 - %2").arg(m_title->text(), m_editor));
+    } else {
+        m_editor.clear();
+        m_text->hide();
+        m_title->setToolTip(QString());
+    }
+    m_loading = false;
+    m_changed = false;
+}
+
+bool TReportEdit::EditorShown() const
+{
+    return !m_text->isHidden();
+}
+
+QString TReportEdit::Title() const
+{
+    return m_title->text();
+}
+
+void TReportEdit::SaveEditor()
+{
+    if (!m_changed || m_editor.isEmpty() || !m_write)
+        return;
+    m_write(m_editor, m_so, m_text->IsDocumentEmpty() ? QString() : PackStreamToHex(m_text->SaveNative()));
+}
+
+void TReportEdit::ClearEditor()
+{
+    m_text->clear();
+    m_changed = true;
+}
+
+void TReportEdit::SaveEmptyData(const EmptyProc &write) const
+{
+    if (!write || m_struct.indexOf(QStringLiteral("ID")) < 0)
+        return;
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *node) {
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i));
+        const int row = rowOf(node);
+        if (row >= 0 && m_struct.value(row, QStringLiteral("TypObsahu")).toInt() == 1)
+            write(ChapterEditorName(m_struct, row), m_struct.value(row, QStringLiteral("StavebniObjekt")).toBool());
+    };
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        visit(m_tree->topLevelItem(i));
+}
+
+void TReportEdit::FillDemoTexts(bool stavebniObjekt)
+{
+    QTreeWidgetItem *focused = m_tree->currentItem();
+    std::function<void(QTreeWidgetItem *)> visit = [&](QTreeWidgetItem *node) {
+        for (int i = 0; i < node->childCount(); ++i)
+            visit(node->child(i));
+        const int row = rowOf(node);
+        if (row < 0 || m_struct.value(row, QStringLiteral("TypObsahu")).toInt() != 1
+            || m_struct.value(row, QStringLiteral("StavebniObjekt")).toBool() != stavebniObjekt)
+            return;
+        m_editor = ChapterEditorName(m_struct, row);
+        m_so = stavebniObjekt;
+        QString text = QStringLiteral("Editor: %1\r\n").arg(m_editor);
+        const QString line = m_struct.value(row, QStringLiteral("Jmeno")).toString()
+            + (stavebniObjekt ? u' ' + m_budova : QString()) + QStringLiteral("\r\n");
+        for (int i = 0; i < 12; ++i)
+            text += line;
+        m_loading = true;
+        // The editor makes paragraphs of line feeds.
+        m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        m_loading = false;
+        m_changed = true;
+        SaveEditor();
+    };
+    m_loading = true;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        visit(m_tree->topLevelItem(i));
+    m_loading = false;
+    if (focused)
+        m_tree->setCurrentItem(focused);
+    LoadEditor(focused);
+}
+
+QString TReportEdit::NameReader(const QString &name) const
+{
+    return m_names.value(name, name);
+}
+
+QString TReportEdit::LastEditor() const
+{
+    const int row = rowOf(m_tree->currentItem());
+    return row < 0 ? QString() : m_struct.value(row, QStringLiteral("GUID")).toString();
+}
+
+QTreeWidgetItem *TReportEdit::nodeOfGuid(const QString &guid) const
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (m_struct.value(rowOf(*it), QStringLiteral("GUID")).toString().compare(guid, Qt::CaseInsensitive) == 0)
+            return *it;
+    return nullptr;
+}
+
+void TReportEdit::SetLastEditor(const QString &guid)
+{
+    if (guid.isEmpty())
+        return;
+    if (QTreeWidgetItem *node = nodeOfGuid(guid)) {
+        for (QTreeWidgetItem *p = node; p; p = p->parent())
+            p->setExpanded(true);
+        m_tree->setCurrentItem(node);
+    }
+}

@@ -1,0 +1,76 @@
+#include "ReportEditPage.h"
+
+#include "DataFile.h"
+#include "ReportEdit.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QString &templateFile,
+                                 std::function<void()> changed)
+    : m_data(data)
+{
+    if (!pcStavba)
+        return;
+    m_edit = new TReportEdit(
+        templateFile, [this](const QString &name, bool perBuilding) { return m_data.ReadString(section(perBuilding), name); },
+        [this, changed](const QString &name, bool perBuilding, const QString &text) {
+            m_data.WriteString(section(perBuilding), name, text);
+            if (changed)
+                changed();
+        });
+    m_edit->setObjectName(QStringLiteral("tsTEXTY"));
+    pcStavba->addTab(m_edit, QStringLiteral("Texty pro PBŘ"));
+    m_edit->SetLastEditor(m_data.ReadString(kDesktop, QStringLiteral("LastEditor")));
+    // The project's report settings filter the chapters.
+    const auto update = [this, pcStavba] {
+        const auto item = [pcStavba](const char *name) {
+            const auto *c = pcStavba->findChild<QComboBox *>(QLatin1String(name));
+            return c ? c->currentIndex() : -1;
+        };
+        m_edit->UpdateEditor(item("StupenDokumentace"), item("RozsahVystupu"), item("TypVypoctu"), item("TypObjektuStavby"));
+    };
+    for (const char *name : {"StupenDokumentace", "RozsahVystupu", "TypVypoctu", "TypObjektuStavby"})
+        if (auto *c = pcStavba->findChild<QComboBox *>(QLatin1String(name)))
+            QObject::connect(c, &QComboBox::currentIndexChanged, m_edit, update);
+    update();
+    QObject::connect(pcStavba, &QTabWidget::currentChanged, m_edit, [this, pcStavba](int index) {
+        if (pcStavba->widget(index) == m_edit)
+            m_edit->LoadEditor();
+        else
+            m_edit->SaveEditor();
+    });
+}
+
+TReportEditPage::~TReportEditPage()
+{
+    delete m_edit.data();
+}
+
+QString TReportEditPage::section(bool perBuilding) const
+{
+    return perBuilding && !m_budovaGuid.isEmpty() ? QStringLiteral("\\Budova\\%1\\").arg(m_budovaGuid) : kObjekt;
+}
+
+void TReportEditPage::SetBudova(const QString &name, const QString &guid)
+{
+    if (!m_edit)
+        return;
+    m_edit->SaveEditor();
+    m_budovaGuid = guid;
+    m_edit->SetBudova(name);
+    m_edit->LoadEditor();
+}
+
+void TReportEditPage::WriteData()
+{
+    if (!m_edit)
+        return;
+    m_edit->SaveEditor();
+    m_data.WriteString(kDesktop, QStringLiteral("LastEditor"), m_edit->LastEditor());
+}
+
+TReportEdit *TReportEditPage::Edit() const
+{
+    return m_edit;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QTabWidget;
+class TReportEdit;
+class tDataFile;
+
+// The chapter editor on a project window's page "Texty pro PBŘ": its texts
+// are values of "\Objekt\" (or of the chosen building's section) in the
+// project file, and the chapter last used is "\Desktop\"/"LastEditor".
+class TReportEditPage
+{
+public:
+    TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QString &templateFile, std::function<void()> changed);
+    ~TReportEditPage();
+    // Stores the shown text and the last chapter into the project file.
+    void WriteData();
+    // The section of a building's texts ("\Budova\<GUID>\"); empty: "\Objekt\".
+    void SetBudova(const QString &name, const QString &guid);
+    TReportEdit *Edit() const;
+
+private:
+    QString section(bool perBuilding) const;
+    tDataFile &m_data;
+    QPointer<TReportEdit> m_edit;
+    QString m_budovaGuid;
+};

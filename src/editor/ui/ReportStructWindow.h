@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ReportStructStore.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TCheckListBox;
+class TRichEditor;
+class Tdm;
+
+// The questions the structure window asks; tests answer them.
+struct tReportStructPrompts
+{
+    // Yes/No with the warning icon, No preselected.
+    std::function<bool(const QString &text, const QString &caption)> ask;
+    // A name; false when cancelled. The dialog stays open (with a beep)
+    // while accept refuses the text.
+    std::function<bool(const QString &caption, const QString &prompt, QString &value,
+                       const std::function<bool(const QString &)> &accept)> input;
+    // An existing template file to load a structure from; empty when cancelled.
+    std::function<QString(const QString &folder)> openTemplate;
+    std::function<void(const QString &text)> error;
+    static tReportStructPrompts Dialogs(QWidget *parent);
+};
+
+// "Struktura PBŘ": the chapters of the report as a tree, their
+// descriptions, the predefined texts, and the templates built from them.
+// Not modal; it deletes itself when closed.
+class TReportStruct : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    using Proc = std::function<void()>;
+    TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc, Proc closeProc, bool buildNow = false,
+                  const tReportStructPrompts *prompts = nullptr, QWidget *parent = nullptr);
+    ~TReportStruct() override;
+
+    bool StructChanged() const { return m_changed; }
+    void SetStructChanged(bool changed);
+    int ReportVersion() const { return m_store.ReportVersion; }
+    QString TemplateFile() const { return m_templateFile; }
+    QString SelectedTemplateFile() const;
+    tReportStructStore &Store() { return m_store; }
+
+    // The commands, also for the tests.
+    void AddChapter();
+    void DeleteChapter();
+    void MoveLeft();
+    void MoveRight();
+    void MoveUp();
+    void MoveDown();
+    void InsertVariable();
+    void BuildSelected();
+    void AddTemplate();
+    void DeleteTemplate();
+    void RenameTemplate();
+    void LoadStructure();
+    void Refresh();
+    void ChooseTemplate(int index);
+    void LoadTree();
+    int FocusedId() const;
+    void FocusId(int id);
+
+    // True when the arguments hold the switch "build" ("-" or "/", any case).
+    static bool HasBuildSwitch(const QStringList &arguments);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool openQueries();
+    void buildUi();
+    QWidget *buildStructPage();
+    QWidget *buildDefinePage();
+    void fillTemplates(const QString &select = QString());
+    void loadFromFile(const QString &fileName);
+    void buildInto(const QString &fileName);
+    void showChapter();
+    void storeText();
+    void fieldEdited(const QString &column, const QVariant &value);
+    void applyTree(const std::function<void(tChapterTree &)> &move);
+    QList<int> selectedIds() const;
+    void updateActions();
+    void fillDefines();
+    void showDefine();
+    void guard(const std::function<void()> &f);
+    int imageOf(int id) const;
+
+    Tdm &m_dm;
+    tReportStructStore m_store;
+    QString m_templateDir;
+    QString m_caption;
+    QString m_templateFile;
+    Proc m_apply, m_close;
+    tReportStructPrompts m_prompts;
+    bool m_changed = false;
+    bool m_loading = false;
+    int m_editId = 0;
+    QString m_defineGuid;
+
+    QTabWidget *m_pages = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QComboBox *m_templates = nullptr;
+    QLineEdit *m_jmeno = nullptr, *m_nadpis = nullptr, *m_editor = nullptr;
+    QCheckBox *m_tisk = nullptr, *m_newPage = nullptr, *m_prazdne = nullptr, *m_tiskNadpisu = nullptr,
+              *m_stavebni = nullptr;
+    QComboBox *m_styl = nullptr, *m_typ = nullptr, *m_definice = nullptr, *m_oldEditor = nullptr;
+    TCheckListBox *m_masks[4] = {};
+    TRichEditor *m_popis = nullptr, *m_text = nullptr, *m_defineText = nullptr, *m_template = nullptr;
+    QTableWidget *m_defines = nullptr;
+    QAction *m_left = nullptr, *m_up = nullptr, *m_down = nullptr, *m_right = nullptr, *m_delete = nullptr,
+            *m_insertVar = nullptr, *m_saveTemplate = nullptr, *m_deleteTemplate = nullptr,
+            *m_renameTemplate = nullptr;
+    bool m_textChanged = false;
+};
+
+// Opens the window, or raises the one already open.
+TReportStruct *ShowReportStruct(Tdm &dm, const QString &templateDir, TReportStruct::Proc applyProc,
+                                TReportStruct::Proc closeProc, bool buildNow = false);

@@ -1,0 +1,255 @@
+#include "DBIniFiles.h"
+#include "Errors.h"
+#include "ItemList.h"
+#include "NativeFormat.h"
+#include "ReportStructStore.h"
+#include "RichDocument.h"
+#include "TemplateFormat.h"
+#include "Tdm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString shipped(const char *name) { return QStringLiteral(VELODAN_TEMPLATE_DIR "/") + QLatin1String(name); }
+
+// A construction database in a private folder.
+class ReportStructStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(dm.CreateNewDatabase(dir.filePath("Velodan.db"))) << dm.LastError().toStdString();
+        dm.OpenDatabase(dir.filePath("Velodan.db"), 150);
+        ASSERT_TRUE(dm.Enabled());
+        store.Changed = [this] { ++changes; };
+    }
+    void TearDown() override
+    {
+        dm.CloseDatabase();
+        DoneDBConfig();
+    }
+    // The shipped introduction page and structure script, as the main window
+    // puts them into a database.
+    void loadShipped()
+    {
+        const QString vdi = dir.filePath("uvod.vdi");
+        ASSERT_TRUE(QFile::copy(shipped("Velodan Office.vdi"), vdi));
+        dm.InitUvod(vdi);
+        const QList<tScriptError> errors = dm.RunScript(QString::fromUtf8(readAll(shipped("ReportDefine.sql"))));
+        ASSERT_TRUE(errors.isEmpty()) << errors.first().message.toStdString();
+    }
+    int count(const QString &sql) { return int(dm.SelectAsInteger(sql)); }
+    QStringList names()
+    {
+        QStringList out;
+        for (int id : store.Tree().PreOrder())
+            out << store.Value(id, "Jmeno").toString() + u'@' + store.Value(id, "Oddil").toString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    Tdm dm;
+    tReportStructStore store{dm};
+    int changes = 0;
+};
+
+// The body's paragraphs with their labels' tags, the header and footer, the
+// page and the structure: what a report made from a template depends on.
+QString looksOf(const RichDocument &doc)
+{
+    QStringList out;
+    RichDocument &d = const_cast<RichDocument &>(doc);
+    for (RichPart part : {RichPart::Header, RichPart::Footer, RichPart::Body}) {
+        const ItemList list(d, part);
+        for (int i = 0; i < list.count(); ++i) {
+            const RichItem &item = list.item(i);
+            QString line = item.startsParagraph ? QStringLiteral("\n¶%1 ").arg(list.paraStyle(i)) : QString();
+            if (item.pageBreak)
+                line += QStringLiteral("<page>");
+            line += list.isLabel(i) ? QStringLiteral("[%1|%2]").arg(list.label(i).name, list.label(i).tag)
+                                    : list.text(i);
+            out << line;
+        }
+    }
+    out << doc.property(TemplateProperty::ReportStruct);
+    out << QString::number(doc.page.leftMm) << QString::number(doc.page.widthMm);
+    return out.join(QString());
+}
+
+TEST_F(ReportStructStoreTest, ShippedScriptBuildsTheShippedTemplate)
+{
+    loadShipped();
+    EXPECT_GT(count("SELECT count(*) FROM ReportStruct"), 10);
+    const QString built = dir.filePath("Velodan Office.vdt");
+    store.BuildTemplate(built);
+    RichDocument fromDb, fromSource;
+    ASSERT_EQ(NativeFormat::Load(fromDb, readAll(built)), LoadStatus::Ok);
+    ASSERT_EQ(NativeFormat::Load(fromSource, readAll(shipped("Velodan Office.vdt"))), LoadStatus::Ok);
+    EXPECT_EQ(looksOf(fromDb), looksOf(fromSource));
+    EXPECT_EQ(fromDb.styles(), fromSource.styles());
+    EXPECT_TRUE(fromDb.body()->toPlainText().contains("Rozdělení stavby do požárních úseků"));
+
+    // Running the script again keeps the user's structure and its texts once.
+    store.SetValue(store.Tree().PreOrder().first(), "Jmeno", QStringLiteral("Moje titulní strana"));
+    const int defines = count("SELECT count(*) FROM ReportDefine");
+    dm.RunScript(QString::fromUtf8(readAll(shipped("ReportDefine.sql"))));
+    EXPECT_EQ(count("SELECT count(*) FROM ReportDefine"), defines);
+    EXPECT_EQ(count("SELECT count(*) FROM ReportStruct WHERE Jmeno = 'Moje titulní strana'"), 1);
+}
+
+TEST_F(ReportStructStoreTest, BuiltTemplateCarriesTheStructureAndTwoBuildsRaiseTheVersionByTwo)
+{
+    loadShipped();
+    const tStructTable before = store.LoadStructure();
+    ASSERT_EQ(before.columns.size(), 26);
+    const QString file = dir.filePath("Moje.vdt");
+    store.BuildTemplate(file);
+    store.BuildTemplate(file);
+    RichDocument doc;
+    ASSERT_EQ(NativeFormat::Load(doc, readAll(file)), LoadStatus::Ok);
+    tStructTable decoded;
+    ASSERT_TRUE(UnpackReportStruct(doc.property(TemplateProperty::ReportStruct), decoded));
+    EXPECT_EQ(decoded, store.LoadStructure());
+    EXPECT_EQ(decoded.columns, ReportStructColumns());
+    tReportInfo info;
+    ASSERT_TRUE(UnpackReportInfo(doc.property(TemplateProperty::ReportInfo), info));
+    EXPECT_EQ(info.version, 2);
+    EXPECT_FALSE(info.lastEditor.isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath("__historie")).exists()) << "the first file went to the history";
+
+    // Loading it back puts the same chapters into an emptied table.
+    dm.RunScript(QStringLiteral("DELETE FROM ReportStruct"));
+    store.ReportVersion = 0;
+    tReportInfo loadedInfo;
+    bool hasInfo = false;
+    ASSERT_TRUE(store.LoadFromTemplate(file, &loadedInfo, &hasInfo));
+    EXPECT_TRUE(hasInfo);
+    EXPECT_EQ(store.ReportVersion, 2);
+    EXPECT_EQ(store.LoadStructure(), decoded);
+}
+
+TEST_F(ReportStructStoreTest, MissingIntroductionWritesNothing)
+{
+    dm.RunScript(QString::fromUtf8(readAll(shipped("ReportDefine.sql"))));
+    const QString file = dir.filePath("Bez úvodu.vdt");
+    try {
+        store.BuildTemplate(file);
+        FAIL() << "built without an introduction";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), "Mezi texty není {UVOD}");
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST_F(ReportStructStoreTest, TemplatesWithoutOrWithDamagedStructureReplaceNothing)
+{
+    loadShipped();
+    const tStructTable before = store.LoadStructure();
+    RichDocument plain;
+    QFile f(dir.filePath("plain.vdt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(NativeFormat::Save(plain));
+    f.close();
+    EXPECT_FALSE(store.LoadFromTemplate(dir.filePath("plain.vdt")));
+    EXPECT_FALSE(store.LoadFromTemplate(dir.filePath("missing.vdt")));
+
+    tStructTable narrow;
+    narrow.columns = {{"ID", sftInteger, 0}, {"Jmeno", sftString, 128}};
+    narrow.rows << QVariantList{1, QStringLiteral("jiný")};
+    RichDocument other;
+    other.setProperty(TemplateProperty::ReportStruct, PackReportStruct(narrow));
+    QFile o(dir.filePath("narrow.vdt"));
+    ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+    o.write(NativeFormat::Save(other));
+    o.close();
+    EXPECT_FALSE(store.LoadFromTemplate(dir.filePath("narrow.vdt")));
+
+    RichDocument damaged;
+    damaged.setProperty(TemplateProperty::ReportStruct, QStringLiteral("eJzLSM3JyVcozy/KSQEAGgQEXQ=="));
+    QFile d(dir.filePath("damaged.vdt"));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(NativeFormat::Save(damaged));
+    d.close();
+    EXPECT_THROW(store.LoadFromTemplate(dir.filePath("damaged.vdt")), Exception);
+    EXPECT_EQ(store.LoadStructure(), before);
+}
+
+TEST_F(ReportStructStoreTest, TreeCommandsRenumberTheChapters)
+{
+    const int a = store.AddChapter(0, "A");
+    const int b = store.AddChapter(0, "B");
+    const int c = store.AddChapter(0, "C");
+    const int a1 = store.AddChapter(a, "A1");
+    EXPECT_EQ(store.Value(a1, "Parent").toInt(), a) << "a chapter added while one is focused is its child";
+    EXPECT_TRUE(store.Value(a, "Parent").isNull()) << "with nothing focused, a top-level chapter";
+    EXPECT_GE(changes, 4);
+    store.Renumber(store.Tree(), false);
+    EXPECT_EQ(names(), QStringList({"A@1", "A1@1.1", "B@2", "C@3"}));
+
+    struct Step
+    {
+        const char *what;
+        std::function<void(tChapterTree &)> move;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"indent B under A", [&](tChapterTree &t) { t.Indent(b); }, {"A@1", "A1@1.1", "B@1.2", "C@2"}},
+        {"B up", [&](tChapterTree &t) { t.MoveUp({b}); }, {"A@1", "B@1.1", "A1@1.2", "C@2"}},
+        {"indent the first child", [&](tChapterTree &t) { t.Indent(b); }, {"A@1", "A1@1.1", "B@1.1.1", "C@2"}},
+        {"outdent B", [&](tChapterTree &t) { t.Outdent(b); }, {"A@1", "A1@1.1", "B@1.2", "C@2"}},
+        {"outdent B again", [&](tChapterTree &t) { t.Outdent(b); }, {"A@1", "A1@1.1", "B@2", "C@3"}},
+        {"A and B down", [&](tChapterTree &t) { t.MoveDown({a, b}); }, {"C@1", "A@2", "A1@2.1", "B@3"}},
+        {"drop A onto C", [&](tChapterTree &t) { t.Drop({a}, c); }, {"C@1", "A@1.1", "A1@1.1.1", "B@2"}},
+        {"drop C onto its own child", [&](tChapterTree &t) { t.Drop({c}, a1); }, {"C@1", "A@1.1", "A1@1.1.1", "B@2"}},
+    };
+    for (const Step &s : steps) {
+        tChapterTree tree = store.Tree();
+        s.move(tree);
+        store.Renumber(tree, false);
+        EXPECT_EQ(names(), s.expected) << s.what;
+    }
+    // Idx follows the pre-order walk and Level the depth.
+    EXPECT_EQ(store.Value(a1, "Idx").toInt(), 3);
+    EXPECT_EQ(store.Value(a1, "Level").toInt(), 2);
+
+    store.DeleteChapter(c);
+    EXPECT_EQ(count("SELECT count(*) FROM ReportStruct"), 1) << "the chapter goes with everything below it";
+}
+
+TEST_F(ReportStructStoreTest, ColumnNamesAreCheckedAndValuesBound)
+{
+    const int a = store.AddChapter(0, "A");
+    store.SetValue(a, "Jmeno", QStringLiteral("x'; DROP TABLE ReportStruct; --"));
+    EXPECT_EQ(store.Value(a, "Jmeno").toString(), "x'; DROP TABLE ReportStruct; --");
+    EXPECT_THROW(store.SetValue(a, "Jmeno = 1; --", 1), Exception);
+    const QString guid = store.AddDefine(QStringLiteral("Vlastní"));
+    store.SetDefineText(guid, "text");
+    EXPECT_EQ(store.DefineText(guid), "text");
+    EXPECT_TRUE(store.DefineText(QStringLiteral("' OR 1=1 --")).isEmpty());
+}
+
+TEST(TemplateList, ListsNamesThatBeginWithALetterOrDigitAndTheOfficeTemplateFirst)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"_Main.vdt", "Abc.vdt", "Velodan Office.vdt", "2024.vdt", ".skryta.vdt", "x.txt"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(TemplateList(dir.path()), QStringList({"Velodan Office", "2024", "Abc"}));
+}
+
+} // namespace
