@@ -3,7 +3,14 @@
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 
+#include "DatabaseModule.h"
 #include "DialogPrompt.h"
+#include "LiteDataSet.h"
+#include "MainCommands.h"
+#include "Otvor.h"
+#include "ProjektPrikazy.h"
+#include "SkladTextu.h"
+#include "Tdm.h"
 #include "KonstrukceProjektu.h"
 #include "MainDB.h"
 #include "NovaPolozka.h"
@@ -24,12 +31,13 @@ namespace {
 class TProjectPages : public IProjectPages
 {
 public:
-    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w))
+    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad())
     {
         m_pages.ReadData();
     }
     void WriteData() override { m_pages.WriteData(); }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
+    IProjectCommands *Commands() override { return &m_prikazy; }
 
 private:
     static ProjektOknoHost host(T_MainVyp &w)
@@ -55,7 +63,19 @@ private:
         return h;
     }
 
+    // The database's text store, shared by every project window; none
+    // without a usable database.
+    static tSkladTextu *sklad()
+    {
+        static std::unique_ptr<tSkladTextu> store;
+        auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
+        if (!store && db && db->Enabled() && db->Dm().LiteTexty)
+            store = std::make_unique<tSkladTextu>(*db->Dm().LiteTexty);
+        return store.get();
+    }
+
     TProjektVypocty m_pages;
+    TProjektPrikazy m_prikazy;
 };
 
 } // namespace
@@ -83,6 +103,9 @@ int main(int argc, char **argv)
     tKonstrukceProjektu::SetVyberProc([](const QString &caption, const tProjectConstructions &source,
                                          QStringList &idsUzavery, QStringList &idsMaterial) {
         return RunVyberKonstrukce(caption, source, idsUzavery, idsMaterial, QApplication::activeWindow());
+    });
+    TMainCommands::SetSetup([](TMainCommands &c) {
+        c.SetHandler(QStringLiteral("acDatabzeotvor1"), [] { EditujDatabaziOtvoru(QApplication::activeWindow()); });
     });
     return RunProgram(argc, argv);
 }
