@@ -476,7 +476,12 @@ void TMainCommands::addMoreCommands()
         help->addAction(demo);
     }
 
-    // The template editor's rich-text actions on the bound editor.
+    // The template editor's rich-text actions on the bound editor, on a row
+    // of their own below the program's commands.
+    m_main->addToolBarBreak();
+    for (const char *name : {"tbPismo", "tbText", "tbStyl"})
+        if (QToolBar *bar = m_main->findChild<QToolBar *>(QLatin1String(name)))
+            m_main->addToolBar(bar);
     QToolBar *editorBar = m_main->addToolBar(QStringLiteral("Editor"));
     editorBar->setObjectName(QStringLiteral("tbEditor"));
     editorBar->addActions(Tools->EditActions);

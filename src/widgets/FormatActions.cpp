@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -65,6 +66,7 @@ void list(TRichEditor &e, QTextListFormat::Style style)
 
 struct TRichActionDef {
     const char *name;
+    const char *icon; // the desktop theme's icon name
     const char *caption;
     QKeySequence::StandardKey key;
     int group; // 0 edit, 1 text, 2 paragraph
@@ -72,27 +74,27 @@ struct TRichActionDef {
 };
 
 const TRichActionDef kActions[] = {
-    {"acUndo", "&Zpět", QKeySequence::Undo, 0, [](TRichEditor &e) { e.undo(); }},
-    {"acRedo", "&Znovu", QKeySequence::Redo, 0, [](TRichEditor &e) { e.redo(); }},
-    {"acEditCut", "&Vyjmout", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.cut(); }},
-    {"acEditCopy", "&Kopírovat", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.copy(); }},
-    {"acEditPaste", "V&ložit", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.paste(); }},
-    {"acEditPasteAsText", "Vložit jako &text", QKeySequence::UnknownKey, 0,
+    {"acUndo", "edit-undo", "&Zpět", QKeySequence::Undo, 0, [](TRichEditor &e) { e.undo(); }},
+    {"acRedo", "edit-redo", "&Znovu", QKeySequence::Redo, 0, [](TRichEditor &e) { e.redo(); }},
+    {"acEditCut", "edit-cut", "&Vyjmout", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.cut(); }},
+    {"acEditCopy", "edit-copy", "&Kopírovat", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.copy(); }},
+    {"acEditPaste", "edit-paste", "V&ložit", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.paste(); }},
+    {"acEditPasteAsText", "edit-paste", "Vložit jako &text", QKeySequence::UnknownKey, 0,
      [](TRichEditor &e) {
          if (const QMimeData *m = QApplication::clipboard()->mimeData(); m && m->hasText())
              e.insertPlainText(m->text());
      }},
-    {"acSelectAll", "Vybrat &vše", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.selectAll(); }},
-    {"acStrikeOut", "Přeškrtnuté", QKeySequence::UnknownKey, 1,
+    {"acSelectAll", "edit-select-all", "Vybrat &vše", QKeySequence::UnknownKey, 0, [](TRichEditor &e) { e.selectAll(); }},
+    {"acStrikeOut", "format-text-strikethrough", "Přeškrtnuté", QKeySequence::UnknownKey, 1,
      [](TRichEditor &e) { charFormat(e, [](QTextCharFormat &f, const QTextCharFormat &now) { f.setFontStrikeOut(!now.fontStrikeOut()); }); }},
-    {"acSubscript", "Dolní index", QKeySequence::UnknownKey, 1,
+    {"acSubscript", "format-text-subscript", "Dolní index", QKeySequence::UnknownKey, 1,
      [](TRichEditor &e) {
          charFormat(e, [](QTextCharFormat &f, const QTextCharFormat &now) {
              f.setVerticalAlignment(now.verticalAlignment() == QTextCharFormat::AlignSubScript ? QTextCharFormat::AlignNormal
                                                                                               : QTextCharFormat::AlignSubScript);
          });
      }},
-    {"acSuperscript", "Horní index", QKeySequence::UnknownKey, 1,
+    {"acSuperscript", "format-text-superscript", "Horní index", QKeySequence::UnknownKey, 1,
      [](TRichEditor &e) {
          charFormat(e, [](QTextCharFormat &f, const QTextCharFormat &now) {
              f.setVerticalAlignment(now.verticalAlignment() == QTextCharFormat::AlignSuperScript
@@ -100,17 +102,17 @@ const TRichActionDef kActions[] = {
                                         : QTextCharFormat::AlignSuperScript);
          });
      }},
-    {"acAlignLeft", "Zarovnat vlevo", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignLeft | Qt::AlignAbsolute); }},
-    {"acAlignCenter", "Na střed", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignHCenter); }},
-    {"acAlignRight", "Zarovnat vpravo", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignRight | Qt::AlignAbsolute); }},
-    {"acAlignJustify", "Do bloku", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignJustify); }},
-    {"acIndentInc", "Zvětšit odsazení", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { indent(e, 1); }},
-    {"acIndentDec", "Zmenšit odsazení", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { indent(e, -1); }},
-    {"acLineSpacing100", "Řádkování 1", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 100); }},
-    {"acLineSpacing150", "Řádkování 1,5", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 150); }},
-    {"acLineSpacing200", "Řádkování 2", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 200); }},
-    {"acBullets", "Odrážky", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { list(e, QTextListFormat::ListDisc); }},
-    {"acNumbering", "Číslování", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { list(e, QTextListFormat::ListDecimal); }},
+    {"acAlignLeft", "format-justify-left", "Zarovnat vlevo", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignLeft | Qt::AlignAbsolute); }},
+    {"acAlignCenter", "format-justify-center", "Na střed", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignHCenter); }},
+    {"acAlignRight", "format-justify-right", "Zarovnat vpravo", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignRight | Qt::AlignAbsolute); }},
+    {"acAlignJustify", "format-justify-fill", "Do bloku", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { align(e, Qt::AlignJustify); }},
+    {"acIndentInc", "format-indent-more", "Zvětšit odsazení", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { indent(e, 1); }},
+    {"acIndentDec", "format-indent-less", "Zmenšit odsazení", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { indent(e, -1); }},
+    {"acLineSpacing100", "", "Řádkování 1", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 100); }},
+    {"acLineSpacing150", "", "Řádkování 1,5", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 150); }},
+    {"acLineSpacing200", "", "Řádkování 2", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 200); }},
+    {"acBullets", "format-list-unordered", "Odrážky", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { list(e, QTextListFormat::ListDisc); }},
+    {"acNumbering", "format-list-ordered", "Číslování", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { list(e, QTextListFormat::ListDecimal); }},
 };
 
 } // namespace
@@ -121,6 +123,11 @@ void TFormatTools::createRichActions(QWidget *parent)
     for (const TRichActionDef &d : kActions) {
         auto *a = new QAction(QString::fromUtf8(d.caption), parent);
         a->setObjectName(QLatin1String(d.name));
+        // With the desktop's icon the tool bars stay narrow; without one
+        // the caption shows.
+        if (*d.icon)
+            a->setIcon(QIcon::fromTheme(QLatin1String(d.icon)));
+        a->setToolTip(a->text().remove(u'&'));
         if (d.key != QKeySequence::UnknownKey) {
             a->setShortcut(d.key);
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
