@@ -3,7 +3,14 @@
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 
+#include "DatabaseModule.h"
 #include "DialogPrompt.h"
+#include "LiteDataSet.h"
+#include "MainCommands.h"
+#include "Otvor.h"
+#include "ProjektPrikazy.h"
+#include "SkladTextu.h"
+#include "Tdm.h"
 #include "KonstrukceProjektu.h"
 #include "MainDB.h"
 #include "NovaPolozka.h"
@@ -11,6 +18,7 @@
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "ReportEditPage.h"
+#include "StrankaTexty.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
 
@@ -26,7 +34,9 @@ class TProjectPages : public IProjectPages
 {
 public:
     explicit TProjectPages(T_MainVyp &w)
-        : m_pages(host(w)), m_texty(w.pcStavba, w.Document().Data(), templateOf(), [&w] { w.Document().SetZmena(true); })
+        : m_pages(host(w)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
+          m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(),
+                  [&w] { w.Document().SetZmena(true); })
     {
         m_pages.ReadData();
     }
@@ -36,6 +46,7 @@ public:
         m_texty.WriteData();
     }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
+    IProjectCommands *Commands() override { return &m_prikazy; }
 
 private:
     static ProjektOknoHost host(T_MainVyp &w)
@@ -70,7 +81,20 @@ private:
         return {};
     }
 
+    // The database's text store, shared by every project window; none
+    // without a usable database.
+    static tSkladTextu *sklad()
+    {
+        static std::unique_ptr<tSkladTextu> store;
+        auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
+        if (!store && db && db->Enabled() && db->Dm().LiteTexty)
+            store = std::make_unique<tSkladTextu>(*db->Dm().LiteTexty);
+        return store.get();
+    }
+
     TProjektVypocty m_pages;
+    TProjektPrikazy m_prikazy;
+    // The chapter editor sits in the text page the commands made.
     TReportEditPage m_texty;
 };
 
@@ -99,6 +123,9 @@ int main(int argc, char **argv)
     tKonstrukceProjektu::SetVyberProc([](const QString &caption, const tProjectConstructions &source,
                                          QStringList &idsUzavery, QStringList &idsMaterial) {
         return RunVyberKonstrukce(caption, source, idsUzavery, idsMaterial, QApplication::activeWindow());
+    });
+    TMainCommands::SetSetup([](TMainCommands &c) {
+        c.SetHandler(QStringLiteral("acDatabzeotvor1"), [] { EditujDatabaziOtvoru(QApplication::activeWindow()); });
     });
     return RunProgram(argc, argv);
 }

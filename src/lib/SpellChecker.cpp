@@ -121,6 +121,14 @@ void tSpellChecker::IgnoreAll(const QString &word)
     m_ignored.insert(word);
 }
 
+QPair<int, int> tSpellChecker::NextMisspelt(const QString &text, int from) const
+{
+    for (const auto &[start, length] : Words(text))
+        if (start >= from && !Check(text.mid(start, length)))
+            return {start, length};
+    return {-1, 0};
+}
+
 QList<QPair<int, int>> tSpellChecker::Words(const QString &text)
 {
     QList<QPair<int, int>> words;

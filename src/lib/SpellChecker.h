@@ -40,6 +40,9 @@ public:
     // an inner apostrophe or hyphen joining two runs; runs touching a digit
     // are no words.
     static QList<QPair<int, int>> Words(const QString &text);
+    // The first word of the text at or after position from that is not
+    // accepted, as (start, length); (-1, 0) when there is none.
+    QPair<int, int> NextMisspelt(const QString &text, int from) const;
 
     // The system's Czech dictionary, empty when it is not installed.
     static QString SystemCzechAff();

@@ -6,7 +6,11 @@
 #include "IniMain.h"
 #include "JustListBox.h"
 #include "Import.h"
+#include "DatabaseModule.h"
 #include "Kalkulacka.h"
+#include "ProjectCommands.h"
+#include "SpellChecker.h"
+#include "SyncSchedule.h"
 #include "About.h"
 #include "Nastaveni.h"
 #include "Pripominka.h"
@@ -186,7 +190,9 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     }
     QMenu *vystup = new QMenu(QStringLiteral("&Výstup"), m_main);
     vystup->setObjectName(QStringLiteral("mnVystup"));
-    vystup->addActions({sendMail, sendTemplate});
+    vystup->addAction(sendTemplate);
+    if (file)
+        file->insertAction(obnovit, sendMail);
     if (QMenu *windows = menu("mnOkna"))
         m_main->menuBar()->insertMenu(windows->menuAction(), vystup);
     else
@@ -207,6 +213,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     styleBar->setObjectName(QStringLiteral("tbStyl"));
     styleBar->addAction(Tools->Clear);
 
+    addMoreCommands();
     m_update = new QTimer(this);
     m_update->setInterval(250);
     connect(m_update, &QTimer::timeout, this, &TMainCommands::UpdateActions);
@@ -248,6 +255,24 @@ TCommandState TMainCommands::CurrentState() const
     } else if (focus) {
         s.focus = TCommandState::Focus::Other;
     }
+    if (auto *list = qobject_cast<TJustListBox *>(focus)) {
+        s.listHasBeforeInsert = bool(list->OnBeforeInsert);
+        s.listHasBeforeDelete = bool(list->OnBeforeDelete);
+    }
+    if (IProjectCommands *p = ProjectCommands()) {
+        s.compartmentSelected = p->CompartmentSelected();
+        s.canShowRooms = p->JdouZobrazitMistnosti();
+        s.sectionPanelShown = p->CheckBoxSekce();
+    }
+    if (IDatabaseModule *db = m_main->Database())
+        s.databaseEnabled = db->Enabled();
+    if (auto *db = dynamic_cast<TDatabaseModule *>(m_main->Database())) {
+        if (tSyncSchedule *sync = db->Sync()) {
+            s.updateData = sync->UpdateData();
+            s.publicData = sync->PublicData();
+        }
+    }
+    s.inReport = m_inReport;
     s.namedControlFocused = m_main->AktControl && !m_main->ControlVariableName(m_main->AktControl).isEmpty();
     s.editorBound = Tools && Tools->ActiveEditor();
     s.superUser = m_main->Settings().ReadBool(kProgram, QStringLiteral("SuperUser"), true);
@@ -260,9 +285,11 @@ void TMainCommands::UpdateActions()
 {
     const TCommandState s = CurrentState();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        it.value()->setEnabled(CommandEnabled(it.key(), s));
+        it.value()->setEnabled(CommandEnabled(it.key(), s) && (!needsHandler(it.key()) || HasHandler(it.key())));
         it.value()->setVisible(CommandVisible(it.key(), s));
     }
+    if (QAction *sklad = Action(QStringLiteral("acPnBlock")))
+        sklad->setChecked(s.sectionPanelShown);
 }
 
 void TMainCommands::RestoreOlderVersion()
@@ -383,6 +410,10 @@ void TMainCommands::settingsDialog()
     };
     IDatabaseModule *database = m_main->Database();
     NastaveniProgramu(m_main->Settings(), values, database ? database->SettingsDatabase() : nullptr, m_main);
+    const QList<T_MainVyp *> windows = m_main->ProjectWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (IProjectCommands *p = (*it)->Commands())
+            p->UpdateConfig();
 }
 
 void TMainCommands::printerSetup()

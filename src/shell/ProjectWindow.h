@@ -11,6 +11,7 @@ class QComboBox;
 class QListWidget;
 class QTabWidget;
 class QSplitter;
+class IProjectCommands;
 class T_MainVelodan;
 class T_MainVyp;
 
@@ -25,6 +26,8 @@ public:
     // The main window's list command (17 copy, 18 paste, 19 cut,
     // 20 recalculate) on the focused list box; false when it is not theirs.
     virtual bool RunCommand(int command, QWidget *focused) { Q_UNUSED(command); Q_UNUSED(focused); return false; }
+    // The main window's further commands on these pages; none by default.
+    virtual IProjectCommands *Commands() { return nullptr; }
 };
 using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
 void SetProjectPagesFactory(TProjectPagesFactory factory);
@@ -72,6 +75,7 @@ public:
 
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
+    IProjectCommands *Commands() const { return m_pages ? m_pages->Commands() : nullptr; }
 
     QTabWidget *pcMain;
     QTabWidget *pcStavba;

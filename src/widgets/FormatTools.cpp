@@ -61,6 +61,7 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     });
     connect(Clear, &QAction::triggered, this,
             [this] { ClearFormat(QApplication::keyboardModifiers() & Qt::ControlModifier); });
+    createRichActions(parent);
     UpdateEditor(nullptr);
 }
 
@@ -94,6 +95,7 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
         w->setEnabled(on);
     for (QAction *a : {Bold, Italic, Underline})
         a->setEnabled(on);
+    enableRichActions(on);
     if (!editor)
         return previous;
     // An empty text starts in the plain default format.

@@ -40,10 +40,18 @@ public:
     QFontComboBox *Font;
     QComboBox *Size;
     QAction *Bold, *Italic, *Underline, *Clear;
+    // The rich-text package's standard actions on the bound editor: undo,
+    // redo, cut, copy, paste, paste as text and select all; strike-out,
+    // subscript and superscript; alignment, indent, line spacing, bullets
+    // and numbering.
+    QList<QAction *> EditActions, TextActions, ParagraphActions;
+    QAction *RichAction(const QString &objectName) const;
 
 private:
     void showFormat(const QTextCharFormat &format);
     void merge(const QTextCharFormat &format);
+    void createRichActions(QWidget *parent);
+    void enableRichActions(bool on);
 
     QPointer<TRichEditor> m_editor;
     QMetaObject::Connection m_formatChanged;

@@ -71,3 +71,30 @@ TEST(SpellChecker, WordsOfAText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpellChecker, NextMisspeltWordFromAPosition)
+{
+    QTemporaryDir dir;
+    auto s = czech(dir.filePath(QStringLiteral("UserSpell.dic")));
+    ASSERT_TRUE(s->IsOpen());
+    const QString text = QStringLiteral("Požární úsek budowa a další pozarni stěna.");
+    const int budowa = int(text.indexOf(QStringLiteral("budowa")));
+    const int pozarni = int(text.indexOf(QStringLiteral("pozarni")));
+    struct Case {
+        int from;
+        QPair<int, int> found;
+    } cases[] = {
+        {0, {budowa, 6}},
+        {budowa, {budowa, 6}},      // a word starting at the position counts
+        {budowa + 1, {pozarni, 7}}, // one begun before it does not
+        {pozarni + 7, {-1, 0}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(s->NextMisspelt(text, c.from), c.found) << c.from;
+    s->IgnoreAll(QStringLiteral("budowa"));
+    EXPECT_EQ(s->NextMisspelt(text, 0), qMakePair(pozarni, 7));
+}
+
+} // namespace

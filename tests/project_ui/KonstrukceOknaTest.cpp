@@ -12,6 +12,7 @@
 #include "SkladTextu.h"
 #include "SkladTextuPanel.h"
 #include "StrankaKonstrukce.h"
+#include "StrankaTexty.h"
 #include "TestMain.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
@@ -22,8 +23,10 @@
 #include "usek/Usek.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -445,3 +448,98 @@ TEST(EditorUtils, ContentAndTitle)
 }
 
 } // namespace
+
+// --- the page "Texty pro PBŘ" with the store beside the report texts -------------------
+
+class StrankaTextyTest : public SkladPanel
+{
+protected:
+    void focus(QWidget *w)
+    {
+        w->window()->show();
+        QApplication::setActiveWindow(w->window());
+        w->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(StrankaTextyTest, PageSitsBehindTheProjectInformationAndRegistersLateEditors)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("T_MainVyp"));
+    auto *l = new QVBoxLayout(&window);
+    auto *pcStavba = new QTabWidget(&window);
+    l->addWidget(pcStavba);
+    pcStavba->addTab(new QWidget, QStringLiteral("Informace o stavbě"));
+    pcStavba->addTab(new QWidget, QStringLiteral("Konstrukce"));
+    TStrankaTexty texty(&window, pcStavba, sklad.get());
+    ASSERT_EQ(pcStavba->count(), 3);
+    EXPECT_EQ(pcStavba->tabText(1), QStringLiteral("Texty pro PBŘ"));
+    EXPECT_EQ(pcStavba->widget(1)->objectName(), QStringLiteral("tsTEXTY"));
+    ASSERT_TRUE(texty.pnTools());
+    pcStavba->setCurrentIndex(1);
+
+    // An editor made after the page (as the chapter editor is) joins the
+    // store when it first gets the focus; its key is the one of the form the
+    // fixture's texts were stored under.
+    auto *later = new TRichEditor(texty.pnTexty());
+    later->setObjectName(QStringLiteral("PopisStavby"));
+    texty.pnTexty()->layout()->addWidget(later);
+    focus(later);
+    EXPECT_EQ(texty.pnTools()->Klic(), key);
+    EXPECT_EQ(texty.pnTools()->grSkladObjektu->count(), 2);
+    EXPECT_TRUE(later->property(kEditProRegistered).toBool());
+
+    // An editor of another window leaves this store alone.
+    focus(editor);
+    EXPECT_EQ(texty.pnTools()->Editor(), later);
+
+    EXPECT_TRUE(texty.CheckBoxSekce());
+    texty.SetCheckBoxSekce(false);
+    EXPECT_FALSE(texty.CheckBoxSekce());
+    texty.SetCheckBoxSekce(true);
+    EXPECT_TRUE(texty.CheckBoxSekce());
+    window.hide();
+    form->hide();
+}
+
+TEST_F(StrankaTextyTest, WithoutADatabaseThePageHasNoStore)
+{
+    QTabWidget pcStavba;
+    QWidget window;
+    TStrankaTexty texty(&window, &pcStavba, nullptr);
+    EXPECT_EQ(pcStavba.count(), 1);
+    EXPECT_FALSE(texty.pnTools());
+    EXPECT_FALSE(texty.CheckBoxSekce());
+    texty.SetCheckBoxSekce(true); // nothing to show, nothing breaks
+}
+
+TEST_F(StrankaTextyTest, TestFillingWritesEachEditorsNameAfterYes)
+{
+    QWidget window;
+    auto *info = new QWidget(&window);
+    info->setObjectName(QStringLiteral("tsInfoStavba"));
+    auto *pcStavba = new QTabWidget(&window);
+    TStrankaTexty texty(&window, pcStavba, sklad.get());
+    auto *popis = new TRichEditor(texty.pnTexty());
+    popis->setObjectName(QStringLiteral("PopisStavby"));
+    auto *cizi = new TRichEditor(texty.pnTexty());
+    cizi->setObjectName(QStringLiteral("Cizi"));
+    cizi->setPlainText(QStringLiteral("neznámý obsah"));
+    cizi->setReadOnly(true); // a text the program cannot read stays as it is
+    QList<bool> answers = {false, true};
+    QStringList asked;
+    texty.Ask = [&](const QString &, const QString &text, unsigned) {
+        asked << text;
+        return answers.takeFirst() ? int(mrYes) : int(mrNo);
+    };
+    ASSERT_TRUE(info->findChild<QMenu *>(QStringLiteral("mnExtra")));
+    EXPECT_FALSE(texty.NaplnEditory());
+    EXPECT_TRUE(popis->toPlainText().isEmpty());
+    EXPECT_TRUE(texty.NaplnEditory());
+    EXPECT_EQ(asked.first(), QStringLiteral("Opravdu chcete naplnit všechna editační okna náhodnými texty?"));
+    const QString line = popis->toPlainText().split(u'\n').first();
+    EXPECT_EQ(line.count(QStringLiteral("PopisStavby")), 50);
+    EXPECT_TRUE(line.contains(QStringLiteral("PopisStavby    PopisStavby")));
+    EXPECT_EQ(cizi->toPlainText(), QStringLiteral("neznámý obsah"));
+}

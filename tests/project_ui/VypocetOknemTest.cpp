@@ -25,9 +25,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -169,6 +171,16 @@ TEST_P(VypocetOknem, WindowGivesTheResultsOfTheFile)
     ASSERT_FALSE(vstupy.isEmpty()) << qPrintable(data.SectionName(0) + u'|' + data.SectionName(data.Count() - 1));
 
     open(QString());
+    // Choosing "s otvory" by hand for a room still without openings asks for
+    // the first one; the file's openings come as a value of their own, so
+    // the question is turned down.
+    auto *odmitni = new QTimer(root);
+    odmitni->setInterval(20);
+    QObject::connect(odmitni, &QTimer::timeout, odmitni, [] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            d->reject();
+    });
+    odmitni->start();
 
     for (int i = 0; i < p->Useky()->Count(); ++i) {
         p->lbUseky->setCurrentRow(i);

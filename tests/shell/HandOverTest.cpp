@@ -94,7 +94,14 @@ TEST_F(HandOver, TheSecondInstanceEndsWith255AndTheFirstOpensItsFile)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 255);
 
-    QThread::msleep(500);
+    // The first instance opens the handed-over file from its event loop: its
+    // lock shows when it has (a loaded machine takes its time).
+    const QString lock = home.filePath(QStringLiteral(".b c.vdn.lock"));
+    for (int i = 0; i < 400 && !QFile::exists(lock); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(lock));
+    // The lock comes with the document; its window follows in the same turn.
+    QThread::msleep(1000);
     endGracefully(first);
     // Both projects were open when it closed (their order is the windows'
     // stacking, which the start-up timing decides here).

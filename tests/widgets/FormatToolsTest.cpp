@@ -3,6 +3,12 @@
 #include "WidgetTestUtil.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextList>
+
+#include <functional>
 #include <QFontComboBox>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -57,6 +63,81 @@ TEST(FormatTools, FollowTheFocusedEditorAndActOnIt)
     // The window's first focus went to reA, then the user chose reB.
     EXPECT_EQ(names, (QStringList{QStringLiteral("QWidget.reA"), QStringLiteral("QWidget.reB")}));
     window.hide();
+}
+
+} // namespace
+
+namespace {
+
+// The first paragraph's format after one rich action on the bound editor.
+struct RichActionCase {
+    const char *action;
+    std::function<bool(const QTextCursor &)> applied;
+};
+
+TEST(FormatTools, RichActionsWorkOnTheBoundEditorOnly)
+{
+    const RichActionCase cases[] = {
+        {"acStrikeOut", [](const QTextCursor &c) { return c.charFormat().fontStrikeOut(); }},
+        {"acSuperscript",
+         [](const QTextCursor &c) { return c.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
+        {"acAlignCenter", [](const QTextCursor &c) { return c.blockFormat().alignment() == Qt::AlignHCenter; }},
+        {"acIndentInc", [](const QTextCursor &c) { return c.blockFormat().indent() == 1; }},
+        {"acLineSpacing150", [](const QTextCursor &c) { return qRound(c.blockFormat().lineHeight()) == 150; }},
+        {"acBullets", [](const QTextCursor &c) { return c.currentList() != nullptr; }},
+        {"acNumbering",
+         [](const QTextCursor &c) { return c.currentList() && c.currentList()->format().style() == QTextListFormat::ListDecimal; }},
+    };
+    for (const RichActionCase &rc : cases) {
+        QWidget window;
+        TFormatTools tools(&window);
+        TRichEditor bound(&window), other(&window);
+        bound.setPlainText(QStringLiteral("požární úsek"));
+        other.setPlainText(QStringLiteral("požární úsek"));
+        QAction *a = tools.RichAction(QString::fromLatin1(rc.action));
+        ASSERT_TRUE(a) << rc.action;
+        EXPECT_FALSE(a->isEnabled()) << rc.action; // no editor bound yet
+        tools.UpdateEditor(&bound);
+        ASSERT_TRUE(a->isEnabled()) << rc.action;
+        bound.selectAll();
+        a->trigger();
+        QTextCursor inBound(bound.document()), inOther(other.document());
+        inBound.setPosition(3);
+        inOther.setPosition(3);
+        EXPECT_TRUE(rc.applied(inBound)) << rc.action;
+        EXPECT_FALSE(rc.applied(inOther)) << rc.action;
+        // Once more takes a list away again and a script back to normal.
+        if (QByteArray(rc.action) == "acBullets" || QByteArray(rc.action) == "acSuperscript") {
+            bound.selectAll();
+            a->trigger();
+            inBound.setPosition(3);
+            EXPECT_FALSE(rc.applied(inBound)) << rc.action << " twice";
+        }
+    }
+}
+
+TEST(FormatTools, PasteAsTextDropsTheFormattingAndAReadOnlyTextIsOnlyCopied)
+{
+    QWidget window;
+    TFormatTools tools(&window);
+    TRichEditor e(&window);
+    tools.UpdateEditor(&e);
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<b>tučně</b>"));
+    mime->setText(QStringLiteral("tučně"));
+    QApplication::clipboard()->setMimeData(mime);
+    tools.RichAction(QStringLiteral("acEditPasteAsText"))->trigger();
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("tučně"));
+    QTextCursor c(e.document());
+    c.setPosition(2);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+
+    e.setReadOnly(true);
+    tools.RichAction(QStringLiteral("acSelectAll"))->trigger();
+    tools.RichAction(QStringLiteral("acEditCut"))->trigger();
+    EXPECT_EQ(e.toPlainText(), QStringLiteral("tučně"));
+    tools.RichAction(QStringLiteral("acEditCopy"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("tučně"));
 }
 
 } // namespace

@@ -59,6 +59,16 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
     InitEditor(templateFile);
 }
 
+TReportEdit::~TReportEdit()
+{
+    // The editor empties its document as it goes and says so; by then this
+    // is no longer a whole TReportEdit.
+    if (m_text)
+        disconnect(m_text, nullptr, this, nullptr);
+    if (m_tree)
+        disconnect(m_tree, nullptr, this, nullptr);
+}
+
 void TReportEdit::InitEditor(const QString &templateFile)
 {
     m_template = templateFile;

@@ -25,6 +25,7 @@ public:
     using EmptyProc = std::function<void(const QString &name, bool perBuilding)>;
 
     TReportEdit(const QString &templateFile, ReadProc read, WriteProc write, QWidget *parent = nullptr);
+    ~TReportEdit() override;
 
     void InitEditor(const QString &templateFile);
     void UpdateEditor(int stupenDokumentace, int typVystupu, int typStavby, int typObjektu);

@@ -5,8 +5,9 @@
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
-TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QString &templateFile,
+TReportEditPage::TReportEditPage(QTabWidget *pcStavba, QWidget *host, tDataFile &data, const QString &templateFile,
                                  std::function<void()> changed)
     : m_data(data)
 {
@@ -19,8 +20,14 @@ TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QS
             if (changed)
                 changed();
         });
-    m_edit->setObjectName(QStringLiteral("tsTEXTY"));
-    pcStavba->addTab(m_edit, QStringLiteral("Texty pro PBŘ"));
+    if (host) {
+        m_edit->setObjectName(QStringLiteral("ReportEdit"));
+        auto *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
+        layout->addWidget(m_edit);
+    } else {
+        m_edit->setObjectName(QStringLiteral("tsTEXTY"));
+        pcStavba->addTab(m_edit, QStringLiteral("Texty pro PBŘ"));
+    }
     m_edit->SetLastEditor(m_data.ReadString(kDesktop, QStringLiteral("LastEditor")));
     // The project's report settings filter the chapters.
     const auto update = [this, pcStavba] {
@@ -35,7 +42,8 @@ TReportEditPage::TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QS
             QObject::connect(c, &QComboBox::currentIndexChanged, m_edit, update);
     update();
     QObject::connect(pcStavba, &QTabWidget::currentChanged, m_edit, [this, pcStavba](int index) {
-        if (pcStavba->widget(index) == m_edit)
+        QWidget *page = pcStavba->widget(index);
+        if (page && (page == m_edit || page->isAncestorOf(m_edit)))
             m_edit->LoadEditor();
         else
             m_edit->SaveEditor();

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QTabWidget;
+class QWidget;
 class TReportEdit;
 class tDataFile;
 
@@ -15,7 +16,10 @@ class tDataFile;
 class TReportEditPage
 {
 public:
-    TReportEditPage(QTabWidget *pcStavba, tDataFile &data, const QString &templateFile, std::function<void()> changed);
+    // Host: where the editor sits (the text page's left side); without one
+    // the editor is a page of PcStavba of its own.
+    TReportEditPage(QTabWidget *pcStavba, QWidget *host, tDataFile &data, const QString &templateFile,
+                    std::function<void()> changed);
     ~TReportEditPage();
     // Stores the shown text and the last chapter into the project file.
     void WriteData();

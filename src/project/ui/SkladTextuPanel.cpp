@@ -328,9 +328,13 @@ private:
 
 void InitEditPro(QWidget *form, TSkladTextuPanel *panel)
 {
-    for (TRichEditor *e : form->findChildren<TRichEditor *>()) {
-        if (e->property("Tag").toInt() != 0)
+    QList<TRichEditor *> editors = form->findChildren<TRichEditor *>();
+    if (auto *self = qobject_cast<TRichEditor *>(form))
+        editors.prepend(self);
+    for (TRichEditor *e : editors) {
+        if (e->property("Tag").toInt() != 0 || e->property(kEditProRegistered).toBool())
             continue;
+        e->setProperty(kEditProRegistered, true);
         auto *f = new TEditorFilter(e, panel);
         e->installEventFilter(f);
         e->viewport()->installEventFilter(f);

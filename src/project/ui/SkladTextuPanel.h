@@ -80,6 +80,9 @@ private:
     QString fHintName, fHintKlic, fHint;
 };
 
-// Registers the description editors of a form: each rich-text editor (tag 0)
-// binds the store on focus and takes drops of stored texts.
+// Registers the description editors of a form (the form itself when it is
+// one): each rich-text editor (tag 0) binds the store on focus and takes
+// drops of stored texts. An editor registered before is left as it is.
 void InitEditPro(QWidget *form, TSkladTextuPanel *panel);
+// The dynamic property that marks a registered editor.
+inline constexpr const char *kEditProRegistered = "EditProRegistered";

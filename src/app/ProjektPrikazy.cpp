@@ -1,0 +1,131 @@
+#include "ProjektPrikazy.h"
+
+#include "ControlBinding.h"
+#include "Ini.h"
+#include "KonstrukceOkna.h"
+#include "PlainProtocol.h"
+#include "ProjectPages.h"
+#include "ProtocolPrint.h"
+#include "RichDocument.h"
+#include "ShowForm.h"
+#include "StrankaTexty.h"
+#include "items/Seznam.h"
+#include "markup/Tisk.h"
+#include "usek/Usek.h"
+
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTabWidget>
+
+TProjektPrikazy::TProjektPrikazy(TProjektVypocty &pages, QWidget *window, QTabWidget *pcMain, QTabWidget *pcStavba,
+                                 tSkladTextu *sklad)
+    : m_pages(pages), m_window(window), m_pcMain(pcMain),
+      m_texty(std::make_unique<TStrankaTexty>(window, pcStavba, sklad))
+{
+    UpdateConfig();
+}
+
+TProjektPrikazy::~TProjektPrikazy() = default;
+
+bool TProjektPrikazy::CompartmentSelected() const
+{
+    return m_pages.lbUseky && m_pages.lbUseky->currentRow() >= 0;
+}
+
+bool TProjektPrikazy::JdouZobrazitMistnosti() const
+{
+    return m_pages.JdouZobrazitMistnosti();
+}
+
+void TProjektPrikazy::ShowAllMistnosti()
+{
+    // The floating window only shows here; a second command brings it up.
+    if (T_ShowForm *f = m_pages.ShowForm(); f && f->isVisible()) {
+        f->raise();
+        f->activateWindow();
+        return;
+    }
+    m_pages.UpravitMistnosti();
+    if (T_ShowForm *f = m_pages.ShowForm())
+        f->setWindowTitle(QStringLiteral("Všechny místnosti v objektu"));
+}
+
+void TProjektPrikazy::RepairData()
+{
+    m_pages.RepairData();
+}
+
+int TProjektPrikazy::PrintOptionOf(TPrintPart part)
+{
+    switch (part) {
+    case TPrintPart::Riziko: return 9;
+    case TPrintPart::Cesty: return 2;
+    case TPrintPart::Odstupy: return 4;
+    case TPrintPart::Odvetrani: return 256;
+    case TPrintPart::None: break;
+    }
+    return 0;
+}
+
+void TProjektPrikazy::PrintPart(TPrintPart part)
+{
+    const int option = PrintOptionOf(part);
+    tUsek *usek = m_pages.Useky() ? m_pages.Useky()->AktUsek() : nullptr;
+    if (!option || !usek)
+        return;
+    RichDocument doc;
+    {
+        tTisk prn(&doc);
+        tProtokol protokol(m_pages.Projekt(), prn, tProtokolNastaveni::FromSettings());
+        protokol.PrintUsek(usek, option);
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    tTiskProtokolu tisk(doc, tOkrajeTisku::FromSettings());
+    tisk.Tiskni(printer, 1, tisk.PocetStran());
+}
+
+void TProjektPrikazy::NewMaterial(bool dvere, bool empty)
+{
+    TKonstrukceOkna &k = m_pages.Konstrukce();
+    if (m_pcMain->currentIndex() == 0) {
+        // The object page: sample rows for any compartment, every standard.
+        k.Konstrukce().NewMaterial(false, tzNormaAll, empty, 0, QStringLiteral("- vzor -"), dvere, true);
+        k.GotoKonstrukce();
+        return;
+    }
+    if (empty)
+        k.NewEmptyMaterial(dvere);
+    else
+        k.NewMaterial(false, true, dvere);
+}
+
+void TProjektPrikazy::NewUseMaterial(bool dvere)
+{
+    m_pages.Konstrukce().NewUseMaterial(dvere);
+}
+
+bool TProjektPrikazy::CheckBoxSekce() const
+{
+    return m_texty->CheckBoxSekce();
+}
+
+void TProjektPrikazy::SetCheckBoxSekce(bool shown)
+{
+    m_texty->SetCheckBoxSekce(shown);
+}
+
+void TProjektPrikazy::UpdateConfig()
+{
+    // "PageTab" is the tab position of the page controls tagged 12, in the
+    // order top, bottom, left, right.
+    const int tab = _Ini ? _Ini->ReadInteger(QStringLiteral("Program"), QStringLiteral("PageTab"), 1) : 1;
+    static const QTabWidget::TabPosition positions[] = {QTabWidget::North, QTabWidget::South, QTabWidget::West,
+                                                        QTabWidget::East};
+    for (QTabWidget *t : m_window->findChildren<QTabWidget *>())
+        if (ControlTag(t) == 12)
+            t->setTabPosition(positions[qBound(0, tab, 3)]);
+}

@@ -1,0 +1,305 @@
+#include "MainCommands.h"
+
+#include "ControlBinding.h"
+#include "JustListBox.h"
+#include "MainWindow.h"
+#include "ProjectCommands.h"
+#include "ProjectWindow.h"
+#include "FormatTools.h"
+#include "RichEditor.h"
+#include "SpellChecker.h"
+#include "ShellFakes.h"
+#include "WidgetTestUtil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the commands asked of the pages of a project window.
+struct FakeProjectCommands : IProjectCommands
+{
+    QStringList calls;
+    bool selected = false, rooms = false, sekce = true;
+
+    bool CompartmentSelected() const override { return selected; }
+    bool JdouZobrazitMistnosti() const override { return rooms; }
+    void ShowAllMistnosti() override { calls << QStringLiteral("rooms"); }
+    void RepairData() override { calls << QStringLiteral("repair"); }
+    void PrintPart(TPrintPart part) override { calls << QStringLiteral("print %1").arg(int(part)); }
+    void NewMaterial(bool dvere, bool empty) override { calls << QStringLiteral("new %1 %2").arg(dvere).arg(empty); }
+    void NewUseMaterial(bool dvere) override { calls << QStringLiteral("use %1").arg(dvere); }
+    bool CheckBoxSekce() const override { return sekce; }
+    void SetCheckBoxSekce(bool shown) override { sekce = shown; }
+    void UpdateConfig() override { calls << QStringLiteral("config"); }
+};
+
+// Every project window's pages answer with one shared fake.
+struct FakePages : IProjectPages
+{
+    explicit FakePages(FakeProjectCommands *c) : commands(c) {}
+    void WriteData() override {}
+    IProjectCommands *Commands() override { return commands; }
+    FakeProjectCommands *commands;
+};
+
+class MainCommands2Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearDocuments();
+        SetProjectPagesFactory([this](T_MainVyp &) { return std::make_unique<FakePages>(&pages); });
+        TShellModules m;
+        m.database = &db;
+        m.documents = &docs;
+        m.settings = &settings.ini;
+        m.ask = ask.proc();
+        m.openDialog = [](const QString &) { return QString(); };
+        m.saveDialog = [](const QString &) { return QString(); };
+        main = std::make_unique<T_MainVelodan>(m);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        SetProjectPagesFactory({});
+    }
+    QAction *action(const char *name) const { return main->Commands->Action(QString::fromLatin1(name)); }
+    T_MainVyp *open()
+    {
+        main->show();
+        QFile f(tmp.filePath(QStringLiteral("a.vdn")));
+        f.open(QIODevice::WriteOnly);
+        T_MainVyp *w = main->OpenCalculation(f.fileName());
+        QApplication::processEvents();
+        main->Commands->UpdateActions();
+        return w;
+    }
+    void trigger(const char *name)
+    {
+        main->Commands->UpdateActions();
+        QAction *a = action(name);
+        ASSERT_TRUE(a) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
+
+    QTemporaryDir tmp;
+    ShellSettings settings;
+    FakeDatabase db;
+    FakeDocuments docs;
+    FakeAsk ask;
+    FakeProjectCommands pages;
+    std::unique_ptr<T_MainVelodan> main;
+};
+
+TEST_F(MainCommands2Test, CommandsCarryTheirCaptionsAndShortcuts)
+{
+    const struct {
+        const char *name, *caption, *key;
+    } cases[] = {
+        {"acRecalc", "Přepočíst", "Ctrl+F5"},
+        {"acmnAllMistnosti", "Všechny místnosti...", "Ctrl+M"},
+        {"acZobrazitVysledkyVypoctu", "Výsledky výpočtu", "Alt+1"},
+        {"acZobrazitVsechnyVypocty", "Výsledky všech výpočtů", "Alt+2"},
+        {"acZobrazitVystupZSablony", "Kompletní výstup z šablony", "Alt+3"},
+        {"acAddKonstrukce", "Přidat konstrukci z databáze", "Ctrl+Alt+K"},
+        {"acAddDvere", "Přidat uzávěr z databáze", "Ctrl+Alt+U"},
+        {"acAddUseKonstrukce", "Přidat použitou konstrukci", "Ctrl+Alt+P"},
+        {"acAddUseDvere", "Přidat použitý uzávěr", "Ctrl+Alt+Z"},
+        {"acsbRPT", "Generovat výstup z šablony", "F9"},
+        {"Action2", "Kontrola pravopisu", "F8"},
+        {"acPopisjednotlivchpoloek1", "&Nápověda k programu", "F1"},
+        {"Action1", "Opravit data", ""},
+        {"acPnBlock", "Sklad textů", ""},
+        {"acVymazat1", "Obnovit...", ""},
+        {"acHistorieverz1", "&Historie verzí...", ""},
+    };
+    for (const auto &c : cases) {
+        QAction *a = action(c.name);
+        ASSERT_TRUE(a) << c.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
+        EXPECT_EQ(a->shortcut().toString(), QString::fromLatin1(c.key)) << c.name;
+    }
+    // The menus of the bar, in their order.
+    QStringList menus;
+    for (QAction *a : main->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&Soubor", "&Edit", "Zobrazit", "&Nástroje", "&Konstrukce", "&Výstup", "&Okna",
+                                  "&Pomoc"}));
+}
+
+TEST_F(MainCommands2Test, ProjectCommandsActOnTheActiveWindowsPages)
+{
+    main->Commands->UpdateActions();
+    for (const char *a : {"acPnBlock", "acmnAllMistnosti", "Action1", "acAddKonstrukce", "acAddUseDvere"})
+        EXPECT_FALSE(action(a)->isEnabled()) << a;
+    T_MainVyp *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(action("acmnAllMistnosti")->isEnabled()); // the rooms have no page of their own
+    pages.rooms = true;
+    trigger("acmnAllMistnosti");
+    trigger("Action1");
+    EXPECT_TRUE(action("acPnBlock")->isChecked());
+    trigger("acPnBlock");
+    EXPECT_FALSE(pages.sekce);
+    main->Commands->UpdateActions();
+    EXPECT_FALSE(action("acPnBlock")->isChecked());
+
+    w->pcMain->setCurrentIndex(T_MainVyp::kStavba);
+    trigger("acAddKonstrukce");
+    trigger("acAddEmptyDvere");
+    main->Commands->UpdateActions();
+    EXPECT_FALSE(action("acAddUseKonstrukce")->isEnabled()); // only on the compartments page
+    w->pcMain->setCurrentIndex(T_MainVyp::kUseky);
+    main->Commands->UpdateActions();
+    EXPECT_FALSE(action("acAddDvere")->isEnabled()); // no compartment selected
+    pages.selected = true;
+    trigger("acAddUseDvere");
+    EXPECT_EQ(pages.calls, (QStringList{"rooms", "repair", "new 0 0", "new 1 1", "use 1"}));
+}
+
+TEST_F(MainCommands2Test, CommandsLivingAboveTheShellAreOffUntilGiven)
+{
+    main->Commands->UpdateActions();
+    EXPECT_FALSE(action("acDatabzeotvor1")->isEnabled());
+    int runs = 0;
+    main->Commands->SetHandler(QStringLiteral("acDatabzeotvor1"), [&runs] { ++runs; });
+    trigger("acDatabzeotvor1");
+    EXPECT_EQ(runs, 1);
+    // The report disables itself while it runs and comes back afterwards.
+    open();
+    db.enabled = true;
+    bool enabledMeanwhile = true;
+    main->Commands->SetHandler(QStringLiteral("acsbRPT"), [&] { enabledMeanwhile = action("acsbRPT")->isEnabled(); });
+    trigger("acsbRPT");
+    EXPECT_FALSE(enabledMeanwhile);
+    main->Commands->UpdateActions();
+    EXPECT_TRUE(action("acsbRPT")->isEnabled());
+}
+
+TEST_F(MainCommands2Test, DragTargetsTakeItemsOfEditableLists)
+{
+    TJustListBox list;
+    list.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    const struct {
+        int target, tag;
+        bool selected, accepted;
+    } cases[] = {
+        {0, 6, true, true},   // distances print
+        {0, 11, true, false}, // a list without a printed part
+        {0, 2, false, false}, // nothing selected
+        {1, 11, true, true},  // any list copies
+        {2, 0, true, true},   // and goes to the bin
+        {2, 0, false, false},
+    };
+    for (const auto &c : cases) {
+        list.setProperty("Tag", c.tag);
+        list.setCurrentRow(c.selected ? 0 : -1);
+        EXPECT_EQ(TMainCommands::AcceptsDrop(c.target, &list), c.accepted) << c.target << " " << c.tag;
+    }
+    QLineEdit plain;
+    EXPECT_FALSE(TMainCommands::AcceptsDrop(2, &plain));
+
+    open();
+    list.setProperty("Tag", 3);
+    list.setCurrentRow(1);
+    int deleted = 0;
+    list.OnBeforeDelete = [&deleted](QObject *) { ++deleted; };
+    main->Commands->DropOn(2, &list);
+    main->Commands->DropOn(0, &list);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(pages.calls, (QStringList{QStringLiteral("print %1").arg(int(TPrintPart::Cesty))}));
+    auto *bar = main->findChild<QToolBar *>(QStringLiteral("tbPresun"));
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isVisibleTo(main.get())); // hidden until "Nástroje" shows it
+    trigger("acmnKos");
+    EXPECT_TRUE(bar->isVisibleTo(main.get()));
+}
+
+TEST_F(MainCommands2Test, DefaultSettingsAreEmptiedOnlyAfterYes)
+{
+    main->DefaultFileName = tmp.filePath(QStringLiteral("VELODAN.DEF"));
+    QFile f(main->DefaultFileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Objekt]\r\n");
+    f.close();
+    ask.answers = {mrNo, mrYes};
+    trigger("acVymazat1");
+    EXPECT_EQ(QFileInfo(main->DefaultFileName).size(), 10);
+    trigger("acVymazat1");
+    EXPECT_EQ(QFileInfo(main->DefaultFileName).size(), 0);
+    ASSERT_EQ(ask.asked.size(), 2);
+    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Opravdu chcete obnovit původní výchozí nastavení?"));
+    // The settings just dropped can still be restored.
+    EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("__historie/VELODAN.DEF.~1~"))));
+}
+
+TEST_F(MainCommands2Test, WindowListShowsTheProjectsAndActivatesTheChosenOne)
+{
+    T_MainVyp *first = open();
+    QFile f(tmp.filePath(QStringLiteral("b.vdn")));
+    f.open(QIODevice::WriteOnly);
+    T_MainVyp *second = main->OpenCalculation(f.fileName());
+    QApplication::processEvents();
+    auto *list = main->menuBar()->findChild<QMenu *>(QStringLiteral("dxBarListWindows"));
+    ASSERT_TRUE(list);
+    emit list->aboutToShow();
+    ASSERT_EQ(list->actions().size(), 2);
+    QAction *checked = nullptr;
+    for (QAction *a : list->actions())
+        if (a->isChecked())
+            checked = a;
+    ASSERT_TRUE(checked);
+    // The entry of the active window is marked; choosing the other one
+    // makes that window active.
+    T_MainVyp *active = main->ActiveProject();
+    T_MainVyp *other = active == first ? second : first;
+    EXPECT_TRUE(checked->text().endsWith(QFileInfo(active->FileName()).fileName()));
+    for (QAction *a : list->actions())
+        if (!a->isChecked())
+            a->trigger();
+    EXPECT_EQ(main->ActiveProject(), other);
+}
+
+TEST_F(MainCommands2Test, SpellingCheckWalksTheMisspeltWordsOfTheBoundEditor)
+{
+    EXPECT_FALSE(main->Commands->CheckSpelling()); // no editor bound
+    ASSERT_TRUE(main->Commands->SpellChecker() && main->Commands->SpellChecker()->IsOpen())
+        << "cs_CZ is installed by scripts/setup";
+    TRichEditor editor(main.get());
+    editor.setPlainText(QStringLiteral("Požární budowa a pozarni úsek budowa, pozarni."));
+    main->Commands->Tools->UpdateEditor(&editor);
+    using A = TMainCommands::TSpellAnswer;
+    QStringList words;
+    QList<A> answers = {A::Zmenit, A::IgnorovatVse, A::Preskocit};
+    main->Commands->SpellAsk = [&](const QString &word, const QStringList &suggestions, QString &replacement) {
+        words << word;
+        if (word == QStringLiteral("budowa")) {
+            EXPECT_TRUE(suggestions.contains(QStringLiteral("budova")));
+        }
+        replacement = QStringLiteral("budova");
+        return answers.isEmpty() ? A::Konec : answers.takeFirst();
+    };
+    EXPECT_TRUE(main->Commands->CheckSpelling());
+    // The second "pozarni" was ignored with the first; the second "budowa"
+    // was skipped.
+    EXPECT_EQ(words, (QStringList{"budowa", "pozarni", "budowa"}));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("Požární budova a pozarni úsek budowa, pozarni."));
+    ASSERT_FALSE(ask.asked.isEmpty());
+    EXPECT_EQ(ask.asked.last().text, QStringLiteral("Kontrola pravopisu je dokončena."));
+    main->Commands->Tools->UpdateEditor(nullptr);
+}
+
+} // namespace
