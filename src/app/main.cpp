@@ -10,10 +10,15 @@
 #include "PickerJindeDlg.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
+#include "ObnovaZHistorie.h"
+#include "ProtocolFile.h"
+#include "T_Editor.h"
+#include "TReportPage.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -24,7 +29,7 @@ namespace {
 class TProjectPages : public IProjectPages
 {
 public:
-    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w))
+    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w)), m_report(reportHost(w))
     {
         m_pages.ReadData();
     }
@@ -55,7 +60,36 @@ private:
         return h;
     }
 
+    // The report window on the page "Kompletní PBŘ".
+    static tReportPageHost reportHost(T_MainVyp &w)
+    {
+        tReportPageHost h;
+        h.page = w.tsZprava;
+        h.pages = w.pcMain;
+        h.pageIndex = T_MainVyp::kZprava;
+        if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+            h.dokument = &doc->Document();
+        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
+        h.reportDir = [main] { return main() ? main()->ReportDir : QString(); };
+        h.templateDir = [main] { return main() ? main()->TemplateDir() : QString(); };
+        h.templateChoice = [main] { return main() ? QFileInfo(main()->GetTemplateName()).completeBaseName() : QString(); };
+        h.readDataString = [&w] {
+            w.WriteData();
+            return ProtocolFile::ProjectStream(w.Document().Data());
+        };
+        return h;
+    }
+
     TProjektVypocty m_pages;
+    TReportPage m_report;
+};
+
+// The template editor as the main window starts it.
+class TTemplateEditorService : public ITemplateEditor
+{
+public:
+    void SetOption(const QStringList &options) override { T_Editor::EditorInstance()->SetOption(options); }
+    bool EditTemplate(const QString &fileName) override { return T_Editor::EditorInstance()->EditTemplate(fileName); }
 };
 
 } // namespace
@@ -77,6 +111,11 @@ int main(int argc, char **argv)
     };
     SetControlBinder(&TControlBinder::instance());
     SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
+    static TTemplateEditorService editorService;
+    TemplateEditorService() = &editorService;
+    RestoreFromHistoryProc() = [](const QString &fileName, QString &oldFile) {
+        return RestoreFromHistory(fileName, oldFile, QApplication::activeWindow());
+    };
     tKonstrukceProjektu::SetPickProc([](tMemTable &t, tZadani z, bool multi, bool dvere, bool show) {
         return PickConstructions(t, z, multi, dvere, show, QApplication::activeWindow());
     });
