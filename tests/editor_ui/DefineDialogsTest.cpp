@@ -2,6 +2,7 @@
 #include "EditorObsahuDlg.h"
 
 #include "Functions.h"
+#include "StubDataSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +36,7 @@ QString ownerOf(tOpakovani kind, tTypeSection type = tsRepeat)
 }
 
 // A data source whose sections list the variables given.
-class VariablesSource : public IDataSource
+class VariablesSource : public StubDataSource
 {
 public:
     class Section : public tDataSection
@@ -69,13 +70,6 @@ public:
         QString GetVariableList() override { return vars; }
     };
     QStringList opened;
-    bool AddVariable(QString &, QString &, const QString &) override { return false; }
-    bool EditVariable(QString &, QString &, const QString &) override { return false; }
-    bool AddIncludeFile(QString &, QString &, const QString &) override { return false; }
-    QString GetIncludeFileName(const QString &) override { return {}; }
-    bool EditSection(QString &, QString &, const QString &) override { return false; }
-    bool AddSection(QString &, QString &, const QString &) override { return false; }
-    tTypeSection GetSectionType(const QString &d) override { return tDefine(d).TypeSection(); }
     tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &) override
     {
         opened << tDefine::GetName(aDefine);
@@ -83,18 +77,6 @@ public:
         s->vars = "Nazev\r\nPlocha\r\n";
         return s;
     }
-    void OpenTemplate(const QString &) override {}
-    void SaveTemplate(const QString &) override {}
-    void CloseTemplate() override {}
-    void ShowDefineEditor() override {}
-    void HideDefineEditor() override {}
-    void Log(const QString &) override {}
-    void SetOptions(QStringList &) override {}
-    void ShowPreview() override {}
-    QByteArray GetInsertStream(const QString &, RichDocument *) override { return {}; }
-    bool FillDataProperty(RichDocument *, const QString &) override { return true; }
-    bool OkDataProperty(RichDocument *) override { return true; }
-    bool UpdateStyle(RichDocument *) override { return true; }
 };
 
 } // namespace

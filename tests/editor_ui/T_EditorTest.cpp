@@ -4,6 +4,7 @@
 #include "NativeFormat.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
+#include "StubDataSource.h"
 #include "TemplateSource.h"
 
 #include <QAction>
@@ -22,15 +23,11 @@ namespace {
 
 // The project window's part as the template editor sees it: the section
 // dialog of the program, answered by the test while it is open.
-class DialogSource : public IDataSource
+class DialogSource : public StubDataSource
 {
 public:
     std::function<void(T_SectionEditor *)> answer;
     bool fill = true;
-    bool AddVariable(QString &, QString &, const QString &) override { return false; }
-    bool EditVariable(QString &, QString &, const QString &) override { return false; }
-    bool AddIncludeFile(QString &, QString &, const QString &) override { return false; }
-    QString GetIncludeFileName(const QString &) override { return {}; }
     bool EditSection(QString &aDefine, QString &, const QString &owner) override
     {
         // Answered once the dialog shows.
@@ -55,20 +52,7 @@ public:
     {
         return EditSection(aDefine, aHint, owner);
     }
-    tTypeSection GetSectionType(const QString &d) override { return tDefine(d).TypeSection(); }
-    tDataSectionPtr OpenSection(const QString &, const tDataSectionPtr &) override { return {}; }
-    void OpenTemplate(const QString &) override {}
-    void SaveTemplate(const QString &) override {}
-    void CloseTemplate() override {}
-    void ShowDefineEditor() override {}
-    void HideDefineEditor() override {}
-    void Log(const QString &) override {}
-    void SetOptions(QStringList &) override {}
-    void ShowPreview() override {}
-    QByteArray GetInsertStream(const QString &, RichDocument *) override { return {}; }
     bool FillDataProperty(RichDocument *, const QString &) override { return fill; }
-    bool OkDataProperty(RichDocument *) override { return true; }
-    bool UpdateStyle(RichDocument *) override { return true; }
 };
 
 struct EditorFixture : ::testing::Test

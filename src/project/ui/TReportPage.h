@@ -10,7 +10,7 @@
 class ProjectDocument;
 class tReportSource;
 class QTabWidget;
-class T_PreviewForm;
+#include "T_PreviewForm.h"
 
 // What the project window gives its page "Kompletní PBŘ".
 struct tReportPageHost

@@ -107,6 +107,8 @@ T_PreviewForm::~T_PreviewForm()
 {
     // Docked, the working parts live in the host page: they go with the form.
     if (m_work) {
+        // The editor's last signals must not reach a half-destroyed form.
+        disconnect(Editor, nullptr, this, nullptr);
         pvPages->setDocument(nullptr);
         delete m_work.data();
     }
