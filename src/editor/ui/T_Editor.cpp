@@ -208,6 +208,9 @@ void T_Editor::buildActions()
         menus[menuName]->addAction(a);
         if (group != u"Soubor" || QByteArray(d.name) == "acSave" || QByteArray(d.name) == "acOpen") {
             if (!bars.contains(group)) {
+                // The template commands get a row of their own.
+                if (group == u"Sekce")
+                    addToolBarBreak();
                 QToolBar *bar = addToolBar(group);
                 bar->setObjectName(QStringLiteral("tb") + group);
                 bars.insert(group, bar);
@@ -460,6 +463,7 @@ bool T_Editor::OpenTemplate(const QString &iFileName)
     d.isNew = false;
     e->document()->setModified(false);
     e->document()->clearUndoRedoStacks();
+    e->moveCursor(QTextCursor::Start);
     if (m_source)
         m_source->UpdateStyle(&e->Document());
     if (r == tLoadResult::Ok) {

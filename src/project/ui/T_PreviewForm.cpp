@@ -84,11 +84,16 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     pb->hide();
     acttb2 = new QToolBar;
     acttb2->setObjectName(QStringLiteral("acttb2"));
+    // The commands take two rows, so none hides behind the overflow arrow
+    // in a project window of ordinary size.
+    acttb3 = new QToolBar;
+    acttb3->setObjectName(QStringLiteral("acttb3"));
     buildToolBar();
     auto *work = new QVBoxLayout(pnWork);
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
     work->addWidget(acttb2);
+    work->addWidget(acttb3);
     work->addWidget(stView, 1);
     work->addWidget(pb);
     auto *own = new QVBoxLayout(this);
@@ -172,18 +177,17 @@ void T_PreviewForm::buildToolBar()
     QAction *pages = add("acPages", QStringLiteral("Stránky"), QStringLiteral("Zobrazit zprávu po stránkách"));
     pages->setCheckable(true);
     acttb2->addAction(pages);
-    acttb2->addSeparator();
-    acttb2->addAction(add("acInsertPageBreak", QStringLiteral("Vložit konec stránky")));
-    acttb2->addAction(add("acRemovePageBreak", QStringLiteral("Odstranit konec stránky")));
-    acttb2->addSeparator();
-    acttb2->addAction(add("acPageSetup", QStringLiteral("Vzhled stránky..."), QStringLiteral("Velikost papíru a okraje")));
-    acttb2->addAction(add("acPrint", QStringLiteral("Tisk..."), QStringLiteral("Vytisknout zprávu")));
-    acttb2->addAction(add("acQuickPrint", QStringLiteral("Rychlý tisk"), QStringLiteral("Vytisknout zprávu bez dotazu")));
-    acttb2->addAction(add("acPrintPreview", QStringLiteral("Náhled tisku"), QStringLiteral("Zobrazit před tiskem")));
-    acttb2->addAction(add("acFind", QStringLiteral("Najít..."), QStringLiteral("Najít text ve zprávě")));
-    acttb2->addSeparator();
-    acttb2->addAction(add("acRefreshContents", QStringLiteral("Aktualizovat obsah")));
-    acttb2->addSeparator();
+    acttb3->addAction(add("acInsertPageBreak", QStringLiteral("Vložit konec stránky")));
+    acttb3->addAction(add("acRemovePageBreak", QStringLiteral("Odstranit konec stránky")));
+    acttb3->addSeparator();
+    acttb3->addAction(add("acPageSetup", QStringLiteral("Vzhled stránky..."), QStringLiteral("Velikost papíru a okraje")));
+    acttb3->addAction(add("acPrint", QStringLiteral("Tisk..."), QStringLiteral("Vytisknout zprávu")));
+    acttb3->addAction(add("acQuickPrint", QStringLiteral("Rychlý tisk"), QStringLiteral("Vytisknout zprávu bez dotazu")));
+    acttb3->addAction(add("acPrintPreview", QStringLiteral("Náhled tisku"), QStringLiteral("Zobrazit před tiskem")));
+    acttb3->addAction(add("acFind", QStringLiteral("Najít..."), QStringLiteral("Najít text ve zprávě")));
+    acttb3->addSeparator();
+    acttb3->addAction(add("acRefreshContents", QStringLiteral("Aktualizovat obsah")));
+    acttb3->addSeparator();
     auto *startLabel = new QLabel(QStringLiteral("Číslovat od strany "));
     edStartPage = new QSpinBox;
     edStartPage->setObjectName(QStringLiteral("edStartPage"));
@@ -192,8 +196,8 @@ void T_PreviewForm::buildToolBar()
     edStartPage->setValue(1);
     edStartPage->setKeyboardTracking(true);
     startLabel->setBuddy(edStartPage);
-    acttb2->addWidget(startLabel);
-    acttb2->addWidget(edStartPage);
+    acttb3->addWidget(startLabel);
+    acttb3->addWidget(edStartPage);
 
     connect(save, &QAction::triggered, this, [this] { SaveDocument(FActiveFile, SaveMode::Open); });
     connect(saveAs, &QAction::triggered, this, &T_PreviewForm::SaveAs);

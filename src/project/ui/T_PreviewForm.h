@@ -80,6 +80,7 @@ public:
 
     QWidget *pnWork = nullptr;       // what docks
     QToolBar *acttb2 = nullptr;
+    QToolBar *acttb3 = nullptr;
     QComboBox *cbExport = nullptr;
     QSpinBox *edStartPage = nullptr;
     QProgressBar *pb = nullptr;
