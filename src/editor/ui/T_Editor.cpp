@@ -67,8 +67,14 @@ T_Editor *T_Editor::EditorInstance()
 {
     if (!instance()) {
         instance() = new T_Editor;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, instance().data(), &QObject::deleteLater);
+        // Owned by the application: it goes when the program ends.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { delete instance().data(); });
     }
+    return instance();
+}
+
+T_Editor *T_Editor::ExistingInstance()
+{
     return instance();
 }
 

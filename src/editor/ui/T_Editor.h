@@ -35,6 +35,8 @@ public:
 
     // The one editor, made on first use.
     static T_Editor *EditorInstance();
+    // The editor when it exists, without making one.
+    static T_Editor *ExistingInstance();
 
     IDataSource *DataSource() const { return m_source; }
     // Keeps the data source and applies its options.

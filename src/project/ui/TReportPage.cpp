@@ -94,8 +94,9 @@ TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject
 
 TReportPage::~TReportPage()
 {
-    if (m_editorSource && T_Editor::EditorInstance()->DataSource() == m_editorSource.get())
-        T_Editor::EditorInstance()->SetDataSource(nullptr);
+    T_Editor *editor = T_Editor::ExistingInstance();
+    if (editor && m_editorSource && editor->DataSource() == m_editorSource.get())
+        editor->SetDataSource(nullptr);
     delete m_form.data();
 }
 
