@@ -17,12 +17,19 @@
 #include "PickerJindeDlg.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
+#include "ReportEdit.h"
 #include "ReportEditPage.h"
+#include "ReportStructWindow.h"
 #include "StrankaTexty.h"
+#include "ObnovaZHistorie.h"
+#include "ProtocolFile.h"
+#include "T_Editor.h"
+#include "TReportPage.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -36,7 +43,8 @@ public:
     explicit TProjectPages(T_MainVyp &w)
         : m_pages(host(w)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
           m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(),
-                  [&w] { w.Document().SetZmena(true); })
+                  [&w] { w.Document().SetZmena(true); }),
+          m_report(reportHost(w))
     {
         m_pages.ReadData();
     }
@@ -92,10 +100,39 @@ private:
         return store.get();
     }
 
+    // The report window on the page "Kompletní PBŘ".
+    static tReportPageHost reportHost(T_MainVyp &w)
+    {
+        tReportPageHost h;
+        h.page = w.tsZprava;
+        h.pages = w.pcMain;
+        h.pageIndex = T_MainVyp::kZprava;
+        if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+            h.dokument = &doc->Document();
+        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
+        h.reportDir = [main] { return main() ? main()->ReportDir : QString(); };
+        h.templateDir = [main] { return main() ? main()->TemplateDir() : QString(); };
+        h.templateChoice = [main] { return main() ? QFileInfo(main()->GetTemplateName()).completeBaseName() : QString(); };
+        h.readDataString = [&w] {
+            w.WriteData();
+            return ProtocolFile::ProjectStream(w.Document().Data());
+        };
+        return h;
+    }
+
     TProjektVypocty m_pages;
     TProjektPrikazy m_prikazy;
     // The chapter editor sits in the text page the commands made.
     TReportEditPage m_texty;
+    TReportPage m_report;
+};
+
+// The template editor as the main window starts it.
+class TTemplateEditorService : public ITemplateEditor
+{
+public:
+    void SetOption(const QStringList &options) override { T_Editor::EditorInstance()->SetOption(options); }
+    bool EditTemplate(const QString &fileName) override { return T_Editor::EditorInstance()->EditTemplate(fileName); }
 };
 
 } // namespace
@@ -117,6 +154,11 @@ int main(int argc, char **argv)
     };
     SetControlBinder(&TControlBinder::instance());
     SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
+    static TTemplateEditorService editorService;
+    TemplateEditorService() = &editorService;
+    RestoreFromHistoryProc() = [](const QString &fileName, QString &oldFile) {
+        return RestoreFromHistory(fileName, oldFile, QApplication::activeWindow());
+    };
     tKonstrukceProjektu::SetPickProc([](tMemTable &t, tZadani z, bool multi, bool dvere, bool show) {
         return PickConstructions(t, z, multi, dvere, show, QApplication::activeWindow());
     });
@@ -126,6 +168,30 @@ int main(int argc, char **argv)
     });
     TMainCommands::SetSetup([](TMainCommands &c) {
         c.SetHandler(QStringLiteral("acDatabzeotvor1"), [] { EditujDatabaziOtvoru(QApplication::activeWindow()); });
+        // The report of the active project: its page generates it when shown.
+        c.SetHandler(QStringLiteral("acsbRPT"), [] {
+            if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)
+                w->pcMain->setCurrentIndex(T_MainVyp::kZprava);
+        });
+        c.SetHandler(QStringLiteral("acTemplate"), [] {
+            if (_MainVelodan)
+                T_Editor::EditorInstance()->EditTemplate(_MainVelodan->GetTemplateName());
+        });
+        c.SetHandler(QStringLiteral("acTemplateDefine"), [] {
+            auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
+            if (!db || !db->Enabled())
+                return;
+            // A template built or renamed there shows in the template list at once.
+            ShowReportStruct(db->Dm(), _MainVelodan->TemplateDir(), [] {
+                if (_MainVelodan)
+                    _MainVelodan->FillTemplateList();
+            }, {});
+        });
+        c.SetHandler(QStringLiteral("acFillDemoTexts"), [] {
+            if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)
+                if (auto *edit = w->findChild<TReportEdit *>())
+                    edit->FillDemoTexts(false);
+        });
     });
     return RunProgram(argc, argv);
 }

@@ -68,6 +68,7 @@ public:
         m.database = database.get();
         m.documents = &documents;
         m.settings = _Ini;
+        m.editor = TemplateEditorService();
         m.openDialog = [](const QString &folder) {
             return QFileDialog::getOpenFileName(_MainVelodan, QStringLiteral("Otevřít"), folder,
                                                 QStringLiteral("Výpočty Velodan (*.vdn);;Protokoly Velodan (*.vdp);;"

@@ -9,3 +9,9 @@ int AskUser(const QString &caption, const QString &text, unsigned style)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     return ShowDialogMessage(caption, shown, QString(), style);
 }
+
+ITemplateEditor *&TemplateEditorService()
+{
+    static ITemplateEditor *editor = nullptr;
+    return editor;
+}

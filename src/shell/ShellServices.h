@@ -100,6 +100,10 @@ public:
     virtual bool EditTemplate(const QString &fileName) = 0;
 };
 
+// The template editor the program gives the main window (set at start-up;
+// none in tools and tests).
+ITemplateEditor *&TemplateEditorService();
+
 // A question with the message-box style bits of ShowDialog.h; returns a
 // modal result (mrYes, mrNo, mrCancel, …).
 using TAskProc = std::function<int(const QString &caption, const QString &text, unsigned style)>;

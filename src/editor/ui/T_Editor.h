@@ -1,0 +1,153 @@
+#pragma once
+
+#include "EditInterfaces.h"
+#include "T_EditorFiles.h"
+#include "TemplateCommands.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class TRichEditor;
+
+// The history dialog of the program (the shell's), set at start-up: shows
+// the copies of a file and gives the chosen one in oldFile.
+std::function<bool(const QString &fileName, QString &oldFile)> &RestoreFromHistoryProc();
+
+// "Editor": the window in which report templates and other rich-text
+// documents are edited. One instance serves the program (EditorInstance);
+// closing it only hides it. The project window binds itself as the data
+// source; without one the template commands are disabled.
+class T_Editor : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit T_Editor(QWidget *parent = nullptr);
+    ~T_Editor() override;
+
+    // The one editor, made on first use.
+    static T_Editor *EditorInstance();
+    // The editor when it exists, without making one.
+    static T_Editor *ExistingInstance();
+
+    IDataSource *DataSource() const { return m_source; }
+    // Keeps the data source and applies its options.
+    void SetDataSource(IDataSource *source);
+    void SetOption(const QStringList &options);
+    const tEditorOptions &Options() const { return m_options; }
+
+    QString ActiveFile() const;
+    TRichEditor *ActiveEditor() const;
+    RichDocument *ActiveDocument() const;
+    int EditorCount() const;
+    bool MultiEdit() const { return m_multiEdit; }
+
+    // Loads a file into the active editor (a new tab in multi-document
+    // mode); false without a message when it cannot be read. A document the
+    // program cannot decode opens read-only.
+    bool OpenTemplate(const QString &iFileName);
+    // Opens the file and shows the window modally; true when the document was
+    // saved meanwhile. A file that cannot be opened gives a message and false.
+    bool EditTemplate(const QString &iFileName);
+
+    // Saves the active document under fileName (its own name when empty);
+    // false when the data source refused or writing failed (with a message).
+    bool SaveActive(const QString &fileName = QString());
+    void NewDocument();
+    // Asks to save a modified document; false when the user cancels.
+    bool CanCloseActive();
+    void CloseActive();
+
+    // Settings and styles of the active document.
+    void SaveStyle(const QString &iFileName);
+    void SavePageConfig(const QString &iSection);
+    void LoadPageConfig(const QString &iSection, RichDocument *doc, bool iHeader);
+
+    // The definition panel in the side panel; returns its former parent.
+    QWidget *DockDefineEditor(QWidget *aControl);
+    void DefineEditorHided();
+
+    // The caret of the active editor as the template commands see it.
+    tCaret Caret() const;
+    tTemplateCommands &Commands() { return m_commands; }
+
+    // Template commands (each guarded: faults are shown, not thrown).
+    void InsertSection();
+    void EditSection();
+    void DeleteSection();
+    void CutSection();
+    void CopySection();
+    void PasteSection();
+    void InsertVariable();
+    void EditVariable();
+    void InsertFile();
+    void InsertObsah();
+    void SendByMail();
+    void RestoreTemplate();
+    void UpdateActions();
+
+    // The page-number offset of generated documents.
+    int Posun = 0;
+
+    // Seams for tests: the program started for e-mail, the question boxes.
+    std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
+    std::function<int(const QString &caption, const QString &text)> Ask;
+    std::function<void(const QString &text)> ShowError;
+
+    QTabWidget *tsEditors = nullptr;
+    QWidget *pnExternal = nullptr;
+    QSplitter *spExternal = nullptr;
+    QMenu *mnRecent = nullptr;
+    QLabel *stPage = nullptr;
+    QLabel *stPos = nullptr;
+    QHash<QString, QAction *> actions;   // by object name
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct DocInfo
+    {
+        QString fileName;
+        TemplateFileFormat format = TemplateFileFormat::Native;
+        bool isNew = true;
+    };
+
+    void buildActions();
+    TRichEditor *addEditor();
+    DocInfo &info(TRichEditor *editor);
+    void updateTab(TRichEditor *editor);
+    void updateStatus();
+    void setupLabels(RichDocument &doc);
+    void rememberRecent(const QString &fileName, TemplateFileFormat format);
+    void fillRecentMenu();
+    void openRecent(const tRecentFile &file);
+    void openDialog();
+    void saveAsDialog();
+    void applyHideSections();
+    void guarded(const std::function<void()> &run);
+    void showDefinice(bool on);
+    void editorDoubleClick(int position);
+    bool editorCtrlClick(int position);
+    void contextMenu(const QPoint &globalPos);
+    bool editToc(tObsah &o);
+
+    IDataSource *m_source = nullptr;
+    tTemplateCommands m_commands{nullptr};
+    tEditorOptions m_options;
+    bool m_multiEdit = false;
+    bool m_closing = false;
+    bool m_saved = false;
+    QPointer<QWidget> m_docked;
+    QHash<TRichEditor *, DocInfo> m_docs;
+    QList<tRecentFile> m_recent;
+};

@@ -1,0 +1,160 @@
+#include "TReportPage.h"
+
+#include "KonstrukceProjektu.h"
+#include "PagedDocument.h"
+#include "ProjectDocument.h"
+#include "DefineDialogs.h"
+#include "Format.h"
+#include "ReportData.h"
+#include "ReportRun.h"
+#include "RichEditor.h"
+#include "ShowDialog.h"
+#include "SlotGuard.h"
+#include "T_Editor.h"
+#include "T_PreviewForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace {
+
+// The hint a label shows: the caption of its kind and its description.
+QString hintOf(const QString &define, const char *captionKey)
+{
+    const tDefine d(define);
+    const QString caption = d.AsString(QLatin1String(captionKey));
+    return d.Popis().isEmpty() ? caption : caption + QStringLiteral("\r\n") + d.Popis();
+}
+
+// The project as the template editor's data source: the definitions come
+// from the section and variable dialogs.
+class tEditorSource : public tReportSource
+{
+public:
+    using tReportSource::tReportSource;
+
+    bool AddSection(QString &aDefine, QString &aHint, const QString &owner) override
+    {
+        return EditSection(aDefine, aHint, owner);
+    }
+    bool EditSection(QString &aDefine, QString &aHint, const QString &owner) override
+    {
+        if (!RunSectionEditor(aDefine, owner, QApplication::activeWindow()))
+            return false;
+        aHint = hintOf(aDefine, "TextS");
+        return true;
+    }
+    bool AddVariable(QString &aDefine, QString &aText, const QString &owner) override
+    {
+        return EditVariable(aDefine, aText, owner);
+    }
+    bool EditVariable(QString &aDefine, QString &aText, const QString &owner) override
+    {
+        if (!RunVariableEditor(aDefine, this, owner, QApplication::activeWindow()))
+            return false;
+        aText = hintOf(aDefine, "TextV");
+        return true;
+    }
+    bool AddIncludeFile(QString &aDefine, QString &aText, const QString &) override
+    {
+        const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Připojit soubor"),
+                                                          TemplateDir, QStringLiteral("Šablony Velodan (*.vdt);;Všechny soubory (*)"));
+        if (file.isEmpty())
+            return false;
+        tDefine d(aDefine);
+        d.Name = QFileInfo(file).completeBaseName();
+        d.SetString(QStringLiteral("File"), file);
+        aDefine = d.AsText();
+        aText = file;
+        return true;
+    }
+};
+
+} // namespace
+
+TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject(parent), m_host(host)
+{
+    m_form = new T_PreviewForm(host.page);
+    m_form->hide();
+    m_form->DockTo(host.page);
+    m_form->ReadDataString = host.readDataString;
+    m_form->PosunChanged = [](int posun) { T_Editor::EditorInstance()->Posun = posun; };
+    if (host.pages)
+        connect(host.pages, &QTabWidget::currentChanged, this, &TReportPage::pageShown);
+    if (host.dokument) {
+        ProjectDocument &dok = *host.dokument;
+        m_editorSource = std::make_unique<tEditorSource>(dok, QFileInfo(dok.FileName()).absoluteFilePath());
+        prepareSource(*m_editorSource);
+        T_Editor::EditorInstance()->SetDataSource(m_editorSource.get());
+    }
+}
+
+TReportPage::~TReportPage()
+{
+    T_Editor *editor = T_Editor::ExistingInstance();
+    if (editor && m_editorSource && editor->DataSource() == m_editorSource.get())
+        editor->SetDataSource(nullptr);
+    delete m_form.data();
+}
+
+void TReportPage::prepareSource(tReportSource &source)
+{
+    source.VersionText = QCoreApplication::applicationVersion();
+    if (m_host.templateDir)
+        source.TemplateDir = m_host.templateDir();
+    if (m_host.templateChoice && !m_host.templateChoice().isEmpty())
+        source.TemplateChoice = m_host.templateChoice();
+    source.ShowMessage = [](const QString &caption, const QString &text) {
+        ShowDialogMessage(caption, text, QString(), MB_OK | MB_ICONEXCLAMATION);
+    };
+}
+
+void TReportPage::pageShown(int index)
+{
+    if (index != m_host.pageIndex || m_running)
+        return;
+    // A report the user has edited is not replaced behind his back.
+    if (m_generated && m_form->Editor->document()->isModified())
+        return;
+    RunGuarded([this] { Generuj(LastTemplate); });
+}
+
+void TReportPage::Generuj(const QString &aTemplate)
+{
+    if (!m_host.dokument || m_running)
+        return;
+    m_running = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore
+    {
+        bool &running;
+        ~Restore()
+        {
+            running = false;
+            QApplication::restoreOverrideCursor();
+        }
+    } restore{m_running};
+
+    ProjectDocument &dok = *m_host.dokument;
+    tReportSource source(dok, QFileInfo(dok.FileName()).absoluteFilePath());
+    tKonstrukceProjektu konstrukce(&dok);
+    QStringList errors;
+    konstrukce.Read(*source.Data, &errors);
+    source.Konstrukce = &konstrukce;
+    prepareSource(source);
+    LastTemplate = aTemplate;
+    const QString templateFile = source.TemplateName(aTemplate);
+    RichDocument &out = m_form->Document();
+    m_form->Editor->setReadOnly(false);
+    const tReportRunResult r = RunReport(source, templateFile, out);
+    m_warnings = errors + r.warnings;
+    const QString dir = m_host.reportDir ? m_host.reportDir() : QString();
+    m_form->SetActiveFile(dir.isEmpty() ? QString() : QDir(dir).filePath(QFileInfo(dok.FileName()).fileName()));
+    m_form->SetPosun(m_form->Posun());
+    m_form->Paged().layout();
+    m_form->Editor->document()->setModified(false);
+    m_generated = true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class ProjectDocument;
+class tReportSource;
+class QTabWidget;
+#include "T_PreviewForm.h"
+
+// What the project window gives its page "Kompletní PBŘ".
+struct tReportPageHost
+{
+    QWidget *page = nullptr;            // where the report window docks
+    QTabWidget *pages = nullptr;        // the window's main pages
+    int pageIndex = -1;                 // the index of "Kompletní PBŘ" among them
+    ProjectDocument *dokument = nullptr;
+    std::function<QString()> reportDir;     // the results folder
+    std::function<QString()> templateDir;
+    std::function<QString()> templateChoice; // the chosen template's name
+    std::function<QByteArray()> readDataString; // the project file for a protocol
+};
+
+// The report window of a project window, docked on its page "Kompletní PBŘ".
+// Showing the page generates the complete report from the project's template
+// unless the user has edited the report since.
+class TReportPage : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TReportPage(const tReportPageHost &host, QObject *parent = nullptr);
+    ~TReportPage() override;
+
+    T_PreviewForm &Form() const { return *m_form; }
+
+    // Generates the complete report into the report window; aTemplate empty:
+    // the project's template. Raises Exception with the Czech message.
+    void Generuj(const QString &aTemplate = QString());
+    QStringList Warnings() const { return m_warnings; }
+    QString LastTemplate;
+
+private:
+    void pageShown(int index);
+
+    void prepareSource(tReportSource &source);
+
+    tReportPageHost m_host;
+    // The project as the template editor's data source, with the definition
+    // dialogs; bound while this window lives.
+    std::unique_ptr<tReportSource> m_editorSource;
+    QPointer<T_PreviewForm> m_form;
+    QStringList m_warnings;
+    bool m_generated = false;
+    bool m_running = false;
+};

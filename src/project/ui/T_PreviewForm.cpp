@@ -1,0 +1,491 @@
+#include "T_PreviewForm.h"
+
+#include "DocumentExport.h"
+#include "Format.h"
+#include "IniFiles.h"
+#include "ItemList.h"
+#include "NativeFormat.h"
+#include "PageSetupDialog.h"
+#include "PageView.h"
+#include "PagedDocument.h"
+#include "PagedLookup.h"
+#include "ReportGenerator.h"
+#include "ReportWindowRules.h"
+#include "RichEditor.h"
+#include "RichPrintPreview.h"
+#include "RtfFormat.h"
+#include "ShowDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPreview = QStringLiteral("Preview");
+const QString kFormat = QStringLiteral("Format");
+
+} // namespace
+
+T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("T_PreviewForm"));
+    setWindowTitle(QStringLiteral("Náhled"));
+    OpenInApplication = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    StartProgram = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+    ShowMessage = [](const QString &caption, const QString &text) {
+        ShowDialogMessage(caption, text, QString(),
+                          caption == u"Chyba" ? MB_OK | MB_ICONHAND : MB_OK | MB_ICONASTERISK);
+    };
+    SaveDialog = [this](const QString &proposed, const QString &filter) {
+        QFileDialog dialog(this, QStringLiteral("Uložit zprávu do souboru"), proposed, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(ReportWindow::DefaultExtension(FormatIndex()));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+
+    pnWork = new QWidget(this);
+    pnWork->setObjectName(QStringLiteral("pnWork"));
+    m_work = pnWork;
+    Editor = new TRichEditor;
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setTabChangesFocus(false);
+    Editor->Document().page = ReportPageSetup();
+    m_paged = std::make_unique<PagedDocument>(Editor->Document());
+    pvPages = new PageView;
+    pvPages->setObjectName(QStringLiteral("pvPages"));
+    pvPages->setDocument(m_paged.get());
+    stView = new QStackedWidget;
+    stView->addWidget(Editor);
+    stView->addWidget(pvPages);
+    pb = new QProgressBar;
+    pb->setObjectName(QStringLiteral("pb"));
+    pb->hide();
+    acttb2 = new QToolBar;
+    acttb2->setObjectName(QStringLiteral("acttb2"));
+    // The commands take two rows, so none hides behind the overflow arrow
+    // in a project window of ordinary size.
+    acttb3 = new QToolBar;
+    acttb3->setObjectName(QStringLiteral("acttb3"));
+    buildToolBar();
+    auto *work = new QVBoxLayout(pnWork);
+    work->setContentsMargins(0, 0, 0, 0);
+    work->setSpacing(0);
+    work->addWidget(acttb2);
+    work->addWidget(acttb3);
+    work->addWidget(stView, 1);
+    work->addWidget(pb);
+    auto *own = new QVBoxLayout(this);
+    own->setContentsMargins(0, 0, 0, 0);
+    own->addWidget(pnWork);
+
+    std::optional<int> stored;
+    if (gSettingsIni && gSettingsIni->ValueExists(kPreview, kFormat))
+        stored = gSettingsIni->ReadInteger(kPreview, kFormat, 1);
+    cbExport->setCurrentIndex(ReportWindow::InitialFormat(stored, cbExport->count()));
+    connect(Editor, &QTextEdit::cursorPositionChanged, this, &T_PreviewForm::updateActions);
+    updateActions();
+}
+
+T_PreviewForm::~T_PreviewForm()
+{
+    // Docked, the working parts live in the host page: they go with the form.
+    if (m_work) {
+        // The editor's last signals must not reach a half-destroyed form.
+        disconnect(Editor, nullptr, this, nullptr);
+        pvPages->setDocument(nullptr);
+        delete m_work.data();
+    }
+}
+
+RichDocument &T_PreviewForm::Document() const
+{
+    return Editor->Document();
+}
+
+QAction *T_PreviewForm::add(const char *name, const QString &caption, const QString &hint)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        a->setToolTip(hint);
+    actions.insert(a->objectName(), a);
+    return a;
+}
+
+void T_PreviewForm::buildToolBar()
+{
+    QAction *save = add("acSave", QStringLiteral("&Save"), QStringLiteral("Uložit zprávu"));
+    QAction *saveAs = add("acSaveAs", QStringLiteral("Uložit j&ako..."));
+    auto *saveButton = new QToolButton;
+    saveButton->setObjectName(QStringLiteral("btSave"));
+    saveButton->setDefaultAction(save);
+    saveButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *saveMenu = new QMenu(saveButton);
+    saveMenu->addAction(saveAs);
+    saveButton->setMenu(saveMenu);
+    acttb2->addWidget(saveButton);
+    acttb2->addAction(add("acMail", QStringLiteral("Poslat zprávu"), QStringLiteral("Poslat zprávu e-mailem")));
+    acttb2->addSeparator();
+    acttb2->addAction(add("acOpenReport", QStringLiteral("Načíst zprávu")));
+    auto *exportLabel = new QLabel(QStringLiteral("&Export "));
+    cbExport = new QComboBox;
+    cbExport->setObjectName(QStringLiteral("cbExport"));
+    cbExport->setToolTip(QStringLiteral("Uložit soubor ve formátu"));
+    cbExport->addItems(ReportWindow::ExportItems());
+    cbExport->setFixedWidth(220);
+    exportLabel->setBuddy(cbExport);
+    acttb2->addWidget(exportLabel);
+    acttb2->addWidget(cbExport);
+    acttb2->addSeparator();
+    acttb2->addAction(add("acZoom100", QStringLiteral("100 %"), QStringLiteral("Zobrazit stránky ve skutečné velikosti")));
+    acttb2->addAction(add("acPageWidth", QStringLiteral("Šířka stránky"), QStringLiteral("Zobrazit stránky na celou šířku")));
+    acttb2->addAction(add("acFullPage", QStringLiteral("Celá stránka"), QStringLiteral("Zobrazit celou stránku")));
+    QAction *zoom = add("acZoom", QStringLiteral("Zvětšení"), QStringLiteral("Zvětšení stránek"));
+    auto *zoomMenu = new QMenu(this);
+    for (int percent : {25, 50, 75, 100, 150, 200, 500}) {
+        QAction *z = zoomMenu->addAction(QStringLiteral("%1 %").arg(percent));
+        z->setObjectName(QStringLiteral("acZoom%1").arg(percent));
+        connect(z, &QAction::triggered, this, [this, percent] {
+            ShowPages(true);
+            pvPages->setZoomPercent(percent);
+        });
+    }
+    zoom->setMenu(zoomMenu);
+    acttb2->addAction(zoom);
+    QAction *pages = add("acPages", QStringLiteral("Stránky"), QStringLiteral("Zobrazit zprávu po stránkách"));
+    pages->setCheckable(true);
+    acttb2->addAction(pages);
+    acttb3->addAction(add("acInsertPageBreak", QStringLiteral("Vložit konec stránky")));
+    acttb3->addAction(add("acRemovePageBreak", QStringLiteral("Odstranit konec stránky")));
+    acttb3->addSeparator();
+    acttb3->addAction(add("acPageSetup", QStringLiteral("Vzhled stránky..."), QStringLiteral("Velikost papíru a okraje")));
+    acttb3->addAction(add("acPrint", QStringLiteral("Tisk..."), QStringLiteral("Vytisknout zprávu")));
+    acttb3->addAction(add("acQuickPrint", QStringLiteral("Rychlý tisk"), QStringLiteral("Vytisknout zprávu bez dotazu")));
+    acttb3->addAction(add("acPrintPreview", QStringLiteral("Náhled tisku"), QStringLiteral("Zobrazit před tiskem")));
+    acttb3->addAction(add("acFind", QStringLiteral("Najít..."), QStringLiteral("Najít text ve zprávě")));
+    acttb3->addSeparator();
+    acttb3->addAction(add("acRefreshContents", QStringLiteral("Aktualizovat obsah")));
+    acttb3->addSeparator();
+    auto *startLabel = new QLabel(QStringLiteral("Číslovat od strany "));
+    edStartPage = new QSpinBox;
+    edStartPage->setObjectName(QStringLiteral("edStartPage"));
+    edStartPage->setToolTip(QStringLiteral("Stránkování začít od stránky"));
+    edStartPage->setRange(1, 9999);
+    edStartPage->setValue(1);
+    edStartPage->setKeyboardTracking(true);
+    startLabel->setBuddy(edStartPage);
+    acttb3->addWidget(startLabel);
+    acttb3->addWidget(edStartPage);
+
+    connect(save, &QAction::triggered, this, [this] { SaveDocument(FActiveFile, SaveMode::Open); });
+    connect(saveAs, &QAction::triggered, this, &T_PreviewForm::SaveAs);
+    connect(actions[QStringLiteral("acMail")], &QAction::triggered, this,
+            [this] { SaveDocument(FActiveFile, SaveMode::Mail); });
+    connect(actions[QStringLiteral("acOpenReport")], &QAction::triggered, this, &T_PreviewForm::OpenReport);
+    connect(actions[QStringLiteral("acRefreshContents")], &QAction::triggered, this, &T_PreviewForm::RefreshContents);
+    connect(actions[QStringLiteral("acZoom100")], &QAction::triggered, this, [this] {
+        ShowPages(true);
+        pvPages->setZoomPercent(100);
+    });
+    connect(actions[QStringLiteral("acPageWidth")], &QAction::triggered, this, [this] {
+        ShowPages(true);
+        pvPages->setZoomMode(PageView::ZoomMode::PageWidth);
+    });
+    connect(actions[QStringLiteral("acFullPage")], &QAction::triggered, this, [this] {
+        ShowPages(true);
+        pvPages->setZoomMode(PageView::ZoomMode::FullPage);
+    });
+    connect(pages, &QAction::toggled, this, &T_PreviewForm::ShowPages);
+    connect(actions[QStringLiteral("acInsertPageBreak")], &QAction::triggered, this, [this] {
+        ShowPages(false);
+        QTextCursor c = Editor->textCursor();
+        c.insertBlock();
+        RichDocument::setPageBreakBefore(c, true);
+    });
+    connect(actions[QStringLiteral("acRemovePageBreak")], &QAction::triggered, this, [this] {
+        ShowPages(false);
+        QTextCursor c = Editor->textCursor();
+        RichDocument::setPageBreakBefore(c, false);
+    });
+    connect(actions[QStringLiteral("acPageSetup")], &QAction::triggered, this, &T_PreviewForm::PageSetup);
+    connect(actions[QStringLiteral("acPrint")], &QAction::triggered, this, [this] { Print(false); });
+    connect(actions[QStringLiteral("acQuickPrint")], &QAction::triggered, this, [this] { Print(true); });
+    connect(actions[QStringLiteral("acPrintPreview")], &QAction::triggered, this, [this] {
+        TRichPreviewForm::ShowPreview(Format(QStringLiteral("Zpráva %s"), {QFileInfo(FActiveFile).completeBaseName()}),
+                                      m_paged.get(), this);
+    });
+    connect(actions[QStringLiteral("acFind")], &QAction::triggered, this, [this] {
+        bool ok = false;
+        QString preset = Editor->textCursor().selectedText().section(QChar::ParagraphSeparator, 0, 0);
+        if (preset.isEmpty())
+            preset = m_findText;
+        const QString text = QInputDialog::getText(this, QStringLiteral("Najít"), QStringLiteral("Hledaný text:"),
+                                                   QLineEdit::Normal, preset, &ok);
+        if (ok && !text.isEmpty())
+            Find(text);
+    });
+    connect(cbExport, &QComboBox::currentIndexChanged, this, &T_PreviewForm::formatChosen);
+    connect(cbExport, &QComboBox::activated, this, [this](int index) {
+        if (gSettingsIni)
+            gSettingsIni->WriteInteger(kPreview, kFormat, index);
+    });
+    connect(edStartPage, &QSpinBox::valueChanged, this, [this](int value) {
+        SetPosun(value - 1);
+        RefreshContents();
+    });
+}
+
+void T_PreviewForm::formatChosen()
+{
+    FJeFile = ReportWindow::FileOfFormatExists(FActiveFile, FormatIndex(), FJeFile);
+    updateActions();
+}
+
+void T_PreviewForm::updateActions()
+{
+    actions[QStringLiteral("acOpenReport")]->setEnabled(ReportWindow::CanOpenReport(FormatIndex(), FJeFile));
+    const bool any = FormatIndex() >= 0;
+    actions[QStringLiteral("acSave")]->setEnabled(any);
+    actions[QStringLiteral("acSaveAs")]->setEnabled(any);
+    actions[QStringLiteral("acMail")]->setEnabled(any);
+}
+
+void T_PreviewForm::SetActiveFile(const QString &fileName)
+{
+    FActiveFile = fileName;
+    FJeFile = ReportWindow::FileOfFormatExists(fileName, FormatIndex(), FJeFile);
+    updateActions();
+}
+
+int T_PreviewForm::FormatIndex() const
+{
+    return cbExport->currentIndex();
+}
+
+void T_PreviewForm::SetFormatIndex(int index)
+{
+    cbExport->setCurrentIndex(index);
+}
+
+void T_PreviewForm::DockTo(QWidget *W)
+{
+    QWidget *host = W ? W : this;
+    if (!host->layout()) {
+        auto *l = new QVBoxLayout(host);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    host->layout()->addWidget(pnWork);
+    pnWork->show();
+}
+
+bool T_PreviewForm::Docked() const
+{
+    return pnWork->parentWidget() != this;
+}
+
+void T_PreviewForm::SetPosun(int posun)
+{
+    m_posun = posun;
+    m_paged->setPageOffset(posun);
+    if (edStartPage->value() != posun + 1) {
+        const QSignalBlocker block(edStartPage);
+        edStartPage->setValue(posun + 1);
+    }
+    if (PosunChanged)
+        PosunChanged(posun);
+    pvPages->viewport()->update();
+}
+
+bool T_PreviewForm::SaveDocument(const QString &FileName, SaveMode mode)
+{
+    const auto format = ReportWindow::FormatAt(FormatIndex());
+    if (!format || FileName.isEmpty())
+        return false;
+    const QString path = PathWithExtension(FileName, *format);
+    ExportOptions options;
+    options.pageOffset = m_posun;
+    options.title = QFileInfo(FileName).completeBaseName();
+    if (*format == ExportFormat::Protocol) {
+        options.projectStream = ReadDataString ? ReadDataString() : QByteArray();
+        options.info = ProtocolFile::CurrentInfo(FileName);
+    }
+    // Runs typed with Qt's own formats get the numbers of their styles.
+    if (!Document().isUnreadable())
+        Editor->SaveNative();
+    const bool progress = *format != ExportFormat::Protocol && *format != ExportFormat::Rtf;
+    if (progress) {
+        pb->setRange(0, 0);
+        pb->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QString error;
+    const bool ok = ExportDocument(Document(), path, *format, options, &error);
+    if (progress) {
+        QApplication::restoreOverrideCursor();
+        pb->hide();
+        pb->setRange(0, 100);
+    }
+    if (!ok) {
+        ShowMessage(QStringLiteral("Chyba"), error.isEmpty() ? SaveErrorText(path) : error);
+        return false;
+    }
+    FJeFile = true;
+    updateActions();
+    if (mode == SaveMode::Open && *format != ExportFormat::Protocol) {
+        OpenInApplication(path);
+    } else if (mode == SaveMode::Mail) {
+        if (!StartProgram(QStringLiteral("xdg-email"), ReportWindow::MailArguments(path)))
+            ShowMessage(QStringLiteral("Chyba"), QStringLiteral("Poštovní program nelze spustit (xdg-email)."));
+    }
+    return true;
+}
+
+void T_PreviewForm::SaveAs()
+{
+    const int index = FormatIndex();
+    if (index < 0)
+        return;
+    const QString proposed = QFileInfo(FActiveFile).path() + u'/' + QFileInfo(FActiveFile).completeBaseName();
+    const QString name = SaveDialog(proposed, ReportWindow::SaveAsFilter(index));
+    if (!name.isEmpty())
+        SaveDocument(name, SaveMode::Open);
+}
+
+bool T_PreviewForm::OpenReport()
+{
+    const int index = FormatIndex();
+    if (!ReportWindow::CanOpenReport(index, FJeFile))
+        return false;
+    const QString path = PathWithExtension(FActiveFile, *ReportWindow::FormatAt(index));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("Chyba"), Format(QStringLiteral("Soubor \"%s\" nelze otevřít."), {path}));
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    ShowPages(false);
+    if (index == 0) {
+        Editor->LoadNative(bytes);
+        if (Document().isUnreadable()) {
+            ShowMessage(QStringLiteral("Chyba"),
+                        Format(QStringLiteral("Soubor \"%s\" nelze přečíst; zobrazuje se jen pro čtení."), {path}));
+            return false;
+        }
+    } else {
+        QString error;
+        if (!RtfFormat::Read(Document(), bytes, &error)) {
+            ShowMessage(QStringLiteral("Chyba"), error);
+            return false;
+        }
+        Editor->setReadOnly(false);
+    }
+    Editor->document()->setModified(false);
+    m_paged->layout();
+    return true;
+}
+
+void T_PreviewForm::RefreshContents()
+{
+    RichDocument &doc = Document();
+    if (doc.isUnreadable())
+        return;
+    const int start = Editor->textCursor().selectionStart();
+    // The item at the caret in the body's own list (a table counts whole).
+    const ItemList body(doc, RichPart::Body);
+    int kde = 0;
+    while (kde < body.count() && body.item(kde).end <= start)
+        ++kde;
+    PagedLookup pages;
+    tReportGenerator generator;
+    generator.SetPageLookup(&pages);
+    generator.SetPosun(m_posun);
+    generator.GenerujObsah(doc, kde);
+    QTextCursor c = Editor->textCursor();
+    c.setPosition(qMin(kde < body.count() ? body.item(kde).start : start, doc.body()->characterCount() - 1));
+    Editor->setTextCursor(c);
+    pvPages->viewport()->update();
+}
+
+void T_PreviewForm::ShowPages(bool pages)
+{
+    if (pages)
+        m_paged->layout();
+    stView->setCurrentWidget(pages ? static_cast<QWidget *>(pvPages) : Editor);
+    QAction *a = actions[QStringLiteral("acPages")];
+    if (a->isChecked() != pages) {
+        const QSignalBlocker block(a);
+        a->setChecked(pages);
+    }
+    if (pages)
+        pvPages->setDocument(m_paged.get());
+}
+
+bool T_PreviewForm::ShowingPages() const
+{
+    return stView->currentWidget() == pvPages;
+}
+
+void T_PreviewForm::Find(const QString &text)
+{
+    m_findText = text;
+    ShowPages(false);
+    if (!Editor->find(text)) {
+        QTextCursor c = Editor->textCursor();
+        c.movePosition(QTextCursor::Start);
+        Editor->setTextCursor(c);
+        if (!Editor->find(text))
+            ShowMessage(QStringLiteral("Informace"), Format(QStringLiteral("Text \"%s\" nebyl nalezen."), {text}));
+    }
+    Editor->viewport()->update();
+}
+
+void T_PreviewForm::Print(bool quick)
+{
+    QPrinter printer;
+    printer.setDocName(QFileInfo(FActiveFile).completeBaseName());
+    printer.setPageLayout(PageLayoutOf(Document().page));
+    const int count = m_paged->pageCount();
+    int from = 1, to = count;
+    if (!quick) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, count);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (printer.printRange() == QPrinter::PageRange) {
+            from = qMax(1, printer.fromPage());
+            to = qMin(count, printer.toPage());
+        }
+    }
+    if (!m_paged->paintPages(printer, from, to))
+        ShowMessage(QStringLiteral("Chyba"), QStringLiteral("Zprávu nelze vytisknout."));
+}
+
+void T_PreviewForm::PageSetup()
+{
+    if (EditPageSetup(Document().page, this)) {
+        m_paged->layout();
+        pvPages->setDocument(m_paged.get());
+    }
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class PageView;
+class PagedDocument;
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QSpinBox;
+class QStackedWidget;
+class QToolBar;
+class TRichEditor;
+class RichDocument;
+
+// "Náhled": the report window of one project. It holds the generated report,
+// lets the user edit it, shows it page by page, saves it as a protocol, RTF,
+// PDF or office file, opens the last protocol or RTF again, prints it, mails
+// it and refreshes its table of contents. The project window docks its
+// working parts into the page "Kompletní PBŘ".
+class T_PreviewForm : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class SaveMode { Open, Mail };
+
+    explicit T_PreviewForm(QWidget *parent = nullptr);
+    ~T_PreviewForm() override;
+
+    RichDocument &Document() const;
+
+    // The report's base name (results folder + project file name); sets
+    // FJeFile by the chosen format.
+    QString ActiveFile() const { return FActiveFile; }
+    void SetActiveFile(const QString &fileName);
+    bool JeFile() const { return FJeFile; }
+
+    // Moves the working parts into W (back into the form with none).
+    void DockTo(QWidget *W);
+    bool Docked() const;
+
+    int Posun() const { return m_posun; }
+    void SetPosun(int posun);
+
+    // The chosen output format (the index of the export list).
+    int FormatIndex() const;
+    void SetFormatIndex(int index);
+
+    // Writes the report in the chosen format under FileName's base name and
+    // opens the written file (not a protocol) or mails it; a failure shows
+    // "Chyba při uložení souboru "%s"" and changes nothing else.
+    bool SaveDocument(const QString &FileName, SaveMode mode);
+    void SaveAs();
+    // Loads the protocol or RTF file of ActiveFile into the editor.
+    bool OpenReport();
+    void RefreshContents();
+    // Shows the pages (true) or the editable text.
+    void ShowPages(bool pages);
+    bool ShowingPages() const;
+    void Find(const QString &text);
+    void Print(bool quick);
+    void PageSetup();
+
+    // The owner's project data for a protocol (ReadDataString).
+    std::function<QByteArray()> ReadDataString;
+    // Where the page offset goes too (the template editor's).
+    std::function<void(int)> PosunChanged;
+    // Seams: the default application, the mail program, messages, the
+    // save dialog (empty: cancelled).
+    std::function<bool(const QString &path)> OpenInApplication;
+    std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
+    std::function<void(const QString &caption, const QString &text)> ShowMessage;
+    std::function<QString(const QString &proposed, const QString &filter)> SaveDialog;
+
+    QWidget *pnWork = nullptr;       // what docks
+    QToolBar *acttb2 = nullptr;
+    QToolBar *acttb3 = nullptr;
+    QComboBox *cbExport = nullptr;
+    QSpinBox *edStartPage = nullptr;
+    QProgressBar *pb = nullptr;
+    TRichEditor *Editor = nullptr;
+    PageView *pvPages = nullptr;
+    QStackedWidget *stView = nullptr;
+    QHash<QString, QAction *> actions;
+
+    // The page view and printing of the report.
+    PagedDocument &Paged() const { return *m_paged; }
+
+private:
+    void buildToolBar();
+    void updateActions();
+    void formatChosen();
+    QAction *add(const char *name, const QString &caption, const QString &hint = QString());
+
+    std::unique_ptr<PagedDocument> m_paged;
+    QPointer<QWidget> m_work;
+    QString FActiveFile;
+    bool FJeFile = false;
+    int m_posun = 0;
+    QString m_findText;
+};

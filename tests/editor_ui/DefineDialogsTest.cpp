@@ -1,0 +1,231 @@
+#include "DefineDialogs.h"
+#include "EditorObsahuDlg.h"
+
+#include "Functions.h"
+#include "StubDataSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList items(QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+QString ownerOf(tOpakovani kind, tTypeSection type = tsRepeat)
+{
+    tDefineVD d;
+    d.Name = "Vnejsi";
+    d.SetTypeSection(type);
+    d.SetOpakovani(kind);
+    return d.AsText();
+}
+
+// A data source whose sections list the variables given.
+class VariablesSource : public StubDataSource
+{
+public:
+    class Section : public tDataSection
+    {
+    public:
+        QString vars;
+        void Open() override {}
+        void First() override {}
+        void Next() override {}
+        void Last() override {}
+        void Prev() override {}
+        bool eof() override { return true; }
+        bool bof() override { return true; }
+        bool Active() override { return true; }
+        bool print() override { return true; }
+        void Close() override {}
+        int RecCount() override { return 0; }
+        int RecNo() override { return 0; }
+        tDataSectionPtr Owner() override { return {}; }
+        QString Name() override { return {}; }
+        tDefine *Define() override { return nullptr; }
+        tTypeSection TypeS() override { return tsTable; }
+        bool TableLocked() override { return false; }
+        void LockTable() override {}
+        void UnlockTable() override {}
+        tVarRecord GetVariable(const QString &, const QString &) override { return {}; }
+        bool PrintSection(const QString &) override { return true; }
+        bool BreakMergeRaw() override { return false; }
+        void FormatCell(QTextTable *, int, int) override {}
+        void FormatItem(QTextCursor &) override {}
+        QString GetVariableList() override { return vars; }
+    };
+    QStringList opened;
+    tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &) override
+    {
+        opened << tDefine::GetName(aDefine);
+        auto s = std::make_shared<Section>();
+        s->vars = "Nazev\r\nPlocha\r\n";
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(SectionEditor, NewTopLevelSectionStartsWithoutTypeAndOffersBuildings)
+{
+    T_SectionEditor d;
+    d.Load(QString(), QString());
+    EXPECT_EQ(d.cbType->currentIndex(), -1);
+    EXPECT_FALSE(d.btOK->isEnabled()) << "no type chosen yet";
+    EXPECT_FALSE(d.cbOpakovani->isEnabled());
+    EXPECT_FALSE(d.edPodminka->isEnabled());
+    EXPECT_EQ(items(d.cbOpakovani), QStringList{"budovy"});
+    QTest::keyClicks(d.edName, "Popis stavby");
+    EXPECT_EQ(d.edName->text(), "Popis stavby");
+    d.cbType->setCurrentIndex(2);
+    EXPECT_EQ(d.edName->text(), "Popis_stavby");
+    EXPECT_TRUE(d.cbOpakovani->isEnabled());
+    EXPECT_EQ(d.cbOpakovani->currentText(), "budovy");
+    EXPECT_TRUE(d.btOK->isEnabled());
+    const tDefineVD r(d.Result());
+    EXPECT_EQ(r.Name, "Popis_stavby");
+    EXPECT_EQ(r.TypeSection(), tsRepeat);
+    EXPECT_EQ(r.Opakovani(), toBudova);
+    EXPECT_EQ(r.OpakovaniText(), "budovy");
+    EXPECT_EQ(r.AsString("TextS"), "opakovaný text");
+}
+
+TEST(SectionEditor, TypeListAndIterationsFollowTheEnclosingSection)
+{
+    struct Case { QString owner; QStringList types; QStringList kinds; };
+    const Case cases[] = {
+        {ownerOf(toObjekt), {"text pro vložení", "volitelný text"}, {}},
+        {ownerOf(toMistnost), {"text pro vložení", "volitelný text", "opakovaný text", "tabulka"},
+         {"obsahy místností", "otvory v místnostech"}},
+    };
+    for (const Case &c : cases) {
+        T_SectionEditor d;
+        d.Load(QString(), c.owner);
+        EXPECT_EQ(items(d.cbType), c.types);
+        EXPECT_EQ(items(d.cbOpakovani), c.kinds);
+        EXPECT_EQ(d.btCancel->toolTip(), c.owner);
+    }
+}
+
+TEST(SectionEditor, NameFollowsTheTypeAndKeysAreMapped)
+{
+    T_SectionEditor d;
+    d.Load("Popis_stavby\tTypeS=4\r\nPopis=x\r\n", QString());
+    EXPECT_EQ(d.cbType->currentText(), "text pro vložení");
+    EXPECT_EQ(d.edName->text(), "Popis stavby");
+    d.cbType->setCurrentIndex(1);
+    EXPECT_EQ(d.edName->text(), "Popis_stavby");
+    d.edName->clear();
+    QTest::keyClicks(d.edName, "A (b)");
+    EXPECT_EQ(d.edName->text(), "A_[b]");
+    // Optional text needs a description or a condition.
+    d.edPopis->clear();
+    EXPECT_FALSE(d.btOK->isEnabled());
+    d.edPodminka->setText("Plocha > 10");
+    EXPECT_TRUE(d.btOK->isEnabled());
+    d.edName->setText("A=B");
+    EXPECT_FALSE(d.btOK->isEnabled()) << "\"=\" would break the definition text";
+}
+
+TEST(SectionEditor, TableRowsAndNoIterationStored)
+{
+    T_SectionEditor d;
+    d.Load("Tab\tTypeS=2\r\nTypeVD=3\r\nTypeVDs=požární úseky\r\nHlav=2\r\n", ownerOf(toBudova));
+    EXPECT_TRUE(d.edHlav->isEnabled());
+    EXPECT_EQ(d.edHlav->value(), 2);
+    EXPECT_EQ(d.cbOpakovani->currentText(), "požární úseky");
+    d.cbType->setCurrentIndex(1);
+    EXPECT_FALSE(d.edHlav->isEnabled());
+    d.cbOpakovani->setCurrentIndex(-1);
+    d.edPopis->setText("p");
+    const tDefineVD r(d.Result());
+    EXPECT_EQ(r.AsString("TypeVD"), "0");
+    EXPECT_FALSE(r.Lines.join("|").contains("TypeVDs"));
+}
+
+TEST(VariableEditor, InATableFormattedTextCannotBeSummed)
+{
+    tDefine table("Tab\tTypeS=2\r\n");
+    tDefine outer("Budovy\tTypeS=1\r\n");
+    const QString owner = EscapeText(table.AsText()) + "\r\n" + EscapeText(outer.AsText());
+    VariablesSource ds;
+    T_VariableEditor d;
+    d.Load("Plocha\tTypeV=1\r\nTypeSum=1\r\n", &ds, owner);
+    EXPECT_EQ(ds.opened, QStringList({"Budovy", "Tab"})) << "outermost first";
+    EXPECT_FALSE(d.lbNames->isHidden());
+    EXPECT_EQ(d.lbNames->count(), 2);
+    EXPECT_TRUE(d.cbSumace->isEnabled());
+    EXPECT_TRUE(d.cbMerge->isEnabled());
+    d.cbType->setCurrentIndex(tvFormText);
+    EXPECT_FALSE(d.cbSumace->isEnabled());
+    EXPECT_EQ(tDefineVD(d.Result()).TypSumace(), tsuNeni);
+    d.cbType->setCurrentIndex(tvInteger);
+    d.cbSumace->setCurrentIndex(tsuText);
+    EXPECT_TRUE(d.edTextSum->isEnabled());
+    d.lbNames->setCurrentRow(0);
+    EXPECT_EQ(d.edName->text(), "Nazev");
+    const tDefineVD r(d.Result());
+    EXPECT_EQ(r.Name, "Nazev");
+    EXPECT_EQ(r.TypSumace(), tsuText);
+    EXPECT_EQ(r.AsString("TextV"), "celé číslo");
+}
+
+TEST(VariableEditor, OutsideSectionsNoListAndOkNeedsAName)
+{
+    VariablesSource ds;
+    T_VariableEditor d;
+    d.Load(QString(), &ds, QString());
+    EXPECT_TRUE(ds.opened.isEmpty());
+    EXPECT_TRUE(d.lbNames->isHidden());
+    EXPECT_TRUE(d.cbSumace->isEnabled());
+    EXPECT_FALSE(d.btOK->isEnabled());
+    d.edName->setText("Investor");
+    EXPECT_TRUE(d.btOK->isEnabled());
+    d.edName->setText("In\tvestor");
+    EXPECT_FALSE(d.btOK->isEnabled());
+}
+
+TEST(ContentsDialog, LevelsLayoutAndFontsGoIntoTheStyleObject)
+{
+    RichStyleSheet sheet;
+    tObsah o(sheet);
+    T_EditorObsahu d;
+    d.Load(o);
+    EXPECT_EQ(d.edUrovne->value(), 2);
+    d.edUrovne->setValue(3);
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_EQ(!d.btNadpis[k - 1]->isHidden(), k <= 3) << k;
+    EXPECT_EQ(d.rvObsah->document()->blockCount(), 3);
+    d.edZacatek->setValue(10);
+    d.edOdskok->setValue(30);
+    d.edTab->setValue(600);
+    d.edRadkovani->setCurrentIndex(1);
+    d.SetLevelFont(2, QFont("Times New Roman", 14, QFont::Bold));
+    d.Store(o);
+    EXPECT_EQ(o.Level, 3);
+    EXPECT_EQ(o.ParaStyles[0].leftIndent, 10);
+    EXPECT_EQ(o.ParaStyles[2].leftIndent, 70);
+    EXPECT_EQ(o.ParaStyles[1].tabs.first().position, 600);
+    EXPECT_EQ(o.ParaStyles[0].lineSpacing, 150);
+    EXPECT_EQ(o.TextStyles[1].fontName, "Times New Roman");
+    EXPECT_TRUE(o.TextStyles[1].bold);
+    // The packed form keeps what the dialog set.
+    const tObsah back(sheet, o.ToString());
+    EXPECT_EQ(back.Level, 3);
+    EXPECT_EQ(back.ParaStyles[2].leftIndent, 70);
+}
