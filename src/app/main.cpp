@@ -24,12 +24,13 @@ namespace {
 class TProjectPages : public IProjectPages
 {
 public:
-    explicit TProjectPages(T_MainVyp &w) : m_pages(host(w))
+    explicit TProjectPages(T_MainVyp &w) : m_window(w), m_pages(host(w))
     {
         m_pages.ReadData();
     }
     void WriteData() override { m_pages.WriteData(); }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
+    void RepairData() override { m_pages.RepairData(m_window.FileName()); }
 
 private:
     static ProjektOknoHost host(T_MainVyp &w)
@@ -55,6 +56,7 @@ private:
         return h;
     }
 
+    T_MainVyp &m_window;
     TProjektVypocty m_pages;
 };
 

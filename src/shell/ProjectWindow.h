@@ -25,6 +25,8 @@ public:
     // The main window's list command (17 copy, 18 paste, 19 cut,
     // 20 recalculate) on the focused list box; false when it is not theirs.
     virtual bool RunCommand(int command, QWidget *focused) { Q_UNUSED(command); Q_UNUSED(focused); return false; }
+    // The main window's "Opravit data": every room joins its compartment again.
+    virtual void RepairData() {}
 };
 using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
 void SetProjectPagesFactory(TProjectPagesFactory factory);
@@ -72,6 +74,7 @@ public:
 
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
+    void RepairData() { if (m_pages) m_pages->RepairData(); }
 
     QTabWidget *pcMain;
     QTabWidget *pcStavba;

@@ -4,6 +4,7 @@
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "EditNew.h"
+#include "KonstrukceOkna.h"
 #include "Errors.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
@@ -441,8 +442,12 @@ void TBudovy::Odstranit()
         struct On { TProjektVypocty &p; ~On() { p.EditOn(); } } on{m_pages};
         tUseky *useky = m_pages.Useky();
         for (int i = 0; i < useky->Count(); ++i)
-            if (tUsek *u = useky->GetUsek(i); u && u->Budova() == pryc)
+            if (tUsek *u = useky->GetUsek(i); u && u->Budova() == pryc) {
                 u->SetBudova(prvni->GUID());
+                // Its rows follow it: the report picks a building's rows by
+                // "Objekt", and a removed building's would be printed nowhere.
+                m_pages.Konstrukce().Konstrukce().PrepisObjekt(u->GUID(), prvni->GUID());
+            }
         m_pages.Data().DeleteSection(pryc->Section());
         budovy.removeOne(pryc);
         delete pryc;
@@ -480,6 +485,8 @@ void TBudovy::PriradUsek(int index)
         m_pages.EditOff();
         struct On { TProjektVypocty &p; ~On() { p.EditOn(); } } on{m_pages};
         u->SetBudova(budovy[index]->GUID());
+        // The compartment's constructions and closures go with it.
+        m_pages.Konstrukce().Konstrukce().PrepisObjekt(u->GUID(), budovy[index]->GUID());
         if (T_Vypocet *v = m_pages.Vypocet())
             v->UpdateDataZBudovy();
         m_pages.UpdateNadpisUseku();

@@ -95,6 +95,12 @@ bool TProjektVypocty::RunCommand(int Command, QWidget *focused)
     if (id == 0)
         return false;
     switch (Command) {
+    case 16:
+        // Printing from a list prints the protocol of every compartment.
+        if (!m_host.tiskObjektu)
+            return false;
+        m_host.tiskObjektu();
+        return true;
     case 17:
     case 19:
         // "Vyjmout" copies only: the item stays where it is.
