@@ -7,6 +7,7 @@
 #include "DialogPrompt.h"
 #include "IniFiles.h"
 #include "KonstrukceOkna.h"
+#include "PanelHost.h"
 #include "ProjectPages.h"
 #include "ShowDialog.h"
 #include "StrankaKonstrukce.h"
@@ -19,6 +20,8 @@
 #include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,6 +130,9 @@ protected:
         const int r = t.Append();
         t.SetValue(r, "FullNazev", pu);
         t.SetValue(r, "PU", pu);
+        // A sample row's building is the sample one, as the database window puts it.
+        if (pu == kVzor)
+            t.SetValue(r, "Objekt", kVzor);
         t.Post();
         return r;
     }
@@ -299,4 +305,62 @@ TEST_F(ProjektoveOkno, ACompartmentMadeFromARoomTakesTheRoomAndTheConstructions)
     // original keeps its own.
     ASSERT_EQ(k().tbKonstrukce.RowsOfPU(novy->GUID()).size(), 1);
     EXPECT_EQ(k().tbKonstrukce.RowsOfPU(kKancelare), QList<int>{stena});
+}
+
+TEST_F(ProjektoveOkno, CompartmentLinesNameTheirBuildingWhileThereAreSeveral)
+{
+    otevri();
+    vyber(kSklad);
+    auto radky = [this] {
+        QStringList r;
+        for (int i = 0; i < p->lbUseky->count(); ++i)
+            r << p->lbUseky->item(i)->text().trimmed();
+        return r;
+    };
+    ASSERT_TRUE(radky().contains(QStringLiteral("Sklad")));
+    TBudovy *b = p->Budovy();
+    b->TypVypoctu->setCurrentIndex(1);
+    b->TypVypoctuClick();
+    EXPECT_TRUE(radky().contains(QStringLiteral("Hlavní budova: Sklad"))) << radky().join(u'|').toStdString();
+    EXPECT_EQ(p->pnNUseku->text().trimmed(), QStringLiteral("Hlavní budova: Sklad"));
+
+    // Renaming, assigning and removing a building each rename the lines.
+    b->Pridat(QStringLiteral("Hala"));
+    b->BudovyChange(0);
+    b->Prejmenovat(QStringLiteral("Administrativa"));
+    EXPECT_TRUE(radky().contains(QStringLiteral("Administrativa: Kanceláře")));
+    b->PriradUsek(1);
+    EXPECT_TRUE(radky().contains(QStringLiteral("Hala: Sklad")));
+    b->BudovyChange(1);
+    b->Odstranit();
+    EXPECT_TRUE(radky().contains(QStringLiteral("Administrativa: Sklad")));
+
+    // One building: the plain names again.
+    b->TypVypoctu->setCurrentIndex(0);
+    b->TypVypoctuClick();
+    EXPECT_TRUE(radky().contains(QStringLiteral("Sklad")));
+    EXPECT_EQ(p->pnNUseku->text().trimmed(), QStringLiteral("Sklad"));
+}
+
+TEST_F(ProjektoveOkno, ClipboardKeysOnAListCopyAndPasteItsItems)
+{
+    otevri();
+    vyber(kSklad);
+    QApplication::clipboard()->clear();
+    p->lbUseky->setFocus();
+    QTest::keyClick(p->lbUseky, Qt::Key_C, Qt::ControlModifier);
+    // The items, not the line's text.
+    const QString text = QApplication::clipboard()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Velodan: SeznamID=00000002"))) << text.left(60).toStdString();
+    const int pocet = p->Useky()->Count();
+    names << QStringLiteral("Sklad B");
+    QTest::keyClick(p->lbUseky, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(p->Useky()->Count(), pocet + 1);
+    EXPECT_EQ(p->Useky()->AktUsek()->Name, QStringLiteral("Sklad B"));
+    EXPECT_NE(p->Useky()->AktUsek()->GUID(), kSklad);
+    // Cut copies and leaves the item.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(p->lbUseky, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Velodan: SeznamID=")));
+    EXPECT_EQ(p->Useky()->Count(), pocet + 1);
 }

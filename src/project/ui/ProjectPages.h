@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class tMistnost;
@@ -192,6 +193,8 @@ protected:
 
 private:
     void PridejPrikazySeznamu(QMenu *mnUseky);
+    // The list command of a clipboard key (17, 18, 19), 0 for another key.
+    static int PrikazKlavesy(const QKeyEvent *e);
     QList<tMistnost *> VybraneMistnosti(QListWidget *source);
     static void Chraneno(const std::function<void()> &f);
     void build();
