@@ -5,6 +5,7 @@
 #include "Budovy.h"
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
+#include "HromadnePrejmenovani.h"
 #include "IniFiles.h"
 #include "KonstrukceOkna.h"
 #include "PanelHost.h"
@@ -25,7 +26,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
@@ -363,4 +366,28 @@ TEST_F(ProjektoveOkno, ClipboardKeysOnAListCopyAndPasteItsItems)
     QTest::keyClick(p->lbUseky, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Velodan: SeznamID=")));
     EXPECT_EQ(p->Useky()->Count(), pocet + 1);
+}
+
+TEST_F(ProjektoveOkno, BulkRenameShowsALongNewNameWhole)
+{
+    otevri();
+    T_RenamePU d(&p->lbUsekyBox());
+    d.resize(651, 495);
+    d.show();
+    QCoreApplication::processEvents();
+    const QString dlouhe = QStringLiteral("Sklad a dílna v přízemí budovy");
+    names << dlouhe;
+    d.PrejmenujPolozku(1);
+    d.edPrefix->setText(QStringLiteral("N 1.{PU} *"));
+    d.Oznac(1);
+    d.bt1->click();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < d.chklst->count(); ++i) {
+        QListWidgetItem *it = d.chklst->item(i);
+        // The line is as wide as its text (and the check box), not the width
+        // of the first name.
+        EXPECT_GE(d.chklst->visualItemRect(it).width(), d.chklst->fontMetrics().horizontalAdvance(it->text()))
+            << it->text().toStdString();
+    }
+    EXPECT_EQ(d.chklst->item(1)->text(), QStringLiteral("N 1.1 dílna v přízemí budovy"));
 }
