@@ -3,22 +3,16 @@
 // commands that reach the project window's own work.
 
 #include "Budovy.h"
-#include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "HromadnePrejmenovani.h"
 #include "IniFiles.h"
 #include "KonstrukceOkna.h"
-#include "PanelHost.h"
 #include "ProjectPages.h"
-#include "ShowDialog.h"
+#include "ProjektOknoTest.h"
 #include "StrankaKonstrukce.h"
-#include "TestMain.h"
 #include "Vypocet.h"
 #include "items/Budova.h"
-#include "items/ModelStartup.h"
 #include "items/Seznam.h"
-#include "tables/Tabulky02.h"
-#include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
 #include <QApplication>
@@ -44,65 +38,33 @@ namespace {
 const QString kKancelare = QStringLiteral("{B0000000-0000-4000-8000-000000000001}");
 const QString kSklad = QStringLiteral("{B0000000-0000-4000-8000-000000000002}");
 
-class ProjektoveOkno : public ::testing::Test
+// The project's pages with the buildings on "Informace o stavbě" and the
+// constructions on the page "Konstrukce".
+class ProjektoveOkno : public ProjektOknoTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
     void SetUp() override
     {
-        SetControlBinder(&TControlBinder::instance());
-        SetPrompt(&TDialogPrompt::instance());
-        TDialogPrompt::instance().Ask = [](const QString &, const QString &, unsigned) { return int(mrYes); };
+        ProjektOknoTest::SetUp();
         TDialogPrompt::instance().Input = [this](const QString &, const QString &, QString &name) {
             if (names.isEmpty())
                 return false;
             name = names.takeFirst();
             return true;
         };
-        data = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/projekt.vdn")));
-    }
-    void TearDown() override
-    {
-        zavri();
-        SetPrompt(nullptr);
     }
 
     void otevri(const std::function<void(ProjektOknoHost &)> &uprav = {})
     {
-        zavri();
-        root = new QWidget;
-        auto *l = new QVBoxLayout(root);
-        auto *area = new QWidget;
-        area->setObjectName(QStringLiteral("pnUseky"));
-        l->addWidget(area);
-        auto *stavba = new QWidget;
-        l->addWidget(stavba);
-        pcStavba = new QTabWidget;
-        l->addWidget(pcStavba);
-        ProjektOknoHost h;
-        h.data = &data;
-        h.usekyArea = area;
-        h.stavba = stavba;
-        h.pcStavba = pcStavba;
-        h.zmena = [this] { ++zmeny; };
-        if (uprav)
-            uprav(h);
-        p = std::make_unique<TProjektVypocty>(h);
-        p->ReadData();
-        root->resize(1200, 900);
+        open(QStringLiteral("vdcalc/projekt.vdn"), {}, [&](ProjektOknoHost &h, QVBoxLayout *l) {
+            h.stavba = new QWidget;
+            l->addWidget(h.stavba);
+            pcStavba = new QTabWidget;
+            l->addWidget(pcStavba);
+            h.pcStavba = pcStavba;
+            if (uprav)
+                uprav(h);
+        });
     }
     void zavri()
     {
@@ -141,11 +103,7 @@ protected:
     }
     QString objekt(bool dvere, int row) { return k().Tabulka(dvere).Value(row, "Objekt").toString(); }
 
-    tDataFile data;
-    QWidget *root = nullptr;
     QTabWidget *pcStavba = nullptr;
-    std::unique_ptr<TProjektVypocty> p;
-    int zmeny = 0;
     QStringList names;
 };
 
