@@ -5,6 +5,7 @@
 #include "KonstrukceOkna.h"
 #include "PlainProtocol.h"
 #include "ProjectPages.h"
+#include "ProjectWindow.h"
 #include "ProtocolPrint.h"
 #include "RichDocument.h"
 #include "ShowForm.h"
@@ -53,7 +54,9 @@ void TProjektPrikazy::ShowAllMistnosti()
 
 void TProjektPrikazy::RepairData()
 {
-    m_pages.RepairData();
+    // The busy window names the project being repaired.
+    auto *w = qobject_cast<T_MainVyp *>(m_window);
+    m_pages.RepairData(w ? w->FileName() : QString());
 }
 
 int TProjektPrikazy::PrintOptionOf(TPrintPart part)

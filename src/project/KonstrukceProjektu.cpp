@@ -255,6 +255,16 @@ void tKonstrukceProjektu::DeleteData(const QString &uid)
     tbUzavery.DeleteData(uid);
 }
 
+void tKonstrukceProjektu::PrepisObjekt(const QString &pu, const QString &budova)
+{
+    for (tKonstrukceTable *t : {&tbKonstrukce, &tbUzavery}) {
+        if (t->Editing())
+            t->Post();
+        for (int r : t->RowsOfPU(pu))
+            t->SetValue(r, QStringLiteral("Objekt"), budova);
+    }
+}
+
 void tKonstrukceProjektu::FiltrujUsek(const QString &pu)
 {
     tbKonstrukce.SetFilterPU(pu);

@@ -54,6 +54,9 @@ public:
     void CopyMaterial(const QString &fromID, const QString &toGUID, const QString &omezeni);
     void CopyUzavery(const QString &fromID, const QString &toGUID, const QString &omezeni);
     void DeleteData(const QString &uid);
+    // Every row of the compartment pu, in both tables, belongs to that
+    // building (the compartment was assigned to it).
+    void PrepisObjekt(const QString &pu, const QString &budova);
     bool JeVzor() const { return tbKonstrukce.HasVzor() || tbUzavery.HasVzor(); }
     bool HasKonstrukce() const { return tbKonstrukce.Count() > 0 || tbUzavery.Count() > 0; }
     // Both tables filtered to a compartment, or shown whole.

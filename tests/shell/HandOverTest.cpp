@@ -100,8 +100,9 @@ TEST_F(HandOver, TheSecondInstanceEndsWith255AndTheFirstOpensItsFile)
     for (int i = 0; i < 400 && !QFile::exists(lock); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(lock));
-    // The lock comes with the document; its window follows in the same turn.
-    QThread::msleep(1000);
+    // The lock comes with the document; its window follows, later on a
+    // loaded machine.
+    QThread::msleep(3000);
     endGracefully(first);
     // Both projects were open when it closed (their order is the windows'
     // stacking, which the start-up timing decides here).

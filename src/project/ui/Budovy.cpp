@@ -4,6 +4,7 @@
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "EditNew.h"
+#include "KonstrukceOkna.h"
 #include "Errors.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
@@ -137,21 +138,23 @@ void TBudovy::build(QWidget *page)
     TypObjektuStavby->setObjectName(QStringLiteral("TypObjektuStavby"));
     TypObjektuStavby->addItems({QStringLiteral("ostatní objekty"), QStringLiteral("výrobní objekt"), QStringLiteral("rodinný domek")});
     lbTypObjektu->setBuddy(TypObjektuStavby);
+    // The counts on the left, the material beside them: the page stays
+    // short enough for the project window's first size.
     int r = 0;
-    for (const auto &[c, e] : {std::pair<QCheckBox *, TEditN *>{UzPodlU, UzPodl}, {NadPodlU, NadPodl}, {Hu, H}}) {
+    for (const auto &[c, e] : {std::pair<QCheckBox *, TEditN *>{UzPodlU, UzPodl}, {NadPodlU, NadPodl}, {Hu, H},
+                               {ZjednodusenyVypocet, PVyp}}) {
         g->addWidget(c, r, 0);
         g->addWidget(e, r, 1);
         ++r;
     }
-    g->addWidget(MaterialU, r, 0, Qt::AlignTop);
-    g->addWidget(Material, r++, 1, 1, 2);
-    g->addWidget(ZjednodusenyVypocet, r, 0);
-    g->addWidget(PVyp, r++, 1);
-    g->addWidget(PocitatPHP, r++, 0, 1, 3);
-    g->addWidget(Historicky, r++, 0, 1, 3);
+    g->addWidget(MaterialU, 0, 2, Qt::AlignTop);
+    g->addWidget(Material, 0, 3, r, 1);
+    g->addWidget(PocitatPHP, r++, 0, 1, 4);
+    g->addWidget(Historicky, r++, 0, 1, 4);
     g->addWidget(lbTypObjektu, r, 0);
-    g->addWidget(TypObjektuStavby, r++, 1, 1, 2);
-    g->setColumnStretch(2, 1);
+    g->addWidget(TypObjektuStavby, r++, 1, 1, 3);
+    g->setColumnMinimumWidth(2, 12);
+    g->setColumnStretch(3, 1);
     l->addWidget(pn5);
 
     if (auto *pl = qobject_cast<QBoxLayout *>(page->layout()))
@@ -337,15 +340,25 @@ void TBudovy::VyberIndex(int index)
     UpdateBtns();
 }
 
+void TBudovy::nazvyUseku()
+{
+    m_pages.UpdateNadpisUseku();
+    TListBoxAdapter &lb = m_pages.lbUsekyBox();
+    for (int i = 0; i < lb.Count(); ++i)
+        if (auto *u = dynamic_cast<tUsek *>(lb.Object(i)))
+            lb.SetText(i, u->VisibleName());
+}
+
 void TBudovy::TypVypoctuClick()
 {
+    // The compartments' visible names read the kind of construction stored.
+    m_pages.Data().WriteInteger(kObjekt, QStringLiteral("TypVypoctu"), TypVypoctu->currentIndex());
     UpdateBudovy();
-    m_pages.UpdateNadpisUseku();
+    nazvyUseku();
     Budovy->setEnabled(TypVypoctu->currentIndex() == 1);
     if (!Budovy->isEnabled() && m_index != 0)
         BudovyChange(0);
     UpdateBtns();
-    m_pages.Data().WriteInteger(kObjekt, QStringLiteral("TypVypoctu"), TypVypoctu->currentIndex());
     if (T_Vypocet *v = m_pages.Vypocet())
         v->UpdateDataZBudovy();
     m_pages.SetZmenaFlag();
@@ -424,7 +437,7 @@ void TBudovy::Prejmenovat(const QString &name)
         akt->Rename(jmeno);
         akt->WriteStr(QStringLiteral("Name"), akt->Name);
         naplnCombo();
-        m_pages.UpdateNadpisUseku();
+        nazvyUseku();
     }
     m_pages.SetZmenaFlag();
 }
@@ -441,15 +454,19 @@ void TBudovy::Odstranit()
         struct On { TProjektVypocty &p; ~On() { p.EditOn(); } } on{m_pages};
         tUseky *useky = m_pages.Useky();
         for (int i = 0; i < useky->Count(); ++i)
-            if (tUsek *u = useky->GetUsek(i); u && u->Budova() == pryc)
+            if (tUsek *u = useky->GetUsek(i); u && u->Budova() == pryc) {
                 u->SetBudova(prvni->GUID());
+                // Its rows follow it: the report picks a building's rows by
+                // "Objekt", and a removed building's would be printed nowhere.
+                m_pages.Konstrukce().Konstrukce().PrepisObjekt(u->GUID(), prvni->GUID());
+            }
         m_pages.Data().DeleteSection(pryc->Section());
         budovy.removeOne(pryc);
         delete pryc;
         m_index = 0;
         naplnCombo();
         nactiHodnoty();
-        m_pages.UpdateNadpisUseku();
+        nazvyUseku();
         if (T_Vypocet *v = m_pages.Vypocet())
             v->UpdateDataZBudovy();
         UpdateBtns();
@@ -480,6 +497,8 @@ void TBudovy::PriradUsek(int index)
         m_pages.EditOff();
         struct On { TProjektVypocty &p; ~On() { p.EditOn(); } } on{m_pages};
         u->SetBudova(budovy[index]->GUID());
+        // The compartment's constructions and closures go with it.
+        m_pages.Konstrukce().Konstrukce().PrepisObjekt(u->GUID(), budovy[index]->GUID());
         if (T_Vypocet *v = m_pages.Vypocet())
             v->UpdateDataZBudovy();
         m_pages.UpdateNadpisUseku();

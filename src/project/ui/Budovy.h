@@ -77,6 +77,9 @@ private:
     void ptejSePrejmenovat();
     void ptejSeOdstranit();
     void popupBudov(const QPoint &at);
+    // The compartments' header and lines: their visible names carry the
+    // building's name while the project has several.
+    void nazvyUseku();
 
     TProjektVypocty &m_pages;
     int m_index = 0;

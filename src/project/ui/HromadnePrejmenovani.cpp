@@ -102,7 +102,6 @@ T_RenamePU::T_RenamePU(IListBox *box, QWidget *parent) : T_HelpDialog(parent), f
     chklst->setFlow(QListView::TopToBottom);
     chklst->setWrapping(true);
     chklst->setResizeMode(QListView::Adjust);
-    chklst->setUniformItemSizes(true);
     l->addWidget(chklst, 1);
 
     lb2 = new QLabel(QString(kHelp).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
@@ -140,13 +139,15 @@ T_RenamePU::T_RenamePU(IListBox *box, QWidget *parent) : T_HelpDialog(parent), f
 
     if (_Ini && _Ini->Ini)
         edPrefix->setText(_Ini->ReadString(QStringLiteral("Program"), QStringLiteral("RenFormat"), QString()));
-    chklst->installEventFilter(this);
+    chklst->viewport()->installEventFilter(this);
     sloupce();
 }
 
 void T_RenamePU::zmena()
 {
     OKBtn->setEnabled(true);
+    // The columns take the new names' widths: a longer name is not cut.
+    chklst->doItemsLayout();
 }
 
 void T_RenamePU::Prejmenovat()
@@ -239,8 +240,9 @@ void T_RenamePU::resizeEvent(QResizeEvent *event)
 
 bool T_RenamePU::eventFilter(QObject *watched, QEvent *event)
 {
-    // The list's own size, once the layout has given it one.
-    if (watched == chklst && event->type() == QEvent::Resize)
+    // The columns follow the width the list shows its lines in, once the
+    // layout has given it one (the list's own resize comes before it).
+    if (watched == chklst->viewport() && event->type() == QEvent::Resize)
         sloupce();
     return T_HelpDialog::eventFilter(watched, event);
 }

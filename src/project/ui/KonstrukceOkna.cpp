@@ -46,6 +46,7 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
     fAll = new TStrankaKonstrukce(fKonstrukce.tbKonstrukce, fKonstrukce.tbUzavery, true, page);
     l->addWidget(fAll);
     pcStavba->addTab(page, QStringLiteral("Konstrukce"));
+    fAll->LoadLayouts(QString());
     for (int g = 0; g < 2; ++g) {
         const bool dvere = g == 1;
         connect(fAll->Tlacitko(g, 16), &QAction::triggered, this, [this, dvere] {
@@ -64,6 +65,7 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
 
 TKonstrukceOkna::~TKonstrukceOkna()
 {
+    SaveLayouts();
     // The grids go before the tables they show.
     for (auto &[rodina, page] : fStranky)
         delete page.data();
@@ -110,6 +112,15 @@ void TKonstrukceOkna::WriteData()
     fKonstrukce.Write(fOkno.Data());
 }
 
+void TKonstrukceOkna::SaveLayouts() const
+{
+    if (fAll)
+        fAll->SaveLayouts(QString());
+    for (const auto &[rodina, page] : fStranky)
+        if (page)
+            page->SaveLayouts(fKlice.at(rodina));
+}
+
 TStrankaKonstrukce *TKonstrukceOkna::Stranka(int rodina) const
 {
     auto it = fStranky.find(rodina);
@@ -126,6 +137,8 @@ void TKonstrukceOkna::PripojOkno(T_Vypocet *v)
     auto *page = new TStrankaKonstrukce(fKonstrukce.tbKonstrukce, fKonstrukce.tbUzavery, false, ts);
     l->addWidget(page);
     fStranky[v->MainNorma()] = page;
+    fKlice[v->MainNorma()] = u'_' + v->objectName();
+    page->LoadLayouts(fKlice[v->MainNorma()]);
     page->grMaterial->Proxy()->SetPU(aktUsek());
     page->grUzavery->Proxy()->SetPU(aktUsek());
     for (int g = 0; g < 2; ++g) {

@@ -38,6 +38,9 @@ public:
     void VyhodnotVse();
     // After a row was posted: the current row, when a grid edit started it.
     void RecalcSPB();
+    // The grids' layouts go into the program's settings (also when the
+    // window goes).
+    void SaveLayouts() const;
     // Shows the page "Konstrukce" of "Stavba a objekty".
     void GotoKonstrukce();
 
@@ -62,4 +65,6 @@ private:
     QPointer<QTabWidget> fPcStavba;
     QPointer<TStrankaKonstrukce> fAll;
     std::map<int, QPointer<TStrankaKonstrukce>> fStranky;
+    // The settings' key of each calculation page's layouts: "_" and the window's name.
+    std::map<int, QString> fKlice;
 };

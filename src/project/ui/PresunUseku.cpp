@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -95,6 +96,12 @@ bool TProjektVypocty::RunCommand(int Command, QWidget *focused)
     if (id == 0)
         return false;
     switch (Command) {
+    case 16:
+        // Printing from a list prints the protocol of every compartment.
+        if (!m_host.tiskObjektu)
+            return false;
+        m_host.tiskObjektu();
+        return true;
     case 17:
     case 19:
         // "Vyjmout" copies only: the item stays where it is.
@@ -498,7 +505,21 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
         lb->setDragDropMode(QAbstractItemView::DragDrop);
         lb->setDefaultDropAction(Qt::MoveAction);
         lb->viewport()->installEventFilter(this);
+        // Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut the items, as the
+        // main window's commands do, not the line's text.
+        lb->installEventFilter(this);
     }
+}
+
+int TProjektVypocty::PrikazKlavesy(const QKeyEvent *e)
+{
+    if (e->matches(QKeySequence::Copy))
+        return 17;
+    if (e->matches(QKeySequence::Paste))
+        return 18;
+    if (e->matches(QKeySequence::Cut))
+        return 19;
+    return 0;
 }
 
 void TProjektVypocty::Chraneno(const std::function<void()> &f)
@@ -600,6 +621,17 @@ void TProjektVypocty::Drop(QListWidget *target, QListWidget *source, const QPoin
 
 bool TProjektVypocty::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == lbUseky || watched == lbMistnosti)
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const int prikaz = PrikazKlavesy(static_cast<QKeyEvent *>(event));
+        if (prikaz == 0)
+            return QObject::eventFilter(watched, event);
+        // The key is the list's, whatever shortcut the window has for it.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            Chraneno([&] { RunCommand(prikaz, static_cast<QWidget *>(watched)); });
+        return event->type() == QEvent::KeyPress;
+    }
     QListWidget *target = nullptr;
     if (watched == lbUseky->viewport())
         target = lbUseky;

@@ -546,6 +546,11 @@ void TProjektVypocty::NewUsek(int norma)
     {
         EditOffScope off(this);
         const int pocet = Useky()->Count();
+        // A new compartment belongs to the building shown on "Informace o stavbě".
+        tBudova *budova = m_budovy ? m_budovy->aBudova() : nullptr;
+        if (!budova && !m_projekt->Budovy().isEmpty())
+            budova = m_projekt->Budovy().first();
+        const QString budovaGUID = budova ? budova->GUID() : QString();
         try {
             Useky()->CreatePol();
         } catch (const EAbort &) {
@@ -554,8 +559,8 @@ void TProjektVypocty::NewUsek(int norma)
         tUsek *u = Useky()->AktUsek();
         if (!u)
             return;
-        if (pocet != Useky()->Count() && !m_projekt->Budovy().isEmpty())
-            u->SetBudova(m_projekt->Budovy().first()->Name);
+        if (pocet != Useky()->Count() && !budovaGUID.isEmpty())
+            u->SetBudova(budovaGUID);
         const int i = Useky()->Index();
         m_lbUseky->SetText(i, u->VisibleName());
         UpdateUseky();

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class tMistnost;
@@ -61,6 +62,9 @@ struct ProjektOknoHost
     ProjectDocument *dokument = nullptr;
     // The page "Informace o stavbě", where the buildings are shown.
     QWidget *stavba = nullptr;
+    // The plain protocol of the whole object on the results page (the list
+    // command 16, "print"); without it the command is not the lists'.
+    std::function<void()> tiskObjektu;
 };
 
 // The fire compartments and rooms of a project in the project window: the
@@ -154,8 +158,9 @@ public:
     void ChangeDesktop(QWidget *sender) override;
 
     // Copying, moving, deleting, renaming and sorting (PresunUseku.cpp).
-    // The main window's list commands on the focused list box (17 copy,
-    // 18 paste, 19 cut, 20 recalculate); false when it is none of ours.
+    // The main window's list commands on the focused list box (16 print
+    // the whole object, 17 copy, 18 paste, 19 cut, 20 recalculate); false
+    // when it is none of ours.
     bool RunCommand(int Command, QWidget *focused);
     int TagListu(const QWidget *w) const;
     tSeznam *SeznamListu(int id);
@@ -188,6 +193,8 @@ protected:
 
 private:
     void PridejPrikazySeznamu(QMenu *mnUseky);
+    // The list command of a clipboard key (17, 18, 19), 0 for another key.
+    static int PrikazKlavesy(const QKeyEvent *e);
     QList<tMistnost *> VybraneMistnosti(QListWidget *source);
     static void Chraneno(const std::function<void()> &f);
     void build();

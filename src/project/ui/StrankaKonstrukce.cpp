@@ -2,6 +2,7 @@
 
 #include "KonstrukceTable.h"
 #include "ShowDialog.h"
+#include "Tdm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -222,8 +223,23 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
     fitColumns(false);
 }
 
+QByteArray TKonstrukceGrid::SaveLayout() const
+{
+    return View->horizontalHeader()->saveState();
+}
+
+bool TKonstrukceGrid::LoadLayout(const QByteArray &layout)
+{
+    if (layout.isEmpty() || !View->horizontalHeader()->restoreState(layout))
+        return false;
+    fFitting = false;
+    return true;
+}
+
 void TKonstrukceGrid::fitColumns(bool grow)
 {
+    if (!fFitting)
+        return;
     // Wide enough for the caption and the values (growing only, so a width
     // the user chose stays), but a long name does not push the other
     // columns out of sight.
@@ -345,4 +361,16 @@ QAction *TStrankaKonstrukce::Tlacitko(int grid, int number) const
 {
     const int i = number - 16;
     return grid >= 0 && grid < 2 && i >= 0 && i < 4 ? fTlacitka[grid][i] : nullptr;
+}
+
+void TStrankaKonstrukce::LoadLayouts(const QString &suffix)
+{
+    grMaterial->LoadLayout(Tdm::LoadViewFromConfig(QStringLiteral("Material") + suffix));
+    grUzavery->LoadLayout(Tdm::LoadViewFromConfig(QStringLiteral("Uzavery") + suffix));
+}
+
+void TStrankaKonstrukce::SaveLayouts(const QString &suffix) const
+{
+    Tdm::SaveViewToConfig(grMaterial->SaveLayout(), QStringLiteral("Material") + suffix);
+    Tdm::SaveViewToConfig(grUzavery->SaveLayout(), QStringLiteral("Uzavery") + suffix);
 }

@@ -69,6 +69,12 @@ public:
     int CurrentRow() const;
     // The table rows the proxy shows, in table order.
     QList<int> ShownRows() const;
+    // The columns' order, widths and visibility as the settings keep them.
+    QByteArray SaveLayout() const;
+    // Restores what SaveLayout gave; an empty or unreadable layout is
+    // ignored (false). A restored grid keeps its widths: the columns are
+    // no longer fitted to their values.
+    bool LoadLayout(const QByteArray &layout);
 
     QTableView *View;
     QLineEdit *Filtr;
@@ -89,6 +95,7 @@ private:
     TKonstrukceProxy *fProxy;
     QToolBar *fCustom = nullptr;
     QTimer *fFit = nullptr;
+    bool fFitting = true;
 };
 
 // The constructions grid above the closures grid with a splitter between.
@@ -106,6 +113,10 @@ public:
     QSplitter *spKonstrukce;
     // The custom buttons, by grid (0 constructions, 1 closures) and number.
     QAction *Tlacitko(int grid, int number) const;
+    // Both grids' layouts in the program's settings, under "Material" and
+    // "Uzavery" followed by the suffix.
+    void LoadLayouts(const QString &suffix);
+    void SaveLayouts(const QString &suffix) const;
 
 private:
     QAction *fTlacitka[2][4] = {};
