@@ -35,37 +35,6 @@ namespace {
     throw EGenerateError(message.contains(u"%s") ? Format(message, {arg}) : message);
 }
 
-// Stands in for a data section the data source did not give: one pass, no
-// records, no values.
-class tEmptySection : public tDataSection
-{
-public:
-    void Open() override {}
-    void First() override {}
-    void Next() override {}
-    void Last() override {}
-    void Prev() override {}
-    bool eof() override { return true; }
-    bool bof() override { return true; }
-    bool Active() override { return true; }
-    bool print() override { return true; }
-    void Close() override {}
-    int RecCount() override { return 0; }
-    int RecNo() override { return 0; }
-    tDataSectionPtr Owner() override { return nullptr; }
-    QString Name() override { return {}; }
-    tDefine *Define() override { return nullptr; }
-    tTypeSection TypeS() override { return tsStatic; }
-    bool TableLocked() override { return false; }
-    void LockTable() override {}
-    void UnlockTable() override {}
-    tVarRecord GetVariable(const QString &, const QString &) override { return {}; }
-    bool PrintSection(const QString &) override { return true; }
-    bool BreakMergeRaw() override { return false; }
-    void FormatCell(QTextTable *, int, int) override {}
-    void FormatItem(QTextCursor &) override {}
-    QString GetVariableList() override { return {}; }
-};
 
 // ------------------------------------------------------------ layout
 

@@ -16,9 +16,12 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -111,6 +114,12 @@ int RunProgram(int argc, char **argv)
 {
     TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velodan"));
+    // Qt's own dialogs (files, printing, colours) speak Czech as the rest of
+    // the program does; without the Debian translations they stay English.
+    QTranslator qtCeske;
+    if (qtCeske.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtCeske);
     InitCommonUnit();
     LoadHelpSubstitutions();
 

@@ -1,4 +1,5 @@
 #include "DefineDialogs.h"
+#include "ReportGenerator.h"
 #include "EditorObsahuDlg.h"
 
 #include "Functions.h"
@@ -39,34 +40,11 @@ QString ownerOf(tOpakovani kind, tTypeSection type = tsRepeat)
 class VariablesSource : public StubDataSource
 {
 public:
-    class Section : public tDataSection
+    class Section : public tEmptySection
     {
     public:
         QString vars;
-        void Open() override {}
-        void First() override {}
-        void Next() override {}
-        void Last() override {}
-        void Prev() override {}
-        bool eof() override { return true; }
-        bool bof() override { return true; }
-        bool Active() override { return true; }
-        bool print() override { return true; }
-        void Close() override {}
-        int RecCount() override { return 0; }
-        int RecNo() override { return 0; }
-        tDataSectionPtr Owner() override { return {}; }
-        QString Name() override { return {}; }
-        tDefine *Define() override { return nullptr; }
         tTypeSection TypeS() override { return tsTable; }
-        bool TableLocked() override { return false; }
-        void LockTable() override {}
-        void UnlockTable() override {}
-        tVarRecord GetVariable(const QString &, const QString &) override { return {}; }
-        bool PrintSection(const QString &) override { return true; }
-        bool BreakMergeRaw() override { return false; }
-        void FormatCell(QTextTable *, int, int) override {}
-        void FormatItem(QTextCursor &) override {}
         QString GetVariableList() override { return vars; }
     };
     QStringList opened;

@@ -52,6 +52,8 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
             m_changed = true;
     });
     rl->addWidget(m_text, 1);
+    // A chapter without an editor keeps its title at the top.
+    rl->addStretch();
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     split->setSizes({260, 640});
