@@ -59,31 +59,34 @@ public:
     virtual bool GetTemplateProperty(QStringList &prop) = 0;
 };
 
-// The provider of definitions and data: the project window.
+// The provider of definitions and data: the project window. What a source
+// does not offer (editing definitions, a template of its own, a preview)
+// answers "not done" by default, so a source states only what it provides.
 class IDataSource
 {
 public:
     virtual ~IDataSource() = default;
-    virtual bool AddVariable(QString &aDefine, QString &aText, const QString &owner) = 0;
-    virtual bool EditVariable(QString &aDefine, QString &aText, const QString &owner) = 0;
-    virtual bool AddIncludeFile(QString &aDefine, QString &aText, const QString &owner) = 0;
+    virtual bool AddVariable(QString & /*aDefine*/, QString & /*aText*/, const QString & /*owner*/) { return false; }
+    virtual bool EditVariable(QString & /*aDefine*/, QString & /*aText*/, const QString & /*owner*/) { return false; }
+    virtual bool AddIncludeFile(QString & /*aDefine*/, QString & /*aText*/, const QString & /*owner*/) { return false; }
     virtual QString GetIncludeFileName(const QString &aDefine) = 0;
-    virtual bool EditSection(QString &aDefine, QString &aHint, const QString &owner) = 0;
-    virtual bool AddSection(QString &aDefine, QString &aHint, const QString &owner) = 0;
+    virtual bool EditSection(QString & /*aDefine*/, QString & /*aHint*/, const QString & /*owner*/) { return false; }
+    virtual bool AddSection(QString & /*aDefine*/, QString & /*aHint*/, const QString & /*owner*/) { return false; }
     virtual tTypeSection GetSectionType(const QString &aDefine) = 0;
     virtual tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &owner) = 0;
-    virtual void OpenTemplate(const QString &iFileName) = 0;
-    virtual void SaveTemplate(const QString &iFileName) = 0;
-    virtual void CloseTemplate() = 0;
-    virtual void ShowDefineEditor() = 0;
-    virtual void HideDefineEditor() = 0;
-    virtual void Log(const QString &iText) = 0;
-    virtual void SetOptions(QStringList &options) = 0;
-    virtual void ShowPreview() = 0;
-    virtual QByteArray GetInsertStream(const QString &aDef, RichDocument *rve) = 0;
-    virtual bool FillDataProperty(RichDocument *rv, const QString &iFileName) = 0;
-    virtual bool OkDataProperty(RichDocument *rv) = 0;
-    virtual bool UpdateStyle(RichDocument *rv) = 0;
+    virtual void OpenTemplate(const QString & /*iFileName*/) {}
+    virtual void SaveTemplate(const QString & /*iFileName*/) {}
+    virtual void CloseTemplate() {}
+    virtual void ShowDefineEditor() {}
+    virtual void HideDefineEditor() {}
+    virtual void Log(const QString & /*iText*/) {}
+    virtual void SetOptions(QStringList & /*options*/) {}
+    virtual void ShowPreview() {}
+    virtual QByteArray GetInsertStream(const QString & /*aDef*/, RichDocument * /*rve*/) { return {}; }
+    virtual bool FillDataProperty(RichDocument * /*rv*/, const QString & /*iFileName*/) { return true; }
+    virtual bool OkDataProperty(RichDocument * /*rv*/) { return true; }
+    // True when the document took over the program's style templates.
+    virtual bool UpdateStyle(RichDocument * /*rv*/) { return false; }
 };
 
 // One cursor over the records of one template section.

@@ -87,26 +87,9 @@ public:
     QString TemplateName(const QString &iFileName = QString()) const;
 
     // IDataSource
-    bool AddVariable(QString &, QString &, const QString &) override { return false; }
-    bool EditVariable(QString &, QString &, const QString &) override { return false; }
-    bool AddIncludeFile(QString &, QString &, const QString &) override { return false; }
     QString GetIncludeFileName(const QString &aDefine) override;
-    bool EditSection(QString &, QString &, const QString &) override { return false; }
-    bool AddSection(QString &, QString &, const QString &) override { return false; }
     tTypeSection GetSectionType(const QString &aDefine) override;
     tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &owner) override;
-    void OpenTemplate(const QString &) override {}
-    void SaveTemplate(const QString &) override {}
-    void CloseTemplate() override {}
-    void ShowDefineEditor() override {}
-    void HideDefineEditor() override {}
-    void Log(const QString &) override {}
-    void SetOptions(QStringList &) override {}
-    void ShowPreview() override {}
-    QByteArray GetInsertStream(const QString &, RichDocument *) override { return {}; }
-    bool FillDataProperty(RichDocument *, const QString &) override { return true; }
-    bool OkDataProperty(RichDocument *) override { return true; }
-    bool UpdateStyle(RichDocument *) override { return false; }
 
 private:
     QSet<QString> m_shown;

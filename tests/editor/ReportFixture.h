@@ -110,24 +110,9 @@ public:
     bool okData = true;
     QStringList opened;     // definitions OpenSection was given
 
-    bool AddVariable(QString &, QString &, const QString &) override { return false; }
-    bool EditVariable(QString &, QString &, const QString &) override { return false; }
-    bool AddIncludeFile(QString &, QString &, const QString &) override { return false; }
     QString GetIncludeFileName(const QString &aDefine) override;
-    bool EditSection(QString &, QString &, const QString &) override { return false; }
-    bool AddSection(QString &, QString &, const QString &) override { return false; }
     tTypeSection GetSectionType(const QString &aDefine) override { return tDefine(aDefine).TypeSection(); }
     tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &owner) override;
-    void OpenTemplate(const QString &) override {}
-    void SaveTemplate(const QString &) override {}
-    void CloseTemplate() override {}
-    void ShowDefineEditor() override {}
-    void HideDefineEditor() override {}
-    void Log(const QString &) override {}
-    void SetOptions(QStringList &) override {}
-    void ShowPreview() override {}
-    QByteArray GetInsertStream(const QString &, RichDocument *) override { return {}; }
-    bool FillDataProperty(RichDocument *, const QString &) override { return true; }
     bool OkDataProperty(RichDocument *) override { return okData; }
     bool UpdateStyle(RichDocument *) override { return true; }
 

@@ -487,25 +487,19 @@ struct TichyPrompt : IDocumentPrompt
     QStringList errors;
 };
 
-} // namespace
-
-// The pages over an open document: what they change is what it saves, and
-// the calculation is the document's.
-TEST_F(Seznamy, PagesOverADocumentChangeTheProjectItSaves)
+// The pages of one project window over an open document, made from a copy
+// of a fixture; the pages go before the document.
+struct StrankyNadDokumentem
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("p.vdn"));
-    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("vdcalc/projekt.vdn")), path));
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TichyPrompt prompt;
-    DocumentSettings s;
-    s.RecalcOnRead = false;
-    s.AutoSave = 0;
-    ProjectDocument doc(&prompt, s);
-    doc.Open(path);
+    StrankyNadDokumentem(const QString &fixture, const DocumentSettings &s)
+        : doc(&prompt, s)
     {
-        QWidget root;
-        auto *l = new QVBoxLayout(&root);
+        path = dir.filePath(QStringLiteral("p.vdn"));
+        EXPECT_TRUE(QFile::copy(testDataPath(fixture), path));
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        doc.Open(path);
+        root = std::make_unique<QWidget>();
+        auto *l = new QVBoxLayout(root.get());
         auto *area = new QWidget;
         area->setObjectName(QStringLiteral("pnUseky"));
         l->addWidget(area);
@@ -513,8 +507,38 @@ TEST_F(Seznamy, PagesOverADocumentChangeTheProjectItSaves)
         h.data = doc.Data();
         h.dokument = &doc;
         h.usekyArea = area;
-        TProjektVypocty p(h);
-        p.ReadData();
+        p = std::make_unique<TProjektVypocty>(h);
+        p->ReadData();
+    }
+    ~StrankyNadDokumentem() { zavriStranky(); }
+    void zavriStranky()
+    {
+        p.reset();
+        root.reset();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    TichyPrompt prompt;
+    ProjectDocument doc;
+    std::unique_ptr<QWidget> root;
+    std::unique_ptr<TProjektVypocty> p;
+};
+
+} // namespace
+
+// The pages over an open document: what they change is what it saves, and
+// the calculation is the document's.
+TEST_F(Seznamy, PagesOverADocumentChangeTheProjectItSaves)
+{
+    DocumentSettings s;
+    s.RecalcOnRead = false;
+    s.AutoSave = 0;
+    StrankyNadDokumentem o(QStringLiteral("vdcalc/projekt.vdn"), s);
+    ProjectDocument &doc = o.doc;
+    const QString &path = o.path;
+    {
+        TProjektVypocty &p = *o.p;
         // One set of lists: the document's are the pages'.
         EXPECT_EQ(doc.Useky(), p.Useky());
         EXPECT_EQ(doc.Useky()->JLB, &p.lbUsekyBox());
@@ -539,6 +563,7 @@ TEST_F(Seznamy, PagesOverADocumentChangeTheProjectItSaves)
         doc.WriteData();
         ASSERT_TRUE(doc.SaveToFile(path, false));
     }
+    o.zavriStranky();
     // The pages gone, the document has its own lists back.
     EXPECT_EQ(doc.Useky()->JLB, &doc.usekBox);
     EXPECT_EQ(doc.Useky()->Count(), 0);
@@ -877,27 +902,11 @@ TEST_F(Seznamy, PastedRoomsJoinTheirCompartmentInADocument)
     from.vyberUsek(QStringLiteral("Kanceláře"));
     from.p->CopyToClipboard(2);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("b.vdn"));
-    ASSERT_TRUE(QFile::copy(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")), path));
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    TichyPrompt prompt;
     DocumentSettings s;
     s.AutoSave = 0;
-    ProjectDocument doc(&prompt, s);
-    doc.Open(path);
-    QWidget root;
-    auto *l = new QVBoxLayout(&root);
-    auto *area = new QWidget;
-    area->setObjectName(QStringLiteral("pnUseky"));
-    l->addWidget(area);
-    ProjektOknoHost h;
-    h.data = doc.Data();
-    h.dokument = &doc;
-    h.usekyArea = area;
-    TProjektVypocty p(h);
-    p.ReadData();
-    root.show();
+    StrankyNadDokumentem o(QStringLiteral("vdcalc/02/kancelar.vdn"), s);
+    TProjektVypocty &p = *o.p;
+    o.root->show();
     QTest::qWait(100);
 
     int asks = 0;
@@ -924,7 +933,8 @@ TEST_F(Seznamy, PastedRoomsJoinTheirCompartmentInADocument)
     EXPECT_EQ(rooms, (QStringList{QStringLiteral("Kancelář 1"), QStringLiteral("Kancelář 2")}));
     for (int i = 0; i < p.lbMistnostiBox().Count(); ++i)
         EXPECT_TRUE(dynamic_cast<tMistnost *>(p.lbMistnostiBox().Object(i))->Usek()) << i;
-    doc.Close();
+    o.zavriStranky();
+    o.doc.Close();
 }
 
 // --- the compartment's own room list ----------------------------------------------------
