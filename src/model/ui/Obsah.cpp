@@ -375,17 +375,8 @@ T_ZadaniObsahu::T_ZadaniObsahu(int mainNorma, int norma, double Sm, double Hsc, 
 {
     setObjectName(QStringLiteral("_ZadaniObsahu"));
     setWindowTitle(m_mainNorma == 2 ? QStringLiteral("Výpočet pn a an") : QStringLiteral("Výpočet pn"));
-    const auto vysledek = [this](const char *name) {
-        auto *e = new TEditN(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->SetEditType(etFloat);
-        e->SetEditPrecision(2);
-        e->SetNumFormat(QStringLiteral("%.2n"));
-        e->SetReadOnly(true);
-        return e;
-    };
-    edPn = vysledek("edPn");
-    edAn = vysledek("edAn");
+    edPn = VysledekEdit("edPn");
+    edAn = VysledekEdit("edAn");
     Vysledky->addWidget(new QLabel(QStringLiteral("Pn [kg/m2]"), this), 0, 0);
     Vysledky->addWidget(edPn, 0, 1);
     lbAn = new QLabel(QStringLiteral("an"), this);

@@ -144,17 +144,8 @@ T_ZadaniObsahu45::T_ZadaniObsahu45(QWidget *parent)
 {
     setObjectName(QStringLiteral("_ZadaniObsahu45"));
     setWindowTitle(QStringLiteral("Výpočet Q pro požární úsek skladu"));
-    const auto vysledek = [this](const char *name) {
-        auto *e = new TEditN(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->SetEditType(etFloat);
-        e->SetEditPrecision(2);
-        e->SetNumFormat(QStringLiteral("%.2n"));
-        e->SetReadOnly(true);
-        return e;
-    };
-    edQ = vysledek("edQ");
-    edS = vysledek("edS");
+    edQ = VysledekEdit("edQ");
+    edS = VysledekEdit("edS");
     Vysledky->addWidget(new QLabel(QStringLiteral("Q [MJ]"), this), 0, 0);
     Vysledky->addWidget(edQ, 0, 1);
     Vysledky->addWidget(new QLabel(QStringLiteral("Plocha [m2]"), this), 1, 0);

@@ -1,5 +1,6 @@
 #include "SeznamZaznamu.h"
 
+#include "EditNew.h"
 #include "SlotGuard.h"
 
 #include <QGridLayout>
@@ -127,6 +128,17 @@ void T_SeznamZaznamu::Odstran()
         return;
     m_hodnoty.removeAt(i);
     obnov(std::min(i, int(m_hodnoty.size()) - 1));
+}
+
+TEditN *T_SeznamZaznamu::VysledekEdit(const char *name)
+{
+    auto *e = new TEditN(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->SetEditType(etFloat);
+    e->SetEditPrecision(2);
+    e->SetNumFormat(QStringLiteral("%.2n"));
+    e->SetReadOnly(true);
+    return e;
 }
 
 void T_SeznamZaznamu::keyPressEvent(QKeyEvent *event)

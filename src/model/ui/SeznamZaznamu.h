@@ -14,6 +14,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class TEditN;
 
 // The list dialog of small records (room contents, occupied areas, stored
 // goods): a list by name, results under it, a menu to add, edit and delete,
@@ -62,6 +63,8 @@ protected:
     virtual void Prepocti() = 0;
     // Where subclasses put their results and options.
     QGridLayout *Vysledky;
+    // A computed value shown under the list: read-only, two decimals.
+    TEditN *VysledekEdit(const char *name);
 
     void keyPressEvent(QKeyEvent *event) override;
 
