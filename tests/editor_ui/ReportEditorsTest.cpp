@@ -399,9 +399,11 @@ TEST_F(ReportStructWindowTest, ChaptersDroppedOntoAChapterBecomeItsLastChildrenA
     // Selected last first: the drop keeps the order of the tree.
     select(tree, {tree->topLevelItem(3), tree->topLevelItem(2)});
 
+    const QString targetId = QString::number(idOf(target));
     ASSERT_TRUE(dragTo(tree, tree->visualItemRect(target).center()));
-    EXPECT_EQ(stored(w, first), QString::number(idOf(target)) + "/1000");
-    EXPECT_EQ(stored(w, second), QString::number(idOf(target)) + "/1001");
+    // The drop made the tree's items anew.
+    EXPECT_EQ(stored(w, first), targetId + "/1000");
+    EXPECT_EQ(stored(w, second), targetId + "/1001");
     EXPECT_TRUE(w->MovePending());
     EXPECT_TRUE(w->StructChanged());
     target = tree->topLevelItem(1);
@@ -473,10 +475,12 @@ TEST_F(ReportStructWindowTest, AChapterCannotBeDroppedIntoItselfNorBesideTheTree
     // With another chapter, so that the whole drag is refused, not only the part of it.
     QTreeWidgetItem *other = tree->topLevelItem(0) == parent ? tree->topLevelItem(1) : tree->topLevelItem(0);
     select(tree, {parent, other});
+    // Every place first: a drop taken by mistake would make the items anew.
     const QRect inside = tree->visualItemRect(child);
+    const QPoint itself = tree->visualItemRect(parent).center();
     EXPECT_FALSE(dragTo(tree, inside.center())) << "onto its own child";
     EXPECT_FALSE(dragTo(tree, inside.topLeft() + QPoint(20, 1))) << "between its own children";
-    EXPECT_FALSE(dragTo(tree, tree->visualItemRect(parent).center())) << "onto itself";
+    EXPECT_FALSE(dragTo(tree, itself)) << "onto itself";
     tree->collapseAll();
     const QTreeWidgetItem *last = tree->topLevelItem(tree->topLevelItemCount() - 1);
     const QPoint below(20, tree->visualItemRect(last).bottom() + 10);
@@ -491,10 +495,24 @@ TEST_F(ReportStructWindowTest, AChapterCannotBeDroppedIntoItselfNorBesideTheTree
 
 TEST_F(ReportStructWindowTest, PlacementIsKeptAndComesBackInsideTheScreen)
 {
-    QPointer<TReportStruct> w = open();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(w->geometry())) << "the first opening fits the screen";
-    const QRect placed(screen.left() + 30, screen.top() + 40, screen.width() - 60, screen.height() - 80);
+    // On the screen from its top left corner, no larger than the screen
+    // unless its controls need more room (the test screen is small).
+    const auto onScreen = [&](const QWidget *w) {
+        return screen.contains(w->frameGeometry().topLeft()) && w->width() <= qMax(screen.width(), w->minimumWidth())
+            && w->height() <= qMax(screen.height(), w->minimumHeight());
+    };
+    const auto shown = [](const QWidget *w) {
+        const QRect g = w->geometry();
+        const QRect f = w->frameGeometry();
+        return QStringLiteral("%1,%2 %3x%4 frame %5,%6 %7x%8 min %9x%10").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+            .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(w->minimumWidth()).arg(w->minimumHeight()).toStdString();
+    };
+    QPointer<TReportStruct> w = open();
+    EXPECT_TRUE(onScreen(w)) << "the first opening: " << shown(w);
+    const QSize minimum = w->minimumSize();
+    const QRect placed(screen.left() + 10, screen.top() + 40, qMax(minimum.width(), screen.width() - 60),
+                       qMax(minimum.height(), screen.height() - 80));
     w->setGeometry(placed);
     auto *split = w->findChild<QSplitter *>("spStruct");
     split->setSizes({250, placed.width() - 250});
@@ -508,13 +526,20 @@ TEST_F(ReportStructWindowTest, PlacementIsKeptAndComesBackInsideTheScreen)
 
     w = open();
     QApplication::processEvents();
-    EXPECT_EQ(w->geometry(), placed);
+    // A window wider than the screen keeps its frame on it, whatever its
+    // stored left edge.
+    EXPECT_EQ(w->size(), placed.size()) << shown(w);
+    EXPECT_EQ(w->geometry().top(), placed.top()) << shown(w);
+    if (placed.width() < screen.width()) {
+        EXPECT_EQ(w->geometry().left(), placed.left()) << shown(w);
+    }
     EXPECT_EQ(w->findChild<QSplitter *>("spStruct")->sizes().constFirst(), treeWidth);
     EXPECT_EQ(w->findChild<QTreeWidget *>("tvStruct")->header()->sectionSize(0), 222);
     EXPECT_EQ(w->findChild<QTabWidget *>("pcStruct")->currentIndex(), 2);
     delete w.data();
 
-    // Stored on a larger screen, or on one no longer there.
+    // Stored on a larger screen, or on one no longer there; a page that is
+    // not there.
     TRegIniFile ini(TReportStruct::SettingsKey);
     const QString section = QStringLiteral("Forms\\TReportStruct");
     for (const QRect &stored : {QRect(screen.right() + 2000, screen.bottom() + 900, 500, 400),
@@ -526,9 +551,8 @@ TEST_F(ReportStructWindowTest, PlacementIsKeptAndComesBackInsideTheScreen)
         ini.WriteInteger(section, "Page", 7);
         w = open();
         QApplication::processEvents();
-        EXPECT_TRUE(screen.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y() << " "
-                                                    << w->geometry().width() << "x" << w->geometry().height();
-        EXPECT_EQ(w->findChild<QTabWidget *>("pcStruct")->currentIndex(), 2) << "a page that is not there";
+        EXPECT_TRUE(onScreen(w)) << shown(w);
+        EXPECT_EQ(w->findChild<QTabWidget *>("pcStruct")->currentIndex(), 2);
         delete w.data();
     }
 }

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -581,11 +582,13 @@ void TReportStruct::LoadTree()
         }
     };
     add(nullptr, 0);
-    m_loading = false;
+    // Focusing the chapter again is no focus change of the user's: a move
+    // that awaits renumbering keeps waiting.
     if (focused && tree.Contains(focused))
         FocusId(focused);
     else if (m_tree->topLevelItemCount())
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    m_loading = false;
     showChapter();
 }
 
@@ -1053,14 +1056,21 @@ void TReportStruct::restoreLayout()
     TFormDesc desc;
     desc.name = objectName();
     desc.bounds = geometry();
-    if (FormPlacementMissing(desc, &ini)) {
-        // The first opening: the window system places it, at a size the
-        // screen can hold.
+    const bool first = FormPlacementMissing(desc, &ini);
+    // Kept inside the screens there are now, at no less than the size the
+    // window's controls need.
+    if (first)
         FitFormToDesktop(desc);
+    else
+        LoadFormPlacement(desc, &ini);
+    // The minimum size is known once the layout has been set up.
+    ensurePolished();
+    layout()->activate();
+    desc.bounds = FitWithMinimumSize(desc.bounds, minimumSize(), ScreensOf(desc));
+    if (first) {
+        // The window system places it.
         resize(desc.bounds.size());
     } else {
-        // Kept inside the screens there are now.
-        LoadFormPlacement(desc, &ini);
         setGeometry(desc.bounds);
         if (desc.windowState == wsMaximized)
             setWindowState(windowState() | Qt::WindowMaximized);
