@@ -157,9 +157,6 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
 
 TReportStruct::~TReportStruct()
 {
-    // The editors and the tree signal while the base class deletes them;
-    // nothing of that may reach the store (an emptied editor would be
-    // written back) or this half-destroyed window.
     if (!m_layoutSaved)
         guard([&] { saveLayout(); });
     // A window deleted before its timer fired still leaves the chapters
@@ -168,6 +165,9 @@ TReportStruct::~TReportStruct()
         renumberMoved();
     } catch (const Exception &) {
     }
+    // The editors and the tree signal while the base class deletes them;
+    // nothing of that may reach the store (an emptied editor would be
+    // written back) or this half-destroyed window.
     m_loading = true;
     m_store.Changed = nullptr;
     for (QObject *child : findChildren<QObject *>())
