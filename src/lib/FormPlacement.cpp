@@ -64,3 +64,19 @@ QRect KeepOnScreens(const QRect &bounds, const QList<QRect> &screens)
     r.moveTop(qBound(nearest->top(), r.top(), nearest->top() + nearest->height() - r.height()));
     return r;
 }
+
+QRect FitWithMinimumSize(const QRect &bounds, const QSize &minimum, const QList<QRect> &screens)
+{
+    QRect r = bounds;
+    r.setSize(r.size().expandedTo(minimum));
+    const QRect d = DesktopRect(screens);
+    if (r.right() > d.right())
+        r.moveRight(d.right());
+    if (r.bottom() > d.bottom())
+        r.moveBottom(d.bottom());
+    if (r.left() < d.left())
+        r.moveLeft(d.left());
+    if (r.top() < d.top())
+        r.moveTop(d.top());
+    return r;
+}

@@ -59,3 +59,9 @@ QRect DesktopRect(const QList<QRect> &screens);
 // that is no longer attached) is moved and if need be shrunk onto the screen
 // nearest to it; any other rectangle comes back unchanged.
 QRect KeepOnScreens(const QRect &bounds, const QList<QRect> &screens);
+
+// A window cannot be smaller than its minimum size: the bounds grow to it
+// and move back onto the bounding rectangle of the screens as far as the
+// window fits there, its top left corner last, so that its title bar stays
+// within reach on a screen too small for the whole window.
+QRect FitWithMinimumSize(const QRect &bounds, const QSize &minimum, const QList<QRect> &screens);

@@ -256,6 +256,49 @@ void tChapterTree::Drop(const QList<int> &ids, int target)
     }
 }
 
+void tChapterTree::DropBeside(const QList<int> &ids, int target, bool after)
+{
+    if (!Contains(target))
+        return;
+    for (int id : ids) {
+        if (!CanDrop({id}, target))
+            continue;
+        siblings(id).removeOne(id);
+        const int parent = ParentOf(target);
+        QList<int> &s = m_children[parent];
+        m_parent[id] = parent;
+        // Each one goes after those dropped before it.
+        s.insert(s.indexOf(target) + (after ? 1 : 0), id);
+        if (after)
+            target = id;
+    }
+}
+
+bool tChapterTree::CanDrop(const QList<int> &ids, int target) const
+{
+    if (!Contains(target))
+        return false;
+    for (int p = target; p != 0; p = ParentOf(p))
+        if (ids.contains(p))
+            return false;
+    return true;
+}
+
+QList<int> tChapterTree::DropRoots(const QList<int> &ids) const
+{
+    QList<int> roots;
+    for (int id : PreOrder()) {
+        if (!ids.contains(id))
+            continue;
+        bool carried = false;
+        for (int p = ParentOf(id); p != 0 && !carried; p = ParentOf(p))
+            carried = ids.contains(p);
+        if (!carried)
+            roots << id;
+    }
+    return roots;
+}
+
 // ------------------------------------------------------------ store
 
 tReportStructStore::tReportStructStore(Tdm &dm) : m_dm(dm) {}
@@ -374,6 +417,27 @@ void tReportStructStore::DeleteChapter(int id)
     for (int d : ids)
         m_dm.OpenQuery(QStringLiteral("DELETE FROM ReportStruct WHERE ID = ?"), {d});
     changed();
+}
+
+QList<int> tReportStructStore::DropChapters(tChapterTree &tree, const QList<int> &ids, int target, tDropPlace place)
+{
+    if (!tree.CanDrop(ids, target))
+        return {};
+    const QList<int> moved = tree.DropRoots(ids);
+    if (moved.isEmpty())
+        return {};
+    if (place == tDropPlace::Onto)
+        tree.Drop(moved, target);
+    else
+        tree.DropBeside(moved, target, place == tDropPlace::After);
+    // A chapter dropped beside a nested target takes the target's parent,
+    // so the stored rows say what the tree shows.
+    const int parent = place == tDropPlace::Onto ? target : tree.ParentOf(target);
+    for (int i = 0; i < moved.size(); ++i)
+        m_dm.OpenQuery(QStringLiteral("UPDATE ReportStruct SET Parent = ?, Poradi = ? WHERE ID = ?"),
+                       {parent ? QVariant(parent) : QVariant(), 1000 + i, moved[i]});
+    changed();
+    return moved;
 }
 
 tChapterTree tReportStructStore::Tree() const

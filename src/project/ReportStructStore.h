@@ -11,6 +11,9 @@
 
 class Tdm;
 
+// Where chapters are dropped: on the target node, or before or after it.
+enum class tDropPlace { Onto, Before, After };
+
 // The order of the chapters: children of each chapter (0 the root) in
 // their order. Moves change the order; Assign gives each chapter the
 // numbers of its place.
@@ -56,6 +59,15 @@ public:
     void Remove(int id);
     // Chapters dropped on a target become its last children, in order.
     void Drop(const QList<int> &ids, int target);
+    // Chapters dropped beside a target take its parent and stand right
+    // before it (or after it), in order.
+    void DropBeside(const QList<int> &ids, int target, bool after);
+    // A drop is refused when its target is one of the chapters dropped or
+    // lies below one of them: a chapter cannot go into itself.
+    bool CanDrop(const QList<int> &ids, int target) const;
+    // What a drop moves: the chapters of the tree among ids, in the order
+    // of the tree, without those that go along with a dropped ancestor.
+    QList<int> DropRoots(const QList<int> &ids) const;
 
 private:
     QList<int> &siblings(int id) { return m_children[ParentOf(id)]; }
@@ -93,6 +105,12 @@ public:
     int AddChapter(int parent, const QString &name);
     // The chapter and everything below it.
     void DeleteChapter(int id);
+    // Moves chapters dragged onto or beside a target in tree and stores
+    // each moved chapter i (from 0) with Poradi 1000 + i under its new
+    // parent, so that they follow its other children until the tree is
+    // renumbered. Returns the chapters moved; none, and nothing changed,
+    // when the drop is refused.
+    QList<int> DropChapters(tChapterTree &tree, const QList<int> &ids, int target, tDropPlace place);
     // Renumbering: every chapter whose numbers differ from its place, or
     // every chapter when forced, is written.
     void Renumber(const tChapterTree &tree, bool force);

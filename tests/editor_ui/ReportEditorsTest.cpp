@@ -1,6 +1,11 @@
+#include "ChapterTreeWidget.h"
 #include "DBIniFiles.h"
+#include "IniFiles.h"
 #include "NativeFormat.h"
+#include "PageView.h"
+#include "PagedDocument.h"
 #include "Packing.h"
+#include "Registry.h"
 #include "ReportEdit.h"
 #include "ReportStructWindow.h"
 #include "RichDocument.h"
@@ -15,8 +20,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QDragEnterEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -243,6 +256,8 @@ protected:
         };
         prompts.openTemplate = [](const QString &) { return QString(); };
         prompts.error = [this](const QString &text) { errors << text; };
+        // Each test starts from a window that was never opened.
+        Registry(RegRoot::CurrentUser).deleteKey(TReportStruct::SettingsKey);
     }
     void TearDown() override
     {
@@ -254,6 +269,47 @@ protected:
         auto *w = new TReportStruct(dm, templates, [this] { ++applied; }, [this] { ++closed; }, build, &prompts);
         w->show();
         return w;
+    }
+
+    // Drags the tree's selected chapters to pos of its viewport as a drag
+    // from the tree does: enter, move, and the drop when the move was
+    // accepted. Whether the tree took the drop.
+    static bool dragTo(QTreeWidget *tree, const QPoint &pos)
+    {
+        std::unique_ptr<QMimeData> data(tree->model()->mimeData(tree->selectionModel()->selectedIndexes()));
+        QDragEnterEvent enter(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(pos, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        const bool movable = move.isAccepted();
+        QDropEvent drop(QPointF(pos), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &drop);
+        QApplication::processEvents();
+        EXPECT_EQ(drop.isAccepted(), movable) << "the drop goes where the move showed it may";
+        return drop.isAccepted();
+    }
+    static int idOf(const QTreeWidgetItem *item) { return item->data(0, Qt::UserRole).toInt(); }
+    static void select(QTreeWidget *tree, std::initializer_list<QTreeWidgetItem *> items)
+    {
+        tree->clearSelection();
+        for (QTreeWidgetItem *item : items)
+            item->setSelected(true);
+    }
+    QString stored(TReportStruct *w, int id)
+    {
+        const QVariant parent = w->Store().Value(id, "Parent");
+        return QStringLiteral("%1/%2").arg(parent.isNull() ? QStringLiteral("null") : parent.toString(),
+                                          w->Store().Value(id, "Poradi").toString());
+    }
+    // Parent, Poradi and Oddil of every chapter.
+    QStringList numbers()
+    {
+        QStringList out;
+        QSqlQuery q = dm.OpenQuery("SELECT ID, Parent, Poradi, Oddil FROM ReportStruct ORDER BY ID");
+        while (q.next())
+            out << QStringLiteral("%1:%2/%3/%4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                     q.value(2).toString(), q.value(3).toString());
+        return out;
     }
 
     QTemporaryDir dir;
@@ -328,6 +384,191 @@ TEST_F(ReportStructWindowTest, BuildSwitchBuildsAndEachBuildRaisesTheVersion)
     EXPECT_EQ(w->ReportVersion(), 2) << "two builds raise the version by two";
     EXPECT_EQ(applied, 2);
     EXPECT_FALSE(w->StructChanged());
+    delete w.data();
+}
+
+TEST_F(ReportStructWindowTest, ChaptersDroppedOntoAChapterBecomeItsLastChildrenAndAreRenumberedASecondLater)
+{
+    QPointer<TReportStruct> w = open();
+    auto *tree = w->findChild<QTreeWidget *>("tvStruct");
+    tree->collapseAll();
+    ASSERT_GT(tree->topLevelItemCount(), 4);
+    QTreeWidgetItem *target = tree->topLevelItem(1);
+    const int children = target->childCount();
+    const int first = idOf(tree->topLevelItem(2)), second = idOf(tree->topLevelItem(3));
+    // Selected last first: the drop keeps the order of the tree.
+    select(tree, {tree->topLevelItem(3), tree->topLevelItem(2)});
+
+    const QString targetId = QString::number(idOf(target));
+    ASSERT_TRUE(dragTo(tree, tree->visualItemRect(target).center()));
+    // The drop made the tree's items anew.
+    EXPECT_EQ(stored(w, first), targetId + "/1000");
+    EXPECT_EQ(stored(w, second), targetId + "/1001");
+    EXPECT_TRUE(w->MovePending());
+    EXPECT_TRUE(w->StructChanged());
+    target = tree->topLevelItem(1);
+    ASSERT_EQ(target->childCount(), children + 2) << "the tree shows the move at once";
+    EXPECT_EQ(idOf(target->child(children)), first);
+    EXPECT_EQ(idOf(target->child(children + 1)), second);
+    EXPECT_TRUE(target->child(children)->isSelected()) << "the dropped chapters stay selected";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->MovePending(); }, 5000));
+    EXPECT_EQ(w->Store().Value(first, "Poradi").toInt(), children + 1);
+    EXPECT_EQ(w->Store().Value(second, "Poradi").toInt(), children + 2);
+    EXPECT_EQ(w->Store().Value(second, "Oddil").toString(), QStringLiteral("2.%1").arg(children + 2));
+    EXPECT_EQ(w->Store().Value(second, "Level").toInt(), 1);
+    EXPECT_EQ(w->Store().Value(idOf(tree->topLevelItem(2)), "Oddil").toString(), "3")
+        << "the chapters after them close up";
+    delete w.data();
+}
+
+TEST_F(ReportStructWindowTest, AChapterDroppedBeforeATopLevelChapterHasNoParentAndFocusRenumbersAtOnce)
+{
+    QPointer<TReportStruct> w = open();
+    auto *tree = w->findChild<QTreeWidget *>("tvStruct");
+    tree->collapseAll();
+    // A sub-chapter out of its parent, before the first chapter.
+    QTreeWidgetItem *parent = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !parent; ++i)
+        if (tree->topLevelItem(i)->childCount() > 0)
+            parent = tree->topLevelItem(i);
+    ASSERT_NE(parent, nullptr);
+    const int moved = idOf(parent->child(0));
+    const int firstTop = idOf(tree->topLevelItem(0));
+    select(tree, {parent->child(0)});
+
+    ASSERT_TRUE(dragTo(tree, tree->visualItemRect(tree->topLevelItem(0)).topLeft() + QPoint(20, 1)));
+    EXPECT_EQ(stored(w, moved), "null/1000");
+    EXPECT_EQ(idOf(tree->topLevelItem(0)), moved) << "it stands before the target";
+
+    // Another chapter gets the focus before the second is over.
+    ASSERT_TRUE(w->MovePending());
+    tree->setCurrentItem(tree->topLevelItem(2));
+    EXPECT_FALSE(w->MovePending());
+    EXPECT_EQ(w->Store().Value(moved, "Poradi").toInt(), 1);
+    EXPECT_EQ(w->Store().Value(moved, "Oddil").toString(), "1");
+    EXPECT_EQ(w->Store().Value(moved, "Level").toInt(), 0);
+    EXPECT_EQ(w->Store().Value(firstTop, "Oddil").toString(), "2");
+
+    // The next opening shows the tree as it was left.
+    delete w.data();
+    w = open();
+    tree = w->findChild<QTreeWidget *>("tvStruct");
+    EXPECT_EQ(idOf(tree->topLevelItem(0)), moved);
+    delete w.data();
+}
+
+TEST_F(ReportStructWindowTest, AChapterCannotBeDroppedIntoItselfNorBesideTheTree)
+{
+    QPointer<TReportStruct> w = open();
+    auto *tree = w->findChild<QTreeWidget *>("tvStruct");
+    tree->collapseAll();
+    QTreeWidgetItem *parent = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !parent; ++i)
+        if (tree->topLevelItem(i)->childCount() > 0)
+            parent = tree->topLevelItem(i);
+    ASSERT_NE(parent, nullptr);
+    parent->setExpanded(true);
+    QTreeWidgetItem *child = parent->child(0);
+    const QStringList before = numbers();
+
+    // With another chapter, so that the whole drag is refused, not only the part of it.
+    QTreeWidgetItem *other = tree->topLevelItem(0) == parent ? tree->topLevelItem(1) : tree->topLevelItem(0);
+    select(tree, {parent, other});
+    // Every place first: a drop taken by mistake would make the items anew.
+    const QRect inside = tree->visualItemRect(child);
+    const QPoint itself = tree->visualItemRect(parent).center();
+    EXPECT_FALSE(dragTo(tree, inside.center())) << "onto its own child";
+    EXPECT_FALSE(dragTo(tree, inside.topLeft() + QPoint(20, 1))) << "between its own children";
+    EXPECT_FALSE(dragTo(tree, itself)) << "onto itself";
+    tree->collapseAll();
+    const QTreeWidgetItem *last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    const QPoint below(20, tree->visualItemRect(last).bottom() + 10);
+    ASSERT_LT(below.y(), tree->viewport()->height()) << "the fixture leaves room below the tree";
+    EXPECT_FALSE(dragTo(tree, below)) << "over no chapter";
+
+    EXPECT_FALSE(w->MovePending());
+    EXPECT_EQ(numbers(), before) << "nothing stored";
+    EXPECT_TRUE(errors.isEmpty());
+    delete w.data();
+}
+
+TEST_F(ReportStructWindowTest, PlacementIsKeptAndComesBackInsideTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // On the screen from its top left corner, no larger than the screen
+    // unless its controls need more room (the test screen is small).
+    const auto onScreen = [&](const QWidget *w) {
+        return screen.contains(w->frameGeometry().topLeft()) && w->width() <= qMax(screen.width(), w->minimumWidth())
+            && w->height() <= qMax(screen.height(), w->minimumHeight());
+    };
+    const auto shown = [](const QWidget *w) {
+        const QRect g = w->geometry();
+        const QRect f = w->frameGeometry();
+        return QStringLiteral("%1,%2 %3x%4 frame %5,%6 %7x%8 min %9x%10").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+            .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(w->minimumWidth()).arg(w->minimumHeight()).toStdString();
+    };
+    QPointer<TReportStruct> w = open();
+    EXPECT_TRUE(onScreen(w)) << "the first opening: " << shown(w);
+    const QSize minimum = w->minimumSize();
+    const QRect placed(screen.left() + 10, screen.top() + 40, qMax(minimum.width(), screen.width() - 60),
+                       qMax(minimum.height(), screen.height() - 80));
+    w->setGeometry(placed);
+    auto *split = w->findChild<QSplitter *>("spStruct");
+    split->setSizes({250, placed.width() - 250});
+    w->findChild<QTreeWidget *>("tvStruct")->header()->resizeSection(0, 222);
+    w->findChild<QTabWidget *>("pcStruct")->setCurrentIndex(2);
+    QApplication::processEvents();
+    const int treeWidth = split->sizes().constFirst();
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(w.isNull());
+
+    w = open();
+    QApplication::processEvents();
+    // A window wider than the screen keeps its frame on it, whatever its
+    // stored left edge.
+    EXPECT_EQ(w->size(), placed.size()) << shown(w);
+    EXPECT_EQ(w->geometry().top(), placed.top()) << shown(w);
+    if (placed.width() < screen.width()) {
+        EXPECT_EQ(w->geometry().left(), placed.left()) << shown(w);
+    }
+    EXPECT_EQ(w->findChild<QSplitter *>("spStruct")->sizes().constFirst(), treeWidth);
+    EXPECT_EQ(w->findChild<QTreeWidget *>("tvStruct")->header()->sectionSize(0), 222);
+    EXPECT_EQ(w->findChild<QTabWidget *>("pcStruct")->currentIndex(), 2);
+    delete w.data();
+
+    // Stored on a larger screen, or on one no longer there; a page that is
+    // not there.
+    TRegIniFile ini(TReportStruct::SettingsKey);
+    const QString section = QStringLiteral("Forms\\TReportStruct");
+    for (const QRect &stored : {QRect(screen.right() + 2000, screen.bottom() + 900, 500, 400),
+                                QRect(-3000, -200, screen.width() * 3, screen.height() * 2)}) {
+        ini.WriteInteger(section, "Left", stored.left());
+        ini.WriteInteger(section, "Top", stored.top());
+        ini.WriteInteger(section, "With", stored.width());
+        ini.WriteInteger(section, "Heigt", stored.height());
+        ini.WriteInteger(section, "Page", 7);
+        w = open();
+        QApplication::processEvents();
+        EXPECT_TRUE(onScreen(w)) << shown(w);
+        EXPECT_EQ(w->findChild<QTabWidget *>("pcStruct")->currentIndex(), 2);
+        delete w.data();
+    }
+}
+
+TEST_F(ReportStructWindowTest, TheTemplatePageShowsTheBuiltTemplateOnA4Pages)
+{
+    QPointer<TReportStruct> w = open();
+    auto *view = w->findChild<PageView *>("RVTemplate");
+    ASSERT_NE(view, nullptr);
+    w->BuildSelected();
+    ASSERT_NE(view->document(), nullptr);
+    const PageSetup page = view->document()->document().page;
+    EXPECT_EQ(std::tuple(page.widthMm, page.heightMm, page.landscape), std::tuple(210.0, 297.0, false));
+    EXPECT_EQ(std::tuple(page.leftMm, page.rightMm, page.topMm, page.bottomMm), std::tuple(35.0, 15.0, 25.0, 25.0));
+    EXPECT_GT(view->pageCount(), 1) << "the whole built template";
+    EXPECT_FALSE(view->document()->document().body()->isEmpty());
     delete w.data();
 }
 

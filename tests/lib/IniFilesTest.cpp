@@ -272,4 +272,24 @@ TEST_F(GeneralStore, PlacementIsFittedIntoTheDesktop)
     }
 }
 
+TEST(FormPlacement, AWindowKeepsItsMinimumSizeAndItsTopLeftCornerOnTheDesktop)
+{
+    const QList<QRect> screens{QRect(0, 0, 800, 600)};
+    const struct
+    {
+        const char *label;
+        QRect bounds;
+        QSize minimum;
+        QRect expected;
+    } cases[] = {
+        {"fits as it is", QRect(10, 20, 500, 400), QSize(300, 200), QRect(10, 20, 500, 400)},
+        {"grown to the minimum, moved back left", QRect(500, 20, 200, 200), QSize(400, 100), QRect(400, 20, 400, 200)},
+        {"grown to the minimum, moved back up", QRect(10, 500, 200, 50), QSize(100, 300), QRect(10, 300, 200, 300)},
+        {"wider than the screen: from its left edge", QRect(300, 10, 500, 400), QSize(855, 300), QRect(0, 10, 855, 400)},
+        {"taller than the screen: from its top edge", QRect(10, 300, 500, 400), QSize(100, 700), QRect(10, 0, 500, 700)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FitWithMinimumSize(c.bounds, c.minimum, screens), c.expected) << c.label;
+}
+
 } // namespace

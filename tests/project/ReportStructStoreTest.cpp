@@ -230,6 +230,92 @@ TEST_F(ReportStructStoreTest, TreeCommandsRenumberTheChapters)
     EXPECT_EQ(count("SELECT count(*) FROM ReportStruct"), 1) << "the chapter goes with everything below it";
 }
 
+TEST_F(ReportStructStoreTest, DroppedChaptersAreStoredUnderTheirNewParentUntilRenumbered)
+{
+    // A (A1, A2), B, C (C1)
+    const int a = store.AddChapter(0, "A");
+    const int a1 = store.AddChapter(a, "A1");
+    const int a2 = store.AddChapter(a, "A2");
+    const int b = store.AddChapter(0, "B");
+    const int c = store.AddChapter(0, "C");
+    const int c1 = store.AddChapter(c, "C1");
+    store.Renumber(store.Tree(), false);
+    ASSERT_EQ(names(), QStringList({"A@1", "A1@1.1", "A2@1.2", "B@2", "C@3", "C1@3.1"}));
+    const auto stored = [&](int id) {
+        const QVariant parent = store.Value(id, "Parent");
+        return QStringLiteral("%1/%2").arg(parent.isNull() ? QStringLiteral("null") : parent.toString(),
+                                          store.Value(id, "Poradi").toString());
+    };
+    const auto id = [](int x) { return QString::number(x); };
+
+    struct Case
+    {
+        const char *what;
+        QList<int> ids;
+        int target;
+        tDropPlace place;
+        QStringList storedAtOnce;    // Parent/Poradi of the moved chapters before renumbering
+        QStringList renumbered;
+    };
+    const Case cases[] = {
+        {"two chapters onto another, in the tree's order whatever the selection's",
+         {c, a2}, b, tDropPlace::Onto, {id(b) + "/1000", id(b) + "/1001"},
+         {"A@1", "A1@1.1", "B@2", "A2@2.1", "C@2.2", "C1@2.2.1"}},
+        {"before a top-level chapter: no parent", {a1}, a, tDropPlace::Before, {"null/1000"},
+         {"A1@1", "A@2", "B@3", "A2@3.1", "C@3.2", "C1@3.2.1"}},
+        {"before a nested chapter: its parent, right before it", {a1}, c1, tDropPlace::Before,
+         {id(c) + "/1000"}, {"A@1", "B@2", "A2@2.1", "C@2.2", "A1@2.2.1", "C1@2.2.2"}},
+        {"after a chapter", {a}, c1, tDropPlace::After, {id(c) + "/1000"},
+         {"B@1", "A2@1.1", "C@1.2", "A1@1.2.1", "C1@1.2.2", "A@1.2.3"}},
+        {"a chapter and its child: the child goes along", {c, a1}, a2, tDropPlace::Onto, {id(a2) + "/1000"},
+         {"B@1", "A2@1.1", "C@1.1.1", "A1@1.1.1.1", "C1@1.1.1.2", "A@1.1.1.3"}},
+    };
+    for (const Case &k : cases) {
+        tChapterTree tree = store.Tree();
+        const int before = changes;
+        const QList<int> moved = store.DropChapters(tree, k.ids, k.target, k.place);
+        QStringList atOnce;
+        for (int m : moved)
+            atOnce << stored(m);
+        EXPECT_EQ(atOnce, k.storedAtOnce) << k.what;
+        EXPECT_GT(changes, before) << k.what << ": the structure counts as changed";
+        store.Renumber(tree, false);
+        EXPECT_EQ(names(), k.renumbered) << k.what;
+    }
+}
+
+TEST_F(ReportStructStoreTest, ADropIntoOneOfTheDroppedChaptersIsRefused)
+{
+    const int a = store.AddChapter(0, "A");
+    const int a1 = store.AddChapter(a, "A1");
+    const int a11 = store.AddChapter(a1, "A11");
+    const int b = store.AddChapter(0, "B");
+    store.Renumber(store.Tree(), false);
+    const QStringList before = names();
+    const int changesBefore = changes;
+    const struct
+    {
+        const char *what;
+        QList<int> ids;
+        int target;
+        tDropPlace place;
+    } refused[] = {
+        {"onto itself", {a}, a, tDropPlace::Onto},
+        {"onto its grandchild", {a}, a11, tDropPlace::Onto},
+        {"before its child", {a}, a1, tDropPlace::Before},
+        {"after its grandchild", {a}, a11, tDropPlace::After},
+        {"one of several into another's child", {b, a}, a1, tDropPlace::Onto},
+        {"onto a chapter that is not there", {b}, 9999, tDropPlace::Onto},
+    };
+    for (const auto &r : refused) {
+        tChapterTree tree = store.Tree();
+        EXPECT_TRUE(store.DropChapters(tree, r.ids, r.target, r.place).isEmpty()) << r.what;
+        EXPECT_EQ(tree.PreOrder(), store.Tree().PreOrder()) << r.what << ": the tree is untouched";
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(changes, changesBefore) << "nothing was written";
+}
+
 TEST_F(ReportStructStoreTest, ColumnNamesAreCheckedAndValuesBound)
 {
     const int a = store.AddChapter(0, "A");

@@ -1,9 +1,14 @@
 #include "ReportStructWindow.h"
 
+#include "ChapterTreeWidget.h"
 #include "CheckListBox.h"
 #include "Define.h"
 #include "Errors.h"
+#include "FormPlacement.h"
+#include "IniFiles.h"
 #include "NativeFormat.h"
+#include "PageView.h"
+#include "PagedDocument.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "TemplateBuilder.h"
@@ -24,6 +29,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +44,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,7 +76,14 @@ QIcon stateIcon(int image)
     return QApplication::style()->standardIcon(icons[qBound(0, image, 5)]);
 }
 
+// Values of the window's layout beside its placement.
+const QString kNameWidth = QStringLiteral("NameWidth");
+const QString kTreeWidth = QStringLiteral("TreeWidth");
+const QString kPage = QStringLiteral("Page");
+
 } // namespace
+
+const QString TReportStruct::SettingsKey = QStringLiteral("Software\\Tarmek Software\\Velodan\\ReportStruct");
 
 tReportStructPrompts tReportStructPrompts::Dialogs(QWidget *parent)
 {
@@ -115,7 +129,15 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
     setWindowTitle(m_caption);
     resize(1200, 760);
     m_store.Changed = [this] { SetStructChanged(true); };
+    // A move is renumbered once the tree has been left alone for a second.
+    m_timerMoved = new QTimer(this);
+    m_timerMoved->setObjectName(QStringLiteral("TimerMoved"));
+    m_timerMoved->setSingleShot(true);
+    m_timerMoved->setInterval(1000);
+    connect(m_timerMoved, &QTimer::timeout, this, [this] { guard([&] { renumberMoved(); }); });
     buildUi();
+    // Settings that cannot be read leave the window as designed.
+    guard([&] { restoreLayout(); });
     if (!openQueries()) {
         // The user chose to give up: this window goes, the program stays.
         QTimer::singleShot(0, this, [this] { close(); });
@@ -135,6 +157,14 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
 
 TReportStruct::~TReportStruct()
 {
+    if (!m_layoutSaved)
+        guard([&] { saveLayout(); });
+    // A window deleted before its timer fired still leaves the chapters
+    // where the tree showed them.
+    try {
+        renumberMoved();
+    } catch (const Exception &) {
+    }
     // The editors and the tree signal while the base class deletes them;
     // nothing of that may reach the store (an emptied editor would be
     // written back) or this half-destroyed window.
@@ -142,6 +172,7 @@ TReportStruct::~TReportStruct()
     m_store.Changed = nullptr;
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+    m_templateView->setDocument(nullptr);
 }
 
 bool TReportStruct::openQueries()
@@ -224,10 +255,14 @@ void TReportStruct::buildUi()
     m_pages->setObjectName(QStringLiteral("pcStruct"));
     m_pages->addTab(buildStructPage(), QStringLiteral("Struktura PBŘ"));
     m_pages->addTab(buildDefinePage(), QStringLiteral("Předdefinované oddíly"));
-    m_template = new TRichEditor;
-    m_template->setObjectName(QStringLiteral("RVTemplate"));
-    m_template->setReadOnly(true);
-    m_pages->addTab(m_template, QStringLiteral("Šablona"));
+    // The last built template as it will print: A4 with the margins of
+    // the report, 3,5 cm left, 1,5 cm right, 2,5 cm top and bottom.
+    m_templatePages = std::make_unique<PagedDocument>(m_templateDoc);
+    m_templateView = new PageView;
+    m_templateView->setObjectName(QStringLiteral("RVTemplate"));
+    m_templateView->setZoomMode(PageView::ZoomMode::PageWidth);
+    m_templateView->setDocument(m_templatePages.get());
+    m_pages->addTab(m_templateView, QStringLiteral("Šablona"));
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
         guard([&] {
             storeText();
@@ -242,14 +277,30 @@ QWidget *TReportStruct::buildStructPage()
 {
     auto *split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("spStruct"));
-    m_tree = new QTreeWidget;
+    m_split = split;
+    m_tree = new TChapterTreeWidget;
     m_tree->setObjectName(QStringLiteral("tvStruct"));
     m_tree->setHeaderLabels({QStringLiteral("Oddíl")});
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The name column keeps the width the user gave it; deep chapters
+    // scroll sideways.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->resizeSection(0, 280);
+    m_tree->CanDrop = [this](const QList<int> &ids, int target) { return m_shown.CanDrop(ids, target); };
+    connect(m_tree, &TChapterTreeWidget::ChaptersDropped, this,
+            [this](const QList<int> &ids, int target, tDropPlace place) {
+                // After the drag has ended: the tree's items are made anew.
+                QTimer::singleShot(0, this, [this, ids, target, place] {
+                    guard([&] { DropChapters(ids, target, place); });
+                });
+            });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_loading)
-            guard([&] { showChapter(); });
+            guard([&] {
+                renumberMoved();
+                showChapter();
+            });
     });
     split->addWidget(m_tree);
 
@@ -512,7 +563,11 @@ void TReportStruct::LoadTree()
         ikona.insert(id, table.value(r, QStringLiteral("Ikona")));
     }
     tChapterTree tree;
-    tree.Load(table);
+    if (m_movePending)
+        tree = m_shown;
+    else
+        tree.Load(table);
+    m_shown = tree;
     std::function<void(QTreeWidgetItem *, int)> add = [&](QTreeWidgetItem *parent, int id) {
         for (int child : tree.Children(id)) {
             auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
@@ -527,11 +582,13 @@ void TReportStruct::LoadTree()
         }
     };
     add(nullptr, 0);
-    m_loading = false;
+    // Focusing the chapter again is no focus change of the user's: a move
+    // that awaits renumbering keeps waiting.
     if (focused && tree.Contains(focused))
         FocusId(focused);
     else if (m_tree->topLevelItemCount())
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    m_loading = false;
     showChapter();
 }
 
@@ -633,10 +690,8 @@ void TReportStruct::updateActions()
 {
     if (!m_tree)
         return;
-    tChapterTree tree;
+    const tChapterTree &tree = m_shown;
     const int id = FocusedId();
-    if (id)
-        tree = m_store.Tree();
     m_left->setEnabled(id && tree.CanOutdent(id));
     m_up->setEnabled(id && tree.CanMoveUp(id));
     m_down->setEnabled(id && tree.CanMoveDown(id));
@@ -651,6 +706,7 @@ void TReportStruct::updateActions()
 void TReportStruct::applyTree(const std::function<void(tChapterTree &)> &move)
 {
     storeText();
+    renumberMoved();
     tChapterTree tree = m_store.Tree();
     move(tree);
     m_store.Renumber(tree, false);
@@ -698,6 +754,7 @@ void TReportStruct::AddChapter()
                          [](const QString &t) { return !t.trimmed().isEmpty(); }))
         return;
     storeText();
+    renumberMoved();
     const int id = m_store.AddChapter(FocusedId(), name);
     m_store.Renumber(m_store.Tree(), false);
     LoadTree();
@@ -710,6 +767,7 @@ void TReportStruct::DeleteChapter()
     if (!id || !m_prompts.ask(QStringLiteral("Opravdu chcete vybraný oddíl včetně vnořených odstranit?"), kUp))
         return;
     m_textChanged = false;
+    renumberMoved();
     m_store.DeleteChapter(id);
     m_tree->setCurrentItem(nullptr);
     m_store.Renumber(m_store.Tree(), false);
@@ -742,6 +800,7 @@ void TReportStruct::InsertVariable()
 void TReportStruct::buildInto(const QString &fileName)
 {
     storeText();
+    renumberMoved();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto done = [this] {
         if (m_apply)
@@ -756,9 +815,7 @@ void TReportStruct::buildInto(const QString &fileName)
         throw;
     }
     done();
-    QFile f(fileName);
-    if (f.open(QIODevice::ReadOnly))
-        m_template->LoadNative(f.readAll());
+    showBuiltTemplate(fileName);
     LoadTree();
 }
 
@@ -772,6 +829,7 @@ void TReportStruct::loadFromFile(const QString &fileName)
 {
     if (!QFileInfo::exists(fileName))
         return;
+    renumberMoved();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     tReportInfo info;
     bool hasInfo = false;
@@ -873,6 +931,7 @@ void TReportStruct::LoadStructure()
 void TReportStruct::Refresh()
 {
     storeText();
+    renumberMoved();
     m_store.Renumber(m_store.Tree(), true);
     LoadTree();
 }
@@ -930,16 +989,121 @@ void TReportStruct::closeEvent(QCloseEvent *event)
 {
     guard([&] {
         storeText();
+        renumberMoved();
         if (m_changed && m_templates->currentIndex() >= 0
             && m_prompts.ask(QStringLiteral("Pozor změny struktury nejsou uloženy do šablony \"%1\"!\r\n\r\nChcete změny uložit?")
                                  .arg(m_templates->currentText()),
                              QStringLiteral("Pozor změny!")))
             BuildSelected();
     });
+    guard([&] { saveLayout(); });
     if (m_close)
         m_close();
     m_close = nullptr;
     event->accept();
+}
+
+void TReportStruct::DropChapters(const QList<int> &ids, int target, tDropPlace place)
+{
+    storeText();
+    tChapterTree tree = m_shown;
+    const QList<int> moved = m_store.DropChapters(tree, ids, target, place);
+    if (moved.isEmpty())
+        return;
+    m_shown = tree;
+    markMoved();
+    LoadTree();
+    // The dropped chapters stay selected, as they were dragged.
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (moved.contains((*it)->data(0, Qt::UserRole).toInt())) {
+            (*it)->setSelected(true);
+            for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+                p->setExpanded(true);
+        }
+}
+
+void TReportStruct::markMoved()
+{
+    m_movePending = true;
+    m_timerMoved->start();
+}
+
+void TReportStruct::renumberMoved()
+{
+    if (!m_movePending)
+        return;
+    m_movePending = false;
+    m_timerMoved->stop();
+    // The tree shows the chapters where they now stand; renumbering makes
+    // the stored rows say the same.
+    m_store.Renumber(m_shown, false);
+}
+
+void TReportStruct::showBuiltTemplate(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    NativeFormat::Load(m_templateDoc, f.readAll());
+    m_templateDoc.page = PageSetup();
+    m_templatePages->layout();
+    m_templateView->setDocument(m_templatePages.get());
+}
+
+void TReportStruct::restoreLayout()
+{
+    TRegIniFile ini(SettingsKey);
+    TFormDesc desc;
+    desc.name = objectName();
+    desc.bounds = geometry();
+    const bool first = FormPlacementMissing(desc, &ini);
+    // Kept inside the screens there are now, at no less than the size the
+    // window's controls need.
+    if (first)
+        FitFormToDesktop(desc);
+    else
+        LoadFormPlacement(desc, &ini);
+    // The minimum size is known once the layout has been set up.
+    ensurePolished();
+    layout()->activate();
+    desc.bounds = FitWithMinimumSize(desc.bounds, minimumSize(), ScreensOf(desc));
+    if (first) {
+        // The window system places it.
+        resize(desc.bounds.size());
+    } else {
+        setGeometry(desc.bounds);
+        if (desc.windowState == wsMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    const QString section = FormSectionName(desc);
+    const int nameWidth = ini.ReadInteger(section, kNameWidth, 0);
+    if (nameWidth > 0)
+        m_tree->header()->resizeSection(0, nameWidth);
+    const int treeWidth = ini.ReadInteger(section, kTreeWidth, 0);
+    if (treeWidth > 0) {
+        // The tree never takes the whole window: the chapter's editors stay
+        // reachable.
+        const int total = qMax(desc.bounds.width(), 200);
+        const int tree = qMin(treeWidth, total - 100);
+        m_split->setSizes({tree, total - tree});
+    }
+    m_pages->setCurrentIndex(qBound(0, ini.ReadInteger(section, kPage, 0), m_pages->count() - 1));
+}
+
+void TReportStruct::saveLayout()
+{
+    m_layoutSaved = true;
+    TRegIniFile ini(SettingsKey);
+    TFormDesc desc;
+    desc.name = objectName();
+    desc.bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+    desc.windowState = isMaximized() ? wsMaximized : wsNormal;
+    SaveFormPlacement(desc, &ini);
+    const QString section = FormSectionName(desc);
+    ini.WriteInteger(section, kNameWidth, m_tree->header()->sectionSize(0));
+    if (!m_split->sizes().isEmpty())
+        ini.WriteInteger(section, kTreeWidth, m_split->sizes().constFirst());
+    ini.WriteInteger(section, kPage, m_pages->currentIndex());
 }
 
 TReportStruct *ShowReportStruct(Tdm &dm, const QString &templateDir, TReportStruct::Proc applyProc,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportStructStore.h"
+#include "RichDocument.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -12,10 +13,13 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTimer;
+class PagedDocument;
+class PageView;
+class TChapterTreeWidget;
 class TCheckListBox;
 class TRichEditor;
 class Tdm;
@@ -74,8 +78,20 @@ public:
     int FocusedId() const;
     void FocusId(int id);
 
+    // Chapters dragged onto or beside a node of the tree: stored at once
+    // under their new parent, renumbered when the tree has been left alone
+    // for a second or another chapter is focused. A drop into one of the
+    // dropped chapters is refused.
+    void DropChapters(const QList<int> &ids, int target, tDropPlace place);
+    // A move awaits renumbering.
+    bool MovePending() const { return m_movePending; }
+
     // True when the arguments hold the switch "build" ("-" or "/", any case).
     static bool HasBuildSwitch(const QStringList &arguments);
+
+    // Where the window keeps its size and position, the width of the tree
+    // and of its name column, and the page shown.
+    static const QString SettingsKey;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,6 +115,11 @@ private:
     void showDefine();
     void guard(const std::function<void()> &f);
     int imageOf(int id) const;
+    void markMoved();
+    void renumberMoved();
+    void restoreLayout();
+    void saveLayout();
+    void showBuiltTemplate(const QString &fileName);
 
     Tdm &m_dm;
     tReportStructStore m_store;
@@ -113,14 +134,25 @@ private:
     QString m_defineGuid;
 
     QTabWidget *m_pages = nullptr;
-    QTreeWidget *m_tree = nullptr;
+    TChapterTreeWidget *m_tree = nullptr;
+    QSplitter *m_split = nullptr;
+    // The tree as shown; ahead of the stored numbers while a move awaits
+    // renumbering.
+    tChapterTree m_shown;
+    bool m_movePending = false;
+    QTimer *m_timerMoved = nullptr;
+    bool m_layoutSaved = false;
     QComboBox *m_templates = nullptr;
     QLineEdit *m_jmeno = nullptr, *m_nadpis = nullptr, *m_editor = nullptr;
     QCheckBox *m_tisk = nullptr, *m_newPage = nullptr, *m_prazdne = nullptr, *m_tiskNadpisu = nullptr,
               *m_stavebni = nullptr;
     QComboBox *m_styl = nullptr, *m_typ = nullptr, *m_definice = nullptr, *m_oldEditor = nullptr;
     TCheckListBox *m_masks[4] = {};
-    TRichEditor *m_popis = nullptr, *m_text = nullptr, *m_defineText = nullptr, *m_template = nullptr;
+    TRichEditor *m_popis = nullptr, *m_text = nullptr, *m_defineText = nullptr;
+    // The last built template, on pages.
+    RichDocument m_templateDoc;
+    std::unique_ptr<PagedDocument> m_templatePages;
+    PageView *m_templateView = nullptr;
     QTableWidget *m_defines = nullptr;
     QAction *m_left = nullptr, *m_up = nullptr, *m_down = nullptr, *m_right = nullptr, *m_delete = nullptr,
             *m_insertVar = nullptr, *m_saveTemplate = nullptr, *m_deleteTemplate = nullptr,
