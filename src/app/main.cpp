@@ -3,6 +3,7 @@
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 
+#include "DataFile.h"
 #include "DatabaseModule.h"
 #include "DialogPrompt.h"
 #include "LiteDataSet.h"
