@@ -67,6 +67,25 @@ RunMarks marksOf(const QTextCharFormat &f)
     return m;
 }
 
+// The style of the same name (any case) takes the look of `style`, and its
+// number goes into `changed` when it looked different; a style the list
+// lacks is added. With onlyStandard a derived style's name does not count
+// (paragraph styles; the text style of a template may be a derived one).
+template <typename Style>
+void takeOver(QList<Style> &list, const Style &style, QSet<int> &changed, bool onlyStandard)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if ((onlyStandard && !list[i].standard) || list[i].name.compare(style.name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!list[i].sameLook(style)) {
+            list[i] = style;
+            changed.insert(i);
+        }
+        return;
+    }
+    list.append(style);
+}
+
 } // namespace
 
 QList<StyleTemplate> StyleTemplates(const RichStyleSheet &sheet)
@@ -148,34 +167,11 @@ bool AdoptStyleTemplates(RichDocument &doc, const RichStyleSheet &from)
     QSet<int> paras, texts;
     for (const StyleTemplate &t : StyleTemplates(from)) {
         const ParaStyle &p = from.paraStyles[t.para];
-        int mine = -1;
-        for (int i = 0; i < sheet.paraStyleCount(); ++i)
-            if (sheet.paraStyles[i].standard && sheet.paraStyles[i].name.compare(p.name, Qt::CaseInsensitive) == 0) {
-                mine = i;
-                break;
-            }
-        if (mine < 0) {
-            sheet.paraStyles.append(p);
-        } else if (!sheet.paraStyles[mine].sameLook(p)) {
-            sheet.paraStyles[mine] = p;
-            paras.insert(mine);
-        }
+        takeOver(sheet.paraStyles, p, paras, true);
         const TextStyle &ts = from.textStyle(t.text);
         // Text style 0 stands in for a template without a text style of its own.
-        if (ts.name.compare(p.name, Qt::CaseInsensitive) != 0)
-            continue;
-        int mineText = -1;
-        for (int j = 0; j < sheet.textStyleCount(); ++j)
-            if (sheet.textStyles[j].name.compare(ts.name, Qt::CaseInsensitive) == 0) {
-                mineText = j;
-                break;
-            }
-        if (mineText < 0) {
-            sheet.textStyles.append(ts);
-        } else if (!sheet.textStyles[mineText].sameLook(ts)) {
-            sheet.textStyles[mineText] = ts;
-            texts.insert(mineText);
-        }
+        if (ts.name.compare(p.name, Qt::CaseInsensitive) == 0)
+            takeOver(sheet.textStyles, ts, texts, false);
     }
     if (paras.isEmpty() && texts.isEmpty())
         return false;

@@ -1,5 +1,6 @@
 #include "RichDocument.h"
 #include "RichLabel.h"
+#include "StyleTemplateSample.h"
 #include "StyleTemplates.h"
 
 #include <QTextBlock>
@@ -10,9 +11,7 @@
 
 namespace {
 
-// Four plain paragraphs; the sheet has the templates "Left" (style 0),
-// "Nadpis 1" with its own bold text style, "Seznam" without one, and a
-// derived paragraph style that is no template.
+// Four plain paragraphs over the sample templates.
 struct Sample
 {
     RichDocument doc;
@@ -20,33 +19,11 @@ struct Sample
 
     Sample()
     {
-        RichStyleSheet &s = doc.styles();
-        nadpis = doc.headingParaStyle(1);
-        TextStyle t = s.textStyle(0);
-        t.name = QStringLiteral("Nadpis 1");
-        t.bold = true;
-        t.size = 15;
-        s.textStyles.append(t);
-        nadpisText = s.textStyleCount() - 1;
-        ParaStyle list = s.paraStyle(0);
-        list.name = QStringLiteral("Seznam");
-        list.leftIndent = 20;
-        s.paraStyles.append(list);
-        seznam = s.paraStyleCount() - 1;
-        ParaStyle centre = s.paraStyle(0);
-        centre.name.clear();
-        centre.alignment = Qt::AlignHCenter;
-        derived = s.findOrAddParaStyle(centre);
-        QTextCursor c(doc.body());
-        const char *lines[] = {"první", "druhý", "třetí", "čtvrtý"};
-        for (int i = 0; i < 4; ++i) {
-            if (i > 0)
-                c.insertBlock(s.blockFormat(0), s.charFormat(0));
-            else
-                doc.setParaStyle(c, 0);
-            doc.insertText(c, QString::fromUtf8(lines[i]), 0);
-        }
-        doc.body()->clearUndoRedoStacks();
+        const SampleTemplates n = AddSampleTemplates(doc, {"první", "druhý", "třetí", "čtvrtý"});
+        nadpis = n.nadpis;
+        seznam = n.seznam;
+        derived = n.derived;
+        nadpisText = n.nadpisText;
     }
 
     QTextBlock block(int i) const { return doc.body()->findBlockByNumber(i); }

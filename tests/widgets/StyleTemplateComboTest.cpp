@@ -2,6 +2,7 @@
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "StyleTemplateCombo.h"
+#include "StyleTemplateSample.h"
 #include "StyleTemplates.h"
 #include "WidgetTestUtil.h"
 
@@ -15,9 +16,7 @@
 
 namespace {
 
-// An editor with four paragraphs in the plain style; its sheet has the
-// templates "Left", "Nadpis 1" (bold, with its own text style) and
-// "Seznam", and one derived paragraph style.
+// An editor whose paragraphs use the sample templates' plain style.
 struct Editors
 {
     QWidget window;
@@ -27,30 +26,10 @@ struct Editors
 
     explicit Editors(const QStringList &lines = {"první", "druhý", "třetí", "čtvrtý"})
     {
-        RichDocument &doc = e->Document();
-        RichStyleSheet &s = doc.styles();
-        nadpis = doc.headingParaStyle(1);
-        TextStyle t = s.textStyle(0);
-        t.name = QStringLiteral("Nadpis 1");
-        t.bold = true;
-        s.textStyles.append(t);
-        nadpisText = s.textStyleCount() - 1;
-        ParaStyle list = s.paraStyle(0);
-        list.name = QStringLiteral("Seznam");
-        list.leftIndent = 20;
-        s.paraStyles.append(list);
-        ParaStyle centre = s.paraStyle(0);
-        centre.name.clear();
-        centre.alignment = Qt::AlignHCenter;
-        derived = s.findOrAddParaStyle(centre);
-        QTextCursor c(doc.body());
-        for (int i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                c.insertBlock(s.blockFormat(0), s.charFormat(0));
-            doc.insertText(c, lines[i], 0);
-        }
-        doc.body()->clearUndoRedoStacks();
-        doc.body()->setModified(false);
+        const SampleTemplates n = AddSampleTemplates(e->Document(), lines);
+        nadpis = n.nadpis;
+        nadpisText = n.nadpisText;
+        derived = n.derived;
     }
     QTextBlock block(int i) const { return e->document()->findBlockByNumber(i); }
     int paraOf(int i) const { return block(i).blockFormat().intProperty(RichProperty::ParaStyleNo); }
