@@ -27,6 +27,7 @@
 #include "FormatTools.h"
 #include "RichEditor.h"
 #include "StyleChoice.h"
+#include "StyleTemplateCombo.h"
 #include "T_EditorFiles.h"
 #include <QFontComboBox>
 #include <QComboBox>

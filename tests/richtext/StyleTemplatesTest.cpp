@@ -19,6 +19,8 @@ struct Sample
 
     Sample()
     {
+        // As in an editor: the layer's documents keep no undo of their own.
+        doc.body()->setUndoRedoEnabled(true);
         const SampleTemplates n = AddSampleTemplates(doc, {"první", "druhý", "třetí", "čtvrtý"});
         nadpis = n.nadpis;
         seznam = n.seznam;
@@ -99,8 +101,8 @@ TEST(StyleTemplates, ApplyingStylesEveryParagraphTheSelectionTouchesAsOneStep)
         EXPECT_EQ(s.doc.body()->toPlainText(), QStringLiteral("první\ndruhý\ntřetí\nčtvrtý"))
             << c.what;
         // One undo brings every paragraph back.
-        EXPECT_EQ(s.doc.body()->availableUndoSteps(), 1) << c.what;
         s.doc.body()->undo();
+        EXPECT_FALSE(s.doc.body()->isUndoAvailable()) << c.what;
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(s.paraOf(i), 0) << c.what << " undone " << i;
             EXPECT_EQ(s.textOf(i), 0) << c.what << " undone " << i;

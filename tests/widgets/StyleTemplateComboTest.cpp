@@ -128,6 +128,9 @@ TEST(StyleTemplateCombo, AnEmptyTextTakesThePlainDefaultWhenBoundATextKeepsItsSt
         QTextCursor c(t.block(0));
         t.e->Document().setParaStyle(c, t.nadpis);
         c.setBlockCharFormat(t.e->Document().styles().charFormat(t.nadpisText));
+        // Live spelling (started by the binding) paints without changing.
+        t.e->StartLiveSpelling();
+        QApplication::processEvents();
         t.e->document()->setModified(false);
         QSignalSpy changed(t.e, &QTextEdit::textChanged);
         t.tools.UpdateEditor(t.e);
