@@ -106,7 +106,9 @@ public:
     QByteArray GetInsertStream(const QString &, RichDocument *) override { return {}; }
     bool FillDataProperty(RichDocument *, const QString &) override { return true; }
     bool OkDataProperty(RichDocument *) override { return true; }
-    bool UpdateStyle(RichDocument *) override { return false; }
+    // With the introduction page's styles chosen ("Program"/"VolbaStylu" 0)
+    // the document takes over the style templates stored for "{UVOD}".
+    bool UpdateStyle(RichDocument *rv) override;
 
 private:
     QSet<QString> m_shown;
