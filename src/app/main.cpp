@@ -3,6 +3,7 @@
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 
+#include "DataFile.h"
 #include "DatabaseModule.h"
 #include "DialogPrompt.h"
 #include "LiteDataSet.h"
@@ -41,17 +42,19 @@ class TProjectPages : public IProjectPages
 {
 public:
     explicit TProjectPages(T_MainVyp &w)
-        : m_pages(host(w)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
+        : m_data(w.Document().Data()), m_pages(host(w)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
           m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(),
                   [&w] { w.Document().SetZmena(true); }),
           m_report(reportHost(w))
     {
         m_pages.ReadData();
+        m_prikazy.Texty().StoreDesktop(m_data, false);
     }
     void WriteData() override
     {
         m_pages.WriteData();
         m_texty.WriteData();
+        m_prikazy.Texty().StoreDesktop(m_data, true);
     }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
     IProjectCommands *Commands() override { return &m_prikazy; }
@@ -120,6 +123,7 @@ private:
         return h;
     }
 
+    tDataFile &m_data;
     TProjektVypocty m_pages;
     TProjektPrikazy m_prikazy;
     // The chapter editor sits in the text page the commands made.

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "NativeFormat.h"
 #include "RichDocument.h"
+#include "StyleTemplates.h"
 #include "TemplateFormat.h"
 
 #include <QLocale>
@@ -12,42 +13,6 @@
 #include <QTextDocument>
 
 namespace {
-
-// A style template: a named paragraph style with the text style of the same
-// name (text style 0 when there is none).
-struct StyleTemplate
-{
-    int text = 0;
-    int para = 0;
-    bool found = false;
-};
-
-StyleTemplate findStyleTemplate(const RichStyleSheet &sheet, const QString &styleName)
-{
-    const auto lookup = [&](const QString &suffix) {
-        StyleTemplate t;
-        for (int i = 0; i < sheet.paraStyleCount(); ++i) {
-            const QString &name = sheet.paraStyles[i].name;
-            if (name.isEmpty() || !name.endsWith(suffix, Qt::CaseInsensitive))
-                continue;
-            t.para = i;
-            t.found = true;
-            for (int j = 0; j < sheet.textStyleCount(); ++j)
-                if (sheet.textStyles[j].name.compare(name, Qt::CaseInsensitive) == 0) {
-                    t.text = j;
-                    break;
-                }
-            break;
-        }
-        return t;
-    };
-    const qsizetype blank = styleName.indexOf(u' ');
-    const QString suffix = blank < 0 ? styleName : styleName.mid(blank + 1);
-    StyleTemplate t = suffix.isEmpty() ? StyleTemplate() : lookup(suffix);
-    if (!t.found)
-        t = lookup(QStringLiteral("Normal"));
-    return t;
-}
 
 class Builder
 {
@@ -122,7 +87,7 @@ private:
 
     void heading(const QString &text, const QString &styleName, bool pageBreak)
     {
-        const StyleTemplate t = findStyleTemplate(m_doc.styles(), styleName);
+        const StyleTemplate t = FindStyleTemplate(m_doc.styles(), styleName);
         newParagraph(t.text, t.para, pageBreak);
         m_doc.insertText(m_cursor, text, t.text);
     }

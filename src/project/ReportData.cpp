@@ -8,6 +8,10 @@
 #include "DataFile.h"
 #include "Errors.h"
 #include "Format.h"
+#include "IniFiles.h"
+#include "StyleChoice.h"
+#include "StyleTemplates.h"
+#include "T_EditorFiles.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/Obsahy.h"
@@ -1007,4 +1011,16 @@ bool tMydataSection::EvalCondition(const QString &condition, const QString &sect
         fMainVyp->ReportConditionError(sectionName, condition, e.message());
     }
     return false;
+}
+
+bool tReportSource::UpdateStyle(RichDocument *rv)
+{
+    if (!rv || rv->isUnreadable() || !gSettingsIni
+        || gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), -1) != 0)
+        return false;
+    RichStyleSheet uvod;
+    if (!LoadStyle(uvod, UvodStyleName()))
+        return false;
+    AdoptStyleTemplates(*rv, uvod);
+    return true;
 }

@@ -90,6 +90,9 @@ public:
     QString GetIncludeFileName(const QString &aDefine) override;
     tTypeSection GetSectionType(const QString &aDefine) override;
     tDataSectionPtr OpenSection(const QString &aDefine, const tDataSectionPtr &owner) override;
+    // With the introduction page's styles chosen ("Program"/"VolbaStylu" 0)
+    // the document takes over the style templates stored for "{UVOD}".
+    bool UpdateStyle(RichDocument *rv) override;
 
 private:
     QSet<QString> m_shown;

@@ -132,6 +132,13 @@ QStringList TDatabaseModule::Log() const
     return m_dm->PrubehAktualizace;
 }
 
+QByteArray TDatabaseModule::LoadUvod()
+{
+    if (!Enabled() || !m_dm->JeUvod())
+        return {};
+    return m_dm->LoadUvod();
+}
+
 ISettingsDatabase *TDatabaseModule::SettingsDatabase()
 {
     if (!m_settings)

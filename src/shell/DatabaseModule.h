@@ -57,6 +57,7 @@ public:
     QStringList Log() const override;
     bool TerminateRequested() const override { return m_terminate; }
     ISettingsDatabase *SettingsDatabase() override;
+    QByteArray LoadUvod() override;
 
 private:
     TDatabaseDialogs m_dialogs;

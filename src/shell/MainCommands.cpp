@@ -26,6 +26,9 @@
 #include "ControlBinding.h"
 #include "FormatTools.h"
 #include "RichEditor.h"
+#include "StyleChoice.h"
+#include "StyleTemplateCombo.h"
+#include "T_EditorFiles.h"
 #include <QFontComboBox>
 #include <QComboBox>
 #include "SlotGuard.h"
@@ -211,7 +214,9 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
     textBar->addActions({Tools->Bold, Tools->Italic, Tools->Underline});
     QToolBar *styleBar = m_main->addToolBar(QStringLiteral("Styl"));
     styleBar->setObjectName(QStringLiteral("tbStyl"));
+    styleBar->addWidget(Tools->StyleTemplate);
     styleBar->addAction(Tools->Clear);
+    Tools->UvodStyles = [](RichStyleSheet &styles) { return LoadStyle(styles, UvodStyleName()); };
 
     addMoreCommands();
     m_update = new QTimer(this);
@@ -390,7 +395,9 @@ void TMainCommands::settingsDialog()
     values.TiskEx = o.TiskEx();
     values.DefaultText0834 = TPrintOptions::DefaultTextProCSN730834();
     values.HintDelay = m_main->Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000);
-    values.apply = [this](const TNastaveniMain &v, bool templatesChosen, bool, bool) {
+    bool styleChanged = false;
+    values.apply = [this, &styleChanged](const TNastaveniMain &v, bool templatesChosen, bool styleChoice, bool) {
+        styleChanged = styleChoice;
         m_main->WorkDir = v.WorkDir;
         m_main->ReportDir = v.ReportDir;
         m_main->Settings().WriteString(kProgram, QStringLiteral("WorkDir"), v.WorkDir);
@@ -414,6 +421,8 @@ void TMainCommands::settingsDialog()
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         if (IProjectCommands *p = (*it)->Commands())
             p->UpdateConfig();
+    if (styleChanged)
+        m_main->ApplyStyleChange();
 }
 
 void TMainCommands::printerSetup()

@@ -353,6 +353,12 @@ void TMainCommands::addMoreCommands()
     nastroje->addActions({otvory, editDB, updateDB, updateFull, publicDB});
     nastroje->addSeparator();
     nastroje->addAction(repair);
+    // The database commands once more on a bar of their own, hidden until
+    // the user shows it.
+    QToolBar *tbDatabaze = m_main->addToolBar(QStringLiteral("Databáze"));
+    tbDatabaze->setObjectName(QStringLiteral("tbDatabaze"));
+    tbDatabaze->addActions({editDB, updateDB, updateFull, publicDB, otvory});
+    tbDatabaze->hide();
     auto focusedList = [] { return qobject_cast<TJustListBox *>(QApplication::focusWidget()); };
     guarded(addItem, [focusedList] {
         if (TJustListBox *l = focusedList(); l && l->OnBeforeInsert)

@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -139,6 +140,16 @@ T_MainVelodan::T_MainVelodan(const TShellModules &modules, QWidget *parent)
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(ClientArea);
     connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    // A project window coming to the front from another one re-applies its
+    // editors' styles (the style choice or the template may have changed).
+    connect(ClientArea, &QMdiArea::subWindowActivated, this,
+            [this, last = QPointer<T_MainVyp>()](QMdiSubWindow *s) mutable {
+                auto *w = s ? qobject_cast<T_MainVyp *>(s->widget()) : nullptr;
+                if (!w || w == last)
+                    return;
+                last = w;
+                RunGuarded([w] { w->ApplyChangeStyle(); });
+            });
 
     createActions();
     createStatusBar();

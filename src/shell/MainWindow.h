@@ -115,6 +115,8 @@ public:
     T_MainVyp *FindOpenChild(const QString &fileName) const;
     // The project windows from the back-most to the active one.
     QList<T_MainVyp *> ProjectWindows() const;
+    // Every project window, first to last, re-applies its text styles.
+    void ApplyStyleChange();
     T_MainVyp *ActiveProject() const;
     IDatabaseModule *Database() const { return m_m.database; }
     void SaveAs(T_MainVyp *window);

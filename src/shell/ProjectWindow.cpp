@@ -252,6 +252,13 @@ void T_MainVyp::StoreDesktop(bool write)
             pcStavba->setCurrentIndex(i);
     });
     const QList<int> sizes = spUseky->sizes();
+    // The compartment lists and the results share the splitter: a stored
+    // list width leaves the results the rest.
+    work(QStringLiteral("pnUseky"), sizes.value(0, 0), [this](int w) {
+        const QList<int> s = spUseky->sizes();
+        if (w > 0 && s.size() == 2 && s[0] + s[1] > w)
+            spUseky->setSizes({w, s[0] + s[1] - w});
+    });
     work(QStringLiteral("pnVysledky"), sizes.value(1, pnVysledky->width()), [this](int w) {
         QList<int> s = spUseky->sizes();
         if (w > 0 && s.size() == 2) {

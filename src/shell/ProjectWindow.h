@@ -73,6 +73,11 @@ public:
     // The close question and clean-up; false when the window stays open.
     bool CanClose();
 
+    // The description editors take the style templates of the introduction
+    // page or of the current template (by "Program"/"VolbaStylu"); their
+    // texts stay and the project is not marked changed.
+    void ApplyChangeStyle();
+
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
     IProjectCommands *Commands() const { return m_pages ? m_pages->Commands() : nullptr; }

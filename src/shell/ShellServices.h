@@ -5,6 +5,7 @@
 // through these interfaces; the program connects the real modules, the tests
 // their fakes.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,9 @@ public:
     virtual bool TerminateRequested() const = 0;
     // What the settings dialog edits of the database; none by default.
     virtual ISettingsDatabase *SettingsDatabase() { return nullptr; }
+    // The introduction page "{UVOD}" of the text store as a document
+    // stream; empty when there is none.
+    virtual QByteArray LoadUvod() { return {}; }
 };
 
 // One open project: its data file, its file name, its changes and its saves.

@@ -1,6 +1,8 @@
 #include "FormatTools.h"
 
 #include "RichEditor.h"
+#include "RichStyles.h"
+#include "StyleTemplateCombo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     Size = new QComboBox(parent);
     Size->setObjectName(QStringLiteral("cbFontSize"));
     Size->setEditable(true);
+    StyleTemplate = new TStyleTemplateCombo(parent);
     for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
         Size->addItem(QString::number(s));
     auto action = [this, parent](const char *name, const QString &caption, const QKeySequence &key) {
@@ -93,15 +96,15 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
     const bool on = editor != nullptr;
     for (QWidget *w : {static_cast<QWidget *>(Font), static_cast<QWidget *>(Size)})
         w->setEnabled(on);
+    StyleTemplate->Bind(editor);
     for (QAction *a : {Bold, Italic, Underline})
         a->setEnabled(on);
     enableRichActions(on);
     if (!editor)
         return previous;
-    // An empty text starts in the plain default format.
-    const QTextDocument *d = editor->document();
-    if (d->isEmpty() || (d->blockCount() == 1 && d->firstBlock().text().isEmpty()))
-        editor->setCurrentCharFormat(QTextCharFormat());
+    // An empty text starts in the plain default style.
+    if (PlainDefaultIfEmpty(*editor))
+        StyleTemplate->Refresh();
     m_formatChanged = connect(editor, &QTextEdit::currentCharFormatChanged, this, &TFormatTools::showFormat);
     showFormat(editor->currentCharFormat());
     editor->StartLiveSpelling();
@@ -125,5 +128,14 @@ void TFormatTools::ClearFormat(bool WholeText)
         QApplication::beep();
         return;
     }
-    m_editor->ClearFormat(WholeText);
+    if (!WholeText) {
+        m_editor->ClearFormat(false);
+        return;
+    }
+    // The text is made plain in place: the user's clipboard stays as it was.
+    RichStyleSheet styles;
+    if (UvodStyles)
+        UvodStyles(styles);
+    ResetEditorStyles(*m_editor, styles);
+    StyleTemplate->Refresh();
 }

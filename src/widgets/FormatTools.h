@@ -9,7 +9,9 @@ class QAction;
 class QComboBox;
 class QFontComboBox;
 class QTextCharFormat;
+class RichStyleSheet;
 class TRichEditor;
+class TStyleTemplateCombo;
 
 // One set of formatting tools (font, size, bold, italic, underline, clear
 // format) bound to whichever rich-text editor was last given to it.
@@ -33,9 +35,14 @@ public:
     // Bind an editor whenever it receives the focus.
     void FollowFocus();
 
-    // Clears the selection's formatting, or with WholeText all of it; beeps
+    // Clears the selection's formatting; with WholeText the whole text
+    // becomes plain in the introduction page's styles (UvodStyles). Beeps
     // without an editor.
     void ClearFormat(bool WholeText);
+    // Reads the introduction page's stored styles; false when none are kept.
+    std::function<bool(RichStyleSheet &styles)> UvodStyles;
+    // The style-template box of the tool bar "Styl".
+    TStyleTemplateCombo *StyleTemplate;
 
     QFontComboBox *Font;
     QComboBox *Size;

@@ -27,6 +27,10 @@ TLiveSpelling::TLiveSpelling(QTextDocument *document, tSpellChecker *checker)
 
 void TLiveSpelling::SetChecker(tSpellChecker *checker)
 {
+    // Painting the words again tells the editor's owner of a change; binding
+    // an editor to the same checker once more is none.
+    if (checker == m_checker)
+        return;
     m_checker = checker;
     rehighlight();
 }
@@ -66,6 +70,10 @@ void TRichEditor::rebind()
 {
     if (document() != m_document->body())
         setDocument(m_document->body());
+    // The layer's documents keep no undo; in an editor the user's edits can
+    // be undone, what was loaded cannot.
+    m_document->body()->setUndoRedoEnabled(false);
+    m_document->body()->setUndoRedoEnabled(true);
     if (m_spelling) {
         delete m_spelling;
         m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
@@ -84,9 +92,12 @@ tSpellChecker *TRichEditor::SpellChecker()
 
 void TRichEditor::StartLiveSpelling()
 {
-    if (!m_spelling)
+    if (!m_spelling) {
         m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
-    // At once: the highlighter would otherwise wait for the event loop.
+        // At once: the highlighter would otherwise wait for the event loop.
+        m_spelling->rehighlight();
+        return;
+    }
     m_spelling->SetChecker(sharedChecker());
 }
 
@@ -140,6 +151,7 @@ QByteArray TRichEditor::SaveNative() const
 void TRichEditor::LoadNative(const QByteArray &data)
 {
     setReadOnly(false);
+    m_document->body()->setUndoRedoEnabled(false);
     if (data.isEmpty()) {
         m_document->setUnreadable(LoadStatus::Ok, {});
     } else {

@@ -1,8 +1,11 @@
 #include "DocumentFixtures.h"
 
+#include "IniFiles.h"
 #include "ReportData.h"
 #include "ReportRun.h"
 #include "RichDocument.h"
+#include "StyleChoice.h"
+#include "T_EditorFiles.h"
 #include "items/Budova.h"
 #include "items/Projekt.h"
 #include "tables/Tabulky02.h"
@@ -10,6 +13,7 @@
 #include "usek/Usek.h"
 
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <memory>
@@ -320,6 +324,26 @@ TEST_F(ReportProject, ResultsPageOfOneCompartmentAndOfAll)
     EXPECT_TRUE(allText.contains("Sál"));
     EXPECT_TRUE(allText.contains("Sklad"));
     EXPECT_TRUE(allText.contains("Celkem"));
+}
+
+TEST_F(ReportProject, AnOpenedTemplateTakesTheIntroductionsStylesOnlyWhenChosen)
+{
+    QTemporaryDir dir;
+    DoneConfig();
+    InitConfig(dir.filePath(QStringLiteral("settings.ini")));
+    struct Done {
+        ~Done() { DoneConfig(); }
+    } done;
+    RichDocument uvod;
+    uvod.styles().paraStyles[uvod.headingParaStyle(1)].spaceBefore = 30;
+    SaveStyle(uvod.styles(), UvodStyleName());
+    for (int volba : {-1, 1, 0}) {
+        gSettingsIni->WriteInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), volba);
+        RichDocument sablona;
+        const int h = sablona.headingParaStyle(1);
+        EXPECT_EQ(source->UpdateStyle(&sablona), volba == 0) << volba;
+        EXPECT_EQ(sablona.styles().paraStyle(h).spaceBefore, volba == 0 ? 30 : 0) << volba;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ProjektOknoTest.h"
 #include "ControlBinding.h"
+#include "DataFile.h"
 #include "DialogPrompt.h"
 #include "KonstrukceOkna.h"
 #include "KonstrukceVyhodnoceni.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QMenu>
+#include <QSplitter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -326,6 +328,48 @@ protected:
     QStringList answers, captions, texts;
     QList<bool> yes;
 };
+
+TEST_F(SkladPanel, TheTextPageKeepsTheStoresWidthInTheProjectFile)
+{
+    auto shownPage = [this](QWidget &window) {
+        auto *pc = new QTabWidget(&window);
+        auto *l = new QVBoxLayout(&window);
+        l->addWidget(pc);
+        auto page = std::make_unique<TStrankaTexty>(&window, pc, sklad.get());
+        window.resize(1000, 600);
+        window.show();
+        pc->setCurrentWidget(page->tsTEXTY());
+        QCoreApplication::processEvents();
+        return page;
+    };
+    auto storeWidth = [](TStrankaTexty &page) {
+        return page.tsTEXTY()->findChild<QSplitter *>(QStringLiteral("Splitter5"))->sizes().value(1);
+    };
+    QWidget first;
+    auto page = shownPage(first);
+    page->tsTEXTY()->findChild<QSplitter *>(QStringLiteral("Splitter5"))->setSizes({500, 340});
+    const int width = storeWidth(*page);
+    ASSERT_GT(width, 300);
+    tDataFile data;
+    page->StoreDesktop(data, true);
+    QStringList lines;
+    data.SaveTo(lines);
+    EXPECT_TRUE(lines.contains(QStringLiteral("pnTools=%1").arg(width))) << lines.join(u'|').toStdString();
+
+    // The project opened again shows the store as wide as it was left.
+    tDataFile reread;
+    reread.AppendFrom(lines);
+    QWidget second;
+    auto again = shownPage(second);
+    EXPECT_NE(storeWidth(*again), width);
+    again->StoreDesktop(reread, false);
+    EXPECT_EQ(storeWidth(*again), width);
+
+    // A hidden store keeps the width it had.
+    again->SetCheckBoxSekce(false);
+    again->StoreDesktop(reread, true);
+    EXPECT_EQ(reread.ReadInteger(kDesktop, QStringLiteral("pnTools"), 0), width);
+}
 
 TEST_F(SkladPanel, FocusedEditorChoosesTheTexts)
 {

@@ -6,6 +6,9 @@
 #include "ProjectCommands.h"
 #include "ProjectWindow.h"
 #include "FormatTools.h"
+#include "NativeFormat.h"
+#include "RichDocument.h"
+#include "StyleTemplateCombo.h"
 #include "RichEditor.h"
 #include "SpellChecker.h"
 #include "ShellFakes.h"
@@ -21,6 +24,8 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -300,6 +305,90 @@ TEST_F(MainCommands2Test, SpellingCheckWalksTheMisspeltWordsOfTheBoundEditor)
     ASSERT_FALSE(ask.asked.isEmpty());
     EXPECT_EQ(ask.asked.last().text, QStringLiteral("Kontrola pravopisu je dokončena."));
     main->Commands->Tools->UpdateEditor(nullptr);
+}
+
+TEST_F(MainCommands2Test, DatabaseBarIsHiddenAndItsCommandsFollowTheirRules)
+{
+    main->show();
+    auto *bar = main->findChild<QToolBar *>(QStringLiteral("tbDatabaze"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Databáze"));
+    EXPECT_TRUE(bar->isHidden()) << "hidden until the user shows it";
+    QStringList names;
+    for (QAction *a : bar->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, (QStringList{"acEditDB", "acUpdateDB", "acUpdateDBFull", "acPublicDB", "acDatabzeotvor1"}));
+    db.enabled = false;
+    main->Commands->UpdateActions();
+    EXPECT_FALSE(action("acEditDB")->isEnabled()) << "the database is not usable";
+    db.enabled = true;
+    main->Commands->UpdateActions();
+    EXPECT_TRUE(action("acEditDB")->isEnabled());
+    // No synchronisation runs in the fake: nothing to update or publish.
+    EXPECT_FALSE(action("acUpdateDB")->isEnabled());
+    EXPECT_FALSE(action("acPublicDB")->isEnabled());
+    main->Commands->SetHandler(QStringLiteral("acDatabzeotvor1"), [] {});
+    EXPECT_TRUE(action("acDatabzeotvor1")->isEnabled());
+}
+
+TEST_F(MainCommands2Test, TheStyleBoxHidesWithItsBar)
+{
+    main->show();
+    auto *bar = main->findChild<QToolBar *>(QStringLiteral("tbStyl"));
+    ASSERT_TRUE(bar);
+    TStyleTemplateCombo *combo = main->Commands->Tools->StyleTemplate;
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_FALSE(combo->isEnabled()) << "no editor bound";
+    bar->hide();
+    EXPECT_FALSE(combo->isVisible());
+}
+
+// A document whose heading template has its own space before.
+QByteArray headingDocument(int spaceBefore)
+{
+    RichDocument doc;
+    doc.styles().paraStyles[doc.headingParaStyle(1)].spaceBefore = spaceBefore;
+    return NativeFormat::Save(doc);
+}
+
+TEST_F(MainCommands2Test, DescriptionEditorsTakeTheStylesOfTheIntroductionOrOfTheTemplate)
+{
+    T_MainVyp *w = open();
+    ASSERT_TRUE(w);
+    QDir().mkpath(QFileInfo(main->GetTemplateName()).absolutePath());
+    QFile f(main->GetTemplateName());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(headingDocument(7));
+    f.close();
+    db.uvod = headingDocument(30);
+
+    auto *editor = new TRichEditor(w->tsInfoStavba);
+    RichDocument &doc = editor->Document();
+    QTextCursor c(doc.body());
+    doc.setParaStyle(c, doc.headingParaStyle(1));
+    doc.insertText(c, QStringLiteral("Úvod"), 0);
+    w->Document().SetZmena(false);
+
+    struct Case { int volba; bool database; int space; };
+    const Case cases[] = {
+        {0, true, 30},    // the introduction page
+        {0, false, 7},    // the page wanted but no database: the template
+        {0, true, 30},
+        {1, true, 7},     // the template chosen
+    };
+    for (const Case &k : cases) {
+        settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), k.volba);
+        db.enabled = k.database;
+        w->ApplyChangeStyle();
+        EXPECT_EQ(doc.body()->firstBlock().blockFormat().topMargin(), k.space) << k.volba << " " << k.database;
+        EXPECT_EQ(editor->toPlainText(), QStringLiteral("Úvod"));
+        EXPECT_FALSE(w->rZmena()) << "the project is not marked changed";
+    }
+    // The main window's change of the style choice reaches every window.
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), 1);
+    main->ApplyStyleChange();
+    EXPECT_EQ(doc.body()->firstBlock().blockFormat().topMargin(), 7);
+    EXPECT_FALSE(w->rZmena());
 }
 
 } // namespace

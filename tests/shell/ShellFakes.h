@@ -69,6 +69,9 @@ struct FakeDatabase : IDatabaseModule
     void ExecScript(const QString &fileName) override { calls << QStringLiteral("exec ") + QFileInfo(fileName).fileName(); }
     QStringList Log() const override { return {QStringLiteral("1.1.2026: Hotovo")}; }
     bool TerminateRequested() const override { return terminate; }
+    // The introduction page of the text store.
+    QByteArray uvod;
+    QByteArray LoadUvod() override { return uvod; }
 };
 
 // A project document in memory; its saves are recorded, not written.

@@ -5,14 +5,31 @@
 #include "Packing.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
+#include "StyleChoice.h"
+#include "StyleTemplates.h"
+#include "T_EditorFiles.h"
 #include "TemplateFormat.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The chapters are written in the introduction page's text styles, as the
+// settings dialog stored them.
+void loadUvodTextStyles(TRichEditor &editor)
+{
+    RichStyleSheet stored;
+    if (LoadStyle(stored, UvodStyleName()))
+        editor.Document().styles().textStyles = stored.textStyles;
+}
+
+} // namespace
 
 namespace {
 constexpr int kRowRole = Qt::UserRole;
@@ -150,6 +167,7 @@ void TReportEdit::LoadEditor(QTreeWidgetItem *node)
         } catch (const Exception &) {
             bytes.clear();   // a damaged text opens empty; the stored one is kept until the user writes
         }
+        loadUvodTextStyles(*m_text);
         m_text->LoadNative(bytes);
         m_text->show();
         m_text->StartLiveSpelling();
@@ -221,11 +239,15 @@ void TReportEdit::FillDemoTexts(bool stavebniObjekt)
         m_loading = true;
         // The editor makes paragraphs of line feeds.
         m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QTextCursor all(m_text->document());
+        all.select(QTextCursor::Document);
+        ApplyStyleTemplate(m_text->Document(), all, StyleTemplates(m_text->Document().styles()).value(0));
         m_loading = false;
         m_changed = true;
         SaveEditor();
     };
     m_loading = true;
+    loadUvodTextStyles(*m_text);
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         visit(m_tree->topLevelItem(i));
     m_loading = false;

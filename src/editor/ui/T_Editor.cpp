@@ -468,6 +468,8 @@ bool T_Editor::OpenTemplate(const QString &iFileName)
     d.format = FileFormatByExtension(iFileName, m_options.MainFilter);
     d.isNew = false;
     e->document()->setModified(false);
+    // Undo cannot take the opened template apart again.
+    e->document()->clearUndoRedoStacks();
     e->document()->clearUndoRedoStacks();
     e->moveCursor(QTextCursor::Start);
     if (m_source)

@@ -1,5 +1,6 @@
 #include "StrankaTexty.h"
 
+#include "DataFile.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
 #include "SkladTextuPanel.h"
@@ -104,6 +105,27 @@ void TStrankaTexty::focusChanged(QWidget *now)
         InitEditPro(editor, m_tools);
         m_tools->SetEditor(editor);
     }
+}
+
+void TStrankaTexty::StoreDesktop(tDataFile &data, bool write)
+{
+    if (!m_tools || !m_splitter)
+        return;
+    const QString key = QStringLiteral("pnTools");
+    QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2)
+        return;
+    if (write) {
+        if (sizes[1] > 0)
+            data.WriteInteger(kDesktop, key, sizes[1]);
+        return;
+    }
+    const int width = data.ReadInteger(kDesktop, key, sizes[1]);
+    if (width <= 0)
+        return;
+    // The texts keep the rest, never less than the store's default width.
+    const int total = qMax(sizes[0] + sizes[1], width + 220);
+    m_splitter->setSizes({total - width, width});
 }
 
 bool TStrankaTexty::CheckBoxSekce() const

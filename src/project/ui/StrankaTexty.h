@@ -9,6 +9,7 @@ class QSplitter;
 class QTabWidget;
 class QWidget;
 class TSkladTextuPanel;
+class tDataFile;
 class tSkladTextu;
 
 // The page "Texty pro PBŘ" of a project window: the report texts on the left
@@ -27,6 +28,11 @@ public:
     QWidget *tsTEXTY() const;
     QWidget *pnTexty() const;
     TSkladTextuPanel *pnTools() const;
+
+    // The width of the text store "pnTools" in "\Desktop\" of the project
+    // file: written, or read and applied. A hidden store keeps the width
+    // stored before.
+    void StoreDesktop(tDataFile &data, bool write);
 
     // The text store is shown.
     bool CheckBoxSekce() const;

@@ -156,5 +156,7 @@ void TReportPage::Generuj(const QString &aTemplate)
     m_form->SetPosun(m_form->Posun());
     m_form->Paged().layout();
     m_form->Editor->document()->setModified(false);
+    // The generated report is where the user's undo starts.
+    m_form->Editor->document()->clearUndoRedoStacks();
     m_generated = true;
 }
