@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QIcon>
 #include <QTextDocument>
 
 TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
@@ -30,6 +31,10 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     Clear = action("acClearFormat", QStringLiteral("&Clear Format"), {});
     for (QAction *a : {Bold, Italic, Underline})
         a->setCheckable(true);
+    // The desktop's icons keep the "Text" tool bar narrow.
+    Bold->setIcon(QIcon::fromTheme(QStringLiteral("format-text-bold")));
+    Italic->setIcon(QIcon::fromTheme(QStringLiteral("format-text-italic")));
+    Underline->setIcon(QIcon::fromTheme(QStringLiteral("format-text-underline")));
     connect(Bold, &QAction::triggered, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -96,8 +101,10 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
     for (QAction *a : {Bold, Italic, Underline})
         a->setEnabled(on);
     enableRichActions(on);
-    if (!editor)
+    if (!editor) {
+        emit EditorBound(nullptr);
         return previous;
+    }
     // An empty text starts in the plain default format.
     const QTextDocument *d = editor->document();
     if (d->isEmpty() || (d->blockCount() == 1 && d->firstBlock().text().isEmpty()))
@@ -108,6 +115,7 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
     ActiveEditorName = UniqueEditorName(editor);
     if (!ActiveEditorName.isEmpty() && EditorNameChanged)
         EditorNameChanged(ActiveEditorName);
+    emit EditorBound(editor);
     return previous;
 }
 
