@@ -11,6 +11,12 @@
 
 TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
 {
+    // Without a desktop that names its icon theme (a bare X session), the
+    // installed standard theme still gives the tool bars their icons.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    else if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     Font = new QFontComboBox(parent);
     Font->setObjectName(QStringLiteral("cbFont"));
     Size = new QComboBox(parent);
