@@ -72,6 +72,9 @@ std::function<void(QDialog *)> pickFile(const QString &path)
 
 void clickCell(QTableWidget *grid, int row, int column, bool twice = false)
 {
+    // Cells have their places only once the dialog is laid out and shown.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(grid->window()));
+    grid->scrollToItem(grid->item(row, column));
     const QRect r = grid->visualItemRect(grid->item(row, column));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
     if (twice)
