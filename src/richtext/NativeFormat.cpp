@@ -1,5 +1,7 @@
 #include "NativeFormat.h"
 
+#include "RichEditing.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,13 +72,18 @@ QTextLength lengthOf(const QJsonValue &v)
 
 QJsonObject textStyleJson(const TextStyle &s)
 {
-    return QJsonObject{
+    QJsonObject o{
         {"name", s.name}, {"font", s.fontName}, {"size", s.size}, {"bold", s.bold},
         {"italic", s.italic}, {"underline", s.underline}, {"strikeOut", s.strikeOut},
         {"color", colorText(s.color)}, {"backColor", colorText(s.backColor)},
         {"vShift", s.vShift}, {"charset", int(s.charset)}, {"protectStyle", s.protectStyle},
         {"protectDelete", s.protectDelete}, {"noAutoSwitch", s.noAutoSwitch},
         {"standard", s.standard}};
+    // Written only when set: streams of older versions lack the key and
+    // their bytes stay the same.
+    if (s.overline)
+        o.insert("overline", true);
+    return o;
 }
 
 TextStyle textStyleOf(const QJsonObject &o)
@@ -89,6 +96,7 @@ TextStyle textStyleOf(const QJsonObject &o)
     s.italic = o.value("italic").toBool();
     s.underline = o.value("underline").toBool();
     s.strikeOut = o.value("strikeOut").toBool();
+    s.overline = o.value("overline").toBool();
     s.color = colorOf(o.value("color"));
     s.backColor = colorOf(o.value("backColor"));
     s.vShift = o.value("vShift").toInt();
@@ -183,6 +191,8 @@ struct Writer
                       {"runs", runs}};
         if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             o.insert("pageBreak", true);
+        if (RichEditing::IsHorizontalLine(b.blockFormat()))
+            o.insert("hr", true);
         return o;
     }
 
@@ -274,6 +284,8 @@ struct Reader
         QTextBlockFormat f = doc.styles().blockFormat(o.value("para").toInt());
         if (o.value("pageBreak").toBool())
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (o.value("hr").toBool())
+            RichEditing::SetHorizontalLine(f);
         return f;
     }
 
@@ -567,6 +579,8 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
         QTextBlockFormat bf = d.styles().blockFormat(
             paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
+        if (RichEditing::IsHorizontalLine(b.blockFormat()))
+            RichEditing::SetHorizontalLine(bf);
         bc.setBlockFormat(bf);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();

@@ -5,7 +5,8 @@
 bool TextStyle::sameLook(const TextStyle &o) const
 {
     return fontName == o.fontName && size == o.size && bold == o.bold && italic == o.italic
-        && underline == o.underline && strikeOut == o.strikeOut && color == o.color
+        && underline == o.underline && strikeOut == o.strikeOut && overline == o.overline
+        && color == o.color
         && backColor == o.backColor && vShift == o.vShift && charset == o.charset
         && protectStyle == o.protectStyle && protectDelete == o.protectDelete
         && noAutoSwitch == o.noAutoSwitch;
@@ -118,6 +119,8 @@ QTextCharFormat RichStyleSheet::charFormat(int no) const
     f.setFontItalic(s.italic);
     f.setFontUnderline(s.underline);
     f.setFontStrikeOut(s.strikeOut);
+    if (s.overline)
+        f.setFontOverline(true);
     f.setForeground(s.color);
     if (s.backColor.isValid())
         f.setBackground(s.backColor);
@@ -174,6 +177,7 @@ TextStyle RichStyleSheet::textStyleOf(const QTextCharFormat &f)
     s.italic = f.fontItalic();
     s.underline = f.fontUnderline();
     s.strikeOut = f.fontStrikeOut();
+    s.overline = f.fontOverline();
     if (f.hasProperty(QTextFormat::ForegroundBrush))
         s.color = f.foreground().color();
     if (f.hasProperty(QTextFormat::BackgroundBrush))

@@ -41,6 +41,7 @@ struct TextStyle
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    bool overline = false;
     QColor color = Qt::black;
     QColor backColor;           // invalid: no background
     int vShift = 0;             // per cent of the font height, + raises

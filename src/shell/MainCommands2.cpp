@@ -389,17 +389,18 @@ void TMainCommands::addMoreCommands()
 
     // Constructions menu and tool bar.
     struct Konstrukce {
-        const char *name, *caption;
+        const char *name, *caption, *barCaption;
         QKeyCombination key;
         bool dvere, empty, use;
     };
+    // The tool bar shows the short captions; the menu and the tips the full ones.
     const Konstrukce konstrukce[] = {
-        {"acAddKonstrukce", "Přidat konstrukci z databáze", Qt::CTRL | Qt::ALT | Qt::Key_K, false, false, false},
-        {"acAddDvere", "Přidat uzávěr z databáze", Qt::CTRL | Qt::ALT | Qt::Key_U, true, false, false},
-        {"acAddEmptyKonstrukce", "Přidat vlastní konstrukci", {}, false, true, false},
-        {"acAddEmptyDvere", "Přidat vlastní uzávěr", {}, true, true, false},
-        {"acAddUseKonstrukce", "Přidat použitou konstrukci", Qt::CTRL | Qt::ALT | Qt::Key_P, false, false, true},
-        {"acAddUseDvere", "Přidat použitý uzávěr", Qt::CTRL | Qt::ALT | Qt::Key_Z, true, false, true},
+        {"acAddKonstrukce", "Přidat konstrukci z databáze", "Konstrukce z DB", Qt::CTRL | Qt::ALT | Qt::Key_K, false, false, false},
+        {"acAddDvere", "Přidat uzávěr z databáze", "Uzávěr z DB", Qt::CTRL | Qt::ALT | Qt::Key_U, true, false, false},
+        {"acAddEmptyKonstrukce", "Přidat vlastní konstrukci", "Vlastní konstrukce", {}, false, true, false},
+        {"acAddEmptyDvere", "Přidat vlastní uzávěr", "Vlastní uzávěr", {}, true, true, false},
+        {"acAddUseKonstrukce", "Přidat použitou konstrukci", "Použitá konstrukce", Qt::CTRL | Qt::ALT | Qt::Key_P, false, false, true},
+        {"acAddUseDvere", "Přidat použitý uzávěr", "Použitý uzávěr", Qt::CTRL | Qt::ALT | Qt::Key_Z, true, false, true},
     };
     QMenu *mnKonstrukce = new QMenu(QStringLiteral("&Konstrukce"), m_main);
     mnKonstrukce->setObjectName(QStringLiteral("mnKonstrukce"));
@@ -407,6 +408,7 @@ void TMainCommands::addMoreCommands()
     tbKonstrukce->setObjectName(QStringLiteral("tbKonstrukce"));
     for (const Konstrukce &k : konstrukce) {
         QAction *a = add(k.name, QString::fromUtf8(k.caption), k.key == QKeyCombination() ? QKeySequence() : QKeySequence(k.key));
+        a->setIconText(QString::fromUtf8(k.barCaption));
         mnKonstrukce->addAction(a);
         tbKonstrukce->addAction(a);
         const bool dvere = k.dvere, empty = k.empty, use = k.use;
@@ -424,6 +426,7 @@ void TMainCommands::addMoreCommands()
     QAction *rpt = add("acsbRPT", QStringLiteral("Generovat výstup z šablony"), QKeySequence(Qt::Key_F9));
     QAction *define = add("acTemplateDefine", QStringLiteral("Definice šablony"));
     define->setIconText(QStringLiteral("Struktura PBŘ"));
+    rpt->setIconText(QStringLiteral("Generovat výstup"));
     QAction *sablona = add("acTemplate", QStringLiteral("Upravit šablonu"));
     QAction *refresh = add("acRefreshTemplate", QStringLiteral("Aktualizovat"));
     QAction *spelling = add("Action2", QStringLiteral("Kontrola pravopisu"), QKeySequence(Qt::Key_F8));
@@ -488,6 +491,9 @@ void TMainCommands::addMoreCommands()
     for (const char *name : {"tbPismo", "tbText", "tbStyl"})
         if (QToolBar *bar = m_main->findChild<QToolBar *>(QLatin1String(name)))
             m_main->addToolBar(bar);
+    // The editing and paragraph bars on a row of their own, so that at a
+    // width of 1024 pixels no bar hides its end behind "»".
+    m_main->addToolBarBreak();
     QToolBar *editorBar = m_main->addToolBar(QStringLiteral("Editor"));
     editorBar->setObjectName(QStringLiteral("tbEditor"));
     editorBar->addActions(Tools->EditActions);
@@ -496,6 +502,15 @@ void TMainCommands::addMoreCommands()
     odstavec->addActions(Tools->ParagraphActions);
     if (QToolBar *text = m_main->findChild<QToolBar *>(QStringLiteral("tbText")))
         text->addActions(Tools->TextActions);
+    QToolBar *vlozit = m_main->addToolBar(QStringLiteral("Vložit"));
+    vlozit->setObjectName(QStringLiteral("tbVlozit"));
+    vlozit->addActions(Tools->InsertActions);
+    vlozit->hide();
+    if (QToolBar *styl = m_main->findChild<QToolBar *>(QStringLiteral("tbStyl")))
+        styl->addActions(Tools->StyleActions);
+    // The constructions' commands on the last row.
+    m_main->addToolBarBreak();
+    m_main->addToolBar(tbKonstrukce);
 
     if (setupProc())
         setupProc()(*this);

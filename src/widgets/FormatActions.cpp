@@ -3,6 +3,9 @@
 
 #include "FormatTools.h"
 
+#include "FormatDialogs.h"
+#include "RichActionTable.h"
+#include "RichEditing.h"
 #include "RichEditor.h"
 
 #include <QAction>
@@ -14,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
+
+#include <utility>
 
 #include <functional>
 
@@ -64,12 +69,50 @@ void list(TRichEditor &e, QTextListFormat::Style style)
     c.createList(style);
 }
 
+// The font size of every run of the selection (or of what is typed next)
+// one step up or down.
+void fontStep(TRichEditor &e, double (*step)(double))
+{
+    const double standard = e.document()->defaultFont().pointSizeF();
+    auto sizeOf = [standard](const QTextCharFormat &f) { return f.fontPointSize() > 0 ? f.fontPointSize() : standard; };
+    QTextCursor c = e.textCursor();
+    if (!c.hasSelection()) {
+        QTextCharFormat f;
+        f.setFontPointSize(step(sizeOf(e.currentCharFormat())));
+        e.mergeCurrentCharFormat(f);
+        return;
+    }
+    const int from = c.selectionStart(), to = c.selectionEnd();
+    c.beginEditBlock();
+    for (QTextBlock b = e.document()->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int start = qMax(from, frag.position()), end = qMin(to, frag.position() + frag.length());
+            if (start >= end)
+                continue;
+            QTextCursor run(e.document());
+            run.setPosition(start);
+            run.setPosition(end, QTextCursor::KeepAnchor);
+            QTextCharFormat f;
+            f.setFontPointSize(step(sizeOf(frag.charFormat())));
+            run.mergeCharFormat(f);
+        }
+    c.endEditBlock();
+}
+
+void atCursor(TRichEditor &e, void (*insert)(QTextCursor &))
+{
+    QTextCursor c = e.textCursor();
+    insert(c);
+    e.setTextCursor(c);
+}
+
 struct TRichActionDef {
     const char *name;
     const char *icon; // the desktop theme's icon name
     const char *caption;
     QKeySequence::StandardKey key;
-    int group; // 0 edit, 1 text, 2 paragraph
+    int group; // 0 edit, 1 text, 2 paragraph, 3 insert
     TEditorStep run;
 };
 
@@ -113,25 +156,37 @@ const TRichActionDef kActions[] = {
     {"acLineSpacing200", "", "Řádkování 2", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { spacing(e, 200); }},
     {"acBullets", "format-list-unordered", "Odrážky", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { list(e, QTextListFormat::ListDisc); }},
     {"acNumbering", "format-list-ordered", "Číslování", QKeySequence::UnknownKey, 2, [](TRichEditor &e) { list(e, QTextListFormat::ListDecimal); }},
+    {"acOverline", "format-text-overline", "Nadtržené", QKeySequence::UnknownKey, 1,
+     [](TRichEditor &e) { charFormat(e, [](QTextCharFormat &f, const QTextCharFormat &now) { f.setFontOverline(!now.fontOverline()); }); }},
+    {"acFontGrow", "format-font-size-more", "Zvětšit písmo", QKeySequence::UnknownKey, 1, [](TRichEditor &e) { fontStep(e, RichEditing::GrowFontSize); }},
+    {"acFontShrink", "format-font-size-less", "Zmenšit písmo", QKeySequence::UnknownKey, 1, [](TRichEditor &e) { fontStep(e, RichEditing::ShrinkFontSize); }},
+    {"acInsertLine", "insert-horizontal-rule", "Vodorovná čára", QKeySequence::UnknownKey, 3, [](TRichEditor &e) { atCursor(e, RichEditing::InsertHorizontalLine); }},
+    {"acInsertPageBreak", "insert-page-break", "Konec stránky", QKeySequence::UnknownKey, 3, [](TRichEditor &e) { atCursor(e, RichEditing::InsertPageBreak); }},
 };
+
+// Short tool-bar captions of the actions the desktop theme may have no icon for.
+const std::pair<const char *, const char *> kIconTexts[] = {
+    {"acSubscript", "x₂"}, {"acSuperscript", "x²"}, {"acBullets", "•≡"}, {"acNumbering", "1.≡"},
+    {"acLineSpacing100", "≡1"}, {"acLineSpacing150", "≡1,5"}, {"acLineSpacing200", "≡2"},
+    {"acOverline", "O̅"}, {"acFontGrow", "A+"}, {"acFontShrink", "A−"},
+    {"acInsertLine", "―"}, {"acInsertPageBreak", "¶↓"},
+};
+
+const char *iconTextOf(const char *name)
+{
+    for (const auto &[action, text] : kIconTexts)
+        if (qstrcmp(action, name) == 0)
+            return text;
+    return nullptr;
+}
 
 } // namespace
 
 void TFormatTools::createRichActions(QWidget *parent)
 {
-    QList<QAction *> *groups[] = {&EditActions, &TextActions, &ParagraphActions};
+    QList<QAction *> *groups[] = {&EditActions, &TextActions, &ParagraphActions, &InsertActions};
     for (const TRichActionDef &d : kActions) {
-        auto *a = new QAction(QString::fromUtf8(d.caption), parent);
-        a->setObjectName(QLatin1String(d.name));
-        // With the desktop's icon the tool bars stay narrow; without one
-        // the caption shows.
-        if (*d.icon)
-            a->setIcon(QIcon::fromTheme(QLatin1String(d.icon)));
-        a->setToolTip(a->text().remove(u'&'));
-        if (d.key != QKeySequence::UnknownKey) {
-            a->setShortcut(d.key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
+        QAction *a = MakeRichAction(parent, d.name, d.icon, d.caption, iconTextOf(d.name), d.key);
         const TEditorStep run = d.run;
         // A text kept read-only (one the program cannot decode) may still be
         // copied from.
@@ -142,20 +197,43 @@ void TFormatTools::createRichActions(QWidget *parent)
         });
         groups[d.group]->append(a);
     }
+    // The actions that ask the user first (colours, find, symbols, links,
+    // files, pictures, the style inspector).
+    new TRichDialogs(*this, parent);
+}
+
+QList<QAction *> TFormatTools::allRichActions() const
+{
+    return EditActions + TextActions + ParagraphActions + InsertActions + StyleActions;
 }
 
 void TFormatTools::enableRichActions(bool on)
 {
-    for (const QList<QAction *> *g : {&EditActions, &TextActions, &ParagraphActions})
-        for (QAction *a : *g)
-            a->setEnabled(on);
+    for (QAction *a : allRichActions())
+        a->setEnabled(on);
 }
 
 QAction *TFormatTools::RichAction(const QString &objectName) const
 {
-    for (const QList<QAction *> *g : {&EditActions, &TextActions, &ParagraphActions})
-        for (QAction *a : *g)
-            if (a->objectName() == objectName)
-                return a;
+    for (QAction *a : allRichActions())
+        if (a->objectName() == objectName)
+            return a;
     return nullptr;
+}
+
+QAction *MakeRichAction(QObject *parent, const char *name, const char *icon, const char *caption,
+                        const char *iconText, QKeySequence::StandardKey key)
+{
+    auto *a = new QAction(QString::fromUtf8(caption), parent);
+    a->setObjectName(QLatin1String(name));
+    if (icon && *icon)
+        a->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+    a->setToolTip(a->text().remove(u'&'));
+    if (iconText && a->icon().isNull())
+        a->setIconText(QString::fromUtf8(iconText));
+    if (key != QKeySequence::UnknownKey) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    return a;
 }

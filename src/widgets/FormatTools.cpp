@@ -8,10 +8,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QIcon>
 #include <QTextDocument>
 
 TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
 {
+    // Without a desktop that names its icon theme (a bare X session), the
+    // installed standard theme still gives the tool bars their icons.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    else if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == u"hicolor")
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     Font = new QFontComboBox(parent);
     Font->setObjectName(QStringLiteral("cbFont"));
     Size = new QComboBox(parent);
@@ -33,6 +40,10 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     Clear = action("acClearFormat", QStringLiteral("&Clear Format"), {});
     for (QAction *a : {Bold, Italic, Underline})
         a->setCheckable(true);
+    // The desktop's icons keep the "Text" tool bar narrow.
+    Bold->setIcon(QIcon::fromTheme(QStringLiteral("format-text-bold")));
+    Italic->setIcon(QIcon::fromTheme(QStringLiteral("format-text-italic")));
+    Underline->setIcon(QIcon::fromTheme(QStringLiteral("format-text-underline")));
     connect(Bold, &QAction::triggered, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -100,8 +111,10 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
     for (QAction *a : {Bold, Italic, Underline})
         a->setEnabled(on);
     enableRichActions(on);
-    if (!editor)
+    if (!editor) {
+        emit EditorBound(nullptr);
         return previous;
+    }
     // An empty text starts in the plain default style.
     if (PlainDefaultIfEmpty(*editor))
         StyleTemplate->Refresh();
@@ -111,6 +124,7 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
     ActiveEditorName = UniqueEditorName(editor);
     if (!ActiveEditorName.isEmpty() && EditorNameChanged)
         EditorNameChanged(ActiveEditorName);
+    emit EditorBound(editor);
     return previous;
 }
 

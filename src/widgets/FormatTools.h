@@ -52,13 +52,22 @@ public:
     // subscript and superscript; alignment, indent, line spacing, bullets
     // and numbering.
     QList<QAction *> EditActions, TextActions, ParagraphActions;
+    // Colours, font steps and overline join TextActions, find and replace
+    // EditActions; horizontal line, symbol, hyperlink, page break, file and
+    // picture are InsertActions, the style inspector a StyleAction.
+    QList<QAction *> InsertActions, StyleActions;
     QAction *RichAction(const QString &objectName) const;
+
+signals:
+    // The tools were bound to another editor, or to none.
+    void EditorBound(TRichEditor *editor);
 
 private:
     void showFormat(const QTextCharFormat &format);
     void merge(const QTextCharFormat &format);
     void createRichActions(QWidget *parent);
     void enableRichActions(bool on);
+    QList<QAction *> allRichActions() const;
 
     QPointer<TRichEditor> m_editor;
     QMetaObject::Connection m_formatChanged;

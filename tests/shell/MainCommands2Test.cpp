@@ -392,3 +392,62 @@ TEST_F(MainCommands2Test, DescriptionEditorsTakeTheStylesOfTheIntroductionOrOfTh
 }
 
 } // namespace
+
+TEST_F(MainCommands2Test, RichActionsSitOnTheirBarsAndTheInsertBarStartsHidden)
+{
+    const struct {
+        const char *bar, *title;
+        std::vector<const char *> actions;
+    } cases[] = {
+        {"tbText", "Text", {"acBold", "acStrikeOut", "acOverline", "acFontGrow", "acFontShrink", "acFontColor", "acBackColor"}},
+        {"tbEditor", "Editor", {"acUndo", "acEditPaste", "acFind", "acReplace"}},
+        {"tbOdstavec", "Odstavec", {"acAlignCenter", "acNumbering"}},
+        {"tbVlozit", "Vložit",
+         {"acInsertLine", "acInsertSymbol", "acInsertHyperlink", "acInsertPageBreak", "acInsertFile", "acInsertPicture"}},
+        {"tbStyl", "Styl", {"acClearFormat", "acStyleInspector"}},
+    };
+    main->resize(1024, 700);
+    main->show();
+    settle();
+    for (const auto &c : cases) {
+        QToolBar *b = main->findChild<QToolBar *>(QString::fromLatin1(c.bar));
+        ASSERT_TRUE(b) << c.bar;
+        EXPECT_EQ(b->windowTitle(), QString::fromUtf8(c.title));
+        QStringList names;
+        for (QAction *a : b->actions())
+            names << a->objectName();
+        for (const char *a : c.actions)
+            EXPECT_TRUE(names.contains(QLatin1String(a))) << c.bar << " lacks " << a;
+        EXPECT_EQ(b->isVisible(), qstrcmp(c.bar, "tbVlozit") != 0) << c.bar;
+    }
+}
+
+TEST_F(MainCommands2Test, EveryVisibleBarShowsWholeInAWindow1024PixelsWide)
+{
+    main->show();
+    // After showing, not maximised: the test screen may be narrower than the window.
+    main->setWindowState(Qt::WindowNoState);
+    main->setMinimumSize(1024, 700);
+    main->resize(1024, 700);
+    settle();
+    ASSERT_EQ(main->width(), 1024);
+    // The rows are laid out for the desktop's icons; a session without an
+    // icon theme shows captions and cannot be judged.
+    if (QIcon::fromTheme(QStringLiteral("edit-undo")).isNull())
+        GTEST_SKIP() << "no icon theme in this session";
+    for (QToolBar *b : main->findChildren<QToolBar *>()) {
+        if (!b->isVisible() || b->parentWidget() != main.get())
+            continue;
+        // An action that does not fit goes behind the bar's "»" button and
+        // its own button is hidden.
+        for (QAction *a : b->actions()) {
+            if (!a->isVisible() || a->isSeparator())
+                continue;
+            QWidget *w = b->widgetForAction(a);
+            ASSERT_TRUE(w) << b->objectName().toStdString();
+            EXPECT_TRUE(w->isVisible()) << b->objectName().toStdString() << ": " << a->objectName().toStdString()
+                                        << " is behind »";
+        }
+        EXPECT_LE(b->geometry().right(), main->width()) << b->objectName().toStdString();
+    }
+}

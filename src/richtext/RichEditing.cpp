@@ -1,0 +1,394 @@
+#include "RichEditing.h"
+
+#include "NativeFormat.h"
+#include "Numbers.h"
+#include "RtfFormat.h"
+#include "TextCodec.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RichEditing {
+
+namespace {
+
+constexpr double kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr double kEpsilon = 0.01;
+
+double tenth(double v)
+{
+    return std::round(v * 10) / 10;
+}
+
+QTextDocument::FindFlags flagsOf(const FindOptions &o, bool backward)
+{
+    QTextDocument::FindFlags f;
+    if (o.matchCase)
+        f |= QTextDocument::FindCaseSensitively;
+    if (o.wholeWords)
+        f |= QTextDocument::FindWholeWords;
+    if (backward)
+        f |= QTextDocument::FindBackward;
+    return f;
+}
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("ano") : QStringLiteral("ne");
+}
+
+QString colorName(const QColor &c)
+{
+    return c.name(QColor::HexRgb).toUpper();
+}
+
+QString millimetres(double pixels)
+{
+    return FloatToStr(tenth(pixels * 25.4 / 96)) + QStringLiteral(" mm");
+}
+
+// The target of the character at a position, if it is part of a link.
+QString hrefAt(const QTextDocument *d, int position)
+{
+    if (position < 0 || position >= d->characterCount() - 1)
+        return {};
+    QTextCursor c(const_cast<QTextDocument *>(d));
+    c.setPosition(position + 1);
+    const QTextCharFormat f = c.charFormat();
+    return f.isAnchor() ? f.anchorHref() : QString();
+}
+
+} // namespace
+
+double GrowFontSize(double points)
+{
+    for (double s : kSizes)
+        if (s > points + kEpsilon)
+            return points < kSizes[0] ? std::min(kSizes[0], tenth(points * 1.1)) : s;
+    return tenth(points * 1.1);
+}
+
+double ShrinkFontSize(double points)
+{
+    const double *end = std::end(kSizes);
+    for (const double *s = end; s != std::begin(kSizes);) {
+        --s;
+        if (*s < points - kEpsilon)
+            return points > kSizes[std::size(kSizes) - 1] ? std::max(*s, tenth(points * 0.9)) : *s;
+    }
+    return std::max(1.0, tenth(points * 0.9));
+}
+
+bool SelectionMatches(const QTextCursor &cursor, const QString &what, const FindOptions &options)
+{
+    if (!cursor.hasSelection() || what.isEmpty())
+        return false;
+    QTextCursor probe(cursor.document());
+    probe.setPosition(cursor.selectionStart());
+    const QTextCursor found = cursor.document()->find(what, probe, flagsOf(options, false));
+    return !found.isNull() && found.selectionStart() == cursor.selectionStart()
+        && found.selectionEnd() == cursor.selectionEnd();
+}
+
+FindResult FindNext(const QTextDocument *document, QTextCursor &cursor, const QString &what,
+                    const FindOptions &options)
+{
+    if (what.isEmpty())
+        return FindResult::NotFound;
+    const QTextDocument::FindFlags flags = flagsOf(options, options.backward);
+    QTextCursor found = document->find(what, cursor, flags);
+    if (!found.isNull()) {
+        cursor = found;
+        return FindResult::Found;
+    }
+    QTextCursor from(const_cast<QTextDocument *>(document));
+    if (options.backward)
+        from.movePosition(QTextCursor::End);
+    found = document->find(what, from, flags);
+    if (found.isNull())
+        return FindResult::NotFound;
+    cursor = found;
+    return FindResult::FoundAfterWrap;
+}
+
+int ReplaceAll(QTextDocument *document, const QString &what, const QString &with,
+               const FindOptions &options)
+{
+    if (what.isEmpty())
+        return 0;
+    const QTextDocument::FindFlags flags = flagsOf(options, false);
+    QTextCursor block(document);
+    block.beginEditBlock();
+    int count = 0;
+    QTextCursor at(document);
+    for (;;) {
+        QTextCursor found = document->find(what, at, flags);
+        if (found.isNull())
+            break;
+        // The replacement keeps the look of the text it replaces.
+        found.insertText(with);
+        at = found;
+        ++count;
+    }
+    block.endEditBlock();
+    return count;
+}
+
+LinkInfo LinkAt(const QTextCursor &cursor)
+{
+    const QTextDocument *d = cursor.document();
+    LinkInfo link;
+    if (cursor.hasSelection()) {
+        link.start = cursor.selectionStart();
+        link.end = cursor.selectionEnd();
+        link.text = cursor.selectedText();
+        link.href = hrefAt(d, link.start);
+        return link;
+    }
+    const int p = cursor.position();
+    int at = p;
+    QString href = hrefAt(d, p);
+    if (href.isEmpty()) {
+        at = p - 1;
+        href = hrefAt(d, at);
+    }
+    link.start = link.end = p;
+    if (href.isEmpty())
+        return link;
+    const QTextBlock block = d->findBlock(at);
+    int start = at, end = at + 1;
+    while (start > block.position() && hrefAt(d, start - 1) == href)
+        --start;
+    while (end < block.position() + block.length() - 1 && hrefAt(d, end) == href)
+        ++end;
+    QTextCursor c(const_cast<QTextDocument *>(d));
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    link.start = start;
+    link.end = end;
+    link.text = c.selectedText();
+    link.href = href;
+    return link;
+}
+
+void SetLink(QTextCursor &cursor, const LinkInfo &link)
+{
+    QTextCursor c(cursor.document());
+    QTextCharFormat f;
+    if (link.start >= 0 && link.end > link.start) {
+        c.setPosition(link.start + 1);
+        f = c.charFormat();
+        c.setPosition(link.start);
+        c.setPosition(link.end, QTextCursor::KeepAnchor);
+    } else {
+        c.setPosition(cursor.position());
+        f = c.charFormat();
+    }
+    const QString href = link.href.trimmed();
+    const QString text = link.text.isEmpty() ? href : link.text;
+    if (href.isEmpty()) {
+        f.setAnchor(false);
+        f.clearProperty(QTextFormat::AnchorHref);
+    } else {
+        f.setAnchor(true);
+        f.setAnchorHref(href);
+        f.setForeground(QColor(Qt::blue));
+        f.setFontUnderline(true);
+    }
+    c.beginEditBlock();
+    c.insertText(text, f);
+    c.endEditBlock();
+    cursor.setPosition(c.position());
+}
+
+bool IsHorizontalLine(const QTextBlockFormat &format)
+{
+    return format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+}
+
+void SetHorizontalLine(QTextBlockFormat &format)
+{
+    format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                       QTextLength(QTextLength::PercentageLength, 100));
+}
+
+namespace {
+
+// A paragraph made by splitting another one starts plain: no ruler and no
+// page break of its own.
+void plainAfterSplit(QTextCursor &c)
+{
+    QTextBlockFormat f = c.blockFormat();
+    f.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    c.setBlockFormat(f);
+}
+
+} // namespace
+
+void InsertHorizontalLine(QTextCursor &cursor)
+{
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    if (!cursor.atBlockStart()) {
+        cursor.insertBlock();
+        plainAfterSplit(cursor);
+    }
+    // At a paragraph's start: the empty paragraph left above becomes the ruler.
+    cursor.insertBlock();
+    plainAfterSplit(cursor);
+    QTextCursor ruler(cursor.block().previous());
+    QTextBlockFormat f = ruler.blockFormat();
+    SetHorizontalLine(f);
+    ruler.setBlockFormat(f);
+    cursor.endEditBlock();
+}
+
+void InsertPageBreak(QTextCursor &cursor)
+{
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    cursor.insertBlock();
+    plainAfterSplit(cursor);
+    RichDocument::setPageBreakBefore(cursor, true);
+    cursor.endEditBlock();
+}
+
+bool InsertFile(RichDocument &document, QTextCursor &cursor, const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (NativeFormat::IsNative(bytes)) {
+        if (!NativeFormat::InsertFragment(document, cursor, bytes))
+            return fail(QStringLiteral("Dokument je poškozený nebo z novější verze programu, nelze jej vložit."));
+        return true;
+    }
+    const QByteArray head = bytes.mid(ByteOrderMarkLength(bytes)).trimmed().left(5);
+    if (head == "{\\rtf") {
+        RichDocument rtf;
+        QString why;
+        if (!RtfFormat::Read(rtf, bytes, &why))
+            return fail(why.isEmpty() ? QStringLiteral("Soubor RTF nelze přečíst.") : why);
+        return NativeFormat::InsertFragment(document, cursor, NativeFormat::SaveFragment(rtf));
+    }
+    if (bytes.contains('\0') && ByteOrderMarkLength(bytes) == 0)
+        return fail(QStringLiteral("Soubor není prostý text, RTF ani dokument programu Velodan."));
+    QString text = DecodeUtf8OrCp1250(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    cursor.insertText(text);
+    return true;
+}
+
+bool InsertPicture(RichDocument &document, QTextCursor &cursor, const QByteArray &bytes, int maxWidth,
+                   QString *error)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format().toLower();
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (error)
+            *error = QStringLiteral("Soubor není obrázek ve formátu PNG, JPEG, BMP ani GIF.");
+        return false;
+    }
+    QByteArray stored = bytes;
+    if (format != "png" && format != "jpeg" && format != "jpg") {
+        stored.clear();
+        QBuffer out(&stored);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG");
+    }
+    int width = image.width(), height = image.height();
+    if (maxWidth > 0 && width > maxWidth) {
+        height = qMax(1, qRound(double(height) * maxWidth / width));
+        width = maxWidth;
+    }
+    const QString name = document.addPicture(stored);
+    document.insertPicture(cursor, name, width, height);
+    return true;
+}
+
+int TextWidthPixels(const PageSetup &page)
+{
+    const double paper = page.landscape ? page.heightMm : page.widthMm;
+    return qMax(1, qRound((paper - page.leftMm - page.rightMm) * 96 / 25.4));
+}
+
+QList<StyleLine> DescribeText(const QTextCharFormat &f, const RichStyleSheet &styles)
+{
+    const TextStyle s = RichStyleSheet::textStyleOf(f);
+    QList<StyleLine> lines;
+    const int no = f.hasProperty(RichProperty::TextStyleNo) ? f.intProperty(RichProperty::TextStyleNo) : -1;
+    if (no >= 0 && no < styles.textStyleCount() && !styles.textStyle(no).name.isEmpty()
+        && styles.textStyle(no).sameLook(s))
+        lines.append({QStringLiteral("Styl textu"), styles.textStyle(no).name});
+    lines.append({QStringLiteral("Písmo"), s.fontName});
+    lines.append({QStringLiteral("Velikost"), FloatToStr(tenth(s.size)) + QStringLiteral(" b.")});
+    lines.append({QStringLiteral("Tučné"), yesNo(s.bold)});
+    lines.append({QStringLiteral("Kurzíva"), yesNo(s.italic)});
+    lines.append({QStringLiteral("Podtržené"), yesNo(s.underline)});
+    lines.append({QStringLiteral("Přeškrtnuté"), yesNo(s.strikeOut)});
+    lines.append({QStringLiteral("Nadtržené"), yesNo(s.overline)});
+    lines.append({QStringLiteral("Barva textu"), f.hasProperty(QTextFormat::ForegroundBrush)
+                                                     ? colorName(s.color)
+                                                     : QStringLiteral("automatická")});
+    lines.append({QStringLiteral("Barva pozadí"),
+                  s.backColor.isValid() ? colorName(s.backColor) : QStringLiteral("žádná")});
+    QString shift = QStringLiteral("žádný");
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        shift = QStringLiteral("horní index");
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        shift = QStringLiteral("dolní index");
+    else if (s.vShift != 0)
+        shift = QStringLiteral("%1 % výšky písma").arg(s.vShift);
+    lines.append({QStringLiteral("Svislý posun"), shift});
+    return lines;
+}
+
+QList<StyleLine> DescribeParagraph(const QTextBlock &block, const RichStyleSheet &styles)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    QList<StyleLine> lines;
+    if (f.hasProperty(RichProperty::ParaStyleNo)) {
+        const int no = f.intProperty(RichProperty::ParaStyleNo);
+        if (no >= 0 && no < styles.paraStyleCount() && !styles.paraStyle(no).name.isEmpty())
+            lines.append({QStringLiteral("Styl odstavce"), styles.paraStyle(no).name});
+    }
+    const Qt::Alignment a = f.alignment();
+    QString align = QStringLiteral("vlevo");
+    if (a & Qt::AlignHCenter)
+        align = QStringLiteral("na střed");
+    else if (a & Qt::AlignRight)
+        align = QStringLiteral("vpravo");
+    else if (a & Qt::AlignJustify)
+        align = QStringLiteral("do bloku");
+    lines.append({QStringLiteral("Zarovnání"), align});
+    const double indentWidth = block.document() ? block.document()->indentWidth() : 40;
+    lines.append({QStringLiteral("Odsazení vlevo"), millimetres(f.leftMargin() + f.indent() * indentWidth)});
+    lines.append({QStringLiteral("Odsazení vpravo"), millimetres(f.rightMargin())});
+    lines.append({QStringLiteral("Odsazení 1. řádku"), millimetres(f.textIndent())});
+    lines.append({QStringLiteral("Mezera před"), millimetres(f.topMargin())});
+    lines.append({QStringLiteral("Mezera za"), millimetres(f.bottomMargin())});
+    QString spacing = QStringLiteral("1");
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight && qRound(f.lineHeight()) != 100)
+        spacing = FloatToStr(tenth(f.lineHeight() / 100));
+    else if (f.lineHeightType() == QTextBlockFormat::FixedHeight)
+        spacing = millimetres(f.lineHeight()) + QStringLiteral(" pevně");
+    lines.append({QStringLiteral("Řádkování"), spacing});
+    return lines;
+}
+
+} // namespace RichEditing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RichEditing.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TRichEditor;
+
+// The non-modal find and replace dialog of the rich-text editors. It works on
+// whichever editor Editor gives at the moment a button is pressed; a
+// read-only editor is searched but never changed.
+class TFindReplaceDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFindReplaceDialog(QWidget *parent = nullptr);
+
+    std::function<TRichEditor *()> Editor;
+
+    void SetFindText(const QString &text);
+    // Puts the focus into the find field, or into the replace field.
+    void FocusField(bool replace);
+    // Enables the buttons for the editor Editor gives now.
+    void UpdateButtons();
+
+    // The buttons' commands. The result also shows as a Czech message below
+    // the buttons.
+    RichEditing::FindResult FindNext();
+    void Replace();
+    int ReplaceAll();
+    QString Message() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    RichEditing::FindOptions options() const;
+    void say(const QString &message);
+
+    QLineEdit *m_find;
+    QLineEdit *m_replace;
+    QCheckBox *m_case;
+    QCheckBox *m_words;
+    QRadioButton *m_down;
+    QRadioButton *m_up;
+    QLabel *m_message;
+    QPushButton *m_findNext;
+    QPushButton *m_replaceOne;
+    QPushButton *m_replaceAll;
+};
