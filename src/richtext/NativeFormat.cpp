@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 namespace NativeFormat {
@@ -193,6 +194,12 @@ struct Writer
             o.insert("pageBreak", true);
         if (RichEditing::IsHorizontalLine(b.blockFormat()))
             o.insert("hr", true);
+        // Bullets and numbering: consecutive paragraphs of the same kind and
+        // level form one list again when read.
+        if (const QTextList *l = b.textList()) {
+            o.insert("list", int(l->format().style()));
+            o.insert("listIndent", l->format().indent());
+        }
         return o;
     }
 
@@ -321,8 +328,11 @@ struct Reader
     {
         bool first = true;
         bool afterBlock = false;
+        QTextList *openList = nullptr;
         for (const QJsonValue &v : list) {
             const QJsonObject e = v.toObject();
+            if (!e.contains("list") || e.contains("table") || e.contains("frame"))
+                openList = nullptr;
             if (e.contains("table")) {
                 QTextTable *t = table(c, e.value("table").toObject());
                 c.setPosition(t->lastPosition() + 1);
@@ -339,11 +349,27 @@ struct Reader
                     c.insertBlock(bf, doc.styles().charFormat(0));
                 else
                     c.setBlockFormat(bf);
+                if (e.contains("list"))
+                    openList = joinList(c, e, openList);
                 runs(c, e.value("runs").toArray());
                 afterBlock = true;
             }
             first = false;
         }
+    }
+
+    // The paragraph at the cursor joins the list just before it when that is
+    // of the same kind and level, else it starts a new one.
+    static QTextList *joinList(QTextCursor &c, const QJsonObject &e, QTextList *openList)
+    {
+        QTextListFormat f;
+        f.setStyle(QTextListFormat::Style(e.value("list").toInt(int(QTextListFormat::ListDisc))));
+        f.setIndent(qMax(1, e.value("listIndent").toInt(1)));
+        if (openList && openList->format().style() == f.style() && openList->format().indent() == f.indent()) {
+            openList->add(c.block());
+            return openList;
+        }
+        return c.createList(f);
     }
 
     QTextTable *table(QTextCursor &c, const QJsonObject &o) const
@@ -581,6 +607,9 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
         if (RichEditing::IsHorizontalLine(b.blockFormat()))
             RichEditing::SetHorizontalLine(bf);
+        // A paragraph of a list stays in it.
+        if (b.blockFormat().hasProperty(QTextFormat::ObjectIndex))
+            bf.setObjectIndex(b.blockFormat().objectIndex());
         bc.setBlockFormat(bf);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();

@@ -186,3 +186,35 @@ TextStyle RichStyleSheet::textStyleOf(const QTextCharFormat &f)
     s.standard = false;
     return s;
 }
+
+ParaStyle RichStyleSheet::paraStyleOf(const QTextBlockFormat &f, int indentWidth)
+{
+    ParaStyle s;
+    // "Absolute" only says that left stays left in right-to-left text.
+    s.alignment = f.alignment() & ~Qt::AlignAbsolute;
+    // An indent level set by the paragraph tools becomes part of the margin.
+    s.leftIndent = qRound(f.leftMargin()) + f.indent() * indentWidth;
+    s.rightIndent = qRound(f.rightMargin());
+    s.firstIndent = qRound(f.textIndent());
+    s.spaceBefore = qRound(f.topMargin());
+    s.spaceAfter = qRound(f.bottomMargin());
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        s.lineSpacing = qRound(f.lineHeight());
+    s.outlineLevel = f.headingLevel();
+    const QStringList leaders = f.property(RichProperty::TabLeaders).toString().split(u',', Qt::SkipEmptyParts);
+    const QList<QTextOption::Tab> tabs = f.tabPositions();
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        TabStop t;
+        t.position = qRound(tabs[i].position);
+        switch (tabs[i].type) {
+        case QTextOption::CenterTab: t.align = TabAlign::Center; break;
+        case QTextOption::RightTab: t.align = TabAlign::Right; break;
+        case QTextOption::DelimiterTab: t.align = TabAlign::Decimal; break;
+        default: break;
+        }
+        t.leader = TabLeader(qBound(0, leaders.value(i).toInt(), int(TabLeader::Double)));
+        s.tabs.append(t);
+    }
+    s.standard = false;
+    return s;
+}

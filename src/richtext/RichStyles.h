@@ -116,6 +116,8 @@ public:
 
     // A style built from what Qt holds, for text that came without a number.
     static TextStyle textStyleOf(const QTextCharFormat &format);
+    // The same for a paragraph; an indent level counts indentWidth pixels.
+    static ParaStyle paraStyleOf(const QTextBlockFormat &format, int indentWidth = 40);
 
     bool operator==(const RichStyleSheet &) const = default;
 };

@@ -124,7 +124,16 @@ QByteArray TRichEditor::SaveNative() const
     // like it.
     RichDocument &doc = *m_document;
     QList<std::tuple<int, int, int>> runs;
+    QList<std::pair<int, int>> paragraphs;
+    const int indentWidth = qRound(doc.body()->indentWidth());
     for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next()) {
+        // Alignment, indents and spacing set by the paragraph tools: the
+        // same for paragraph styles.
+        const QTextBlockFormat bf = b.blockFormat();
+        const ParaStyle para = RichStyleSheet::paraStyleOf(bf, indentWidth);
+        const int knownPara = bf.hasProperty(RichProperty::ParaStyleNo) ? bf.intProperty(RichProperty::ParaStyleNo) : -1;
+        if (knownPara < 0 || knownPara >= doc.styles().paraStyleCount() || !doc.styles().paraStyle(knownPara).sameLook(para))
+            paragraphs.append({b.position(), doc.styles().findOrAddParaStyle(para)});
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (!f.isValid())
@@ -144,6 +153,13 @@ QByteArray TRichEditor::SaveNative() const
         QTextCharFormat numbered;
         numbered.setProperty(RichProperty::TextStyleNo, no);
         c.mergeCharFormat(numbered);
+    }
+    for (const auto &[position, no] : paragraphs) {
+        QTextCursor c(doc.body());
+        c.setPosition(position);
+        QTextBlockFormat numbered;
+        numbered.setProperty(RichProperty::ParaStyleNo, no);
+        c.mergeBlockFormat(numbered);
     }
     return NativeFormat::SaveFragment(doc);
 }

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,61 @@ TEST(RichEditor, DescriptionTextIsStoredInTheProject)
     EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
     EXPECT_FALSE(back->IsDocumentEmpty());
     EXPECT_FALSE(back->isReadOnly());
+}
+
+// What the paragraph tools set (alignment, indent, line spacing, bullets and
+// numbering) comes back from the project file as it was.
+TEST(RichEditor, ParagraphFormattingSurvivesTheStoredForm)
+{
+    TRichEditor e;
+    QTextCursor c(e.document());
+    const QStringList lines{QStringLiteral("Na střed"), QStringLiteral("Odsazený"), QStringLiteral("Řádkování 1,5"),
+                            QStringLiteral("Odrážka 1"), QStringLiteral("Odrážka 2"), QStringLiteral("Číslo 1"),
+                            QStringLiteral("Obyčejný")};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            c.insertBlock();
+        c.insertText(lines[i]);
+    }
+    const auto block = [](QTextEdit &ed, int n) { return ed.document()->findBlockByNumber(n); };
+    QTextCursor at(block(e, 0));
+    e.setTextCursor(at);
+    e.setAlignment(Qt::AlignHCenter);
+    QTextBlockFormat f = block(e, 1).blockFormat();
+    f.setIndent(1);
+    QTextCursor(block(e, 1)).setBlockFormat(f);
+    f = block(e, 2).blockFormat();
+    f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    QTextCursor(block(e, 2)).setBlockFormat(f);
+    QTextCursor bullets(block(e, 3));
+    bullets.setPosition(block(e, 4).position(), QTextCursor::KeepAnchor);
+    bullets.createList(QTextListFormat::ListDisc);
+    QTextCursor(block(e, 5)).createList(QTextListFormat::ListDecimal);
+
+    TRichEditor back;
+    back.LoadNative(e.SaveNative());
+    ASSERT_EQ(back.document()->blockCount(), 7);
+    EXPECT_EQ(back.toPlainText(), lines.join(u'\n'));
+    EXPECT_EQ(block(back, 0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    const QTextBlockFormat indented = block(back, 1).blockFormat();
+    EXPECT_EQ(indented.leftMargin() + indented.indent() * back.document()->indentWidth(), back.document()->indentWidth());
+    EXPECT_EQ(block(back, 2).blockFormat().lineHeight(), 150);
+    EXPECT_EQ(block(back, 2).blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+    // The two bullets are one list, the number another.
+    ASSERT_TRUE(block(back, 3).textList());
+    EXPECT_EQ(block(back, 3).textList(), block(back, 4).textList());
+    EXPECT_EQ(block(back, 3).textList()->format().style(), QTextListFormat::ListDisc);
+    ASSERT_TRUE(block(back, 5).textList());
+    EXPECT_NE(block(back, 5).textList(), block(back, 4).textList());
+    EXPECT_EQ(block(back, 5).textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_FALSE(block(back, 6).textList());
+    EXPECT_EQ(block(back, 6).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_EQ(block(back, 6).blockFormat().leftMargin(), 0);
+
+    // Stored again unchanged, the form is the same.
+    TRichEditor third;
+    third.LoadNative(back.SaveNative());
+    EXPECT_EQ(third.SaveNative(), back.SaveNative());
 }
 
 TEST(RichEditor, EmptyStreamEmptiesAndAForeignOneIsKept)
