@@ -1,5 +1,6 @@
 #include "StrankaVysledku.h"
 
+#include "ControlBinding.h"
 #include "EditorUtils.h"
 #include "Errors.h"
 #include "Format.h"
@@ -127,8 +128,6 @@ TStrankaVysledku::TStrankaVysledku(const tStrankaVysledkuHost &host, QObject *pa
     l->addWidget(pcVysledky);
     tsVypocet = buildPage("tsVypocet", QStringLiteral("Výpočet"), false);
     tsVypocetAll = buildPage("tsVypocetAll", QStringLiteral("Všechny výpočty"), true);
-    pnNastaveniVysledku->setText(kVsechnyUseky);
-    Panel5->setText(kVsechnyUseky);
     for (QAction *a : m_zobrazit)
         a->setVisible(!AutoTisk());
 
@@ -181,6 +180,8 @@ QWidget *TStrankaVysledku::buildPage(const char *name, const QString &caption, b
     auto *editor = new TRichEditor(page);
     editor->setObjectName(all ? QStringLiteral("rveAll") : QStringLiteral("rve"));
     editor->setReadOnly(true);
+    // Generated, never bound to the project file nor a description.
+    SetControlTag(editor, -1);
     (all ? rveAll : rve) = editor;
 
     auto *bar = new QToolBar(page);
@@ -358,6 +359,7 @@ void TStrankaVysledku::SHowAllVypocty()
         return;
     QPointer<QWidget> focus = QApplication::focusWidget();
     dok->zmVypoctuAll = false;
+    Panel5->setText(kVsechnyUseky);
     const auto done = qScopeGuard([&] {
         m_vsechnyHotovo = true;
         ukaz(m_host.report.pages, m_host.report.pageIndex, pcVysledky, tsVypocetAll, m_suppress);
