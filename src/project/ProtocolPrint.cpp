@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace {
 
@@ -65,8 +66,19 @@ void tTiskProtokolu::hint(const QString &text)
 
 void tTiskProtokolu::SeStrankami(const std::function<void(PagedDocument &)> &work)
 {
+    // Laying out pages changes the body's margins and page size, which an
+    // editor showing the document would keep: all is put back.
+    QTextDocument *body = m_doc.body();
     const PageSetup puvodni = m_doc.page;
-    const auto zpet = qScopeGuard([&] { m_doc.page = puvodni; });
+    const qreal okraj = body->documentMargin();
+    const QTextFrameFormat ramec = body->rootFrame()->frameFormat();
+    const QSizeF stranka = body->pageSize();
+    const auto zpet = qScopeGuard([&] {
+        m_doc.page = puvodni;
+        body->setDocumentMargin(okraj);
+        body->rootFrame()->setFrameFormat(ramec);
+        body->setPageSize(stranka);
+    });
     m_doc.page.topMm = m_okraje.horni;
     m_doc.page.bottomMm = m_okraje.dolni;
     m_doc.page.leftMm = m_okraje.levy;

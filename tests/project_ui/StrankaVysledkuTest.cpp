@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -507,10 +508,16 @@ TEST_F(Vysledky, PrintingGivesThePageRangeAndTheJobTitleAndThePreviewTheSamePage
         top = job.document().page.topMm;
         EXPECT_TRUE(job.paintOver != nullptr);
     };
+    const QTextDocument *body = w.s->rve->Document().body();
+    const qreal margin = body->documentMargin();
+    const qreal left = body->rootFrame()->frameFormat().leftMargin();
     w.ctl("SpeedButton1")->click();
     EXPECT_EQ(previewPages, offered);
     EXPECT_EQ(top, 15);
     EXPECT_EQ(w.s->rve->Document().page.topMm, before.topMm);
+    // The page shows the document as before, not laid out on paper.
+    EXPECT_EQ(body->documentMargin(), margin);
+    EXPECT_EQ(body->rootFrame()->frameFormat().leftMargin(), left);
 
     // An empty page: no preview.
     previewPages = -1;
