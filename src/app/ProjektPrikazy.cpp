@@ -3,20 +3,12 @@
 #include "ControlBinding.h"
 #include "Ini.h"
 #include "KonstrukceOkna.h"
-#include "PlainProtocol.h"
 #include "ProjectPages.h"
 #include "ProjectWindow.h"
-#include "ProtocolPrint.h"
-#include "RichDocument.h"
 #include "ShowForm.h"
 #include "StrankaTexty.h"
-#include "items/Seznam.h"
-#include "markup/Tisk.h"
-#include "usek/Usek.h"
 
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTabWidget>
 
 TProjektPrikazy::TProjektPrikazy(TProjektVypocty &pages, QWidget *window, QTabWidget *pcMain, QTabWidget *pcStavba,
@@ -74,21 +66,8 @@ int TProjektPrikazy::PrintOptionOf(TPrintPart part)
 void TProjektPrikazy::PrintPart(TPrintPart part)
 {
     const int option = PrintOptionOf(part);
-    tUsek *usek = m_pages.Useky() ? m_pages.Useky()->AktUsek() : nullptr;
-    if (!option || !usek)
-        return;
-    RichDocument doc;
-    {
-        tTisk prn(&doc);
-        tProtokol protokol(m_pages.Projekt(), prn, tProtokolNastaveni::FromSettings());
-        protokol.PrintUsek(usek, option);
-    }
-    QPrinter printer;
-    QPrintDialog dialog(&printer, m_window);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    tTiskProtokolu tisk(doc, tOkrajeTisku::FromSettings());
-    tisk.Tiskni(printer, 1, tisk.PocetStran());
+    if (option && TiskUseku)
+        TiskUseku(option);
 }
 
 void TProjektPrikazy::NewMaterial(bool dvere, bool empty)

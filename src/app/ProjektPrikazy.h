@@ -2,6 +2,7 @@
 
 #include "ProjectCommands.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -21,6 +22,9 @@ public:
     ~TProjektPrikazy() override;
 
     TStrankaTexty &Texty() { return *m_texty; }
+    // The protocol of the selected compartment with a print option, written
+    // into the window's results page.
+    std::function<void(int option)> TiskUseku;
 
     bool CompartmentSelected() const override;
     bool JdouZobrazitMistnosti() const override;

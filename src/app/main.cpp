@@ -26,6 +26,8 @@
 #include "ProtocolFile.h"
 #include "T_Editor.h"
 #include "TReportPage.h"
+#include "SlotGuard.h"
+#include "StrankaVysledku.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
 
@@ -42,11 +44,13 @@ class TProjectPages : public IProjectPages
 {
 public:
     explicit TProjectPages(T_MainVyp &w)
-        : m_data(w.Document().Data()), m_pages(host(w)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
+        : m_data(w.Document().Data()), m_pages(host(w, this)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
           m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(),
                   [&w] { w.Document().SetZmena(true); }),
-          m_report(reportHost(w))
+          m_report(reportHost(w)), m_vysledky(vysledkyHost(w, m_pages))
     {
+        // "Tisknout položku" and "Do tisku" write into the page "Výpočet".
+        m_prikazy.TiskUseku = [this](int option) { RunGuarded([&] { m_vysledky.PrintUsek(option); }); };
         m_pages.ReadData();
         m_prikazy.Texty().StoreDesktop(m_data, false);
     }
@@ -60,9 +64,12 @@ public:
     IProjectCommands *Commands() override { return &m_prikazy; }
 
 private:
-    static ProjektOknoHost host(T_MainVyp &w)
+    static ProjektOknoHost host(T_MainVyp &w, TProjectPages *self)
     {
         ProjektOknoHost h;
+        // The list command 16 writes the protocol of the whole object into
+        // the results page, made after the lists.
+        h.tiskObjektu = [self] { RunGuarded([self] { self->m_vysledky.PrintObjekt(true); }); };
         h.data = &w.Document().Data();
         if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
             h.dokument = &doc->Document();
@@ -123,12 +130,33 @@ private:
         return h;
     }
 
+    // The results pages "Výpočet" and "Všechny výpočty".
+    static tStrankaVysledkuHost vysledkyHost(T_MainVyp &w, TProjektVypocty &pages)
+    {
+        tStrankaVysledkuHost h;
+        h.report = reportHost(w);
+        h.report.page = w.tsVysledky;
+        h.report.pageIndex = T_MainVyp::kVysledky;
+        h.vypocty = &pages;
+        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
+        h.hint = [main](const QString &text) {
+            if (main())
+                main()->ShowHint(text);
+        };
+        h.info = [main](const QString &text) {
+            if (main())
+                main()->Info(text);
+        };
+        return h;
+    }
+
     tDataFile &m_data;
     TProjektVypocty m_pages;
     TProjektPrikazy m_prikazy;
     // The chapter editor sits in the text page the commands made.
     TReportEditPage m_texty;
     TReportPage m_report;
+    TStrankaVysledku m_vysledky;
 };
 
 // The template editor as the main window starts it.

@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace {
 
@@ -63,80 +64,75 @@ void tTiskProtokolu::hint(const QString &text)
         Hint(text);
 }
 
-int tTiskProtokolu::PocetStran()
+void tTiskProtokolu::SeStrankami(const std::function<void(PagedDocument &)> &work)
 {
-    if (m_doc.body()->isEmpty())
-        return 0;
+    // Laying out pages changes the body's margins and page size, which an
+    // editor showing the document would keep: all is put back.
+    QTextDocument *body = m_doc.body();
     const PageSetup puvodni = m_doc.page;
-    const auto zpet = qScopeGuard([&] { m_doc.page = puvodni; });
+    const qreal okraj = body->documentMargin();
+    const QTextFrameFormat ramec = body->rootFrame()->frameFormat();
+    const QSizeF stranka = body->pageSize();
+    const auto zpet = qScopeGuard([&] {
+        m_doc.page = puvodni;
+        body->setDocumentMargin(okraj);
+        body->rootFrame()->setFrameFormat(ramec);
+        body->setPageSize(stranka);
+    });
     m_doc.page.topMm = m_okraje.horni;
     m_doc.page.bottomMm = m_okraje.dolni;
     m_doc.page.leftMm = m_okraje.levy;
     m_doc.page.rightMm = m_okraje.pravy;
     PagedDocument paged(m_doc);
-    return paged.pageCount();
+    // In layout units, as the page is painted in them.
+    QFont font = m_doc.styles().charFormat(3).font();
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * PageUnits::kDpi / 72.0)));
+    const QString hlavicka = m_hlavicka;
+    paged.paintOver = [font, hlavicka](QPainter &painter, int page, int count, const QRectF &text) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(Qt::black);
+        painter.setFont(font);
+        const double height = QFontMetricsF(font).height();
+        const QRectF nahore(text.left(), text.top() - height - kMezera, text.width(), height);
+        painter.drawText(nahore, Qt::AlignRight | Qt::AlignTop, hlavicka);
+        const QRectF dole(text.left(), text.bottom() + kMezera, text.width(), height);
+        painter.drawText(dole, Qt::AlignRight | Qt::AlignTop, Format(QStringLiteral("str. %d z %d"), {page, count}));
+    };
+    work(paged);
+}
+
+int tTiskProtokolu::PocetStran()
+{
+    if (m_doc.body()->isEmpty())
+        return 0;
+    int count = 0;
+    SeStrankami([&](PagedDocument &paged) { count = paged.pageCount(); });
+    return count;
 }
 
 bool tTiskProtokolu::Tiskni(QPagedPaintDevice &device, int first, int last)
 {
     if (m_doc.body()->isEmpty())
         return false;
-    const PageSetup puvodni = m_doc.page;
-    const auto zpet = qScopeGuard([&] { m_doc.page = puvodni; });
-    m_doc.page.topMm = m_okraje.horni;
-    m_doc.page.bottomMm = m_okraje.dolni;
-    m_doc.page.leftMm = m_okraje.levy;
-    m_doc.page.rightMm = m_okraje.pravy;
-    PagedDocument paged(m_doc);
-
-    hint(QStringLiteral("Připravuji tisk..."));
-    const int count = paged.pageCount();
-    for (int page = 1; page <= count; ++page)
-        hint(Format(QStringLiteral("Připravuji str. %d"), {page}));
-    hint(QStringLiteral("Připraveno pro tisk."));
-    first = qBound(1, first, count);
-    last = qBound(first, last, count);
-
-    device.setPageLayout(QPageLayout(QPageSize(QSizeF(m_doc.page.widthMm, m_doc.page.heightMm), QPageSize::Millimeter),
-                                     m_doc.page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double scaleX = device.logicalDpiX() / PageUnits::kDpi;
-    const double scaleY = device.logicalDpiY() / PageUnits::kDpi;
-    const QRectF text = paged.textRect();
-    // In layout units, as the painter is scaled to them.
-    QFont font = m_doc.styles().charFormat(3).font();
-    if (font.pointSizeF() > 0)
-        font.setPixelSize(qMax(1, qRound(font.pointSizeF() * PageUnits::kDpi / 72.0)));
-    hint(QStringLiteral("Začínám tisk..."));
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !device.newPage()) {
-            painter.end();
-            return false;
+    bool ok = false;
+    SeStrankami([&](PagedDocument &paged) {
+        hint(QStringLiteral("Připravuji tisk..."));
+        const int count = paged.pageCount();
+        for (int page = 1; page <= count; ++page)
+            hint(Format(QStringLiteral("Připravuji str. %d"), {page}));
+        hint(QStringLiteral("Připraveno pro tisk."));
+        hint(QStringLiteral("Začínám tisk..."));
+        ok = paged.paintPages(device, first, last, [this, first](int page, int) {
+            if (page > first)
+                hint(Format(QStringLiteral("Tisknu str. %d"), {page - first}));
+        });
+        if (ok) {
+            hint(Format(QStringLiteral("Tisknu str. %d"), {qBound(first, last, count) - first + 1}));
+            hint(QStringLiteral("Vytištěno."));
         }
-        painter.save();
-        painter.scale(scaleX, scaleY);
-        paged.paintPage(painter, page);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(Qt::black);
-        painter.setFont(font);
-        const QFontMetricsF fm(font);
-        const double height = fm.height();
-        const QRectF nahore(text.left(), text.top() - height - kMezera, text.width(), height);
-        painter.drawText(nahore, Qt::AlignRight | Qt::AlignTop, m_hlavicka);
-        const QRectF dole(text.left(), text.bottom() + kMezera, text.width(), height);
-        painter.drawText(dole, Qt::AlignRight | Qt::AlignTop, Format(QStringLiteral("str. %d z %d"), {page, count}));
-        painter.restore();
-        hint(Format(QStringLiteral("Tisknu str. %d"), {page - first + 1}));
-    }
-    if (!painter.end())
-        return false;
-    hint(QStringLiteral("Vytištěno."));
-    return true;
+    });
+    return ok;
 }
 
 bool tTiskProtokolu::TiskniDoPdf(const QString &fileName, const QString &title)
@@ -163,9 +159,14 @@ QString UlozVysledkyProEditor(const RichDocument &doc, const QString &reportDir,
 {
     const QString name = ReportName(reportDir, projectFile);
     QDir().mkpath(QFileInfo(name).absolutePath());
+    UlozVysledkyRtf(doc, name);
+    return name;
+}
+
+void UlozVysledkyRtf(const RichDocument &doc, const QString &name)
+{
     QString why;
     if (!WriteFileSafely(name, RtfFormat::WriteResults(doc), &why))
         throw Exception(Format(QStringLiteral("Soubor \"%s\" nelze uložit.%s"),
                                {name, why.isEmpty() ? QString() : QStringLiteral("\r") + why}));
-    return name;
 }

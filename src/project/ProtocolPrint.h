@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class PagedDocument;
 class QPagedPaintDevice;
 class RichDocument;
 class TCustomIniFile;
@@ -46,6 +47,10 @@ public:
     // Prints pages first..last (from 1). False when there is nothing to
     // print (the caller beeps) or the device fails.
     bool Tiskni(QPagedPaintDevice &device, int first, int last);
+    // Work on the document laid out as it prints: the margins set, the
+    // header and "str. %d z %d" painted over every page (the print preview
+    // shows this); the document's own page setup is restored afterwards.
+    void SeStrankami(const std::function<void(PagedDocument &)> &work);
     // All pages into a PDF file: the print to a file.
     bool TiskniDoPdf(const QString &fileName, const QString &title);
 
@@ -68,3 +73,6 @@ QString ReportName(const QString &reportDir, const QString &projectFile);
 // page-number footer of results files; the file's name, or raises Exception
 // with a Czech message.
 QString UlozVysledkyProEditor(const RichDocument &doc, const QString &reportDir, const QString &projectFile);
+// Writes a results document as such an RTF file under the name given;
+// raises Exception with a Czech message when it cannot be written.
+void UlozVysledkyRtf(const RichDocument &doc, const QString &name);

@@ -270,6 +270,11 @@ void PagedDocument::paintPage(QPainter &painter, int page)
         DrawDocument(painter, footer);
         painter.restore();
     }
+    if (paintOver) {
+        painter.save();
+        paintOver(painter, page, pageCount(), text);
+        painter.restore();
+    }
 }
 
 bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last,

@@ -65,6 +65,10 @@ public:
     // Paints page `page` (from 1) with its top left corner at the painter's
     // origin, in layout units: scale the painter for other sizes.
     void paintPage(QPainter &painter, int page);
+    // What a print job paints over every page besides the document's own
+    // header and footer (a page's running head, "page x of y"), in the same
+    // layout units; the preview shows it as the printer gets it.
+    std::function<void(QPainter &painter, int page, int pageCount, const QRectF &textRect)> paintOver;
 
     // Paints pages first..last (from 1) on a printer or a PDF writer, one per
     // sheet, scaled from layout units to the device. False when the device

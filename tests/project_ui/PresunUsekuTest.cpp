@@ -2,6 +2,7 @@
 // and rooms in a project window's lists.
 
 #include "ProjektOknoTest.h"
+#include "StrankyNadDokumentem.h"
 #include "CommaText.h"
 #include "Budovy.h"
 #include "ControlBinding.h"
@@ -475,57 +476,6 @@ TEST_F(Seznamy, BulkRenameWithPutBeforeAndCancel)
     EXPECT_FALSE(accepted);
     EXPECT_TRUE(asked.isEmpty());
 }
-
-namespace {
-
-struct TichyPrompt : IDocumentPrompt
-{
-    bool AskYesNo(const QString &, const QString &) override { return false; }
-    Answer AskYesNoCancel(const QString &, const QString &) override { return Answer::No; }
-    QString AskSaveAsFileName(const QString &) override { return QString(); }
-    void ShowError(const QString &, const QString &text) override { errors << text; }
-    QStringList errors;
-};
-
-// The pages of one project window over an open document, made from a copy
-// of a fixture; the pages go before the document.
-struct StrankyNadDokumentem
-{
-    StrankyNadDokumentem(const QString &fixture, const DocumentSettings &s)
-        : doc(&prompt, s)
-    {
-        path = dir.filePath(QStringLiteral("p.vdn"));
-        EXPECT_TRUE(QFile::copy(testDataPath(fixture), path));
-        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        doc.Open(path);
-        root = std::make_unique<QWidget>();
-        auto *l = new QVBoxLayout(root.get());
-        auto *area = new QWidget;
-        area->setObjectName(QStringLiteral("pnUseky"));
-        l->addWidget(area);
-        ProjektOknoHost h;
-        h.data = doc.Data();
-        h.dokument = &doc;
-        h.usekyArea = area;
-        p = std::make_unique<TProjektVypocty>(h);
-        p->ReadData();
-    }
-    ~StrankyNadDokumentem() { zavriStranky(); }
-    void zavriStranky()
-    {
-        p.reset();
-        root.reset();
-    }
-
-    QTemporaryDir dir;
-    QString path;
-    TichyPrompt prompt;
-    ProjectDocument doc;
-    std::unique_ptr<QWidget> root;
-    std::unique_ptr<TProjektVypocty> p;
-};
-
-} // namespace
 
 // The pages over an open document: what they change is what it saves, and
 // the calculation is the document's.

@@ -211,15 +211,19 @@ void tProjekt::VypoctiVse()
 {
     for (int i = 0; i < useky->Count(); ++i) {
         tUsek *u = useky->GetUsek(i);
-        if (!u)
-            continue;
-        Vypocti(u);
-        for (tSeznamVar *list : {u->VCesty.get(), u->VOdstupu.get(), u->VVetrani.get()})
-            if (list)
-                for (const tLine &l : list->Lines())
-                    if (l.obj)
-                        VypoctiStrom(l.obj);
+        if (u)
+            VypoctiUsek(u);
     }
+}
+
+void tProjekt::VypoctiUsek(tUsek *u)
+{
+    Vypocti(u);
+    for (tSeznamVar *list : {u->VCesty.get(), u->VOdstupu.get(), u->VVetrani.get()})
+        if (list)
+            for (const tLine &l : list->Lines())
+                if (l.obj)
+                    VypoctiStrom(l.obj);
 }
 
 QList<tPol *> tProjekt::PolozkyVypoctu()

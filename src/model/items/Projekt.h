@@ -118,6 +118,8 @@ public:
     // members before their owner. An error of one item becomes its error
     // text; the other items are computed all the same.
     void VypoctiVse();
+    // One compartment as VypoctiVse computes it, with its variants.
+    static void VypoctiUsek(tUsek *u);
     // One item; an error it lets out becomes its error text.
     static void Vypocti(tPol *p);
     // A variant's members (and theirs) first, then the item itself.

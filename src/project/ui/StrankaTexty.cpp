@@ -1,5 +1,6 @@
 #include "StrankaTexty.h"
 
+#include "ControlBinding.h"
 #include "DataFile.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
@@ -98,6 +99,10 @@ void TStrankaTexty::focusChanged(QWidget *now)
 {
     auto *editor = qobject_cast<TRichEditor *>(now);
     if (!editor || !m_tools || !m_window || !m_window->isAncestorOf(editor))
+        return;
+    // A tagged editor is no description (the results pages): the store
+    // leaves it alone.
+    if (ControlTag(editor) != 0)
         return;
     // Registered on the first focus, so that editors made later (the chapter
     // editor, the calculation windows) join the store as well.

@@ -73,7 +73,27 @@ public:
     }
 };
 
+void prepareSource(tReportSource &source, const tReportPageHost &host)
+{
+    source.VersionText = QCoreApplication::applicationVersion();
+    if (host.templateDir)
+        source.TemplateDir = host.templateDir();
+    if (host.templateChoice && !host.templateChoice().isEmpty())
+        source.TemplateChoice = host.templateChoice();
+    source.ShowMessage = [](const QString &caption, const QString &text) {
+        ShowDialogMessage(caption, text, QString(), MB_OK | MB_ICONEXCLAMATION);
+    };
+}
+
 } // namespace
+
+tReportRunSource::tReportRunSource(const tReportPageHost &host)
+    : konstrukce(host.dokument), source(*host.dokument, QFileInfo(host.dokument->FileName()).absoluteFilePath())
+{
+    konstrukce.Read(*source.Data, &errors);
+    source.Konstrukce = &konstrukce;
+    prepareSource(source, host);
+}
 
 TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject(parent), m_host(host)
 {
@@ -87,7 +107,7 @@ TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject
     if (host.dokument) {
         ProjectDocument &dok = *host.dokument;
         m_editorSource = std::make_unique<tEditorSource>(dok, QFileInfo(dok.FileName()).absoluteFilePath());
-        prepareSource(*m_editorSource);
+        prepareSource(*m_editorSource, m_host);
         T_Editor::EditorInstance()->SetDataSource(m_editorSource.get());
     }
 }
@@ -98,18 +118,6 @@ TReportPage::~TReportPage()
     if (editor && m_editorSource && editor->DataSource() == m_editorSource.get())
         editor->SetDataSource(nullptr);
     delete m_form.data();
-}
-
-void TReportPage::prepareSource(tReportSource &source)
-{
-    source.VersionText = QCoreApplication::applicationVersion();
-    if (m_host.templateDir)
-        source.TemplateDir = m_host.templateDir();
-    if (m_host.templateChoice && !m_host.templateChoice().isEmpty())
-        source.TemplateChoice = m_host.templateChoice();
-    source.ShowMessage = [](const QString &caption, const QString &text) {
-        ShowDialogMessage(caption, text, QString(), MB_OK | MB_ICONEXCLAMATION);
-    };
 }
 
 void TReportPage::pageShown(int index)
@@ -124,33 +132,33 @@ void TReportPage::pageShown(int index)
 
 void TReportPage::Generuj(const QString &aTemplate)
 {
-    if (!m_host.dokument || m_running)
+    // One run at a time over a document: the results pages run too.
+    if (!m_host.dokument || m_running || m_host.dokument->inReport)
         return;
     m_running = true;
+    m_host.dokument->inReport = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore
     {
         bool &running;
+        bool &inReport;
         ~Restore()
         {
             running = false;
+            inReport = false;
             QApplication::restoreOverrideCursor();
         }
-    } restore{m_running};
+    } restore{m_running, m_host.dokument->inReport};
 
     ProjectDocument &dok = *m_host.dokument;
-    tReportSource source(dok, QFileInfo(dok.FileName()).absoluteFilePath());
-    tKonstrukceProjektu konstrukce(&dok);
-    QStringList errors;
-    konstrukce.Read(*source.Data, &errors);
-    source.Konstrukce = &konstrukce;
-    prepareSource(source);
+    tReportRunSource run(m_host);
+    tReportSource &source = run.source;
     LastTemplate = aTemplate;
     const QString templateFile = source.TemplateName(aTemplate);
     RichDocument &out = m_form->Document();
     m_form->Editor->setReadOnly(false);
     const tReportRunResult r = RunReport(source, templateFile, out);
-    m_warnings = errors + r.warnings;
+    m_warnings = run.errors + r.warnings;
     const QString dir = m_host.reportDir ? m_host.reportDir() : QString();
     m_form->SetActiveFile(dir.isEmpty() ? QString() : QDir(dir).filePath(QFileInfo(dok.FileName()).fileName()));
     m_form->SetPosun(m_form->Posun());

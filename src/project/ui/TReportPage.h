@@ -8,8 +8,9 @@
 #include <memory>
 
 class ProjectDocument;
-class tReportSource;
 class QTabWidget;
+#include "KonstrukceProjektu.h"
+#include "ReportData.h"
 #include "T_PreviewForm.h"
 
 // What the project window gives its page "Kompletní PBŘ".
@@ -23,6 +24,21 @@ struct tReportPageHost
     std::function<QString()> templateDir;
     std::function<QString()> templateChoice; // the chosen template's name
     std::function<QByteArray()> readDataString; // the project file for a protocol
+};
+
+// The data source of one report run over the host's document: the project's
+// constructions tables read, the template folder and choice of the host, a
+// failed condition shown in the program's message box. The report page and
+// the results pages run their templates over it.
+class tReportRunSource
+{
+public:
+    explicit tReportRunSource(const tReportPageHost &host);
+
+    tKonstrukceProjektu konstrukce;
+    tReportSource source;
+    // What reading the constructions reported.
+    QStringList errors;
 };
 
 // The report window of a project window, docked on its page "Kompletní PBŘ".
@@ -45,8 +61,6 @@ public:
 
 private:
     void pageShown(int index);
-
-    void prepareSource(tReportSource &source);
 
     tReportPageHost m_host;
     // The project as the template editor's data source, with the definition
