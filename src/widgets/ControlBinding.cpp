@@ -360,11 +360,26 @@ private:
             if (reading())
                 c->setCurrentText(v);
         } else {
-            const int v = integer(n, c->currentIndex());
+            int current = c->currentIndex();
+            // A user cannot un-choose a fixed list: a list with items and no
+            // choice was never given this item's value, so what the item has
+            // stays (a choice, or no line at all) rather than turning into
+            // "none".
+            if (m_work == dwWrite && current < 0 && c->count() > 0) {
+                const QString absent = QStringLiteral("\x01");
+                if (m_data.ReadString(m_section, n, absent) == absent)
+                    return;
+                const int stored = m_data.ReadInteger(m_section, n, -1);
+                if (stored >= 0 && stored < c->count())
+                    current = stored;
+            }
+            const int v = integer(n, current);
             if (reading())
                 c->setCurrentIndex(v >= 0 && v < c->count() ? v : -1);
+            if (m_work == dwWrite)
+                m_data.WriteString(m_section, n + QStringLiteral(".text"), c->itemText(current), wsString);
         }
-        if (m_work == dwWrite)
+        if (m_work == dwWrite && c->isEditable())
             m_data.WriteString(m_section, n + QStringLiteral(".text"), c->currentText(), wsString);
         if (m_work == dwImplic && c->currentIndex() < 0 && c->count() > 0)
             c->setCurrentIndex(0);

@@ -121,6 +121,12 @@ TEST_F(HandOver, ARestartWithArgumentsStartsBesideTheRunningInstance)
     start(restarted, {QStringLiteral("$$$"), home.filePath(QStringLiteral("a.vdn")), QStringLiteral("/NE")});
     // It does not hand over: it is still running after the hand-over time.
     EXPECT_FALSE(restarted.waitForFinished(3000));
+    // It opens its own file (its lock shows), by then it ends on request; a
+    // loaded machine takes its time to get there.
+    const QString lock = home.filePath(QStringLiteral(".a.vdn.lock"));
+    for (int i = 0; i < 400 && !QFile::exists(lock); ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFile::exists(lock));
     endGracefully(restarted);
     endGracefully(first);
 }

@@ -180,6 +180,31 @@ TEST(ControlBindingWrite, EveryKindStoresItsValue)
     EXPECT_NE(data.ReadString(kSection, QStringLiteral("reText"), kNotStored), kNotStored);
 }
 
+// A fixed list that the program left without a choice keeps what the item
+// has: its stored choice, or no line at all.
+TEST(ControlBindingWrite, AFixedListWithoutAChoiceKeepsTheStoredOne)
+{
+    QWidget form;
+    auto *c = new QComboBox(&form);
+    c->setObjectName(QStringLiteral("cbxSPB"));
+    c->addItems({QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III")});
+    c->setCurrentIndex(-1);
+    tDataFile fresh;
+    WorkControls(fresh, true, &form, kSection);
+    EXPECT_EQ(fresh.ReadString(kSection, QStringLiteral("cbxSPB"), QStringLiteral("absent")), QStringLiteral("absent"));
+
+    tDataFile data;
+    data.WriteInteger(kSection, QStringLiteral("cbxSPB"), 2);
+    WorkControls(data, true, &form, kSection);
+    EXPECT_EQ(data.ReadInteger(kSection, QStringLiteral("cbxSPB"), 99), 2);
+    EXPECT_EQ(data.ReadString(kSection, QStringLiteral("cbxSPB.text"), QString()), QStringLiteral("III"));
+    // A real choice is written.
+    c->setCurrentIndex(0);
+    WorkControls(data, true, &form, kSection);
+    EXPECT_EQ(data.ReadInteger(kSection, QStringLiteral("cbxSPB"), 99), 0);
+    EXPECT_EQ(data.ReadString(kSection, QStringLiteral("cbxSPB.text"), QString()), QStringLiteral("I"));
+}
+
 TEST(ControlBindingRead, WrittenValuesComeBack)
 {
     InputForm f;

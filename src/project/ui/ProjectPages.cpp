@@ -435,6 +435,11 @@ void TProjektVypocty::ReadData()
     if (m_budovy)
         m_budovy->ReadBudovy();
     m_prevUsek = kZadnyUsek;
+    // The controls show no item yet: nothing of theirs may be written back
+    // into the item a document selected while reading its file.
+    Useky()->Old = -1;
+    if (Mistnosti())
+        Mistnosti()->Old = -1;
     if (m_lbUseky->Count() > 0 && m_lbUseky->ItemIndex() < 0)
         m_lbUseky->SetItemIndex(0);
     lbUsekyClick();
