@@ -207,10 +207,14 @@ QList<QAction *> TFormatTools::allRichActions() const
     return EditActions + TextActions + ParagraphActions + InsertActions + StyleActions;
 }
 
-void TFormatTools::enableRichActions(bool on)
+void TFormatTools::enableRichActions(bool on, bool writable)
 {
+    // A text shown read-only (a results page, a text the program cannot
+    // decode) may be searched, copied and inspected, not changed.
+    static const QStringList reading{QStringLiteral("acEditCopy"), QStringLiteral("acSelectAll"),
+                                     QStringLiteral("acFind"), QStringLiteral("acStyleInspector")};
     for (QAction *a : allRichActions())
-        a->setEnabled(on);
+        a->setEnabled(on && (writable || reading.contains(a->objectName())));
 }
 
 QAction *TFormatTools::RichAction(const QString &objectName) const

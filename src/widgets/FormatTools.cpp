@@ -105,12 +105,13 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
     QObject::disconnect(m_formatChanged);
     m_editor = editor;
     const bool on = editor != nullptr;
+    const bool writable = on && !editor->isReadOnly();
     for (QWidget *w : {static_cast<QWidget *>(Font), static_cast<QWidget *>(Size)})
-        w->setEnabled(on);
+        w->setEnabled(writable);
     StyleTemplate->Bind(editor);
     for (QAction *a : {Bold, Italic, Underline})
-        a->setEnabled(on);
-    enableRichActions(on);
+        a->setEnabled(writable);
+    enableRichActions(on, writable);
     if (!editor) {
         emit EditorBound(nullptr);
         return previous;
@@ -120,7 +121,9 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
         StyleTemplate->Refresh();
     m_formatChanged = connect(editor, &QTextEdit::currentCharFormatChanged, this, &TFormatTools::showFormat);
     showFormat(editor->currentCharFormat());
-    editor->StartLiveSpelling();
+    // What cannot be corrected is not marked as misspelt.
+    if (writable)
+        editor->StartLiveSpelling();
     ActiveEditorName = UniqueEditorName(editor);
     if (!ActiveEditorName.isEmpty() && EditorNameChanged)
         EditorNameChanged(ActiveEditorName);

@@ -66,7 +66,7 @@ private:
     void showFormat(const QTextCharFormat &format);
     void merge(const QTextCharFormat &format);
     void createRichActions(QWidget *parent);
-    void enableRichActions(bool on);
+    void enableRichActions(bool on, bool writable);
     QList<QAction *> allRichActions() const;
 
     QPointer<TRichEditor> m_editor;

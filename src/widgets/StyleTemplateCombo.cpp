@@ -49,7 +49,7 @@ void TStyleTemplateCombo::Bind(TRichEditor *editor)
 {
     QObject::disconnect(m_cursorMoved);
     m_editor = editor;
-    setEnabled(editor != nullptr);
+    setEnabled(editor && !editor->isReadOnly());
     if (editor)
         m_cursorMoved = connect(editor, &QTextEdit::cursorPositionChanged, this, &TStyleTemplateCombo::showCurrent);
     Refresh();

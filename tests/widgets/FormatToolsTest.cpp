@@ -140,4 +140,31 @@ TEST(FormatTools, PasteAsTextDropsTheFormattingAndAReadOnlyTextIsOnlyCopied)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("tučně"));
 }
 
+// A text shown read-only (a results page) is bound for reading: searching,
+// copying and inspecting stay, the tools that change it are off and no
+// spelling marks what cannot be corrected.
+TEST(FormatTools, AReadOnlyEditorIsBoundForReadingOnly)
+{
+    QWidget window;
+    TFormatTools tools(&window);
+    TRichEditor results(&window);
+    results.setPlainText(QStringLiteral("Plocha 20,00 m²"));
+    results.setReadOnly(true);
+    tools.UpdateEditor(&results);
+    for (const char *name : {"acEditCopy", "acSelectAll", "acFind", "acStyleInspector"})
+        EXPECT_TRUE(tools.RichAction(QLatin1String(name))->isEnabled()) << name;
+    for (const char *name : {"acEditPaste", "acEditCut", "acUndo", "acAlignCenter", "acBullets", "acReplace",
+                             "acInsertPicture", "acFontColor"})
+        EXPECT_FALSE(tools.RichAction(QLatin1String(name))->isEnabled()) << name;
+    for (QObject *o : {static_cast<QObject *>(tools.Bold), static_cast<QObject *>(tools.Font)})
+        EXPECT_FALSE(o->property("enabled").toBool()) << o->objectName().toStdString();
+    EXPECT_FALSE(results.LiveSpelling());
+
+    TRichEditor popis(&window);
+    tools.UpdateEditor(&popis);
+    EXPECT_TRUE(tools.RichAction(QStringLiteral("acEditPaste"))->isEnabled());
+    EXPECT_TRUE(tools.Bold->isEnabled());
+    EXPECT_TRUE(popis.LiveSpelling());
+}
+
 } // namespace
