@@ -61,7 +61,9 @@ void TStyleTemplateCombo::Refresh()
     clear();
     if (m_editor && !m_editor->Document().isUnreadable())
         for (const StyleTemplate &t : StyleTemplates(m_editor->Document().styles()))
-            addItem(t.name, t.para);
+            // The stored name of every document's first paragraph style is
+            // the rich-text format's own; the user sees it in Czech.
+            addItem(t.para == 0 && t.name == u"Left" ? QStringLiteral("Normální") : t.name, t.para);
     showCurrent();
 }
 

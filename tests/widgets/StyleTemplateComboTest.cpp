@@ -57,7 +57,7 @@ TEST(StyleTemplateCombo, ListsTheBoundDocumentsTemplatesAndShowsTheOneAtTheCaret
     EXPECT_FALSE(combo->isEnabled()) << "no editor bound";
     t.tools.UpdateEditor(t.e);
     EXPECT_TRUE(combo->isEnabled());
-    EXPECT_EQ(t.items(), (QStringList{"Left", "Nadpis 1", "Seznam"}));
+    EXPECT_EQ(t.items(), (QStringList{"Normální", "Nadpis 1", "Seznam"}));
 
     QTextCursor c(t.block(2));
     t.e->Document().setParaStyle(c, t.nadpis);
@@ -66,7 +66,7 @@ TEST(StyleTemplateCombo, ListsTheBoundDocumentsTemplatesAndShowsTheOneAtTheCaret
     t.select(14, 14);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Nadpis 1"));
     t.select(1, 1);
-    EXPECT_EQ(combo->currentText(), QStringLiteral("Left"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Normální"));
     t.select(20, 20);
     EXPECT_EQ(combo->currentIndex(), -1) << "a derived style shows no template";
 
@@ -194,7 +194,7 @@ TEST(StyleTemplateCombo, ClearFormatWithCtrlMakesTheTextPlainInTheIntroductionsS
         at.setPosition(t.block(i).position() + 2);
         EXPECT_EQ(at.charFormat().fontPointSize(), 13) << i;
     }
-    EXPECT_EQ(t.items(), (QStringList{"Left"})) << "the old templates went with the old styles";
+    EXPECT_EQ(t.items(), (QStringList{"Normální"})) << "the old templates went with the old styles";
 
     // Without stored styles the text becomes plain in the default ones.
     t.tools.UvodStyles = [](RichStyleSheet &) { return false; };
