@@ -24,7 +24,9 @@
 #include <functional>
 #include <memory>
 
-class ProjektOknoTest : public ::testing::Test
+// The model's data and the tables of both standard families, made once for
+// a suite of tests that open project windows.
+class TabulkyTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -40,6 +42,11 @@ protected:
     }
     static inline std::unique_ptr<T_Tabulky02> s_02;
     static inline std::unique_ptr<T_Tabulky04> s_04;
+};
+
+class ProjektOknoTest : public TabulkyTest
+{
+protected:
 
     void SetUp() override
     {

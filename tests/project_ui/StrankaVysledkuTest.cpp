@@ -8,6 +8,7 @@
 #include "PagedDocument.h"
 #include "ProjectDocument.h"
 #include "ProjectPages.h"
+#include "ProjektOknoTest.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "SlotGuard.h"
@@ -106,23 +107,9 @@ struct Okno
     QStringList hints;
 };
 
-class Vysledky : public ::testing::Test
+class Vysledky : public TabulkyTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        LoadModelData();
-        s_02 = std::make_unique<T_Tabulky02>();
-        s_04 = std::make_unique<T_Tabulky04>();
-    }
-    static void TearDownTestSuite()
-    {
-        s_02.reset();
-        s_04.reset();
-    }
-    static inline std::unique_ptr<T_Tabulky02> s_02;
-    static inline std::unique_ptr<T_Tabulky04> s_04;
-
     void SetUp() override
     {
         ASSERT_TRUE(settingsDir.isValid());

@@ -203,22 +203,19 @@ QWidget *TStrankaVysledku::buildPage(const char *name, const QString &caption, b
     m_zobrazit << bar->actions().constLast();
     QToolButton *vsechny = tlacitko(bar, all ? "SpeedButton10" : "SpeedButton9", "view-refresh",
                                     QStringLiteral("Zobrazit všechny výpočty"), QStringLiteral("Zobrazit před tiskem"));
-    connect(vypocet, &QToolButton::clicked, this, [this] {
-        RunGuarded([this] {
-            if (AutoTisk())
-                showSubPage(tsVypocet);
-            else
-                ShowVypocet();
+    // With "AutoTisk" the page regenerates itself when shown stale.
+    const auto zobraz = [this](QToolButton *button, QWidget *const &page, void (TStrankaVysledku::*generate)()) {
+        connect(button, &QToolButton::clicked, this, [this, &page, generate] {
+            RunGuarded([this, &page, generate] {
+                if (AutoTisk())
+                    showSubPage(page);
+                else
+                    (this->*generate)();
+            });
         });
-    });
-    connect(vsechny, &QToolButton::clicked, this, [this] {
-        RunGuarded([this] {
-            if (AutoTisk())
-                showSubPage(tsVypocetAll);
-            else
-                SHowAllVypocty();
-        });
-    });
+    };
+    zobraz(vypocet, tsVypocet, &TStrankaVysledku::ShowVypocet);
+    zobraz(vsechny, tsVypocetAll, &TStrankaVysledku::SHowAllVypocty);
     m_zobrazit << bar->actions().constLast();
     l->addWidget(bar);
 
