@@ -289,6 +289,14 @@ protected:
         return drop.isAccepted();
     }
     static int idOf(const QTreeWidgetItem *item) { return item->data(0, Qt::UserRole).toInt(); }
+    // The first top-level chapter that has sub-chapters; nil when none has.
+    static QTreeWidgetItem *firstParent(const QTreeWidget *tree)
+    {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->childCount() > 0)
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
     static void select(QTreeWidget *tree, std::initializer_list<QTreeWidgetItem *> items)
     {
         tree->clearSelection();
@@ -428,10 +436,7 @@ TEST_F(ReportStructWindowTest, AChapterDroppedBeforeATopLevelChapterHasNoParentA
     auto *tree = w->findChild<QTreeWidget *>("tvStruct");
     tree->collapseAll();
     // A sub-chapter out of its parent, before the first chapter.
-    QTreeWidgetItem *parent = nullptr;
-    for (int i = 0; i < tree->topLevelItemCount() && !parent; ++i)
-        if (tree->topLevelItem(i)->childCount() > 0)
-            parent = tree->topLevelItem(i);
+    QTreeWidgetItem *parent = firstParent(tree);
     ASSERT_NE(parent, nullptr);
     const int moved = idOf(parent->child(0));
     const int firstTop = idOf(tree->topLevelItem(0));
@@ -463,10 +468,7 @@ TEST_F(ReportStructWindowTest, AChapterCannotBeDroppedIntoItselfNorBesideTheTree
     QPointer<TReportStruct> w = open();
     auto *tree = w->findChild<QTreeWidget *>("tvStruct");
     tree->collapseAll();
-    QTreeWidgetItem *parent = nullptr;
-    for (int i = 0; i < tree->topLevelItemCount() && !parent; ++i)
-        if (tree->topLevelItem(i)->childCount() > 0)
-            parent = tree->topLevelItem(i);
+    QTreeWidgetItem *parent = firstParent(tree);
     ASSERT_NE(parent, nullptr);
     parent->setExpanded(true);
     QTreeWidgetItem *child = parent->child(0);

@@ -386,6 +386,13 @@ void doStranky(TRichEditor *rve, const std::function<void(tTisk &)> &write,
     rve->setReadOnly(true);
 }
 
+// The protocol's hints and status texts go where the window shows them.
+void napoj(tProtokol &protokol, const tStrankaVysledkuHost &host)
+{
+    protokol.Hint = host.hint;
+    protokol.Status = host.info;
+}
+
 } // namespace
 
 void TStrankaVysledku::PrintObjekt(bool GoToOut)
@@ -421,8 +428,7 @@ void TStrankaVysledku::PrintObjekt(bool GoToOut)
             rve,
             [&](tTisk &prn) {
                 tProtokol protokol(v.Projekt(), prn, tProtokolNastaveni::FromSettings());
-                protokol.Hint = m_host.hint;
-                protokol.Status = m_host.info;
+                napoj(protokol, m_host);
                 // Nothing the user does reaches the window while the
                 // protocol is written; the program's own work goes on.
                 protokol.ProcessEvents = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
@@ -468,8 +474,7 @@ void TStrankaVysledku::PrintUsek(int iPrintOption)
             rve,
             [&](tTisk &prn) {
                 tProtokol protokol(v.Projekt(), prn, tProtokolNastaveni::FromSettings());
-                protokol.Hint = m_host.hint;
-                protokol.Status = m_host.info;
+                napoj(protokol, m_host);
                 protokol.PrintUsek(usek, iPrintOption);
             },
             m_host.hint);
