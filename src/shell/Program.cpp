@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "ProgramModules.h"
 
 #include "About.h"
 #include "CommonStartup.h"
@@ -24,81 +25,11 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-class TProgramModules : public IStartupModules
-{
-public:
-    ~TProgramModules() override
-    {
-        // Shut-down in the reverse order of creation; the synchronisation's
-        // threads end before the windows and settings they report to.
-        if (database)
-            database->EndServer();
-        delete main;
-        tabulky04.reset();
-        tabulky02.reset();
-        delete _Ini;
-        database.reset();
-    }
-
-    void ShowSplash() override
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        _About = new T_About;
-        _About->show();
-        _About->repaint();
-        QCoreApplication::processEvents();
-    }
-    void HideSplash() override
-    {
-        delete _About.data();
-        QApplication::restoreOverrideCursor();
-    }
-    bool Terminating() const override { return database && database->TerminateRequested(); }
-    // The main window's caption carries the title; as the application's
-    // display name it would be appended to every window's caption.
-    void SetTitle(const QString &) override {}
-    void CreateDatabase() override { database = std::make_unique<TDatabaseModule>(); }
-    void CreateServer() override { database->CreateServer(); }
-    void CreateIni() override { _Ini = new T_Ini; }
-    void CreateMainWindow() override
-    {
-        TShellModules m;
-        m.database = database.get();
-        m.documents = &documents;
-        m.settings = _Ini;
-        m.editor = TemplateEditorService();
-        m.openDialog = [](const QString &folder) {
-            return QFileDialog::getOpenFileName(_MainVelodan, QStringLiteral("Otevřít"), folder,
-                                                QStringLiteral("Výpočty Velodan (*.vdn);;Protokoly Velodan (*.vdp);;"
-                                                               "Skripty SQL (*.sql *.vdsql);;Všechny soubory (*)"));
-        };
-        m.saveDialog = [](const QString &proposed) {
-            return QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
-                                                QStringLiteral("Výpočty Velodan (*.vdn)"));
-        };
-        documents.saveDialog = m.saveDialog;
-        documents.info = [](const QString &text) {
-            if (_MainVelodan)
-                _MainVelodan->Info(text);
-        };
-        main = new T_MainVelodan(m);
-    }
-    void CreateTables02() override { tabulky02 = std::make_unique<T_Tabulky02>(); }
-    void CreateTables04() override { tabulky04 = std::make_unique<T_Tabulky04>(); }
-    void CreateTempForm() override {}
-    void CreateEditor() override {}
-
-    std::unique_ptr<TDatabaseModule> database;
-    TProjectDocuments documents;
-    T_MainVelodan *main = nullptr;
-    std::unique_ptr<T_Tabulky02> tabulky02;
-    std::unique_ptr<T_Tabulky04> tabulky04;
-};
 
 int gSignalFd[2] = {-1, -1};
 
@@ -110,7 +41,7 @@ void onTerminate(int)
 
 } // namespace
 
-int RunProgram(int argc, char **argv)
+int RunProgram(int argc, char **argv, const TInstallParts &installParts)
 {
     TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velodan"));
@@ -122,6 +53,13 @@ int RunProgram(int argc, char **argv)
         QCoreApplication::installTranslator(&qtCeske);
     InitCommonUnit();
     LoadHelpSubstitutions();
+    if (installParts) {
+        QStringList errors;
+        if (!installParts(errors)) {
+            std::fprintf(stderr, "%s\n", qPrintable(errors.join(QLatin1Char('\n'))));
+            return 1;
+        }
+    }
 
     const QStringList args = app.arguments().mid(1);
     if (!IsRestartStart(args) && RunningInstanceExists(kMainWindowClass)) {

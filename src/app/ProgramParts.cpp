@@ -1,0 +1,227 @@
+#include "ProgramParts.h"
+#include "Program.h"
+#include "MainWindow.h"
+#include "ProjectDocuments.h"
+#include "ProjectWindow.h"
+
+#include "DataFile.h"
+#include "DatabaseModule.h"
+#include "DialogPrompt.h"
+#include "LiteDataSet.h"
+#include "MainCommands.h"
+#include "Otvor.h"
+#include "ProjektPrikazy.h"
+#include "SkladTextu.h"
+#include "Tdm.h"
+#include "KonstrukceProjektu.h"
+#include "MainDB.h"
+#include "NovaPolozka.h"
+#include "PickerJindeDlg.h"
+#include "PanelHost.h"
+#include "ProjectPages.h"
+#include "ReportEdit.h"
+#include "ReportEditPage.h"
+#include "ReportStructWindow.h"
+#include "StrankaTexty.h"
+#include "ObnovaZHistorie.h"
+#include "ProtocolFile.h"
+#include "T_Editor.h"
+#include "TReportPage.h"
+#include "SlotGuard.h"
+#include "StrankaVysledku.h"
+#include "Vypocet.h"
+#include "items/ModelStartup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTabWidget>
+
+namespace {
+
+// The compartment and room pages of one project window.
+class TProjectPages : public IProjectPages
+{
+public:
+    explicit TProjectPages(T_MainVyp &w)
+        : m_data(w.Document().Data()), m_pages(host(w, this)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
+          m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(),
+                  [&w] { w.Document().SetZmena(true); }),
+          m_report(reportHost(w)), m_vysledky(vysledkyHost(w, m_pages))
+    {
+        // "Tisknout položku" and "Do tisku" write into the page "Výpočet".
+        m_prikazy.TiskUseku = [this](int option) { RunGuarded([&] { m_vysledky.PrintUsek(option); }); };
+        m_pages.ReadData();
+        m_prikazy.Texty().StoreDesktop(m_data, false);
+    }
+    void WriteData() override
+    {
+        m_pages.WriteData();
+        m_texty.WriteData();
+        m_prikazy.Texty().StoreDesktop(m_data, true);
+    }
+    bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
+    IProjectCommands *Commands() override { return &m_prikazy; }
+
+private:
+    static ProjektOknoHost host(T_MainVyp &w, TProjectPages *self)
+    {
+        ProjektOknoHost h;
+        // The list command 16 writes the protocol of the whole object into
+        // the results page, made after the lists.
+        h.tiskObjektu = [self] { RunGuarded([self] { self->m_vysledky.PrintObjekt(true); }); };
+        h.data = &w.Document().Data();
+        if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+            h.dokument = &doc->Document();
+        h.usekyArea = w.findChild<QWidget *>(QStringLiteral("pnUseky"));
+        h.mistnostiPage = w.tsMistnosti;
+        h.stavba = w.tsInfoStavba;
+        h.mistnostiNaStrance = w.pcMain->isTabVisible(T_MainVyp::kMistnosti);
+        h.pcStavba = w.pcStavba;
+        h.zmena = [&w] {
+            const bool bylaZmena = w.rZmena();
+            w.Document().SetZmena(true);
+            // "Uložit" follows the first change.
+            if (!bylaZmena)
+                if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
+                    main->UpdateMenuItems();
+        };
+        h.vysledek = [&w](bool ok, const QString &text) { w.ShowVysledek(ok, text); };
+        return h;
+    }
+
+    // The template chosen in the main window, whose chapters the page shows.
+    static QString templateOf()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<T_MainVelodan *>(top))
+                return main->GetTemplateName();
+        return {};
+    }
+
+    // The database's text store, shared by every project window; none
+    // without a usable database.
+    static tSkladTextu *sklad()
+    {
+        static std::unique_ptr<tSkladTextu> store;
+        auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
+        if (!store && db && db->Enabled() && db->Dm().LiteTexty)
+            store = std::make_unique<tSkladTextu>(*db->Dm().LiteTexty);
+        return store.get();
+    }
+
+    // The report window on the page "Kompletní PBŘ".
+    static tReportPageHost reportHost(T_MainVyp &w)
+    {
+        tReportPageHost h;
+        h.page = w.tsZprava;
+        h.pages = w.pcMain;
+        h.pageIndex = T_MainVyp::kZprava;
+        if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+            h.dokument = &doc->Document();
+        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
+        h.reportDir = [main] { return main() ? main()->ReportDir : QString(); };
+        h.templateDir = [main] { return main() ? main()->TemplateDir() : QString(); };
+        h.templateChoice = [main] { return main() ? QFileInfo(main()->GetTemplateName()).completeBaseName() : QString(); };
+        h.readDataString = [&w] {
+            w.WriteData();
+            return ProtocolFile::ProjectStream(w.Document().Data());
+        };
+        return h;
+    }
+
+    // The results pages "Výpočet" and "Všechny výpočty".
+    static tStrankaVysledkuHost vysledkyHost(T_MainVyp &w, TProjektVypocty &pages)
+    {
+        tStrankaVysledkuHost h;
+        h.report = reportHost(w);
+        h.report.page = w.tsVysledky;
+        h.report.pageIndex = T_MainVyp::kVysledky;
+        h.vypocty = &pages;
+        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
+        h.hint = [main](const QString &text) {
+            if (main())
+                main()->ShowHint(text);
+        };
+        h.info = [main](const QString &text) {
+            if (main())
+                main()->Info(text);
+        };
+        return h;
+    }
+
+    tDataFile &m_data;
+    TProjektVypocty m_pages;
+    TProjektPrikazy m_prikazy;
+    // The chapter editor sits in the text page the commands made.
+    TReportEditPage m_texty;
+    TReportPage m_report;
+    TStrankaVysledku m_vysledky;
+};
+
+// The template editor as the main window starts it.
+class TTemplateEditorService : public ITemplateEditor
+{
+public:
+    void SetOption(const QStringList &options) override { T_Editor::EditorInstance()->SetOption(options); }
+    bool EditTemplate(const QString &fileName) override { return T_Editor::EditorInstance()->EditTemplate(fileName); }
+};
+
+} // namespace
+
+bool InstallProgramParts(QStringList &errors)
+{
+    // A calculation window whose table names a missing handler or a control
+    // twice would fail in front of the user: refuse to start instead.
+    errors = CheckVypocetTables();
+    if (!errors.isEmpty()) {
+        return false;
+    }
+    // The tables of the standards, before any calculation can start.
+    LoadModelData();
+    SetPrompt(&TDialogPrompt::instance());
+    TDialogPrompt::instance().Naming = [](const QString &caption, const QString &prompt, QString &name, bool &autoPaste) {
+        return ZadejNazevPolozky(caption, prompt, name, autoPaste, QApplication::activeWindow());
+    };
+    SetControlBinder(&TControlBinder::instance());
+    SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
+    static TTemplateEditorService editorService;
+    TemplateEditorService() = &editorService;
+    RestoreFromHistoryProc() = [](const QString &fileName, QString &oldFile) {
+        return RestoreFromHistory(fileName, oldFile, QApplication::activeWindow());
+    };
+    tKonstrukceProjektu::SetPickProc([](tMemTable &t, tZadani z, bool multi, bool dvere, bool show) {
+        return PickConstructions(t, z, multi, dvere, show, QApplication::activeWindow());
+    });
+    tKonstrukceProjektu::SetVyberProc([](const QString &caption, const tProjectConstructions &source,
+                                         QStringList &idsUzavery, QStringList &idsMaterial) {
+        return RunVyberKonstrukce(caption, source, idsUzavery, idsMaterial, QApplication::activeWindow());
+    });
+    TMainCommands::SetSetup([](TMainCommands &c) {
+        c.SetHandler(QStringLiteral("acDatabzeotvor1"), [] { EditujDatabaziOtvoru(QApplication::activeWindow()); });
+        // The report of the active project: its page generates it when shown.
+        c.SetHandler(QStringLiteral("acsbRPT"), [] {
+            if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)
+                w->pcMain->setCurrentIndex(T_MainVyp::kZprava);
+        });
+        c.SetHandler(QStringLiteral("acTemplate"), [] {
+            if (_MainVelodan)
+                T_Editor::EditorInstance()->EditTemplate(_MainVelodan->GetTemplateName());
+        });
+        c.SetHandler(QStringLiteral("acTemplateDefine"), [] {
+            auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
+            if (!db || !db->Enabled())
+                return;
+            // A template built or renamed there shows in the template list at once.
+            ShowReportStruct(db->Dm(), _MainVelodan->TemplateDir(), [] {
+                if (_MainVelodan)
+                    _MainVelodan->FillTemplateList();
+            }, {});
+        });
+        c.SetHandler(QStringLiteral("acFillDemoTexts"), [] {
+            if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)
+                if (auto *edit = w->findChild<TReportEdit *>())
+                    edit->FillDemoTexts(false);
+        });
+    });
+    return true;
+}

@@ -1,0 +1,95 @@
+#include "ProgramModules.h"
+
+#include "About.h"
+#include "Ini.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+TProgramModules::TProgramModules()
+{
+    openDialog = [](const QString &folder) {
+        return QFileDialog::getOpenFileName(_MainVelodan, QStringLiteral("Otevřít"), folder,
+                                            QStringLiteral("Výpočty Velodan (*.vdn);;Protokoly Velodan (*.vdp);;"
+                                                           "Skripty SQL (*.sql *.vdsql);;Všechny soubory (*)"));
+    };
+    saveDialog = [](const QString &proposed) {
+        return QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
+                                            QStringLiteral("Výpočty Velodan (*.vdn)"));
+    };
+}
+
+TProgramModules::~TProgramModules()
+{
+    // Shut-down in the reverse order of creation; the synchronisation's
+    // threads end before the windows and settings they report to.
+    if (database)
+        database->EndServer();
+    delete main;
+    tabulky04.reset();
+    tabulky02.reset();
+    delete _Ini;
+    database.reset();
+}
+
+void TProgramModules::ShowSplash()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    _About = new T_About;
+    _About->show();
+    _About->repaint();
+    QCoreApplication::processEvents();
+}
+
+void TProgramModules::HideSplash()
+{
+    delete _About.data();
+    QApplication::restoreOverrideCursor();
+}
+
+bool TProgramModules::Terminating() const
+{
+    return database && database->TerminateRequested();
+}
+
+void TProgramModules::CreateDatabase()
+{
+    database = std::make_unique<TDatabaseModule>();
+}
+
+void TProgramModules::CreateServer()
+{
+    database->CreateServer();
+}
+
+void TProgramModules::CreateIni()
+{
+    _Ini = new T_Ini;
+}
+
+void TProgramModules::CreateMainWindow()
+{
+    TShellModules m;
+    m.database = database.get();
+    m.documents = &documents;
+    m.settings = _Ini;
+    m.editor = TemplateEditorService();
+    m.openDialog = openDialog;
+    m.saveDialog = saveDialog;
+    documents.saveDialog = m.saveDialog;
+    documents.info = [](const QString &text) {
+        if (_MainVelodan)
+            _MainVelodan->Info(text);
+    };
+    main = new T_MainVelodan(m);
+}
+
+void TProgramModules::CreateTables02()
+{
+    tabulky02 = std::make_unique<T_Tabulky02>();
+}
+
+void TProgramModules::CreateTables04()
+{
+    tabulky04 = std::make_unique<T_Tabulky04>();
+}
