@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 // --- Escaped texts --------------------------------------------------------
 
@@ -80,8 +81,18 @@ bool sameModificationTime(const QDateTime &fileTime, const QString &copyPath)
     return fileTime.isValid() && modificationTime(copyPath) == fileTime;
 }
 
+// The name a copy is written under until it is complete: hidden, and not of
+// the form ListHistoryCopies or the comparison above accept, so a copy cut
+// off by a kill is never offered for restoring.
+QString partialName(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".part");
+}
+
 // Copies source to a new file target, never replacing one, and gives the copy
-// the source's modification time and permissions. A failed copy leaves nothing.
+// the source's modification time and permissions. The copy gets its name only
+// once it is complete and on disk; a failed copy leaves nothing.
 bool copyKeepingTime(const QString &source, const QString &target)
 {
     QFile in(source);
@@ -89,22 +100,32 @@ bool copyKeepingTime(const QString &source, const QString &target)
         return false;
     const QDateTime sourceTime = modificationTime(source);
 
-    QFile out(target);
+    QFile out(partialName(target));
+    // A leftover of an earlier killed copy is never worth keeping.
+    out.remove();
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
+    // Read until the end rather than asking atEnd(), which a file that is
+    // no regular one (a pipe) answers before its first byte has come.
     bool ok = true;
-    while (ok && !in.atEnd()) {
+    while (ok) {
         const QByteArray chunk = in.read(1 << 20);
-        ok = in.error() == QFileDevice::NoError && out.write(chunk) == chunk.size();
+        ok = in.error() == QFileDevice::NoError;
+        if (chunk.isEmpty())
+            break;
+        ok = ok && out.write(chunk) == chunk.size();
     }
-    ok = ok && out.flush() && out.setFileTime(sourceTime, QFileDevice::FileModificationTime);
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0
+         && out.setFileTime(sourceTime, QFileDevice::FileModificationTime);
     out.close();
     ok = ok && out.error() == QFileDevice::NoError;
-    if (!ok) {
+    if (ok)
+        out.setPermissions(in.permissions());
+    // Never over an existing copy: QFile::rename refuses an existing target.
+    if (!ok || !out.rename(target)) {
         out.remove();
         return false;
     }
-    out.setPermissions(in.permissions());
     return true;
 }
 

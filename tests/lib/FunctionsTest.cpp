@@ -1,4 +1,5 @@
 #include "Functions.h"
+#include "HistoryCopies.h"
 #include "TestMain.h"
 
 #include <QBuffer>
@@ -9,10 +10,18 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // --- Escaped texts --------------------------------------------------------
 
@@ -214,6 +223,53 @@ TEST_F(History, ReadOnlyFileIsCopiedWithItsTime)
     EXPECT_EQ(modified(history + "projekt.vdn.~1~"), kFileTime);
     ASSERT_TRUE(BackupToHistory(file, false, QString()));
     EXPECT_EQ(historyFiles(), std::set<QString>{"projekt.vdn.~1~"});
+}
+
+TEST_F(History, ACopyCutOffByAKillIsNeverOffered)
+{
+    // The project is a pipe, so the copy can be stopped half-way for certain:
+    // a child process copies while this one feeds it 2 MiB of an 8 MiB file,
+    // waits until the copy holds at least 1 MiB and kills the child.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QDir().mkpath(history);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        BackupToHistory(file, false, QString());
+        ::_exit(0);
+    }
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const QByteArray chunk(1 << 16, 'x');
+    for (int written = 0; written < (2 << 20); written += chunk.size())
+        ASSERT_EQ(::write(fd, chunk.constData(), size_t(chunk.size())), chunk.size());
+    auto copied = [this] {
+        qint64 most = 0;
+        for (const QFileInfo &f : QDir(history).entryInfoList(QDir::Files | QDir::Hidden))
+            most = std::max(most, f.size());
+        return most;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (copied() < (1 << 20) && waited.elapsed() < 30000)
+        QThread::msleep(10);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(fd);
+    ASSERT_GE(copied(), 1 << 20) << "the child never copied";
+
+    EXPECT_TRUE(ListHistoryCopies(file).isEmpty());
+    EXPECT_TRUE(historyFiles().empty());
+
+    // The next save makes a whole copy under the first number and leaves
+    // nothing of the cut-off one.
+    ASSERT_TRUE(QFile::remove(file));
+    writeFile(file, "celý projekt", kFileTime);
+    ASSERT_TRUE(BackupToHistory(file, false, QString()));
+    const QList<tHistoryCopy> copies = ListHistoryCopies(file);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFileBytes(copies.first().Path), "celý projekt");
+    EXPECT_EQ(QDir(history).entryList(QDir::Files | QDir::Hidden), QStringList{"projekt.vdn.~1~"});
 }
 
 // --- The program ----------------------------------------------------------
