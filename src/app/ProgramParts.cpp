@@ -7,6 +7,7 @@
 #include "DataFile.h"
 #include "DatabaseModule.h"
 #include "DialogPrompt.h"
+#include "EditUserPHP.h"
 #include "LiteDataSet.h"
 #include "MainCommands.h"
 #include "Otvor.h"
@@ -27,6 +28,7 @@
 #include "ProtocolFile.h"
 #include "T_Editor.h"
 #include "TReportPage.h"
+#include "ShowInfo.h"
 #include "SlotGuard.h"
 #include "StrankaVysledku.h"
 #include "Vypocet.h"
@@ -178,6 +180,10 @@ bool InstallProgramParts(QStringList &errors)
     }
     // The tables of the standards, before any calculation can start.
     LoadModelData();
+    // The user's own extinguisher types are added, edited and removed in
+    // their dialog; long work (a database repair) shows its busy text.
+    InstallPHPDialogs();
+    InstallInfoWindowHook();
     SetPrompt(&TDialogPrompt::instance());
     TDialogPrompt::instance().Naming = [](const QString &caption, const QString &prompt, QString &name, bool &autoPaste) {
         return ZadejNazevPolozky(caption, prompt, name, autoPaste, QApplication::activeWindow());

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "Ini.h"
+#include "PrintOptions.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -65,6 +66,8 @@ void TProgramModules::CreateServer()
 void TProgramModules::CreateIni()
 {
     _Ini = new T_Ini;
+    // What the user ticked last time, before anything is printed.
+    PrintOptions().Read();
 }
 
 void TProgramModules::CreateMainWindow()

@@ -47,6 +47,20 @@ QStringList HandOverFiles(const QStringList &args, const QString &workDir)
     return files;
 }
 
+namespace {
+
+// Shows what went wrong, as the application shows an exception it caught; a
+// silent abort says nothing.
+void showFailure(const std::exception &e, const TAskProc &ask)
+{
+    if (dynamic_cast<const EAbort *>(&e))
+        return;
+    const auto *own = dynamic_cast<const Exception *>(&e);
+    ask(kProgramTitle, own ? own->message() : QString::fromUtf8(e.what()), MB_OK | MB_ICONHAND);
+}
+
+} // namespace
+
 bool StartModules(const QStringList &args, IStartupModules &modules, QSize screen,
                   const TAskProc &ask)
 {
@@ -63,20 +77,36 @@ bool StartModules(const QStringList &args, IStartupModules &modules, QSize scree
             return false;
         }
         modules.SetTitle(kProgramTitle);
-        struct SplashGuard {
-            IStartupModules &m;
-            ~SplashGuard() { m.HideSplash(); }
-        } guard{modules};
+    } catch (...) {
+        return false;
+    }
+    struct SplashGuard {
+        IStartupModules &m;
+        ~SplashGuard() { m.HideSplash(); }
+    } guard{modules};
+    // Without its database module, settings or main window the program
+    // cannot run: the user is told why and the start ends.
+    try {
         modules.CreateDatabase();
         modules.CreateServer();
         modules.CreateIni();
         modules.CreateMainWindow();
-        modules.CreateTables02();
-        modules.CreateTables04();
-        modules.CreateTempForm();
-        modules.CreateEditor();
+    } catch (const std::exception &e) {
+        showFailure(e, ask);
+        return false;
     } catch (...) {
         return false;
+    }
+    // A table holder that fails (a user's own table with a bad line) is
+    // reported and the program runs on: what needs the table says so then.
+    for (void (IStartupModules::*create)() : {&IStartupModules::CreateTables02, &IStartupModules::CreateTables04,
+                                              &IStartupModules::CreateTempForm, &IStartupModules::CreateEditor}) {
+        try {
+            (modules.*create)();
+        } catch (const std::exception &e) {
+            showFailure(e, ask);
+        } catch (...) {
+        }
     }
     return !modules.Terminating();
 }

@@ -54,7 +54,9 @@ public:
 // The start-up between the unit initialisations and the message loop: the
 // splash, the screen-size question (answered No: nothing is created), the
 // title and the modules in their order; the splash goes whether or not the
-// modules were all made. True when the message loop is to run; any exception
-// ends the start silently with false.
+// modules were all made. True when the message loop is to run. A module that
+// fails is shown to the user with ask (a silent abort is not); the start ends
+// with false when it is the database, the settings or the main window and
+// goes on after a table holder, the temporary-window form or the editor.
 bool StartModules(const QStringList &args, IStartupModules &modules, QSize screen,
                   const TAskProc &ask);

@@ -79,11 +79,14 @@ struct RecordingModules : IStartupModules
 {
     QStringList log;
     QString failAt;
+    bool silent = false;
     bool terminating = false;
 
     void step(const QString &s)
     {
         log << s;
+        if (s == failAt && silent)
+            throw EAbort(QString());
         if (s == failAt)
             throw Exception(QStringLiteral("chyba"));
     }
@@ -142,15 +145,44 @@ TEST(StartModules, YesOrTheSwitchStartsOnANarrowScreen)
     EXPECT_TRUE(none.asked.isEmpty());
 }
 
-TEST(StartModules, AFailingModuleEndsTheStartSilentlyAndTheSplashStillGoes)
+TEST(StartModules, AFailingModuleIsShownAndOnlyTheProgramsCoreEndsTheStart)
+{
+    // The core (database, settings, main window) ends the start; a table
+    // holder, the temporary form or the editor is reported and the rest made.
+    struct Case { const char *failAt; bool starts; };
+    const Case cases[] = {
+        {"Tdm", false}, {"T_Ini", false}, {"T_MainVelodan", false},
+        {"T_Tabulky02", true}, {"T_Tabulky04", true}, {"T_Editor", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failAt);
+        RecordingModules m;
+        m.failAt = QString::fromUtf8(c.failAt);
+        FakeAsk ask;
+        ask.answers = {mrOk};
+        EXPECT_EQ(StartModules({}, m, QSize(1600, 1000), ask.proc()), c.starts);
+        EXPECT_EQ(m.log.last(), QStringLiteral("hide"));
+        ASSERT_EQ(ask.asked.size(), 1);
+        EXPECT_EQ(ask.asked[0].caption, QStringLiteral("Výpočet požární bezpečnosti"));
+        EXPECT_EQ(ask.asked[0].text, QStringLiteral("chyba"));
+        EXPECT_EQ(ask.asked[0].style, unsigned(MB_OK | MB_ICONHAND));
+        if (c.starts) {
+            EXPECT_EQ(m.log, kFullOrder);
+        } else {
+            EXPECT_FALSE(m.log.contains(QStringLiteral("T_Tabulky02")));
+        }
+    }
+}
+
+TEST(StartModules, ASilentAbortOfAModuleShowsNothing)
 {
     RecordingModules m;
-    m.failAt = QStringLiteral("T_MainVelodan");
+    m.failAt = QStringLiteral("T_Tabulky04");
+    m.silent = true;
     FakeAsk ask;
-    EXPECT_FALSE(StartModules({}, m, QSize(1600, 1000), ask.proc()));
-    EXPECT_EQ(m.log.last(), QStringLiteral("hide"));
-    EXPECT_FALSE(m.log.contains(QStringLiteral("T_Tabulky02")));
+    EXPECT_TRUE(StartModules({}, m, QSize(1600, 1000), ask.proc()));
     EXPECT_TRUE(ask.asked.isEmpty());
+    EXPECT_EQ(m.log, kFullOrder);
 }
 
 TEST(StartModules, AProgramMarkedAsTerminatingDoesNotRunItsLoop)

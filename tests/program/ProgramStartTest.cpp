@@ -1,0 +1,177 @@
+#include "EditNew.h"
+#include "EditUserPHP.h"
+#include "Ini.h"
+#include "PrintOptions.h"
+#include "ProgramModules.h"
+#include "ProgramParts.h"
+#include "ProgressInfo.h"
+#include "ShowDialog.h"
+#include "ShowInfo.h"
+#include "StartUp.h"
+#include "TestMain.h"
+#include "WidgetTestUtil.h"
+#include "markup/Tisk.h"
+#include "tables/TabulkaPHP.h"
+#include "tables/TableTexts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Message
+{
+    QString caption, text;
+    unsigned style;
+};
+
+// The program as velodan starts it, under the tests' private home: the parts
+// installed once, the modules made by the program's own start-up. Messages of
+// the start-up itself are recorded instead of shown.
+class Program : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QStringList errors;
+        ASSERT_TRUE(InstallProgramParts(errors)) << errors.join(u'\n').toStdString();
+    }
+
+    bool start()
+    {
+        modules = std::make_unique<TProgramModules>();
+        const bool started = StartModules({QStringLiteral("/NE")}, *modules, QSize(1600, 1000),
+                                          [this](const QString &c, const QString &t, unsigned s) {
+                                              messages.append({c, t, s});
+                                              return int(mrOk);
+                                          });
+        if (started)
+            modules->main->show();
+        return started;
+    }
+
+    void stop()
+    {
+        if (modules && modules->main)
+            modules->main->close();
+        modules.reset();
+        settle();
+    }
+
+    void TearDown() override { stop(); }
+
+    std::unique_ptr<TProgramModules> modules;
+    QList<Message> messages;
+};
+
+TEST_F(Program, TheUsersOwnExtinguisherTypeIsAddedInItsDialogAndKeptForTheNextStart)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(gTabulkaPHP);
+    bool shown = false;
+    whenModal([&](QDialog *d) {
+        auto *dialog = qobject_cast<T_EditUserPHP *>(d);
+        shown = dialog != nullptr;
+        if (!dialog) {
+            d->reject();
+            return;
+        }
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Parametry hasícího přístroje"));
+        dialog->nazev->setText(QStringLiteral("Vlastní PG 6"));
+        dialog->HJA->setText(QStringLiteral("4"));
+        dialog->HJB->setText(QStringLiteral("0"));
+        dialog->HaSchop->setText(QStringLiteral("21A"));
+        EXPECT_TRUE(dialog->btOK->isEnabled());
+        dialog->btOK->click();
+    });
+    EXPECT_TRUE(gTabulkaPHP->AddUserPHP());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(gTabulkaPHP->IsUserPHP(QStringLiteral("Vlastní PG 6")));
+
+    stop();
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(gTabulkaPHP->IsUserPHP(QStringLiteral("Vlastní PG 6")));
+    // Removing asks first; the answer Yes removes it.
+    whenModal([](QDialog *d) {
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text().contains(QStringLiteral("Ano")))
+                return b->click();
+        d->reject();
+    });
+    EXPECT_TRUE(gTabulkaPHP->DelUserPHP(QStringLiteral("Vlastní PG 6")));
+    EXPECT_FALSE(gTabulkaPHP->IsUserPHP(QStringLiteral("Vlastní PG 6")));
+}
+
+TEST_F(Program, LongWorkShowsItsTextInTheInfoWindow)
+{
+    ASSERT_TRUE(start());
+    ShowProgressText(QStringLiteral("Oprava databáze..."));
+    ASSERT_NE(InfoWindow(), nullptr);
+    EXPECT_TRUE(InfoWindow()->fInfo.contains(QStringLiteral("Oprava databáze...")));
+    HideProgressText();
+    EXPECT_EQ(InfoWindow(), nullptr);
+}
+
+TEST_F(Program, ThePrintOptionsTickedLastTimeHoldAtTheNextStart)
+{
+    ASSERT_TRUE(start());
+    PrintOptions().SetTiskPnAn(true);
+    PrintOptions().SetMezivysledky(true);
+    PrintOptions().SetTiskProg(false);
+    stop();
+    // Forget them in memory, as a new process has them.
+    PrintOptions() = TPrintOptions();
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(PrintOptions().TiskPnAn());
+    EXPECT_TRUE(PrintOptions().Mezivysledky());
+    EXPECT_FALSE(PrintOptions().TiskProg());
+    PrintOptions().SetTiskPnAn(false);
+    PrintOptions().SetMezivysledky(false);
+}
+
+TEST_F(Program, ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
+{
+    QTemporaryDir data;
+    QFile bad(data.filePath(QStringLiteral("Tab_K.txt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("rozsah nechranene=x\n");
+    bad.close();
+    SetTablesDataFolder(data.path());
+    const bool started = start();
+    SetTablesDataFolder(QString());
+
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(modules->main);
+    EXPECT_TRUE(modules->main->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Výpočet požární bezpečnosti"));
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << messages[0].text;
+    // The other family's tables are there.
+    EXPECT_TRUE(modules->tabulky04);
+}
+
+TEST_F(Program, APrintSubstitutionFileBesideTheProgramIsRead)
+{
+    const QString file = PrintSubstFileName();
+    ASSERT_TRUE(file.startsWith(QCoreApplication::applicationDirPath())) << file;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Tau=T\r\n");
+    }
+    QStringList errors;
+    const bool installed = InstallProgramParts(errors);
+    QFile::remove(file);
+    ASSERT_TRUE(installed);
+    // The file replaces the shipped list.
+    EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("T=12"));
+    LoadPrintSubst();
+    EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("^5t^0=12"));
+}
+
+} // namespace
