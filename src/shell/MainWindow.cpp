@@ -928,6 +928,16 @@ void T_MainVelodan::closeEvent(QCloseEvent *event)
         names << name;
     }
     Settings().WriteStrings(kDesktopSection, names);
+    // Windows that stand beside the main one (the report structure) close
+    // with it: the program ends with its last window and would run on.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top == this || !top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+            continue;
+        if (!top->close()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
 }
 

@@ -185,6 +185,18 @@ TEST_F(MainWindowTest, ClosingWritesTheProjectsFromTheBackMostToTheActive)
     EXPECT_EQ(main->RecentFiles().Items(), QStringList({b, c, a}));
 }
 
+TEST_F(MainWindowTest, ClosingClosesTheWindowsBesideItSoTheProgramEnds)
+{
+    auto main = makeMain();
+    main->show();
+    // A window of its own, as the report structure is.
+    QWidget beside;
+    beside.setWindowTitle(QStringLiteral("Struktura PBŘ"));
+    beside.show();
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(beside.isVisible());
+}
+
 TEST_F(MainWindowTest, AProjectWindowThatRefusesKeepsTheProgramOpenAndWritesNothing)
 {
     settings.ini.WriteStrings(QStringLiteral("Desktop"), {QStringLiteral("/old.vdn")});
