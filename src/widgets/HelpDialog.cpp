@@ -1,9 +1,12 @@
 #include "HelpDialog.h"
 
 #include "JustListBox.h"
+#include "ShowDialog.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QWhatsThis>
@@ -114,6 +117,13 @@ QString HelpKeywordOf(QWidget *focused)
 
 void OpenUrl(const QUrl &url)
 {
+    // The system's handler says nothing about a file that is not there.
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        ShowDialogMessage(QStringLiteral("Chyba"),
+                          QStringLiteral("Soubor \"%1\" nebyl nalezen.").arg(QDir::toNativeSeparators(url.toLocalFile())),
+                          QString(), MB_OK | MB_ICONHAND);
+        return;
+    }
     if (urlOpener())
         urlOpener()(url);
     else

@@ -31,7 +31,8 @@ void CallHelp(const QString &keyword, const QString &caption);
 QString HelpKeywordOf(QWidget *focused);
 
 // Opens an address with the system's default handler (the web browser);
-// tests replace the handler.
+// tests replace the handler. A local file that does not exist is not handed
+// on: the user is told it was not found.
 using TUrlOpener = std::function<void(const QUrl &)>;
 void OpenUrl(const QUrl &url);
 void SetUrlOpener(TUrlOpener opener);

@@ -11,13 +11,18 @@
 #include "StyleTemplateCombo.h"
 #include "RichEditor.h"
 #include "SpellChecker.h"
+#include "Functions.h"
+#include "HelpDialog.h"
 #include "ShellFakes.h"
+#include "TestMain.h"
 #include "WidgetTestUtil.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -249,6 +254,34 @@ TEST_F(MainCommands2Test, DefaultSettingsAreEmptiedOnlyAfterYes)
     EXPECT_EQ(ask.asked[0].text, QStringLiteral("Opravdu chcete obnovit původní výchozí nastavení?"));
     // The settings just dropped can still be restored.
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QStringLiteral("__historie/VELODAN.DEF.~1~"))));
+}
+
+TEST_F(MainCommands2Test, TheVersionHistoryShipsBesideTheProgramAndItsCommandOpensIt)
+{
+    // The build puts the Czech history beside the program.
+    const QString shipped = QFileInfo(QStringLiteral(VELODAN_EXE)).dir().filePath(QStringLiteral("Historie.txt"));
+    const QString text = QString::fromUtf8(readFileBytes(shipped));
+    EXPECT_TRUE(text.contains(QStringLiteral("Verze ") + QStringLiteral(VELODAN_VERSION))) << shipped;
+    EXPECT_TRUE(text.contains(QStringLiteral("historie verzí")));
+
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl &u) { opened << u; });
+    const QString beside = QDir(ProgramDir()).filePath(QStringLiteral("Historie.txt"));
+    ASSERT_FALSE(QFileInfo::exists(beside));
+    QString shown;
+    whenModal([&](QDialog *d) {
+        shown = d->findChild<QLabel *>(QStringLiteral("lbText"))->text();
+        d->reject();
+    });
+    trigger("acHistorieverz1");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(shown.contains(QStringLiteral("nebyl nalezen"))) << shown;
+
+    ASSERT_TRUE(QFile::copy(shipped, beside));
+    trigger("acHistorieverz1");
+    QFile::remove(beside);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(beside)});
+    SetUrlOpener({});
 }
 
 TEST_F(MainCommands2Test, WindowListShowsTheProjectsAndActivatesTheChosenOne)

@@ -12,11 +12,13 @@
 #include "ProgressInfo.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -217,6 +219,33 @@ TEST(ShowDialog, InfoLinkOrPlainText)
         EXPECT_EQ(visible, !c.shown.isEmpty());
         EXPECT_EQ(opened.size(), c.opens);
     }
+    SetUrlOpener({});
+}
+
+TEST(Help, AFileThatIsNotThereIsReportedAndNotHandedOn)
+{
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl &u) { opened << u; });
+    QTemporaryDir dir;
+    const QString there = dir.filePath(QStringLiteral("Historie.txt"));
+    QFile(there).open(QIODevice::WriteOnly);
+    const QString missing = dir.filePath(QStringLiteral("Chybí.txt"));
+
+    QString caption, text;
+    whenModal([&](QDialog *d) {
+        caption = d->windowTitle();
+        text = d->findChild<QLabel *>(QStringLiteral("lbText"))->text();
+        d->reject();
+    });
+    OpenUrl(QUrl::fromLocalFile(missing));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(caption, QStringLiteral("Chyba"));
+    EXPECT_EQ(text, QStringLiteral("Soubor \"") + missing + QStringLiteral("\" nebyl nalezen."));
+
+    // A file that is there and an address of the web go to the handler.
+    OpenUrl(QUrl::fromLocalFile(there));
+    OpenUrl(QUrl(QStringLiteral("https://example.org/navod")));
+    EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(there), QUrl(QStringLiteral("https://example.org/navod"))}));
     SetUrlOpener({});
 }
 
