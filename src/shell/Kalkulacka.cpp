@@ -33,6 +33,9 @@ T_Kalkulacka::T_Kalkulacka(T_IniMain &settings, QWidget *parent) : T_HelpDialog(
     edVstup->setInsertPolicy(QComboBox::NoInsert);
     edVstup->setMaxVisibleItems(12);
     edVstup->setToolTip(QStringLiteral("Vstupní řádek"));
+    // The keyboard reaches the box, which holds the focus and hands keys to
+    // its line without passing them through the line's filters.
+    edVstup->installEventFilter(this);
     edVstup->lineEdit()->installEventFilter(this);
     top->addWidget(edVstup);
 
@@ -339,7 +342,8 @@ void T_Kalkulacka::showEvent(QShowEvent *event)
 
 bool T_Kalkulacka::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edVstup->lineEdit() && event->type() == QEvent::KeyPress) {
+    const bool input = watched == edVstup || watched == edVstup->lineEdit();
+    if (input && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             Evaluate();
@@ -353,7 +357,7 @@ bool T_Kalkulacka::eventFilter(QObject *watched, QEvent *event)
         }
         if (k->key() == Qt::Key_Control)
             SetSecondFunction(true);
-    } else if (watched == edVstup->lineEdit() && event->type() == QEvent::KeyRelease) {
+    } else if (input && event->type() == QEvent::KeyRelease) {
         SetSecondFunction(false);
     }
     return T_HelpDialog::eventFilter(watched, event);

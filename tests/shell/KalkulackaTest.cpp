@@ -90,6 +90,43 @@ TEST(KalkulackaWindow, SettingsAndHistorySurviveTheWindow)
     EXPECT_TRUE(again.edVstup->currentText().isEmpty());
 }
 
+TEST(KalkulackaWindow, TheKeyboardEvaluatesWithEnterAndEqualsAndTheDegreeKeyIsRead)
+{
+    // Keys go where the keyboard sends them: to the focused input box.
+    ShellSettings s;
+    T_Kalkulacka k(s.ini);
+    showActive(&k);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused == k.edVstup || focused == k.edVstup->lineEdit());
+    struct Case { const char *typed; int key; const char *shown; };
+    const Case cases[] = {
+        {"2+3", Qt::Key_Return, "5,00"},
+        {"7*6", Qt::Key_Enter, "42,00"},
+        {"10/4", 0, "2,50"},     // "=" typed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        k.edVstup->setEditText(QString());
+        typeText(focused, QString::fromLatin1(c.typed));
+        if (c.key)
+            QTest::keyClick(focused, Qt::Key(c.key));
+        else
+            typeText(focused, QStringLiteral("="));
+        EXPECT_EQ(k.edtResult->Caption(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(k.edVstup->currentText().contains(u'='));
+    }
+    // 12°30' in degrees is twelve and a half.
+    k.SetAngleUnit(2);
+    k.edVstup->setEditText(QString());
+    typeText(focused, QStringLiteral("12"));
+    k.Key(QStringLiteral("SpeedButton31"))->click();
+    typeText(focused, QStringLiteral("30'"));
+    EXPECT_EQ(k.edVstup->currentText(), QStringLiteral("12°30'"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    EXPECT_EQ(k.edtResult->Caption(), QStringLiteral("12,50"));
+    EXPECT_TRUE(k.isVisible());
+}
+
 TEST(KalkulackaWindow, EditModeReturnsOnCtrlEnterAndAbortsOnEscape)
 {
     ShellSettings s;
