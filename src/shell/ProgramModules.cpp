@@ -3,6 +3,7 @@
 #include "About.h"
 #include "Ini.h"
 #include "PrintOptions.h"
+#include "Wizard.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,8 +16,11 @@ TProgramModules::TProgramModules()
                                                            "Skripty SQL (*.sql *.vdsql);;Všechny soubory (*)"));
     };
     saveDialog = [](const QString &proposed) {
-        return QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
-                                            QStringLiteral("Výpočty Velodan (*.vdn)"));
+        QString filter = kProjectFilter;
+        const QString chosen = QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
+                                                            kProjectFilter + QStringLiteral(";;") + kPatternFilter,
+                                                            &filter);
+        return SaveNameWithExtension(chosen, filter);
     };
 }
 

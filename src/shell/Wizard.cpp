@@ -207,6 +207,14 @@ void TkorWizardClass::SaveWizard()
         s->SavePage();
 }
 
+QString SaveNameWithExtension(const QString &chosen, const QString &filter)
+{
+    if (chosen.isEmpty() || chosen.endsWith(QLatin1String(".vdn"), Qt::CaseInsensitive)
+        || chosen.endsWith(QLatin1String(".vdpat"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + (filter == kPatternFilter ? QStringLiteral(".vdpat") : QStringLiteral(".vdn"));
+}
+
 QStringList PatternNames(const QString &workDir)
 {
     QStringList names;

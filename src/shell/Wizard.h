@@ -90,12 +90,22 @@ private:
     QVBoxLayout *m_embed;
 };
 
+// The filters of the "Uložit jako" dialog: projects, and the patterns the
+// new-file wizard offers (its text tells the user to save as the second).
+inline const QString kProjectFilter = QStringLiteral("Výpočty Velodan (*.vdn)");
+inline const QString kPatternFilter = QStringLiteral("Vzory výpočtů Velodan (*.vdpat)");
+
+// The name chosen in the save dialog with the extension of the chosen filter
+// added when it ends in neither ".vdn" nor ".vdpat": a file without it would
+// not show in the open dialog or the wizard.
+QString SaveNameWithExtension(const QString &chosen, const QString &filter);
+
 // The new project's choice: the default settings or a pattern file.
 struct TNewFileChoice {
     QString WorkDir;
     QString NewFileName = QStringLiteral("Nový soubor");
     QString PatternFileName;
-    QString PatternDescription = QStringLiteral("Vzory výpočtů Velodan (*.vdpat)");
+    QString PatternDescription = kPatternFilter;
 };
 
 // The pattern names (without extension, sorted) in a calculations folder.

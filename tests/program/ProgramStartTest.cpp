@@ -10,12 +10,14 @@
 #include "StartUp.h"
 #include "TestMain.h"
 #include "WidgetTestUtil.h"
+#include "Wizard.h"
 #include "markup/Tisk.h"
 #include "tables/TabulkaPHP.h"
 #include "tables/TableTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -172,6 +174,27 @@ TEST_F(Program, APrintSubstitutionFileBesideTheProgramIsRead)
     EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("T=12"));
     LoadPrintSubst();
     EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("^5t^0=12"));
+}
+
+TEST_F(Program, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)
+{
+    ASSERT_TRUE(start());
+    QTemporaryDir dir;
+    QStringList filters;
+    whenModal([&](QDialog *d) {
+        auto *dialog = qobject_cast<QFileDialog *>(d);
+        if (!dialog) {
+            d->reject();
+            return;
+        }
+        filters = dialog->nameFilters();
+        dialog->selectNameFilter(kPatternFilter);
+        dialog->selectFile(dir.filePath(QStringLiteral("Byt")));
+        dialog->accept();
+    });
+    EXPECT_EQ(modules->saveDialog(dir.filePath(QStringLiteral("Nový soubor 1.vdn"))), dir.filePath(QStringLiteral("Byt.vdpat")));
+    EXPECT_EQ(filters, QStringList({QStringLiteral("Výpočty Velodan (*.vdn)"), QStringLiteral("Vzory výpočtů Velodan (*.vdpat)")}));
+    EXPECT_TRUE(TNewFileChoice().PatternDescription == filters.value(1));
 }
 
 } // namespace

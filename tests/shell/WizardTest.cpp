@@ -28,6 +28,21 @@ TEST(NewFileWizard, PatternNamesAndTheNewFileName)
               QStringLiteral("/d/Vypocty/Nový soubor 3.vdn"));
 }
 
+TEST(NewFileWizard, TheSavedNameGetsTheExtensionOfTheChosenFilter)
+{
+    struct Case { const char *chosen; const QString &filter; const char *saved; };
+    const Case cases[] = {
+        {"/d/Byt", kPatternFilter, "/d/Byt.vdpat"},
+        {"/d/Byt", kProjectFilter, "/d/Byt.vdn"},
+        {"/d/Stavba 1.2", kProjectFilter, "/d/Stavba 1.2.vdn"},
+        {"/d/Byt.VDPAT", kProjectFilter, "/d/Byt.VDPAT"},
+        {"/d/Dum.vdn", kPatternFilter, "/d/Dum.vdn"},
+        {"", kProjectFilter, ""},   // the dialog was cancelled
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SaveNameWithExtension(QString::fromUtf8(c.chosen), c.filter), QString::fromUtf8(c.saved)) << c.chosen;
+}
+
 TEST(NewFileWizard, ChoosingAPatternNamesTheFileAfterIt)
 {
     QTemporaryDir dir;
