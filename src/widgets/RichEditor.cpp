@@ -291,11 +291,22 @@ QString UniqueEditorName(const QWidget *editor)
 {
     if (!editor)
         return {};
-    const QObject *owner = editor->window();
     for (const QObject *o = editor->parent(); o; o = o->parent()) {
         const QVariant name = o->property("EditorName");
         if (name.isValid() && !name.toString().isEmpty())
             return name.toString();
+    }
+    // The owner is the form the editor sits on (the program's forms are
+    // named "T_…"), not the window: inside the program every project page is
+    // part of the main window.
+    const QObject *owner = editor->window();
+    for (const QObject *o = editor->parent(); o; o = o->parent()) {
+        if (QLatin1String(o->metaObject()->className()).startsWith(QLatin1String("T_"))) {
+            owner = o;
+            break;
+        }
+        if (o == editor->window())
+            break;
     }
     QString cls = QString::fromLatin1(owner->metaObject()->className());
     cls.remove(u'0').remove(u'2').remove(u'4');

@@ -169,6 +169,8 @@ TEST(ReportEdit, OnlyEditingFieldsOpenTheEditorAndTextsGoThroughTheProject)
     EXPECT_TRUE(edit->EditorShown());
     EXPECT_EQ(edit->ActiveEditor(), "PopisStavby");
     EXPECT_EQ(edit->EditorName(), "T_MainVyp.PopisStavby");
+    // The text store keys the editor by its chapter, wherever the frame sits.
+    EXPECT_EQ(UniqueEditorName(edit->Editor()), "T_MainVyp.PopisStavby");
     EXPECT_EQ(edit->Title(), "SO 01: Text stavby");
     edit->Editor()->setPlainText(QStringLiteral("Stavba je dvoupodlažní."));
     edit->SaveEditor();
@@ -181,6 +183,7 @@ TEST(ReportEdit, OnlyEditingFieldsOpenTheEditorAndTextsGoThroughTheProject)
 
     // Another chapter, and back: the text comes from the project.
     tree->setCurrentItem(tree->topLevelItem(2));
+    EXPECT_NE(UniqueEditorName(edit->Editor()), "T_MainVyp.PopisStavby");
     auto again = f.make();
     again->SetLastEditor(guid);
     EXPECT_EQ(again->ActiveEditor(), "PopisStavby");

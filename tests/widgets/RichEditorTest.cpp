@@ -216,21 +216,47 @@ class T_Vypocet04 : public QWidget
     Q_OBJECT
 };
 
-TEST(RichEditor, UniqueNameSharedByTheTwoCalculationWindows)
+class T_MainVelodan : public QWidget
 {
-    T_Vypocet02 w02;
-    T_Vypocet04 w04;
-    auto *a = new TRichEditor(&w02);
-    auto *b = new TRichEditor(&w04);
-    a->setObjectName(QStringLiteral("Memo1"));
-    b->setObjectName(QStringLiteral("Memo1"));
+    Q_OBJECT
+};
+class T_MainVyp : public QWidget
+{
+    Q_OBJECT
+};
+
+TEST(RichEditor, UniqueNameIsTheFormsNotTheWindowsAndSharedByTheTwoCalculationWindows)
+{
+    // As in the program: the calculation forms sit in a project window,
+    // which sits in the main window.
+    T_MainVelodan main;
+    auto *projekt = new T_MainVyp;
+    auto *area = new QWidget(&main);
+    projekt->setParent(area);
+    auto *w02 = new T_Vypocet02;
+    auto *w04 = new T_Vypocet04;
+    w02->setParent(new QWidget(projekt));
+    w04->setParent(projekt);
+    auto *a = new TRichEditor(new QWidget(w02));
+    auto *b = new TRichEditor(w04);
+    auto *c = new TRichEditor(projekt);
+    for (TRichEditor *e : {a, b, c})
+        e->setObjectName(QStringLiteral("Memo1"));
     EXPECT_EQ(UniqueEditorName(a), QStringLiteral("T_Vypocet.Memo1"));
     EXPECT_EQ(UniqueEditorName(b), QStringLiteral("T_Vypocet.Memo1"));
+    EXPECT_EQ(UniqueEditorName(c), QStringLiteral("T_MainVyp.Memo1"));
     EXPECT_EQ(UniqueEditorName(nullptr), QString());
+
+    // A window of no form of the program names its editors after itself.
+    QWidget plain;
+    auto *d = new TRichEditor(new QWidget(&plain));
+    d->setObjectName(QStringLiteral("Memo2"));
+    EXPECT_EQ(UniqueEditorName(d), QStringLiteral("QWidget.Memo2"));
+
     QWidget report;
     report.setProperty("EditorName", QStringLiteral("Kapitola 3"));
-    auto *c = new TRichEditor(&report);
-    EXPECT_EQ(UniqueEditorName(c), QStringLiteral("Kapitola 3"));
+    auto *r = new TRichEditor(&report);
+    EXPECT_EQ(UniqueEditorName(r), QStringLiteral("Kapitola 3"));
 }
 
 } // namespace

@@ -18,6 +18,8 @@ class TRichEditor;
 class TReportEdit : public QWidget
 {
     Q_OBJECT
+    // The text store keys the chapter editor by chapter (UniqueEditorName).
+    Q_PROPERTY(QString EditorName READ EditorName)
 
 public:
     using ReadProc = std::function<QString(const QString &name, bool perBuilding)>;
