@@ -184,6 +184,8 @@ bool InstallProgramParts(QStringList &errors)
     // their dialog; long work (a database repair) shows its busy text.
     InstallPHPDialogs();
     InstallInfoWindowHook();
+    // The openings catalogue belongs in the database folder of the settings.
+    SetSlozkaDatabaze([] { return _MainVelodan ? _MainVelodan->DatabaseDir() : QString(); });
     SetPrompt(&TDialogPrompt::instance());
     TDialogPrompt::instance().Naming = [](const QString &caption, const QString &prompt, QString &name, bool &autoPaste) {
         return ZadejNazevPolozky(caption, prompt, name, autoPaste, QApplication::activeWindow());

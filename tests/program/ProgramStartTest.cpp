@@ -1,6 +1,7 @@
 #include "EditNew.h"
 #include "EditUserPHP.h"
 #include "Ini.h"
+#include "Otvor.h"
 #include "PrintOptions.h"
 #include "ProgramModules.h"
 #include "ProgramParts.h"
@@ -16,6 +17,7 @@
 #include "tables/TableTexts.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
@@ -174,6 +176,14 @@ TEST_F(Program, APrintSubstitutionFileBesideTheProgramIsRead)
     EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("T=12"));
     LoadPrintSubst();
     EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("^5t^0=12"));
+}
+
+TEST_F(Program, TheOpeningsCatalogueLivesInTheDatabaseFolder)
+{
+    ASSERT_TRUE(start());
+    const QString folder = modules->main->DatabaseDir();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Databáze/"))) << folder;
+    EXPECT_EQ(SouborDatabazeOtvoru(), QDir(folder).filePath(QStringLiteral("program_tests.DBO")));
 }
 
 TEST_F(Program, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)

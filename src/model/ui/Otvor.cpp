@@ -47,9 +47,9 @@ TEditN *cislo(QWidget *parent, const char *name, TEditTypes typ, int decimals, d
     return e;
 }
 
-QString &slozkaDatabaze()
+std::function<QString()> &slozkaDatabaze()
 {
-    static QString s;
+    static std::function<QString()> s;
     return s;
 }
 
@@ -540,12 +540,17 @@ void T_DatabazeOtvoru::keyPressEvent(QKeyEvent *event)
 
 void SetSlozkaDatabaze(const QString &dir)
 {
-    slozkaDatabaze() = dir;
+    slozkaDatabaze() = [dir] { return dir; };
+}
+
+void SetSlozkaDatabaze(std::function<QString()> folder)
+{
+    slozkaDatabaze() = std::move(folder);
 }
 
 QString SouborDatabazeOtvoru()
 {
-    QString dir = slozkaDatabaze();
+    QString dir = slozkaDatabaze() ? slozkaDatabaze()() : QString();
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dir);

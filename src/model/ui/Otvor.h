@@ -133,8 +133,11 @@ private:
     bool m_ulozeno = false;
 };
 
-// Where the catalogue lives: the database folder (set by the main window).
+// Where the catalogue lives: the database folder (set by the main window),
+// a fixed one or the one a function names at each use, since the user may
+// move the database folder in the settings.
 void SetSlozkaDatabaze(const QString &dir);
+void SetSlozkaDatabaze(std::function<QString()> folder);
 QString SouborDatabazeOtvoru();
 
 // The entry points: pick an opening (Value empty unless chosen), add one
