@@ -36,7 +36,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -215,15 +217,23 @@ bool InstallProgramParts(QStringList &errors)
             if (_MainVelodan)
                 T_Editor::EditorInstance()->EditTemplate(_MainVelodan->GetTemplateName());
         });
-        c.SetHandler(QStringLiteral("acTemplateDefine"), [] {
+        c.SetHandler(QStringLiteral("acTemplateDefine"), [&c] {
             auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
             if (!db || !db->Enabled())
                 return;
-            // A template built or renamed there shows in the template list at once.
-            ShowReportStruct(db->Dm(), _MainVelodan->TemplateDir(), [] {
+            // A template built or renamed there shows in the template list at
+            // once; the command is off while the window is open.
+            QPointer<TMainCommands> commands(&c);
+            c.StructForm = ShowReportStruct(db->Dm(), _MainVelodan->TemplateDir(), [] {
                 if (_MainVelodan)
                     _MainVelodan->FillTemplateList();
-            }, {});
+            }, [commands] {
+                QTimer::singleShot(0, commands, [commands] {
+                    if (commands)
+                        commands->UpdateActions();
+                });
+            });
+            c.UpdateActions();
         });
         c.SetHandler(QStringLiteral("acFillDemoTexts"), [] {
             if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)

@@ -278,6 +278,7 @@ TCommandState TMainCommands::CurrentState() const
         }
     }
     s.inReport = m_inReport;
+    s.structOpen = StructForm && StructForm->isVisible();
     s.namedControlFocused = m_main->AktControl && !m_main->ControlVariableName(m_main->AktControl).isEmpty();
     s.editorBound = Tools && Tools->ActiveEditor();
     s.superUser = m_main->Settings().ReadBool(kProgram, QStringLiteral("SuperUser"), true);

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -51,6 +53,9 @@ public:
     // program gives its handlers there.
     static void SetSetup(std::function<void(TMainCommands &)> setup);
     bool HasHandler(const QString &action) const { return m_handlers.contains(action); }
+    // The report-structure window while it is open: "Definice šablony" is
+    // off then (one such window at a time).
+    QPointer<QWidget> StructForm;
     // The further commands of the active project window's pages; null
     // without a window or pages.
     IProjectCommands *ProjectCommands() const;

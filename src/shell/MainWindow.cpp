@@ -890,9 +890,11 @@ void T_MainVelodan::NewFile()
 
 void T_MainVelodan::OpenFile()
 {
-    const QString chosen = m_m.openDialog ? m_m.openDialog(WorkDir) : QString();
+    const QString folder = m_lastOpened.isEmpty() ? WorkDir : QFileInfo(m_lastOpened).absolutePath();
+    const QString chosen = m_m.openDialog ? m_m.openDialog(folder) : QString();
     if (chosen.isEmpty())
         return;
+    m_lastOpened = chosen;
     if (IsScriptFile(chosen)) {
         if (m_m.database)
             m_m.database->ExecScript(chosen);

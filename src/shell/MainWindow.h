@@ -168,6 +168,8 @@ private:
     int m_lockUpdate = 0;
     // The clipboard text, read when the clipboard changes.
     QString m_clipboardText;
+    // The file last chosen in "Otevřít...", whose folder the dialog starts in.
+    QString m_lastOpened;
 };
 
 // The program's one main window; null outside its life.

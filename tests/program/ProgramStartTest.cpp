@@ -1,4 +1,5 @@
 #include "EditNew.h"
+#include "MainCommands.h"
 #include "EditUserPHP.h"
 #include "Ini.h"
 #include "Otvor.h"
@@ -16,10 +17,12 @@
 #include "tables/TabulkaPHP.h"
 #include "tables/TableTexts.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -184,6 +187,34 @@ TEST_F(Program, TheOpeningsCatalogueLivesInTheDatabaseFolder)
     const QString folder = modules->main->DatabaseDir();
     EXPECT_TRUE(folder.endsWith(QStringLiteral("/Databáze/"))) << folder;
     EXPECT_EQ(SouborDatabazeOtvoru(), QDir(folder).filePath(QStringLiteral("program_tests.DBO")));
+}
+
+TEST_F(Program, TheStructureWindowIsOneAtATimeAndKonecClosesItWithTheProgram)
+{
+    ASSERT_TRUE(start());
+    QAction *define = modules->main->Commands->Action(QStringLiteral("acTemplateDefine"));
+    ASSERT_TRUE(define);
+    modules->main->Commands->UpdateActions();
+    ASSERT_TRUE(define->isEnabled());
+    define->trigger();
+    QPointer<QWidget> structure = modules->main->Commands->StructForm;
+    ASSERT_TRUE(structure);
+    EXPECT_TRUE(structure->isVisible());
+    EXPECT_EQ(structure->windowTitle(), QStringLiteral("Struktura PBŘ"));
+    EXPECT_FALSE(define->isEnabled());
+
+    // Closed by the user, it may be opened again.
+    structure->close();
+    settle();
+    EXPECT_TRUE(define->isEnabled());
+
+    define->trigger();
+    structure = modules->main->Commands->StructForm;
+    ASSERT_TRUE(structure);
+    modules->main->acExit->trigger();
+    settle();
+    EXPECT_FALSE(modules->main->isVisible());
+    EXPECT_TRUE(!structure || !structure->isVisible());
 }
 
 TEST_F(Program, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)

@@ -272,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(Settings, StartWithoutFiles,
                          ::testing::Values(SpusteniCase{0, true, 0}, SpusteniCase{1, false, 2},
                                            SpusteniCase{2, false, 1}, SpusteniCase{7, false, 0}));
 
+TEST_F(MainWindowTest, OpenStartsInTheFolderOfTheFileLastOpened)
+{
+    auto main = makeMain();
+    QTemporaryDir other;
+    openDialogAnswer = QString();
+    main->OpenFile();   // cancelled: nothing to remember
+    openDialogAnswer = other.filePath(QStringLiteral("stavba.vdn"));
+    main->OpenFile();
+    openDialogAnswer = QString();
+    main->OpenFile();
+    EXPECT_EQ(openDialogFolders, QStringList({main->WorkDir, main->WorkDir, other.path()}));
+}
+
 TEST_F(MainWindowTest, NewRunsTheWizardAndStartsFromTheChosenPattern)
 {
     auto main = makeMain();
