@@ -141,6 +141,21 @@ TEST_F(MainWindowTest, ADatabaseThatFailsToOpenIsReportedAndTheWindowIsStillMade
     EXPECT_FALSE(db.calls.join(u'|').contains(QStringLiteral("uvod")));
 }
 
+TEST_F(MainWindowTest, TheWindowKeepsItsPlaceAlsoWhenTheDatabaseFailsToOpen)
+{
+    const QRect placed(60, 70, 1100, 700);
+    {
+        auto main = makeMain();
+        main->setWindowState(Qt::WindowNoState);
+        main->setGeometry(placed);
+    }
+    db.throwOnOpen = true;
+    ask.answers = {mrOk};
+    auto main = makeMain();
+    EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(main->geometry(), placed);
+}
+
 TEST_F(MainWindowTest, TheAutosaveIntervalFollowsTheMinutesAndZeroStopsIt)
 {
     auto main = makeMain();
