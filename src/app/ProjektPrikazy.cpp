@@ -100,6 +100,11 @@ void TProjektPrikazy::SetCheckBoxSekce(bool shown)
     m_texty->SetCheckBoxSekce(shown);
 }
 
+void TProjektPrikazy::Prepocitej()
+{
+    m_pages.RunVypocet();
+}
+
 void TProjektPrikazy::UpdateConfig()
 {
     // "PageTab" is the tab position of the page controls tagged 12, in the

@@ -36,6 +36,7 @@ public:
     bool CheckBoxSekce() const override;
     void SetCheckBoxSekce(bool shown) override;
     void UpdateConfig() override;
+    void Prepocitej() override;
 
     // The protocol value of a printed part ("Jen riziko" 9, "Jen cesty" 2,
     // "Jen odstupy" 4, "Jen odvětrávání" 256); 0 for none.

@@ -397,8 +397,11 @@ void TMainCommands::settingsDialog()
     values.DefaultText0834 = TPrintOptions::DefaultTextProCSN730834();
     values.HintDelay = m_main->Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000);
     bool styleChanged = false;
-    values.apply = [this, &styleChanged](const TNastaveniMain &v, bool templatesChosen, bool styleChoice, bool) {
+    bool mezivysledkyChanged = false;
+    values.apply = [this, &styleChanged, &mezivysledkyChanged](const TNastaveniMain &v, bool templatesChosen,
+                                                                bool styleChoice, bool mezivysledky) {
         styleChanged = styleChoice;
+        mezivysledkyChanged = mezivysledky;
         m_main->WorkDir = v.WorkDir;
         m_main->ReportDir = v.ReportDir;
         m_main->Settings().WriteString(kProgram, QStringLiteral("WorkDir"), v.WorkDir);
@@ -424,6 +427,10 @@ void TMainCommands::settingsDialog()
             p->UpdateConfig();
     if (styleChanged)
         m_main->ApplyStyleChange();
+    // The shown results gain or lose their intermediate values.
+    if (mezivysledkyChanged)
+        if (IProjectCommands *p = ProjectCommands())
+            p->Prepocitej();
 }
 
 void TMainCommands::printerSetup()

@@ -31,4 +31,7 @@ public:
     virtual void SetCheckBoxSekce(bool shown) = 0;
     // Re-reads the program settings after the settings dialog.
     virtual void UpdateConfig() = 0;
+    // Computes the shown compartment again (its result lines follow a
+    // changed print option).
+    virtual void Prepocitej() = 0;
 };

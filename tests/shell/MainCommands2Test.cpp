@@ -13,12 +13,15 @@
 #include "SpellChecker.h"
 #include "Functions.h"
 #include "HelpDialog.h"
+#include "Ini.h"
+#include "PrintOptions.h"
 #include "ShellFakes.h"
 #include "TestMain.h"
 #include "WidgetTestUtil.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +56,7 @@ struct FakeProjectCommands : IProjectCommands
     bool CheckBoxSekce() const override { return sekce; }
     void SetCheckBoxSekce(bool shown) override { sekce = shown; }
     void UpdateConfig() override { calls << QStringLiteral("config"); }
+    void Prepocitej() override { calls << QStringLiteral("recompute"); }
 };
 
 // Every project window's pages answer with one shared fake.
@@ -282,6 +286,28 @@ TEST_F(MainCommands2Test, TheVersionHistoryShipsBesideTheProgramAndItsCommandOpe
     QFile::remove(beside);
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(beside)});
     SetUrlOpener({});
+}
+
+TEST_F(MainCommands2Test, AChangedIntermediateValuesOptionComputesTheShownCompartmentAgain)
+{
+    // The print options live in the program's settings.
+    _Ini = &settings.ini;
+    open();
+    struct Case { bool toggle; bool recomputed; };
+    for (const Case c : {Case{false, false}, Case{true, true}, Case{true, true}}) {
+        pages.calls.clear();
+        whenModal([&](QDialog *d) {
+            auto *box = d->findChild<QCheckBox *>(QStringLiteral("cbMezivysledky"));
+            ASSERT_TRUE(box);
+            if (c.toggle)
+                box->setChecked(!box->isChecked());
+            d->accept();
+        });
+        trigger("acSetup");
+        EXPECT_EQ(pages.calls.contains(QStringLiteral("recompute")), c.recomputed) << c.toggle;
+    }
+    EXPECT_FALSE(PrintOptions().Mezivysledky());
+    _Ini = nullptr;
 }
 
 TEST_F(MainCommands2Test, WindowListShowsTheProjectsAndActivatesTheChosenOne)
