@@ -14,6 +14,7 @@
 #include "About.h"
 #include "Nastaveni.h"
 #include "Pripominka.h"
+#include "HelpDialog.h"
 #include "PrintOptions.h"
 #include "MainWindow.h"
 #include "ObnovaZHistorie.h"
@@ -396,6 +397,8 @@ void TMainCommands::settingsDialog()
     values.TiskEx = o.TiskEx();
     values.DefaultText0834 = TPrintOptions::DefaultTextProCSN730834();
     values.HintDelay = m_main->Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000);
+    // The hints follow the delay while it is edited; Storno puts it back.
+    values.setHintDelay = SetHintHidePause;
     bool styleChanged = false;
     bool mezivysledkyChanged = false;
     values.apply = [this, &styleChanged, &mezivysledkyChanged](const TNastaveniMain &v, bool templatesChosen,

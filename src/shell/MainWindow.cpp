@@ -3,6 +3,7 @@
 #include "About.h"
 #include "CalcRun.h"
 #include "CommandLine.h"
+#include "HelpDialog.h"
 #include "Common.h"
 #include "DataFolders.h"
 #include "Errors.h"
@@ -379,6 +380,7 @@ void T_MainVelodan::formCreate()
     DefaultFileName = userDef;
     ReportDir = Settings().ReadString(kProgram, QStringLiteral("ReportDir"), DataDir(kSubVysledky));
     statusBar()->setVisible(Settings().ReadBool(kProgram, QStringLiteral("Stavový řádek"), true));
+    SetHintHidePause(Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000));
 
     // A version of its own build tells a first start from a later one.
     const QString verze = Settings().ReadString(kProgram, QStringLiteral("Verze"), GetVersionValue(QStringLiteral("FileVersion")));

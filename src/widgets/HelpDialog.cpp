@@ -3,12 +3,15 @@
 #include "JustListBox.h"
 #include "ShowDialog.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QWhatsThis>
 
 const QString kHelpWikiStart = QStringLiteral("https://napoveda.velodan.cz/");
@@ -133,6 +136,52 @@ void OpenUrl(const QUrl &url)
 void SetUrlOpener(TUrlOpener opener)
 {
     urlOpener() = std::move(opener);
+}
+
+namespace {
+
+// Shows every widget's own hint for the chosen time; hints of items (lists,
+// tabs) are left to their widgets.
+class THintPause : public QObject
+{
+public:
+    int pause = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || pause <= 0)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || w->toolTip().isEmpty())
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), w->toolTip(), w, QRect(), pause);
+        return true;
+    }
+};
+
+THintPause *hintPause()
+{
+    static THintPause *filter = [] {
+        auto *f = new THintPause;
+        if (qApp) {
+            f->setParent(qApp);
+            qApp->installEventFilter(f);
+        }
+        return f;
+    }();
+    return filter;
+}
+
+} // namespace
+
+void SetHintHidePause(int ms)
+{
+    hintPause()->pause = ms;
+}
+
+int HintHidePause()
+{
+    return hintPause()->pause;
 }
 
 T_HelpDialog::T_HelpDialog(QWidget *parent)

@@ -37,6 +37,11 @@ using TUrlOpener = std::function<void(const QUrl &)>;
 void OpenUrl(const QUrl &url);
 void SetUrlOpener(TUrlOpener opener);
 
+// How long the program's hints (tool tips) stay shown, in milliseconds ("Zdržení
+// nápovědy"); 0 or less leaves Qt's own time, which grows with the text.
+void SetHintHidePause(int ms);
+int HintHidePause();
+
 // The base of the program's dialogs: F1 (and the caption-bar help button
 // where the window manager shows one) opens the dialog's help page.
 class T_HelpDialog : public QDialog

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DataFolders.h"
+#include "HelpDialog.h"
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 #include "ShellFakes.h"
@@ -139,6 +140,14 @@ TEST_F(MainWindowTest, ADatabaseThatFailsToOpenIsReportedAndTheWindowIsStillMade
     ASSERT_EQ(ask.asked.size(), 1);
     EXPECT_EQ(ask.asked[0].text, QStringLiteral("Databázi nelze otevřít"));
     EXPECT_FALSE(db.calls.join(u'|').contains(QStringLiteral("uvod")));
+}
+
+TEST_F(MainWindowTest, TheStoredHintPauseHoldsForTheProgramsHints)
+{
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("HideHintPause"), 1234);
+    auto main = makeMain();
+    EXPECT_EQ(HintHidePause(), 1234);
+    SetHintHidePause(0);
 }
 
 TEST_F(MainWindowTest, TheWindowKeepsItsPlaceAlsoWhenTheDatabaseFailsToOpen)

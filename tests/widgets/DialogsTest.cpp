@@ -14,12 +14,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -247,6 +249,23 @@ TEST(Help, AFileThatIsNotThereIsReportedAndNotHandedOn)
     OpenUrl(QUrl(QStringLiteral("https://example.org/navod")));
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(there), QUrl(QStringLiteral("https://example.org/navod"))}));
     SetUrlOpener({});
+}
+
+TEST(Help, AHintStaysForTheChosenPause)
+{
+    QWidget w;
+    w.setToolTip(QStringLiteral("Počet HJ pro typ požáru A"));
+    w.resize(200, 40);
+    showActive(&w);
+    SetHintHidePause(300);
+    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&w, &event);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Počet HJ pro typ požáru A"));
+    // Qt alone would keep it ten seconds and more.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+    SetHintHidePause(0);
+    EXPECT_EQ(HintHidePause(), 0);
 }
 
 // --- Message-dialog component ---------------------------------------------
