@@ -204,7 +204,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
 
     // One set of format tools for every rich-text editor of the program.
     Tools = new TFormatTools(m_main);
-    Tools->Blocked = [] { return gSettingsOpen; };
+    Tools->Blocked = [this] { return gSettingsOpen || InEditTemplate; };
     Tools->FollowFocus();
     QToolBar *fontBar = m_main->addToolBar(QStringLiteral("Písmo"));
     fontBar->setObjectName(QStringLiteral("tbPismo"));

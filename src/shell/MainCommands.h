@@ -56,6 +56,9 @@ public:
     // The report-structure window while it is open: "Definice šablony" is
     // off then (one such window at a time).
     QPointer<QWidget> StructForm;
+    // True while "Upravit šablonu" edits a template: the format tools stay
+    // with the template editor meanwhile.
+    bool InEditTemplate = false;
     // The further commands of the active project window's pages; null
     // without a window or pages.
     IProjectCommands *ProjectCommands() const;

@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -444,7 +445,11 @@ void TMainCommands::addMoreCommands()
         runHandler(QStringLiteral("acsbRPT"));
     });
     guarded(define, [this] { runHandler(QStringLiteral("acTemplateDefine")); });
-    guarded(sablona, [this] { runHandler(QStringLiteral("acTemplate")); });
+    guarded(sablona, [this] {
+        InEditTemplate = true;
+        const auto done = qScopeGuard([this] { InEditTemplate = false; });
+        runHandler(QStringLiteral("acTemplate"));
+    });
     guarded(refresh, [this] { m_main->FillTemplateList(); });
     guarded(spelling, [this] { CheckSpelling(); });
     if (QMenu *vystupMenu = m_main->findChild<QMenu *>(QStringLiteral("mnVystup"))) {

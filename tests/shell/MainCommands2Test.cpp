@@ -310,6 +310,23 @@ TEST_F(MainCommands2Test, AChangedIntermediateValuesOptionComputesTheShownCompar
     _Ini = nullptr;
 }
 
+TEST_F(MainCommands2Test, TheFormatToolsStayWithTheTemplateWhileItIsEdited)
+{
+    TRichEditor projectText;
+    TRichEditor *boundMeanwhile = nullptr;
+    main->Commands->SetHandler(QStringLiteral("acTemplate"), [&] {
+        // A project's editor taking the focus meanwhile does not take the tools.
+        main->Commands->Tools->UpdateEditor(&projectText);
+        boundMeanwhile = main->Commands->Tools->ActiveEditor();
+    });
+    trigger("acTemplate");
+    EXPECT_EQ(boundMeanwhile, nullptr);
+    EXPECT_FALSE(main->Commands->InEditTemplate);
+    main->Commands->Tools->UpdateEditor(&projectText);
+    EXPECT_EQ(main->Commands->Tools->ActiveEditor(), &projectText);
+    main->Commands->Tools->UpdateEditor(nullptr);
+}
+
 TEST_F(MainCommands2Test, WindowListShowsTheProjectsAndActivatesTheChosenOne)
 {
     T_MainVyp *first = open();
