@@ -65,6 +65,7 @@ public:
     }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
     IProjectCommands *Commands() override { return &m_prikazy; }
+    void ReadProtocol(const QString &fileName) override { RunGuarded([&] { m_report.ReadProtocol(fileName); }); }
 
 private:
     static ProjektOknoHost host(T_MainVyp &w, TProjectPages *self)

@@ -860,6 +860,9 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         sub->showMaximized();
     if (!isActiveWindow())
         m_wantActive = sub;
+    // The protocol's own text is the report of the project it carries.
+    if (isProtocol(fileName))
+        window->ReadProtocol(fileName);
     ShowHint(QStringLiteral("Soubor \"%1\" otevřen.").arg(QDir::toNativeSeparators(name)));
     UpdateMenuItems();
     return window;

@@ -28,6 +28,9 @@ public:
     virtual bool RunCommand(int command, QWidget *focused) { Q_UNUSED(command); Q_UNUSED(focused); return false; }
     // The main window's further commands on these pages; none by default.
     virtual IProjectCommands *Commands() { return nullptr; }
+    // A project opened from a protocol: the protocol itself is shown as the
+    // project's report.
+    virtual void ReadProtocol(const QString &fileName) { Q_UNUSED(fileName); }
 };
 using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
 void SetProjectPagesFactory(TProjectPagesFactory factory);
@@ -81,6 +84,11 @@ public:
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
     IProjectCommands *Commands() const { return m_pages ? m_pages->Commands() : nullptr; }
+    void ReadProtocol(const QString &fileName)
+    {
+        if (m_pages)
+            m_pages->ReadProtocol(fileName);
+    }
 
     QTabWidget *pcMain;
     QTabWidget *pcStavba;

@@ -1,9 +1,13 @@
+#include "DataFile.h"
 #include "EditNew.h"
 #include "MainCommands.h"
 #include "EditUserPHP.h"
 #include "Ini.h"
 #include "Otvor.h"
 #include "PrintOptions.h"
+#include "ProjectWindow.h"
+#include "ProtocolFile.h"
+#include "RichEditor.h"
 #include "ProgramModules.h"
 #include "ProgramParts.h"
 #include "ProgressInfo.h"
@@ -24,6 +28,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -215,6 +220,30 @@ TEST_F(Program, TheStructureWindowIsOneAtATimeAndKonecClosesItWithTheProgram)
     settle();
     EXPECT_FALSE(modules->main->isVisible());
     EXPECT_TRUE(!structure || !structure->isVisible());
+}
+
+TEST_F(Program, AProtocolOpensItsProjectWithTheProtocolAsTheReport)
+{
+    ASSERT_TRUE(start());
+    QTemporaryDir dir;
+    RichDocument protocol;
+    protocol.body()->setPlainText(QStringLiteral("Protokol požárního úseku N1.01/N1"));
+    const QString path = dir.filePath(QStringLiteral("kancelar.vdp"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ProtocolFile::Write(
+            protocol, ProtocolFile::ProjectStream(tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")))),
+            ProtocolFile::CurrentInfo(QStringLiteral("kancelar.vdn"))));
+    }
+    T_MainVyp *w = modules->main->OpenCalculation(path);
+    ASSERT_TRUE(w);
+    settle();
+    EXPECT_TRUE(w->FileName().endsWith(QStringLiteral("/Data z protokolu/kancelar.vdn"))) << w->FileName();
+    EXPECT_EQ(w->pcMain->currentIndex(), int(T_MainVyp::kZprava));
+    auto *report = w->tsZprava->findChild<TRichEditor *>();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->toPlainText(), QStringLiteral("Protokol požárního úseku N1.01/N1"));
 }
 
 TEST_F(Program, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)

@@ -4,6 +4,7 @@
 #include "PagedDocument.h"
 #include "ProjectDocument.h"
 #include "DefineDialogs.h"
+#include "Errors.h"
 #include "Format.h"
 #include "ReportData.h"
 #include "ReportRun.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QTabWidget>
 
@@ -128,6 +130,22 @@ void TReportPage::pageShown(int index)
     if (m_generated && m_form->Editor->document()->isModified())
         return;
     RunGuarded([this] { Generuj(LastTemplate); });
+}
+
+void TReportPage::ReadProtocol(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(Format(QStringLiteral("Soubor \"%s\" nelze přečíst!"), {QDir::toNativeSeparators(fileName)}));
+    m_form->Editor->LoadNative(file.readAll());
+    m_form->Editor->document()->setModified(false);
+    m_generated = true;
+    if (m_host.pages) {
+        const bool running = m_running;
+        m_running = true;
+        m_host.pages->setCurrentIndex(m_host.pageIndex);
+        m_running = running;
+    }
 }
 
 void TReportPage::Generuj(const QString &aTemplate)

@@ -57,6 +57,9 @@ public:
     // the project's template. Raises Exception with the Czech message.
     void Generuj(const QString &aTemplate = QString());
     QStringList Warnings() const { return m_warnings; }
+    // Shows the protocol file as the report (its page comes to the front
+    // without generating). Raises Exception with the Czech message.
+    void ReadProtocol(const QString &fileName);
     QString LastTemplate;
 
 private:
