@@ -50,6 +50,6 @@ private:
     bool fTiskProg = false;
 };
 
-// The options of the running program; the start-up reads them once the
-// settings exist and the settings dialog sets them.
+// The options of the running program; the main window reads them at its
+// creation and the settings dialog sets them.
 TPrintOptions &PrintOptions();

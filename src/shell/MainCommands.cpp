@@ -14,7 +14,7 @@
 #include "About.h"
 #include "Nastaveni.h"
 #include "Pripominka.h"
-#include "HelpDialog.h"
+#include "HintPause.h"
 #include "PrintOptions.h"
 #include "MainWindow.h"
 #include "ObnovaZHistorie.h"

@@ -1,4 +1,5 @@
 #include "HelpDialog.h"
+#include "HintPause.h"
 
 #include "JustListBox.h"
 #include "ShowDialog.h"
@@ -118,9 +119,10 @@ QString HelpKeywordOf(QWidget *focused)
     return focused->window()->objectName();
 }
 
+// A local file that does not exist is not handed on: the user is told it was
+// not found, where the system's handler would say nothing.
 void OpenUrl(const QUrl &url)
 {
-    // The system's handler says nothing about a file that is not there.
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
         ShowDialogMessage(QStringLiteral("Chyba"),
                           QStringLiteral("Soubor \"%1\" nebyl nalezen.").arg(QDir::toNativeSeparators(url.toLocalFile())),

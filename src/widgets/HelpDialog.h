@@ -31,16 +31,10 @@ void CallHelp(const QString &keyword, const QString &caption);
 QString HelpKeywordOf(QWidget *focused);
 
 // Opens an address with the system's default handler (the web browser);
-// tests replace the handler. A local file that does not exist is not handed
-// on: the user is told it was not found.
+// tests replace the handler.
 using TUrlOpener = std::function<void(const QUrl &)>;
 void OpenUrl(const QUrl &url);
 void SetUrlOpener(TUrlOpener opener);
-
-// How long the program's hints (tool tips) stay shown, in milliseconds ("Zdržení
-// nápovědy"); 0 or less leaves Qt's own time, which grows with the text.
-void SetHintHidePause(int ms);
-int HintHidePause();
 
 // The base of the program's dialogs: F1 (and the caption-bar help button
 // where the window manager shows one) opens the dialog's help page.

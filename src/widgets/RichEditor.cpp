@@ -296,9 +296,9 @@ QString UniqueEditorName(const QWidget *editor)
         if (name.isValid() && !name.toString().isEmpty())
             return name.toString();
     }
-    // The owner is the form the editor sits on (the program's forms are
-    // named "T_…"), not the window: inside the program every project page is
-    // part of the main window.
+    // The owner is the form the editor sits on, the nearest enclosing class
+    // named "T_…" (the program's forms), else the window: inside the program
+    // every project page is part of the main window.
     const QObject *owner = editor->window();
     for (const QObject *o = editor->parent(); o; o = o->parent()) {
         if (QLatin1String(o->metaObject()->className()).startsWith(QLatin1String("T_"))) {

@@ -83,7 +83,6 @@ private:
 
 // The key of an editor for the text store: the owner's class name without the
 // characters "0", "2" and "4", a point and the editor's name, so that the two
-// calculation windows share their texts. The owner is the nearest enclosing
-// form (a class named "T_…"), else the window. An owner that names its
-// editors itself (the "EditorName" property) gives that name.
+// calculation windows share their texts. An owner that names its editors
+// itself (the "EditorName" property) gives that name.
 QString UniqueEditorName(const QWidget *editor);

@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 #include "DataFolders.h"
-#include "HelpDialog.h"
+#include "HintPause.h"
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 #include "ShellFakes.h"

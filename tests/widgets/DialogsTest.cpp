@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 #include "HelpDialog.h"
+#include "HintPause.h"
 #include "IniFiles.h"
 #include "JustListBox.h"
 #include "MdMessageDialog.h"
