@@ -162,7 +162,7 @@ TEST_F(Program, ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
     EXPECT_TRUE(modules->main->isVisible());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Výpočet požární bezpečnosti"));
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << messages[0].text;
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << messages[0].text.toStdString();
     // The other family's tables are there.
     EXPECT_TRUE(modules->tabulky04);
 }
@@ -170,7 +170,7 @@ TEST_F(Program, ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
 TEST_F(Program, APrintSubstitutionFileBesideTheProgramIsRead)
 {
     const QString file = PrintSubstFileName();
-    ASSERT_TRUE(file.startsWith(QCoreApplication::applicationDirPath())) << file;
+    ASSERT_TRUE(file.startsWith(QCoreApplication::applicationDirPath())) << file.toStdString();
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -190,7 +190,7 @@ TEST_F(Program, TheOpeningsCatalogueLivesInTheDatabaseFolder)
 {
     ASSERT_TRUE(start());
     const QString folder = modules->main->DatabaseDir();
-    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Databáze/"))) << folder;
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Databáze/"))) << folder.toStdString();
     EXPECT_EQ(SouborDatabazeOtvoru(), QDir(folder).filePath(QStringLiteral("program_tests.DBO")));
 }
 
@@ -239,7 +239,7 @@ TEST_F(Program, AProtocolOpensItsProjectWithTheProtocolAsTheReport)
     T_MainVyp *w = modules->main->OpenCalculation(path);
     ASSERT_TRUE(w);
     settle();
-    EXPECT_TRUE(w->FileName().endsWith(QStringLiteral("/Data z protokolu/kancelar.vdn"))) << w->FileName();
+    EXPECT_TRUE(w->FileName().endsWith(QStringLiteral("/Data z protokolu/kancelar.vdn"))) << w->FileName().toStdString();
     EXPECT_EQ(w->pcMain->currentIndex(), int(T_MainVyp::kZprava));
     auto *report = w->tsZprava->findChild<TRichEditor *>();
     ASSERT_TRUE(report);

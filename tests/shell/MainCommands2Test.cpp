@@ -265,7 +265,7 @@ TEST_F(MainCommands2Test, TheVersionHistoryShipsBesideTheProgramAndItsCommandOpe
     // The build puts the Czech history beside the program.
     const QString shipped = QFileInfo(QStringLiteral(VELODAN_EXE)).dir().filePath(QStringLiteral("Historie.txt"));
     const QString text = QString::fromUtf8(readFileBytes(shipped));
-    EXPECT_TRUE(text.contains(QStringLiteral("Verze ") + QStringLiteral(VELODAN_VERSION))) << shipped;
+    EXPECT_TRUE(text.contains(QStringLiteral("Verze ") + QStringLiteral(VELODAN_VERSION))) << shipped.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("historie verzí")));
 
     QList<QUrl> opened;
@@ -279,7 +279,7 @@ TEST_F(MainCommands2Test, TheVersionHistoryShipsBesideTheProgramAndItsCommandOpe
     });
     trigger("acHistorieverz1");
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_TRUE(shown.contains(QStringLiteral("nebyl nalezen"))) << shown;
+    EXPECT_TRUE(shown.contains(QStringLiteral("nebyl nalezen"))) << shown.toStdString();
 
     ASSERT_TRUE(QFile::copy(shipped, beside));
     trigger("acHistorieverz1");
