@@ -238,11 +238,13 @@ TEST_F(History, ACopyCutOffByAKillIsNeverOffered)
         BackupToHistory(file, false, QString());
         ::_exit(0);
     }
+    // A child that stops reading must not end this process.
+    const auto oldPipe = ::signal(SIGPIPE, SIG_IGN);
     const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
-    ASSERT_GE(fd, 0);
     const QByteArray chunk(1 << 16, 'x');
-    for (int written = 0; written < (2 << 20); written += chunk.size())
-        ASSERT_EQ(::write(fd, chunk.constData(), size_t(chunk.size())), chunk.size());
+    for (int written = 0; fd >= 0 && written < (2 << 20); written += chunk.size())
+        if (::write(fd, chunk.constData(), size_t(chunk.size())) != chunk.size())
+            break;
     auto copied = [this] {
         qint64 most = 0;
         for (const QFileInfo &f : QDir(history).entryInfoList(QDir::Files | QDir::Hidden))
@@ -255,7 +257,9 @@ TEST_F(History, ACopyCutOffByAKillIsNeverOffered)
         QThread::msleep(10);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
+    ::signal(SIGPIPE, oldPipe);
     ASSERT_GE(copied(), 1 << 20) << "the child never copied";
 
     EXPECT_TRUE(ListHistoryCopies(file).isEmpty());
