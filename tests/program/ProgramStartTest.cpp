@@ -260,7 +260,7 @@ TEST_F(Program, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)
         filters = dialog->nameFilters();
         dialog->selectNameFilter(kPatternFilter);
         dialog->selectFile(dir.filePath(QStringLiteral("Byt")));
-        dialog->accept();
+        d->accept();   // the file dialog's own accept, through its base
     });
     EXPECT_EQ(modules->saveDialog(dir.filePath(QStringLiteral("Nový soubor 1.vdn"))), dir.filePath(QStringLiteral("Byt.vdpat")));
     EXPECT_EQ(filters, QStringList({QStringLiteral("Výpočty Velodan (*.vdn)"), QStringLiteral("Vzory výpočtů Velodan (*.vdpat)")}));
