@@ -87,7 +87,9 @@ void tShowInfo::ShowInfo(const QString &text, int wait)
 void tShowInfo::Display(const QString &text)
 {
     fInfo = gInfoPrefix + text;
-    const QString pad(5, u' ');
+    // No-break blanks: a label drops ordinary ones at a line's end from its
+    // size, which would leave the text against the right border.
+    const QString pad(5, QChar(0x00A0));
     QString shown;
     if (fInfo.contains(u'\r') || fInfo.contains(u'\n')) {
         QString t = fInfo;

@@ -501,12 +501,17 @@ TEST(InfoWindow, ShowUpdateAndHide)
     ShowInfoWindow(QStringLiteral("Počítám"));
     tShowInfo *first = InfoWindow();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->text(), QStringLiteral("\n     Počítám     \n"));
+    const QString pad(5, QChar(0x00A0));
+    EXPECT_EQ(first->text(), QStringLiteral("\n") + pad + QStringLiteral("Počítám") + pad + QStringLiteral("\n"));
+    // The text stands with room on both sides.
+    EXPECT_GE(first->width(), first->fontMetrics().horizontalAdvance(QStringLiteral("Počítám"))
+                                  + 2 * first->fontMetrics().horizontalAdvance(QStringLiteral("    ")));
     EXPECT_EQ(first->palette().color(QPalette::Window), QColor(255, 245, 238));
 
     ShowInfoWindow(QStringLiteral("Řádek 1\rŘádek 2"));
     EXPECT_EQ(InfoWindow(), first);   // only the text changes
-    EXPECT_EQ(first->text(), QStringLiteral("\n     Řádek 1     \n     Řádek 2     \n"));
+    EXPECT_EQ(first->text(), QStringLiteral("\n") + pad + QStringLiteral("Řádek 1") + pad + QStringLiteral("\n") + pad
+                                 + QStringLiteral("Řádek 2") + pad + QStringLiteral("\n"));
 
     ShowInfoWindow(QStringLiteral("Později"), 20);
     ASSERT_NE(InfoWindow(), nullptr);
