@@ -1,0 +1,446 @@
+#include "ProgramFixture.h"
+
+#include "CommonStartup.h"
+#include "HelpDialog.h"
+#include "Ini.h"
+#include "IniFiles.h"
+#include "MainWindow.h"
+#include "ProgramParts.h"
+#include "ProjectWindow.h"
+#include "Registry.h"
+#include "RichEditor.h"
+#include "T_PreviewForm.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <iterator>
+
+namespace {
+
+// The variables a desktop session gives the program for its own folders.
+const char *const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"};
+
+// What RunProgram does once per process before its start-up: the
+// application's name (the settings and data folders are named after it),
+// Qt's Czech texts and the program's parts.
+void prepareProcessOnce()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setApplicationName(QStringLiteral("velodan"));
+    static QTranslator qtCeske;
+    if (qtCeske.load(QLocale(QLocale::Czech, QLocale::CzechRepublic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtCeske);
+    LoadHelpSubstitutions();
+    QStringList errors;
+    const bool installed = InstallProgramParts(errors);
+    ASSERT_TRUE(installed) << errors.join(u'\n').toStdString();
+}
+
+QString withoutAccelerator(QString text)
+{
+    return text.remove(u'&').trimmed();
+}
+
+} // namespace
+
+void ProgramTest::SetUp()
+{
+    // A home of its own, with the documents folder where a Czech desktop
+    // session names it: the program must follow the session, not guess.
+    m_home = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_home->isValid());
+    const QByteArray root = m_home->path().toLocal8Bit();
+    for (size_t i = 0; i < std::size(kHomeVariables); ++i)
+        m_previousEnv[i] = qgetenv(kHomeVariables[i]);
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
+    QDir().mkpath(m_home->filePath(QStringLiteral(".config")));
+    QFile dirs(m_home->filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    dirs.close();
+    QDir().mkpath(m_home->filePath(QStringLiteral("Dokumenty")));
+
+    // The per-user settings live where the program puts them under this home.
+    m_previousHive = Registry(RegRoot::CurrentUser).filePath();
+    Registry(RegRoot::CurrentUser)
+        .setFilePath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                     + QStringLiteral("/velodan/registry.conf"));
+    // The settings store is rooted in this home before the parts are
+    // connected, as RunProgram does it.
+    DoneConfig();
+    InitCommonUnit();
+    prepareProcessOnce();
+
+    m_poller = new QObject;
+    auto *timer = new QTimer(m_poller);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, m_poller, [this] { pollModals(); });
+    timer->start();
+}
+
+void ProgramTest::TearDown()
+{
+    if (m_modules) {
+        // What a test left unsaved is not the subject of the next one.
+        if (T_MainVelodan *main = mainWindow())
+            for (T_MainVyp *w : main->ProjectWindows())
+                w->Document().SetZmena(false);
+        endProgram();
+    }
+    EXPECT_TRUE(m_modalSteps.isEmpty()) << "an expected modal window never came";
+    delete m_poller;
+    m_poller = nullptr;
+    Registry(RegRoot::CurrentUser).setFilePath(m_previousHive);
+    for (size_t i = 0; i < std::size(kHomeVariables); ++i)
+        qputenv(kHomeVariables[i], m_previousEnv[i]);
+    m_home.reset();
+}
+
+bool ProgramTest::startProgram(const QStringList &args)
+{
+    // Each start roots the settings store anew, as a new process does.
+    DoneConfig();
+    InitCommonUnit();
+    m_modules = std::make_unique<TProgramModules>();
+    m_modules->openDialog = [this](const QString &) {
+        return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst();
+    };
+    m_modules->saveDialog = [this](const QString &proposed) {
+        m_saveProposals << proposed;
+        return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();
+    };
+    if (!StartModules(args, *m_modules, QSize(1600, 1000), AskUser))
+        return false;
+    T_MainVelodan *main = m_modules->main;
+    main->SetCommandLine(args);
+    main->show();
+    QApplication::setActiveWindow(main);
+    // The first showing handles the command line once the loop runs.
+    QTest::qWait(50);
+    return true;
+}
+
+void ProgramTest::endProgram()
+{
+    if (!m_modules)
+        return;
+    if (T_MainVelodan *main = mainWindow()) {
+        main->close();
+        EXPECT_FALSE(main->isVisible()) << "the program refused to end";
+    }
+    m_modules.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+T_MainVelodan *ProgramTest::mainWindow() const
+{
+    return m_modules ? m_modules->main : nullptr;
+}
+
+QString ProgramTest::documents() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString ProgramTest::dataFile(const QString &sub, const QString &name) const
+{
+    return QDir(documents()).filePath(QStringLiteral("Velodan/") + sub + u'/' + name);
+}
+
+void ProgramTest::onModal(std::function<void(QWidget *)> step)
+{
+    m_modalSteps.append(std::move(step));
+}
+
+void ProgramTest::answerMessage(const QString &contains, const QString &caption)
+{
+    onModal([contains, caption](QWidget *box) {
+        EXPECT_TRUE(textsOf(box).contains(contains)) << "the box says: " << textsOf(box).toStdString();
+        pressButton(box, caption);
+    });
+}
+
+QString ProgramTest::textsOf(QWidget *window)
+{
+    QStringList texts;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts.join(u'\n');
+}
+
+void ProgramTest::pressButton(QWidget *window, const QString &caption)
+{
+    QStringList captions;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible())
+            continue;
+        captions << withoutAccelerator(b->text());
+        if (withoutAccelerator(b->text()) == caption) {
+            EXPECT_TRUE(b->isEnabled()) << "the button is disabled: " << caption.toStdString();
+            if (b->isEnabled())
+                QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString() << " among: " << captions.join(u'|').toStdString();
+}
+
+void ProgramTest::pollModals()
+{
+    // A menu the program pops up waits in its own loop as a dialog does.
+    QWidget *modal = QApplication::activePopupWidget();
+    if (!qobject_cast<QMenu *>(modal))
+        modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_unexpected.data()) {
+        if (!modal)
+            m_unexpectedTicks = 0;
+        return;
+    }
+    if (!m_modalSteps.isEmpty()) {
+        // Taken off before it runs: a step may open the next modal window
+        // and wait in its loop.
+        const auto step = m_modalSteps.takeFirst();
+        m_unexpected = modal;
+        step(modal);
+        return;
+    }
+    // Give the test a moment to queue its step; then the window is a fault.
+    if (++m_unexpectedTicks < 100)
+        return;
+    m_unexpectedTicks = 0;
+    ADD_FAILURE() << "unexpected modal window \"" << modal->windowTitle().toStdString()
+                  << "\": " << textsOf(modal).toStdString();
+    m_unexpected = modal;
+    if (auto *d = qobject_cast<QDialog *>(modal))
+        d->reject();
+    else
+        modal->close();
+}
+
+void ProgramTest::chooseMenuItem(QWidget *popup, const QString &item)
+{
+    auto *menu = qobject_cast<QMenu *>(popup);
+    ASSERT_NE(menu, nullptr) << "no menu is open";
+    QStringList items;
+    for (QAction *a : menu->actions()) {
+        items << withoutAccelerator(a->text());
+        if (a->objectName() != item && withoutAccelerator(a->text()) != item)
+            continue;
+        ASSERT_TRUE(a->isEnabled()) << item.toStdString() << " is disabled";
+        menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+    }
+    ADD_FAILURE() << "no item " << item.toStdString() << " among: " << items.join(u'|').toStdString();
+    menu->close();
+}
+
+bool ProgramTest::waitFor(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return condition();
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+void ProgramTest::waitRecalculation()
+{
+    // The program computes once the inputs have rested for its delay.
+    const int delay = _Ini ? _Ini->ReadInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 600) : 600;
+    QTest::qWait(delay + 300);
+}
+
+void ProgramTest::trigger(const QString &actionName)
+{
+    ASSERT_NE(mainWindow(), nullptr);
+    auto *action = mainWindow()->findChild<QAction *>(actionName);
+    ASSERT_NE(action, nullptr) << actionName.toStdString();
+    mainWindow()->UpdateMenuItems();
+    ASSERT_TRUE(action->isEnabled()) << actionName.toStdString() << " is disabled";
+    action->trigger();
+}
+
+T_MainVyp *ProgramTest::openProject(const QString &file)
+{
+    answerOpenDialog(file);
+    trigger(QStringLiteral("acFileOpenItem"));
+    T_MainVyp *w = nullptr;
+    waitFor([&] { return (w = mainWindow()->FindOpenChild(file)) != nullptr; }, 5000);
+    EXPECT_NE(w, nullptr) << "not opened: " << file.toStdString();
+    QTest::qWait(20);
+    return w;
+}
+
+T_MainVyp *ProgramTest::activeProject() const
+{
+    return mainWindow() ? mainWindow()->ActiveProject() : nullptr;
+}
+
+void ProgramTest::saveProject()
+{
+    trigger(QStringLiteral("acFileSaveItem"));
+    QTest::qWait(20);
+}
+
+void ProgramTest::closeProject()
+{
+    QPointer<T_MainVyp> w = activeProject();
+    ASSERT_FALSE(w.isNull());
+    trigger(QStringLiteral("acFileCloseItem"));
+    waitFor([&] { return w.isNull(); }, 5000);
+}
+
+T_MainVyp *ProgramTest::reopenProject(const QString &file)
+{
+    closeProject();
+    EXPECT_TRUE(mainWindow()->ProjectWindows().isEmpty());
+    return openProject(file);
+}
+
+QWidget *ProgramTest::findControl(QWidget *root, const QString &name, const QMetaObject *type)
+{
+    if (!root) {
+        ADD_FAILURE() << "no window to find " << name.toStdString() << " in";
+        return nullptr;
+    }
+    QWidget *found = nullptr;
+    for (QWidget *w : root->findChildren<QWidget *>(name)) {
+        if (!type->cast(w))
+            continue;
+        if (w->isVisible())
+            return w;
+        if (!found)
+            found = w;
+    }
+    if (!found)
+        ADD_FAILURE() << "no control " << name.toStdString() << " of type " << type->className();
+    return found;
+}
+
+void ProgramTest::showPage(QTabWidget *pages, const QString &caption)
+{
+    ASSERT_NE(pages, nullptr);
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i) {
+        const QString text = withoutAccelerator(pages->tabText(i));
+        captions << text;
+        if (!text.startsWith(caption) || !pages->isTabVisible(i))
+            continue;
+        QTabBar *bar = pages->tabBar();
+        if (bar->isVisible())
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        else
+            pages->setCurrentIndex(i);
+        EXPECT_EQ(pages->currentIndex(), i) << "page not shown: " << caption.toStdString();
+        QTest::qWait(20);
+        return;
+    }
+    ADD_FAILURE() << "no page " << caption.toStdString() << " among: " << captions.join(u'|').toStdString();
+}
+
+void ProgramTest::typeInto(QWidget *edit, const QString &text)
+{
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isVisible()) << edit->objectName().toStdString() << " is not shown";
+    QWidget *target = edit;
+    if (auto *combo = qobject_cast<QComboBox *>(edit); combo && combo->lineEdit())
+        target = combo->lineEdit();
+    QApplication::setActiveWindow(edit->window());
+    target->setFocus(Qt::TabFocusReason);
+    QTest::qWait(10);
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->selectAll();
+    else
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : text) {
+        const int key = c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
+        QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key(key), QString(c), Qt::NoModifier);
+    }
+    // Leaving the control is what hands its value over.
+    QTest::keyClick(target, Qt::Key_Tab);
+    waitRecalculation();
+}
+
+void ProgramTest::choose(QWidget *widget, const QString &text)
+{
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << "no item " << text.toStdString() << " in " << combo->objectName().toStdString();
+    QApplication::setActiveWindow(combo->window());
+    combo->setFocus(Qt::TabFocusReason);
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    view->setCurrentIndex(combo->model()->index(index, combo->modelColumn(), combo->rootModelIndex()));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(combo->currentIndex(), index);
+    waitRecalculation();
+}
+
+void ProgramTest::click(QWidget *widget)
+{
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not shown";
+    ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is disabled";
+    QTest::mouseClick(button, Qt::LeftButton);
+    waitRecalculation();
+}
+
+QString ProgramTest::generateReport(T_MainVyp *window)
+{
+    if (!window) {
+        ADD_FAILURE() << "no project window";
+        return {};
+    }
+    showPage(window->pcMain, QStringLiteral("Kompletní PBŘ"));
+    auto *form = window->tsZprava->findChild<T_PreviewForm *>();
+    if (!form || !form->Editor) {
+        ADD_FAILURE() << "no report window on the page";
+        return {};
+    }
+    waitFor([&] { return !form->Editor->toPlainText().trimmed().isEmpty(); }, 60000);
+    // A run that writes in steps is over once the text stays as it is.
+    QString text = form->Editor->toPlainText();
+    for (;;) {
+        QTest::qWait(200);
+        const QString now = form->Editor->toPlainText();
+        if (now == text)
+            return text;
+        text = now;
+    }
+}
