@@ -41,7 +41,7 @@ QString TkorWizardClass::ButtonCaption(int type)
 
 TkorWizardClass::TkorWizardClass(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Wizard"));
+    setWindowTitle(QStringLiteral("Průvodce"));
     auto *layout = new QVBoxLayout(this);
     pnlEmbed = new QWidget(this);
     pnlEmbed->setObjectName(QStringLiteral("pnlEmbed"));
@@ -276,9 +276,11 @@ void TNewFilePageClass::SetWizardManager(IWizardManager *m)
         cbVzor->clear();
         cbVzor->addItem(QStringLiteral("(výchozí nastavení)"));
         cbVzor->addItems(PatternNames(m_choice->WorkDir));
-        cbVzor->setCurrentIndex(-1);
+        // The default settings are what most new projects start from: the
+        // wizard offers them chosen, so "Hotovo" finishes it at once.
+        cbVzor->setCurrentIndex(0);
     }
-    m->SetNextEnabled(false);
+    m->SetNextEnabled(cbVzor->currentIndex() >= 0);
     m->SetNextType(5, {});
 }
 

@@ -54,7 +54,6 @@ TEST(NewFileWizard, ChoosingAPatternNamesTheFileAfterIt)
         auto *next = d->findChild<QPushButton *>(QStringLiteral("BtnNext"));
         auto *cb = d->findChild<QComboBox *>(QStringLiteral("cbVzor"));
         EXPECT_EQ(next->text(), QStringLiteral("Hotovo"));
-        EXPECT_FALSE(next->isEnabled());
         EXPECT_EQ(cb->count(), 2);
         cb->setCurrentIndex(1);
         emit cb->activated(1);
@@ -66,14 +65,42 @@ TEST(NewFileWizard, ChoosingAPatternNamesTheFileAfterIt)
     EXPECT_EQ(choice.PatternFileName, dir.path() + QStringLiteral("/Byt.vdpat"));
 }
 
-TEST(NewFileWizard, DefaultSettingsOrClosingLeaveNoPattern)
+// The wizard opens ready to finish: the default settings chosen, "Hotovo"
+// enabled, a Czech caption; one press makes a project from the defaults.
+TEST(NewFileWizard, OpensWithTheDefaultSettingsChosenAndHotovoEnabled)
 {
     QTemporaryDir dir;
     TNewFileChoice choice;
     choice.WorkDir = dir.path();
     whenModal([](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Vytvoření nového souboru"));
         auto *cb = d->findChild<QComboBox *>(QStringLiteral("cbVzor"));
         EXPECT_EQ(cb->count(), 1); // only "(výchozí nastavení)"
+        EXPECT_EQ(cb->currentText(), QStringLiteral("(výchozí nastavení)"));
+        auto *next = d->findChild<QPushButton *>(QStringLiteral("BtnNext"));
+        EXPECT_EQ(next->text(), QStringLiteral("Hotovo"));
+        EXPECT_TRUE(next->isEnabled());
+        if (next->isEnabled())
+            next->click();
+        else
+            d->reject();
+    });
+    ASSERT_TRUE(RunNewFileWizard(choice));
+    EXPECT_EQ(choice.NewFileName, QStringLiteral("Nový soubor"));
+    EXPECT_TRUE(choice.PatternFileName.isEmpty());
+    EXPECT_EQ(TkorWizardClass().windowTitle(), QStringLiteral("Průvodce"));
+}
+
+TEST(NewFileWizard, DefaultSettingsOrClosingLeaveNoPattern)
+{
+    QTemporaryDir dir;
+    TNewFileChoice choice;
+    choice.WorkDir = dir.path();
+    touch(dir.filePath(QStringLiteral("Byt.vdpat")));
+    whenModal([](QDialog *d) {
+        auto *cb = d->findChild<QComboBox *>(QStringLiteral("cbVzor"));
+        cb->setCurrentIndex(1);
+        emit cb->activated(1);
         cb->setCurrentIndex(0);
         emit cb->activated(0);
         d->findChild<QPushButton *>(QStringLiteral("BtnNext"))->click();
