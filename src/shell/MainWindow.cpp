@@ -873,9 +873,23 @@ void T_MainVelodan::SaveAs(T_MainVyp *window)
     const QLineEdit *nazev = window->findChild<QLineEdit *>(QStringLiteral("Nazev"));
     QString proposed = nazev && !nazev->text().isEmpty() ? QDir(WorkDir).filePath(nazev->text() + QStringLiteral(".vdn"))
                                                            : window->FileName();
-    const QString chosen = m_m.saveDialog ? m_m.saveDialog(proposed) : QString();
+    QString chosen = m_m.saveDialog ? m_m.saveDialog(proposed) : QString();
     if (chosen.isEmpty())
         return;
+    // A name typed without the extension would never show in the open
+    // dialog again; a pattern keeps its own.
+    const QString suffix = QFileInfo(chosen).suffix();
+    if (suffix.compare(QLatin1String("vdn"), Qt::CaseInsensitive) != 0
+        && suffix.compare(QLatin1String("vdpat"), Qt::CaseInsensitive) != 0) {
+        chosen += QStringLiteral(".vdn");
+        // The dialog asked about the name as typed, not about this one.
+        if (QFileInfo::exists(chosen) && FindOpenChild(chosen) != window
+            && Ask(QStringLiteral("Pozor"),
+                   QStringLiteral("Soubor \"%1\" již existuje.\r\rChcete jej přepsat?").arg(QDir::toNativeSeparators(chosen)),
+                   MB_YESNO | MB_ICONQUESTION)
+                   != mrYes)
+            return;
+    }
     const QString oldAuto = window->AutoSaveFileName();
     if (!window->SaveToFile(chosen, false))
         return;

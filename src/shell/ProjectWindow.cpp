@@ -107,6 +107,9 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
     if (pagesFactory()) {
         ++m_editOff;
         m_pages = pagesFactory()(*this);
+        // The pages bring tabs of their own ("Texty pro PBŘ", the rooms):
+        // the pages chosen at the last save can only come back now.
+        showStoredPages();
         --m_editOff;
         m_doc->SetZmena(false);
     }
@@ -208,12 +211,18 @@ void T_MainVyp::ReadData()
     // The form's own values are the defaults of a project that lacks a key.
     AssignImplic(m_doc->Data(), tsInfoStavba);
     WorkControlsEx(m_doc->Data(), dwRead, tsInfoStavba, kObjekt);
+    showStoredPages();
+    m_doc->SetZmena(false);
+}
+
+void T_MainVyp::showStoredPages()
+{
     StoreDesktop(false);
+    // The generated pages are made anew when shown, not at opening.
     if (pcMain->currentIndex() == kVysledky)
         pcMain->setCurrentIndex(kUseky);
     if (pcMain->currentIndex() == kZprava)
         pcMain->setCurrentIndex(kStavba);
-    m_doc->SetZmena(false);
 }
 
 void T_MainVyp::WriteData()

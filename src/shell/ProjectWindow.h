@@ -104,6 +104,8 @@ protected:
 private:
     void buildStavba();
     void markChanged();
+    // The pages chosen at the last save, as far as they exist.
+    void showStoredPages();
 
     T_MainVelodan *m_main;
     std::unique_ptr<IProjectDocument> m_doc;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -565,6 +566,36 @@ TEST_F(ProjectWindowTest, TheProjectInformationIsBoundToObjektAndTheLayoutToDesk
     EXPECT_FALSE(w->rZmena());
 }
 
+// The pages the project's pages bring ("Texty pro PBŘ" on "Stavba a
+// objekty", the rooms page) are chosen again on reopening like the others.
+TEST_F(ProjectWindowTest, ThePagesChosenAtTheSaveComeBackAlsoThoseThePagesAdd)
+{
+    struct NoPages : IProjectPages {
+        void WriteData() override {}
+    };
+    SetProjectPagesFactory([](T_MainVyp &w) {
+        w.pcStavba->addTab(new QWidget, QStringLiteral("Texty pro PBŘ"));
+        w.pcStavba->addTab(new QWidget, QStringLiteral("Konstrukce"));
+        return std::make_unique<NoPages>();
+    });
+    const auto reset = qScopeGuard([] { SetProjectPagesFactory({}); });
+    const QString path = copyFixture(QStringLiteral("p.vdn"));
+    {
+        auto main = makeMain(&real);
+        T_MainVyp *w = main->OpenCalculation(path);
+        w->pcStavba->setCurrentIndex(2);
+        w->pcMain->setCurrentIndex(T_MainVyp::kStavba);
+        w->findChild<QLineEdit *>(QStringLiteral("Nazev"))->setText(QStringLiteral("Změna"));
+        w->Save(false);
+        EXPECT_TRUE(main->close());
+    }
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(path);
+    EXPECT_EQ(w->pcStavba->currentIndex(), 2);
+    EXPECT_EQ(w->ActivePage(), int(T_MainVyp::kStavba));
+    EXPECT_FALSE(w->rZmena());
+}
+
 TEST_F(ProjectWindowTest, ANewProjectIsSavedThroughSaveAs)
 {
     auto main = makeMain(&real);
@@ -578,6 +609,44 @@ TEST_F(ProjectWindowTest, ANewProjectIsSavedThroughSaveAs)
     EXPECT_EQ(w->FileName(), saveDialogAnswer);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("garáž"));
     EXPECT_FALSE(w->rZmena());
+}
+
+// "Uložit jako" with a name typed without ".vdn" saves a file the open
+// dialog shows; a pattern keeps its extension; a file the dialog did not ask
+// about is replaced only when the user says so.
+TEST_F(ProjectWindowTest, SaveAsAddsTheMissingExtension)
+{
+    auto main = makeMain(&real);
+    T_MainVyp *w = main->OpenCalculation(tmp.filePath(QStringLiteral("nový.vdn")));
+    const struct {
+        const char *typed, *saved;
+    } cases[] = {
+        {"Garáž", "Garáž.vdn"},
+        {"Budova 1.2", "Budova 1.2.vdn"},
+        {"Sklad.VDN", "Sklad.VDN"},
+        {"Byt.vdpat", "Byt.vdpat"},
+    };
+    for (const auto &c : cases) {
+        saveDialogAnswer = tmp.filePath(QString::fromUtf8(c.typed));
+        main->SaveAs(w);
+        EXPECT_EQ(w->FileName(), tmp.filePath(QString::fromUtf8(c.saved))) << c.typed;
+        EXPECT_TRUE(QFileInfo::exists(tmp.filePath(QString::fromUtf8(c.saved)))) << c.typed;
+    }
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("Garáž"))));
+    EXPECT_TRUE(ask.asked.isEmpty());
+
+    // Another window's name: the user is asked, "Ne" keeps the file.
+    const QString other = tmp.filePath(QStringLiteral("Jiný.vdn"));
+    QFile::copy(tmp.filePath(QStringLiteral("Garáž.vdn")), other);
+    const QByteArray before = readFileBytes(other);
+    w->findChild<QLineEdit *>(QStringLiteral("Nazev"))->setText(QStringLiteral("Změněno"));
+    ask.answers = {mrNo};
+    saveDialogAnswer = tmp.filePath(QStringLiteral("Jiný"));
+    main->SaveAs(w);
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_TRUE(ask.asked[0].text.contains(QStringLiteral("již existuje"))) << ask.asked[0].text.toStdString();
+    EXPECT_EQ(readFileBytes(other), before);
+    EXPECT_EQ(w->FileName(), tmp.filePath(QStringLiteral("Byt.vdpat")));
 }
 
 TEST_F(ProjectWindowTest, AnAutosaveWritesTheCopyBesideAndLeavesTheProjectAlone)
