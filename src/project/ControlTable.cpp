@@ -18,7 +18,8 @@ const QSet<QString> &knownKinds()
         QStringLiteral("int"),      QStringLiteral("float"),    QStringLiteral("check"),
         QStringLiteral("radio"),    QStringLiteral("radiogroup"), QStringLiteral("combo"),
         QStringLiteral("label"),    QStringLiteral("list"),     QStringLiteral("button"),
-        QStringLiteral("result"),   QStringLiteral("row"),      QStringLiteral("grid")};
+        QStringLiteral("result"),   QStringLiteral("row"),      QStringLiteral("grid"),
+        QStringLiteral("hsplit"),   QStringLiteral("vsplit")};
     return kinds;
 }
 

@@ -43,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1023,3 +1024,103 @@ TEST_F(Seznamy, APageChosenInOneFamilyIsShownInTheOther)
     EXPECT_EQ(pc04->currentIndex(), int(T_Vypocet::kCesty));
     EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("pcUseky"), -1), int(T_Vypocet::kCesty));
 }
+
+namespace {
+
+// --- The panel sizes of the calculation pages --------------------------------
+
+const QString kCestyKey = QStringLiteral("T_Vypocet02.pnCesty");
+const QString kVariantyKey = QStringLiteral("T_Vypocet02.pnVariantyCesty");
+
+// The route page of the office compartment, shown as the user opens it.
+QWidget *ukazCesty(Okno &o)
+{
+    o.root->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(o.root));
+    o.vyberUsek(QStringLiteral("Kanceláře"));
+    auto *v = dynamic_cast<T_Vypocet *>(o.usek(QStringLiteral("Kanceláře"))->Owner);
+    v->Ctl<QTabWidget>(QStringLiteral("pcUseky"))->setCurrentIndex(T_Vypocet::kCesty);
+    QTest::qWait(50);
+    return v->Ctl(QStringLiteral("pnCesty"));
+}
+
+// A page never shown has no size worth keeping: the next opening must not
+// squeeze its lists to Qt's 30 pixels of a panel never laid out.
+TEST_F(Seznamy, APageNeverShownStoresNoPanelSizes)
+{
+    Okno o(QStringLiteral("vdcalc/projekt.vdn"));
+    o.root->show();
+    o.vyberUsek(QStringLiteral("Kanceláře"));
+    QTest::qWait(20);
+    o.p->WriteData();
+    EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), kCestyKey, -1), -1);
+    EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), kVariantyKey, -1), -1);
+}
+
+// The lists sit in splitters the user moves; a stored size is their share,
+// not a fixed limit, and the sizes of a never-laid-out panel that older
+// saves wrote are ignored.
+TEST_F(Seznamy, StoredPanelSizesAreSplitterSharesAndTheUnlaidOutOnesAreIgnored)
+{
+    const struct {
+        int cesty, varianty;
+        bool applied;
+    } cases[] = {{30, 100, false}, {260, 240, true}};
+    for (const auto &c : cases) {
+        Okno o(QStringLiteral("vdcalc/projekt.vdn"), false, [&](tDataFile &d) {
+            d.WriteInteger(QStringLiteral("\\Desktop\\"), kCestyKey, c.cesty);
+            d.WriteInteger(QStringLiteral("\\Desktop\\"), kVariantyKey, c.varianty);
+        });
+        QWidget *pnCesty = ukazCesty(o);
+        ASSERT_TRUE(pnCesty);
+        auto *split = qobject_cast<QSplitter *>(pnCesty->parentWidget());
+        ASSERT_TRUE(split) << "the route lists are in no splitter";
+        EXPECT_EQ(split->orientation(), Qt::Vertical);
+        EXPECT_EQ(pnCesty->maximumHeight(), QWIDGETSIZE_MAX);
+        EXPECT_GT(pnCesty->height(), 60) << c.cesty;
+        QWidget *varianty = pnCesty->findChild<QWidget *>(QStringLiteral("pnVariantyCesty"));
+        ASSERT_TRUE(varianty);
+        EXPECT_EQ(varianty->maximumWidth(), QWIDGETSIZE_MAX);
+        EXPECT_GT(varianty->width(), 100);
+        if (c.applied) {
+            EXPECT_EQ(pnCesty->height(), c.cesty);
+            EXPECT_EQ(varianty->width(), c.varianty);
+        }
+        // The user moves the splitter: that size is what the file keeps.
+        const QList<int> sizes = split->sizes();
+        split->setSizes({sizes[0] + 40, sizes[1] - 40});
+        QTest::qWait(20);
+        o.p->WriteData();
+        EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), kCestyKey, -1), pnCesty->height());
+        EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), kVariantyKey, -1), varianty->width());
+    }
+}
+
+// --- The building's values ---------------------------------------------------------
+
+// The values of the current building come back into the page, and the next
+// save writes them, not the form's defaults.
+TEST_F(Seznamy, TheBuildingsValuesComeBackAndTheNextSaveKeepsThem)
+{
+    Okno o(QStringLiteral("vdcalc/projekt.vdn"), true, [](tDataFile &d) {
+        d.WriteBool(QStringLiteral("\\Objekt\\"), QStringLiteral("UzPodlU"), true);
+        d.WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("UzPodl"), 3);
+        d.WriteBool(QStringLiteral("\\Objekt\\"), QStringLiteral("Hu"), true);
+        d.WriteFloat(QStringLiteral("\\Objekt\\"), QStringLiteral("H"), 9.5);
+    });
+    TBudovy *b = o.p->Budovy();
+    EXPECT_TRUE(b->UzPodlU->isChecked());
+    EXPECT_EQ(b->UzPodl->text(), QStringLiteral("3"));
+    EXPECT_TRUE(b->UzPodl->isEnabled());
+    EXPECT_TRUE(b->Hu->isChecked());
+    EXPECT_EQ(b->H->text(), QStringLiteral("9,50"));
+    EXPECT_EQ(o.zmeny, 0);
+
+    o.p->WriteData();
+    const QString sekce = b->aBudova()->Section();
+    EXPECT_TRUE(o.data.ReadBool(sekce, QStringLiteral("UzPodlU"), false));
+    EXPECT_EQ(o.data.ReadInteger(sekce, QStringLiteral("UzPodl"), 0), 3);
+    EXPECT_DOUBLE_EQ(o.data.ReadFloat(sekce, QStringLiteral("H"), 0), 9.5);
+}
+
+} // namespace

@@ -229,7 +229,7 @@ void TBudovy::zapisHodnoty()
         WorkControlsEx(*b->Data, dwWrite, pn5, b->Section());
 }
 
-void TBudovy::nactiHodnoty()
+void TBudovy::nactiHodnoty(bool zObjektu)
 {
     m_cteni = true;
     // The form's values first: a building without a value of its own
@@ -242,6 +242,10 @@ void TBudovy::nactiHodnoty()
     PVyp->SetFloat(40);
     Material->SetItemIndex(0);
     TypObjektuStavby->setCurrentIndex(0);
+    // "\Objekt\" keeps the values of the building that was current at the
+    // last save; a file from before the buildings has them only there.
+    if (zObjektu)
+        WorkControlsEx(m_pages.Data(), dwRead, pn5, kObjekt);
     if (tBudova *b = aBudova())
         WorkControlsEx(*b->Data, dwRead, pn5, b->Section());
     povoleni();
@@ -277,6 +281,9 @@ void TBudovy::ReadBudovy()
     }
     m_index = qBound(0, data.ReadInteger(kObjekt, QStringLiteral("Budova"), 0), qMax(0, int(Seznam().size()) - 1));
     naplnCombo();
+    // The panel shows what the file holds; a save writes the panel back.
+    nactiHodnoty(true);
+    m_cteni = true;
     {
         const QSignalBlocker block(TypVypoctu);
         TypVypoctu->setCurrentIndex(qBound(0, data.ReadInteger(kObjekt, QStringLiteral("TypVypoctu"), 0), 1));

@@ -69,7 +69,8 @@ protected:
 private:
     void build(QWidget *page);
     void zapisHodnoty();
-    void nactiHodnoty();
+    // With zObjektu the values kept in "\Objekt\" come first.
+    void nactiHodnoty(bool zObjektu = false);
     void naplnCombo();
     void zmena();
     void povoleni();

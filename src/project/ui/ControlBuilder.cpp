@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -78,6 +79,12 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(4);
         return w;
+    }
+    if (k == QLatin1String("hsplit") || k == QLatin1String("vsplit")) {
+        // Panels the user sizes himself; none of them can be pushed out.
+        auto *sp = new QSplitter(k == QLatin1String("hsplit") ? Qt::Horizontal : Qt::Vertical, parent);
+        sp->setChildrenCollapsible(false);
+        return sp;
     }
     if (k == QLatin1String("grid")) {
         auto *g = new QTableWidget(parent);
@@ -178,6 +185,11 @@ void ControlBuilder::place(const ControlSpec &s, QWidget *w, QWidget *container)
         tabs->addTab(w, s.caption);
         return;
     }
+    if (auto *sp = qobject_cast<QSplitter *>(container)) {
+        sp->addWidget(w);
+        sp->setStretchFactor(sp->count() - 1, s.kind == QLatin1String("hsplit") ? 0 : 1);
+        return;
+    }
     if (auto *sc = qobject_cast<QScrollArea *>(container))
         container = sc->widget();
     w->setParent(container);
@@ -214,7 +226,8 @@ void ControlBuilder::place(const ControlSpec &s, QWidget *w, QWidget *container)
         return;
     }
     const bool grows = s.kind == QLatin1String("list") || s.kind == QLatin1String("page-set")
-        || s.kind == QLatin1String("scroll") || s.kind == QLatin1String("panel") || s.kind == QLatin1String("grid");
+        || s.kind == QLatin1String("scroll") || s.kind == QLatin1String("panel") || s.kind == QLatin1String("grid")
+        || s.kind == QLatin1String("hsplit") || s.kind == QLatin1String("vsplit");
     if (auto *box = qobject_cast<QBoxLayout *>(layout))
         box->addWidget(w, grows ? 1 : 0);
     else

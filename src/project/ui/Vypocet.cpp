@@ -11,6 +11,7 @@
 #include "MistnostiUseku.h"
 #include "Numbers.h"
 #include "PanelHost.h"
+#include "PanelSizes.h"
 #include "RadioGroup.h"
 #include "RoomRules.h"
 #include "ShowDialog.h"
@@ -392,33 +393,25 @@ void T_Vypocet::NastavVyskuHs()
 
 void T_Vypocet::LoadWriteDesktop(bool load)
 {
-    const QStringList heights{QStringLiteral("pnCesty"), QStringLiteral("pnOdstupy"), QStringLiteral("pnOdvetrani")};
-    const QStringList widths{QStringLiteral("pnUsekyCesty"), QStringLiteral("pnVariantyCesty"),
-                             QStringLiteral("pnVariantyOdstupu"), QStringLiteral("pnVarOdvetrani")};
+    // Heights of the list rows over the pages' inputs, widths of the lists
+    // beside each other.
+    static const QStringList panels{QStringLiteral("pnCesty"),         QStringLiteral("pnOdstupy"),
+                                    QStringLiteral("pnOdvetrani"),     QStringLiteral("pnUsekyCesty"),
+                                    QStringLiteral("pnVariantyCesty"), QStringLiteral("pnVariantyOdstupu"),
+                                    QStringLiteral("pnVarOdvetrani")};
+    if (!m_panelSizes)
+        m_panelSizes = new TPanelSizes(this);
     tDataFile &data = m_okno->Data();
-    auto work = [&](const QString &name, bool height) {
+    for (const QString &name : panels) {
         QWidget *w = Ctl(name);
         if (!w)
-            return;
+            continue;
         const QString key = m_table.window + u'.' + name;
-        const int current = height ? w->height() : w->width();
-        if (load) {
-            // A panel keeps its own size until the user has moved a splitter.
-            const int v = data.ReadInteger(kDesktop, key, -1);
-            if (v <= 0)
-                return;
-            if (height)
-                w->setFixedHeight(v);
-            else
-                w->setFixedWidth(v);
-        } else {
-            data.WriteInteger(kDesktop, key, current);
-        }
-    };
-    for (const QString &n : heights)
-        work(n, true);
-    for (const QString &n : widths)
-        work(n, false);
+        if (load)
+            m_panelSizes->Load(w, data.ReadInteger(kDesktop, key, -1));
+        else if (const std::optional<int> size = m_panelSizes->Size(w))
+            data.WriteInteger(kDesktop, key, *size);
+    }
 }
 
 T_Vypocet *T_Vypocet::SousedOkno()

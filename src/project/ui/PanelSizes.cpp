@@ -1,0 +1,108 @@
+#include "PanelSizes.h"
+
+#include <QEvent>
+#include <QSplitter>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+QSplitter *splitterOf(QWidget *panel)
+{
+    return panel ? qobject_cast<QSplitter *>(panel->parentWidget()) : nullptr;
+}
+
+int along(QWidget *panel)
+{
+    const QSplitter *sp = splitterOf(panel);
+    return sp && sp->orientation() == Qt::Vertical ? panel->height() : panel->width();
+}
+
+} // namespace
+
+bool TPanelSizes::NeverLaidOut(QWidget *panel, int size)
+{
+    // The geometry Qt gives a child widget before any layout ran.
+    const QSplitter *sp = splitterOf(panel);
+    return sp && sp->orientation() == Qt::Vertical ? size <= 30 : size <= 100;
+}
+
+void TPanelSizes::watch(QWidget *panel)
+{
+    if (m_laidOut.contains(panel))
+        return;
+    m_laidOut.insert(panel, false);
+    panel->installEventFilter(this);
+    connect(panel, &QObject::destroyed, this, [this, panel] {
+        m_laidOut.remove(panel);
+        m_wanted.remove(panel);
+    });
+}
+
+void TPanelSizes::Load(QWidget *panel, int size)
+{
+    if (!splitterOf(panel))
+        return;
+    watch(panel);
+    if (size <= 0 || NeverLaidOut(panel, size)) {
+        m_wanted.remove(panel);
+        return;
+    }
+    m_wanted.insert(panel, size);
+    if (m_laidOut.value(panel))
+        apply(panel);
+}
+
+std::optional<int> TPanelSizes::Size(QWidget *panel) const
+{
+    if (m_wanted.contains(panel))
+        return m_wanted.value(panel);
+    if (m_laidOut.value(panel))
+        return along(panel);
+    return std::nullopt;
+}
+
+void TPanelSizes::apply(QWidget *panel)
+{
+    QSplitter *sp = splitterOf(panel);
+    const int i = sp ? sp->indexOf(panel) : -1;
+    if (i < 0 || !m_wanted.contains(panel))
+        return;
+    QList<int> sizes = sp->sizes();
+    int total = 0;
+    for (int s : sizes)
+        total += s;
+    const int others = int(sizes.size()) - 1;
+    // The neighbours keep some room whatever the file says.
+    const int wanted = others > 0 ? qMin(m_wanted.value(panel), total - others * 40) : total;
+    if (total <= 0 || wanted <= 0)
+        return;
+    int rest = total - sizes[i];
+    const int restWanted = total - wanted;
+    for (int k = 0; k < sizes.size(); ++k) {
+        if (k == i)
+            continue;
+        // The others share what is left as they shared it before.
+        sizes[k] = rest > 0 ? int(qint64(sizes[k]) * restWanted / rest) : restWanted / qMax(1, others);
+    }
+    sizes[i] = wanted;
+    sp->setSizes(sizes);
+    m_wanted.remove(panel);
+}
+
+bool TPanelSizes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        auto *panel = static_cast<QWidget *>(watched);
+        if (panel->isVisible() && !m_laidOut.value(panel)) {
+            m_laidOut.insert(panel, true);
+            // Not inside the splitter's own layout pass.
+            if (m_wanted.contains(panel))
+                QTimer::singleShot(0, this, [this, panel] {
+                    if (m_laidOut.contains(panel))
+                        apply(panel);
+                });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

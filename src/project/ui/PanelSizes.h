@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+#include <optional>
+
+class QSplitter;
+class QWidget;
+
+// The sizes of the panels a calculation window's splitters separate, as the
+// project file keeps them. A stored size waits until its splitter has a size
+// of its own and is then applied as the panel's share, which the user can
+// move; only a panel that has been laid out has a size worth storing (one
+// never shown has Qt's 100 x 30 pixels, which says nothing).
+class TPanelSizes : public QObject
+{
+public:
+    explicit TPanelSizes(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The stored size of Panel (along its splitter); a size no laid-out
+    // panel can have is ignored. Panel must sit in a splitter.
+    void Load(QWidget *panel, int size);
+    // The size to store for Panel: its own once laid out, else the stored
+    // one still waiting; none for a panel never laid out.
+    std::optional<int> Size(QWidget *panel) const;
+
+    // True for a size that only a panel never laid out has.
+    static bool NeverLaidOut(QWidget *panel, int size);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watch(QWidget *panel);
+    void apply(QWidget *panel);
+
+    QHash<QWidget *, int> m_wanted;
+    QHash<QWidget *, bool> m_laidOut;
+};
