@@ -109,8 +109,12 @@ private:
     {
         static std::unique_ptr<tSkladTextu> store;
         auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
-        if (!store && db && db->Enabled() && db->Dm().LiteTexty)
-            store = std::make_unique<tSkladTextu>(*db->Dm().LiteTexty);
+        tLiteDataSet *texty = db && db->Enabled() ? db->Dm().LiteTexty : nullptr;
+        // The store belongs to the database module it was made over; a
+        // module made anew (a start of the program in the same process)
+        // has a table of its own.
+        if (texty && (!store || &store->Texty() != texty))
+            store = std::make_unique<tSkladTextu>(*texty);
         return store.get();
     }
 
