@@ -56,6 +56,10 @@ public:
         m_prikazy.TiskUseku = [this](int option) { RunGuarded([&] { m_vysledky.PrintUsek(option); }); };
         m_pages.ReadData();
         m_prikazy.Texty().StoreDesktop(m_data, false);
+        QObject::connect(w.pcMain, &QTabWidget::currentChanged, &m_pages, [this](int page) {
+            if (page == T_MainVyp::kUseky)
+                RunGuarded([this] { m_pages.UkazanyUseky(); });
+        });
     }
     void WriteData() override
     {

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kBudova = QStringLiteral("\\Budova");
@@ -256,9 +258,16 @@ void TBudovy::zmena()
 {
     if (m_cteni || !m_pages.inEdit())
         return;
-    // The calculation windows read the building's section.
+    // The calculation windows read the building's section; the shown
+    // compartment takes it when its page is shown again.
     zapisHodnoty();
+    m_zmena = true;
     m_pages.wZmena(true);
+}
+
+bool TBudovy::VzitZmenu()
+{
+    return std::exchange(m_zmena, false);
 }
 
 void TBudovy::naplnCombo()

@@ -45,6 +45,8 @@ public:
     void TypObjektuStavbyChange();
     // Every building's compartments and their rooms.
     void UpdateBudovy();
+    // True once after the user changed the current building's values.
+    bool VzitZmenu();
 
     // The commands behind the buttons, after their input box or question.
     // A name that exists already is refused with the Czech message.
@@ -85,4 +87,6 @@ private:
     TProjektVypocty &m_pages;
     int m_index = 0;
     bool m_cteni = false;
+    // The user changed the current building's values since VzitZmenu.
+    bool m_zmena = false;
 };

@@ -625,7 +625,8 @@ void TProjektVypocty::lbUsekyClick()
             if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner)) {
                 v->SetNorma(u->Norma);
                 v->NaplnMistnostiU();
-                v->UpdatePage(-1);
+                // The building fixes some of the compartment's values.
+                v->UpdateDataZBudovy();
             }
         } else {
             pnNUseku->clear();
@@ -638,6 +639,22 @@ void TProjektVypocty::lbUsekyClick()
         if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner))
             LoadPC(v);
     }
+}
+
+void TProjektVypocty::UkazanyUseky()
+{
+    if (!m_budovy || !m_budovy->VzitZmenu())
+        return;
+    tUsek *u = Useky()->AktUsek();
+    auto *v = u ? dynamic_cast<T_Vypocet *>(u->Owner) : nullptr;
+    if (!v)
+        return;
+    {
+        EditOffScope off(this);
+        v->UpdateDataZBudovy();
+    }
+    // Computed with the building's values, as after a selection.
+    TimerZmenyUseku.start();
 }
 
 void TProjektVypocty::lbMistnostiClick()

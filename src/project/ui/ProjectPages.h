@@ -97,6 +97,9 @@ public:
     void ZmenNormu(int norma);
     void lbUsekyClick();
     void lbMistnostiClick();
+    // The compartments page is shown: after a change of the building the
+    // shown compartment takes its values and is computed again.
+    void UkazanyUseky();
     void UpdateNadpisUseku();
     void UpdateMistnostHeader();
     bool JdouZobrazitMistnosti() const;
