@@ -15,6 +15,8 @@ class QWidget;
 // never shown has Qt's 100 x 30 pixels, which says nothing).
 class TPanelSizes : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit TPanelSizes(QObject *parent = nullptr) : QObject(parent) {}
 

@@ -399,8 +399,10 @@ void T_Vypocet::LoadWriteDesktop(bool load)
                                     QStringLiteral("pnOdvetrani"),     QStringLiteral("pnUsekyCesty"),
                                     QStringLiteral("pnVariantyCesty"), QStringLiteral("pnVariantyOdstupu"),
                                     QStringLiteral("pnVarOdvetrani")};
-    if (!m_panelSizes)
-        m_panelSizes = new TPanelSizes(this);
+    // The window keeps one, made at the first reading.
+    auto *sizes = findChild<TPanelSizes *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!sizes)
+        sizes = new TPanelSizes(this);
     tDataFile &data = m_okno->Data();
     for (const QString &name : panels) {
         QWidget *w = Ctl(name);
@@ -408,8 +410,8 @@ void T_Vypocet::LoadWriteDesktop(bool load)
             continue;
         const QString key = m_table.window + u'.' + name;
         if (load)
-            m_panelSizes->Load(w, data.ReadInteger(kDesktop, key, -1));
-        else if (const std::optional<int> size = m_panelSizes->Size(w))
+            sizes->Load(w, data.ReadInteger(kDesktop, key, -1));
+        else if (const std::optional<int> size = sizes->Size(w))
             data.WriteInteger(kDesktop, key, *size);
     }
 }

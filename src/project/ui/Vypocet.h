@@ -23,7 +23,6 @@ class T_Vypocet;
 class TStrankyVypoctu;
 class tMistnost;
 class tUsek;
-class TPanelSizes;
 class tTisk;
 
 // What a calculation window asks of the project window that owns it.
@@ -292,7 +291,6 @@ private:
     QString m_overlay;
     ControlTable m_table;
     HandlerRegistry m_registry;
-    TPanelSizes *m_panelSizes = nullptr;
     std::unique_ptr<ControlBuilder> m_builder;
     QStringList m_implic;
     QPointer<QWidget> m_pnZadani, m_sxMistnost;
