@@ -222,17 +222,23 @@ void ProgramTest::pollModals()
     QWidget *modal = QApplication::activePopupWidget();
     if (!qobject_cast<QMenu *>(modal))
         modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_unexpected.data()) {
+    // A window a step was given (a menu closing behind its submenu, a
+    // dialog still closing) is never given to the next step.
+    m_handled.removeAll(QPointer<QWidget>());
+    if (!modal || m_handled.contains(modal)) {
         if (!modal)
             m_unexpectedTicks = 0;
         return;
     }
     if (!m_modalSteps.isEmpty()) {
-        // Taken off before it runs: a step may open the next modal window
-        // and wait in its loop.
+        // Run outside this timer: a step may open the next modal window and
+        // wait in its loop, where this timer must fire again.
         const auto step = m_modalSteps.takeFirst();
-        m_unexpected = modal;
-        step(modal);
+        m_handled.append(modal);
+        QTimer::singleShot(0, m_poller, [step, window = QPointer<QWidget>(modal)] {
+            if (window)
+                step(window);
+        });
         return;
     }
     // Give the test a moment to queue its step; then the window is a fault.
@@ -241,7 +247,7 @@ void ProgramTest::pollModals()
     m_unexpectedTicks = 0;
     ADD_FAILURE() << "unexpected modal window \"" << modal->windowTitle().toStdString()
                   << "\": " << textsOf(modal).toStdString();
-    m_unexpected = modal;
+    m_handled.append(modal);
     if (auto *d = qobject_cast<QDialog *>(modal))
         d->reject();
     else

@@ -134,7 +134,7 @@ private:
     QList<QString> m_openAnswers, m_saveAnswers;
     QStringList m_saveProposals;
     QList<std::function<void(QWidget *)>> m_modalSteps;
-    QPointer<QWidget> m_unexpected;
+    QList<QPointer<QWidget>> m_handled;
     int m_unexpectedTicks = 0;
     QObject *m_poller = nullptr;
 };
