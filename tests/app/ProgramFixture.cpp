@@ -223,8 +223,8 @@ void ProgramTest::pollModals()
     if (!qobject_cast<QMenu *>(modal))
         modal = QApplication::activeModalWidget();
     // A window a step was given (a menu closing behind its submenu, a
-    // dialog still closing) is never given to the next step.
-    m_handled.removeAll(QPointer<QWidget>());
+    // dialog still closing) is not given to the next step while it is up.
+    m_handled.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
     if (!modal || m_handled.contains(modal)) {
         if (!modal)
             m_unexpectedTicks = 0;
