@@ -263,6 +263,19 @@ int entryNumber(const QString &tag, const QString &prefix)
 
 } // namespace
 
+QTextBlockFormat ObsahBlockFormat(const RichStyleSheet &sheet, int no)
+{
+    QTextBlockFormat f = sheet.blockFormat(no);
+    const qreal indent = f.leftMargin();
+    if (indent > 0) {
+        QList<QTextOption::Tab> tabs = f.tabPositions();
+        for (QTextOption::Tab &t : tabs)
+            t.position = qMax<qreal>(0, t.position - indent);
+        f.setTabPositions(tabs);
+    }
+    return f;
+}
+
 void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
 {
     ItemList body(editor, RichPart::Body);
@@ -368,7 +381,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
             QTextDocument *d = editor.body();
             for (int n = 0; n < entries.size(); ++n) {
                 QTextCursor bc(d->findBlockByNumber(firstBlock + n));
-                QTextBlockFormat bf = sheet.blockFormat(paraStyle[entries[n].Level]);
+                QTextBlockFormat bf = ObsahBlockFormat(sheet, paraStyle[entries[n].Level]);
                 bc.setBlockFormat(bf);
             }
         }

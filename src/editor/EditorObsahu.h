@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTextFormat>
 
 // The look of a report's table of contents and the step that builds it from
 // the headings of the generated body.
@@ -47,6 +48,12 @@ struct tObsahItem
     int Item = -1;      // index of the heading's first item
     int Page = 0;
 };
+
+// The paragraph format of a contents entry of paragraph style no. The style
+// measures its tab stops from the page margin, as word processors do; the
+// text layout measures them from the paragraph's indent, so the stops move
+// left by the indent and the page numbers of every level end in one column.
+QTextBlockFormat ObsahBlockFormat(const RichStyleSheet &sheet, int no);
 
 // Builds the table of contents before top-level item kde of the body, or,
 // once the body has one, brings its page numbers up to date. Pages come from

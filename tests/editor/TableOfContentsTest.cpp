@@ -7,7 +7,9 @@
 #include "ReportFixture.h"
 #include "ReportGenerator.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -286,4 +288,23 @@ TEST(TableOfContents, AReportSavedAndOpenedAgainRenumbersItsContents)
     EXPECT_EQ(dump.size(), generated.size()) << "renumbered, not a second contents";
     EXPECT_EQ(dump.mid(0, 9), (QStringList{"¶Úvod", "\t", "4", "¶Požární úseky", "\t", "6",
                                            "¶Závěr", "\t", "8"}));
+}
+
+TEST(TableOfContents, PageNumbersOfEveryLevelEndInOneColumn)
+{
+    Report r({"#Obsah", "Úvod:1", "Požární úseky:2", "Místnosti:3", "Závěr:1"}, contentsDefine(3));
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Místnosti", 4}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    QTextDocument *d = r.doc.body();
+    d->setTextWidth(900);
+    QList<qreal> ends;
+    for (int n = 0; n < 4; ++n) {
+        const QTextBlock b = d->findBlockByNumber(n);
+        d->documentLayout()->blockBoundingRect(b);
+        ASSERT_EQ(b.layout()->lineCount(), 1) << n;
+        ends << b.layout()->position().x() + b.layout()->lineAt(0).cursorToX(b.length() - 1);
+    }
+    for (int n = 1; n < 4; ++n)
+        EXPECT_NEAR(ends[n], ends[0], 1.0) << "entry " << n << " of level " << (n == 1 ? 2 : n == 2 ? 3 : 1);
 }
