@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -206,4 +209,24 @@ TEST(ContentsDialog, LevelsLayoutAndFontsGoIntoTheStyleObject)
     const tObsah back(sheet, o.ToString());
     EXPECT_EQ(back.Level, 3);
     EXPECT_EQ(back.ParaStyles[2].leftIndent, 70);
+}
+
+TEST(ContentsDialog, ThePreviewShowsEachEntryOnOneLineWithItsNumberInOneColumn)
+{
+    RichStyleSheet sheet;
+    tObsah o(sheet);
+    T_EditorObsahu d;
+    d.Load(o);
+    d.edUrovne->setValue(3);
+    d.show();
+    QTextDocument *doc = d.rvObsah->document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    QList<qreal> ends;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        doc->documentLayout()->blockBoundingRect(b);
+        ASSERT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString() << ": the number wrapped";
+        ends << b.layout()->position().x() + b.layout()->lineAt(0).cursorToX(b.length() - 1);
+    }
+    EXPECT_NEAR(ends[1], ends[0], 1.0);
+    EXPECT_NEAR(ends[2], ends[0], 1.0);
 }

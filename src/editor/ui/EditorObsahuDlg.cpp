@@ -75,6 +75,9 @@ T_EditorObsahu::T_EditorObsahu(QWidget *parent) : QDialog(parent)
     rvObsah->setToolTip(QStringLiteral("Ukázka struktury obsahu"));
     rvObsah->setReadOnly(true);
     rvObsah->setMinimumSize(420, 200);
+    // An entry is one line, as on the page: a page number beyond the
+    // preview's width scrolls rather than wrapping onto a line of its own.
+    rvObsah->setLineWrapMode(QTextEdit::NoWrap);
     btOK = new QPushButton(QStringLiteral("OK"));
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
@@ -163,7 +166,7 @@ void T_EditorObsahu::refresh()
     for (int k = 1; k <= levels; ++k) {
         if (k > 1)
             c.insertBlock();
-        c.setBlockFormat(sheet.blockFormat(k - 1));
+        c.setBlockFormat(ObsahBlockFormat(sheet, k - 1));
         c.insertText(Format(QStringLiteral("Nadpis %d\t%d"), {k, k}), sheet.charFormat(k - 1));
     }
 }
