@@ -1,3 +1,4 @@
+#include "ChapterTemplate.h"
 #include "ChapterTreeWidget.h"
 #include "DBIniFiles.h"
 #include "IniFiles.h"
@@ -6,7 +7,9 @@
 #include "PagedDocument.h"
 #include "Packing.h"
 #include "Registry.h"
+#include "DataFile.h"
 #include "ReportEdit.h"
+#include "ReportEditPage.h"
 #include "ReportStructWindow.h"
 #include "RichDocument.h"
 #include "ReportStructSource.h"
@@ -40,40 +43,12 @@ namespace {
 
 QVariantList chapter(int id, int parent, const QString &name, int typ)
 {
-    QVariantList row;
-    for (const tStructColumn &c : ReportStructColumns()) {
-        const QString &n = c.name;
-        if (n == u"ID" || n == u"Idx" || n == u"Poradi")
-            row << id;
-        else if (n == u"Parent")
-            row << (parent ? QVariant(parent) : QVariant());
-        else if (n == u"Jmeno" || n == u"Nadpis")
-            row << name;
-        else if (n == u"Tisk" || n == u"TiskNadpisu" || n == u"StavebniObjekt")
-            row << true;
-        else if (n == u"TypObsahu")
-            row << typ;
-        else if (n == u"GUID")
-            row << QStringLiteral("{00000000-0000-0000-0000-0000000000%1}").arg(id, 2, 10, QLatin1Char('0'));
-        else if (c.type == sftInteger)
-            row << 0;
-        else if (c.type == sftBoolean)
-            row << false;
-        else
-            row << QVariant();
-    }
-    return row;
+    return ChapterRow(id, parent, name, typ);
 }
 
 QString writeTemplate(const QTemporaryDir &dir, const tStructTable &t)
 {
-    RichDocument doc;
-    doc.setProperty(TemplateProperty::ReportStruct, PackReportStruct(t));
-    const QString file = dir.filePath("Test.vdt");
-    QFile f(file);
-    f.open(QIODevice::WriteOnly);
-    f.write(NativeFormat::Save(doc));
-    return file;
+    return WriteChapterTemplate(dir.filePath("Test.vdt"), t);
 }
 
 struct ChapterFixture
@@ -207,6 +182,94 @@ TEST(ReportEdit, EmptyKeysChildrenFirstAndDemoTexts)
     EXPECT_EQ(lines[0], "Editor: PopisStavby");
     for (int i = 1; i < 13; ++i)
         EXPECT_EQ(lines[i], "Text stavby SO 01");
+}
+
+// ------------------------------------------------------------ chapter page of a project
+
+struct ChapterPage
+{
+    ChapterFixture f;
+    QTabWidget pcStavba;
+    QWidget *host = new QWidget;
+    tDataFile data;
+    int changes = 0;
+    std::unique_ptr<TReportEditPage> page;
+
+    ChapterPage()
+    {
+        pcStavba.addTab(host, QStringLiteral("Texty pro PBŘ"));
+        page = std::make_unique<TReportEditPage>(&pcStavba, host, data, writeTemplate(f.dir, f.table), [this] { ++changes; });
+    }
+    TReportEdit &edit() { return *page->Edit(); }
+    void showChapter(const QString &name)
+    {
+        const QList<QTreeWidgetItem *> found = edit().Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        edit().Tree()->setCurrentItem(found[0]);
+    }
+    QString plainText(const QString &section, const QString &key)
+    {
+        RichDocument doc;
+        if (NativeFormat::Load(doc, UnpackHexToStream(data.ReadString(section, key))) != LoadStatus::Ok)
+            return QStringLiteral("<nečitelné>");
+        return doc.body()->toPlainText();
+    }
+};
+
+TEST(ReportEditPage, TypingIsAnUnsavedChangeAtOnceAndLoadingAChapterIsNot)
+{
+    ChapterPage p;
+    p.showChapter("Text stavby");
+    EXPECT_EQ(p.changes, 0) << "showing a chapter is no change";
+    p.edit().Editor()->setFocus();
+    QTest::keyClicks(p.edit().Editor(), QStringLiteral("Steny"));
+    EXPECT_GT(p.changes, 0) << "the project must know of the text before the chapter is left";
+    // Nothing is in the project yet: the text goes there when stored.
+    EXPECT_TRUE(p.data.ReadString(kObjekt, "PopisStavby").isEmpty());
+}
+
+TEST(ReportEditPage, BeforeARunTheTypedTextAndEmptyKeysGoIntoTheProject)
+{
+    const QString rodinny = QStringLiteral("RVE_") + QString(31, u'0') + u'8';
+    const QStringList budovy{QStringLiteral("\\Budova\\{A}\\"), QStringLiteral("\\Budova\\{B}\\")};
+    struct Case
+    {
+        const char *what;
+        QStringList buildings;
+        QStringList sections;   // where each chapter key must be
+    };
+    const Case cases[] = {{"one building", {}, {kObjekt}}, {"several buildings", budovy, budovy}};
+    for (const Case &c : cases) {
+        ChapterPage p;
+        // A chapter the user wrote before keeps its text.
+        p.data.WriteString(c.sections.last(), "Prilohy", QStringLiteral("dřívější"));
+        p.showChapter("Text stavby");
+        QTest::keyClicks(p.edit().Editor(), QStringLiteral("Nosne steny"));
+        p.page->SaveTexts(c.buildings);
+        EXPECT_TRUE(p.plainText(kObjekt, "PopisStavby").contains("Nosne steny")) << c.what;
+        for (const QString &section : c.sections) {
+            EXPECT_EQ(p.data.DataType(section, rodinny), dtString) << c.what << " " << section.toStdString();
+            EXPECT_EQ(p.data.DataType(section, "Prilohy"), dtString) << c.what;
+        }
+        EXPECT_EQ(p.data.ReadString(c.sections.last(), "Prilohy"), QStringLiteral("dřívější")) << c.what;
+    }
+}
+
+TEST(ReportEditPage, AnotherTemplateShowsItsChaptersAndKeepsTheTypedText)
+{
+    ChapterPage p;
+    p.showChapter("Text stavby");
+    QTest::keyClicks(p.edit().Editor(), QStringLiteral("Krov"));
+    tStructTable other;
+    other.columns = ReportStructColumns();
+    other.rows << chapter(1, 0, "Jiná kapitola", 1) << chapter(2, 0, "Text stavby", 1);
+    other.setValue(1, "OldEditor", QStringLiteral("PopisStavby"));
+    QTemporaryDir dir;
+    p.page->SetTemplate(writeTemplate(dir, other));
+    EXPECT_EQ(visibleNames(p.edit().Tree()), QStringList({"Jiná kapitola", "Text stavby"}));
+    EXPECT_TRUE(p.plainText(kObjekt, "PopisStavby").contains("Krov")) << "the text typed before the change is stored";
+    EXPECT_EQ(p.edit().ActiveEditor(), "PopisStavby") << "the chapter both templates have stays shown";
+    EXPECT_TRUE(p.edit().Editor()->toPlainText().contains("Krov"));
 }
 
 // ------------------------------------------------------------ structure window

@@ -65,8 +65,10 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
     m_text = new TRichEditor;
     m_text->setObjectName(QStringLiteral("RVEditor"));
     connect(m_text, &QTextEdit::textChanged, this, [this] {
-        if (!m_loading)
-            m_changed = true;
+        if (m_loading)
+            return;
+        m_changed = true;
+        emit textEdited();
     });
     rl->addWidget(m_text, 1);
     // A chapter without an editor keeps its title at the top.
@@ -196,6 +198,8 @@ void TReportEdit::SaveEditor()
     if (!m_changed || m_editor.isEmpty() || !m_write)
         return;
     m_write(m_editor, m_so, m_text->IsDocumentEmpty() ? QString() : PackStreamToHex(m_text->SaveNative()));
+    // Stored: the next save has nothing new to write until the user types.
+    m_changed = false;
 }
 
 void TReportEdit::ClearEditor()

@@ -48,6 +48,10 @@ public:
     QTreeWidget *Tree() const { return m_tree; }
     TRichEditor *Editor() const { return m_text; }
 
+signals:
+    // The user changed the shown chapter's text (not a chapter being loaded).
+    void textEdited();
+
 private:
     void initTree();
     QTreeWidgetItem *nodeOfGuid(const QString &guid) const;

@@ -20,6 +20,9 @@ TReportEditPage::TReportEditPage(QTabWidget *pcStavba, QWidget *host, tDataFile 
             if (changed)
                 changed();
         });
+    // A typed text is an unsaved change at once, not only once the chapter is left.
+    if (changed)
+        QObject::connect(m_edit, &TReportEdit::textEdited, m_edit, changed);
     if (host) {
         m_edit->setObjectName(QStringLiteral("ReportEdit"));
         auto *layout = host->layout() ? host->layout() : new QVBoxLayout(host);
@@ -30,7 +33,7 @@ TReportEditPage::TReportEditPage(QTabWidget *pcStavba, QWidget *host, tDataFile 
     }
     m_edit->SetLastEditor(m_data.ReadString(kDesktop, QStringLiteral("LastEditor")));
     // The project's report settings filter the chapters.
-    const auto update = [this, pcStavba] {
+    m_filter = [this, pcStavba] {
         const auto item = [pcStavba](const char *name) {
             const auto *c = pcStavba->findChild<QComboBox *>(QLatin1String(name));
             return c ? c->currentIndex() : -1;
@@ -39,8 +42,8 @@ TReportEditPage::TReportEditPage(QTabWidget *pcStavba, QWidget *host, tDataFile 
     };
     for (const char *name : {"StupenDokumentace", "RozsahVystupu", "TypVypoctu", "TypObjektuStavby"})
         if (auto *c = pcStavba->findChild<QComboBox *>(QLatin1String(name)))
-            QObject::connect(c, &QComboBox::currentIndexChanged, m_edit, update);
-    update();
+            QObject::connect(c, &QComboBox::currentIndexChanged, m_edit, [this] { m_filter(); });
+    m_filter();
     QObject::connect(pcStavba, &QTabWidget::currentChanged, m_edit, [this, pcStavba](int index) {
         QWidget *page = pcStavba->widget(index);
         if (page && (page == m_edit || page->isAncestorOf(m_edit)))
@@ -76,6 +79,31 @@ void TReportEditPage::WriteData()
         return;
     m_edit->SaveEditor();
     m_data.WriteString(kDesktop, QStringLiteral("LastEditor"), m_edit->LastEditor());
+}
+
+void TReportEditPage::SaveTexts(const QStringList &buildingSections)
+{
+    if (!m_edit)
+        return;
+    m_edit->SaveEditor();
+    m_edit->SaveEmptyData([&](const QString &name, bool perBuilding) {
+        const QStringList sections = perBuilding && !buildingSections.isEmpty() ? buildingSections : QStringList{kObjekt};
+        for (const QString &s : sections)
+            if (m_data.DataType(s, name) == dtNone && m_data.ReadString(s, name).isEmpty())
+                m_data.WriteString(s, name, QString());
+    });
+}
+
+void TReportEditPage::SetTemplate(const QString &templateFile)
+{
+    if (!m_edit)
+        return;
+    m_edit->SaveEditor();
+    const QString last = m_edit->LastEditor();
+    m_edit->InitEditor(templateFile);
+    m_filter();
+    // A chapter both templates have stays the one shown.
+    m_edit->SetLastEditor(last);
 }
 
 TReportEdit *TReportEditPage::Edit() const
