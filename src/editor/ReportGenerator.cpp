@@ -531,8 +531,13 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
             generateDocument(templ, RichPart::Header, out, RichPart::Header, false, 0, ds, ctx);
             generateDocument(templ, RichPart::Footer, out, RichPart::Footer, false, 0, ds, ctx);
             if (loadConfig && !m_config.PageConfig.isEmpty()) {
+                // The settings keep the page setup alone; a whole document
+                // gives its own.
+                PageSetup page = out.page;
                 RichDocument stored;
-                if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
+                if (NativeFormat::LoadPageSetup(m_config.PageConfig, page))
+                    out.page = page;
+                else if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
                     out.page = stored.page;
             }
         }

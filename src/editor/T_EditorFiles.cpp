@@ -5,6 +5,7 @@
 #include "Functions.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
+#include "ReportGenerator.h"
 #include "RtfFormat.h"
 
 #include <QFile>
@@ -227,6 +228,21 @@ void SavePageConfig(const RichDocument &doc, const QString &section)
     write("PageConfig", NativeFormat::SavePageSetup(doc.page));
     write("HeaderConfig", NativeFormat::SavePart(doc, RichPart::Header));
     write("FooterConfig", NativeFormat::SavePart(doc, RichPart::Footer));
+}
+
+tGenerateConfig ReadGenerateConfig(const QString &section)
+{
+    tGenerateConfig config;
+    if (!gSettingsIni)
+        return config;
+    auto read = [&](const char *key) {
+        return QByteArray::fromHex(gSettingsIni->ReadString(section, QLatin1String(key), {}).toLatin1());
+    };
+    config.Spojovat = gSettingsIni->ReadBool(section, QStringLiteral("Spojovat"), true);
+    config.HeaderConfig = read("HeaderConfig");
+    config.FooterConfig = read("FooterConfig");
+    config.PageConfig = read("PageConfig");
+    return config;
 }
 
 void LoadPageConfig(RichDocument &doc, const QString &section, bool header)

@@ -80,3 +80,8 @@ void SavePageConfig(const RichDocument &doc, const QString &section);
 // With header false only the page setup, with true only header and footer;
 // an absent or empty value changes nothing.
 void LoadPageConfig(RichDocument &doc, const QString &section, bool header);
+
+struct tGenerateConfig;
+// What a report run takes from a settings section: "Spojovat" (default
+// true) and the three stored page values.
+tGenerateConfig ReadGenerateConfig(const QString &section);

@@ -554,12 +554,23 @@ void tMydataSection::moveToRecord(int index)
     switch (fOpak) {
     case toBudova:
         fMainVyp->fworkBudova = static_cast<tBudova *>(r.pol);
+        if (fMainVyp->Progress)
+            fMainVyp->Progress(r.pol && !r.pol->Name.isEmpty()
+                                   ? Format(QStringLiteral("Stavební objekt \"%s\"..."), {r.pol->Name})
+                                   : QStringLiteral("Stavební objekt..."));
         break;
     case toMistnost:
         fMainVyp->workMistnost = static_cast<tMistnost *>(r.pol);
         break;
     case toUsek:
         fMainVyp->workUsek = static_cast<tUsek *>(r.pol);
+        if (fMainVyp->Progress) {
+            const QString name = r.pol ? r.pol->Name : QString();
+            fMainVyp->Progress(fOnlyRec < 0
+                                   ? Format(QStringLiteral("Zpracovávám %d. úsek z %d (\"%s\")..."),
+                                            {fRecNo + 1, fRecCount, name})
+                                   : Format(QStringLiteral("Zpracovávám úsek \"%s\"..."), {name}));
+        }
         break;
     default:
         break;
@@ -1007,6 +1018,9 @@ bool tMydataSection::EvalCondition(const QString &condition, const QString &sect
         });
     } catch (const EPodminka &e) {
         fMainVyp->ReportConditionError(sectionName, condition, e.Message());
+    } catch (const EAbort &) {
+        // The user stopped the run: that is no condition error.
+        throw;
     } catch (const Exception &e) {
         fMainVyp->ReportConditionError(sectionName, condition, e.message());
     }

@@ -69,6 +69,11 @@ public:
 
     // The constructions and closures tables of the project; null: no rows.
     tKonstrukceProjektu *Konstrukce = nullptr;
+    // Told which building or compartment a run has reached ("Zpracovávám
+    // %d. úsek z %d ("%s")..."), so that a long report shows its progress;
+    // it may end the run by throwing EAbort.
+    std::function<void(const QString &hint)> Progress;
+
     // The database's text store for "{…}" names; empty without a database.
     std::function<QString(const QString &name)> LoadDbText;
 

@@ -8,6 +8,7 @@
 #include "PagedLookup.h"
 #include "ReportGenerator.h"
 #include "RichDocument.h"
+#include "T_EditorFiles.h"
 #include "items/Budova.h"
 #include "items/Projekt.h"
 #include "usek/Usek.h"
@@ -127,7 +128,8 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
     d->WriteString(sec, QStringLiteral("SPB04"), spb04);
 }
 
-tReportRunResult generate(tReportSource &source, const QString &templateFile, RichDocument &out)
+tReportRunResult generate(tReportSource &source, const QString &templateFile, RichDocument &out,
+                          const tReportRunOptions &options)
 {
     QElapsedTimer timer;
     timer.start();
@@ -147,9 +149,10 @@ tReportRunResult generate(tReportSource &source, const QString &templateFile, Ri
     PagedLookup pages;
     tReportGenerator gen(&source);
     gen.SetPageLookup(&pages);
+    gen.SetConfig(options.config);
     tDataSectionPtr root = source.OpenSection(QString(), nullptr);
     root->Open();
-    gen.DoGenerate(templ, out, root, 0, false, QFileInfo(templateFile).absoluteFilePath());
+    gen.DoGenerate(templ, out, root, options.posun, options.loadConfig, QFileInfo(templateFile).absoluteFilePath());
     tReportRunResult r;
     r.seconds = double(timer.nsecsElapsed()) / 1e9;
     r.warnings = gen.Warnings() + source.Messages;
@@ -174,12 +177,13 @@ void ZapisSouhrny(tReportSource &source)
     source.Data->WriteBool(kObjekt, QStringLiteral("TiskTechZarizeni"), techAny);
 }
 
-tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out)
+tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out,
+                           const tReportRunOptions &options)
 {
     source.OnlyUsek = -1;
     source.fInLiteReport = false;
     ZapisSouhrny(source);
-    return generate(source, templateFile, out);
+    return generate(source, templateFile, out, options);
 }
 
 tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFile, RichDocument &out,
@@ -198,5 +202,9 @@ tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFi
     } restore{source};
     if (onlyUsek < 0)
         ZapisSouhrny(source);
-    return generate(source, templateFile, out);
+    // The results pages keep the template's own header, footer and page;
+    // the user's column merging holds there too.
+    tReportRunOptions options;
+    options.config.Spojovat = ReadGenerateConfig(QStringLiteral("Program")).Spojovat;
+    return generate(source, templateFile, out, options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportData.h"
+#include "ReportGenerator.h"
 
 #include <QString>
 
@@ -22,7 +23,18 @@ struct tReportRunResult
 // summary keys, the root section and the generation of the template into
 // out. Throws Exception with the Czech message when the template cannot be
 // read or generation fails.
-tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out);
+// How a complete report is generated: its first page number less one (the
+// report window's "Číslovat od strany"), and the settings of "Program" that
+// reach the generator; loadConfig takes the stored header, footer and page
+// setup in place of the template's.
+struct tReportRunOptions
+{
+    int posun = 0;
+    bool loadConfig = false;
+    tGenerateConfig config;
+};
+tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out,
+                           const tReportRunOptions &options = {});
 
 // A results page: "_Main.vdt" for "Výpočet" (onlyUsek ≥ 0 limits it to one
 // compartment), "_BasicTemplate.vdt" for "Všechny výpočty".

@@ -166,6 +166,24 @@ TEST_F(ReportProject, OnlyOneCompartmentAndAnIndexBeyondTheList)
     EXPECT_FALSE(root->PrintSection(define("Useky", kUseky)));
 }
 
+TEST_F(ReportProject, ReachingABuildingOrACompartmentIsReportedAsTheRunsProgress)
+{
+    QStringList hints;
+    source->Progress = [&](const QString &hint) { hints << hint; };
+    tDataSectionPtr budovy = open("Budovy", kBudovy, root);
+    for (budovy->First(); !budovy->eof(); budovy->Next()) {
+    }
+    names(open("Useky", kUseky, root));
+    EXPECT_EQ(hints, (QStringList{"Stavební objekt \"Objekt A\"...", "Stavební objekt \"Objekt B\"...",
+                                  "Zpracovávám 1. úsek z 2 (\"Sál\")...", "Zpracovávám 2. úsek z 2 (\"Sklad\")..."}));
+
+    // One compartment of a results page is not counted among the others.
+    hints.clear();
+    source->OnlyUsek = 1;
+    names(open("Useky", kUseky, root));
+    EXPECT_EQ(hints, QStringList{"Zpracovávám úsek \"Sklad\"..."});
+}
+
 TEST_F(ReportProject, RouteRowsEndEachRouteOfSeveralSegmentsWithASumRow)
 {
     tDataSectionPtr u = open("Useky", kUseky, root);

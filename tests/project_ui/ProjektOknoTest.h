@@ -5,9 +5,11 @@
 // unless a test answers them itself.
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
+#include "IniFiles.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "ShowDialog.h"
+#include "SlotGuard.h"
 #include "TestMain.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +45,27 @@ protected:
     }
     static inline std::unique_ptr<T_Tabulky02> s_02;
     static inline std::unique_ptr<T_Tabulky04> s_04;
+};
+
+// Report runs over project windows: the tables, a settings store of the
+// test's own, and the messages an exception would show kept in messages.
+class ReportRunTest : public TabulkyTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settingsDir.isValid());
+        InitConfig(settingsDir.filePath(QStringLiteral("program.ini")));
+        SetExceptionDisplay([this](const QString &m) { messages << m; });
+    }
+    void TearDown() override
+    {
+        SetExceptionDisplay({});
+        DoneConfig();
+    }
+
+    QTemporaryDir settingsDir;
+    QStringList messages;
 };
 
 class ProjektOknoTest : public TabulkyTest

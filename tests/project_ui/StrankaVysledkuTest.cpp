@@ -40,21 +40,13 @@
 
 namespace {
 
-DocumentSettings nastaveni()
-{
-    DocumentSettings s;
-    s.RecalcOnRead = false;
-    s.AutoSave = 0;
-    return s;
-}
-
 // A project window's pages over a copy of a fixture: the main pages with
 // the results page at index 3 and the report window's page at 4, the
 // results pages over the document.
 struct Okno
 {
     explicit Okno(const QString &fixture)
-        : o(fixture, nastaveni(), [this](ProjektOknoHost &h) { h.tiskObjektu = [this] { s->PrintObjekt(true); }; })
+        : o(fixture, BezPrepoctuPriCteni(), [this](ProjektOknoHost &h) { h.tiskObjektu = [this] { s->PrintObjekt(true); }; })
     {
         pcMain = new QTabWidget;
         pcMain->setObjectName(QStringLiteral("pcMain"));
@@ -107,24 +99,10 @@ struct Okno
     QStringList hints;
 };
 
-class Vysledky : public TabulkyTest
+class Vysledky : public ReportRunTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(settingsDir.isValid());
-        InitConfig(settingsDir.filePath(QStringLiteral("program.ini")));
-        SetExceptionDisplay([this](const QString &m) { messages << m; });
-    }
-    void TearDown() override
-    {
-        SetExceptionDisplay({});
-        DoneConfig();
-    }
     static void autoTisk(bool on) { gSettingsIni->WriteBool(QStringLiteral("Program"), QStringLiteral("AutoTisk"), on); }
-
-    QTemporaryDir settingsDir;
-    QStringList messages;
 };
 
 } // namespace

@@ -25,6 +25,16 @@ struct TichyPrompt : IDocumentPrompt
     QStringList errors;
 };
 
+// A document that neither recalculates when read nor saves itself: the
+// tests decide when calculations and saves run.
+inline DocumentSettings BezPrepoctuPriCteni()
+{
+    DocumentSettings s;
+    s.RecalcOnRead = false;
+    s.AutoSave = 0;
+    return s;
+}
+
 // The pages of one project window over an open document, made from a copy
 // of a fixture; the pages go before the document.
 struct StrankyNadDokumentem

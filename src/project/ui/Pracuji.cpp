@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -45,6 +48,34 @@ T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowS
     l->addWidget(Info);
     l->addWidget(Soubor);
     l->addStretch(1);
+    btStorno = new QPushButton(QStringLiteral("Storno"), this);
+    btStorno->setObjectName(QStringLiteral("btStorno"));
+    btStorno->setFont(normal);
+    btStorno->hide();
+    connect(btStorno, &QPushButton::clicked, this, [this] {
+        m_cancelled = true;
+        btStorno->setEnabled(false);
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btStorno);
+    l->addLayout(buttons);
+}
+
+void T_Pracuji::SetCancellable(bool on)
+{
+    m_cancelled = false;
+    btStorno->setEnabled(true);
+    btStorno->setVisible(on);
+}
+
+void T_Pracuji::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && btStorno->isVisible() && btStorno->isEnabled()) {
+        btStorno->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 T_Pracuji *T_Pracuji::Instance()
@@ -103,6 +134,11 @@ void ShowOpening(const QString &fileName)
 void ShowGenerating(const QString &fileName)
 {
     show(QStringLiteral("Generuji protokol"), fileName);
+}
+
+bool WorkingCancelled()
+{
+    return gPracuji && gPracuji->Cancelled();
 }
 
 void HideWorking()

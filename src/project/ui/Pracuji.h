@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 // The busy window shown while a file opens or a protocol is generated. It
 // repaints itself at once on every change and never runs the event loop, so
@@ -23,17 +24,29 @@ public:
     // The program's current hint, shown under the file name.
     void HintInfo(const QString &hint);
 
+    // A run that can be stopped shows "Storno"; pressing it (or Escape)
+    // marks the window cancelled until the next SetCancellable.
+    void SetCancellable(bool on);
+    bool Cancelled() const { return m_cancelled; }
+
     // The one window in use, or null.
     static T_Pracuji *Instance();
 
     QLabel *Info;
     QLabel *Soubor;
+    QPushButton *btStorno;
     int ShowCount = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QStringList OldC;
+    bool m_cancelled = false;
 };
 
 void ShowOpening(const QString &fileName);
 void ShowGenerating(const QString &fileName);
 void HideWorking();
+// The user pressed "Storno" in the busy window of the current run.
+bool WorkingCancelled();

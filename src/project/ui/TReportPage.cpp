@@ -1,7 +1,9 @@
 #include "TReportPage.h"
 
+#include "DataFile.h"
 #include "KonstrukceProjektu.h"
 #include "PagedDocument.h"
+#include "Pracuji.h"
 #include "ProjectDocument.h"
 #include "DefineDialogs.h"
 #include "Errors.h"
@@ -12,10 +14,12 @@
 #include "ShowDialog.h"
 #include "SlotGuard.h"
 #include "T_Editor.h"
+#include "T_EditorFiles.h"
 #include "T_PreviewForm.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -109,9 +113,28 @@ TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject
     if (host.dokument) {
         ProjectDocument &dok = *host.dokument;
         m_editorSource = std::make_unique<tEditorSource>(dok, QFileInfo(dok.FileName()).absoluteFilePath());
-        prepareSource(*m_editorSource, m_host);
-        T_Editor::EditorInstance()->SetDataSource(m_editorSource.get());
+        BindEditor();
     }
+}
+
+void TReportPage::BindEditor()
+{
+    if (!m_editorSource)
+        return;
+    // The template choice may have changed since the window was last in front.
+    prepareSource(*m_editorSource, m_host);
+    T_Editor::EditorInstance()->SetDataSource(m_editorSource.get());
+}
+
+void TReportPage::StoreDesktop(bool write)
+{
+    if (!m_host.dokument)
+        return;
+    tDataFile &data = *m_host.dokument->Data();
+    if (write)
+        data.WriteInteger(kDesktop, QStringLiteral("StartPage"), m_form->Posun() + 1);
+    else
+        m_form->SetPosun(qMax(1, data.ReadInteger(kDesktop, QStringLiteral("StartPage"), 1)) - 1);
 }
 
 TReportPage::~TReportPage()
@@ -153,29 +176,81 @@ void TReportPage::Generuj(const QString &aTemplate)
     // One run at a time over a document: the results pages run too.
     if (!m_host.dokument || m_running || m_host.dokument->inReport)
         return;
+    // The chapter the user is typing in is part of the report.
+    if (m_host.saveTexts)
+        m_host.saveTexts();
+    ProjectDocument &dok = *m_host.dokument;
+    QElapsedTimer timer;
+    timer.start();
     m_running = true;
     m_host.dokument->inReport = true;
+    const auto hint = [this](const QString &text) {
+        if (m_host.hint)
+            m_host.hint(text);
+    };
+    if (m_host.info)
+        m_host.info(QStringLiteral("Tisk..."));
+    ShowGenerating(dok.FileName());
+    if (T_Pracuji *busy = T_Pracuji::Instance())
+        busy->SetCancellable(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The report window is not painted from a document being generated.
+    const bool updates = m_form->updatesEnabled();
+    m_form->setUpdatesEnabled(false);
     struct Restore
     {
-        bool &running;
-        bool &inReport;
+        TReportPage &page;
+        QElapsedTimer &timer;
+        bool updates;
         ~Restore()
         {
-            running = false;
-            inReport = false;
+            page.m_form->setUpdatesEnabled(updates);
+            page.m_running = false;
+            page.m_host.dokument->inReport = false;
             QApplication::restoreOverrideCursor();
+            if (T_Pracuji *busy = T_Pracuji::Instance())
+                busy->SetCancellable(false);
+            HideWorking();
+            if (page.m_host.hint)
+                page.m_host.hint(Format(GenerateMessage::Elapsed, {int(timer.elapsed() / 1000)}));
+            if (page.m_host.info)
+                page.m_host.info(QString());
         }
-    } restore{m_running, m_host.dokument->inReport};
+    } restore{*this, timer, updates};
 
-    ProjectDocument &dok = *m_host.dokument;
     tReportRunSource run(m_host);
     tReportSource &source = run.source;
+    source.Progress = [hint](const QString &text) {
+        hint(text);
+        if (T_Pracuji *busy = T_Pracuji::Instance())
+            busy->HintInfo(text);
+        // The busy window is modal: the windows repaint and "Storno" can be
+        // pressed, while the project takes no input until the end. Timers
+        // wait: none of them may change the project or the report under
+        // the run.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        if (WorkingCancelled())
+            throw EAbort(QStringLiteral("Generování přerušeno."));
+    };
     LastTemplate = aTemplate;
     const QString templateFile = source.TemplateName(aTemplate);
     RichDocument &out = m_form->Document();
     m_form->Editor->setReadOnly(false);
-    const tReportRunResult r = RunReport(source, templateFile, out);
+    tReportRunOptions options;
+    options.posun = m_form->Posun();
+    options.config = ReadGenerateConfig(QStringLiteral("Program"));
+    options.loadConfig = m_host.loadConfig && m_host.loadConfig();
+    tReportRunResult r;
+    try {
+        r = RunReport(source, templateFile, out, options);
+    } catch (const EAbort &) {
+        // A report cut short is no report: nothing half-made to print or export.
+        out.clear();
+        m_form->Paged().layout();
+        m_form->Editor->document()->setModified(false);
+        m_generated = false;
+        throw;
+    }
     m_warnings = run.errors + r.warnings;
     const QString dir = m_host.reportDir ? m_host.reportDir() : QString();
     m_form->SetActiveFile(dir.isEmpty() ? QString() : QDir(dir).filePath(QFileInfo(dok.FileName()).fileName()));

@@ -24,6 +24,16 @@ struct tReportPageHost
     std::function<QString()> templateDir;
     std::function<QString()> templateChoice; // the chosen template's name
     std::function<QByteArray()> readDataString; // the project file for a protocol
+    // The chapter editor of "Texty pro PBŘ" stores the text being typed and
+    // the keys of chapters that have none yet.
+    std::function<void()> saveTexts;
+    // The main window's status bar: the hint (progress, duration) and the
+    // state text ("Tisk...").
+    std::function<void(const QString &)> hint;
+    std::function<void(const QString &)> info;
+    // The stored header, footer and page setup replace the template's
+    // ("Program"/"VolbaStylu" 0 with a usable database).
+    std::function<bool()> loadConfig;
 };
 
 // The data source of one report run over the host's document: the project's
@@ -54,8 +64,17 @@ public:
     T_PreviewForm &Form() const { return *m_form; }
 
     // Generates the complete report into the report window; aTemplate empty:
-    // the project's template. Raises Exception with the Czech message.
+    // the project's template. Raises Exception with the Czech message, and
+    // EAbort when the user pressed "Storno" in the busy window (the report
+    // window is then emptied).
     void Generuj(const QString &aTemplate = QString());
+    // The project's data source becomes the template editor's (the project
+    // window came to the front).
+    void BindEditor();
+    // The report window's first page number ("Číslovat od strany") as
+    // "\Desktop\"/"StartPage" of the project file: written, or read and
+    // applied.
+    void StoreDesktop(bool write);
     QStringList Warnings() const { return m_warnings; }
     // Shows the protocol file as the report (its page comes to the front
     // without generating). Raises Exception with the Czech message.

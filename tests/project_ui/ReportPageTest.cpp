@@ -1,0 +1,246 @@
+// The report run a user starts on the page "Kompletní PBŘ": the chapter
+// texts it prints, its progress and "Storno", the page numbering and the
+// settings of "Program" it takes.
+
+#include "TReportPage.h"
+
+#include "ChapterTemplate.h"
+#include "DataFile.h"
+#include "Errors.h"
+#include "IniFiles.h"
+#include "NativeFormat.h"
+#include "Pracuji.h"
+#include "ProjektOknoTest.h"
+#include "ReportEdit.h"
+#include "ReportEditPage.h"
+#include "ReportFixture.h"
+#include "RichDocument.h"
+#include "RichEditor.h"
+#include "SlotGuard.h"
+#include "StrankyNadDokumentem.h"
+#include "T_EditorFiles.h"
+#include "T_PreviewForm.h"
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The template "Test": the compartments by name, the chapter "Popis stavby"
+// (key "PopisStavby") and a table of contents before two headings.
+void napisSablonu(const QString &file)
+{
+    tStructTable struktura;
+    struktura.columns = ReportStructColumns();
+    struktura.rows << ChapterRow(1, 0, QStringLiteral("Popis stavby"), 1);
+    struktura.setValue(0, "OldEditor", QStringLiteral("PopisStavby"));
+    RichDocument sablona;
+    ParaStyle nadpis;
+    nadpis.name = QStringLiteral("Nadpis 1");
+    nadpis.outlineLevel = 1;
+    const int styl = sablona.styles().findOrAddParaStyle(nadpis);
+    TemplateDefs defs;
+    defs.sections["Useky"] = QStringLiteral("TypeS=1\r\nTypeVD=3");
+    defs.variables["PopisStavby"] = QStringLiteral("TypeV=5");
+    defs.variables["Obsah"] = QStringLiteral("TypeV=7");
+    BuildTemplate(sablona, QStringLiteral("#Obsah | Useky> $Name | <Useky | $PopisStavby |"), defs);
+    QTextCursor c(sablona.body());
+    c.movePosition(QTextCursor::End);
+    sablona.setParaStyle(c, styl);
+    sablona.insertText(c, QStringLiteral("Závěr"), 0);
+    WriteChapterTemplate(file, struktura, &sablona);
+}
+
+// One project window's chapter page and report page over a copy of
+// vdcalc/projekt.vdn (the compartments "Kanceláře" and "Sklad").
+struct Okno
+{
+    Okno() : o(QStringLiteral("vdcalc/projekt.vdn"), BezPrepoctuPriCteni())
+    {
+        napisSablonu(o.dir.filePath(QStringLiteral("Test.vdt")));
+        pcMain = new QTabWidget;
+        for (const char *name : {"tsStavba", "tsUseky", "tsMistnosti", "tsVysledky", "tsZprava"})
+            pcMain->addTab(new QWidget, QLatin1String(name));
+        pcStavba = new QTabWidget;
+        pcStavba->addTab(new QWidget, QStringLiteral("Informace o stavbě"));
+        auto *textPage = new QWidget;
+        pcStavba->addTab(textPage, QStringLiteral("Texty pro PBŘ"));
+        pcMain->widget(0)->setLayout(new QVBoxLayout);
+        pcMain->widget(0)->layout()->addWidget(pcStavba);
+        o.root->layout()->addWidget(pcMain);
+        texty = std::make_unique<TReportEditPage>(pcStavba, textPage, *o.doc.Data(), o.dir.filePath(QStringLiteral("Test.vdt")),
+                                                  [this] { ++zmeny; });
+        tReportPageHost h;
+        h.page = pcMain->widget(4);
+        h.pages = pcMain;
+        h.pageIndex = 4;
+        h.dokument = &o.doc;
+        h.templateDir = [this] { return o.dir.path(); };
+        h.templateChoice = [] { return QStringLiteral("Test"); };
+        h.saveTexts = [this] { texty->SaveTexts({}); };
+        h.hint = [this](const QString &text) {
+            hints << text;
+            if (onHint)
+                onHint(text);
+        };
+        h.info = [this](const QString &text) { infos << text; };
+        h.loadConfig = [this] { return loadConfig; };
+        host = h;
+        report = std::make_unique<TReportPage>(h);
+        o.root->resize(1200, 800);
+        o.root->show();
+    }
+    ~Okno()
+    {
+        report.reset();
+        texty.reset();
+        o.zavriStranky();
+    }
+    QString zprava() const { return report->Form().Document().body()->toPlainText(); }
+    // Types text (ASCII: the key simulation drops other letters).
+    void napisKapitolu(const QString &text)
+    {
+        pcStavba->setCurrentIndex(1);
+        TReportEdit &edit = *texty->Edit();
+        edit.Tree()->setCurrentItem(edit.Tree()->topLevelItem(0));
+        edit.Editor()->setFocus();
+        QTest::keyClicks(edit.Editor(), text);
+    }
+
+    StrankyNadDokumentem o;
+    QTabWidget *pcMain = nullptr;
+    QTabWidget *pcStavba = nullptr;
+    std::unique_ptr<TReportEditPage> texty;
+    tReportPageHost host;
+    std::unique_ptr<TReportPage> report;
+    QStringList hints, infos;
+    std::function<void(const QString &)> onHint;
+    int zmeny = 0;
+    bool loadConfig = false;
+};
+
+class ReportPage : public ReportRunTest
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
+        ReportRunTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ReportPage, TheChapterBeingTypedIsInTheReportGeneratedRightAfter)
+{
+    Okno w;
+    w.napisKapitolu(QStringLiteral("Nosne steny jsou zdene."));
+    EXPECT_GT(w.zmeny, 0) << "typing is an unsaved change of the project";
+    // Straight to the report, without leaving the chapter.
+    w.pcMain->setCurrentIndex(4);
+    EXPECT_TRUE(w.zprava().contains(QStringLiteral("Nosne steny jsou zdene."))) << w.zprava().toStdString();
+    EXPECT_TRUE(w.zprava().contains(QStringLiteral("Kanceláře")));
+}
+
+TEST_F(ReportPage, ARunShowsItsProgressAndItsDurationAndLeavesNoBusyWindow)
+{
+    Okno w;
+    w.report->Generuj();
+    // The hints of the run, as the status bar got them.
+    const qsizetype first = w.hints.indexOf(QStringLiteral("Zpracovávám 1. úsek z 2 (\"Kanceláře\")..."));
+    const qsizetype second = w.hints.indexOf(QStringLiteral("Zpracovávám 2. úsek z 2 (\"Sklad\")..."));
+    EXPECT_GE(first, 0) << w.hints.join(" | ").toStdString();
+    EXPECT_GT(second, first);
+    EXPECT_EQ(w.hints.last(), QStringLiteral("Zpracováno za 0 s"));
+    EXPECT_EQ(w.infos, (QStringList{"Tisk...", ""}));
+    EXPECT_EQ(T_Pracuji::Instance(), nullptr);
+    EXPECT_FALSE(w.o.doc.inReport);
+}
+
+TEST_F(ReportPage, StornoInTheBusyWindowStopsTheRunAndTheNextRunIsWhole)
+{
+    Okno w;
+    QString title;
+    bool stornoShown = false;
+    bool windowBlocked = false;
+    w.report->Generuj();
+    const QString whole = w.zprava();
+    w.hints.clear();
+    // The user presses "Storno" while the first compartment is processed.
+    w.onHint = [&](const QString &hint) {
+        T_Pracuji *p = T_Pracuji::Instance();
+        if (!hint.startsWith(QStringLiteral("Zpracovávám 1.")) || !p)
+            return;
+        title = p->windowTitle();
+        stornoShown = p->btStorno->isVisible();
+        windowBlocked = QApplication::activeModalWidget() == p;
+        QTest::mouseClick(p->btStorno, Qt::LeftButton);
+    };
+    EXPECT_THROW(w.report->Generuj(), EAbort);
+    w.onHint = {};
+    EXPECT_EQ(title, QStringLiteral("Generuji protokol"));
+    EXPECT_TRUE(stornoShown);
+    EXPECT_TRUE(windowBlocked) << "the project takes no input while the run repaints";
+    EXPECT_EQ(w.hints.first(), QStringLiteral("Zpracovávám 1. úsek z 2 (\"Kanceláře\")..."));
+    EXPECT_FALSE(w.hints.contains(QStringLiteral("Zpracovávám 2. úsek z 2 (\"Sklad\")...")));
+    EXPECT_TRUE(w.zprava().trimmed().isEmpty()) << "no half report to print";
+    EXPECT_EQ(T_Pracuji::Instance(), nullptr);
+    EXPECT_FALSE(w.o.doc.inReport);
+
+    w.report->Generuj();
+    EXPECT_EQ(w.zprava(), whole);
+}
+
+TEST_F(ReportPage, TheContentsCountFromTheReportWindowsFirstPage)
+{
+    Okno w;
+    const auto entry = [&w] {
+        for (const QString &line : w.zprava().split(u'\n'))
+            if (line.startsWith(QStringLiteral("Závěr\t")))
+                return line;
+        return QString();
+    };
+    w.report->Generuj();
+    EXPECT_EQ(entry(), QStringLiteral("Závěr\t1"));
+    w.report->Form().SetPosun(3);   // "Číslovat od strany" 4
+    w.report->Generuj();
+    EXPECT_EQ(entry(), QStringLiteral("Závěr\t4")) << "the footer's page 4 is the contents' page 4";
+
+    // The first page number is the project's: kept in its file for the next
+    // report window over it.
+    w.report->StoreDesktop(true);
+    EXPECT_EQ(w.o.doc.Data()->ReadInteger(kDesktop, QStringLiteral("StartPage"), -1), 4);
+    w.report.reset();
+    w.report = std::make_unique<TReportPage>(w.host);
+    w.report->StoreDesktop(false);
+    EXPECT_EQ(w.report->Form().Posun(), 3);
+    EXPECT_EQ(w.report->Form().edStartPage->value(), 4);
+    w.report->Generuj();
+    EXPECT_EQ(entry(), QStringLiteral("Závěr\t4"));
+}
+
+TEST_F(ReportPage, StoredHeaderAndPageReplaceTheTemplatesOnlyWhenTheSettingSaysSo)
+{
+    RichDocument ulozeny;
+    QTextCursor c(ulozeny.part(RichPart::Header));
+    ulozeny.insertText(c, QStringLiteral("Firemní záhlaví"), 0);
+    ulozeny.page.landscape = true;
+    SavePageConfig(ulozeny, QStringLiteral("Program"));
+    for (bool load : {false, true}) {
+        Okno w;
+        w.loadConfig = load;
+        w.report->Generuj();
+        RichDocument &out = w.report->Form().Document();
+        EXPECT_EQ(out.part(RichPart::Header)->toPlainText().contains(QStringLiteral("Firemní záhlaví")), load) << load;
+        EXPECT_EQ(out.page.landscape, load) << load;
+    }
+}
