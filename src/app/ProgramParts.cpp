@@ -19,6 +19,7 @@
 #include "NovaPolozka.h"
 #include "PickerJindeDlg.h"
 #include "PanelHost.h"
+#include "Pracuji.h"
 #include "ProjectPages.h"
 #include "ReportEdit.h"
 #include "ReportEditPage.h"
@@ -32,6 +33,8 @@
 #include "SlotGuard.h"
 #include "StrankaVysledku.h"
 #include "Vypocet.h"
+#include "IniFiles.h"
+#include "items/Budova.h"
 #include "items/ModelStartup.h"
 
 #include <QApplication>
@@ -48,9 +51,8 @@ class TProjectPages : public IProjectPages
 public:
     explicit TProjectPages(T_MainVyp &w)
         : m_data(w.Document().Data()), m_pages(host(w, this)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
-          m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(),
-                  [&w] { w.Document().SetZmena(true); }),
-          m_report(reportHost(w)), m_vysledky(vysledkyHost(w, m_pages))
+          m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(), textChanged(w)),
+          m_report(reportHost(w, &m_texty)), m_vysledky(vysledkyHost(w, m_pages))
     {
         // "Tisknout položku" and "Do tisku" write into the page "Výpočet".
         m_prikazy.TiskUseku = [this](int option) { RunGuarded([&] { m_vysledky.PrintUsek(option); }); };
@@ -60,16 +62,24 @@ public:
             if (page == T_MainVyp::kUseky)
                 RunGuarded([this] { m_pages.UkazanyUseky(); });
         });
+        m_report.StoreDesktop(false);
     }
     void WriteData() override
     {
         m_pages.WriteData();
         m_texty.WriteData();
         m_prikazy.Texty().StoreDesktop(m_data, true);
+        m_report.StoreDesktop(true);
     }
     bool RunCommand(int command, QWidget *focused) override { return m_pages.RunCommand(command, focused); }
     IProjectCommands *Commands() override { return &m_prikazy; }
     void ReadProtocol(const QString &fileName) override { RunGuarded([&] { m_report.ReadProtocol(fileName); }); }
+    void Activated() override { m_report.BindEditor(); }
+    void TemplateChanged(const QString &templateFile) override
+    {
+        m_texty.SetTemplate(templateFile);
+        m_report.BindEditor();
+    }
 
 private:
     static ProjektOknoHost host(T_MainVyp &w, TProjectPages *self)
@@ -98,6 +108,22 @@ private:
         return h;
     }
 
+    // A chapter's text changed: the project is unsaved, with nothing to
+    // recalculate; "Uložit" follows the first change.
+    static std::function<void()> textChanged(T_MainVyp &w)
+    {
+        return [&w] {
+            const bool bylaZmena = w.rZmena();
+            if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+                doc->Document().ZmenaTxt(true);
+            else
+                w.Document().SetZmena(true);
+            if (!bylaZmena)
+                if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
+                    main->UpdateMenuItems();
+        };
+    }
+
     // The template chosen in the main window, whose chapters the page shows.
     static QString templateOf()
     {
@@ -122,10 +148,20 @@ private:
         return store.get();
     }
 
-    // The report window on the page "Kompletní PBŘ".
-    static tReportPageHost reportHost(T_MainVyp &w)
+    // The report window on the page "Kompletní PBŘ"; texty: the chapter
+    // editor whose texts the report prints.
+    static tReportPageHost reportHost(T_MainVyp &w, TReportEditPage *texty = nullptr)
     {
         tReportPageHost h;
+        if (texty)
+            h.saveTexts = [&w, texty] {
+                QStringList budovy;
+                if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
+                    if (doc->Document().ViceObjektu())
+                        for (tBudova *b : doc->Document().Budovy())
+                            budovy << b->Section();
+                texty->SaveTexts(budovy);
+            };
         h.page = w.tsZprava;
         h.pages = w.pcMain;
         h.pageIndex = T_MainVyp::kZprava;
@@ -135,6 +171,19 @@ private:
         h.reportDir = [main] { return main() ? main()->ReportDir : QString(); };
         h.templateDir = [main] { return main() ? main()->TemplateDir() : QString(); };
         h.templateChoice = [main] { return main() ? QFileInfo(main()->GetTemplateName()).completeBaseName() : QString(); };
+        h.hint = [main](const QString &text) {
+            if (main())
+                main()->ShowHint(text);
+        };
+        h.info = [main](const QString &text) {
+            if (main())
+                main()->Info(text);
+        };
+        h.loadConfig = [main] {
+            auto *db = main() ? dynamic_cast<TDatabaseModule *>(main()->Database()) : nullptr;
+            return db && db->Enabled() && gSettingsIni
+                && gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), -1) == 0;
+        };
         h.readDataString = [&w] {
             w.WriteData();
             return ProtocolFile::ProjectStream(w.Document().Data());
@@ -150,15 +199,8 @@ private:
         h.report.page = w.tsVysledky;
         h.report.pageIndex = T_MainVyp::kVysledky;
         h.vypocty = &pages;
-        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
-        h.hint = [main](const QString &text) {
-            if (main())
-                main()->ShowHint(text);
-        };
-        h.info = [main](const QString &text) {
-            if (main())
-                main()->Info(text);
-        };
+        h.hint = h.report.hint;
+        h.info = h.report.info;
         return h;
     }
 
@@ -203,6 +245,7 @@ bool InstallProgramParts(QStringList &errors)
     };
     SetControlBinder(&TControlBinder::instance());
     SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
+    BusyWindowService() = {[](const QString &fileName) { ShowOpening(fileName); }, [] { HideWorking(); }};
     static TTemplateEditorService editorService;
     TemplateEditorService() = &editorService;
     RestoreFromHistoryProc() = [](const QString &fileName, QString &oldFile) {

@@ -149,7 +149,10 @@ T_MainVelodan::T_MainVelodan(const TShellModules &modules, QWidget *parent)
                 if (!w || w == last)
                     return;
                 last = w;
-                RunGuarded([w] { w->ApplyChangeStyle(); });
+                RunGuarded([w] {
+                    w->Activated();
+                    w->ApplyChangeStyle();
+                });
             });
 
     createActions();
@@ -310,6 +313,11 @@ void T_MainVelodan::createActions()
     edTemplate->setMinimumContentsLength(24);
     edTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     templateBar->addWidget(edTemplate);
+    // A choice in the list is the template of the project in front.
+    connect(edTemplate, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (T_MainVyp *w = ActiveProject())
+            RunGuarded([w, text] { w->UpdateSections(text); });
+    });
 
     Commands = new TMainCommands(this);
 }
@@ -682,6 +690,24 @@ QString T_MainVelodan::GetTemplateName() const
     return QDir(TemplateDir()).filePath(edTemplate->currentText() + QStringLiteral(".vdt"));
 }
 
+QString T_MainVelodan::SetTemplatename(const QString &name)
+{
+    // Showing a project's template is no choice of the user's.
+    const QSignalBlocker block(edTemplate);
+    int found = name.isEmpty() ? -1 : edTemplate->findText(name);
+    if (found >= 0)
+        edTemplate->setCurrentIndex(found);
+    else
+        found = edTemplate->currentIndex();
+    if (QAction *rpt = Commands ? Commands->Action(QStringLiteral("acsbRPT")) : nullptr) {
+        const QString hint = found >= 0 ? QStringLiteral("Generování požární zprávy z šablony \"%1\"").arg(edTemplate->currentText())
+                                        : QStringLiteral("Šablona \"%1\" nenalezena!").arg(name);
+        rpt->setStatusTip(hint);
+        rpt->setToolTip(hint);
+    }
+    return edTemplate->currentText();
+}
+
 void T_MainVelodan::RozbalSablony(const QString &folder)
 {
     if (edTemplate->currentIndex() >= 0 && QFileInfo::exists(GetTemplateName()))
@@ -849,6 +875,15 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         ExtractProtocolProject(fileName, name);
 
     std::unique_ptr<IProjectDocument> doc = m_m.documents->Open(name, DefaultFileName);
+    // Reading a large project takes a while; its questions (an autosave copy
+    // left behind) came before, so the busy window covers none of them.
+    const TBusyWindow &busy = BusyWindowService();
+    if (busy.opening)
+        busy.opening(name);
+    const auto busyDone = qScopeGuard([&busy] {
+        if (busy.done)
+            busy.done();
+    });
     auto *window = new T_MainVyp(this, std::move(doc));
     QMdiSubWindow *sub = ClientArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);

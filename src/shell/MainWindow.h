@@ -103,6 +103,10 @@ public:
     // Templates.
     void FillTemplateList();
     QString GetTemplateName() const;
+    // Shows the template of a project window in the list: name when the list
+    // has it, else the list's current choice, which is answered. "Generovat
+    // výstup z šablony" says which template it runs, or that it is missing.
+    QString SetTemplatename(const QString &name);
     void RozbalSablony(const QString &folder);
 
     // Command line and opening.

@@ -211,6 +211,12 @@ void T_MainVyp::ReadData()
     // The form's own values are the defaults of a project that lacks a key.
     AssignImplic(m_doc->Data(), tsInfoStavba);
     WorkControlsEx(m_doc->Data(), dwRead, tsInfoStavba, kObjekt);
+    // A project without a template of its own takes the one chosen now; a
+    // stored one missing from the list stays the project's until the user
+    // chooses another.
+    const QString stored = m_doc->Data().ReadString(kObjekt, QStringLiteral("Template"));
+    const QString shown = m_main->SetTemplatename(stored);
+    m_template = stored.isEmpty() ? shown : stored;
     showStoredPages();
     m_doc->SetZmena(false);
 }
@@ -234,6 +240,9 @@ void T_MainVyp::WriteData()
     } on{m_editOff};
     StoreDesktop(true);
     WorkControlsEx(m_doc->Data(), dwWrite, tsInfoStavba, kObjekt);
+    // The window's own choice: the main window's list shows another
+    // project's while that one is in front.
+    m_doc->Data().WriteString(kObjekt, QStringLiteral("Template"), m_template);
     if (m_pages)
         m_pages->WriteData();
 }
@@ -334,6 +343,28 @@ void T_MainVyp::ShowVysledky(bool ok, const QStringList &lines)
         item->setForeground(ok ? kTeal : QColor(Qt::red));
     }
     VysledkyPR->setUpdatesEnabled(true);
+}
+
+void T_MainVyp::Activated()
+{
+    ++m_editOff;
+    struct On {
+        int &n;
+        ~On() { --n; }
+    } on{m_editOff};
+    m_main->SetTemplatename(m_template);
+    if (m_pages)
+        m_pages->Activated();
+}
+
+void T_MainVyp::UpdateSections(const QString &templateName)
+{
+    if (templateName.isEmpty() || templateName == m_template)
+        return;
+    m_template = templateName;
+    markChanged();
+    if (m_pages)
+        m_pages->TemplateChanged(m_main->GetTemplateName());
 }
 
 int T_MainVyp::ActivePage() const

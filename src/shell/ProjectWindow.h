@@ -31,6 +31,10 @@ public:
     // A project opened from a protocol: the protocol itself is shown as the
     // project's report.
     virtual void ReadProtocol(const QString &fileName) { Q_UNUSED(fileName); }
+    // The window came to the front of the work area.
+    virtual void Activated() {}
+    // The project's template is now templateFile (the user chose another).
+    virtual void TemplateChanged(const QString &templateFile) { Q_UNUSED(templateFile); }
 };
 using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
 void SetProjectPagesFactory(TProjectPagesFactory factory);
@@ -81,6 +85,15 @@ public:
     // texts stay and the project is not marked changed.
     void ApplyChangeStyle();
 
+    // The project's report template, by its name in the main window's
+    // template list ("\Objekt\"/"Template").
+    QString TemplateName() const { return m_template; }
+    // The window came to the front: the main window shows its template, the
+    // pages bind the template editor to this project.
+    void Activated();
+    // The user chose another template while this window was in front.
+    void UpdateSections(const QString &templateName);
+
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
     IProjectCommands *Commands() const { return m_pages ? m_pages->Commands() : nullptr; }
@@ -113,4 +126,5 @@ private:
     std::unique_ptr<IProjectPages> m_pages;
     int m_editOff = 0;
     bool m_closed = false;
+    QString m_template;
 };

@@ -10,6 +10,12 @@ int AskUser(const QString &caption, const QString &text, unsigned style)
     return ShowDialogMessage(caption, shown, QString(), style);
 }
 
+TBusyWindow &BusyWindowService()
+{
+    static TBusyWindow busy;
+    return busy;
+}
+
 ITemplateEditor *&TemplateEditorService()
 {
     static ITemplateEditor *editor = nullptr;

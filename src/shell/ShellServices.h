@@ -108,6 +108,15 @@ public:
 // none in tools and tests).
 ITemplateEditor *&TemplateEditorService();
 
+// The busy window of long work ("Otevírám soubor"), set at start-up; none in
+// tools and tests. Each opening is followed by one done.
+struct TBusyWindow
+{
+    std::function<void(const QString &fileName)> opening;
+    std::function<void()> done;
+};
+TBusyWindow &BusyWindowService();
+
 // A question with the message-box style bits of ShowDialog.h; returns a
 // modal result (mrYes, mrNo, mrCancel, …).
 using TAskProc = std::function<int(const QString &caption, const QString &text, unsigned style)>;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMap>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -799,3 +800,85 @@ TEST_F(ProjectWindowTest, AProjectOpenInAnotherProgramIsOfferedReadOnlyAndSavedU
 }
 
 } // namespace
+
+namespace {
+
+// What the project pages are told of their window's template.
+struct TemplatePages : IProjectPages
+{
+    explicit TemplatePages(QStringList *log) : log(log) {}
+    void WriteData() override {}
+    void Activated() override { *log << QStringLiteral("aktivní"); }
+    void TemplateChanged(const QString &file) override { *log << QFileInfo(file).completeBaseName(); }
+    QStringList *log;
+};
+
+} // namespace
+
+TEST_F(ProjectWindowTest, EachProjectKeepsItsTemplateAcrossSwitchingAndReopening)
+{
+    QDir().mkpath(DataDir(kSubSablony));
+    for (const char *n : {"Velodan Office.vdt", "Bytový dům.vdt"})
+        QFile(DataDir(kSubSablony) + QString::fromUtf8(n)).open(QIODevice::WriteOnly);
+    QMap<QString, QStringList> told;   // window title -> what its pages heard
+    SetProjectPagesFactory([&told](T_MainVyp &w) { return std::make_unique<TemplatePages>(&told[w.windowTitle()]); });
+    const auto reset = qScopeGuard([] { SetProjectPagesFactory({}); });
+    const QString a = copyFixture(QStringLiteral("a.vdn")), b = copyFixture(QStringLiteral("b.vdn"));
+    const auto bringForward = [](QMdiArea *area, T_MainVyp *w) {
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(w->parentWidget()));
+    };
+    const auto choose = [](QComboBox *list, const QString &name) { list->setCurrentIndex(list->findText(name)); };
+    {
+        auto main = makeMain(&real);
+        main->show();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        T_MainVyp *wa = main->OpenCalculation(a);
+        choose(main->edTemplate, QStringLiteral("Bytový dům"));
+        EXPECT_TRUE(wa->rZmena()) << "another template is a change of the project";
+        T_MainVyp *wb = main->OpenCalculation(b);
+        choose(main->edTemplate, QStringLiteral("Velodan Office"));
+        EXPECT_EQ(told["b"].last(), QStringLiteral("Velodan Office")) << "the chapters follow the choice";
+
+        bringForward(main->ClientArea, wa);
+        EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Bytový dům"));
+        EXPECT_EQ(told["a"].last(), QStringLiteral("aktivní")) << "the pages bind the template editor to their project";
+        bringForward(main->ClientArea, wb);
+        EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Velodan Office"));
+        // A saved while B is in front still writes its own choice.
+        wa->Save(false);
+        wb->Save(false);
+        EXPECT_TRUE(main->close());
+    }
+    EXPECT_EQ(tDataFile::CreateFromFile(a).ReadString(kObjekt, QStringLiteral("Template")), QStringLiteral("Bytový dům"));
+    EXPECT_EQ(tDataFile::CreateFromFile(b).ReadString(kObjekt, QStringLiteral("Template")), QStringLiteral("Velodan Office"));
+
+    auto main = makeMain(&real);
+    main->show();
+    T_MainVyp *wa = main->OpenCalculation(a);
+    EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Bytový dům"));
+    EXPECT_FALSE(wa->rZmena()) << "showing the stored template is no change";
+    main->OpenCalculation(b);
+    EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Velodan Office"));
+    bringForward(main->ClientArea, wa);
+    EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Bytový dům"));
+    EXPECT_EQ(main->GetTemplateName(), DataDir(kSubSablony) + QStringLiteral("Bytový dům.vdt"));
+}
+
+TEST_F(MainWindowTest, OpeningAProjectShowsTheBusyWindowWhileItsWindowIsMade)
+{
+    QStringList busy;
+    BusyWindowService() = {[&](const QString &f) {
+                               // The document's own questions came before.
+                               busy << QStringLiteral("ukázáno %1 po %2").arg(QFileInfo(f).fileName(), documents.log.join(u','));
+                           },
+                           [&] { busy << QStringLiteral("skryto"); }};
+    const auto reset = qScopeGuard([] { BusyWindowService() = {}; });
+    auto main = makeMain();
+    const QString p = file(QStringLiteral("p.vdn"));
+    main->OpenCalculation(p);
+    EXPECT_EQ(busy, (QStringList{"ukázáno p.vdn po open p.vdn", "skryto"}));
+    // A project already open only comes forward.
+    main->OpenCalculation(p);
+    EXPECT_EQ(busy.size(), 2);
+}
