@@ -422,6 +422,10 @@ void TMainCommands::settingsDialog()
             m_main->FillTemplateList();
         }
     };
+    values.editTemplate = [](const QString &file) {
+        if (ITemplateEditor *editor = TemplateEditorService())
+            editor->EditTemplate(file);
+    };
     IDatabaseModule *database = m_main->Database();
     NastaveniProgramu(m_main->Settings(), values, database ? database->SettingsDatabase() : nullptr, m_main);
     const QList<T_MainVyp *> windows = m_main->ProjectWindows();

@@ -3,11 +3,20 @@
 #include "DbGrid.h"
 #include "IniMain.h"
 #include "LiteDataSet.h"
+#include "NativeFormat.h"
+#include "PageView.h"
+#include "PagedDocument.h"
+#include "RichDocument.h"
+#include "SlotGuard.h"
+#include "StyleChoice.h"
+#include "T_EditorFiles.h"
 #include "ProgressInfo.h"
 #include "ShowDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -142,6 +151,9 @@ bool T_Nastaveni::eventFilter(QObject *watched, QEvent *event)
 T_Nastaveni::~T_Nastaveni()
 {
     triggersOn();
+    // The preview's pages go before the view that shows them.
+    if (pvUvod)
+        pvUvod->setDocument(nullptr);
 }
 
 void T_Nastaveni::triggersOn()
@@ -242,17 +254,64 @@ QWidget *T_Nastaveni::pageProgram()
 QWidget *T_Nastaveni::pageSablona()
 {
     auto *page = new QWidget;
-    auto *form = new QFormLayout(page);
-    auto *btEditUvod = new QPushButton(QStringLiteral("Změnit úvodní stránku"), page);
+    auto *row = new QHBoxLayout(page);
+    auto *form = new QFormLayout;
+    row->addLayout(form);
+    btEditUvod = new QPushButton(QStringLiteral("Změnit úvodní stránku"), page);
     btEditUvod->setObjectName(QStringLiteral("btEditUvod"));
-    btEditUvod->setEnabled(false); // the introduction page is edited in the template editor
+    connect(btEditUvod, &QPushButton::clicked, this, [this] { RunGuarded([this] { editUvod(); }); });
     form->addRow(btEditUvod);
     cbVolbaStylu = combo(page, "cbVolbaStylu",
                          {QStringLiteral("použít styl úvodní stránky"), QStringLiteral("použít styl šablony")});
     form->addRow(cbVolbaStylu);
     cbSpojovatSloupce = check(page, "cbSpojovatSloupce", QStringLiteral("spojovat hodnoty ve sloupcích"));
     form->addRow(cbSpojovatSloupce);
+    pvUvod = new PageView(page);
+    pvUvod->setObjectName(QStringLiteral("pvUvod"));
+    pvUvod->setToolTip(QStringLiteral("Úvodní stránka PBŘ"));
+    pvUvod->setZoomMode(PageView::ZoomMode::FullPage);
+    pvUvod->setMinimumSize(220, 300);
+    row->addWidget(pvUvod, 1);
     return page;
+}
+
+void T_Nastaveni::loadUvodPreview()
+{
+    pvUvod->setDocument(nullptr);
+    m_uvodPages.reset();
+    m_uvod = std::make_unique<RichDocument>();
+    const QByteArray stream = m_db && m_db->IsOpen() ? m_db->LoadUvod() : QByteArray();
+    // A page that cannot be read shows an empty page; the stored one stays.
+    if (!stream.isEmpty() && NativeFormat::Load(*m_uvod, stream) != LoadStatus::Ok)
+        m_uvod = std::make_unique<RichDocument>();
+    m_uvodPages = std::make_unique<PagedDocument>(*m_uvod);
+    m_uvodPages->layout();
+    pvUvod->setDocument(m_uvodPages.get());
+}
+
+void T_Nastaveni::editUvod()
+{
+    if (!m_db || !m_db->IsOpen() || !m_main.editTemplate)
+        return;
+    const QString file = m_db->UvodFile(QDir(edDirTemplate->text()).filePath(QStringLiteral("Velodan Office.vdi")));
+    if (file.isEmpty())
+        return;
+    const auto read = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = read();
+    m_main.editTemplate(file);
+    const QByteArray after = read();
+    RichDocument edited;
+    if (after.isEmpty() || after == before || NativeFormat::Load(edited, after) != LoadStatus::Ok) {
+        QFile::remove(file);
+        return;
+    }
+    m_db->StoreUvod(file);
+    SavePageConfig(edited, kProgram);
+    SaveStyle(edited.styles(), UvodStyleName());
+    loadUvodPreview();
 }
 
 QWidget *T_Nastaveni::pageTisk()
@@ -522,6 +581,9 @@ void T_Nastaveni::Load()
     cbVolbaStylu->setCurrentIndex(m_volbaRead < 0 ? -1 : qMin(m_volbaRead, 1));
     cbVolbaStylu->setEnabled(m_volbaRead >= 0);
     cbSpojovatSloupce->setChecked(rb("Spojovat", true));
+    btEditUvod->setEnabled(m_db && m_db->IsOpen() && m_main.editTemplate);
+    if (m_db && m_db->IsOpen())
+        loadUvodPreview();
 
     cbMezivysledky->setChecked(m_main.Mezivysledky);
     AutoVystup->setChecked(rb("AutoTisk", true));

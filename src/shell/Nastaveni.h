@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +18,9 @@ class T_IniMain;
 class TDbGrid;
 class tLiteDataSet;
 class QPushButton;
+class PageView;
+class PagedDocument;
+class RichDocument;
 
 // True while the settings dialog is open: rich-text editors are not bound and
 // previews not refreshed meanwhile.
@@ -50,6 +54,13 @@ public:
     virtual void RefreshConstructions() {}
     // The repair of the installation's own records; false when refused.
     virtual bool RunRepair() { return false; }
+    // The report's introduction page kept in the database: its stream (empty
+    // when there is none), a work file to edit it in (the template folder's
+    // page when the database has none; empty when it cannot be made), and
+    // storing the edited work file back (the file is removed then).
+    virtual QByteArray LoadUvod() { return {}; }
+    virtual QString UvodFile(const QString &templateFile) { Q_UNUSED(templateFile); return {}; }
+    virtual void StoreUvod(const QString &file) { Q_UNUSED(file); }
 };
 
 // The author's row of "Zdroje" updated with bound values: a name such as
@@ -72,6 +83,8 @@ struct TNastaveniMain
     // folder was picked with its folder button (unpack templates there).
     std::function<void(const TNastaveniMain &, bool templatesChosen, bool styleChanged, bool mezivysledkyChanged)> apply;
     std::function<QString(const QString &caption, const QString &start)> pickFolder;
+    // The template editor, modal, over a file ("Změnit úvodní stránku").
+    std::function<void(const QString &file)> editTemplate;
 };
 
 class T_Nastaveni : public T_HelpDialog
@@ -102,6 +115,9 @@ public:
     QSpinBox *edInterval;
     QPlainTextEdit *mmLog, *mmText0834;
     QPushButton *btOprava = nullptr;
+    QPushButton *btEditUvod = nullptr;
+    // The introduction page as it prints, a whole page at a time.
+    PageView *pvUvod = nullptr;
     TDbGrid *grAutori = nullptr, *grSkryte = nullptr;
     bool chSections = false;
     bool dbChange = false;
@@ -124,6 +140,11 @@ private:
     void triggersOn();
     void refreshLists();
     void runRepair();
+    void loadUvodPreview();
+    // "Změnit úvodní stránku": the page in the template editor; a saved
+    // change goes into the database, and its header, footer and page setup
+    // become the report's when "použít styl úvodní stránky" is chosen.
+    void editUvod();
 
     T_IniMain &m_settings;
     TNastaveniMain &m_main;
@@ -133,6 +154,8 @@ private:
     bool m_triggersOff = false;
     QWidget *m_sablona = nullptr, *m_databaze = nullptr;
     QTabWidget *m_databazeTabs = nullptr;
+    std::unique_ptr<RichDocument> m_uvod;
+    std::unique_ptr<PagedDocument> m_uvodPages;
 };
 
 // Runs the dialog on the page last used and stores the page again; the

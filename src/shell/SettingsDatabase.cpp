@@ -102,3 +102,19 @@ bool TSettingsDatabase::RunRepair()
     tSyncSchedule *sync = m_module.Sync();
     return sync && sync->RunRepair();
 }
+
+QByteArray TSettingsDatabase::LoadUvod()
+{
+    return m_module.LoadUvod();
+}
+
+QString TSettingsDatabase::UvodFile(const QString &templateFile)
+{
+    return IsOpen() ? m_module.Dm().LoadUvod(templateFile) : QString();
+}
+
+void TSettingsDatabase::StoreUvod(const QString &file)
+{
+    if (IsOpen())
+        m_module.Dm().SaveUvod(file);
+}

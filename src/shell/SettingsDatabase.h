@@ -28,6 +28,9 @@ public:
     void RefreshLists() override;
     void RefreshConstructions() override;
     bool RunRepair() override;
+    QByteArray LoadUvod() override;
+    QString UvodFile(const QString &templateFile) override;
+    void StoreUvod(const QString &file) override;
 
 private:
     TDatabaseModule &m_module;

@@ -1,8 +1,20 @@
 #include "Nastaveni.h"
+#include "IniFiles.h"
+#include "NativeFormat.h"
+#include "PageView.h"
+#include "PagedDocument.h"
+#include "ReportGenerator.h"
+#include "RichDocument.h"
+#include "T_EditorFiles.h"
 #include "ShellFakes.h"
 #include "WidgetTestUtil.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +63,26 @@ struct FakeSettingsDb : ISettingsDatabase {
     QStringList Log() const override { return {QStringLiteral("synchronizace OK")}; }
     int MissingRecords() override { return 0; }
     void RestartUpdateTimer() override { ++restarts; }
+    // The introduction page: its stream, and the work file it is edited in.
+    QByteArray uvod;
+    QString uvodFile;
+    QByteArray LoadUvod() override { return uvod; }
+    QString UvodFile(const QString &) override
+    {
+        QFile f(uvodFile);
+        f.open(QIODevice::WriteOnly);
+        f.write(uvod);
+        return uvodFile;
+    }
+    void StoreUvod(const QString &file) override
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        uvod = f.readAll();
+        f.close();
+        QFile::remove(file);
+        log << QStringLiteral("uvod");
+    }
 };
 
 TNastaveniMain mainValues(int *hint)
@@ -222,3 +254,60 @@ TEST(Nastaveni, MacroReplacesTheSelectionAndFoldersEndWithASeparator)
 }
 
 } // namespace
+
+TEST(Nastaveni, AChangedIntroductionPageIsStoredAndGivesTheReportItsHeaderFooterAndPage)
+{
+    ShellSettings s;
+    QTemporaryDir dir;
+    DoneConfig();
+    InitConfig(dir.filePath(QStringLiteral("program.ini")));
+    const auto done = qScopeGuard([] { DoneConfig(); });
+    FakeSettingsDb db;
+    db.uvodFile = dir.filePath(QStringLiteral("uvod.vdi"));
+    RichDocument stored;
+    QTextCursor c(stored.body());
+    stored.insertText(c, QStringLiteral("Úvodní stránka"), 0);
+    db.uvod = NativeFormat::Save(stored);
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    // The user leaves the editor without a change, then writes a header and
+    // turns the page.
+    int runs = 0;
+    m.editTemplate = [&](const QString &file) {
+        if (++runs == 1)
+            return;
+        RichDocument d;
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_EQ(NativeFormat::Load(d, f.readAll()), LoadStatus::Ok);
+        f.close();
+        QTextCursor h(d.part(RichPart::Header));
+        d.insertText(h, QStringLiteral("Firemní záhlaví"), 0);
+        d.page.landscape = true;
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NativeFormat::Save(d));
+    };
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    auto *button = d.findChild<QPushButton *>(QStringLiteral("btEditUvod"));
+    ASSERT_TRUE(button && button->isEnabled());
+    ASSERT_NE(d.pvUvod->document(), nullptr);
+    EXPECT_EQ(d.pvUvod->pageCount(), 1);
+
+    button->click();
+    EXPECT_TRUE(db.log.isEmpty()) << "nothing changed, nothing stored";
+    EXPECT_FALSE(QFile::exists(db.uvodFile));
+    EXPECT_TRUE(ReadGenerateConfig(QStringLiteral("Program")).HeaderConfig.isEmpty());
+
+    button->click();
+    EXPECT_EQ(db.log, QStringList{QStringLiteral("uvod")});
+    const tGenerateConfig config = ReadGenerateConfig(QStringLiteral("Program"));
+    RichDocument header;
+    ASSERT_EQ(NativeFormat::Load(header, config.HeaderConfig), LoadStatus::Ok);
+    EXPECT_TRUE(header.body()->toPlainText().contains(QStringLiteral("Firemní záhlaví")));
+    PageSetup page;
+    ASSERT_TRUE(NativeFormat::LoadPageSetup(config.PageConfig, page));
+    EXPECT_TRUE(page.landscape);
+    EXPECT_TRUE(d.pvUvod->document()->pageSize().width() > d.pvUvod->document()->pageSize().height())
+        << "the preview shows the stored page";
+}
