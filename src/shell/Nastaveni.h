@@ -8,7 +8,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QThread;
+class TCustomIniFile;
 class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
@@ -72,6 +75,9 @@ struct TNastaveniMain
     // folder was picked with its folder button (unpack templates there).
     std::function<void(const TNastaveniMain &, bool templatesChosen, bool styleChanged, bool mezivysledkyChanged)> apply;
     std::function<QString(const QString &caption, const QString &start)> pickFolder;
+    // Where the server address and the token are kept: the user's settings
+    // (null: the program's settings file).
+    TCustomIniFile *ServerSettings = nullptr;
 };
 
 class T_Nastaveni : public T_HelpDialog
@@ -102,6 +108,11 @@ public:
     QSpinBox *edInterval;
     QPlainTextEdit *mmLog, *mmText0834;
     QPushButton *btOprava = nullptr;
+    // The server part of the "Databáze" page.
+    QLineEdit *edServer = nullptr, *edToken = nullptr;
+    QPushButton *btTestServer = nullptr;
+    QLabel *lbTestServer = nullptr;
+    bool serverChange = false;
     TDbGrid *grAutori = nullptr, *grSkryte = nullptr;
     bool chSections = false;
     bool dbChange = false;
@@ -124,6 +135,9 @@ private:
     void triggersOn();
     void refreshLists();
     void runRepair();
+    QWidget *serverBox(QWidget *page);
+    void testServer();
+    void acceptChecked();
 
     T_IniMain &m_settings;
     TNastaveniMain &m_main;
@@ -133,6 +147,7 @@ private:
     bool m_triggersOff = false;
     QWidget *m_sablona = nullptr, *m_databaze = nullptr;
     QTabWidget *m_databazeTabs = nullptr;
+    QThread *m_serverCheck = nullptr;
 };
 
 // Runs the dialog on the page last used and stores the page again; the
