@@ -2,6 +2,7 @@
 
 #include "SqlScript.h"
 
+#include <QCborStreamReader>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -217,6 +218,16 @@ bool tSyncServerCore::synchronised(const QString &table)
     q.prepare(QStringLiteral("SELECT count(*) FROM ChangeLog WHERE TypeEdit = 0 AND TabName = ?"));
     q.addBindValue(table);
     return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+bool tSyncServerCore::TokenKnown(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT 1 FROM SysUQID WHERE PCID = ?"));
+    q.addBindValue(tokenHash(token));
+    return q.exec() && q.next();
 }
 
 bool tSyncServerCore::authenticate(const QCborMap &request, bool touch, tClient &client, QString &error)
@@ -809,6 +820,38 @@ namespace {
 constexpr qsizetype kMaxHttpHeader = 16 * 1024;
 constexpr qint64 kReadBuffer = 64 * 1024;
 
+bool readText(QCborStreamReader &r, QString &text)
+{
+    text.clear();
+    auto chunk = r.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        text += chunk.data;
+        chunk = r.readString();
+    }
+    return chunk.status == QCborStreamReader::EndOfString;
+}
+
+// The token of a message of which only the beginning has arrived: a client
+// puts it among the first keys. Empty when it is not there.
+QString leadingToken(const QByteArray &prefix)
+{
+    QCborStreamReader r(prefix);
+    if (!r.isMap() || !r.enterContainer())
+        return {};
+    for (int keys = 0; keys < 8 && r.hasNext() && r.lastError() == QCborError::NoError; ++keys) {
+        QString key;
+        if (!r.isString() || !readText(r, key))
+            return {};
+        if (key == Key::token) {
+            QString token;
+            return r.isString() && readText(r, token) ? token : QString();
+        }
+        if (!r.next())
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
 tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObject *parent)
@@ -1020,6 +1063,22 @@ bool tSyncServer::readHttp(tPeer &peer)
         answerHttp(peer, length < 0 ? 400 : 413, QCborValue(ErrorAnswer(QStringLiteral("Chybná délka zprávy."))).toCbor());
         return false;
     }
+    if (!peer.authenticated && length > qint64(fLimits.maxUnauthenticatedFrame)) {
+        // A large body is read only for a token that checks, and the token is
+        // at its beginning.
+        const qint64 prefix = end + 4 + fLimits.maxUnauthenticatedFrame;
+        while (peer.buffer.size() < prefix) {
+            const QByteArray bytes = peer.socket->read(prefix - peer.buffer.size());
+            if (bytes.isEmpty())
+                return false;
+            peer.buffer += bytes;
+        }
+        if (!fCore.TokenKnown(leadingToken(peer.buffer.mid(end + 4)))) {
+            answerHttp(peer, 403, QCborValue(ErrorAnswer(QStringLiteral("Neplatný přístupový klíč."), QStringLiteral("token"))).toCbor());
+            return false;
+        }
+        peer.authenticated = true;
+    }
     const qint64 need = end + 4 + length;
     while (peer.buffer.size() < need) {
         const QByteArray bytes = peer.socket->read(need - peer.buffer.size());
@@ -1082,7 +1141,11 @@ void tSyncServer::onAnswer(quint64 id, const QCborMap &answer, bool authenticate
 
 void tSyncServer::answerHttp(tPeer &peer, int status, const QByteArray &body)
 {
-    const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 413 ? "Payload Too Large" : "Bad Request";
+    const QByteArray reason = status == 200 ? "OK"
+        : status == 403                     ? "Forbidden"
+        : status == 404                     ? "Not Found"
+        : status == 413                     ? "Payload Too Large"
+                                            : "Bad Request";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     head += "Content-Type: " + ContentType().toLatin1() + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";

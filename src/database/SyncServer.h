@@ -75,6 +75,9 @@ public:
     // Closes the calling thread's connection; a worker calls it before it ends.
     void ReleaseThread();
 
+    // Whether a token belongs to a registered installation.
+    bool TokenKnown(const QString &token);
+
     void SetFaults(const tSyncFaults &faults);
     tSyncFaults Faults() const;
     // The fault of dropping a connection: true once, when it is due.

@@ -21,6 +21,19 @@ tSyncLimits testLimits()
     return l;
 }
 
+// An HTTP request with a body larger than a peer may send before its token
+// checks; `announced` is the length the header claims, only the beginning is sent.
+QByteArray largeHttpRequest(const QString &token, qint64 announced = 10000000)
+{
+    QCborMap request = Sync::Request(QStringLiteral("put"), token);
+    request[Sync::Key::table] = QStringLiteral("Konstrukce");
+    request[Sync::Key::rows] = QCborArray{QString(4000, u'x')};
+    const QByteArray body = QCborValue(request).toCbor();
+    return "POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: "
+        + QByteArray::number(announced < 0 ? body.size() : announced) + "\r\n\r\n"
+        + (announced < 0 ? body : body.left(2000));
+}
+
 QByteArray header(quint32 length)
 {
     QByteArray h(4, '\0');
@@ -64,8 +77,13 @@ public:
             o.raw += bytes;
             decoder.Feed(bytes);
             QString error;
-            if (!o.answered && decoder.Next(o.answer, error) == Sync::tFrameDecoder::Message)
+            if (o.raw.startsWith("HTTP/")) {
+                // An HTTP answer: its body is one message.
+                const qsizetype body = o.raw.indexOf("\r\n\r\n");
+                o.answered = body > 0 && Sync::DecodeMessage(o.raw.mid(body + 4), o.answer, error);
+            } else if (!o.answered && decoder.Next(o.answer, error) == Sync::tFrameDecoder::Message) {
                 o.answered = true;
+            }
             if (fSocket.state() == QAbstractSocket::UnconnectedState) {
                 o.closed = true;
                 o.raw += fSocket.readAll();
@@ -128,6 +146,7 @@ TEST_F(SyncHostileTest, AHostilePeerIsAnsweredOrClosedAndOthersAreStillServed)
         {"a frame above the small limit before any token", header(5000) + QByteArray(5000, 'x'), "příliš dlouhá"},
         {"a wrong token", Sync::EncodeFrame(Sync::Request(QStringLiteral("hello"), QStringLiteral("špatný"))), "Neplatný"},
         {"another protocol's request", QByteArray("GET / HTTP/1.0\r\n\r\n"), "příliš dlouhá"},
+        {"a large HTTP body behind a wrong token", largeHttpRequest(QStringLiteral("špatný")), "Neplatný"},
         {"nothing at all (idle)", QByteArray(), ""},
         {"a frame that never ends (slow)", header(200) + QByteArray(20, 'x'), ""},
         {"a header that never ends (slow HTTP)", QByteArray("POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\n"), ""},
@@ -148,6 +167,16 @@ TEST_F(SyncHostileTest, AHostilePeerIsAnsweredOrClosedAndOthersAreStillServed)
         }
         expectServed();
     }
+}
+
+TEST_F(SyncHostileTest, ALargeHttpRequestWithAGoodTokenIsReadWhole)
+{
+    tRawPeer peer;
+    ASSERT_TRUE(peer.Connect(server->Port()));
+    peer.Send(largeHttpRequest(token, -1));
+    const tOutcome o = peer.Wait();
+    ASSERT_TRUE(o.answered) << o.raw.left(200).toStdString();
+    EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
 }
 
 TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)

@@ -380,3 +380,48 @@ TEST_F(SyncAbortTest, AnAbortTakesEffectAtTheNextTable)
 }
 
 } // namespace
+
+namespace {
+
+using SyncRaceTest = SyncFixture;
+
+TEST_F(SyncRaceTest, InstallationsPublishingOneRecordAtOnceAllEndWithTheServersKey)
+{
+    // Several installations of one office make the same manufacturer and
+    // publish it at the same moment.
+    std::vector<std::unique_ptr<tClientSide>> sides;
+    for (int i = 0; i < 6; ++i) {
+        sides.push_back(makeClient(QStringLiteral("r%1").arg(i), 150));
+        quiet(*sides.back()->db,
+              QStringLiteral("INSERT INTO Vyrobci (ID, Nazev, Zdroj, LastEdit) VALUES (-1, 'Společný výrobce', 150, '2026-03-01 08:00:00')"));
+    }
+    const quint16 port = server->Port();
+    QSemaphore go;
+    std::vector<QThread *> threads;
+    for (auto &side : sides) {
+        tClientSide *c = side.get();
+        threads.push_back(QThread::create([c, port, &go] {
+            go.acquire();
+            // A connection of this thread: a connection belongs to the thread that made it.
+            tRawDb own(c->file);
+            if (c->client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, port, QString()))
+                c->client.RunUpdate(own.db());
+            c->client.ReleaseSocket();
+        }));
+        threads.back()->start();
+    }
+    go.release(int(sides.size()));
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    const QStringList serverIds = serverDb->column(QStringLiteral("SELECT ID FROM Vyrobci WHERE Nazev = 'Společný výrobce'"));
+    ASSERT_EQ(serverIds.size(), 1);
+    // A calm round afterwards passes everywhere, and every side holds the server's key.
+    for (auto &side : sides) {
+        EXPECT_TRUE(sync(*side)) << errors(*side);
+        EXPECT_EQ(side->db->column(QStringLiteral("SELECT ID FROM Vyrobci WHERE Nazev = 'Společný výrobce'")), serverIds);
+    }
+}
+
+} // namespace
