@@ -181,16 +181,22 @@ TEST_F(SyncHostileTest, ALargeHttpRequestWithAGoodTokenIsReadWhole)
 
 TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
 {
+    // Peers that stay long enough to be counted together.
+    tSyncLimits patient = testLimits();
+    patient.idleTimeoutMs = 60000;
+    tServerThread other(dir.path() + QStringLiteral("/patient.db"), patient);
+    ASSERT_TRUE(other.Begin({150}));
+    const QString otherToken = other.Token(150);
     std::vector<std::unique_ptr<tRawPeer>> held;
-    for (int i = 0; i < testLimits().maxPerAddress; ++i) {
+    for (int i = 0; i < patient.maxPerAddress; ++i) {
         held.push_back(std::make_unique<tRawPeer>());
-        ASSERT_TRUE(held.back()->Connect(server->Port()));
-        held.back()->Send(hello(token));
+        ASSERT_TRUE(held.back()->Connect(other.Port()));
+        held.back()->Send(hello(otherToken));
         ASSERT_TRUE(held.back()->Wait().answered) << i;
     }
     tRawPeer extra;
-    ASSERT_TRUE(extra.Connect(server->Port()));
-    extra.Send(hello(token));
+    ASSERT_TRUE(extra.Connect(other.Port()));
+    extra.Send(hello(otherToken));
     const tOutcome refused = extra.Wait();
     EXPECT_TRUE(refused.closed);
     EXPECT_FALSE(refused.answered);
@@ -201,8 +207,8 @@ TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
     bool served = false;
     while (!served && t.elapsed() < 3000) {
         tRawPeer again;
-        ASSERT_TRUE(again.Connect(server->Port()));
-        again.Send(hello(token));
+        ASSERT_TRUE(again.Connect(other.Port()));
+        again.Send(hello(otherToken));
         served = again.Wait(500).answered;
     }
     EXPECT_TRUE(served);
@@ -210,22 +216,39 @@ TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
 
 TEST_F(SyncHostileTest, APeerThatDoesNotReadGetsNoMoreAnswersQueued)
 {
+    // Large answers, so that the kernel's buffers are soon full.
+    {
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 300; ++i)
+            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
+                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
+        raw.exec(QStringLiteral("COMMIT"));
+    }
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 1; i <= 300; ++i)
+        ids.append(i);
+    rows[Sync::Key::ids] = ids;
+    const QByteArray one = Sync::EncodeFrame(rows);
     tRawPeer flood;
     ASSERT_TRUE(flood.Connect(server->Port()));
-    // The socket's own buffer is kept small, so the flood's pressure reaches the server.
     flood.Socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    const QByteArray one = hello(token);
-    QByteArray many;
-    for (int i = 0; i < 20000; ++i)
-        many += one;
-    flood.Socket().write(many);
-    // Push what the kernel takes, never reading an answer.
+    flood.Send(hello(token));
+    ASSERT_TRUE(flood.Wait().answered);
+    // Requests keep coming, answers are never read.
     QElapsedTimer t;
     t.start();
-    while (flood.Socket().bytesToWrite() > 0 && t.elapsed() < 1500)
-        flood.Socket().waitForBytesWritten(100);
-    EXPECT_GT(flood.Socket().bytesToWrite(), 0) << "the server kept reading requests whose answers nobody reads";
-    EXPECT_LE(server->QueuedBytes(), testLimits().maxQueuedBytes + 4096);
+    qint64 most = 0;
+    while (t.elapsed() < 2000) {
+        if (flood.Socket().bytesToWrite() < one.size())
+            flood.Socket().write(one);
+        flood.Socket().waitForBytesWritten(50);
+        most = qMax(most, server->QueuedBytes());
+    }
+    // At most the bound and the one answer that crossed it (under 1 MB).
+    EXPECT_LE(most, testLimits().maxQueuedBytes + 1024 * 1024) << "answers queued without end";
     expectServed();
 }
 

@@ -188,7 +188,7 @@ TEST_F(SyncServerCoreTest, RowsStayWithTheirAuthorAndTheRowsTheProgramKeepsAreNo
     raw.exec(QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (170, 'B', 6, 1, 0, 1)"));
     raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj) VALUES (500, 'moje', 30, 150)"));
     raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj) VALUES (501, 'sdílená', 30, 170)"));
-    raw.exec(QStringLiteral("INSERT INTO Podklady (ID, Podklad) VALUES (5, 'norma')"));
+    raw.exec(QStringLiteral("INSERT INTO Podklady (ID, Podklad) VALUES (50, 'norma')"));
     const auto del = [&](const QString &table, qint64 id) {
         QCborMap args;
         args[Sync::Key::ids] = QCborArray{id};
@@ -210,7 +210,7 @@ TEST_F(SyncServerCoreTest, RowsStayWithTheirAuthorAndTheRowsTheProgramKeepsAreNo
                                                           putArgs(konstrukce(501, QStringLiteral("upravená"), 170), false))),
          ""},
         {"the empty source document", del(QStringLiteral("Podklady"), 1), "Podklad nelze"},
-        {"another source document", del(QStringLiteral("Podklady"), 5), "Podklad nelze"},
+        {"another source document", del(QStringLiteral("Podklady"), 50), "Podklad nelze"},
         {"the empty manufacturer", del(QStringLiteral("Vyrobci"), 1), "Prázdný záznam"},
         {"the empty kind", del(QStringLiteral("KratkePopisy"), 1), "Prázdný záznam"},
         {"an author", del(QStringLiteral("Zdroje"), 150), "Autora nelze"},
@@ -223,7 +223,7 @@ TEST_F(SyncServerCoreTest, RowsStayWithTheirAuthorAndTheRowsTheProgramKeepsAreNo
             EXPECT_TRUE(c.error.isEmpty()) << c.name << ": " << c.error.toStdString();
     }
     EXPECT_EQ(raw.column(QStringLiteral("SELECT Zdroj FROM Konstrukce ORDER BY ID")), QStringList{QStringLiteral("170")});
-    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Podklady WHERE ID IN (1, 5)")).toInt(), 2);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Podklady WHERE ID IN (1, 50)")).toInt(), 2);
     EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Deleted WHERE TableName <> 'Konstrukce'")).toInt(), 0);
 }
 
