@@ -76,11 +76,9 @@ tDeleteResult DeleteKonstrukce(Tdm &db, const QVariantList &ids)
             ++r.refused;
     if (r.refused > 0)
         return r;
-    const QString sql = QStringLiteral("DELETE FROM Konstrukce WHERE ID IN (%1)").arg(placeholders(ids.size()));
-    if (PublishingOn())
-        execOn(db.Connection(), sql, ids);
-    else
-        execTriggersOff(db, sql, ids);
+    // The tombstones are written also while contributing is off: a deletion
+    // the user made must reach the server, or the next run brings the rows back.
+    execOn(db.Connection(), QStringLiteral("DELETE FROM Konstrukce WHERE ID IN (%1)").arg(placeholders(ids.size())), ids);
     r.deleted = int(ids.size());
     return r;
 }

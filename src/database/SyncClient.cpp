@@ -22,9 +22,24 @@ QMutex gSettingsMutex;
 
 } // namespace
 
+QMutex &SyncSettingsMutex()
+{
+    return gSettingsMutex;
+}
+
 QString DefaultServerHost()
 {
     return QStringLiteral("localhost");
+}
+
+QString ReadSyncToken(TCustomIniFile *ini)
+{
+    if (!ini)
+        ini = gSettingsIni;
+    if (!ini)
+        return {};
+    QMutexLocker lock(&gSettingsMutex);
+    return ini->ReadString(QStringLiteral("Database"), QStringLiteral("Token"), QString());
 }
 
 tConnectSettings ReadConnectSettings(TCustomIniFile *ini, int current)
@@ -213,15 +228,38 @@ QCborMap TServer::Call(const QString &op, const QString &table, const QCborMap &
 
 QCborMap TServer::Call(const QCborMap &request)
 {
+    fLastFailure = fUnreachable; // until an answer has been read
+    fLastRefusalCode.clear();
     const QCborMap answer = fTransport == ttISAPI ? callHttp(QCborValue(request).toCbor())
                                                   : callTcp(EncodeFrame(request));
+    fLastFailure = fNonsense;
     if (!answer.value(Key::ok).isBool())
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: odpověď nemá stav."));
     if (!answer.value(Key::ok).toBool()) {
+        fLastFailure = fRefused;
+        fLastRefusalCode = answer.value(Key::code).toString();
         const QString error = answer.value(Key::error).toString();
         throw Exception(QStringLiteral("Chyba serveru: %1").arg(error.isEmpty() ? QStringLiteral("bez popisu") : error));
     }
+    fLastFailure = fNone;
     return answer;
+}
+
+QCborMap TServer::Greet(const tConnectSettings &settings)
+{
+    dropSocket();
+    fTransport = settings.transport == ttISAPI ? ttISAPI : ttIndy;
+    fPort = settings.port;
+    fUrl = settings.url.isEmpty() && fTransport == ttISAPI ? HttpPath() : settings.url;
+    fHost = settings.host;
+    try {
+        const QCborMap answer = Call(QStringLiteral("hello"));
+        dropSocket();
+        return answer;
+    } catch (...) {
+        dropSocket();
+        throw;
+    }
 }
 
 QCborMap TServer::callTcp(const QByteArray &frame)
@@ -229,7 +267,12 @@ QCborMap TServer::callTcp(const QByteArray &frame)
     const QString where = QStringLiteral("%1:%2").arg(baseHost()).arg(fPort);
     if (fSocket && fSocketThread != QThread::currentThread())
         dropSocket();
-    if (fSocket && fSocket->state() != QAbstractSocket::ConnectedState)
+    if (fSocket && fSocket->state() == QAbstractSocket::ConnectedState && !fSocket->bytesAvailable()) {
+        // A connection kept between runs may have been closed by the server
+        // meanwhile (it closes idle peers): look before sending on it.
+        fSocket->waitForReadyRead(0);
+    }
+    if (fSocket && (fSocket->state() != QAbstractSocket::ConnectedState || fSocket->bytesAvailable()))
         dropSocket();
     if (!fSocket) {
         if (useTls()) {
@@ -266,6 +309,7 @@ QCborMap TServer::callTcp(const QByteArray &frame)
             return answer;
         if (result == tFrameDecoder::Error) {
             dropSocket();
+            fLastFailure = fNonsense;
             throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: %1").arg(error));
         }
         if (!fSocket->bytesAvailable() && !fSocket->waitForReadyRead(fTimeoutMs)) {
@@ -323,11 +367,14 @@ QCborMap TServer::callHttp(const QByteArray &body)
     delete reply;
     QCborMap answer;
     QString error;
+    if (tooLarge || (status != 0 && netError == QNetworkReply::NoError))
+        fLastFailure = fNonsense;
     if (tooLarge)
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: odpověď je příliš dlouhá."));
     if (status == 0 && netError != QNetworkReply::NoError)
         throw Exception(QStringLiteral("Nelze se připojit k serveru %1 (HTTP): %2").arg(where, netText));
     if (bytes.size() > qsizetype(kMaxFrame) || !DecodeMessage(bytes, answer, error)) {
+        fLastFailure = fNonsense;
         if (status != 200)
             throw Exception(QStringLiteral("Server %1 odpověděl chybou HTTP %2.").arg(where).arg(status));
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: %1").arg(error));
@@ -370,6 +417,9 @@ void tRunConnect::run()
     int transport = fServer.Transport();
     while (!fServer.Connected() && !fStop && !isInterruptionRequested()) {
         const tConnectSettings s = ReadConnectSettings(fSettings, transport);
+        // The token too is read anew: the user may have just entered it.
+        if (const QString token = ReadSyncToken(fSettings); !token.isEmpty())
+            fServer.SetToken(token);
         {
             QMutexLocker lock(&fMutex);
             fAttempts << s;

@@ -31,6 +31,11 @@ struct tConnectSettings
 
 // The server host used when the settings name none.
 QString DefaultServerHost();
+// Guards the settings the connecting thread reads and writes.
+QMutex &SyncSettingsMutex();
+// The installation's token ("Database"/"Token" of the user's settings; null:
+// the program's settings).
+QString ReadSyncToken(TCustomIniFile *ini);
 // The settings of the stored transport ("Database"/"TransportType", then
 // "Database.indy" or "Database.isapi"); `current` is the default transport.
 tConnectSettings ReadConnectSettings(TCustomIniFile *ini, int current);
@@ -49,7 +54,9 @@ public:
     TServer(const TServer &) = delete;
     TServer &operator=(const TServer &) = delete;
 
-    // The installation's token, sent with every request.
+    // Guards the settings the connecting thread reads and writes.
+QMutex &SyncSettingsMutex();
+// The installation's token, sent with every request.
     void SetToken(const QString &token) { fToken = token; }
     // The store of "Database"/"TransportType"; null: the program's settings.
     void SetSettings(TCustomIniFile *ini) { fSettings = ini; }
@@ -58,6 +65,14 @@ public:
     // --- Connection ----------------------------------------------------------
     // Connects and authenticates; a failure switches the stored transport.
     bool ConnectServer(const QString &iHostName, int iTransport, quint16 iPort, const QString &iURL);
+    // Greets the server once with these settings and leaves the stored
+    // transport alone; raises like Call. The connection is closed after.
+    QCborMap Greet(const tConnectSettings &settings);
+    // What the last failed request met.
+    enum tFailure { fNone, fUnreachable, fNonsense, fRefused };
+    tFailure LastFailure() const { return fLastFailure; }
+    // The code of the server's last refusal ("token", "version"), if any.
+    QString LastRefusalCode() const { return fLastRefusalCode; }
     void DisconnectServer();
     bool Connected() const { return fConnected; }
     QString Host() const;
@@ -124,6 +139,8 @@ private:
     quint16 fPort = Sync::kTcpPort;
     QString fUrl;
     int fServerZdroj = 0;
+    tFailure fLastFailure = fNone;
+    QString fLastRefusalCode;
     QTcpSocket *fSocket = nullptr;
     QThread *fSocketThread = nullptr;
     mutable QMutex fMutex;

@@ -47,7 +47,13 @@ tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
     if (fBuffer.size() < 4)
         return NeedMore;
     const quint32 length = qFromBigEndian<quint32>(fBuffer.constData());
-    if (length > kMaxFrame) {
+    if (length == 0) {
+        fError = QStringLiteral("Zpráva je prázdná.");
+        fBuffer.clear();
+        error = fError;
+        return Error;
+    }
+    if (length > fLimit) {
         fError = QStringLiteral("Zpráva je příliš dlouhá (%1 bajtů).").arg(length);
         fBuffer.clear();
         error = fError;
@@ -184,11 +190,13 @@ QCborMap Request(const QString &op, const QString &token)
     return m;
 }
 
-QCborMap ErrorAnswer(const QString &message)
+QCborMap ErrorAnswer(const QString &message, const QString &code)
 {
     QCborMap m;
     m[Key::ok] = false;
     m[Key::error] = message;
+    if (!code.isEmpty())
+        m[Key::code] = code;
     return m;
 }
 

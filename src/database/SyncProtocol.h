@@ -20,6 +20,12 @@ constexpr quint16 kTcpPort = 8080;
 constexpr quint16 kHttpPort = 80;
 // A frame larger than this is refused before it is read.
 constexpr quint32 kMaxFrame = 16u * 1024u * 1024u;
+// What one request may ask for: keys in `rows` and `delete`, rows in `put`.
+// The client cuts its requests to these; the server refuses larger ones.
+constexpr int kMaxIds = 2000;
+constexpr int kMaxPutRows = 500;
+// The server hands out keys from 1 up to this; larger ones are refused.
+constexpr qint64 kMaxId = (qint64(1) << 53) - 1;
 inline QString HttpPath() { return QStringLiteral("/VelodanDB/VelodanDBServer.dll"); }
 inline QString ContentType() { return QStringLiteral("application/cbor"); }
 
@@ -35,12 +41,15 @@ class tFrameDecoder
 public:
     enum tResult { NeedMore, Message, Error };
     void Feed(const QByteArray &bytes) { fBuffer += bytes; }
+    // Frames longer than this are an error (kMaxFrame unless told).
+    void SetLimit(quint32 bytes) { fLimit = bytes; }
     tResult Next(QCborMap &message, QString &error);
     qsizetype Buffered() const { return fBuffer.size(); }
 
 private:
     QByteArray fBuffer;
     QString fError;
+    quint32 fLimit = kMaxFrame;
 };
 
 // A cell of a row: null, integer, real, text or bytes. Anything else a peer
@@ -81,12 +90,13 @@ inline const QString v = QStringLiteral("v"), op = QStringLiteral("op"), token =
                      since = QStringLiteral("since"), ids = QStringLiteral("ids"), id = QStringLiteral("id"),
                      keys = QStringLiteral("keys"), rows = QStringLiteral("rows"), values = QStringLiteral("values"),
                      isNew = QStringLiteral("new"), results = QStringLiteral("results"), now = QStringLiteral("now"),
-                     tables = QStringLiteral("tables"), zdroj = QStringLiteral("zdroj");
+                     tables = QStringLiteral("tables"), zdroj = QStringLiteral("zdroj"), code = QStringLiteral("code");
 }
 
 // A request with the version, operation and token filled in.
 QCborMap Request(const QString &op, const QString &token);
-QCborMap ErrorAnswer(const QString &message);
+// A refusal; `code` names refusals a client acts on ("token", "version").
+QCborMap ErrorAnswer(const QString &message, const QString &code = QString());
 
 // A list of 64-bit keys from a message; false when any element is no integer.
 bool ReadIds(const QCborValue &v, QList<qint64> &ids);

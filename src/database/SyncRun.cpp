@@ -111,6 +111,14 @@ public:
     // The key the row ends with: the server number, a twin's (the local row
     // gone), or 0 when the row cannot be numbered now.
     qint64 assignServerID(const QString &table, qint64 k, std::set<qint64> &collected);
+    // The server's rows equal to local row k in the table's unique columns;
+    // `found` is false when there is no local row k.
+    QList<qint64> serverTwins(const QString &table, qint64 k, bool *found = nullptr);
+    // Local row k, refused by the server because the server already holds
+    // its twin under another key (two installations published the same
+    // record at once), gives way to that twin. True when it did.
+    bool giveWayToTwin(const QString &table, qint64 k, QList<qint64> &confirmed);
+    QList<QCborMap> fetchRows(const QString &table, const QList<qint64> &ids);
     void phaseRows(const QString &table, const std::set<qint64> &keys);
     bool writeLocal(const QString &table, const QCborMap &row, bool isNew, QString &error);
     QCborMap rowForServer(const QSqlRecord &r);
@@ -119,6 +127,9 @@ public:
     QSqlDatabase db;
     QStringList columns;
     int pulled = 0, pushed = 0, deletedHere = 0, deletedThere = 0, numbered = 0;
+    // Local deletions the server has not confirmed yet: the run brings none
+    // of these rows back.
+    std::set<qint64> stillDeleted;
 };
 
 void tRun::phaseDeletions(const QString &table)
@@ -141,30 +152,35 @@ void tRun::phaseDeletions(const QString &table)
     exec(QStringLiteral("DELETE FROM Deleted WHERE ID < 1"));
 
     QList<qint64> mine;
+    stillDeleted.clear();
     QSqlQuery q = exec(QStringLiteral("SELECT DISTINCT ID FROM Deleted WHERE TableName = ?"), {table});
-    while (q.next())
+    while (q.next()) {
         mine << q.value(0).toLongLong();
-    if (mine.isEmpty())
-        return;
-    QCborMap del;
-    del[Key::ids] = WriteIds(mine);
-    QCborMap answer;
-    try {
-        answer = s.Call(QStringLiteral("delete"), table, del);
-    } catch (const Exception &e) {
-        // The tombstones stay for the next run.
-        s.AddError(e.message());
-        return;
+        stillDeleted.insert(mine.last());
     }
-    for (const QCborValue &r : answer.value(Key::results).toArray()) {
-        const QCborMap m = r.toMap();
-        const qint64 id = m.value(Key::id).toInteger();
-        if (m.value(Key::ok).toBool()) {
-            exec(QStringLiteral("DELETE FROM Deleted WHERE TableName = ? AND ID = ?"), {table, id});
-            ++deletedThere;
-        } else {
-            s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze na serveru smazat: %3")
-                           .arg(id).arg(table, m.value(Key::error).toString()));
+    q = QSqlQuery();
+    for (qsizetype from = 0; from < mine.size(); from += kMaxIds) {
+        QCborMap del;
+        del[Key::ids] = WriteIds(mine.mid(from, kMaxIds));
+        QCborMap answer;
+        try {
+            answer = s.Call(QStringLiteral("delete"), table, del);
+        } catch (const Exception &e) {
+            // The tombstones stay for the next run.
+            s.AddError(e.message());
+            return;
+        }
+        for (const QCborValue &r : answer.value(Key::results).toArray()) {
+            const QCborMap m = r.toMap();
+            const qint64 id = m.value(Key::id).toInteger();
+            if (m.value(Key::ok).toBool()) {
+                exec(QStringLiteral("DELETE FROM Deleted WHERE TableName = ? AND ID = ?"), {table, id});
+                stillDeleted.erase(id);
+                ++deletedThere;
+            } else {
+                s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze na serveru smazat: %3")
+                               .arg(id).arg(table, m.value(Key::error).toString()));
+            }
         }
     }
 }
@@ -207,15 +223,18 @@ std::vector<tKey> tRun::serverKeys(const QString &table)
     return keys;
 }
 
-qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &collected)
+QList<qint64> tRun::serverTwins(const QString &table, qint64 k, bool *found)
 {
     const tTableInfo *info = FindTable(table);
     QStringList cols;
     for (const QString &c : info->unique)
         cols << Quoted(c);
     QSqlQuery q = exec(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(cols.join(u','), Quoted(table)), {k});
-    if (!q.next())
-        return 0;
+    const bool here = q.next();
+    if (found)
+        *found = here;
+    if (!here)
+        return {};
     QCborMap values;
     for (int i = 0; i < info->unique.size(); ++i)
         values[info->unique[i]] = toServer(q.value(i));
@@ -225,6 +244,63 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
     QList<qint64> twins;
     if (!ReadIds(s.Call(QStringLiteral("twin"), table, args).value(Key::ids), twins))
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný výsledek hledání dvojčete."));
+    return twins;
+}
+
+QList<QCborMap> tRun::fetchRows(const QString &table, const QList<qint64> &ids)
+{
+    QList<QCborMap> result;
+    for (qsizetype from = 0; from < ids.size(); from += kMaxIds) {
+        QCborMap args;
+        args[Key::ids] = WriteIds(ids.mid(from, kMaxIds));
+        const QCborValue rows = s.Call(QStringLiteral("rows"), table, args).value(Key::rows);
+        if (!rows.isArray())
+            throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí záznamy."));
+        for (const QCborValue &r : rows.toArray()) {
+            const QCborMap m = r.toMap();
+            if (!m.value(QStringLiteral("ID")).isInteger())
+                throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: záznam bez čísla."));
+            result << m;
+        }
+    }
+    return result;
+}
+
+bool tRun::giveWayToTwin(const QString &table, qint64 k, QList<qint64> &confirmed)
+{
+    const QList<qint64> twins = serverTwins(table, k);
+    if (twins.size() != 1 || twins.first() == k)
+        return false;
+    const qint64 twin = twins.first();
+    const QList<QCborMap> rows = fetchRows(table, {twin});
+    if (rows.size() != 1)
+        return false;
+    const bool haveTwin = exec(QStringLiteral("SELECT ID FROM %1 WHERE ID = ?").arg(Quoted(table)), {twin}).next();
+    const QString reference = ReferenceColumn(table);
+    QString error;
+    const bool done = inSavepoint(
+        [&](QString &e) {
+            if (!reference.isEmpty()
+                && !tryExec(QStringLiteral("UPDATE Konstrukce SET %1 = ? WHERE %1 = ?").arg(Quoted(reference)), {twin, k}, e))
+                return false;
+            return tryExec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Quoted(table)), {k}, e)
+                && writeLocal(table, rows.first(), !haveTwin, e);
+        },
+        error);
+    if (!done)
+        return false;
+    confirmed << twin;
+    ++pulled;
+    log(QStringLiteral("%1: záznam %2 nahrazen záznamem serveru %3").arg(table).arg(k).arg(twin));
+    return true;
+}
+
+qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &collected)
+{
+    bool found = false;
+    const QList<qint64> twins = serverTwins(table, k, &found);
+    if (!found)
+        return 0;
     if (twins.size() > 1)
         throw Exception(QStringLiteral("Výsledek má více záznamů (%1)!").arg(twins.size()));
     const QString reference = ReferenceColumn(table);
@@ -322,15 +398,7 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             local[q.value(QStringLiteral("ID")).toLongLong()] = q.record();
     }
     std::map<qint64, QCborMap> server;
-    QCborMap args;
-    args[Key::ids] = WriteIds(ids);
-    const QCborValue rows = s.Call(QStringLiteral("rows"), table, args).value(Key::rows);
-    if (!rows.isArray())
-        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí záznamy."));
-    for (const QCborValue &r : rows.toArray()) {
-        const QCborMap m = r.toMap();
-        if (!m.value(QStringLiteral("ID")).isInteger())
-            throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: záznam bez čísla."));
+    for (const QCborMap &m : fetchRows(table, ids)) {
         const qint64 id = m.value(QStringLiteral("ID")).toInteger();
         if (keys.count(id))
             server[id] = m;
@@ -338,11 +406,16 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
 
     QList<qint64> confirmed;
     QCborArray puts;
-    auto pull = [&](qint64 id, const QCborMap &row, bool isNew) {
+    // New rows that could not be stored here wait for the end of the table:
+    // a local twin under another key may give way to them meanwhile.
+    QList<qint64> pullLater;
+    auto pull = [&](qint64 id, const QCborMap &row, bool isNew, bool last = false) {
         QString error;
         if (inSavepoint([&](QString &e) { return writeLocal(table, row, isNew, e); }, error)) {
             confirmed << id;
             ++pulled;
+        } else if (isNew && !last) {
+            pullLater << id;
         } else {
             // The row is skipped, never deleted: nothing is lost on either side.
             s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze uložit: %3").arg(id).arg(table, error));
@@ -359,7 +432,8 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
         const auto r = server.find(id);
         const bool hasLocal = l != local.end(), hasServer = r != server.end();
         if (hasServer && !hasLocal) {
-            pull(id, r->second, true);
+            if (!stillDeleted.count(id))
+                pull(id, r->second, true);
         } else if (hasLocal && !hasServer) {
             if (id >= 1 && s.PublicMyData)
                 push(l->second, true);
@@ -389,22 +463,30 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
                 push(l->second, false);
         }
     }
-    if (!puts.isEmpty()) {
+    for (qsizetype from = 0; from < puts.size(); from += kMaxPutRows) {
+        QCborArray part;
+        for (qsizetype i = from; i < qMin(puts.size(), from + kMaxPutRows); ++i)
+            part.append(puts.at(i));
         QCborMap putArgs;
-        putArgs[Key::rows] = puts;
+        putArgs[Key::rows] = part;
         const QCborMap answer = s.Call(QStringLiteral("put"), table, putArgs);
-        for (const QCborValue &v : answer.value(Key::results).toArray()) {
-            const QCborMap m = v.toMap();
+        const QCborArray results = answer.value(Key::results).toArray();
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            const QCborMap m = results.at(i).toMap();
             const qint64 id = m.value(Key::id).toInteger();
+            const bool isNew = i < part.size() && part.at(i).toMap().value(Key::isNew).toBool();
             if (m.value(Key::ok).toBool()) {
                 confirmed << id;
                 ++pushed;
-            } else {
+            } else if (!(isNew && giveWayToTwin(table, id, confirmed))) {
                 s.AddError(QStringLiteral("Server odmítl záznam %1 tabulky %2: %3")
                                .arg(id).arg(table, m.value(Key::error).toString()));
             }
         }
     }
+    for (qint64 id : pullLater)
+        if (!confirmed.contains(id))
+            pull(id, server[id], true, true);
     for (qsizetype from = 0; from < confirmed.size(); from += kChunk) {
         const QList<qint64> part = confirmed.mid(from, kChunk);
         QVariantList values{s.ClientRange.CasDo};

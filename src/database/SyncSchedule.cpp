@@ -51,8 +51,7 @@ int tSyncSchedule::userConfig(const char *key, int fallback) const
 
 QString tSyncSchedule::token() const
 {
-    TCustomIniFile *ini = fSettings ? fSettings : gSettingsIni;
-    return ini ? ini->ReadString(QStringLiteral("Database"), QStringLiteral("Token"), QString()) : QString();
+    return ReadSyncToken(fSettings);
 }
 
 bool tSyncSchedule::UpdateData() const

@@ -2,7 +2,9 @@
 
 #include "SqlScript.h"
 
+#include <QCborStreamReader>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -12,7 +14,13 @@
 #include <QSqlRecord>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QUuid>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 using namespace Sync;
 
@@ -48,6 +56,7 @@ tSyncServerCore::tSyncServerCore(const QString &databaseFile)
 
 tSyncServerCore::~tSyncServerCore()
 {
+    ReleaseThread();
     if (fDb.isValid()) {
         fDb.close();
         fDb = QSqlDatabase();
@@ -58,6 +67,7 @@ tSyncServerCore::~tSyncServerCore()
 bool tSyncServerCore::Open(QString &error)
 {
     const bool fresh = !QFileInfo::exists(fFile);
+    fOwnerThread = QThread::currentThread();
     fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fConnection);
     fDb.setDatabaseName(fFile);
     if (!fDb.open()) {
@@ -65,7 +75,9 @@ bool tSyncServerCore::Open(QString &error)
         return false;
     }
     QSqlQuery q(fDb);
-    q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    // Readers go on while one writer writes; writers wait for each other.
+    q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
     if (fresh) {
         fDb.transaction();
         for (const QString &r : {QStringLiteral(":/database/schema.sql"), QStringLiteral(":/database/seed.sql")}) {
@@ -102,8 +114,49 @@ bool tSyncServerCore::Open(QString &error)
             error = SqlErrorText(q);
             return false;
         }
+        QStringList names;
+        if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(t.name))))
+            while (q.next())
+                names << q.value(1).toString();
+        fColumns.insert(t.name, names);
     }
     return true;
+}
+
+QSqlDatabase tSyncServerCore::db()
+{
+    QThread *const thread = QThread::currentThread();
+    if (thread == fOwnerThread)
+        return fDb;
+    QMutexLocker lock(&fThreadsMutex);
+    const auto it = fThreadConnections.constFind(thread);
+    if (it != fThreadConnections.constEnd())
+        return QSqlDatabase::database(*it, false);
+    const QString name = QStringLiteral("%1-%2").arg(fConnection).arg(++fThreadCounter);
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d.setDatabaseName(fFile);
+    if (d.open()) {
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
+    }
+    fThreadConnections.insert(thread, name);
+    return d;
+}
+
+void tSyncServerCore::ReleaseThread()
+{
+    QString name;
+    {
+        QMutexLocker lock(&fThreadsMutex);
+        name = fThreadConnections.take(QThread::currentThread());
+    }
+    if (name.isEmpty())
+        return;
+    {
+        QSqlDatabase d = QSqlDatabase::database(name, false);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString tSyncServerCore::AddClient(int zdroj, const QString &description)
@@ -152,38 +205,39 @@ QString tSyncServerCore::Now() const
     return NowStamp(Faults().clockSkewMs);
 }
 
-QStringList tSyncServerCore::columns(const QString &table)
+QStringList tSyncServerCore::columns(const QString &table) const
 {
-    auto it = fColumns.find(table);
-    if (it != fColumns.end())
-        return *it;
-    QStringList names;
-    QSqlQuery q(fDb);
-    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Quoted(table))))
-        while (q.next())
-            names << q.value(1).toString();
-    fColumns.insert(table, names);
-    return names;
+    return fColumns.value(table);
 }
 
 bool tSyncServerCore::synchronised(const QString &table)
 {
     if (!FindTable(table))
         return false;
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT count(*) FROM ChangeLog WHERE TypeEdit = 0 AND TabName = ?"));
     q.addBindValue(table);
     return q.exec() && q.next() && q.value(0).toInt() > 0;
 }
 
-bool tSyncServerCore::authenticate(const QCborMap &request, tClient &client, QString &error)
+bool tSyncServerCore::TokenKnown(const QString &token)
+{
+    if (token.isEmpty())
+        return false;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT 1 FROM SysUQID WHERE PCID = ?"));
+    q.addBindValue(tokenHash(token));
+    return q.exec() && q.next();
+}
+
+bool tSyncServerCore::authenticate(const QCborMap &request, bool touch, tClient &client, QString &error)
 {
     const QCborValue token = request.value(Key::token);
     if (!token.isString() || token.toString().isEmpty()) {
         error = QStringLiteral("Chybí přístupový klíč.");
         return false;
     }
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT UQID, ZID FROM SysUQID WHERE PCID = ?"));
     q.addBindValue(tokenHash(token.toString()));
     if (!q.exec() || !q.next()) {
@@ -191,6 +245,10 @@ bool tSyncServerCore::authenticate(const QCborMap &request, tClient &client, QSt
         return false;
     }
     client.zdroj = q.value(1).toInt();
+    if (!touch)
+        return true;
+    // Only the greeting of a run is noted: a write on every request would make
+    // every reader wait for the writers.
     const qint64 uqid = q.value(0).toLongLong();
     q.prepare(QStringLiteral("UPDATE SysUQID SET LastUse = ? WHERE UQID = ?"));
     q.addBindValue(Now());
@@ -199,21 +257,28 @@ bool tSyncServerCore::authenticate(const QCborMap &request, tClient &client, QSt
     return true;
 }
 
-QCborMap tSyncServerCore::Handle(const QCborMap &request)
+QCborMap tSyncServerCore::Handle(const QCborMap &request, bool *authenticated)
 {
+    if (authenticated)
+        *authenticated = false;
     const QCborValue version = request.value(Key::v);
     if (!version.isInteger() || version.toInteger() != kProtocolVersion)
-        return ErrorAnswer(QStringLiteral("Nepodporovaná verze protokolu."));
+        return ErrorAnswer(QStringLiteral("Nepodporovaná verze protokolu."), QStringLiteral("version"));
     const QCborValue opValue = request.value(Key::op);
     if (!opValue.isString())
         return ErrorAnswer(QStringLiteral("Chybí příkaz."));
     const QString op = opValue.toString();
     tClient client;
     QString error;
-    if (!authenticate(request, client, error))
-        return ErrorAnswer(error);
-    if (Faults().failOps.contains(op))
+    if (!authenticate(request, op == QLatin1String("hello"), client, error))
+        return ErrorAnswer(error, QStringLiteral("token"));
+    if (authenticated)
+        *authenticated = true;
+    const tSyncFaults faults = Faults();
+    if (faults.failOps.contains(op))
         return ErrorAnswer(QStringLiteral("Příkaz „%1“ na serveru selhal.").arg(op));
+    if (faults.slowOps.contains(op))
+        QThread::msleep(ulong(qMax(0, faults.slowMs)));
     if (op == QLatin1String("hello")) {
         QCborMap m = okAnswer();
         m[Key::zdroj] = client.zdroj;
@@ -229,15 +294,20 @@ QCborMap tSyncServerCore::Handle(const QCborMap &request)
         return opTables();
     const QCborValue tableValue = request.value(Key::table);
     const QString table = tableValue.isString() ? tableValue.toString() : QString();
-    static const QStringList tableOps{QStringLiteral("keys"),  QStringLiteral("tombstones"), QStringLiteral("delete"),
-                                      QStringLiteral("twin"),  QStringLiteral("rows"),       QStringLiteral("put"),
-                                      QStringLiteral("uniqueId")};
-    if (!tableOps.contains(op))
+    static const QStringList readOps{QStringLiteral("keys"), QStringLiteral("tombstones"), QStringLiteral("twin"),
+                                     QStringLiteral("rows")};
+    static const QStringList writeOps{QStringLiteral("delete"), QStringLiteral("put"), QStringLiteral("uniqueId")};
+    const bool writes = writeOps.contains(op);
+    if (!writes && !readOps.contains(op))
         return ErrorAnswer(QStringLiteral("Neznámý příkaz „%1“.").arg(op.left(40)));
     if (!synchronised(table))
         return ErrorAnswer(QStringLiteral("Tabulka „%1“ se nesynchronizuje.").arg(table.left(40)));
     // One operation is one transaction: a half-done request leaves nothing.
-    fDb.transaction();
+    // A writer takes the write lock at once, so that two writers wait for
+    // each other instead of failing when both hold a read lock.
+    QSqlQuery tx(db());
+    if (!tx.exec(writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+        return ErrorAnswer(QStringLiteral("Databáze serveru je zaneprázdněná: %1").arg(SqlErrorText(tx)));
     QCborMap answer;
     if (op == QLatin1String("keys"))
         answer = opKeys(table, request);
@@ -253,16 +323,21 @@ QCborMap tSyncServerCore::Handle(const QCborMap &request)
         answer = opPut(table, request, client);
     else
         answer = opUniqueId(table);
-    if (answer.value(Key::ok).toBool())
-        fDb.commit();
-    else
-        fDb.rollback();
+    if (answer.value(Key::ok).toBool()) {
+        if (!tx.exec(QStringLiteral("COMMIT"))) {
+            const QString why = SqlErrorText(tx);
+            tx.exec(QStringLiteral("ROLLBACK"));
+            return ErrorAnswer(QStringLiteral("Změny nelze na serveru uložit: %1").arg(why));
+        }
+    } else {
+        tx.exec(QStringLiteral("ROLLBACK"));
+    }
     return answer;
 }
 
 QCborMap tSyncServerCore::opTables()
 {
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     if (!q.exec(QStringLiteral("SELECT TabName FROM ChangeLog WHERE TypeEdit = 0 ORDER BY TabName DESC")))
         return ErrorAnswer(SqlErrorText(q));
     QCborArray tables;
@@ -281,7 +356,7 @@ QCborMap tSyncServerCore::opKeys(const QString &table, const QCborMap &request)
     if (since.isString())
         sql += QStringLiteral(" WHERE (%1 > ?) OR (ID < 1)").arg(NormStampSql(QStringLiteral("LastPub")));
     sql += QStringLiteral(" ORDER BY ID");
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.setForwardOnly(true);
     q.prepare(sql);
     if (since.isString())
@@ -307,7 +382,7 @@ QCborMap tSyncServerCore::opTombstones(const QString &table, const QCborMap &req
     QString sql = QStringLiteral("SELECT ID FROM Deleted WHERE TableName = ?");
     if (since.isString())
         sql += QStringLiteral(" AND %1 > ?").arg(NormStampSql(QStringLiteral("Tick")));
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.prepare(sql);
     q.addBindValue(table);
     if (since.isString())
@@ -335,7 +410,7 @@ bool tSyncServerCore::mayWrite(const QString &table, const QVariant &owner, cons
         return false;
     if (author == 0 || author == 9998 || author == 9999)
         return true;
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT Status FROM Zdroje WHERE ID = ?"));
     q.addBindValue(author);
     if (!q.exec() || !q.next())
@@ -355,59 +430,72 @@ QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request
     QList<qint64> ids;
     if (!ReadIds(request.value(Key::ids), ids))
         return ErrorAnswer(QStringLiteral("Seznam klíčů není platný."));
-    const tTableInfo *info = FindTable(table);
-    const QString owner = info->owner;
-    const QString reference = ReferenceColumn(table);
+    if (ids.size() > kMaxIds)
+        return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 klíčů najednou.").arg(kMaxIds));
     QCborArray results;
-    QSqlQuery q(fDb);
+    QSqlQuery sp(db());
     for (qint64 id : ids) {
+        sp.exec(QStringLiteral("SAVEPOINT del"));
+        const QString error = deleteRow(table, id, client);
+        if (!error.isEmpty())
+            sp.exec(QStringLiteral("ROLLBACK TO del"));
+        sp.exec(QStringLiteral("RELEASE del"));
         QCborMap r;
         r[Key::id] = id;
-        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
-                      .arg(owner.isEmpty() ? QStringLiteral("ID") : Quoted(owner), Quoted(table)));
-        q.addBindValue(id);
-        if (!q.exec()) {
-            r[Key::ok] = false;
-            r[Key::error] = SqlErrorText(q);
-        } else if (!q.next()) {
-            r[Key::ok] = true; // gone already: the deletion has arrived
-        } else if (table == QLatin1String("Zdroje")) {
-            r[Key::ok] = false;
-            r[Key::error] = QStringLiteral("Autora nelze v programu odstranit!");
-        } else if (!mayWrite(table, owner.isEmpty() ? QVariant() : q.value(0), client)) {
-            r[Key::ok] = false;
-            r[Key::error] = QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
-        } else {
-            const QString now = Now();
-            bool ok = true;
-            if (!reference.isEmpty()) {
-                // The constructions fall back to the empty row; clients must hear of it.
-                q.prepare(QStringLiteral("UPDATE Konstrukce SET LastPub = ? WHERE %1 = ?").arg(Quoted(reference)));
-                q.addBindValue(now);
-                q.addBindValue(id);
-                ok = q.exec();
-            }
-            if (ok) {
-                q.prepare(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Quoted(table)));
-                q.addBindValue(id);
-                ok = q.exec();
-            }
-            if (ok) {
-                q.prepare(QStringLiteral("INSERT INTO Deleted (TableName, ID, Tick) VALUES (?, ?, ?)"));
-                q.addBindValue(table);
-                q.addBindValue(id);
-                q.addBindValue(now);
-                ok = q.exec();
-            }
-            r[Key::ok] = ok;
-            if (!ok)
-                r[Key::error] = SqlErrorText(q);
-        }
+        r[Key::ok] = error.isEmpty();
+        if (!error.isEmpty())
+            r[Key::error] = error;
         results.append(r);
     }
     QCborMap m = okAnswer();
     m[Key::results] = results;
     return m;
+}
+
+QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClient &client)
+{
+    const tTableInfo *info = FindTable(table);
+    const QString owner = info->owner;
+    const QString reference = ReferenceColumn(table);
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
+                  .arg(owner.isEmpty() ? QStringLiteral("ID") : Quoted(owner), Quoted(table)));
+    q.addBindValue(id);
+    if (!q.exec())
+        return SqlErrorText(q);
+    if (!q.next())
+        return {}; // gone already: the deletion has arrived
+    // The same rows the program itself never deletes: authors, source
+    // documents (a table without an author, so nobody's to delete), and the
+    // empty row every construction falls back to.
+    if (table == QLatin1String("Zdroje"))
+        return QStringLiteral("Autora nelze v programu odstranit!");
+    if (table == QLatin1String("Podklady"))
+        return QStringLiteral("Podklad nelze v programu odstranit!");
+    if (id == 1 && !reference.isEmpty())
+        return QStringLiteral("Prázdný záznam 1 tabulky %1 nelze odstranit.").arg(table);
+    if (!mayWrite(table, owner.isEmpty() ? QVariant() : q.value(0), client))
+        return QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
+    const QString now = Now();
+    if (!reference.isEmpty()) {
+        // The constructions fall back to the empty row; clients must hear of it.
+        q.prepare(QStringLiteral("UPDATE Konstrukce SET %1 = 1, LastPub = ? WHERE %1 = ?").arg(Quoted(reference)));
+        q.addBindValue(now);
+        q.addBindValue(id);
+        if (!q.exec())
+            return SqlErrorText(q);
+    }
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Quoted(table)));
+    q.addBindValue(id);
+    if (!q.exec())
+        return SqlErrorText(q);
+    q.prepare(QStringLiteral("INSERT INTO Deleted (TableName, ID, Tick) VALUES (?, ?, ?)"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    q.addBindValue(now);
+    if (!q.exec())
+        return SqlErrorText(q);
+    return {};
 }
 
 QCborMap tSyncServerCore::opTwin(const QString &table, const QCborMap &request)
@@ -426,7 +514,7 @@ QCborMap tSyncServerCore::opTwin(const QString &table, const QCborMap &request)
         conditions << QStringLiteral("%1 IS ?").arg(Quoted(c));
         binds << v;
     }
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT ID FROM %1 WHERE %2 ORDER BY ID").arg(Quoted(table), conditions.join(QStringLiteral(" AND "))));
     for (const QVariant &v : binds)
         q.addBindValue(v);
@@ -447,8 +535,10 @@ QCborMap tSyncServerCore::opRows(const QString &table, const QCborMap &request)
     QList<qint64> ids;
     if (!ReadIds(request.value(Key::ids), ids))
         return ErrorAnswer(QStringLiteral("Seznam klíčů není platný."));
+    if (ids.size() > kMaxIds)
+        return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 klíčů najednou.").arg(kMaxIds));
     QCborArray rows;
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.setForwardOnly(true);
     for (qsizetype from = 0; from < ids.size(); from += kChunk) {
         const QList<qint64> part = ids.mid(from, kChunk);
@@ -493,10 +583,12 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
     id = idValue.toLongLong();
     if (idValue.typeId() != QMetaType::LongLong || id < 1)
         return QStringLiteral("Záznam nemá číslo serveru.");
+    if (id > kMaxId)
+        return QStringLiteral("Číslo záznamu %1 tabulky %2 server nepřiděluje.").arg(id).arg(table);
     if (Faults().refuseTables.contains(table))
         return QStringLiteral("Server záznam %1 tabulky %2 odmítl.").arg(id).arg(table);
     const tTableInfo *info = FindTable(table);
-    QSqlQuery q(fDb);
+    QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
                   .arg(info->owner.isEmpty() ? QStringLiteral("ID") : Quoted(info->owner), Quoted(table)));
     q.addBindValue(id);
@@ -507,9 +599,22 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         return QStringLiteral("PRIMARY KEY: záznam %1 tabulky %2 na serveru již je.").arg(id).arg(table);
     if (!exists && !isNew)
         return QStringLiteral("Záznam %1 tabulky %2 na serveru není.").arg(id).arg(table);
+    // A new key must be one the server handed out (an author's row is keyed
+    // by the author number, which the ownership rule below checks).
+    if (isNew && table != QLatin1String("Zdroje")) {
+        qint64 last = 0;
+        QString error;
+        if (!lastIssued(table, last, error))
+            return error;
+        if (id > last)
+            return QStringLiteral("Číslo záznamu %1 tabulky %2 server nepřidělil.").arg(id).arg(table);
+    }
     if (!info->owner.isEmpty()) {
-        if (exists && !mayWrite(table, q.value(0), client))
+        const QVariant oldOwner = exists ? q.value(0) : QVariant();
+        if (exists && !mayWrite(table, oldOwner, client))
             return QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
+        if (exists && data.contains(info->owner) && data.value(info->owner).toLongLong() != oldOwner.toLongLong())
+            return QStringLiteral("Záznam %1 tabulky %2 nelze převést na jiného autora.").arg(id).arg(table);
         if (!mayWrite(table, data.value(info->owner), client))
             return QStringLiteral("Záznam %1 tabulky %2 nelze zapsat za jiného autora.").arg(id).arg(table);
     }
@@ -549,8 +654,10 @@ QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, c
     const QCborValue rowsValue = request.value(Key::rows);
     if (!rowsValue.isArray())
         return ErrorAnswer(QStringLiteral("Chybí záznamy."));
+    if (rowsValue.toArray().size() > kMaxPutRows)
+        return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 záznamů najednou.").arg(kMaxPutRows));
     QCborArray results;
-    QSqlQuery sp(fDb);
+    QSqlQuery sp(db());
     int n = 0;
     for (const QCborValue &rowValue : rowsValue.toArray()) {
         QCborMap r;
@@ -578,18 +685,38 @@ QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, c
     return m;
 }
 
-QCborMap tSyncServerCore::opUniqueId(const QString &table)
+bool tSyncServerCore::lastIssued(const QString &table, qint64 &last, QString &error)
 {
-    QSqlQuery q(fDb);
-    q.prepare(QStringLiteral("SELECT max(COALESCE((SELECT LastID FROM UniqueSequences WHERE TableName = ?), 0), "
-                             "COALESCE((SELECT max(ID) FROM %1), 0), "
-                             "COALESCE((SELECT max(ID) FROM Deleted WHERE TableName = ?), 0)) + 1")
+    // Keys above the range (stored before the server refused them) are left
+    // out, so that they can neither stop the numbering nor make it overflow.
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT max(COALESCE((SELECT LastID FROM UniqueSequences WHERE TableName = ? AND LastID <= ?), 0), "
+                             "COALESCE((SELECT max(ID) FROM %1 WHERE ID <= ?), 0), "
+                             "COALESCE((SELECT max(ID) FROM Deleted WHERE TableName = ? AND ID <= ?), 0))")
                   .arg(Quoted(table)));
     q.addBindValue(table);
+    q.addBindValue(kMaxId);
+    q.addBindValue(kMaxId);
     q.addBindValue(table);
-    if (!q.exec() || !q.next())
-        return ErrorAnswer(SqlErrorText(q));
-    const qint64 id = q.value(0).toLongLong();
+    q.addBindValue(kMaxId);
+    if (!q.exec() || !q.next()) {
+        error = SqlErrorText(q);
+        return false;
+    }
+    last = q.value(0).toLongLong();
+    return true;
+}
+
+QCborMap tSyncServerCore::opUniqueId(const QString &table)
+{
+    qint64 last = 0;
+    QString error;
+    if (!lastIssued(table, last, error))
+        return ErrorAnswer(error);
+    if (last >= kMaxId)
+        return ErrorAnswer(QStringLiteral("Čísla záznamů tabulky %1 jsou vyčerpána.").arg(table));
+    const qint64 id = last + 1;
+    QSqlQuery q(db());
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO UniqueSequences (TableName, LastID) VALUES (?, ?)"));
     q.addBindValue(table);
     q.addBindValue(id);
@@ -600,15 +727,155 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table)
     return m;
 }
 
+// --- Workers -------------------------------------------------------------------
+
+// Threads that answer requests, each over its own connection to the database.
+// A request's answer goes back to the server's thread, to the peer it came from.
+class tSyncWorkers
+{
+public:
+    using tDone = std::function<void(quint64 peer, const QCborMap &answer, bool authenticated)>;
+    tSyncWorkers(tSyncServerCore &core, int count, tDone done) : fCore(core), fDone(std::move(done))
+    {
+        for (int i = 0; i < qMax(1, count); ++i) {
+            QThread *t = QThread::create([this] { work(); });
+            t->start();
+            fThreads.push_back(t);
+        }
+    }
+    ~tSyncWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fStop = true;
+        }
+        fWake.notify_all();
+        for (QThread *t : fThreads) {
+            t->wait();
+            delete t;
+        }
+    }
+    void Add(quint64 peer, const QCborMap &request)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fJobs.push_back({peer, request});
+        }
+        fWake.notify_one();
+    }
+
+private:
+    struct tJob
+    {
+        quint64 peer;
+        QCborMap request;
+    };
+    void work()
+    {
+        for (;;) {
+            tJob job;
+            {
+                std::unique_lock<std::mutex> lock(fMutex);
+                fWake.wait(lock, [this] { return fStop || !fJobs.empty(); });
+                if (fStop)
+                    break;
+                job = std::move(fJobs.front());
+                fJobs.pop_front();
+            }
+            bool authenticated = false;
+            const QCborMap answer = fCore.Handle(job.request, &authenticated);
+            fDone(job.peer, answer, authenticated);
+        }
+        fCore.ReleaseThread();
+    }
+
+    tSyncServerCore &fCore;
+    tDone fDone;
+    std::vector<QThread *> fThreads;
+    std::mutex fMutex;
+    std::condition_variable fWake;
+    std::deque<tJob> fJobs;
+    bool fStop = false;
+};
+
 // --- Network -------------------------------------------------------------------
 
-tSyncServer::tSyncServer(tSyncServerCore &core, QObject *parent)
-    : QObject(parent), fCore(core), fServer(new QTcpServer(this))
+struct tSyncServer::tPeer
 {
-    connect(fServer, &QTcpServer::newConnection, this, &tSyncServer::onConnection);
+    quint64 id = 0;
+    QTcpSocket *socket = nullptr;
+    QString address;
+    enum { Unknown, Framed, Http } mode = Unknown;
+    QByteArray buffer;
+    Sync::tFrameDecoder decoder;
+    bool busy = false;          // a request of the peer is being answered
+    bool closing = false;       // the last answer is on its way, then the connection ends
+    bool gone = false;          // disconnected while a request was being answered
+    bool authenticated = false; // a token has checked on this connection
+    QElapsedTimer quiet;        // since the connection began or the last answer
+};
+
+namespace {
+
+constexpr qsizetype kMaxHttpHeader = 16 * 1024;
+constexpr qint64 kReadBuffer = 64 * 1024;
+
+bool readText(QCborStreamReader &r, QString &text)
+{
+    text.clear();
+    auto chunk = r.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        text += chunk.data;
+        chunk = r.readString();
+    }
+    return chunk.status == QCborStreamReader::EndOfString;
 }
 
-tSyncServer::~tSyncServer() = default;
+// The token of a message of which only the beginning has arrived: a client
+// puts it among the first keys. Empty when it is not there.
+QString leadingToken(const QByteArray &prefix)
+{
+    QCborStreamReader r(prefix);
+    if (!r.isMap() || !r.enterContainer())
+        return {};
+    for (int keys = 0; keys < 8 && r.hasNext() && r.lastError() == QCborError::NoError; ++keys) {
+        QString key;
+        if (!r.isString() || !readText(r, key))
+            return {};
+        if (key == Key::token) {
+            QString token;
+            return r.isString() && readText(r, token) ? token : QString();
+        }
+        if (!r.next())
+            return {};
+    }
+    return {};
+}
+
+} // namespace
+
+tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObject *parent)
+    : QObject(parent), fCore(core), fLimits(limits), fServer(new QTcpServer(this)), fSweep(new QTimer(this))
+{
+    connect(fServer, &QTcpServer::newConnection, this, &tSyncServer::onConnection);
+    fWorkers = std::make_unique<tSyncWorkers>(core, limits.workers,
+                                              [this](quint64 peer, const QCborMap &answer, bool authenticated) {
+                                                  QMetaObject::invokeMethod(
+                                                      this, [this, peer, answer, authenticated] {
+                                                          onAnswer(peer, answer, authenticated);
+                                                      },
+                                                      Qt::QueuedConnection);
+                                              });
+    fSweep->setInterval(qBound(10, fLimits.idleTimeoutMs / 4, 1000));
+    connect(fSweep, &QTimer::timeout, this, &tSyncServer::sweep);
+    fSweep->start();
+}
+
+tSyncServer::~tSyncServer()
+{
+    // The workers end first: no answer may arrive for a peer being destroyed.
+    fWorkers.reset();
+}
 
 bool tSyncServer::Listen(const QString &host, quint16 port, QString &error)
 {
@@ -631,85 +898,156 @@ quint16 tSyncServer::Port() const
     return fServer->serverPort();
 }
 
+qint64 tSyncServer::QueuedBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto &[id, peer] : fPeers)
+        if (!peer->gone)
+            bytes += peer->socket->bytesToWrite();
+    return bytes;
+}
+
 void tSyncServer::onConnection()
 {
     while (QTcpSocket *socket = fServer->nextPendingConnection()) {
-        fPeers.insert(socket, tPeer());
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            fPeers.remove(socket);
+        const QString address = socket->peerAddress().toString();
+        if (int(fPeers.size()) >= fLimits.maxConnections || fPerAddress.value(address) >= fLimits.maxPerAddress) {
+            socket->abort();
             socket->deleteLater();
-        });
+            continue;
+        }
+        auto peer = std::make_unique<tPeer>();
+        peer->id = fNextPeer++;
+        peer->socket = socket;
+        peer->address = address;
+        peer->decoder.SetLimit(fLimits.maxUnauthenticatedFrame);
+        peer->quiet.start();
+        // Unread requests stay in the kernel, not in the server's memory.
+        socket->setReadBufferSize(kReadBuffer);
+        const quint64 id = peer->id;
+        fPeers.emplace(id, std::move(peer));
+        ++fPerAddress[address];
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] { process(id); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, id] { process(id); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { forget(id); });
     }
 }
 
-void tSyncServer::answerHttp(QTcpSocket *socket, int status, const QByteArray &body)
+void tSyncServer::forget(quint64 id)
 {
-    const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 413 ? "Payload Too Large" : "Bad Request";
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-    head += "Content-Type: " + ContentType().toLatin1() + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    head += "Connection: close\r\n\r\n";
-    socket->write(head + body);
-    socket->disconnectFromHost();
-}
-
-void tSyncServer::onData(QTcpSocket *socket)
-{
-    auto it = fPeers.find(socket);
+    const auto it = fPeers.find(id);
     if (it == fPeers.end())
         return;
-    tPeer &peer = *it;
-    const QByteArray bytes = socket->readAll();
+    tPeer &peer = *it->second;
+    if (!peer.gone) {
+        peer.gone = true;
+        peer.socket->deleteLater();
+        peer.socket = nullptr;
+    }
+    // A peer whose request is still being answered keeps its place until the
+    // answer is back, so that closing and reconnecting cannot queue more work.
+    if (peer.busy)
+        return;
+    if (--fPerAddress[peer.address] <= 0)
+        fPerAddress.remove(peer.address);
+    fPeers.erase(it);
+}
+
+void tSyncServer::sweep()
+{
+    QList<QTcpSocket *> late;
+    for (const auto &[id, peer] : fPeers)
+        if (!peer->gone && !peer->busy && peer->quiet.elapsed() > fLimits.idleTimeoutMs)
+            late << peer->socket;
+    for (QTcpSocket *socket : late)
+        socket->abort(); // disconnected() forgets the peer
+}
+
+void tSyncServer::refuse(tPeer &peer, const QString &error)
+{
+    peer.closing = true;
+    peer.socket->write(EncodeFrame(ErrorAnswer(error)));
+    peer.socket->disconnectFromHost();
+}
+
+void tSyncServer::process(quint64 id)
+{
+    const auto it = fPeers.find(id);
+    if (it == fPeers.end())
+        return;
+    tPeer &peer = *it->second;
+    if (peer.gone || peer.busy || peer.closing)
+        return;
+    // A peer that does not read its answers gets no more of them.
+    if (peer.socket->bytesToWrite() > fLimits.maxQueuedBytes)
+        return;
     if (peer.mode == tPeer::Unknown) {
-        peer.buffer += bytes;
-        if (peer.buffer.size() < 5)
+        peer.buffer += peer.socket->read(5 - peer.buffer.size());
+        // Wait only while the bytes can still begin an HTTP request: a short
+        // frame (an empty one has four bytes) must not wait for a fifth.
+        if (QByteArrayView("POST ").startsWith(peer.buffer) && peer.buffer.size() < 5)
             return;
-        if (peer.buffer.startsWith("POST ")) {
+        if (peer.buffer == "POST ") {
             peer.mode = tPeer::Http;
         } else {
             peer.mode = tPeer::Framed;
             peer.decoder.Feed(peer.buffer);
             peer.buffer.clear();
         }
-    } else if (peer.mode == tPeer::Framed) {
-        peer.decoder.Feed(bytes);
-    } else {
-        peer.buffer += bytes;
     }
+    if (peer.mode == tPeer::Framed)
+        readFramed(peer);
+    else
+        readHttp(peer);
+}
 
-    if (peer.mode == tPeer::Framed) {
-        for (;;) {
-            QCborMap request;
-            QString error;
-            const auto result = peer.decoder.Next(request, error);
-            if (result == Sync::tFrameDecoder::NeedMore)
-                return;
-            if (result == Sync::tFrameDecoder::Error) {
-                socket->write(EncodeFrame(ErrorAnswer(error)));
-                socket->disconnectFromHost();
-                return;
-            }
-            if (fCore.DropDue()) {
-                socket->abort();
-                return;
-            }
-            socket->write(EncodeFrame(fCore.Handle(request)));
+bool tSyncServer::readFramed(tPeer &peer)
+{
+    for (;;) {
+        QCborMap request;
+        QString error;
+        const auto result = peer.decoder.Next(request, error);
+        if (result == Sync::tFrameDecoder::Error) {
+            refuse(peer, error);
+            return false;
         }
+        if (result == Sync::tFrameDecoder::Message) {
+            dispatch(peer, request);
+            return true;
+        }
+        // Never more than the frame the peer may send now.
+        const qint64 room = qint64(peer.authenticated ? kMaxFrame : fLimits.maxUnauthenticatedFrame) + 4
+            - peer.decoder.Buffered();
+        const QByteArray bytes = peer.socket->read(qBound<qint64>(4, room, kReadBuffer));
+        if (bytes.isEmpty())
+            return false;
+        peer.decoder.Feed(bytes);
     }
+}
 
+bool tSyncServer::readHttp(tPeer &peer)
+{
     // HTTP: one request per connection, its body one message.
-    const qsizetype end = peer.buffer.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (peer.buffer.size() > 16 * 1024)
-            answerHttp(socket, 400, QCborValue(ErrorAnswer(QStringLiteral("Hlavička je příliš dlouhá."))).toCbor());
-        return;
+    qsizetype end = peer.buffer.indexOf("\r\n\r\n");
+    while (end < 0) {
+        const QByteArray bytes = peer.socket->read(kMaxHttpHeader + 1 - peer.buffer.size());
+        if (bytes.isEmpty()) {
+            if (peer.buffer.size() > kMaxHttpHeader)
+                answerHttp(peer, 400, QCborValue(ErrorAnswer(QStringLiteral("Hlavička je příliš dlouhá."))).toCbor());
+            return false;
+        }
+        peer.buffer += bytes;
+        end = peer.buffer.indexOf("\r\n\r\n");
+        if (end < 0 && peer.buffer.size() > kMaxHttpHeader) {
+            answerHttp(peer, 400, QCborValue(ErrorAnswer(QStringLiteral("Hlavička je příliš dlouhá."))).toCbor());
+            return false;
+        }
     }
     const QList<QByteArray> lines = peer.buffer.left(end).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
     if (requestLine.size() < 2 || requestLine[1] != HttpPath().toLatin1()) {
-        answerHttp(socket, 404, QCborValue(ErrorAnswer(QStringLiteral("Neznámá adresa."))).toCbor());
-        return;
+        answerHttp(peer, 404, QCborValue(ErrorAnswer(QStringLiteral("Neznámá adresa."))).toCbor());
+        return false;
     }
     qint64 length = -1;
     for (const QByteArray &line : lines.mid(1)) {
@@ -722,22 +1060,97 @@ void tSyncServer::onData(QTcpSocket *socket)
         }
     }
     if (length < 0 || length > qint64(kMaxFrame)) {
-        answerHttp(socket, length < 0 ? 400 : 413, QCborValue(ErrorAnswer(QStringLiteral("Chybná délka zprávy."))).toCbor());
-        return;
+        answerHttp(peer, length < 0 ? 400 : 413, QCborValue(ErrorAnswer(QStringLiteral("Chybná délka zprávy."))).toCbor());
+        return false;
     }
-    if (peer.buffer.size() < end + 4 + length)
-        return;
+    if (!peer.authenticated && length > qint64(fLimits.maxUnauthenticatedFrame)) {
+        // A large body is read only for a token that checks, and the token is
+        // at its beginning.
+        const qint64 prefix = end + 4 + fLimits.maxUnauthenticatedFrame;
+        while (peer.buffer.size() < prefix) {
+            const QByteArray bytes = peer.socket->read(prefix - peer.buffer.size());
+            if (bytes.isEmpty())
+                return false;
+            peer.buffer += bytes;
+        }
+        if (!fCore.TokenKnown(leadingToken(peer.buffer.mid(end + 4)))) {
+            answerHttp(peer, 403, QCborValue(ErrorAnswer(QStringLiteral("Neplatný přístupový klíč."), QStringLiteral("token"))).toCbor());
+            return false;
+        }
+        peer.authenticated = true;
+    }
+    const qint64 need = end + 4 + length;
+    while (peer.buffer.size() < need) {
+        const QByteArray bytes = peer.socket->read(need - peer.buffer.size());
+        if (bytes.isEmpty())
+            return false;
+        peer.buffer += bytes;
+    }
     const QByteArray body = peer.buffer.mid(end + 4, length);
     peer.buffer.clear();
     QCborMap request;
     QString error;
     if (!DecodeMessage(body, request, error)) {
-        answerHttp(socket, 400, QCborValue(ErrorAnswer(error)).toCbor());
-        return;
+        answerHttp(peer, 400, QCborValue(ErrorAnswer(error)).toCbor());
+        return false;
     }
+    dispatch(peer, request);
+    return true;
+}
+
+void tSyncServer::dispatch(tPeer &peer, const QCborMap &request)
+{
     if (fCore.DropDue()) {
-        socket->abort();
+        peer.socket->abort();
         return;
     }
-    answerHttp(socket, 200, QCborValue(fCore.Handle(request)).toCbor());
+    peer.busy = true;
+    fWorkers->Add(peer.id, request);
+}
+
+void tSyncServer::onAnswer(quint64 id, const QCborMap &answer, bool authenticated)
+{
+    const auto it = fPeers.find(id);
+    if (it == fPeers.end())
+        return;
+    tPeer &peer = *it->second;
+    peer.busy = false;
+    if (peer.gone) {
+        forget(id);
+        return;
+    }
+    peer.quiet.restart();
+    if (peer.mode == tPeer::Http) {
+        answerHttp(peer, 200, QCborValue(answer).toCbor());
+        return;
+    }
+    if (!authenticated) {
+        // A peer whose token does not check gets its answer and nothing more.
+        peer.closing = true;
+        peer.socket->write(EncodeFrame(answer));
+        peer.socket->disconnectFromHost();
+        return;
+    }
+    if (!peer.authenticated) {
+        peer.authenticated = true;
+        peer.decoder.SetLimit(kMaxFrame);
+    }
+    peer.socket->write(EncodeFrame(answer));
+    process(id);
+}
+
+void tSyncServer::answerHttp(tPeer &peer, int status, const QByteArray &body)
+{
+    const QByteArray reason = status == 200 ? "OK"
+        : status == 403                     ? "Forbidden"
+        : status == 404                     ? "Not Found"
+        : status == 413                     ? "Payload Too Large"
+                                            : "Bad Request";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    head += "Content-Type: " + ContentType().toLatin1() + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    peer.closing = true;
+    peer.socket->write(head + body);
+    peer.socket->disconnectFromHost();
 }

@@ -4,7 +4,8 @@
 // construction schema: typed operations only, checked tokens, ownership of
 // rows, its own clock for LastPub and tombstones. tSyncServerCore answers one
 // decoded request; tSyncServer carries requests over framed TCP and HTTP POST
-// on one port (tools/vdsyncd, the tests).
+// on one port (tools/vdsyncd, the tests) and keeps any one peer from
+// exhausting or stalling it.
 
 #include "SyncProtocol.h"
 
@@ -14,8 +15,13 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <map>
+#include <memory>
+
 class QTcpServer;
 class QTcpSocket;
+class QThread;
+class QTimer;
 
 // Faults the server can be told to make, for tests and trials.
 struct tSyncFaults
@@ -25,6 +31,26 @@ struct tSyncFaults
     QStringList failOps;         // these operations answer an error
     bool duplicateTwins = false; // a twin search that finds a row reports it twice
     qint64 clockSkewMs = 0;      // added to the server's clock
+    QStringList slowOps;         // these operations take slowMs longer
+    int slowMs = 0;
+};
+
+// What one peer may take of the server. The defaults serve an office; the
+// tests shorten the times.
+struct tSyncLimits
+{
+    int maxConnections = 128;
+    int maxPerAddress = 32;
+    // A frame of a peer whose token has not checked yet; after that Sync::kMaxFrame.
+    quint32 maxUnauthenticatedFrame = 64 * 1024;
+    // A peer that sends no whole request for this long (idle or slow) is closed.
+    int idleTimeoutMs = 5 * 60 * 1000;
+    // Answers waiting for a peer that does not read: above this the server
+    // reads none of its further requests until they have gone.
+    qint64 maxQueuedBytes = 4 * 1024 * 1024;
+    // Requests answered at the same time, each worker with its own connection
+    // to the database.
+    int workers = 8;
 };
 
 class tSyncServerCore
@@ -42,7 +68,15 @@ public:
     // only its hash is stored.
     QString AddClient(int zdroj, const QString &description = QString());
 
-    QCborMap Handle(const QCborMap &request);
+    // Answers one request. Safe from any thread: each thread works over its
+    // own connection to the database (ReleaseThread closes it). `authenticated`
+    // tells whether the request's token checked.
+    QCborMap Handle(const QCborMap &request, bool *authenticated = nullptr);
+    // Closes the calling thread's connection; a worker calls it before it ends.
+    void ReleaseThread();
+
+    // Whether a token belongs to a registered installation.
+    bool TokenKnown(const QString &token);
 
     void SetFaults(const tSyncFaults &faults);
     tSyncFaults Faults() const;
@@ -52,7 +86,8 @@ public:
 
 private:
     struct tClient { int zdroj = 0; };
-    bool authenticate(const QCborMap &request, tClient &client, QString &error);
+    QSqlDatabase db();
+    bool authenticate(const QCborMap &request, bool touch, tClient &client, QString &error);
     QCborMap opTables();
     QCborMap opKeys(const QString &table, const QCborMap &request);
     QCborMap opTombstones(const QString &table, const QCborMap &request);
@@ -62,43 +97,66 @@ private:
     QCborMap opPut(const QString &table, const QCborMap &request, const tClient &client);
     QCborMap opUniqueId(const QString &table);
     QString putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id);
+    QString deleteRow(const QString &table, qint64 id, const tClient &client);
     bool mayWrite(const QString &table, const QVariant &owner, const tClient &client);
-    QStringList columns(const QString &table);
+    // The largest key of the table handed out or stored within Sync::kMaxId.
+    bool lastIssued(const QString &table, qint64 &last, QString &error);
+    QStringList columns(const QString &table) const;
     bool synchronised(const QString &table);
 
     QString fFile;
     QString fConnection;
     QSqlDatabase fDb;
+    QThread *fOwnerThread = nullptr;
+    // Read only once Open has filled it, so every thread may look.
     QHash<QString, QStringList> fColumns;
     mutable QMutex fFaultsMutex;
     tSyncFaults fFaults;
     int fRequests = 0;
+    QMutex fThreadsMutex;
+    QHash<QThread *, QString> fThreadConnections;
+    int fThreadCounter = 0;
 };
 
+class tSyncWorkers;
+
 // Listens on one port for both transports: a connection that begins with
-// "POST " is HTTP, anything else is framed CBOR.
+// "POST " is HTTP, anything else is framed CBOR. The sockets live in the
+// thread of the server; requests are answered by a pool of workers, one
+// request of a peer at a time, so that a long request of one peer does not
+// hold the others.
 class tSyncServer : public QObject
 {
     Q_OBJECT
 public:
-    explicit tSyncServer(tSyncServerCore &core, QObject *parent = nullptr);
+    explicit tSyncServer(tSyncServerCore &core, const tSyncLimits &limits = tSyncLimits(), QObject *parent = nullptr);
     ~tSyncServer() override;
     // Port 0 chooses a free port; Port() tells which.
     bool Listen(const QString &host, quint16 port, QString &error);
     quint16 Port() const;
+    // The peers connected now and the bytes of answers waiting for them.
+    int Peers() const { return int(fPeers.size()); }
+    qint64 QueuedBytes() const;
 
 private:
+    struct tPeer;
     void onConnection();
-    void onData(QTcpSocket *socket);
-    void answerHttp(QTcpSocket *socket, int status, const QByteArray &body);
+    void process(quint64 id);
+    bool readFramed(tPeer &peer);
+    bool readHttp(tPeer &peer);
+    void dispatch(tPeer &peer, const QCborMap &request);
+    void onAnswer(quint64 id, const QCborMap &answer, bool authenticated);
+    void refuse(tPeer &peer, const QString &error);
+    void answerHttp(tPeer &peer, int status, const QByteArray &body);
+    void forget(quint64 id);
+    void sweep();
 
     tSyncServerCore &fCore;
+    tSyncLimits fLimits;
     QTcpServer *fServer;
-    struct tPeer
-    {
-        enum { Unknown, Framed, Http } mode = Unknown;
-        QByteArray buffer;
-        Sync::tFrameDecoder decoder;
-    };
-    QHash<QTcpSocket *, tPeer> fPeers;
+    QTimer *fSweep;
+    std::unique_ptr<tSyncWorkers> fWorkers;
+    std::map<quint64, std::unique_ptr<tPeer>> fPeers;
+    QHash<QString, int> fPerAddress;
+    quint64 fNextPeer = 1;
 };

@@ -112,7 +112,7 @@ Tdm::tInitResult Tdm::InitDatabase()
     if (V == S)
         return irCurrent;
     if (V > S) {
-        showError(QStringLiteral("Na databázi byla spuštěn novější verze programu!\r\nVerze databáze (%1) je vyšší "
+        showError(QStringLiteral("Na databázi byla spuštěna novější verze programu!\r\nVerze databáze (%1) je vyšší "
                                  "než verze podporovaná programem (%2)!\r\n\r\nAktualizujte si program na novější "
                                  "verzi nebo použijte zálohu s nižší verzí databáze.")
                       .arg(V)

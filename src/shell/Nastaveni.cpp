@@ -12,6 +12,7 @@
 #include "T_EditorFiles.h"
 #include "ProgressInfo.h"
 #include "ShowDialog.h"
+#include "SyncSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +34,10 @@
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -134,7 +137,7 @@ T_Nastaveni::T_Nastaveni(T_IniMain &settings, TNastaveniMain &main, ISettingsDat
     ok->setDefault(true);
     QPushButton *storno = buttons->addButton(QStringLiteral("Storno"), QDialogButtonBox::RejectRole);
     storno->setObjectName(QStringLiteral("btStorno"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &T_Nastaveni::acceptChecked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }
@@ -154,6 +157,12 @@ T_Nastaveni::~T_Nastaveni()
     // The preview's pages go before the view that shows them.
     if (pvUvod)
         pvUvod->setDocument(nullptr);
+    if (m_serverCheck) {
+        // The check ends by its own timeout; its answer has nobody to go to.
+        m_serverCheck->disconnect(this);
+        m_serverCheck->wait();
+        delete m_serverCheck;
+    }
 }
 
 void T_Nastaveni::triggersOn()
@@ -434,6 +443,7 @@ QWidget *T_Nastaveni::pageDatabaze()
     form->addRow(QStringLiteral("Typ aktualizace:"), cbTypUpdate);
     form->addRow(QStringLiteral("Komunitní databáze:"), cbComunity);
     form->addRow(QStringLiteral("Nové autory:"), cbNewAuthor);
+    form->addRow(serverBox(page));
     btOprava = new QPushButton(QStringLiteral("Oprava dat..."), page);
     btOprava->setObjectName(QStringLiteral("btOprava"));
     btOprava->setVisible(false);
@@ -499,6 +509,74 @@ void showOnly(TDbGrid *grid, tLiteDataSet *dataSet, const QStringList &fields)
     }
 }
 } // namespace
+
+QWidget *T_Nastaveni::serverBox(QWidget *page)
+{
+    auto *box = new QGroupBox(QStringLiteral(" Server aktualizace "), page);
+    auto *form = new QFormLayout(box);
+    edServer = line(box, "edServer");
+    edServer->setPlaceholderText(QStringLiteral("server.kancelar.cz:8080"));
+    edServer->setToolTip(QStringLiteral("Adresa a port serveru vdsyncd; „https://“ na začátku pro šifrované spojení."));
+    edToken = line(box, "edToken");
+    // The token opens the office's database: never shown in full.
+    edToken->setEchoMode(QLineEdit::Password);
+    btTestServer = new QPushButton(QStringLiteral("Vyzkoušet spojení"), box);
+    btTestServer->setObjectName(QStringLiteral("btTestServer"));
+    lbTestServer = new QLabel(box);
+    lbTestServer->setObjectName(QStringLiteral("lbTestServer"));
+    lbTestServer->setWordWrap(true);
+    lbTestServer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(QStringLiteral("Adresa serveru:"), edServer);
+    form->addRow(QStringLiteral("Přístupový klíč:"), edToken);
+    auto *check = new QHBoxLayout;
+    check->addWidget(btTestServer);
+    check->addWidget(lbTestServer, 1);
+    form->addRow(check);
+    connect(btTestServer, &QPushButton::clicked, this, &T_Nastaveni::testServer);
+    for (QLineEdit *e : {edServer, edToken})
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            serverChange = true;
+            lbTestServer->clear();
+        });
+    return box;
+}
+
+void T_Nastaveni::testServer()
+{
+    if (m_serverCheck)
+        return;
+    btTestServer->setEnabled(false);
+    lbTestServer->setText(QStringLiteral("Zkouším spojení…"));
+    auto result = std::make_shared<tServerCheck>();
+    const QString address = edServer->text(), token = edToken->text();
+    m_serverCheck = QThread::create([result, address, token] { *result = CheckServer(address, token); });
+    connect(m_serverCheck, &QThread::finished, this, [this, result] {
+        m_serverCheck->wait();
+        delete m_serverCheck;
+        m_serverCheck = nullptr;
+        btTestServer->setEnabled(true);
+        lbTestServer->setText(result->message);
+        lbTestServer->setStyleSheet(result->ok ? QString() : QStringLiteral("color: #b00000"));
+    });
+    m_serverCheck->start();
+}
+
+void T_Nastaveni::acceptChecked()
+{
+    if (serverChange && m_db && m_db->IsOpen()) {
+        tServerAddress address;
+        QString error;
+        if (!ParseServerAddress(edServer->text(), address, error)) {
+            pcNastaveni->setCurrentWidget(m_databaze);
+            m_databazeTabs->setCurrentIndex(0);
+            lbTestServer->setText(error);
+            lbTestServer->setStyleSheet(QStringLiteral("color: #b00000"));
+            edServer->setFocus();
+            return;
+        }
+    }
+    accept();
+}
 
 void T_Nastaveni::refreshLists()
 {
@@ -635,6 +713,11 @@ void T_Nastaveni::Load()
         cbTypUpdate->setCurrentIndex(qBound(0, cfg("TypUpdate", 0), 1));
         cbComunity->setCurrentIndex(qBound(0, cfg("Comunity", 0), 2));
         cbNewAuthor->setCurrentIndex(qBound(0, cfg("NewAuthor", 0), 2));
+        const tServerSetup server = ReadServerSetup(m_main.ServerSettings);
+        edServer->setText(server.address);
+        edToken->setText(server.token);
+        lbTestServer->clear();
+        serverChange = false;
         mmLog->setPlainText(m_db->Log().join(u'\n'));
         const int missing = m_db->MissingRecords();
         btOprava->setVisible(missing > 0);
@@ -667,6 +750,9 @@ void T_Nastaveni::Apply()
         m_db->WriteConfig(QStringLiteral("Comunity"), QString::number(cbComunity->currentIndex()));
         m_db->WriteConfig(QStringLiteral("NewAuthor"), QString::number(cbNewAuthor->currentIndex()));
         m_db->WriteConfig(QStringLiteral("Interval"), QString::number(edInterval->value()));
+        QString error;
+        if (serverChange)
+            WriteServerSetup(m_main.ServerSettings, {edServer->text(), edToken->text()}, error);
     }
     TNastaveniMain edited = m_main;
     edited.WorkDir = FolderText(edWorkDir->text());

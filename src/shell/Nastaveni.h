@@ -9,7 +9,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QThread;
+class TCustomIniFile;
 class QPlainTextEdit;
 class QSlider;
 class QSpinBox;
@@ -85,6 +88,9 @@ struct TNastaveniMain
     std::function<QString(const QString &caption, const QString &start)> pickFolder;
     // The template editor, modal, over a file ("Změnit úvodní stránku").
     std::function<void(const QString &file)> editTemplate;
+    // Where the server address and the token are kept: the user's settings
+    // (null: the program's settings file).
+    TCustomIniFile *ServerSettings = nullptr;
 };
 
 class T_Nastaveni : public T_HelpDialog
@@ -118,6 +124,11 @@ public:
     QPushButton *btEditUvod = nullptr;
     // The introduction page as it prints, a whole page at a time.
     PageView *pvUvod = nullptr;
+    // The server part of the "Databáze" page.
+    QLineEdit *edServer = nullptr, *edToken = nullptr;
+    QPushButton *btTestServer = nullptr;
+    QLabel *lbTestServer = nullptr;
+    bool serverChange = false;
     TDbGrid *grAutori = nullptr, *grSkryte = nullptr;
     bool chSections = false;
     bool dbChange = false;
@@ -145,6 +156,9 @@ private:
     // change goes into the database, and its header, footer and page setup
     // become the report's when "použít styl úvodní stránky" is chosen.
     void editUvod();
+    QWidget *serverBox(QWidget *page);
+    void testServer();
+    void acceptChecked();
 
     T_IniMain &m_settings;
     TNastaveniMain &m_main;
@@ -156,6 +170,7 @@ private:
     QTabWidget *m_databazeTabs = nullptr;
     std::unique_ptr<RichDocument> m_uvod;
     std::unique_ptr<PagedDocument> m_uvodPages;
+    QThread *m_serverCheck = nullptr;
 };
 
 // Runs the dialog on the page last used and stores the page again; the

@@ -143,10 +143,10 @@ TEST_F(WindowLogic, DeletingRefusesRowsOfReadOnlyAuthors)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Deleted")), 0);
 }
 
-TEST_F(WindowLogic, DeletionReachesTheServerOnlyWhilePublishing)
+TEST_F(WindowLogic, DeletionLeavesATombstoneWhetherContributingOrNot)
 {
     struct Case { int comunity; qint64 tombstones; };
-    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 0}}) {
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}}) {
         gDBIni->WriteInteger(QStringLiteral("UserConfig"), QStringLiteral("Comunity"), c.comunity);
         sql(QStringLiteral("DELETE FROM Deleted"));
         const qint64 id = addKonstrukce(QStringLiteral("k smazání"));

@@ -17,7 +17,7 @@
 class tServerThread : public QThread
 {
 public:
-    explicit tServerThread(const QString &file) : fFile(file) {}
+    explicit tServerThread(const QString &file, const tSyncLimits &limits = tSyncLimits()) : fFile(file), fLimits(limits) {}
     ~tServerThread() override
     {
         quit();
@@ -38,6 +38,13 @@ public:
         return fTokens.value(author);
     }
     void SetFaults(const tSyncFaults &faults) { fCore->SetFaults(faults); }
+    // The bytes of answers the server holds for its peers, asked in its thread.
+    qint64 QueuedBytes()
+    {
+        qint64 bytes = 0;
+        QMetaObject::invokeMethod(fServer, [&] { bytes = fServer->QueuedBytes(); }, Qt::BlockingQueuedConnection);
+        return bytes;
+    }
 
 protected:
     void run() override
@@ -49,12 +56,14 @@ protected:
                 QMutexLocker lock(&fMutex);
                 fTokens.insert(a, core.AddClient(a));
             }
-            tSyncServer server(core);
+            tSyncServer server(core, fLimits);
             if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
                 fCore = &core;
+                fServer = &server;
                 fPort = server.Port();
                 fReady.release();
                 exec();
+                fServer = nullptr;
                 fCore = nullptr;
                 return;
             }
@@ -64,10 +73,12 @@ protected:
 
 private:
     QString fFile;
+    tSyncLimits fLimits;
     QList<int> fAuthors;
     QSemaphore fReady;
     std::atomic<quint16> fPort = 0;
     tSyncServerCore *fCore = nullptr;
+    tSyncServer *fServer = nullptr;
     mutable QMutex fMutex;
     QHash<int, QString> fTokens;
 };

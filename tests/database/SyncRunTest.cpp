@@ -170,8 +170,9 @@ const tCase kCases[] = {
          EXPECT_THAT(f.errors(*f.b), ::testing::HasSubstr("jinému autorovi"));
          EXPECT_EQ(f.serverDb->value(QStringLiteral("SELECT Poznamka FROM Konstrukce WHERE ID = 815")).toString(), QStringLiteral("původní"));
          EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 816")), 1);
-         // The refused deletion stays to be offered again.
+         // The refused deletion stays to be offered again, and the row stays deleted here.
          EXPECT_EQ(f.count(*f.b->db, QStringLiteral("SELECT count(*) FROM Deleted WHERE ID = 816")), 1);
+         EXPECT_EQ(f.count(*f.b->db, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 816")), 0);
      },
      true},
     {"AnInstallationCannotCertifyItsAuthor",
@@ -186,16 +187,55 @@ const tCase kCases[] = {
          EXPECT_EQ(f.serverDb->value(QStringLiteral("SELECT Phone FROM Zdroje WHERE ID = 150")).toString(), QStringLiteral("123"));
          EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT Certifikovany FROM Zdroje WHERE ID = 150")), 0);
      }},
-    {"RowThatBreaksUniquenessIsSkippedNotDeleted",
+    {"RowThatCannotBeStoredHereIsSkippedNotDeleted",
      [](F &f) {
          f.serverKonstrukce(901, QStringLiteral("Dveře"), 160, T1);
-         localKonstrukce(*f.a->db, 950, QStringLiteral("Dveře"), 160, T2);
+         F::quiet(*f.a->db, QStringLiteral("CREATE TRIGGER NoDvere BEFORE INSERT ON Konstrukce WHEN NEW.Nazev = 'Dveře' "
+                                           "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: Konstrukce.Nazev'); END"));
+         localKonstrukce(*f.a->db, -1, QStringLiteral("Okno"), 150, T2);
      },
      false,
      [](F &f) {
-         EXPECT_EQ(f.a->db->column(QStringLiteral("SELECT ID FROM Konstrukce")), QStringList{QStringLiteral("950")});
-         EXPECT_EQ(f.serverDb->column(QStringLiteral("SELECT ID FROM Konstrukce")), QStringList{QStringLiteral("901")});
+         EXPECT_EQ(f.a->db->column(QStringLiteral("SELECT Nazev FROM Konstrukce")), QStringList{QStringLiteral("Okno")});
+         EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 901")), 1);
          EXPECT_THAT(f.errors(*f.a), ::testing::HasSubstr("UNIQUE"));
+     }},
+    {"ANumberedRowTheServerHoldsUnderAnotherKeyTakesThatKey",
+     [](F &f) {
+         // What a lost race of two publishers leaves: the server kept the
+         // other's row 7, this installation numbered its own 21.
+         f.serverDb->exec(QStringLiteral("INSERT INTO Vyrobci (ID, Nazev, Zdroj, LastEdit, LastPub) VALUES (7, 'Společný', 150, ?, ?)"),
+                          {T1, Sync::NowStamp()});
+         f.serverDb->exec(QStringLiteral("INSERT INTO UniqueSequences (TableName, LastID) VALUES ('Vyrobci', 30)"));
+         F::quiet(*f.a->db, QStringLiteral("INSERT INTO Vyrobci (ID, Nazev, Zdroj, LastEdit) VALUES (21, 'Společný', 150, ?)"), {T2});
+         localKonstrukce(*f.a->db, -1, QStringLiteral("Od společného"), 150, T2);
+         F::quiet(*f.a->db, QStringLiteral("UPDATE Konstrukce SET Vyrobce = 21"));
+     },
+     true,
+     [](F &f) {
+         EXPECT_EQ(f.a->db->column(QStringLiteral("SELECT ID FROM Vyrobci WHERE Nazev = 'Společný'")), QStringList{QStringLiteral("7")});
+         EXPECT_EQ(f.serverDb->column(QStringLiteral("SELECT ID FROM Vyrobci WHERE Nazev = 'Společný'")), QStringList{QStringLiteral("7")});
+         EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT Vyrobce FROM Konstrukce WHERE Nazev = 'Od společného'")), 7);
+         EXPECT_EQ(f.count(*f.a->db, QStringLiteral("SELECT Vyrobce FROM Konstrukce WHERE Nazev = 'Od společného'")), 7);
+         f.a->client.UpdateAllRecords = true;
+         EXPECT_TRUE(f.a->client.RunUpdate(f.a->db->db())) << f.errors(*f.a);
+     }},
+    {"DeletionWhileNotContributingStaysDeletedAcrossFullRuns",
+     [](F &f) {
+         f.serverKonstrukce(815, QStringLiteral("Smazaná"), 150, T1);
+         ASSERT_TRUE(f.sync(*f.a)) << f.errors(*f.a);
+         // As the database window deletes with contributing off: with the tombstone.
+         f.a->db->exec(QStringLiteral("DELETE FROM Konstrukce WHERE ID = 815"));
+         f.a->client.PublicMyData = false;
+     },
+     true,
+     [](F &f) {
+         EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")), 0);
+         f.a->log.clear();
+         f.a->client.UpdateAllRecords = true;
+         EXPECT_TRUE(f.a->client.RunUpdate(f.a->db->db())) << f.errors(*f.a);
+         EXPECT_EQ(f.count(*f.a->db, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")), 0);
+         EXPECT_TRUE(f.a->log.filter(QStringLiteral("Konstrukce: staženo 1")).isEmpty()) << f.a->log.join(u'\n').toStdString();
      }},
     {"ConstructionsFollowTheirKindToItsServerTwin",
      [](F &f) {
@@ -337,6 +377,51 @@ TEST_F(SyncAbortTest, AnAbortTakesEffectAtTheNextTable)
     EXPECT_EQ(count(*a->db, QStringLiteral("SELECT ID FROM Konstrukce WHERE Nazev = 'Nedokončená'")), -1);
     EXPECT_TRUE(a->db->value(QStringLiteral("SELECT PosledniUpdate FROM System")).isNull());
     EXPECT_EQ(a->db->value(QStringLiteral("SELECT TriggerStatus FROM System")).toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+using SyncRaceTest = SyncFixture;
+
+TEST_F(SyncRaceTest, InstallationsPublishingOneRecordAtOnceAllEndWithTheServersKey)
+{
+    // Several installations of one office make the same manufacturer and
+    // publish it at the same moment.
+    std::vector<std::unique_ptr<tClientSide>> sides;
+    for (int i = 0; i < 6; ++i) {
+        sides.push_back(makeClient(QStringLiteral("r%1").arg(i), 150));
+        quiet(*sides.back()->db,
+              QStringLiteral("INSERT INTO Vyrobci (ID, Nazev, Zdroj, LastEdit) VALUES (-1, 'Společný výrobce', 150, '2026-03-01 08:00:00')"));
+    }
+    const quint16 port = server->Port();
+    QSemaphore go;
+    std::vector<QThread *> threads;
+    for (auto &side : sides) {
+        tClientSide *c = side.get();
+        threads.push_back(QThread::create([c, port, &go] {
+            go.acquire();
+            // A connection of this thread: a connection belongs to the thread that made it.
+            tRawDb own(c->file);
+            if (c->client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, port, QString()))
+                c->client.RunUpdate(own.db());
+            c->client.ReleaseSocket();
+        }));
+        threads.back()->start();
+    }
+    go.release(int(sides.size()));
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    const QStringList serverIds = serverDb->column(QStringLiteral("SELECT ID FROM Vyrobci WHERE Nazev = 'Společný výrobce'"));
+    ASSERT_EQ(serverIds.size(), 1);
+    // A calm round afterwards passes everywhere, and every side holds the server's key.
+    for (auto &side : sides) {
+        EXPECT_TRUE(sync(*side)) << errors(*side);
+        EXPECT_EQ(side->db->column(QStringLiteral("SELECT ID FROM Vyrobci WHERE Nazev = 'Společný výrobce'")), serverIds);
+    }
 }
 
 } // namespace

@@ -61,6 +61,8 @@ TEST_F(SyncServerCoreTest, RequestsThatAreNotOperationsAreRefused)
 
 TEST_F(SyncServerCoreTest, RowsWithForeignColumnsOrValuesAreRefusedAlone)
 {
+    tRawDb(dir.path() + QStringLiteral("/server.db"))
+        .exec(QStringLiteral("INSERT INTO UniqueSequences (TableName, LastID) VALUES ('Konstrukce', 1000)"));
     QCborMap good;
     good[QStringLiteral("ID")] = 900;
     good[QStringLiteral("Nazev")] = QStringLiteral("Stěna'); DROP TABLE System; --");
@@ -108,6 +110,139 @@ TEST_F(SyncServerCoreTest, NumbersHandedOutAreNeverReused)
     // Above the twelve shipped kinds and the deleted 40, and each once.
     EXPECT_EQ(first, 41);
     EXPECT_EQ(second, 42);
+}
+
+// One row of a put, as the client sends it.
+QCborMap putArgs(const QCborMap &values, bool isNew)
+{
+    QCborMap row;
+    row[Sync::Key::isNew] = isNew;
+    row[Sync::Key::values] = values;
+    QCborMap args;
+    args[Sync::Key::rows] = QCborArray{row};
+    return args;
+}
+
+QCborMap konstrukce(qint64 id, const QString &nazev, qint64 zdroj)
+{
+    QCborMap v;
+    v[QStringLiteral("ID")] = id;
+    v[QStringLiteral("Nazev")] = nazev;
+    v[QStringLiteral("Odolnost")] = 30;
+    v[QStringLiteral("Zdroj")] = zdroj;
+    return v;
+}
+
+// The first result of a put or delete: empty when it passed, else its error.
+QString firstError(const QCborMap &answer)
+{
+    if (!answer.value(Sync::Key::ok).toBool())
+        return answer.value(Sync::Key::error).toString();
+    const QCborMap r = answer.value(Sync::Key::results).toArray().at(0).toMap();
+    return r.value(Sync::Key::ok).toBool() ? QString() : r.value(Sync::Key::error).toString();
+}
+
+TEST_F(SyncServerCoreTest, OnlyKeysTheServerHandedOutAreStoredAndNumberingSurvivesAnyKey)
+{
+    const qint64 issued = ask(QStringLiteral("uniqueId"), QStringLiteral("Konstrukce")).value(Sync::Key::id).toInteger();
+    ASSERT_GE(issued, 1);
+    const struct
+    {
+        const char *name;
+        qint64 id;
+        const char *error; // empty: stored
+    } cases[] = {
+        {"the key handed out", issued, ""},
+        {"the largest 64-bit key", std::numeric_limits<qint64>::max(), "nepřiděluje"},
+        {"one above the range", Sync::kMaxId + 1, "nepřiděluje"},
+        {"a key not handed out yet", issued + 5, "nepřidělil"},
+    };
+    for (const auto &c : cases) {
+        const QString error = firstError(
+            ask(QStringLiteral("put"), QStringLiteral("Konstrukce"), putArgs(konstrukce(c.id, QString::fromUtf8(c.name), 150), true)));
+        if (*c.error)
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.error))) << c.name << ": " << error.toStdString();
+        else
+            EXPECT_TRUE(error.isEmpty()) << c.name << ": " << error.toStdString();
+    }
+    // A key above the range that was stored before the server refused such
+    // keys neither stops nor overflows the numbering.
+    tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+    raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj) VALUES (?, 'stará', 30, 150)"),
+             {std::numeric_limits<qint64>::max()});
+    raw.exec(QStringLiteral("INSERT INTO Deleted (TableName, ID, Tick) VALUES ('Konstrukce', ?, '2026-01-01')"),
+             {std::numeric_limits<qint64>::max() - 1});
+    const QCborMap next = ask(QStringLiteral("uniqueId"), QStringLiteral("Konstrukce"));
+    ASSERT_TRUE(next.value(Sync::Key::ok).toBool()) << next.value(Sync::Key::error).toString().toStdString();
+    EXPECT_EQ(next.value(Sync::Key::id).toInteger(), issued + 1);
+    EXPECT_TRUE(firstError(ask(QStringLiteral("put"), QStringLiteral("Konstrukce"),
+                               putArgs(konstrukce(issued + 1, QStringLiteral("další"), 150), true)))
+                    .isEmpty());
+}
+
+TEST_F(SyncServerCoreTest, RowsStayWithTheirAuthorAndTheRowsTheProgramKeepsAreNotDeleted)
+{
+    tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+    // Author 170 lets everybody write, so only the move itself is at stake.
+    raw.exec(QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (150, 'A', 5, 1, 0, 1)"));
+    raw.exec(QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (170, 'B', 6, 1, 0, 1)"));
+    raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj) VALUES (500, 'moje', 30, 150)"));
+    raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj) VALUES (501, 'sdílená', 30, 170)"));
+    raw.exec(QStringLiteral("INSERT INTO Podklady (ID, Podklad) VALUES (50, 'norma')"));
+    const auto del = [&](const QString &table, qint64 id) {
+        QCborMap args;
+        args[Sync::Key::ids] = QCborArray{id};
+        return firstError(ask(QStringLiteral("delete"), table, args));
+    };
+    const struct
+    {
+        const char *name;
+        QString error;
+        const char *expected; // empty: allowed
+    } cases[] = {
+        {"own row to another author", firstError(ask(QStringLiteral("put"), QStringLiteral("Konstrukce"),
+                                                     putArgs(konstrukce(500, QStringLiteral("moje"), 170), false))),
+         "převést"},
+        {"shared row to this author", firstError(ask(QStringLiteral("put"), QStringLiteral("Konstrukce"),
+                                                     putArgs(konstrukce(501, QStringLiteral("sdílená"), 150), false))),
+         "převést"},
+        {"shared row edited, author kept", firstError(ask(QStringLiteral("put"), QStringLiteral("Konstrukce"),
+                                                          putArgs(konstrukce(501, QStringLiteral("upravená"), 170), false))),
+         ""},
+        {"the empty source document", del(QStringLiteral("Podklady"), 1), "Podklad nelze"},
+        {"another source document", del(QStringLiteral("Podklady"), 50), "Podklad nelze"},
+        {"the empty manufacturer", del(QStringLiteral("Vyrobci"), 1), "Prázdný záznam"},
+        {"the empty kind", del(QStringLiteral("KratkePopisy"), 1), "Prázdný záznam"},
+        {"an author", del(QStringLiteral("Zdroje"), 150), "Autora nelze"},
+        {"own construction", del(QStringLiteral("Konstrukce"), 500), ""},
+    };
+    for (const auto &c : cases) {
+        if (*c.expected)
+            EXPECT_TRUE(c.error.contains(QString::fromUtf8(c.expected))) << c.name << ": " << c.error.toStdString();
+        else
+            EXPECT_TRUE(c.error.isEmpty()) << c.name << ": " << c.error.toStdString();
+    }
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT Zdroj FROM Konstrukce ORDER BY ID")), QStringList{QStringLiteral("170")});
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Podklady WHERE ID IN (1, 50)")).toInt(), 2);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Deleted WHERE TableName <> 'Konstrukce'")).toInt(), 0);
+}
+
+TEST_F(SyncServerCoreTest, ARequestForTooMuchIsRefusedWhole)
+{
+    QCborArray ids;
+    for (int i = 0; i <= Sync::kMaxIds; ++i)
+        ids.append(i + 1);
+    QCborMap args;
+    args[Sync::Key::ids] = ids;
+    QCborArray rows;
+    for (int i = 0; i <= Sync::kMaxPutRows; ++i)
+        rows.append(QCborMap{{Sync::Key::isNew, true}, {Sync::Key::values, konstrukce(i + 1, QStringLiteral("k%1").arg(i), 150)}});
+    for (const QCborMap &answer : {ask(QStringLiteral("rows"), QStringLiteral("Konstrukce"), args),
+                                   ask(QStringLiteral("delete"), QStringLiteral("Konstrukce"), args),
+                                   ask(QStringLiteral("put"), QStringLiteral("Konstrukce"), QCborMap{{Sync::Key::rows, rows}})}) {
+        EXPECT_FALSE(answer.value(Sync::Key::ok).toBool());
+        EXPECT_THAT(answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("příliš velký"));
+    }
 }
 
 } // namespace

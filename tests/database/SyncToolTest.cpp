@@ -118,6 +118,10 @@ TEST_F(SyncTools, WrongCommandLinesAreRefused)
         EXPECT_EQ(runWithToken(args, QStringLiteral("x")).exitCode, 2) << args.join(u' ').toStdString();
     EXPECT_EQ(runTool(kServer, {}).exitCode, 2);
     EXPECT_EQ(runTool(kServer, {QStringLiteral("--listen"), QStringLiteral("nohost"), QStringLiteral("x.db")}).exitCode, 2);
+    for (const char *limit : {"--max-connections", "--max-per-address", "--workers", "--idle-timeout"})
+        for (const char *value : {"0", "-3", "x"})
+            EXPECT_EQ(runTool(kServer, {QLatin1String(limit), QLatin1String(value), QStringLiteral("x.db")}).exitCode, 2)
+                << limit << ' ' << value;
 }
 
 } // namespace

@@ -77,7 +77,7 @@ TEST_F(Upgrade, TooNewFileIsRefused)
     }
     ASSERT_EQ(ui.errors.size(), 1);
     EXPECT_EQ(ui.errors[0],
-              QStringLiteral("Na databázi byla spuštěn novější verze programu!\r\nVerze databáze (14) je vyšší než verze "
+              QStringLiteral("Na databázi byla spuštěna novější verze programu!\r\nVerze databáze (14) je vyšší než verze "
                              "podporovaná programem (13)!\r\n\r\nAktualizujte si program na novější verzi nebo použijte "
                              "zálohu s nižší verzí databáze."));
     EXPECT_TRUE(ui.captions.contains(QStringLiteral("Chyba")));
@@ -214,9 +214,26 @@ TEST(SqlScript, StatementsAreCutWhereSqliteSeesThemComplete)
         {"a;;b;c;;", ";;", {"a", "b;c"}},
         {"SELECT 1\nGO\nSELECT 2\nGO\n", "GO", {"SELECT 1", "SELECT 2"}},
         {"  ;  ; ", ";", {}},
+        {"SELECT 'it''s; here'; SELECT \"a;b\" FROM [c;d]; /* x; */ SELECT 3", ";",
+         {"SELECT 'it''s; here'", "SELECT \"a;b\" FROM [c;d]", "/* x; */ SELECT 3"}},
+        {"CREATE TEMP TRIGGER t AFTER DELETE ON a BEGIN SELECT 1; END; SELECT 'open;", ";",
+         {"CREATE TEMP TRIGGER t AFTER DELETE ON a BEGIN SELECT 1; END", "SELECT 'open;"}},
     };
     for (const SplitCase &c : cases)
         EXPECT_EQ(SplitStatements(QString::fromUtf8(c.sql), QLatin1String(c.delimiter)), c.expected) << c.sql;
+}
+
+TEST(SqlScript, AStatementFullOfSemicolonsIsCutInOnePass)
+{
+    // Every ";" inside the literal used to re-read the whole statement so far.
+    const QString literal = QString(u';').repeated(100000);
+    const QString sql = QStringLiteral("SELECT '%1';\nCREATE TRIGGER t AFTER INSERT ON a BEGIN %2 END;\nSELECT 2")
+                            .arg(literal, QStringLiteral("UPDATE a SET x=1;").repeated(20000));
+    const QStringList statements = SplitStatements(sql, QStringLiteral(";"));
+    ASSERT_EQ(statements.size(), 3);
+    EXPECT_EQ(statements[0], QStringLiteral("SELECT '%1'").arg(literal));
+    EXPECT_TRUE(statements[1].endsWith(QLatin1String("UPDATE a SET x=1; END")));
+    EXPECT_EQ(statements[2], QStringLiteral("SELECT 2"));
 }
 
 TEST(SqlScript, BlockThatCreatesATriggerDropsTheOldOneFirst)

@@ -33,6 +33,20 @@ TEST_F(VddbTool, OpenOfAMissingDatabaseCreatesNothing)
     EXPECT_FALSE(QFile::exists(dbFile()));
 }
 
+TEST_F(VddbTool, AFileOfANewerProgramIsRefusedWithOneMessage)
+{
+    create();
+    {
+        tRawDb raw(dbFile());
+        raw.exec(QStringLiteral("UPDATE System SET VerzeDB = 99"));
+    }
+    const ToolResult r = runTool(kTool, {QStringLiteral("open"), dir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.count(QStringLiteral("Na databázi byla spuštěna novější verze programu!")), 1) << r.err.toStdString();
+    tRawDb raw(dbFile());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT VerzeDB FROM System")).toInt(), 99);
+}
+
 TEST_F(VddbTool, UpgradeBringsAnOlderFileForward)
 {
     create();

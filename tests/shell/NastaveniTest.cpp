@@ -1,3 +1,4 @@
+#include "IniFiles.h"
 #include "Nastaveni.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
@@ -16,13 +17,18 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +257,61 @@ TEST(Nastaveni, MacroReplacesTheSelectionAndFoldersEndWithASeparator)
     EXPECT_EQ(T_Nastaveni::FolderText(QStringLiteral("/a/b")), QStringLiteral("/a/b/"));
     EXPECT_EQ(T_Nastaveni::FolderText(QStringLiteral("/a/b/")), QStringLiteral("/a/b/"));
     EXPECT_EQ(T_Nastaveni::FolderText(QString()), QString());
+}
+
+TEST(Nastaveni, ServerAddressAndTokenAreEnteredCheckedAndStored)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    QTemporaryDir dir;
+    tKorIniFile user(dir.path() + QStringLiteral("/uzivatel.ini"));
+    user.WriteString(QStringLiteral("Database"), QStringLiteral("Token"), QStringLiteral("tajný-klíč"));
+    m.ServerSettings = &user;
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    EXPECT_EQ(d.edServer->text(), QStringLiteral("localhost:8080"));
+    EXPECT_EQ(d.edToken->text(), QStringLiteral("tajný-klíč"));
+    EXPECT_EQ(d.edToken->echoMode(), QLineEdit::Password);
+
+    // Nobody listens there: the check says so, in time, without the token.
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closed = probe.serverPort();
+    }
+    d.edServer->setText(QStringLiteral("127.0.0.1:%1").arg(closed));
+    d.btTestServer->click();
+    EXPECT_FALSE(d.btTestServer->isEnabled());
+    QElapsedTimer waited;
+    waited.start();
+    while (!d.btTestServer->isEnabled() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_THAT(d.lbTestServer->text().toStdString(), ::testing::HasSubstr("neodpovídá"));
+    EXPECT_FALSE(d.lbTestServer->text().contains(QStringLiteral("tajný")));
+
+    // A wrong address keeps the dialog open and says why.
+    auto *ok = d.findChild<QPushButton *>(QStringLiteral("btOK"));
+    d.edServer->setText(QStringLiteral("server:0"));
+    emit d.edServer->textEdited(d.edServer->text());
+    ok->click();
+    EXPECT_NE(d.result(), int(QDialog::Accepted));
+    EXPECT_THAT(d.lbTestServer->text().toStdString(), ::testing::HasSubstr("Port"));
+
+    d.edServer->setText(QStringLiteral("sync.kancelar.cz:9000"));
+    emit d.edServer->textEdited(d.edServer->text());
+    d.edToken->setText(QStringLiteral("nový-klíč"));
+    emit d.edToken->textEdited(d.edToken->text());
+    ok->click();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    d.Apply();
+    EXPECT_EQ(user.ReadString(QStringLiteral("Database.indy"), QStringLiteral("host"), {}), QStringLiteral("sync.kancelar.cz"));
+    EXPECT_EQ(user.ReadInteger(QStringLiteral("Database.indy"), QStringLiteral("port"), 0), 9000);
+    EXPECT_EQ(user.ReadString(QStringLiteral("Database"), QStringLiteral("Token"), {}), QStringLiteral("nový-klíč"));
+    // The token is the user's, never the program's shared settings.
+    EXPECT_EQ(s.ini.ReadString(QStringLiteral("Database"), QStringLiteral("Token"), QStringLiteral("-")), QStringLiteral("-"));
 }
 
 } // namespace

@@ -55,6 +55,10 @@ public:
 
 // Opens the file; an upgrade ends the first opening (the program would
 // restart), so the file is opened once more. Returns the version found first.
+// Only an upgrade asks for the restart: a file too new for the program also
+// ends the opening, and opening it again would only repeat the refusal.
+bool gRestartAsked = false;
+
 int openUpgrading(Tdm &dm, const QString &file)
 {
     if (!QFileInfo::exists(file))
@@ -64,7 +68,7 @@ int openUpgrading(Tdm &dm, const QString &file)
         dm.OpenDatabase(file);
         before = int(dm.SelectAsInteger(QStringLiteral("select VerzeDB from System limit 1")));
     } catch (const EAbort &) {
-        if (!dm.ResetProgram())
+        if (!dm.ResetProgram() || !gRestartAsked)
             throw;
         const QString log = dm.PrubehAktualizace.isEmpty() ? QString() : dm.PrubehAktualizace.last();
         print(stdout, log.section(QStringLiteral(": "), 1));
@@ -139,7 +143,7 @@ int run(const QStringList &args)
     Tdm dm;
     dm.SetUi(&ui);
     // A tool restarts nothing: it opens the upgraded file again itself.
-    dm.SetRestartRunner([](const QStringList &) {});
+    dm.SetRestartRunner([](const QStringList &) { gRestartAsked = true; });
     dm.SetTerminateRequest([] {});
     if (command == QLatin1String("create") && args.size() == 2) {
         const QString dir = QDir(args[1]).absolutePath();

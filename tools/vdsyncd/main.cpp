@@ -1,8 +1,9 @@
 // vdsyncd: the synchronisation server over its own construction database.
 //
-//   vdsyncd [--listen HOST:PORT] [faults…] DATABASE   serve (127.0.0.1:8080 by default)
-//   vdsyncd --add-client ZDROJ DATABASE                 register an installation, print its token
+//   vdsyncd [--listen HOST:PORT] [limits…] [faults…] DATABASE   serve (127.0.0.1:8080 by default)
+//   vdsyncd --add-client ZDROJ DATABASE                          register an installation, print its token
 //
+// Limits: --max-connections N, --max-per-address N, --idle-timeout SECONDS, --workers N.
 // Faults for trials: --drop-after N, --refuse TABLE, --fail OP, --duplicate-twins,
 // --clock-skew MS. When the port is 0 the chosen port is printed as "port: N".
 
@@ -25,7 +26,9 @@ void print(FILE *out, const QString &text)
 int usage()
 {
     print(stderr, QStringLiteral("Použití:\n"
-                                 "  vdsyncd [--listen HOST:PORT] [--drop-after N] [--refuse TABULKA] [--fail PŘÍKAZ]\n"
+                                 "  vdsyncd [--listen HOST:PORT] [--max-connections N] [--max-per-address N]\n"
+                                 "          [--idle-timeout SEKUNDY] [--workers N]\n"
+                                 "          [--drop-after N] [--refuse TABULKA] [--fail PŘÍKAZ]\n"
                                  "          [--duplicate-twins] [--clock-skew MS] DATABÁZE\n"
                                  "  vdsyncd --add-client ZDROJ DATABÁZE"));
     return 2;
@@ -45,6 +48,16 @@ bool splitHostPort(const QString &text, QString &host, quint16 &port)
     return true;
 }
 
+bool positive(const QString &text, int &value)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < 1)
+        return false;
+    value = v;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,6 +67,7 @@ int main(int argc, char *argv[])
     QString host = QStringLiteral("127.0.0.1");
     quint16 port = 8080;
     tSyncFaults faults;
+    tSyncLimits limits;
     QString database;
     int addClient = -1;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -64,7 +78,17 @@ int main(int argc, char *argv[])
             ok = splitHostPort(args[++i], host, port);
         else if (a == QLatin1String("--add-client") && hasValue)
             addClient = args[++i].toInt(&ok);
-        else if (a == QLatin1String("--drop-after") && hasValue)
+        else if (a == QLatin1String("--max-connections") && hasValue)
+            ok = positive(args[++i], limits.maxConnections);
+        else if (a == QLatin1String("--max-per-address") && hasValue)
+            ok = positive(args[++i], limits.maxPerAddress);
+        else if (a == QLatin1String("--workers") && hasValue)
+            ok = positive(args[++i], limits.workers);
+        else if (a == QLatin1String("--idle-timeout") && hasValue) {
+            int seconds = 0;
+            ok = positive(args[++i], seconds) && seconds <= 24 * 3600;
+            limits.idleTimeoutMs = seconds * 1000;
+        } else if (a == QLatin1String("--drop-after") && hasValue)
             faults.dropAfter = args[++i].toInt(&ok);
         else if (a == QLatin1String("--refuse") && hasValue)
             faults.refuseTables << args[++i];
@@ -99,7 +123,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     core.SetFaults(faults);
-    tSyncServer server(core);
+    tSyncServer server(core, limits);
     if (!server.Listen(host, port, error)) {
         print(stderr, QStringLiteral("Nelze naslouchat na %1:%2: %3").arg(host).arg(port).arg(error));
         return 1;

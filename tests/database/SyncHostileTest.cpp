@@ -1,0 +1,277 @@
+// Peers that try to break, stall or exhaust the server, each on the loopback
+// with a small raw client; after each one a proper client is still served.
+
+#include "SyncFixture.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+namespace {
+
+tSyncLimits testLimits()
+{
+    tSyncLimits l;
+    l.maxConnections = 6;
+    l.maxPerAddress = 4;
+    l.maxUnauthenticatedFrame = 1024;
+    l.idleTimeoutMs = 300;
+    l.maxQueuedBytes = 16 * 1024;
+    l.workers = 2;
+    return l;
+}
+
+// An HTTP request with a body larger than a peer may send before its token
+// checks; `announced` is the length the header claims, only the beginning is sent.
+QByteArray largeHttpRequest(const QString &token, qint64 announced = 10000000)
+{
+    QCborMap request = Sync::Request(QStringLiteral("put"), token);
+    request[Sync::Key::table] = QStringLiteral("Konstrukce");
+    request[Sync::Key::rows] = QCborArray{QString(4000, u'x')};
+    const QByteArray body = QCborValue(request).toCbor();
+    return "POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: "
+        + QByteArray::number(announced < 0 ? body.size() : announced) + "\r\n\r\n"
+        + (announced < 0 ? body : body.left(2000));
+}
+
+QByteArray header(quint32 length)
+{
+    QByteArray h(4, '\0');
+    qToBigEndian(length, h.data());
+    return h;
+}
+
+// What became of a raw connection: the answer it got, if any, and whether
+// the server closed it.
+struct tOutcome
+{
+    bool answered = false;
+    QCborMap answer;
+    QByteArray raw;
+    bool closed = false;
+};
+
+class tRawPeer
+{
+public:
+    bool Connect(quint16 port)
+    {
+        fSocket.connectToHost(QHostAddress::LocalHost, port);
+        return fSocket.waitForConnected(3000);
+    }
+    void Send(const QByteArray &bytes)
+    {
+        fSocket.write(bytes);
+        while (fSocket.bytesToWrite() > 0 && fSocket.waitForBytesWritten(1000)) {
+        }
+    }
+    // Waits (at most `ms`) for a whole answer frame or the end of the connection.
+    tOutcome Wait(int ms = 3000)
+    {
+        tOutcome o;
+        QElapsedTimer t;
+        t.start();
+        Sync::tFrameDecoder decoder;
+        while (t.elapsed() < ms) {
+            const QByteArray bytes = fSocket.readAll();
+            o.raw += bytes;
+            decoder.Feed(bytes);
+            QString error;
+            if (o.raw.startsWith("HTTP/")) {
+                // An HTTP answer: its body is one message.
+                const qsizetype body = o.raw.indexOf("\r\n\r\n");
+                o.answered = body > 0 && Sync::DecodeMessage(o.raw.mid(body + 4), o.answer, error);
+            } else if (!o.answered && decoder.Next(o.answer, error) == Sync::tFrameDecoder::Message) {
+                o.answered = true;
+            }
+            if (fSocket.state() == QAbstractSocket::UnconnectedState) {
+                o.closed = true;
+                o.raw += fSocket.readAll();
+                return o;
+            }
+            if (o.answered && !o.raw.startsWith("HTTP"))
+                fSocket.waitForReadyRead(50); // a close may follow the answer
+            else
+                fSocket.waitForReadyRead(qMax(1, int(ms - t.elapsed())));
+            if (o.answered && fSocket.state() == QAbstractSocket::ConnectedState && !fSocket.bytesAvailable())
+                return o;
+        }
+        return o;
+    }
+    QTcpSocket &Socket() { return fSocket; }
+
+private:
+    QTcpSocket fSocket;
+};
+
+class SyncHostileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        server = std::make_unique<tServerThread>(dir.path() + QStringLiteral("/server.db"), testLimits());
+        ASSERT_TRUE(server->Begin({150}));
+        token = server->Token(150);
+    }
+    QByteArray hello(const QString &withToken) const
+    {
+        return Sync::EncodeFrame(Sync::Request(QStringLiteral("hello"), withToken));
+    }
+    // A proper client greets and is answered.
+    void expectServed()
+    {
+        tRawPeer good;
+        ASSERT_TRUE(good.Connect(server->Port()));
+        good.Send(hello(token));
+        const tOutcome o = good.Wait();
+        ASSERT_TRUE(o.answered) << "the server no longer answers";
+        EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<tServerThread> server;
+    QString token;
+};
+
+TEST_F(SyncHostileTest, AHostilePeerIsAnsweredOrClosedAndOthersAreStillServed)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *error; // the error answered before the close; empty: closed without an answer frame
+    } cases[] = {
+        {"an empty frame", header(0), "prázdná"},
+        {"a 16 MiB frame before any token", header(16u * 1024u * 1024u) + QByteArray(2000, 'x'), "příliš dlouhá"},
+        {"a frame above the small limit before any token", header(5000) + QByteArray(5000, 'x'), "příliš dlouhá"},
+        {"a wrong token", Sync::EncodeFrame(Sync::Request(QStringLiteral("hello"), QStringLiteral("špatný"))), "Neplatný"},
+        {"another protocol's request", QByteArray("GET / HTTP/1.0\r\n\r\n"), "příliš dlouhá"},
+        {"a large HTTP body behind a wrong token", largeHttpRequest(QStringLiteral("špatný")), "Neplatný"},
+        {"nothing at all (idle)", QByteArray(), ""},
+        {"a frame that never ends (slow)", header(200) + QByteArray(20, 'x'), ""},
+        {"a header that never ends (slow HTTP)", QByteArray("POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\n"), ""},
+    };
+    for (const auto &c : cases) {
+        tRawPeer peer;
+        ASSERT_TRUE(peer.Connect(server->Port())) << c.name;
+        if (!c.bytes.isEmpty())
+            peer.Send(c.bytes);
+        const tOutcome o = peer.Wait();
+        EXPECT_TRUE(o.closed) << c.name << ": the server kept the connection";
+        if (*c.error) {
+            ASSERT_TRUE(o.answered) << c.name;
+            EXPECT_FALSE(o.answer.value(Sync::Key::ok).toBool()) << c.name;
+            EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr(c.error)) << c.name;
+        } else {
+            EXPECT_FALSE(o.answered) << c.name;
+        }
+        expectServed();
+    }
+}
+
+TEST_F(SyncHostileTest, ALargeHttpRequestWithAGoodTokenIsReadWhole)
+{
+    tRawPeer peer;
+    ASSERT_TRUE(peer.Connect(server->Port()));
+    peer.Send(largeHttpRequest(token, -1));
+    const tOutcome o = peer.Wait();
+    ASSERT_TRUE(o.answered) << o.raw.left(200).toStdString();
+    EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
+}
+
+TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
+{
+    // Peers that stay long enough to be counted together.
+    tSyncLimits patient = testLimits();
+    patient.idleTimeoutMs = 60000;
+    tServerThread other(dir.path() + QStringLiteral("/patient.db"), patient);
+    ASSERT_TRUE(other.Begin({150}));
+    const QString otherToken = other.Token(150);
+    std::vector<std::unique_ptr<tRawPeer>> held;
+    for (int i = 0; i < patient.maxPerAddress; ++i) {
+        held.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(held.back()->Connect(other.Port()));
+        held.back()->Send(hello(otherToken));
+        ASSERT_TRUE(held.back()->Wait().answered) << i;
+    }
+    tRawPeer extra;
+    ASSERT_TRUE(extra.Connect(other.Port()));
+    extra.Send(hello(otherToken));
+    const tOutcome refused = extra.Wait();
+    EXPECT_TRUE(refused.closed);
+    EXPECT_FALSE(refused.answered);
+    held.pop_back();
+    // The server notices the closed connection and takes a new one.
+    QElapsedTimer t;
+    t.start();
+    bool served = false;
+    while (!served && t.elapsed() < 3000) {
+        tRawPeer again;
+        ASSERT_TRUE(again.Connect(other.Port()));
+        again.Send(hello(otherToken));
+        served = again.Wait(500).answered;
+    }
+    EXPECT_TRUE(served);
+}
+
+TEST_F(SyncHostileTest, APeerThatDoesNotReadGetsNoMoreAnswersQueued)
+{
+    // Large answers, so that the kernel's buffers are soon full.
+    {
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 300; ++i)
+            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
+                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
+        raw.exec(QStringLiteral("COMMIT"));
+    }
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 1; i <= 300; ++i)
+        ids.append(i);
+    rows[Sync::Key::ids] = ids;
+    const QByteArray one = Sync::EncodeFrame(rows);
+    tRawPeer flood;
+    ASSERT_TRUE(flood.Connect(server->Port()));
+    flood.Socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    flood.Send(hello(token));
+    ASSERT_TRUE(flood.Wait().answered);
+    // Requests keep coming, answers are never read.
+    QElapsedTimer t;
+    t.start();
+    qint64 most = 0;
+    while (t.elapsed() < 2000) {
+        if (flood.Socket().bytesToWrite() < one.size())
+            flood.Socket().write(one);
+        flood.Socket().waitForBytesWritten(50);
+        most = qMax(most, server->QueuedBytes());
+    }
+    // At most the bound and the one answer that crossed it (under 1 MB).
+    EXPECT_LE(most, testLimits().maxQueuedBytes + 1024 * 1024) << "answers queued without end";
+    expectServed();
+}
+
+TEST_F(SyncHostileTest, ALongRequestOfOnePeerDoesNotHoldAnothersHello)
+{
+    tSyncFaults faults;
+    faults.slowOps = QStringList{QStringLiteral("rows")};
+    faults.slowMs = 1500;
+    server->SetFaults(faults);
+    tRawPeer busy;
+    ASSERT_TRUE(busy.Connect(server->Port()));
+    busy.Send(hello(token));
+    ASSERT_TRUE(busy.Wait().answered);
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    rows[Sync::Key::ids] = QCborArray{1, 2, 3};
+    busy.Send(Sync::EncodeFrame(rows));
+    expectServed();
+    // The hello came back while the long request was still being answered.
+    EXPECT_EQ(busy.Socket().bytesAvailable(), 0);
+    const tOutcome late = busy.Wait(5000);
+    ASSERT_TRUE(late.answered);
+    EXPECT_TRUE(late.answer.value(Sync::Key::ok).toBool());
+}
+
+} // namespace
