@@ -38,16 +38,18 @@ QStringList traces(const QString &line)
 {
     QStringList found;
     // The name of the Czech standards without its first letter.
-    static const QRegularExpression standard(QStringLiteral("(?<![Č\\w])C?SN\\s*\\d"));
+    // Letters and word characters of any script, not ASCII only.
+    constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression standard(QStringLiteral("(?<![Č\\w])C?SN\\s*\\d"), unicode);
     if (standard.match(line).hasMatch())
         found << QStringLiteral("ČSN without Č");
     // A letter lost at the end of a word leaves a blank before the comma.
-    static const QRegularExpression blank(QStringLiteral("\\w [,.)]"));
+    static const QRegularExpression blank(QStringLiteral("\\w [,.)]"), unicode);
     if (const auto m = blank.match(line); m.hasMatch())
         found << QStringLiteral("blank before \"%1\"").arg(m.captured().right(1));
     // A letter lost inside a word leaves pieces, often without a vowel
     // ("výstavních sk ín k"); Czech words have one or a syllabic r or l.
-    static const QRegularExpression word(QStringLiteral("(?<![\\w.])([^\\W\\d_]+)(?![\\w.)])"));
+    static const QRegularExpression word(QStringLiteral("(?<![\\w.])([^\\W\\d_]+)(?![\\w.)])"), unicode);
     for (auto it = word.globalMatch(line); it.hasNext();) {
         const QString w = it.next().captured(1);
         if (w == w.toLower() && !hasVowel(w) && !w.contains(u'r') && !w.contains(u'l')
