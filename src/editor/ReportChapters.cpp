@@ -32,10 +32,16 @@ QHash<int, QList<int>> ShownChapterRows(const tStructTable &table)
         children[parent.isNull() ? 0 : parent.toInt()].append(r);
     }
     QHash<int, QList<int>> shown;
+    // A work list, not recursion: a structure from outside may nest its
+    // chapters as deep as it has rows. Each parent's list is filled when it
+    // is taken, in the order of its children, so the order of the walk does
+    // not show in the result.
     QSet<int> visited;
-    std::function<void(int)> fill = [&](int parent) {
+    QList<int> pending{0};
+    while (!pending.isEmpty()) {
+        const int parent = pending.takeLast();
         if (visited.contains(parent))
-            return;   // a cycle of parents in a damaged structure
+            continue;   // a cycle of parents in a damaged structure
         visited.insert(parent);
         for (int r : children.value(parent)) {
             const bool printed = table.value(r, QStringLiteral("Tisk")).toBool()
@@ -45,9 +51,8 @@ QHash<int, QList<int>> ShownChapterRows(const tStructTable &table)
             shown[parent].append(r);
             const int id = table.value(r, QStringLiteral("ID")).toInt();
             if (id != 0)
-                fill(id);
+                pending.append(id);
         }
-    };
-    fill(0);
+    }
     return shown;
 }

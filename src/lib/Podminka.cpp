@@ -23,6 +23,17 @@ struct Token
     throw EPodminka(text);
 }
 
+// A condition is a line a template author types; these bounds are far beyond
+// any real one and keep a hostile template from exhausting memory or the
+// stack of the report run.
+constexpr int kMaxDelka = 65536;
+constexpr int kMaxVnoreni = 200;
+
+[[noreturn]] void slozita()
+{
+    chyba(QStringLiteral("Podmínka je příliš složitá"));
+}
+
 QString syntaxe(int pos)
 {
     return QStringLiteral("Chybná syntaxe na pozici %1").arg(pos + 1);
@@ -30,6 +41,8 @@ QString syntaxe(int pos)
 
 std::vector<Token> scan(const QString &s)
 {
+    if (s.size() > kMaxDelka)
+        slozita();
     std::vector<Token> out;
     int i = 0;
     const int n = int(s.size());
@@ -137,7 +150,7 @@ std::vector<Token> scan(const QString &s)
 }
 
 enum class Op {
-    Lit, Ident, Call, Set, Not, Neg, Plus,
+    Lit, Ident, Call, Set, Not, Neg, Plus, Chain,
     Mul, Div, IDiv, Mod, And, Shl, Shr, Add, Sub, Or, Xor,
     Eq, Ne, Lt, Gt, Le, Ge, In
 };
@@ -149,6 +162,10 @@ struct Node
     QString name;
     int pos = 0;
     std::vector<std::unique_ptr<Node>> args;    // operands; a set: pairs lo, hi (hi may be null)
+    // A chain: operators of one precedence level applied left to right,
+    // ops[k] between args[k] and args[k + 1]. Kept flat so that a long sum
+    // costs no stack when it is parsed, evaluated or freed.
+    std::vector<Op> ops;
 };
 using NodeP = std::unique_ptr<Node>;
 
@@ -198,20 +215,42 @@ public:
 private:
     const Token &cur() const { return m_t[m_i]; }
 
-    NodeP binary(Op op, NodeP a, NodeP b, int pos)
+    // Appends "op b" to the chain that a is, or starts one.
+    static NodeP chain(NodeP a, Op op, NodeP b, bool continues)
     {
-        auto n = std::make_unique<Node>();
-        n->op = op;
-        n->pos = pos;
-        n->args.push_back(std::move(a));
-        n->args.push_back(std::move(b));
-        return n;
+        if (!continues) {
+            auto n = std::make_unique<Node>();
+            n->op = Op::Chain;
+            n->pos = a->pos;
+            n->args.push_back(std::move(a));
+            a = std::move(n);
+        }
+        a->ops.push_back(op);
+        a->args.push_back(std::move(b));
+        return a;
     }
+
+    // Counts the nesting of factors: parentheses, signs, "not", sets and
+    // function arguments all pass through factor().
+    struct Hloubka
+    {
+        explicit Hloubka(int &d) : m_d(d)
+        {
+            if (++m_d > kMaxVnoreni) {
+                --m_d;
+                slozita();
+            }
+        }
+        ~Hloubka() { --m_d; }
+        Hloubka(const Hloubka &) = delete;
+        Hloubka &operator=(const Hloubka &) = delete;
+        int &m_d;
+    };
 
     NodeP expr()
     {
         NodeP a = simple();
-        for (;;) {
+        for (bool continues = false;; continues = true) {
             const Token &t = cur();
             Op op;
             if (isOp(t, "="))
@@ -230,16 +269,15 @@ private:
                 op = Op::In;
             else
                 return a;
-            const int pos = t.pos;
             ++m_i;
-            a = binary(op, std::move(a), simple(), pos);
+            a = chain(std::move(a), op, simple(), continues);
         }
     }
 
     NodeP simple()
     {
         NodeP a = term();
-        for (;;) {
+        for (bool continues = false;; continues = true) {
             const Token &t = cur();
             Op op;
             if (isOp(t, "+"))
@@ -252,16 +290,15 @@ private:
                 op = Op::Xor;
             else
                 return a;
-            const int pos = t.pos;
             ++m_i;
-            a = binary(op, std::move(a), term(), pos);
+            a = chain(std::move(a), op, term(), continues);
         }
     }
 
     NodeP term()
     {
         NodeP a = factor();
-        for (;;) {
+        for (bool continues = false;; continues = true) {
             const Token &t = cur();
             Op op;
             if (isOp(t, "*"))
@@ -280,9 +317,8 @@ private:
                 op = Op::Shr;
             else
                 return a;
-            const int pos = t.pos;
             ++m_i;
-            a = binary(op, std::move(a), factor(), pos);
+            a = chain(std::move(a), op, factor(), continues);
         }
     }
 
@@ -295,6 +331,7 @@ private:
 
     NodeP factor()
     {
+        const Hloubka hloubka(m_hloubka);
         const Token t = cur();
         auto n = std::make_unique<Node>();
         n->pos = t.pos;
@@ -378,6 +415,7 @@ private:
 
     std::vector<Token> m_t;
     size_t m_i = 0;
+    int m_hloubka = 0;
 };
 
 void sbirej(const Node *n, QStringList &out)
@@ -481,31 +519,40 @@ public:
                 return a;
             return a.typ == tHodnota::tyInteger ? tHodnota::Integer(-a.i) : tHodnota::Extended(-a.f);
         }
-        case Op::And:
-        case Op::Or: {
-            // Boolean operands short-circuit, as compiled Pascal does.
-            const tHodnota a = eval(n->args[0].get());
-            if (a.typ == tHodnota::tyBoolean) {
-                if (n->op == Op::And && !a.b)
-                    return tHodnota::Boolean(false);
-                if (n->op == Op::Or && a.b)
-                    return tHodnota::Boolean(true);
-                const tHodnota b = eval(n->args[1].get());
-                if (b.typ != tHodnota::tyBoolean)
-                    typy();
-                return b;
+        case Op::Chain: {
+            // Left to right, as the left-deep tree of the operators would be.
+            tHodnota a = eval(n->args[0].get());
+            for (size_t k = 0; k < n->ops.size(); ++k) {
+                const Op op = n->ops[k];
+                if (op == Op::And || op == Op::Or) {
+                    // Boolean operands short-circuit, as compiled Pascal does.
+                    if (a.typ == tHodnota::tyBoolean) {
+                        if ((op == Op::And && !a.b) || (op == Op::Or && a.b))
+                            continue;
+                        a = eval(n->args[k + 1].get());
+                        if (a.typ != tHodnota::tyBoolean)
+                            typy();
+                        continue;
+                    }
+                    const tHodnota b = eval(n->args[k + 1].get());
+                    if (a.typ != tHodnota::tyInteger || b.typ != tHodnota::tyInteger)
+                        typy();
+                    a = tHodnota::Integer(op == Op::And ? (a.i & b.i) : (a.i | b.i));
+                    continue;
+                }
+                a = apply(op, std::move(a), eval(n->args[k + 1].get()));
             }
-            const tHodnota b = eval(n->args[1].get());
-            if (a.typ != tHodnota::tyInteger || b.typ != tHodnota::tyInteger)
-                typy();
-            return tHodnota::Integer(n->op == Op::And ? (a.i & b.i) : (a.i | b.i));
+            return a;
         }
         default:
-            break;
+            typy();
         }
-        const tHodnota a = eval(n->args[0].get());
-        const tHodnota b = eval(n->args[1].get());
-        switch (n->op) {
+    }
+
+private:
+    static tHodnota apply(Op op, tHodnota a, const tHodnota &b)
+    {
+        switch (op) {
         case Op::Xor:
             if (a.typ == tHodnota::tyBoolean && b.typ == tHodnota::tyBoolean)
                 return tHodnota::Boolean(a.b != b.b);
@@ -513,8 +560,11 @@ public:
                 return tHodnota::Integer(a.i ^ b.i);
             typy();
         case Op::Add:
-            if (a.typ == tHodnota::tyString && b.typ == tHodnota::tyString)
-                return tHodnota::String(a.s + b.s);
+            if (a.typ == tHodnota::tyString && b.typ == tHodnota::tyString) {
+                // In place: a long chain of texts stays linear.
+                a.s += b.s;
+                return a;
+            }
             [[fallthrough]];
         case Op::Sub:
         case Op::Mul:
@@ -522,15 +572,15 @@ public:
                 typy();
             if (a.typ == tHodnota::tyInteger && b.typ == tHodnota::tyInteger) {
                 qint64 r = 0;
-                const bool over = n->op == Op::Add   ? __builtin_add_overflow(a.i, b.i, &r)
-                                  : n->op == Op::Sub ? __builtin_sub_overflow(a.i, b.i, &r)
-                                                     : __builtin_mul_overflow(a.i, b.i, &r);
+                const bool over = op == Op::Add   ? __builtin_add_overflow(a.i, b.i, &r)
+                                  : op == Op::Sub ? __builtin_sub_overflow(a.i, b.i, &r)
+                                                  : __builtin_mul_overflow(a.i, b.i, &r);
                 if (!over)
                     return tHodnota::Integer(r);
             }
-            return realniVysledek(n->op == Op::Add   ? realne(a) + realne(b)
-                                  : n->op == Op::Sub ? realne(a) - realne(b)
-                                                     : realne(a) * realne(b));
+            return realniVysledek(op == Op::Add   ? realne(a) + realne(b)
+                                  : op == Op::Sub ? realne(a) - realne(b)
+                                                  : realne(a) * realne(b));
         case Op::Div:
             if (!cislo(a) || !cislo(b))
                 typy();
@@ -543,15 +593,15 @@ public:
         case Op::Shr:
             if (a.typ != tHodnota::tyInteger || b.typ != tHodnota::tyInteger)
                 typy();
-            if (n->op == Op::Shl || n->op == Op::Shr)
+            if (op == Op::Shl || op == Op::Shr)
                 return tHodnota::Integer(b.i < 0 || b.i > 63 ? 0
-                                         : n->op == Op::Shl ? qint64(quint64(a.i) << b.i)
-                                                            : qint64(quint64(a.i) >> b.i));
+                                         : op == Op::Shl ? qint64(quint64(a.i) << b.i)
+                                                         : qint64(quint64(a.i) >> b.i));
             if (b.i == 0)
                 chyba(QStringLiteral("Dělení nulou"));
             if (a.i == std::numeric_limits<qint64>::min() && b.i == -1)
-                return tHodnota::Integer(n->op == Op::IDiv ? a.i : 0);
-            return tHodnota::Integer(n->op == Op::IDiv ? a.i / b.i : a.i % b.i);
+                return tHodnota::Integer(op == Op::IDiv ? a.i : 0);
+            return tHodnota::Integer(op == Op::IDiv ? a.i / b.i : a.i % b.i);
         case Op::Eq:
             return tHodnota::Boolean(porovnej(a, b) == 0);
         case Op::Ne:
@@ -578,7 +628,6 @@ public:
         }
     }
 
-private:
     static QString text(const tHodnota &h)
     {
         if (h.typ != tHodnota::tyString)

@@ -49,6 +49,10 @@ public:
     // The note code of an id: its first character plus 65536 times its second.
     static int CisloPoznamky(const QString &S);
 
+    // The name of the text the table was read from ("Tab_1.txt"); empty for
+    // a table built from lines of another origin.
+    QString Soubor;
+
     // Columns (from 0) that hold values; only the first six can.
     QSet<int> Hodnoty;
     // The rows of the table, prepared; the section "Tabulka" itself.

@@ -90,6 +90,13 @@ QString PictureFormat(const QByteArray &bytes);
 // (bytes untouched) when the bytes are no image.
 QString ExportablePicture(QByteArray &bytes);
 
+// What a document read from a file may hold. Tables in tables take layout
+// time that grows steeply with their depth, and every cell of a table's grid
+// is allocated, so a few bytes of a hostile file could otherwise hold the
+// program for minutes or take gigabytes. Real documents stay far below both.
+constexpr int kMaxTableDepth = 6;           // a table in a table is depth 2
+constexpr qint64 kMaxTableCells = 250000;   // grid cells of all tables of a file
+
 // All text of a part in reading order, cells row by row, paragraphs ended by
 // a line feed; for tests and for searching.
 QString PlainText(const Part &part);

@@ -1,5 +1,6 @@
 #include "NativeFormat.h"
 
+#include "DocWalker.h"
 #include "RichEditing.h"
 
 #include <QJsonArray>
@@ -285,6 +286,9 @@ void writeStylesAndPictures(QJsonObject &o, const RichDocument &d, const Writer 
 struct Reader
 {
     RichDocument &doc;
+    // Tables and frames the cursor is inside, and grid cells still allowed.
+    mutable int depth = 0;
+    mutable qint64 cellsLeft = Walk::kMaxTableCells;
 
     QTextBlockFormat blockFormat(const QJsonObject &o) const
     {
@@ -333,14 +337,22 @@ struct Reader
             const QJsonObject e = v.toObject();
             if (!e.contains("list") || e.contains("table") || e.contains("frame"))
                 openList = nullptr;
+            if ((e.contains("table") || e.contains("frame")) && depth >= Walk::kMaxTableDepth) {
+                // Deeper than any real document: its content is left out.
+                continue;
+            }
             if (e.contains("table")) {
                 QTextTable *t = table(c, e.value("table").toObject());
+                if (!t)
+                    continue;
                 c.setPosition(t->lastPosition() + 1);
                 afterBlock = false;
             } else if (e.contains("frame")) {
                 QTextFrame *f = c.insertFrame(QTextFrameFormat());
                 QTextCursor inner = f->firstCursorPosition();
+                ++depth;
                 elements(inner, e.value("frame").toArray());
+                --depth;
                 c.setPosition(f->lastPosition() + 1);
                 afterBlock = false;
             } else {
@@ -372,10 +384,14 @@ struct Reader
         return c.createList(f);
     }
 
+    // nullptr for a table beyond what a file may hold; it is left out.
     QTextTable *table(QTextCursor &c, const QJsonObject &o) const
     {
         const int rows = qMax(1, o.value("rows").toInt());
         const int columns = qMax(1, o.value("columns").toInt());
+        if (qint64(rows) * columns > cellsLeft)
+            return nullptr;
+        cellsLeft -= qint64(rows) * columns;
         QTextTableFormat f;
         f.setBorderCollapse(true);
         f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -400,9 +416,10 @@ struct Reader
         for (const QJsonValue &v : cells) {
             const QJsonObject cell = v.toObject();
             const int r = cell.value("row").toInt(), col = cell.value("column").toInt();
-            const int rs = cell.value("rowSpan").toInt(1), cs = cell.value("columnSpan").toInt(1);
             if (r < 0 || r >= rows || col < 0 || col >= columns)
                 continue;
+            const int rs = qBound(1, cell.value("rowSpan").toInt(1), rows - r);
+            const int cs = qBound(1, cell.value("columnSpan").toInt(1), columns - col);
             if (rs > 1 || cs > 1)
                 t->mergeCells(r, col, rs, cs);
         }
@@ -423,7 +440,9 @@ struct Reader
                 cf.setProperty(RichProperty::CellBestWidth, cell.value("bestWidth").toInt());
             tc.setFormat(cf);
             QTextCursor inner = tc.firstCursorPosition();
+            ++depth;
             elements(inner, cell.value("content").toArray());
+            --depth;
         }
         return t;
     }

@@ -4,12 +4,14 @@
 #include "DocBuilder.h"
 #include "PagedDocument.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
 namespace RtfFormat {
 
@@ -17,7 +19,6 @@ namespace {
 
 using namespace Walk;
 
-constexpr int kMaxDepth = 16;       // tables in tables
 constexpr int kMaxColumns = 63;     // cells of a row
 
 enum class Dest {
@@ -418,7 +419,7 @@ private:
         if (w == "intbl") { a.inTable = true; return; }
         if (w == "itap") {
             // Deeper nesting than any real document has is not followed.
-            a.itap = qBound(0, p, kMaxDepth);
+            a.itap = qBound(0, p, kMaxTableDepth);
             if (a.itap == 0)
                 a.inTable = false;
             return;
@@ -791,7 +792,7 @@ private:
     Table finishTable(const TableBuild &t)
     {
         Table out;
-        QList<int> bounds;
+        std::vector<int> bounds;
         QList<QList<CellDef>> defs;
         for (const RowData &r : t.rows) {
             QList<CellDef> d = r.defs;
@@ -803,41 +804,44 @@ private:
                 d.append(extra);
             }
             for (const CellDef &c : d)
-                if (!bounds.contains(c.right))
-                    bounds.append(c.right);
+                bounds.push_back(c.right);
             defs.append(d);
         }
         std::sort(bounds.begin(), bounds.end());
-        out.rows = int(t.rows.size());
+        bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
         out.columns = int(bounds.size());
+        // Rows past what the document's cells allow are left out.
+        const qint64 rowsAllowed = out.columns > 0 ? m_cellsLeft / out.columns : t.rows.size();
+        out.rows = int(qMin<qint64>(t.rows.size(), rowsAllowed));
+        m_cellsLeft -= qint64(out.rows) * out.columns;
         int previous = 0;
         for (int b : bounds) {
             out.columnWidths << qMax(1, qRound((b - previous) / 15.0));
             previous = b;
         }
-        for (int r = 0; r < t.rows.size(); ++r) {
+        // The anchor cell last started at each grid column, which a
+        // vertically merged cell below it extends.
+        QHash<int, qsizetype> lastAnchor;
+        for (int r = 0; r < out.rows; ++r) {
             if (t.rows[r].header && r == out.headerRows)
                 ++out.headerRows;
             int left = INT_MIN;
             for (int k = 0; k < t.rows[r].cells.size() && k < defs[r].size(); ++k) {
                 const CellDef &d = defs[r][k];
-                int start = 0;
-                while (start < bounds.size() && bounds[start] <= left)
-                    ++start;
-                const int end = int(bounds.indexOf(d.right));
+                const int start = int(std::upper_bound(bounds.begin(), bounds.end(), left) - bounds.begin());
+                const int end = int(std::lower_bound(bounds.begin(), bounds.end(), d.right) - bounds.begin());
                 left = d.right;
-                if (start >= bounds.size() || end < start)
+                if (start >= out.columns || end < start)
                     continue;
                 if (d.vmerge == 2) {
-                    bool merged = false;
-                    for (Cell &c : out.cells)
-                        if (c.column == start && c.row + c.rowSpan == r) {
+                    const auto above = lastAnchor.constFind(start);
+                    if (above != lastAnchor.cend()) {
+                        Cell &c = out.cells[*above];
+                        if (c.row + c.rowSpan == r) {
                             ++c.rowSpan;
-                            merged = true;
-                            break;
+                            continue;
                         }
-                    if (merged)
-                        continue;
+                    }
                 }
                 Cell c;
                 c.row = r;
@@ -848,6 +852,7 @@ private:
                 c.borderColor = d.borderColor > 0 ? m_colors.value(d.borderColor) : QColor(Qt::black);
                 c.vAlign = d.vAlign;
                 c.content = t.rows[r].cells[k];
+                lastAnchor.insert(start, out.cells.size());
                 out.cells.append(c);
             }
         }
@@ -880,6 +885,7 @@ private:
     QMap<int, bool> m_rowHeader;
     CellDef m_cell;
     bool m_inCellBorder = false;
+    qint64 m_cellsLeft = kMaxTableCells;
 };
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "Common.h"
 #include "Numbers.h"
 #include "TabFile.h"
+#include "tables/TableTexts.h"
+
+#include <QDir>
 
 bool CisloZBunky(const QString &bunka, double &v)
 {
@@ -119,4 +122,18 @@ tHledani HledejVTabulce(const QStringList &radky, const QString &text, int aktua
                 return {i, true};
     }
     return h;
+}
+
+QString NedodanaTabulka(const TTabFile &tab)
+{
+    if (tab.Tabulka) {
+        // Jump targets alone are no rows to pick.
+        for (const QString &row : std::as_const(*tab.Tabulka))
+            if (!row.startsWith(u'\\'))
+                return QString();
+    }
+    const QString soubor = tab.Soubor.isEmpty() ? QString() : QStringLiteral(" ") + tab.Soubor;
+    return QStringLiteral("Tabulka se s programem nedodává, je součástí tištěného znění normy. "
+                          "Doplňte ji do souboru%1 ve složce %2 a spusťte program znovu.")
+        .arg(soubor, QDir::toNativeSeparators(TablesDataFolder()));
 }

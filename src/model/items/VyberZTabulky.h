@@ -59,6 +59,11 @@ QList<int> PredvyberRadku(const QStringList &tabulka, const QStringList &vybrano
 // or before it; -1 before the first group.
 int SkupinaRadku(const TTabFile &tab, int radek);
 
+// For a table that ships without rows (the standard's printed text is the
+// user's to supply): the Czech explanation of what to supply and where, for
+// the selection dialog to show. Empty when the table has rows to pick.
+QString NedodanaTabulka(const TTabFile &tab);
+
 // The hint of the notes a row refers to by "(id)"; empty when none.
 QString PoznamkyRadku(const TTabFile &tab, const QString &radek);
 

@@ -95,6 +95,10 @@ public:
     static const QStringList &Tabulka02();
     static const QStringList &Tabulka04();
     static const QStringList &TabShody();
+    // The table as the protocol prints it (ČSN 73 0802 table 12 for norma 2,
+    // ČSN 73 0804 table 10 for norma 4): a heading line, then each item's
+    // line marked by a leading "\\" and its rows, all from the source texts.
+    static QStringList TiskovaTabulka(int norma);
     // The letter of a text: its part before the first ")", trimmed; empty
     // when the text has no ")".
     static QString Letter(const QString &text);

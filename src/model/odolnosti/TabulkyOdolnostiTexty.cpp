@@ -117,6 +117,16 @@ const QStringList &T_TabulkyOdolnosti::Tabulka04()
     return lines;
 }
 
+QStringList T_TabulkyOdolnosti::TiskovaTabulka(int norma)
+{
+    QStringList out{norma == 4
+                        ? QStringLiteral("^BPol.\tStavební konstrukce\tI.\tII.\tIII.\tIV.\tV.\tVI.\tVII. \tSouč.k^-9^#")
+                        : QStringLiteral("^BPol.\tStavební konstrukce\tI.\tII.\tIII.\tIV.\tV.\tVI.\tVII.")};
+    for (const QString &line : norma == 4 ? Tabulka04() : Tabulka02())
+        out << (line.startsWith(u'\t') ? line : u'\\' + line);
+    return out;
+}
+
 // Rows and groups that correspond in the two tables, 02 ID = 04 ID; the
 // reverse direction is added when the tables are built.
 const QStringList &T_TabulkyOdolnosti::TabShody()

@@ -44,6 +44,13 @@ QStringList TableText(const QString &fileName)
     return linesOf(shipped);
 }
 
+QStringList UserTableText(const QString &fileName)
+{
+    if (!QFile::exists(TablesDataFolder() + u'/' + fileName))
+        return {};
+    return TableText(fileName);
+}
+
 void CheckTableIndex(qsizetype i, qsizetype size)
 {
     if (i < 0 || i >= size)

@@ -18,6 +18,10 @@ void SetTablesDataFolder(const QString &folder);
 // exists, else the shipped text. Raises Exception when neither can be read.
 QStringList TableText(const QString &fileName);
 
+// The lines of the user's own text `fileName` in the data folder; empty when
+// there is none. For tables the program builds itself unless replaced.
+QStringList UserTableText(const QString &fileName);
+
 // Raises Exception when i is no index of a table part of `size` entries: an
 // input outside what a table covers becomes the calculation's error text.
 void CheckTableIndex(qsizetype i, qsizetype size);

@@ -2,7 +2,10 @@
 
 #include "Errors.h"
 #include "Format.h"
+#include "Numbers.h"
 #include "tables/TableTexts.h"
+
+#include <QDir>
 
 namespace {
 
@@ -15,6 +18,18 @@ int countOf(tTabulka &t)
     if (n < 1 || n > kMaxCount)
         throw EConvertError(QStringLiteral("Tabulka součinitele alfa má neplatné záhlaví."));
     return n;
+}
+
+const QString kMarkUplne = QStringLiteral("tabulek uplne=");
+
+// A height as the tables print it: decimal comma, one decimal or two where
+// the second one counts.
+QString vyska(double h)
+{
+    QString s = QString::number(h, 'f', 2);
+    if (s.endsWith(u'0'))
+        s.chop(1);
+    return s.replace(u'.', u',');
 }
 
 } // namespace
@@ -41,6 +56,22 @@ tTabAlfa::tTabAlfa(const QStringList &S)
         Ax.append(values);
         Hfx.append(keys);
     }
+    // The mark of a text that ships in part; a text without it is whole.
+    for (int i = aLine; i < aStrings.size(); ++i) {
+        const QString line = aStrings[i].trimmed();
+        if (line.startsWith(kMarkUplne, Qt::CaseInsensitive))
+            Uplnych = qMax(0, StrToIntDef(MyTrim(line.mid(kMarkUplne.size())), 0));
+    }
+}
+
+QString tTabAlfa::ChybiVyska(double H) const
+{
+    const QString name = Nazev.isEmpty() ? QStringLiteral("Alfa") : Nazev;
+    const QString shipped = Tabulek == 0 ? vyska(Hx.first())
+                                         : vyska(Hx.first()) + QStringLiteral(" až ") + vyska(Hx.last());
+    return QStringLiteral("Tabulka %1 je dodána jen pro h = %2 m; pro h = %3 m doplňte úplnou tabulku "
+                          "do souboru %1.txt ve složce %4.")
+        .arg(name, shipped, vyska(H), QDir::toNativeSeparators(TablesDataFolder()));
 }
 
 double tTabAlfa::GetAlfa(double H, double Hf, int Skupina, bool PodleSloupce1) const
@@ -48,6 +79,10 @@ double tTabAlfa::GetAlfa(double H, double Hf, int Skupina, bool PodleSloupce1) c
     if (!(H >= 2.5) || Tabulek < 0)
         throw Exception(Format(QStringLiteral("Rozměr h (%n m) mimo rozsah tabulky!"), {H}));
     CheckTableIndex(Skupina, Sloupcu);
+    // The heights above the last shipped sub-table have their own values in
+    // the printed table; the last shipped ones would be a wrong answer.
+    if (Neuplna() && H > Hx.last())
+        throw Exception(ChybiVyska(H));
 
     int lower = Tabulek;
     for (int i = 0; i < Tabulek; ++i) {

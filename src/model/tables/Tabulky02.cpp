@@ -1,8 +1,11 @@
 #include "tables/Tabulky02.h"
 
 #include "Errors.h"
+#include "odolnosti/TabulkyOdolnosti.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky04.h"
+
+#include <type_traits>
 
 T_Tabulky02 *gTabulky02 = nullptr;
 
@@ -38,7 +41,10 @@ template<typename Table>
 std::unique_ptr<Table> build(const QString &name)
 {
     const QString fileName = name + QStringLiteral(".txt");
-    return named(fileName, [&] { return std::make_unique<Table>(TableText(fileName)); });
+    auto table = named(fileName, [&] { return std::make_unique<Table>(TableText(fileName)); });
+    if constexpr (std::is_base_of_v<TTabFile, Table>)
+        table->Soubor = fileName;
+    return table;
 }
 
 } // namespace
@@ -70,10 +76,13 @@ T_Tabulky02::T_Tabulky02()
         m_spb = build<tTabulkaSPB>(QStringLiteral("Tab_SPB"));
         gTabulkaSPB = m_spb.get();
         m_alfa1 = build<tTabAlfa1>(QStringLiteral("Alfa_I"));
+        m_alfa1->Nazev = QStringLiteral("Alfa_I");
         gTabAlfa1 = m_alfa1.get();
         m_alfa2 = build<tTabAlfa2>(QStringLiteral("Alfa_II"));
+        m_alfa2->Nazev = QStringLiteral("Alfa_II");
         gTabAlfa2 = m_alfa2.get();
         m_alfaDin = build<tTabAlfaDin>(QStringLiteral("Alfa_DIN"));
+        m_alfaDin->Nazev = QStringLiteral("Alfa_DIN");
         gTabAlfaDin = m_alfaDin.get();
 
         Tab1 = build<TTabFile>(QStringLiteral("Tab_1"));
@@ -85,7 +94,11 @@ T_Tabulky02::T_Tabulky02()
         TabEPS4 = build<TTabFile>(QStringLiteral("Tab_EPS4"));
         TabSU = build<TTabFile>(QStringLiteral("Skupiny_uzivani"));
         TabSR = build<TTabFile>(QStringLiteral("Skupiny_rizika"));
-        Tab12 = TableText(QStringLiteral("Tab_12.txt"));
+        // Built from the requirement table compiled into the program, which
+        // holds the whole of it; a text of the user's own still replaces it.
+        Tab12 = UserTableText(QStringLiteral("Tab_12.txt"));
+        if (Tab12.isEmpty())
+            Tab12 = T_TabulkyOdolnosti::TiskovaTabulka(2);
     } catch (...) {
         clearGlobals();
         throw;

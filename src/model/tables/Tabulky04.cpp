@@ -1,8 +1,11 @@
 #include "tables/Tabulky04.h"
 
 #include "Errors.h"
+#include "odolnosti/TabulkyOdolnosti.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
+
+#include <type_traits>
 
 T_Tabulky04 *gTabulky04 = nullptr;
 
@@ -21,7 +24,10 @@ std::unique_ptr<Table> build(const QString &name)
 {
     const QString fileName = name + QStringLiteral(".txt");
     try {
-        return std::make_unique<Table>(TableText(fileName));
+        auto table = std::make_unique<Table>(TableText(fileName));
+        if constexpr (std::is_base_of_v<TTabFile, Table>)
+            table->Soubor = fileName;
+        return table;
     } catch (const Exception &e) {
         throw Exception(QStringLiteral("Tabulku %1 nelze načíst: %2").arg(fileName, e.message()));
     }
@@ -44,7 +50,10 @@ T_Tabulky04::T_Tabulky04()
         TabKP2 = build<TTabFile>(QStringLiteral("Tab_Kp2"));
         TabA1 = build<TTabFile>(QStringLiteral("Tab_A1"));
         gTabulkaF04 = gTabulkaF;
-        Tab9 = TableText(QStringLiteral("Tab_9.txt"));
+        // Table 10 of the standard, built like table 12 of the other one.
+        Tab9 = UserTableText(QStringLiteral("Tab_9.txt"));
+        if (Tab9.isEmpty())
+            Tab9 = T_TabulkyOdolnosti::TiskovaTabulka(4);
     } catch (...) {
         clearGlobals();
         throw;

@@ -262,6 +262,17 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     tcVyber->setObjectName(QStringLiteral("tcVyber"));
     v->addWidget(tcVyber);
 
+    // Shown only for a table that ships without rows: without it the user
+    // sees an empty list and a disabled OK and no word why.
+    lbNedodana = new QLabel(this);
+    lbNedodana->setObjectName(QStringLiteral("lbNedodana"));
+    lbNedodana->setWordWrap(true);
+    lbNedodana->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbNedodana->setFrameShape(QFrame::StyledPanel);
+    lbNedodana->setMargin(8);
+    lbNedodana->hide();
+    v->addWidget(lbNedodana);
+
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
@@ -429,6 +440,9 @@ void T_Tabulka::Priprav(TTabFile *iTab, const QStringList &Vybrano)
     Vyber->setToolTip(hint);
     lbVyb->setText(hint + u':');
     setWindowTitle(iTab->Nadpis());
+    const QString nedodana = NedodanaTabulka(*iTab);
+    lbNedodana->setText(nedodana);
+    lbNedodana->setVisible(!nedodana.isEmpty());
     List->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
 
     const int pocet = iTab->PocSloup();

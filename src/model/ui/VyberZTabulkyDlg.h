@@ -122,6 +122,7 @@ public:
     tSkupinyTabulky *tcVyber;
     QSplitter *splitter;
     QLabel *lbStav;
+    QLabel *lbNedodana;     // why the list is empty, for a table not shipped
     QPointer<T_HledatVTabulce> FD;
 
 protected:

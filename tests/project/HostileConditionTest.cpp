@@ -1,0 +1,59 @@
+#include "DocumentFixtures.h"
+
+#include "ReportData.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+
+#include <memory>
+
+// A template from outside whose section condition is built to exhaust the
+// stack: the report run answers "not printed" with a Czech message for that
+// section, as for any other bad condition, and goes on.
+
+namespace {
+
+class HostileCondition : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tabulky02 = std::make_unique<T_Tabulky02>();
+        tabulky04 = std::make_unique<T_Tabulky04>();
+        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
+        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
+        ASSERT_FALSE(doc->Partial());
+        source = std::make_unique<tReportSource>(*doc, doc->FileName());
+        source->UpdateBudovy();
+        root = source->OpenSection(QString(), nullptr);
+        root->Open();
+    }
+
+    FakeDocumentPrompt prompt;
+    std::unique_ptr<T_Tabulky02> tabulky02;
+    std::unique_ptr<T_Tabulky04> tabulky04;
+    std::unique_ptr<ProjectDocument> doc;
+    std::unique_ptr<tReportSource> source;
+    tDataSectionPtr root;
+};
+
+TEST_F(HostileCondition, IsNotPrintedAndReportedNotACrash)
+{
+    const QString conditions[] = {
+        QStringLiteral("(").repeated(200000) + u'1' + QStringLiteral(")").repeated(200000) + QStringLiteral(" = 1"),
+        QStringLiteral("not ").repeated(300000) + QStringLiteral("true"),
+        QStringLiteral("1+").repeated(300000) + QStringLiteral("1 > 0"),
+    };
+    for (const QString &condition : conditions) {
+        source->Messages.clear();
+        source->ResetMessages();
+        const QString section = QStringLiteral("Hluboka\tTypeS=0\r\nPodminka=") + condition + QStringLiteral("\r\n");
+        EXPECT_FALSE(root->PrintSection(section)) << condition.left(20).toStdString();
+        ASSERT_EQ(source->Messages.size(), 1);
+        EXPECT_TRUE(source->Messages.first().startsWith(QStringLiteral("Sekce: Hluboka\r\n")));
+        EXPECT_TRUE(source->Messages.first().endsWith(QStringLiteral("\r\nChyba: Podmínka je příliš složitá")));
+    }
+    // A sound condition in the same run still prints.
+    EXPECT_TRUE(root->PrintSection(QStringLiteral("Dobra\tTypeS=0\r\nPodminka=1 + 1 = 2\r\n")));
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+#include "DocWalker.h"
+#include "DocumentExport.h"
+#include "NativeFormat.h"
+#include "RtfFormat.h"
+
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+// Files from outside (a report opened again, a template inserted, a
+// protocol from mail) may be built to cost the program minutes or gigabytes
+// in a few bytes: tables nested thousands deep, or a grid of millions of
+// cells. The readers keep what a real document has and leave the rest out.
+
+namespace {
+
+// The deepest nesting of tables in a frame: 1 for a table, 2 for a table in
+// one of its cells.
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = qMax(deepest, tableDepth(child) + (qobject_cast<QTextTable *>(child) ? 1 : 0));
+    return deepest;
+}
+
+qint64 gridCells(QTextFrame *frame)
+{
+    qint64 cells = 0;
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *t = qobject_cast<QTextTable *>(child))
+            cells += qint64(t->rows()) * t->columns();
+        cells += gridCells(child);
+    }
+    return cells;
+}
+
+QByteArray nestedRows(int rows)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < rows; ++i)
+        rtf += "\\intbl\\itap99999 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}";
+    return rtf + "}";
+}
+
+TEST(ReaderBounds, RtfTablesNestNoDeeperThanTheBound)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray rtf;
+        int depth;
+    };
+    const Case cases[] = {
+        {"one row at \\itap99999", nestedRows(1), Walk::kMaxTableDepth},
+        {"five such rows", nestedRows(5), Walk::kMaxTableDepth},
+        {"a table in a table",
+         "{\\rtf1 \\trowd\\cellx3000\\intbl a\\par\\itap2 b\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000"
+         "\\nestrow}\\itap1\\cell\\row}",
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        ASSERT_TRUE(RtfFormat::Read(doc, c.rtf));
+        EXPECT_EQ(tableDepth(doc.body()->rootFrame()), c.depth);
+        // Laid out and written as the program would: this used to take
+        // 38 s and half a gigabyte for the single row.
+        QString error;
+        EXPECT_FALSE(ExportBytes(doc, ExportFormat::Pdf, ExportOptions(), &error).isEmpty()) << error.toStdString();
+    }
+}
+
+TEST(ReaderBounds, RtfGridOfManyDistinctBoundariesStaysWithinTheCells)
+{
+    // Every row gives its cell another right edge, so the table's grid grows
+    // with the square of the rows: 3 000 rows would be 9 million cells.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 1; i <= 3000; ++i)
+        rtf += "\\trowd\\cellx" + QByteArray::number(i * 10) + "\\intbl r\\cell\\row ";
+    rtf += "}";
+    RichDocument doc;
+    ASSERT_TRUE(RtfFormat::Read(doc, rtf));
+    const qint64 cells = gridCells(doc.body()->rootFrame());
+    EXPECT_GT(cells, 0);
+    EXPECT_LE(cells, Walk::kMaxTableCells);
+}
+
+TEST(ReaderBounds, RtfOrdinaryTableKeepsEveryRow)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 2000; ++i)
+        rtf += "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row ";
+    rtf += "}";
+    RichDocument doc;
+    ASSERT_TRUE(RtfFormat::Read(doc, rtf));
+    const auto frames = doc.body()->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    auto *t = qobject_cast<QTextTable *>(frames.first());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rows(), 2000);
+    EXPECT_EQ(t->columns(), 3);
+}
+
+// A document of the program's own format with the given body elements.
+QByteArray nativeWith(const QByteArray &body)
+{
+    RichDocument empty;
+    const QByteArray saved = NativeFormat::Save(empty);
+    const QByteArray header = saved.left(saved.indexOf('\n') + 1);
+    return header + "{\"kind\":\"document\",\"body\":" + body + "}\n";
+}
+
+TEST(ReaderBounds, NativeTablesAreBoundedInSizeAndDepth)
+{
+    // A table that claims two billion rows and columns is left out.
+    {
+        RichDocument doc;
+        ASSERT_EQ(NativeFormat::Load(doc, nativeWith("[{\"runs\":[{\"text\":\"před\"}]},"
+                                                     "{\"table\":{\"rows\":2000000000,\"columns\":2000000000}},"
+                                                     "{\"runs\":[{\"text\":\"po\"}]}]")),
+                  LoadStatus::Ok);
+        EXPECT_EQ(gridCells(doc.body()->rootFrame()), 0);
+        EXPECT_TRUE(doc.body()->toPlainText().contains(QStringLiteral("před")));
+        EXPECT_TRUE(doc.body()->toPlainText().contains(QStringLiteral("po")));
+    }
+    // Tables nested 40 deep keep the bound's depth.
+    {
+        QByteArray body = "[{\"runs\":[{\"text\":\"dno\"}]}]";
+        for (int i = 0; i < 40; ++i)
+            body = "[{\"table\":{\"rows\":1,\"columns\":1,\"cells\":[{\"row\":0,\"column\":0,\"content\":" + body
+                + "}]}}]";
+        RichDocument doc;
+        ASSERT_EQ(NativeFormat::Load(doc, nativeWith(body)), LoadStatus::Ok);
+        EXPECT_EQ(tableDepth(doc.body()->rootFrame()), Walk::kMaxTableDepth);
+    }
+    // A merge reaching past the table's edge is cut at the edge.
+    {
+        RichDocument doc;
+        ASSERT_EQ(NativeFormat::Load(doc, nativeWith("[{\"table\":{\"rows\":2,\"columns\":2,\"cells\":["
+                                                     "{\"row\":0,\"column\":0,\"rowSpan\":99999,\"columnSpan\":99999}]}}]")),
+                  LoadStatus::Ok);
+        auto *t = qobject_cast<QTextTable *>(doc.body()->rootFrame()->childFrames().value(0));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->cellAt(0, 0).rowSpan(), 2);
+        EXPECT_EQ(t->cellAt(0, 0).columnSpan(), 2);
+    }
+}
+
+} // namespace
