@@ -10,6 +10,7 @@
 #include "items/Budova.h"
 #include "usek/Usek.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
