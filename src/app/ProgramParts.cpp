@@ -94,6 +94,8 @@ private:
         h.usekyArea = w.findChild<QWidget *>(QStringLiteral("pnUseky"));
         h.mistnostiPage = w.tsMistnosti;
         h.stavba = w.tsInfoStavba;
+        // The debounce timer computes what the visible page shows.
+        h.oknoStranka = [&w] { return w.ActivePage(); };
         h.mistnostiNaStrance = w.pcMain->isTabVisible(T_MainVyp::kMistnosti);
         h.pcStavba = w.pcStavba;
         h.zmena = [&w] {

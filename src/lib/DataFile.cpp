@@ -392,13 +392,34 @@ tDataFile tDataFile::CreateFrom(const QStringList &ini)
     return f;
 }
 
+namespace {
+
+// Values in angle brackets are results, computed again after loading, and
+// are not read back. The compartment's calculation methods 2 and 3 are the
+// user's choices stored in that form, so they alone come back (a file keeps
+// the same lines either way).
+bool isDroppedResultLine(const QString &line)
+{
+    if (!line.startsWith(u'<'))
+        return false;
+    for (QLatin1String kept : {QLatin1String("<Metoda2>"), QLatin1String("<Metoda3>")})
+        if (line.startsWith(kept, Qt::CaseInsensitive)) {
+            const QStringView rest = QStringView(line).mid(kept.size());
+            if (rest.startsWith(u'=') || rest.startsWith(QLatin1String(".type="), Qt::CaseInsensitive))
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
 void tDataFile::appendLine(Section *&current, const QString &line)
 {
     if (line.isEmpty())
         return;
     if (IsSectionLine(line))
         current = &appendSection(sectionNameOfLine(line));
-    else if (current && !line.startsWith(u'<'))
+    else if (current && !isDroppedResultLine(line))
         current->lines.append(line);
 }
 

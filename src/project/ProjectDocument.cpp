@@ -10,6 +10,7 @@
 #include "items/Budova.h"
 #include "usek/Usek.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -42,22 +43,6 @@ QString lockPath(const QString &fileName)
 bool isProtocol(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String(".vdp"), Qt::CaseInsensitive);
-}
-
-bool isResultName(QStringView name)
-{
-    return name.size() >= 3
-           && ((name.front() == u'<' && name.back() == u'>') || (name.front() == u'*' && name.back() == u'*'));
-}
-
-// The name of a line, without ".type" for a type line.
-QStringView valueNameOfLine(const QString &line)
-{
-    const qsizetype eq = line.indexOf(u'=');
-    QStringView name = QStringView(line).left(eq < 0 ? 0 : eq);
-    if (name.endsWith(QLatin1String(".type"), Qt::CaseInsensitive))
-        name.chop(5);
-    return name;
 }
 
 } // namespace
@@ -525,31 +510,40 @@ void ProjectDocument::UsekVybran()
     TimerZmenyUseku.start();
 }
 
-void ProjectDocument::timerVypoctuTimer()
+void ProvedVypocetStranky(ICalculationView &view, const std::function<void()> &runVypocet)
 {
-    TimerVypoctu.stop();
     const VypocetStranky co =
-        VypocetPoZmene(ActivePage, m_view ? m_view->PcUsekyPage() : 0, m_view && m_view->JdouZobrazitMistnosti(),
-                       m_view && m_view->CestaMeniUsek());
+        VypocetPoZmene(view.ActivePage(), view.PcUsekyPage(), view.JdouZobrazitMistnosti(), view.CestaMeniUsek());
     switch (co) {
     case VypocetStranky::Nic:
         return;
     case VypocetStranky::Mistnost:
     case VypocetStranky::Usek:
-        if (m_view)
-            m_view->ZapisVstupy(co);
-        RunVypocet();
+        view.ZapisVstupy(co);
+        runVypocet();
         return;
     case VypocetStranky::CestaAUsek:
-        if (m_view)
-            m_view->VypocetNaMiste(VypocetStranky::Cesta);
-        RunVypocet();
+        // The group-I compartment's own results depend on its routes.
+        view.VypocetNaMiste(VypocetStranky::Cesta);
+        runVypocet();
         return;
     default:
-        if (m_view)
-            m_view->VypocetNaMiste(co);
+        view.VypocetNaMiste(co);
         return;
     }
+}
+
+void ProjectDocument::timerVypoctuTimer()
+{
+    TimerVypoctu.stop();
+    if (m_view) {
+        ProvedVypocetStranky(*m_view, [this] { RunVypocet(); });
+        return;
+    }
+    // Without a window: the page the document was told.
+    const VypocetStranky co = VypocetPoZmene(ActivePage, 0, false, false);
+    if (co == VypocetStranky::Mistnost || co == VypocetStranky::Usek)
+        RunVypocet();
 }
 
 // --- calculation ----------------------------------------------------------------------
@@ -612,14 +606,9 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     emit Info(QString());
     if (!v.spocitano)
         return;
-    // Only the result keys come back: the inputs the GUI changed meanwhile stay.
-    for (const auto &[section, lines] : v.sekce) {
-        if (!m_data.SectionExists(section))
-            continue; // deleted while it was computed
-        QStringList &target = m_data.FindSection(section);
-        target.removeIf([](const QString &line) { return isResultName(valueNameOfLine(line)); });
-        target.append(lines);
-    }
+    // Only what the calculation wrote comes back: the inputs the GUI changed
+    // meanwhile stay.
+    PrevezmiVysledky(m_data, v);
     VysledkyOk = v.ok;
     if (v.ok) {
         VysledkyPR = v.result.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));

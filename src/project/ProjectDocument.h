@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class tBudova;
@@ -74,6 +75,8 @@ class ICalculationView
 {
 public:
     virtual ~ICalculationView() = default;
+    // The project window's page (1 compartments, 2 rooms).
+    virtual int ActivePage() = 0;
     virtual int PcUsekyPage() = 0;
     virtual bool JdouZobrazitMistnosti() = 0;
     virtual bool CestaMeniUsek() = 0;
@@ -84,6 +87,12 @@ public:
     // The coefficient c computed for the shown ČSN 73 0802 compartment.
     virtual void SetC(double c) = 0;
 };
+
+// What the debounce timer runs for the page the view shows: the room or
+// compartment inputs written and the compartment computed by runVypocet, or
+// a route, distance or venting item computed in place (a route of a
+// ČSN 73 0834 group-I compartment also recomputes the compartment).
+void ProvedVypocetStranky(ICalculationView &view, const std::function<void()> &runVypocet);
 
 // Holds the project file, so that it exists before the lists built over it.
 struct DocumentData
@@ -165,7 +174,8 @@ public:
     QString VarovaniVysledku;
     static const QString kVarovani;
 
-    // Window page and calculation window, for the debounce dispatch.
+    // Window page and calculation window, for the debounce dispatch; the
+    // view's page wins where there is a view.
     int ActivePage = 0;
     void SetCalculationView(ICalculationView *view) { m_view = view; }
 

@@ -6,6 +6,9 @@
 #include "usek/Usek.h"
 
 #include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,25 @@ QStringList resultLines(const QStringList &lines)
         if (name.endsWith(QLatin1String(".type"), Qt::CaseInsensitive))
             name.chop(5);
         if (isResultName(name))
+            r << line;
+    }
+    return r;
+}
+
+// The value lines that are in after but not in before: what the
+// calculation wrote besides its results.
+QStringList zapsaneHodnoty(const QStringList &before, const QStringList &after)
+{
+    const QSet<QString> pred(before.cbegin(), before.cend());
+    QStringList r;
+    for (const QString &line : after) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0 || pred.contains(line))
+            continue;
+        QStringView name = QStringView(line).left(eq);
+        if (name.endsWith(QLatin1String(".type"), Qt::CaseInsensitive))
+            name.chop(5);
+        if (!isResultName(name))
             r << line;
     }
     return r;
@@ -115,6 +137,21 @@ void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v)
         });
         target.append(lines);
     }
+    for (const auto &[section, lines] : v.zapsano) {
+        if (!data.SectionExists(section))
+            continue;
+        QStringList &target = data.FindSection(section);
+        for (const QString &line : lines) {
+            const QStringView name = QStringView(line).left(line.indexOf(u'=') + 1);
+            const auto it = std::find_if(target.begin(), target.end(), [name](const QString &l) {
+                return l.startsWith(name, Qt::CaseInsensitive);
+            });
+            if (it != target.end())
+                *it = line;
+            else
+                target.append(line);
+        }
+    }
 }
 
 void tRunVypocet::execute()
@@ -146,6 +183,13 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
         return;
     if (auto *u02 = qobject_cast<tUsek02 *>(u))
         u02->OnSetC = [&r](double c) { r.PredejC(c); };
+    QStringList sections = {u->Section()};
+    for (const tLine &l : std::as_const(u->MojeMistnosti()))
+        if (l.obj)
+            sections << l.obj->Section();
+    QList<QStringList> pred;
+    for (const QString &section : std::as_const(sections))
+        pred << r.Data().FindSection(section);
     tProjekt::Vypocti(u);
     if (r.Terminated())
         return;
@@ -153,10 +197,9 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     v.spocitano = true;
     v.ok = u->OkVypocet();
     v.result = u->GetResult();
-    QStringList sections = {u->Section()};
-    for (const tLine &l : std::as_const(u->MojeMistnosti()))
-        if (l.obj)
-            sections << l.obj->Section();
-    for (const QString &section : std::as_const(sections))
-        v.sekce.append({section, resultLines(r.Data().FindSection(section))});
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const QStringList &po = r.Data().FindSection(sections[i]);
+        v.sekce.append({sections[i], resultLines(po)});
+        v.zapsano.append({sections[i], zapsaneHodnoty(pred[i], po)});
+    }
 }

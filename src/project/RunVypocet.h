@@ -27,11 +27,16 @@ struct tVysledekVypoctu
     // The result lines (values in angle brackets or asterisks and their type
     // lines) of the compartment's and its rooms' sections.
     QList<QPair<QString, QStringList>> sekce;
+    // The other values the calculation wrote (lines new or changed against
+    // the project file it started from), such as the fire load "PVyp" that
+    // the distances and the templates read.
+    QList<QPair<QString, QStringList>> zapsano;
 };
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
-// The result lines of a run replace those of its sections in Data; the
-// inputs changed meanwhile stay, and a section deleted meanwhile is skipped.
+// The result lines of a run replace those of its sections in Data and the
+// values it wrote are set there; the inputs changed meanwhile stay, and a
+// section deleted meanwhile is skipped.
 void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
 
 // The calculation of the selected compartment on a worker thread

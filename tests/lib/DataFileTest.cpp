@@ -329,6 +329,18 @@ TEST(DataFileReading, ResultLinesAreSavedButNotReadBack)
     EXPECT_EQ(again.FindSection(s), (QStringList{"pn=45", "pn.type=1"}));
 }
 
+TEST(DataFileReading, TheCompartmentsCalculationMethodsComeBackAmongTheResults)
+{
+    // Methods 2 and 3 are the user's choices stored in result form: they come
+    // back, in any letter case, and every other result stays dropped.
+    const QString s = QStringLiteral("\\Usek\\{1}\\");
+    tDataFile f = fromLines({"[\\Usek\\{1}\\]", "<Metoda2>=1", "<Metoda2>.type=4", "<metoda3>=0",
+                             "<Metoda2x>=1", "<Metoda21>=1", "<pv>=52,5"});
+    EXPECT_EQ(f.FindSection(s), (QStringList{"<Metoda2>=1", "<Metoda2>.type=4", "<metoda3>=0"}));
+    EXPECT_TRUE(f.ReadBool(s, QStringLiteral("<Metoda2>"), false));
+    EXPECT_FALSE(f.ReadBool(s, QStringLiteral("<Metoda3>"), true));
+}
+
 TEST(DataFileReading, DuplicateSectionsAreKeptAndTheFirstWins)
 {
     tDataFile f = tDataFile::CreateFromFile(fixture("duplicates.vdn"));

@@ -44,6 +44,7 @@ struct ChangeTracking : ::testing::Test
 
 struct RecordingView : ICalculationView
 {
+    int ActivePage() override { return 1; }
     int PcUsekyPage() override { return page; }
     bool JdouZobrazitMistnosti() override { return false; }
     bool CestaMeniUsek() override { return cestaMeniUsek; }

@@ -10,6 +10,7 @@
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -117,6 +118,37 @@ TEST_F(CalculationThread, TheResultOfTheWorkerReachesTheProjectAndTheResultList)
     EXPECT_EQ(doc->Data()->ReadString(section, QStringLiteral("<PocetOsobPU>")), QStringLiteral("2"));
     EXPECT_EQ(doc->Data()->ReadString(section, QStringLiteral("<OkVypocet>")), QStringLiteral("1"));
     EXPECT_FALSE(doc->Pocita());
+}
+
+TEST_F(CalculationThread, TheValuesTheCalculationWritesBesideItsResultsReachTheProject)
+{
+    // The fire load the distances and the templates read ("PVyp") is written
+    // by the calculation under a plain name; a worker's run hands it back
+    // with the results, while an input edited meanwhile stays the window's.
+    std::atomic<bool> release{true};
+    open("vdcalc/02/kancelar.vdn", [&](tRunVypocet &r) {
+        while (!release && !CalcStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tRunVypocet::VypocetModelem(r);
+    });
+    const QString section = QStringLiteral("\\Úsek\\%1\\").arg(kU1);
+    tDataFile &data = *doc->Data();
+    data.DeleteValue(section, QStringLiteral("PVyp"), true);
+    QSignalSpy shown(doc.get(), &ProjectDocument::VysledekZobrazen);
+    release = false;
+    doc->RunVypocet();
+    data.WriteString(section, QStringLiteral("Name"), QStringLiteral("Z okna"));
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 30000));
+    const double pvyp = data.ReadFloat(section, QStringLiteral("<pvyp>"), 0);
+    EXPECT_GT(pvyp, 0);
+    EXPECT_DOUBLE_EQ(data.ReadFloat(section, QStringLiteral("PVyp"), -1), pvyp);
+    EXPECT_EQ(data.ReadString(section, QStringLiteral("Name")), QStringLiteral("Z okna"));
+    // One line per value: the value written is replaced, not added again.
+    EXPECT_EQ(data.FindSection(section).filter(QRegularExpression(QStringLiteral("^PVyp="),
+                                                                   QRegularExpression::CaseInsensitiveOption))
+                  .size(),
+              1);
 }
 
 TEST_F(CalculationThread, OpeningRecalculatesEveryCompartmentAndTheStatusFollowsTheRun)

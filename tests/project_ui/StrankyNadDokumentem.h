@@ -39,14 +39,21 @@ inline DocumentSettings BezPrepoctuPriCteni()
 // of a fixture; the pages go before the document.
 struct StrankyNadDokumentem
 {
-    // Uprav may add to what the pages are given.
+    // Uprav may add to what the pages are given; UpravSoubor edits the copy
+    // before it is opened.
     StrankyNadDokumentem(const QString &fixture, const DocumentSettings &s,
-                         const std::function<void(ProjektOknoHost &)> &uprav = {})
+                         const std::function<void(ProjektOknoHost &)> &uprav = {},
+                         const std::function<void(tDataFile &)> &upravSoubor = {})
         : doc(&prompt, s)
     {
         path = dir.filePath(QStringLiteral("p.vdn"));
         EXPECT_TRUE(QFile::copy(testDataPath(fixture), path));
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (upravSoubor) {
+            tDataFile f = tDataFile::CreateFromFile(path);
+            upravSoubor(f);
+            f.SaveToFile(path);
+        }
         doc.Open(path);
         root = std::make_unique<QWidget>();
         auto *l = new QVBoxLayout(root.get());

@@ -1,4 +1,5 @@
 #include "Budovy.h"
+#include "Vypocet02.h"
 
 #include "CommaText.h"
 #include "ControlBinding.h"
@@ -176,8 +177,17 @@ void TBudovy::build(QWidget *page)
     connect(btMinus, &QToolButton::clicked, this, [this] { ptejSeOdstranit(); });
     connect(bt1, &QToolButton::clicked, this, [this] { Posun(-1); });
     connect(bt2, &QToolButton::clicked, this, [this] { Posun(1); });
-    for (QCheckBox *c : {UzPodlU, NadPodlU, Hu, MaterialU, ZjednodusenyVypocet, PocitatPHP, Historicky})
+    for (QCheckBox *c : {UzPodlU, NadPodlU, Hu, MaterialU, ZjednodusenyVypocet})
         connect(c, &QCheckBox::toggled, this, [this] { povoleni(); zmena(); });
+    // Every compartment reads these two from its building: each one is
+    // computed again, not only the one on screen.
+    for (QCheckBox *c : {PocitatPHP, Historicky})
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (m_cteni || !m_pages.inEdit())
+                return;
+            zmena();
+            m_pages.UpdateAllUseky();
+        });
     for (TEditN *e : {UzPodl, NadPodl, H, PVyp})
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
     connect(Material, &TRadioGroup::itemClicked, this, [this] { zmena(); });
@@ -345,7 +355,15 @@ void TBudovy::TypObjektuStavbyChange()
     try {
         m_pages.NewUsek(33);
     } catch (const EAbort &) {
+        return;
     }
+    // The house is computed the simplified way from the start: no routes,
+    // only its built-up area and fire load.
+    if (auto *v = qobject_cast<T_Vypocet02 *>(m_pages.AktVypocet(33))) {
+        v->VytvorRD();
+        v->UpdatePage(T_Vypocet::kRiziko);
+    }
+    m_pages.wZmena(true);
 }
 
 void TBudovy::VyberIndex(int index)
@@ -582,7 +600,9 @@ void TBudovy::popupBudov(const QPoint &at)
 // The title panel of the compartment: a press offers the buildings.
 bool TBudovy::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pages.pnNUseku && event->type() == QEvent::MouseButtonPress) {
+    // The right button is the title's own menu of calculation methods.
+    if (watched == m_pages.pnNUseku && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         popupBudov(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         return true;
     }

@@ -111,8 +111,7 @@ bool TProjektVypocty::RunCommand(int Command, QWidget *focused)
         PasteFromClipboard(id);
         return true;
     case 20:
-        if (id == 2)
-            RunVypocet();
+        RecalcObject(SeznamListu(id));
         return true;
     default:
         return false;

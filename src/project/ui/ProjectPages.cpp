@@ -10,6 +10,7 @@
 #include "Functions.h"
 #include "KonstrukceOkna.h"
 #include "PanelHost.h"
+#include "RadioGroup.h"
 #include "ProjectDocument.h"
 #include "RoomRules.h"
 #include "RunVypocet.h"
@@ -172,16 +173,22 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
     m_lbUseky->SetMySeznam(Useky());
     m_lbMistnosti->SetMySeznam(Mistnosti());
 
+    // The document's timers compute what the program shows; these serve
+    // the pages that keep a project of their own (tools, tests).
     TimerZmenyUseku.setSingleShot(true);
     TimerZmenyUseku.setInterval(500);
     connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
     TimerVypoctu.setSingleShot(true);
-    TimerVypoctu.setInterval(600);
+    TimerVypoctu.setInterval(DocumentSettings::FromSettings().VypDelay);
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctu(); });
+    if (m_host.dokument)
+        m_host.dokument->SetCalculationView(this);
 }
 
 TProjektVypocty::~TProjektVypocty()
 {
+    if (m_host.dokument)
+        m_host.dokument->SetCalculationView(nullptr);
     m_run.reset();
     m_konstrukce.reset();
     delete m_showForm.data();
@@ -227,6 +234,25 @@ void TProjektVypocty::build()
     hl->addWidget(sbNorma);
     hl->addWidget(pnNUseku, 1);
     outer->addWidget(head);
+    mnMetoda2 = new QMenu(pnNUseku);
+    mnMetoda2->setObjectName(QStringLiteral("mnMetoda2"));
+    acMetoda21 = mnMetoda2->addAction(QStringLiteral("Metoda2"));
+    acMetoda21->setObjectName(QStringLiteral("acMetoda21"));
+    acMetoda21->setCheckable(true);
+    connect(acMetoda21, &QAction::triggered, this, [this] { PrepniMetodu2(); });
+    acMetoda31 = mnMetoda2->addAction(QStringLiteral("Metoda3"));
+    acMetoda31->setObjectName(QStringLiteral("acMetoda31"));
+    acMetoda31->setCheckable(true);
+    acMetoda31->setVisible(false);
+    connect(mnMetoda2, &QMenu::aboutToShow, this, [this] {
+        tUsek *u = Useky()->AktUsek();
+        acMetoda21->setEnabled(u != nullptr);
+        acMetoda21->setChecked(u && u->Metoda2());
+        acMetoda31->setChecked(u && u->Metoda3());
+    });
+    pnNUseku->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pnNUseku, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { mnMetoda2->popup(pnNUseku->mapToGlobal(at)); });
 
     mnNorma = new QMenu(sbNorma);
     mnNorma->setObjectName(QStringLiteral("mnNorma"));
@@ -470,7 +496,11 @@ void TProjektVypocty::wZmena(bool value)
         return;
     if (m_host.zmena)
         m_host.zmena();
-    TimerVypoctu.start();
+    else if (m_host.dokument)
+        m_host.dokument->SetZmena(true);
+    // The document's change restarts its own debounce timer.
+    if (!m_host.dokument)
+        TimerVypoctu.start();
 }
 
 void TProjektVypocty::SetZmenaFlag()
@@ -481,13 +511,143 @@ void TProjektVypocty::SetZmenaFlag()
 
 void TProjektVypocty::timerVypoctu()
 {
-    T_Vypocet *v = Vypocet();
-    if (!v)
+    ProvedVypocetStranky(*this, [this] { RunVypocet(); });
+}
+
+T_Vypocet *TProjektVypocty::vypocetOkna() const
+{
+    const auto it = m_vypocty.find(OknoNormy(m_aktNorma));
+    return it != m_vypocty.end() ? it->second.data() : nullptr;
+}
+
+int TProjektVypocty::ActivePage()
+{
+    return m_host.oknoStranka ? m_host.oknoStranka() : 1;
+}
+
+int TProjektVypocty::PcUsekyPage()
+{
+    T_Vypocet *v = vypocetOkna();
+    auto *pc = v ? v->Ctl<QTabWidget>(QStringLiteral("pcUseky")) : nullptr;
+    return pc ? pc->currentIndex() : T_Vypocet::kRiziko;
+}
+
+bool TProjektVypocty::CestaMeniUsek()
+{
+    // In a ČSN 73 0834 compartment of group I the routes are part of the
+    // compartment's own result.
+    T_Vypocet *v = vypocetOkna();
+    if (!v || v->Norma() / 10 != 34)
+        return false;
+    auto *g = v->Ctl<TRadioGroup>(QStringLiteral("Skupina34"));
+    return g && g->ItemIndex() == 1;
+}
+
+void TProjektVypocty::zapisVstupy()
+{
+    tUsek *u = Useky()->AktUsek();
+    if (!u)
         return;
-    // The room shown beside the compartment is written with it.
+    EditOffScope off(this);
+    u->Write();
     if (tMistnost *m = Mistnosti()->AktMistnost(); m && m->Active)
         m->Write();
-    v->VypocetStranky();
+    Useky()->Write();
+    Mistnosti()->Write();
+}
+
+void TProjektVypocty::ZapisVstupy(VypocetStranky)
+{
+    // The room shown beside the compartment is written with it.
+    zapisVstupy();
+}
+
+void TProjektVypocty::VypocetNaMiste(VypocetStranky co)
+{
+    T_Vypocet *v = vypocetOkna();
+    if (!v)
+        return;
+    switch (co) {
+    case VypocetStranky::Cesta:
+        v->VypocetCesty();
+        break;
+    case VypocetStranky::Odstup:
+        v->VypocetOdstupu();
+        break;
+    case VypocetStranky::Vetrani:
+        v->VypocetVetrani();
+        break;
+    default:
+        break;
+    }
+}
+
+void TProjektVypocty::SetC(double c)
+{
+    if (auto *v = qobject_cast<T_Vypocet02 *>(vypocetOkna()))
+        v->SetC(c);
+}
+
+void TProjektVypocty::RecalcObject(tSeznam *seznam)
+{
+    if (!seznam)
+        return;
+    // The worker must not compute a compartment while the GUI thread does.
+    ZastavVypocetUseku(QString());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Kurzor { ~Kurzor() { QApplication::restoreOverrideCursor(); } } kurzor;
+    zapisVstupy();
+    {
+        EditOffScope off(this);
+        seznam->Recalc();
+    }
+    // The items' own errors (the compartments computed here) are theirs now.
+    for (int i = 0; i < m_lbUseky->Count(); ++i)
+        if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
+            u->SetErrorStr(u->OkVypocet() ? QString() : u->GetResult());
+    lbUseky->viewport()->update();
+    lbMistnosti->viewport()->update();
+    if (tUsek *u = Useky()->AktUsek()) {
+        if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner)) {
+            EditOffScope off(this);
+            v->UpdatePage(-1);
+        }
+        if (m_host.vysledek)
+            m_host.vysledek(u->OkVypocet(), u->GetResult());
+        emit VypocetHotov(u->OkVypocet(), u->GetResult());
+    }
+}
+
+void TProjektVypocty::PrepniMetodu2()
+{
+    tUsek *u = Useky()->AktUsek();
+    if (!u)
+        return;
+    // A run of the old method would bring its flags back with its results.
+    ZastavVypocetUseku(u->GUID());
+    u->SetMetoda2(!u->Metoda2());
+    lbUseky->viewport()->update();
+    wZmena(true);
+}
+
+void TProjektVypocty::UpdateAllUseky()
+{
+    RecalcObject(Useky());
+}
+
+void TProjektVypocty::spustPoVyberu()
+{
+    if (m_host.dokument)
+        m_host.dokument->UsekVybran();
+    else
+        TimerZmenyUseku.start();
+}
+
+void TProjektVypocty::zastavPoVyberu()
+{
+    TimerZmenyUseku.stop();
+    if (m_host.dokument)
+        m_host.dokument->TimerZmenyUseku.stop();
 }
 
 void TProjektVypocty::RunVypocet()
@@ -496,12 +656,7 @@ void TProjektVypocty::RunVypocet()
     if (!u)
         return;
     m_run.reset();
-    EditOffScope off(this);
-    u->Write();
-    if (tMistnost *m = Mistnosti()->AktMistnost(); m && m->Active)
-        m->Write();
-    Useky()->Write();
-    Mistnosti()->Write();
+    zapisVstupy();
     if (m_host.dokument) {
         m_host.dokument->RunVypocet();
         return;
@@ -589,7 +744,7 @@ void TProjektVypocty::DeleteUsek()
         const bool pocitalo = ZastavVypocetUseku(AktUsek());
         erased = Useky()->ErasePol();
         if (!erased && pocitalo)
-            TimerZmenyUseku.start();
+            spustPoVyberu();
         if (erased) {
             m_konstrukce->UsekSmazan(guid);
             m_prevUsek = kZadnyUsek;
@@ -635,7 +790,7 @@ void TProjektVypocty::lbUsekyClick()
     if (m_host.vysledek)
         m_host.vysledek(true, QString());
     if (tUsek *u = Useky()->AktUsek()) {
-        TimerZmenyUseku.start();
+        spustPoVyberu();
         if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner))
             LoadPC(v);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ListBoxAdapter.h"
+#include "ProjectDocument.h"
 #include "Vypocet.h"
 #include "items/Projekt.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class QKeyEvent;
 class QLabel;
@@ -62,6 +64,9 @@ struct ProjektOknoHost
     ProjectDocument *dokument = nullptr;
     // The page "Informace o stavbě", where the buildings are shown.
     QWidget *stavba = nullptr;
+    // The project window's visible page (1 compartments, 2 rooms); without
+    // one the compartments are taken as shown.
+    std::function<int()> oknoStranka;
     // The plain protocol of the whole object on the results page (the list
     // command 16, "print"); without it the command is not the lists'.
     std::function<void()> tiskObjektu;
@@ -71,7 +76,7 @@ struct ProjektOknoHost
 // lists, the standards menus, the calculation windows made on first need,
 // the selection with its delayed calculation and the change of a
 // compartment's standard.
-class TProjektVypocty : public QObject, public IProjektOkno, public ITovarnaPolozek
+class TProjektVypocty : public QObject, public IProjektOkno, public ITovarnaPolozek, public ICalculationView
 {
     Q_OBJECT
 
@@ -129,6 +134,11 @@ public:
     QMenu *mnNorma = nullptr;
     QMenu *mnNovyUsek = nullptr;
     QLabel *pnNUseku = nullptr;
+    // The title's popup: "Metoda2" for the selected compartment (the
+    // "Metoda3" item is not offered).
+    QMenu *mnMetoda2 = nullptr;
+    QAction *acMetoda21 = nullptr;
+    QAction *acMetoda31 = nullptr;
     QLabel *pnNMistnosti = nullptr;
     QLabel *lbNorma = nullptr;
     QWidget *pnMistnostXXX = nullptr;
@@ -138,6 +148,24 @@ public:
     QTimer TimerVypoctu;
     // A calculation runs or waits for its result.
     bool Pocita() const;
+    // "Přepočíst" on a list: every item of it computed in turn (each
+    // selected as a click does), the selected one shown again.
+    void RecalcObject(tSeznam *seznam);
+    // Every compartment computed again: the project's switches that every
+    // compartment reads ("PocitatPHP", "Historicky").
+    void UpdateAllUseky();
+    // "Metoda2" on the compartment's title: the selected compartment's
+    // method 2 switched, the project changed, its line redrawn.
+    void PrepniMetodu2();
+
+    // ICalculationView: what the debounce timer of the document asks.
+    int ActivePage() override;
+    int PcUsekyPage() override;
+    bool JdouZobrazitMistnosti() override { return std::as_const(*this).JdouZobrazitMistnosti(); }
+    bool CestaMeniUsek() override;
+    void ZapisVstupy(VypocetStranky co) override;
+    void VypocetNaMiste(VypocetStranky co) override;
+    void SetC(double c) override;
 
     // IProjektOkno
     tDataFile &Data() override { return *m_host.data; }
@@ -202,6 +230,14 @@ private:
     static void Chraneno(const std::function<void()> &f);
     void build();
     void timerVypoctu();
+    // The selection's delayed calculation, on the document's timer where
+    // there is a document.
+    void spustPoVyberu();
+    void zastavPoVyberu();
+    // The shown compartment and room written into the project file.
+    void zapisVstupy();
+    // The calculation window already made for the current standard.
+    T_Vypocet *vypocetOkna() const;
     void hotovo(const tVysledekVypoctu &v);
     // Coefficient c computed by the run, shown in the 0802 window.
     void ukazC(quint64 run, double c);

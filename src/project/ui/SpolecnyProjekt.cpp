@@ -79,7 +79,7 @@ bool TProjektVypocty::Pocita() const
 
 bool TProjektVypocty::ZastavVypocetUseku(const QString &guid)
 {
-    TimerZmenyUseku.stop();
+    zastavPoVyberu();
     // A calculation of the compartment that is going away would come back
     // to a compartment that no longer exists.
     if (ProjectDocument *d = m_host.dokument) {

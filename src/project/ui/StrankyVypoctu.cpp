@@ -730,24 +730,6 @@ void T_Vypocet::VypocetVetrani()
         ZobrazVysledek(Ctl<QLabel>(QStringLiteral("pnVysledekVetrani")), m_stranky->Akt(9));
 }
 
-void T_Vypocet::VypocetStranky()
-{
-    auto *pc = Ctl<QTabWidget>(QStringLiteral("pcUseky"));
-    switch (pc ? pc->currentIndex() : kRiziko) {
-    case kCesty:
-        VypocetCesty();
-        break;
-    case kOdstupy:
-        VypocetOdstupu();
-        break;
-    case kOdvetrani:
-        VypocetVetrani();
-        break;
-    default:
-        VypocetUseku();
-    }
-}
-
 namespace {
 
 int indexOf(T_Vypocet *w, const char *combo)

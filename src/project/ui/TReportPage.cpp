@@ -16,6 +16,8 @@
 #include "T_Editor.h"
 #include "T_EditorFiles.h"
 #include "T_PreviewForm.h"
+#include "items/Seznam.h"
+#include "usek/Usek.h"
 
 #include <QApplication>
 #include <QDir>
@@ -218,6 +220,13 @@ void TReportPage::Generuj(const QString &aTemplate)
         }
     } restore{*this, timer, updates};
 
+    // The protocols and the summary read what the items hold, and the
+    // calculation thread computes copies: every compartment is computed here,
+    // so that every chapter shows the same results.
+    dok.ZastavVypocet();
+    dok.Useky()->WritePol();
+    dok.Mistnosti()->WritePol();
+    dok.VypoctiVse();
     tReportRunSource run(m_host);
     tReportSource &source = run.source;
     source.Progress = [hint](const QString &text) {

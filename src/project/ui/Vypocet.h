@@ -238,7 +238,6 @@ public:
     void VypocetOdstupu();
     void VypocetVetrani();
     // The calculation of what the visible compartment page shows.
-    void VypocetStranky();
     // The type of the selected route variant, the purpose of the distance
     // variant and the method of the venting variant: setting one re-lays
     // its page.

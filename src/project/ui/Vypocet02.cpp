@@ -283,8 +283,10 @@ void T_Vypocet02::PvypCClick(bool teplo, QWidget *sender)
     // The compartment's fire load is shown, never stored with the distance.
     SetControlTag(e, zVypoctu ? -1 : 0);
     if (zVypoctu) {
+        // The fire load the last calculation stored: the worker computes a
+        // copy, so the item's own field may never have been filled.
         if (tUsek *u = Usek())
-            e->SetFloat(u->pvyp);
+            e->SetFloat(u->Data->ReadFloat(u->Section(), QStringLiteral("PVyp"), 0));
     } else if (sender && inEdit()) {
         e->setFocus();
     }
