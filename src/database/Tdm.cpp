@@ -398,8 +398,13 @@ void Tdm::OpenDatabase(const QString &iFileName, int SN)
         gDBIni->WriteString(U, QStringLiteral("Admin"), company);
         gDBIni->WriteString(U, QStringLiteral("Name"), name);
     }
-    takeOverAuthorZero(SN);
     SetZdroj(SN);
+    takeOverAuthorZero(SN);
+    try {
+        fillShippedLayouts();
+    } catch (const Exception &e) {
+        AddLog(e.message());
+    }
 }
 
 void Tdm::takeOverAuthorZero(int number)
@@ -407,13 +412,22 @@ void Tdm::takeOverAuthorZero(int number)
     // Earlier runs stored the installation's new records as author 0. Those
     // never published (numbered below 1) are this installation's own and move
     // to its number; published ones are the server's business and stay.
+    bool moved = false;
     try {
-        for (const char *table : {"Vyrobci", "KratkePopisy", "Popisy", "Konstrukce"})
+        for (const char *table : {"Vyrobci", "KratkePopisy", "Popisy", "Konstrukce"}) {
+            const QString where = QStringLiteral(" %1 WHERE Zdroj = 0 AND ID < 1").arg(QLatin1String(table));
+            if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM") + where) == 0)
+                continue;
             exec(QStringLiteral("UPDATE OR IGNORE %1 SET Zdroj = ? WHERE Zdroj = 0 AND ID < 1").arg(QLatin1String(table)),
                  {number});
+            moved = true;
+        }
     } catch (const Exception &e) {
         AddLog(e.message());
     }
+    // The author row exists by now (SetZdroj): the moved rows show.
+    if (moved)
+        RefreshAll();
 }
 
 bool Tdm::AdoptZdroj(int number)
@@ -512,7 +526,6 @@ void Tdm::OpenDatabase(const QString &iFileName)
         if (gDBIni->ReadInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), 0) != SupportedVersion())
             gDBIni->WriteInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), SupportedVersion());
         openDataSets();
-        fillShippedLayouts();
     } catch (...) {
         CloseDatabase();
         throw;
