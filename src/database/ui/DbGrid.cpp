@@ -144,7 +144,7 @@ protected:
                 const int c = compareValues(sourceModel()->index(left, gc).data(Qt::EditRole),
                                             sourceModel()->index(right, gc).data(Qt::EditRole));
                 if (c != 0)
-                    return swapped ? c > 0 : c < 0;
+                    return c < 0;
             }
         }
         return compareValues(l.data(Qt::EditRole), r.data(Qt::EditRole)) < 0;
