@@ -11,6 +11,8 @@ namespace {
 const QByteArray kFilterMagic("VDGF");
 const QByteArray kLayoutMagic("VDGL");
 constexpr quint16 kVersion = 1;
+// Layouts with grouping; version 1 layouts are still read.
+constexpr quint16 kLayoutVersion = 2;
 // Guards against a damaged count asking for gigabytes.
 constexpr quint32 kMaxEntries = 10000;
 
@@ -21,14 +23,15 @@ QDataStream &prepared(QDataStream &s)
     return s;
 }
 
-bool readMagic(QDataStream &s, const QByteArray &magic)
+// The version read, 0 when the bytes do not begin so.
+quint16 readMagic(QDataStream &s, const QByteArray &magic)
 {
     QByteArray head(4, '\0');
     if (s.readRawData(head.data(), 4) != 4 || head != magic)
-        return false;
+        return 0;
     quint16 version = 0;
     s >> version;
-    return s.status() == QDataStream::Ok && version == kVersion;
+    return s.status() == QDataStream::Ok ? version : 0;
 }
 
 QString valueText(const QVariant &value)
@@ -114,7 +117,7 @@ std::optional<tGridFilter> tGridFilter::Load(const QByteArray &bytes)
 {
     QDataStream s(bytes);
     prepared(s);
-    if (!readMagic(s, kFilterMagic))
+    if (readMagic(s, kFilterMagic) != kVersion)
         return std::nullopt;
     quint8 active = 0;
     quint32 n = 0;
@@ -139,12 +142,19 @@ QByteArray tGridLayout::Save() const
     QDataStream s(&out, QIODevice::WriteOnly);
     prepared(s);
     s.writeRawData(kLayoutMagic.constData(), 4);
-    s << kVersion << quint32(columns.size());
+    s << kLayoutVersion << quint32(columns.size());
     for (const Column &c : columns)
         s << c.field << qint32(c.width) << quint8(c.visible ? 1 : 0);
     s << sortField << quint8(sortDescending ? 1 : 0) << quint8(filter ? 1 : 0);
     if (filter)
         s << filter->Save();
+    s << quint32(groupFields.size());
+    for (const QString &f : groupFields)
+        s << f;
+    s << quint32(summaries.size());
+    for (const tGridSummary &m : summaries)
+        s << m.field << quint8(m.kind);
+    s << quint8(groupBox ? 1 : 0);
     return out;
 }
 
@@ -152,7 +162,8 @@ std::optional<tGridLayout> tGridLayout::Load(const QByteArray &bytes)
 {
     QDataStream s(bytes);
     prepared(s);
-    if (!readMagic(s, kLayoutMagic))
+    const quint16 version = readMagic(s, kLayoutMagic);
+    if (version != 1 && version != kLayoutVersion)
         return std::nullopt;
     quint32 n = 0;
     s >> n;
@@ -182,5 +193,34 @@ std::optional<tGridLayout> tGridLayout::Load(const QByteArray &bytes)
         if (!l.filter)
             return std::nullopt;
     }
+    if (version == 1)
+        return l;
+    quint32 groups = 0;
+    s >> groups;
+    if (s.status() != QDataStream::Ok || groups > kMaxEntries)
+        return std::nullopt;
+    for (quint32 i = 0; i < groups; ++i) {
+        QString f;
+        s >> f;
+        l.groupFields << f;
+    }
+    quint32 sums = 0;
+    s >> sums;
+    if (s.status() != QDataStream::Ok || sums > kMaxEntries)
+        return std::nullopt;
+    for (quint32 i = 0; i < sums; ++i) {
+        tGridSummary m;
+        quint8 kind = 0;
+        s >> m.field >> kind;
+        if (kind < tGridSummary::skSum || kind > tGridSummary::skMax)
+            return std::nullopt;
+        m.kind = tGridSummary::tKind(kind);
+        l.summaries << m;
+    }
+    quint8 box = 0;
+    s >> box;
+    if (s.status() != QDataStream::Ok)
+        return std::nullopt;
+    l.groupBox = box != 0;
     return l;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -40,8 +41,18 @@ struct tGridFilter
     bool operator==(const tGridFilter &o) const { return patterns == o.patterns && active == o.active; }
 };
 
+// A value summed up over the rows of each group of a grouped grid.
+struct tGridSummary
+{
+    enum tKind : quint8 { skSum = 1, skAverage = 2, skMin = 3, skMax = 4 };
+    QString field;
+    tKind kind = skSum;
+    bool operator==(const tGridSummary &o) const { return field == o.field && kind == o.kind; }
+};
+
 // The layout of a database grid: the columns in their visual order with
-// their widths and visibility, the sort column, and optionally the filter.
+// their widths and visibility, the sort column, optionally the filter, the
+// grouping with its summaries and whether the group box shows.
 struct tGridLayout
 {
     struct Column
@@ -58,12 +69,18 @@ struct tGridLayout
     QString sortField;       // empty: no sorting
     bool sortDescending = false;
     std::optional<tGridFilter> filter;
+    QStringList groupFields; // outermost group first
+    QList<tGridSummary> summaries;
+    bool groupBox = false;
 
     // Byte form, stored in the settings and in the table Pohledy:
-    //   "VDGL" (4 bytes), version quint16 = 1, column count quint32, then per
+    //   "VDGL" (4 bytes), version quint16 = 2, column count quint32, then per
     //   column: field (QString), width qint32, visible quint8; sort field
     //   (QString), descending quint8; has-filter quint8 and, when 1, the
-    //   filter's own byte form (QByteArray).
+    //   filter's own byte form (QByteArray); then group count quint32 and the
+    //   group fields (QString); summary count quint32 and per summary field
+    //   (QString) and kind quint8; group box shown quint8.
+    // Version 1 ends after the filter (no grouping) and is still read.
     // QDataStream, big endian, stream version Qt_6_0.
     QByteArray Save() const;
     static std::optional<tGridLayout> Load(const QByteArray &bytes);
@@ -71,6 +88,7 @@ struct tGridLayout
     bool operator==(const tGridLayout &o) const
     {
         return columns == o.columns && sortField == o.sortField && sortDescending == o.sortDescending
-               && filter == o.filter;
+               && filter == o.filter && groupFields == o.groupFields && summaries == o.summaries
+               && groupBox == o.groupBox;
     }
 };

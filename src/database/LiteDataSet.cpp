@@ -1,6 +1,7 @@
 #include "LiteDataSet.h"
 
 #include "Errors.h"
+#include "SqlErrors.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -10,8 +11,7 @@ namespace {
 
 [[noreturn]] void fail(const QString &what, const QSqlError &error)
 {
-    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    throw Exception(QStringLiteral("%1: %2").arg(what, text));
+    throw Exception(QStringLiteral("%1: %2").arg(what, SqlErrorText(error)));
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)

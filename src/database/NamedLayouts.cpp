@@ -1,5 +1,7 @@
 #include "NamedLayouts.h"
 
+#include "GridLayout.h"
+
 #include "Errors.h"
 #include "Tdm.h"
 
@@ -123,4 +125,86 @@ void tNamedLayouts::Delete(const QString &name)
         return;
     fDb.OpenQuery(QStringLiteral("DELETE FROM %1 WHERE Name = ?%2").arg(table(), scope()),
                   QVariantList{*stored} + scopeValues());
+}
+
+namespace {
+
+// The columns each shipped view shows, in their order, with their widths;
+// every other field of the grid is hidden.
+struct tShippedView
+{
+    const char *name;
+    QList<QPair<const char *, int>> columns;
+    const char *sort;
+    QStringList groups;
+    bool groupBox;
+};
+
+const QList<tShippedView> &shippedViews()
+{
+    static const QList<tShippedView> views{
+        {"Základní pohled *",
+         {{"Nazev", 260}, {"Typ", 90}, {"Velikost", 80}, {"Odolnost", 70}, {"MezniStavy", 80},
+          {"DruhKonstrukce", 80}, {"ReakceNaPozar", 80}, {"ShortPopis", 160}, {"Poznamka", 200}, {"VyrobceNazev", 180}},
+         "PodkladText", {}, false},
+        {"Úplný pohled *",
+         {{"Nazev", 260}, {"Typ", 90}, {"Velikost", 80}, {"Odolnost", 70}, {"MezniStavy", 80},
+          {"DruhKonstrukce", 80}, {"ReakceNaPozar", 80}, {"VyvinKoure", 60}, {"HoriciKapky", 60}, {"Podlaha", 60},
+          {"StresniPlast", 60}, {"Kabely", 60}, {"IndexSireniPlamene", 80}, {"ShortPopis", 160}, {"R", 30}, {"E", 30},
+          {"I", 30}, {"W", 30}, {"M", 30}, {"S", 30}, {"C", 30}, {"JeUzaver", 50}, {"Poznamka", 200},
+          {"CisloCertifikatu", 110}, {"PlatnostCertifikatu", 90}, {"ZneplatneniCertifikatu", 90},
+          {"UrlCertifikatu", 160}, {"VyrobceNazev", 180}, {"VyrobcePodklad", 140}, {"VyrobceURL", 160},
+          {"PodkladText", 100}, {"ZdrojNazev", 120}, {"Vytvoril", 80}, {"DatumVytvoreni", 90}, {"Upravil", 80},
+          {"DatumUpravy", 90}, {"FullNazev", 300}, {"FullVlastnosti", 100}, {"FullOdolnost", 100}, {"GUID", 260}},
+         "PodkladText", {}, false},
+        // A short list per kind of construction: the full name and resistance only.
+        {"Zkrácený pohled *", {{"FullNazev", 380}, {"FullOdolnost", 110}, {"VyrobceNazev", 200}}, "FullNazev",
+         {QStringLiteral("ShortPopis")}, true},
+    };
+    return views;
+}
+
+} // namespace
+
+QStringList ShippedViewNames()
+{
+    QStringList names;
+    for (const tShippedView &v : shippedViews())
+        names << QString::fromUtf8(v.name);
+    return names;
+}
+
+std::optional<tGridLayout> ShippedViewLayout(const QString &name, const QStringList &fields)
+{
+    for (const tShippedView &v : shippedViews()) {
+        if (QString::fromUtf8(v.name) != name)
+            continue;
+        tGridLayout l;
+        QStringList shown;
+        for (const auto &[field, width] : v.columns) {
+            const QString f = QString::fromLatin1(field);
+            if (!fields.contains(f, Qt::CaseInsensitive))
+                continue;
+            l.columns << tGridLayout::Column{f, width, true};
+            shown << f.toLower();
+        }
+        for (const QString &f : fields)
+            if (!shown.contains(f.toLower()))
+                l.columns << tGridLayout::Column{f, 0, false};
+        l.sortField = QString::fromLatin1(v.sort);
+        l.groupFields = v.groups;
+        l.groupBox = v.groupBox;
+        return l;
+    }
+    return std::nullopt;
+}
+
+void FillShippedViews(Tdm &db, const QString &gridView, const QStringList &fields)
+{
+    for (const QString &name : ShippedViewNames()) {
+        const auto layout = ShippedViewLayout(name, fields);
+        db.OpenQuery(QStringLiteral("UPDATE Pohledy SET Data = ? WHERE Name = ? AND GridView = ? "
+                                    "AND (Data IS NULL OR length(Data) = 0)"),
+                     {layout->Save(), name, gridView});
+    }
 }

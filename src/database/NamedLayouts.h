@@ -7,6 +7,7 @@
 #include <optional>
 
 class Tdm;
+struct tGridLayout;
 
 // The named grid views (table Pohledy, one grid view's rows) or the named row
 // filters (table Filtry) of the database window. Names are compared without
@@ -48,3 +49,13 @@ private:
     tKind fKind;
     QString fGridView;
 };
+
+// The layouts of the views the database ships ("Základní pohled *",
+// "Úplný pohled *", "Zkrácený pohled *") over the construction grid's fields;
+// nothing for another name. Every field is named, so choosing a view changes
+// the whole grid.
+std::optional<tGridLayout> ShippedViewLayout(const QString &name, const QStringList &fields);
+QStringList ShippedViewNames();
+// Fills the shipped views of the construction grid that hold no layout yet
+// (a new file, or one made before they had layouts).
+void FillShippedViews(Tdm &db, const QString &gridView, const QStringList &fields);

@@ -477,6 +477,21 @@ void tEditDBCore::afterCatalogueDelete(const QString &field, qint64 id)
     fRunRefresh = true;
 }
 
+bool tEditDBCore::usedElsewhere(const QString &field, qint64 id, const QString &message, const QString &name)
+{
+    // Deleting a catalogue row points every construction that uses it at the
+    // empty row, which stamps those rows as changed here and publishes them,
+    // other authors' ones too. So a row still in use elsewhere stays.
+    const QVariant self = fDS->State() == tLiteDataSet::dsInsert ? QVariant(0) : Value(QStringLiteral("ID"));
+    const qint64 users = fDm.SelectAsInteger(
+        QStringLiteral("SELECT count(*) FROM Konstrukce WHERE %1 = ? AND ID <> ?").arg(field), {id, self});
+    if (users == 0)
+        return false;
+    // One pass, so that a name holding "%2" stays as typed.
+    fPrompt.ShowMessage(message.arg(name, QString::number(users)), kPozor, tEditDBPrompt::Warning);
+    return true;
+}
+
 void tEditDBCore::NewVyrobce()
 {
     tLiteDataSet *vyrobci = fDm.LiteVyrobci;
@@ -550,8 +565,13 @@ void tEditDBCore::DelVyrobce()
     tLiteDataSet *vyrobci = fDm.LiteVyrobci;
     if (!RecordRules::IsChosen(id) || isProtected(QStringLiteral("Vyrobci"), id) || !vyrobci->Locate(QStringLiteral("ID"), id))
         return;
-    if (!fPrompt.AskYesNo(QStringLiteral("Opravdu chcete vymazat výrobce / zdroj s názvem \"%1\"?")
-                              .arg(vyrobci->Value(QStringLiteral("Nazev")).toString()),
+    const QString nazev = vyrobci->Value(QStringLiteral("Nazev")).toString();
+    if (usedElsewhere(QStringLiteral("Vyrobce"), id,
+                      QStringLiteral("Výrobce / zdroj \"%1\" nelze odstranit, protože ho používají jiné konstrukce "
+                                     "(počet: %2)."),
+                      nazev))
+        return;
+    if (!fPrompt.AskYesNo(QStringLiteral("Opravdu chcete vymazat výrobce / zdroj s názvem \"%1\"?").arg(nazev),
                           kPotvrzeni, tEditDBPrompt::Warning))
         return;
     vyrobci->Delete();
@@ -643,20 +663,11 @@ void tEditDBCore::DelTyp()
     if (!RecordRules::IsChosen(id) || isProtected(QStringLiteral("KratkePopisy"), id) || !typy->Locate(QStringLiteral("ID"), id))
         return;
     const QString text = typy->Value(QStringLiteral("Popis")).toString();
-    // Deleting a type points every construction that uses it at the empty
-    // row, which stamps those rows as changed here and publishes them, other
-    // authors' ones too. So a type still in use elsewhere stays.
-    const QVariant self = fDS->State() == tLiteDataSet::dsInsert ? QVariant(0) : Value(QStringLiteral("ID"));
-    const qint64 users = fDm.SelectAsInteger(
-        QStringLiteral("SELECT count(*) FROM Konstrukce WHERE KratkyPopis = ? AND ID <> ?"), {id, self});
-    if (users > 0) {
-        fPrompt.ShowMessage(QStringLiteral("Typ konstrukce \"%1\" nelze odstranit, protože ho používají jiné "
-                                           "konstrukce (počet: %2).")
-                                .arg(text)
-                                .arg(users),
-                            kPozor, tEditDBPrompt::Warning);
+    if (usedElsewhere(QStringLiteral("KratkyPopis"), id,
+                      QStringLiteral("Typ konstrukce \"%1\" nelze odstranit, protože ho používají jiné konstrukce "
+                                     "(počet: %2)."),
+                      text))
         return;
-    }
     if (!fPrompt.AskYesNo(QStringLiteral("Opravdu chcete vymazat obecný popis \"%1\"?").arg(text), kPotvrzeni,
                           tEditDBPrompt::Warning))
         return;
@@ -739,8 +750,13 @@ void tEditDBCore::DelLP()
     tLiteDataSet *popisy = fDm.LitePopisy;
     if (!RecordRules::IsChosen(id) || isProtected(QStringLiteral("Popisy"), id) || !popisy->Locate(QStringLiteral("ID"), id))
         return;
-    if (!fPrompt.AskYesNo(QStringLiteral("Opravdu chcete vymazat dlouhý popis \"%1\"?")
-                              .arg(popisy->Value(QStringLiteral("Identifikator")).toString()),
+    const QString jmeno = popisy->Value(QStringLiteral("Identifikator")).toString();
+    if (usedElsewhere(QStringLiteral("DlouhyPopis"), id,
+                      QStringLiteral("Dlouhý popis \"%1\" nelze odstranit, protože ho používají jiné konstrukce "
+                                     "(počet: %2)."),
+                      jmeno))
+        return;
+    if (!fPrompt.AskYesNo(QStringLiteral("Opravdu chcete vymazat dlouhý popis \"%1\"?").arg(jmeno),
                           kPotvrzeni, tEditDBPrompt::Warning))
         return;
     popisy->Delete();

@@ -175,6 +175,9 @@ private:
     QVariant findId(tLiteDataSet *ds, const QString &field, const QString &value) const;
     bool nameExists(tLiteDataSet *ds, const QString &field, const QString &value, qint64 exceptId = 0) const;
     void afterCatalogueDelete(const QString &field, qint64 id);
+    // Refuses, with the message and the count, deleting a catalogue row that
+    // constructions other than the edited one still use.
+    bool usedElsewhere(const QString &field, qint64 id, const QString &message, const QString &name);
     QString writeError(const std::exception &e) const;
 
     Tdm &fDm;

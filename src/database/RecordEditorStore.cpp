@@ -151,6 +151,26 @@ tFieldLayout::tFieldLayout(const QStringList &fields) : fFixed(fields)
     Reset();
 }
 
+const QStringList &tFieldLayout::DesignedFields()
+{
+    static const QStringList f{
+        "Nazev",          "Typ",         "Velikost",           "KratkyPopis",     "JeUzaver",
+        "Odolnost",       "MezniStavy",  "DruhKonstrukce",     "ReakceNaPozar",   "VyvinKoure",
+        "HoriciKapky",    "IndexSireniPlamene", "Kabely",      "StresniPlast",    "Podlaha",
+        "LzePouzitPro",   "Vyrobce",     "Podklad",            "CisloCertifikatu", "PlatnostCertifikatu",
+        "ZneplatneniCertifikatu", "UrlCertifikatu", "Poznamka", "DlouhyPopis"};
+    return f;
+}
+
+tFieldLayout tFieldLayout::CompactDefault()
+{
+    tFieldLayout l(DesignedFields());
+    for (const char *f : {"IndexSireniPlamene", "Kabely", "StresniPlast", "Podlaha", "Podklad", "CisloCertifikatu",
+                          "PlatnostCertifikatu", "ZneplatneniCertifikatu", "UrlCertifikatu"})
+        l.SetVisible(QLatin1String(f), false);
+    return l;
+}
+
 void tFieldLayout::Reset()
 {
     fItems.clear();

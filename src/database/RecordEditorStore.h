@@ -85,6 +85,11 @@ public:
 
     // The fixed layout: every field in its designed order, all visible.
     explicit tFieldLayout(const QStringList &fields = {});
+    // The record editor's fields in their designed order.
+    static const QStringList &DesignedFields();
+    // The compact editor's shipped default: what a pick run needs, the
+    // certificate details and the rarer properties hidden.
+    static tFieldLayout CompactDefault();
 
     const QList<Item> &Items() const { return fItems; }
     void SetItems(const QList<Item> &items) { fItems = items; }

@@ -1,4 +1,5 @@
 #include "SqlScript.h"
+#include "SqlErrors.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -135,8 +136,7 @@ QList<tScriptError> RunStatements(const QSqlDatabase &db, const QString &sql, co
     for (const QString &statement : SplitStatements(sql, delimiter)) {
         QSqlQuery q(db);
         if (!q.exec(statement))
-            errors.append({statement, q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                             : q.lastError().databaseText()});
+            errors.append({statement, SqlErrorText(q.lastError())});
     }
     return errors;
 }

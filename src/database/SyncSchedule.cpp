@@ -133,6 +133,8 @@ void tSyncSchedule::connectFinishedHere()
     const bool connected = Server.Connected();
     if (connected) {
         fDm.AddLog(QStringLiteral("Připojeno k %1").arg(Server.Host()));
+        // Before any run, so that the run publishes under the token's author.
+        fDm.AdoptZdroj(Server.ServerZdroj());
         if (fRunAfterConnect) {
             fRunAfterConnect = false;
             const bool publicDB = fRunAfterConnectPublic;

@@ -7,14 +7,18 @@
 #include "Functions.h"
 #include "IniFiles.h"
 #include "KorvalisDataFile.h"
+#include "NamedLayouts.h"
 #include "Packing.h"
+#include "RecordEditorStore.h"
 #include "Registry.h"
 #include "SchemaNames.h"
+#include "SqlErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
@@ -23,6 +27,8 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QUuid>
+
+#include <limits>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -35,7 +41,7 @@ const char *const kMachineKey = "SOFTWARE\\Tarmek Software\\Velodan Office\\4.0"
 
 QString sqlErrorText(const QSqlError &e)
 {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return SqlErrorText(e);
 }
 
 QString readResource(const QString &path)
@@ -57,6 +63,48 @@ QString windowsUserName()
     if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);
     return qEnvironmentVariable("USER");
+}
+
+// The installation's number as its database folder keeps it ("UserConfig"/
+// "Serial" of the user database, else of the main file), read before the file
+// is opened, so that an upgrade stamps the right number too.
+int storedSerial(const QString &file)
+{
+    const QString userDb = QFileInfo(file).absolutePath() + u'/' + Tdm::UserFileName();
+    const QString name = QStringLiteral("velodan-serial-%1").arg(quintptr(QThread::currentThreadId()));
+    int serial = 0;
+    for (const QString &path : {userDb, file}) {
+        if (serial > 100 || !QFileInfo::exists(path))
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT Hodnota FROM Config WHERE Uzivatel = '*' AND Sekce = 'UserConfig' "
+                                          "AND Identifikator = 'Serial'"))
+                    && q.next())
+                    serial = q.value(0).toInt();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return serial;
+}
+
+// Numbers up to 100 belong to the maker's and the shipped authors, 9998 and
+// 9999 are everybody's; the rest of the positive range is wide enough that two
+// installations meet on one number only by chance, and the server hands its
+// own number to a known token anyway.
+int newAuthorNumber()
+{
+    for (;;) {
+        const int n = QRandomGenerator::system()->bounded(101, std::numeric_limits<int>::max());
+        if (n != 9998 && n != 9999)
+            return n;
+    }
 }
 
 QString nowText()
@@ -322,20 +370,89 @@ bool Tdm::CreateUserDatabase(const QString &iFileName)
 
 void Tdm::OpenDatabase(const QString &iFileName, int SN)
 {
+    // Without a number of its own the installation would work as author 0,
+    // whom no author row names: its constructions would be stored and never
+    // shown, and the server would take them for nobody's.
+    bool fresh = false;
+    if (SN <= 100) {
+        SN = storedSerial(iFileName);
+        if (SN <= 100) {
+            SN = newAuthorNumber();
+            fresh = true;
+        }
+    }
     fOpenSN = SN;
     OpenDatabase(iFileName);
     fOpenSN = 0;
-    if (gDBIni && gDBIni->ReadInteger(QStringLiteral("UserConfig"), QStringLiteral("Serial"), 0) == 0) {
+    const QString U = QStringLiteral("UserConfig");
+    if (gDBIni && gDBIni->ReadInteger(U, QStringLiteral("Serial"), 0) <= 100) {
+        // A drawn number that the file already knows as another author's is drawn again.
+        while (fresh && SelectAsInteger(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = ?"), {SN}) > 0)
+            SN = newAuthorNumber();
         const QString name = machineValue(QStringLiteral("Name")).isEmpty() ? windowsUserName()
                                                                             : machineValue(QStringLiteral("Name"));
         QString company = machineValue(QStringLiteral("Company"));
         if (company.isEmpty())
             company = name;
-        gDBIni->WriteInteger(QStringLiteral("UserConfig"), QStringLiteral("Serial"), SN);
-        gDBIni->WriteString(QStringLiteral("UserConfig"), QStringLiteral("Admin"), company);
-        gDBIni->WriteString(QStringLiteral("UserConfig"), QStringLiteral("Name"), name);
+        gDBIni->WriteInteger(U, QStringLiteral("Serial"), SN);
+        gDBIni->WriteString(U, QStringLiteral("Admin"), company);
+        gDBIni->WriteString(U, QStringLiteral("Name"), name);
     }
     SetZdroj(SN);
+    takeOverAuthorZero(SN);
+    try {
+        fillShippedLayouts();
+    } catch (const Exception &e) {
+        AddLog(e.message());
+    }
+}
+
+void Tdm::takeOverAuthorZero(int number)
+{
+    // Earlier runs stored the installation's new records as author 0. Those
+    // never published (numbered below 1) are this installation's own and move
+    // to its number; published ones are the server's business and stay.
+    bool moved = false;
+    try {
+        for (const char *table : {"Vyrobci", "KratkePopisy", "Popisy", "Konstrukce"}) {
+            const QString where = QStringLiteral(" %1 WHERE Zdroj = 0 AND ID < 1").arg(QLatin1String(table));
+            if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM") + where) == 0)
+                continue;
+            exec(QStringLiteral("UPDATE OR IGNORE %1 SET Zdroj = ? WHERE Zdroj = 0 AND ID < 1").arg(QLatin1String(table)),
+                 {number});
+            moved = true;
+        }
+    } catch (const Exception &e) {
+        AddLog(e.message());
+    }
+    // The author row exists by now (SetZdroj): the moved rows show.
+    if (moved)
+        RefreshAll();
+}
+
+bool Tdm::AdoptZdroj(int number)
+{
+    if (number <= 100 || number == 9998 || number == 9999 || number == fZdroj || !Editable() || !gDBIni)
+        return false;
+    const int old = fZdroj;
+    QSqlDatabase db = Connection();
+    db.transaction();
+    try {
+        for (const char *table : {"Vyrobci", "KratkePopisy", "Popisy", "Konstrukce"})
+            exec(QStringLiteral("UPDATE %1 SET Zdroj = ? WHERE Zdroj = ?").arg(QLatin1String(table)), {number, old});
+        if (SelectAsInteger(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = ?"), {number}) == 0)
+            exec(QStringLiteral("UPDATE Zdroje SET ID = ? WHERE ID = ?"), {number, old});
+        db.commit();
+    } catch (const Exception &e) {
+        db.rollback();
+        AddLog(QStringLiteral("Číslo autora %1 od serveru nelze převzít: %2").arg(number).arg(e.message()));
+        return false;
+    }
+    gDBIni->WriteInteger(QStringLiteral("UserConfig"), QStringLiteral("Serial"), number);
+    AddLog(QStringLiteral("Číslo autora této instalace je nyní %1 (dříve %2).").arg(number).arg(old));
+    RefreshAll();
+    SetZdroj(number);
+    return true;
 }
 
 void Tdm::OpenDatabase(const QString &iFileName)
@@ -416,6 +533,21 @@ void Tdm::OpenDatabase(const QString &iFileName)
     AddLog(QStringLiteral("Databáze otevřena"));
 }
 
+void Tdm::fillShippedLayouts()
+{
+    // The shipped views and the compact editor's default came without a
+    // layout in older files; choosing them changed nothing.
+    // The grid's fields, the calculated ones included.
+    const QStringList fields = LiteKonstrukce->FieldNames();
+    if (!fields.isEmpty() && TableExists(QStringLiteral("Pohledy"))) {
+        FillShippedViews(*this, QStringLiteral("cxGrid1DBTableView1"), fields);
+        LitePohledy->Refresh();
+    }
+    const QString mini = tFieldLayout::DefaultSection(QStringLiteral("mini"));
+    if (gDBIni && gDBIni->ReadString(mini, QStringLiteral("DefaultLayout"), QString()).isEmpty())
+        tFieldLayout::CompactDefault().SaveDefault(gDBIni, QStringLiteral("mini"));
+}
+
 void Tdm::attachUserDatabase()
 {
     const QString userPath = QFileInfo(fFileName).absolutePath() + u'/' + UserFileName();
@@ -483,7 +615,7 @@ QList<tScriptError> Tdm::RunScript(const QString &SQL, const QString &Delimiter,
         errors << e;
         AddLog(e.message);
         if (i == statements.size() - 1)
-            showError(e.message);
+            showError(QStringLiteral("Příkaz databáze se nepodařilo provést.\r\n%1").arg(e.message));
     }
     if (off)
         off->Commit();
@@ -526,9 +658,18 @@ QList<tScriptError> Tdm::ExecScript(const QString &iFileName, bool *ran)
     if (ran)
         *ran = true;
     RefreshAll();
-    if (fUi)
+    // A script with failed statements is no success to report.
+    if (fUi && errors.isEmpty())
         fUi->ShowInfo(QStringLiteral("Hotovo. Skript ze souboru \r\n\r\n\"%1\"\r\n\r\nbyl proveden.").arg(native),
                       QStringLiteral("Informace"));
+    else if (fUi)
+        fUi->ShowError(QStringLiteral("Skript ze souboru \r\n\r\n\"%1\"\r\n\r\nbyl proveden s chybami: nepodařilo se "
+                                      "provést %2 z %3 příkazů.\r\n\r\nPrvní chyba: %4")
+                           .arg(native)
+                           .arg(errors.size())
+                           .arg(SplitStatements(statements, delimiter).size())
+                           .arg(errors.first().message),
+                       QStringLiteral("Chyba"));
     return errors;
 }
 

@@ -63,7 +63,9 @@ public:
     // refused or finished upgrade ends with EAbort (the program is ending
     // or restarting); other failures raise with the Czech message.
     void OpenDatabase(const QString &iFileName);
-    // The same, then the author steps with the installation's number.
+    // The same, then the author steps with the installation's number. SN up
+    // to 100 asks for the installation's own: the one its database folder
+    // keeps, or a new one drawn above 100 at the first open.
     void OpenDatabase(const QString &iFileName, int SN);
     void CloseDatabase();
     QString FileName() const { return fFileName; }
@@ -178,6 +180,10 @@ public:
     // --- Authors and rights -------------------------------------------------
     int Zdroj() const { return fZdroj; }
     void SetZdroj(int value);
+    // The number the server gives for the installation's token becomes its
+    // own: its records, its author row and "UserConfig"/"Serial" move there.
+    // False when nothing moved (no such number, the same, a run going on).
+    bool AdoptZdroj(int number);
     void BuildAccessList();
     bool isReadOnly(int iZdroj) const;
     void UpdateZdroj(int iZdroj);
@@ -216,6 +222,8 @@ private:
     void konstrukceCalc(tLiteDataSet &ds);
     void zakKonCalc(tLiteDataSet &ds);
     void maintainOwnAuthor(int number);
+    void takeOverAuthorZero(int number);
+    void fillShippedLayouts();
     QString connectionName() const;
     void exec(const QString &sql, const QVariantList &values = {}) const;
     void showError(const QString &text, const QString &caption = QStringLiteral("Chyba")) const;

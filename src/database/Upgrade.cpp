@@ -1,6 +1,7 @@
 // Bringing an older database file up to the schema this program writes.
 
 #include "Tdm.h"
+#include "SqlErrors.h"
 
 #include "DatabaseUi.h"
 #include "Errors.h"
@@ -21,7 +22,7 @@ constexpr int kBuiltInVersion = 9;
 
 QString errorText(const QSqlError &e)
 {
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return SqlErrorText(e);
 }
 
 void must(const QList<tScriptError> &errors)

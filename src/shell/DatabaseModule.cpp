@@ -1,4 +1,5 @@
 #include "DatabaseModule.h"
+#include "MainWindow.h"
 
 #include "SettingsDatabase.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 int TDatabaseDialogs::show(const QString &caption, const QString &text, unsigned style) const
 {
@@ -56,8 +58,18 @@ TDatabaseModule::TDatabaseModule()
 {
     m_dm->SetUi(&m_dialogs);
     // A refused or finished schema upgrade ends this run (the upgrade starts
-    // the program anew); the start-up sees the request and stops.
-    m_dm->SetTerminateRequest([this] { m_terminate = true; });
+    // the program anew); the start-up sees the request and stops. Once the
+    // main window runs (a file upgraded from the database window), it closes
+    // as its close command does, offering the open projects for saving, so
+    // that the restarted program is the only one.
+    m_dm->SetTerminateRequest([this] {
+        m_terminate = true;
+        if (_MainVelodan && _MainVelodan->isVisible())
+            QTimer::singleShot(0, _MainVelodan, [] {
+                if (_MainVelodan)
+                    _MainVelodan->close();
+            });
+    });
 }
 
 TDatabaseModule::~TDatabaseModule()

@@ -130,12 +130,17 @@ void T_korShowInfo::FillButtons(unsigned style)
         visible[wanted]->setFocus();
 
     QColor colour = palette().color(QPalette::Button);
+    // An error or a warning must not look like a piece of information.
+    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
     switch (style & 0xF0) {
-    case 0x10: colour = QColor(255, 230, 230); break;
-    case 0x30: colour = QApplication::palette().color(QPalette::ToolTipBase); break;
+    case 0x10: colour = QColor(255, 230, 230); icon = QStyle::SP_MessageBoxCritical; break;
+    case 0x20: icon = QStyle::SP_MessageBoxQuestion; break;
+    case 0x30: colour = QApplication::palette().color(QPalette::ToolTipBase); icon = QStyle::SP_MessageBoxWarning; break;
     case 0x40: colour = QColor(255, 250, 250); break;
     default: break;
     }
+    img1->setPixmap(this->style()->standardIcon(icon).pixmap(32, 32));
+    img1->setProperty("icon", int(icon));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);

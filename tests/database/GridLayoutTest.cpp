@@ -1,5 +1,8 @@
 #include "GridLayout.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,8 +72,41 @@ TEST(GridLayout, BytesRoundTripWithAndWithoutFilter)
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, l);
     // The documented head of the bytes.
-    EXPECT_TRUE(l.Save().startsWith(QByteArray("VDGL\x00\x01", 6)));
+    EXPECT_TRUE(l.Save().startsWith(QByteArray("VDGL\x00\x02", 6)));
     EXPECT_FALSE(tGridLayout::Load(f.Save()).has_value());
+}
+
+TEST(GridLayout, GroupingAndSummariesTravelAndOlderLayoutsStillRead)
+{
+    tGridLayout l;
+    l.columns = {{QStringLiteral("Nazev"), 200, true}, {QStringLiteral("Odolnost"), 60, true}};
+    l.groupFields = {QStringLiteral("ShortPopis"), QStringLiteral("Odolnost")};
+    l.summaries = {{QStringLiteral("Odolnost"), tGridSummary::skMax}, {QStringLiteral("R"), tGridSummary::skSum}};
+    l.groupBox = true;
+    const auto back = tGridLayout::Load(l.Save());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, l);
+
+    // A layout stored before grouping existed (version 1): no grouping, no box.
+    QByteArray old = QByteArray("VDGL\x00\x01", 6);
+    old += QByteArray::fromHex("00000001");
+    {
+        QByteArray column;
+        QDataStream s(&column, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << QStringLiteral("Nazev") << qint32(120) << quint8(1) << QString() << quint8(0) << quint8(0);
+        old += column;
+    }
+    const auto older = tGridLayout::Load(old);
+    ASSERT_TRUE(older.has_value());
+    EXPECT_EQ(older->columns.value(0).width, 120);
+    EXPECT_TRUE(older->groupFields.isEmpty());
+    EXPECT_FALSE(older->groupBox);
+
+    // An unknown summary kind is no layout.
+    QByteArray bad = l.Save();
+    bad[bad.size() - 2] = char(9);
+    EXPECT_FALSE(tGridLayout::Load(bad).has_value());
 }
 
 } // namespace

@@ -340,38 +340,81 @@ TEST_F(RecordEditorCoreTest, RenamingOwnDescriptionKeepsNamesUnique)
     EXPECT_EQ(value("SELECT Identifikator FROM Popisy WHERE ID = ?", {id}).toString(), "Zeď vnější");
 }
 
-TEST_F(RecordEditorCoreTest, ATypeStillUsedByOtherConstructionsIsNotDeleted)
+// Deleting a catalogue row would point every construction using it at the
+// empty row and publish them, other authors' ones too.
+struct CatalogueInUse
 {
-    sql("INSERT INTO KratkePopisy (Popis, Zdroj) VALUES ('příčka', ?)", {kOwn});
+    const char *table, *nameColumn, *field, *name, *refused, *question;
+    void (tEditDBCore::*del)();
+};
+
+class CatalogueInUseTest : public RecordEditorCoreTest, public ::testing::WithParamInterface<CatalogueInUse>
+{
+};
+
+TEST_P(CatalogueInUseTest, ARowStillUsedByOtherConstructionsIsNotDeleted)
+{
+    const CatalogueInUse &c = GetParam();
+    sql(QStringLiteral("INSERT INTO %1 (%2, Zdroj) VALUES (?, ?)").arg(c.table, c.nameColumn), {c.name, kOwn});
     dm->RefreshAll();
-    const qint64 typ = value("SELECT ID FROM KratkePopisy WHERE Popis = 'příčka'").toLongLong();
-    const qint64 foreign = insert("Cizí deska", kForeign, int(typ));
-    // As a synchronisation leaves it: published, stamped without the triggers.
+    const qint64 row =
+        value(QStringLiteral("SELECT ID FROM %1 WHERE %2 = ?").arg(c.table, c.nameColumn), {c.name}).toLongLong();
+    const qint64 foreign = insert("Cizí deska", kForeign);
+    const qint64 second = insert("Cizí strop", kForeign);
+    // As a synchronisation leaves them: published, stamped without the triggers.
     sql("UPDATE System SET TriggerStatus = 0");
-    sql("UPDATE Konstrukce SET LastEdit = '2020-01-01 00:00:00', LastPub = '2020-01-01 00:00:00' WHERE ID = ?",
-        {foreign});
+    sql(QStringLiteral("UPDATE Konstrukce SET %1 = ?, LastEdit = '2020-01-01 00:00:00', "
+                       "LastPub = '2020-01-01 00:00:00' WHERE ID IN (?, ?)").arg(c.field),
+        {row, foreign, second});
     sql("UPDATE System SET TriggerStatus = 1");
-    go(insert("Deska", kOwn, int(typ)));
+    const qint64 own = insert("Deska", kOwn);
+    dm->RefreshAll();
+    go(own);
+    core->SetField(c.field, row);
     prompt.yesNo = {true};
-    core->DelTyp();
+    (core.get()->*c.del)();
     ASSERT_EQ(prompt.messages.size(), 1);
-    EXPECT_TRUE(prompt.messages[0].startsWith("Typ konstrukce \"příčka\" nelze odstranit"));
-    EXPECT_EQ(count("SELECT count(*) FROM KratkePopisy WHERE ID = ?", {typ}), 1);
-    EXPECT_EQ(value("SELECT LastEdit FROM Konstrukce WHERE ID = ?", {foreign}).toString(), "2020-01-01 00:00:00");
+    EXPECT_EQ(prompt.messages[0], QString::fromUtf8(c.refused));
+    EXPECT_TRUE(prompt.asked.isEmpty()) << "refused before asking";
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(c.table), {row}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE %1 = ? AND LastEdit = '2020-01-01 00:00:00'")
+                        .arg(c.field),
+                    {row}),
+              2)
+        << "other authors' constructions keep the row and stay unstamped";
 
     // Once only the edited record uses it, it goes, and the record shows the empty row.
-    sql("DELETE FROM Konstrukce WHERE ID = ?", {foreign});
+    sql("DELETE FROM Konstrukce WHERE ID IN (?, ?)", {foreign, second});
     dm->RefreshAll();
-    ds->Locate("Nazev", "Deska");
-    core->Edit();
-    core->SetField("Odolnost", 90);
+    go(own);
+    core->SetField(c.field, row);
+    prompt.messages.clear();
     prompt.yesNo = {true};
-    core->DelTyp();
-    EXPECT_EQ(prompt.asked.last(), "Opravdu chcete vymazat obecný popis \"příčka\"?");
-    EXPECT_EQ(count("SELECT count(*) FROM KratkePopisy WHERE ID = ?", {typ}), 0);
-    EXPECT_EQ(core->RefOf("KratkyPopis"), 1);
+    (core.get()->*c.del)();
+    EXPECT_TRUE(prompt.messages.isEmpty());
+    EXPECT_EQ(prompt.asked.value(0), QString::fromUtf8(c.question));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ?").arg(c.table), {row}), 0);
+    EXPECT_EQ(core->RefOf(c.field), 1);
     EXPECT_TRUE(core->RunRefresh());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, CatalogueInUseTest,
+    ::testing::Values(
+        CatalogueInUse{"KratkePopisy", "Popis", "KratkyPopis", "příčka",
+                       "Typ konstrukce \"příčka\" nelze odstranit, protože ho používají jiné konstrukce (počet: 2).",
+                       "Opravdu chcete vymazat obecný popis \"příčka\"?", &tEditDBCore::DelTyp},
+        CatalogueInUse{"Vyrobci", "Nazev", "Vyrobce", "Desky 100 %2, s.r.o.",
+                       "Výrobce / zdroj \"Desky 100 %2, s.r.o.\" nelze odstranit, protože ho používají jiné konstrukce "
+                       "(počet: 2).",
+                       "Opravdu chcete vymazat výrobce / zdroj s názvem \"Desky 100 %2, s.r.o.\"?",
+                       &tEditDBCore::DelVyrobce},
+        CatalogueInUse{"Popisy", "Identifikator", "DlouhyPopis",
+                       "Sádrokarton dvojitý",
+                       "Dlouhý popis \"Sádrokarton dvojitý\" nelze odstranit, protože ho používají jiné konstrukce "
+                       "(počet: 2).",
+                       "Opravdu chcete vymazat dlouhý popis \"Sádrokarton dvojitý\"?", &tEditDBCore::DelLP}),
+    [](const ::testing::TestParamInfo<CatalogueInUse> &info) { return std::string(info.param.table); });
 
 TEST_F(RecordEditorCoreTest, DeletingAskesFirstAndMovesOn)
 {

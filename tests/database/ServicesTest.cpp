@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "SqlErrors.h"
 
 #include "IniFiles.h"
 #include "NativeFormat.h"
@@ -120,7 +121,68 @@ TEST_F(Services, RunScriptGoesOnPastAFailingStatementAndReportsIt)
     // Only a failing last statement is shown to the user.
     EXPECT_TRUE(ui.errors.isEmpty());
     dm->RunScript(QStringLiteral("SELECT 1; SELECT * FROM Nikde"));
-    EXPECT_EQ(ui.errors.size(), 1);
+    ASSERT_EQ(ui.errors.size(), 1);
+    // Czech first; SQLite's English words only follow.
+    EXPECT_TRUE(ui.errors[0].startsWith(QStringLiteral("Příkaz databáze se nepodařilo provést.")))
+        << ui.errors[0].toStdString();
+    EXPECT_TRUE(ui.errors[0].contains(QStringLiteral("no such table: Nikde")));
+}
+
+TEST_F(Services, DatabaseErrorsSayInCzechWhatFailed)
+{
+    struct Case { const char *statement; const char *czech; const char *english; };
+    const Case cases[] = {
+        {"SELECT * FROM Nikde", "Příkaz databáze je chybný", "no such table"},
+        {"INSERT INTO Zdroje (ID, Name) VALUES (2, 'dvojník')", "Záznam porušuje pravidla databáze", "UNIQUE"},
+        {"INSERT INTO Config (Uzivatel, Sekce, Identifikator) VALUES (NULL, 'a', 'b')",
+         "Záznam porušuje pravidla databáze", "NOT NULL"},
+    };
+    for (const Case &c : cases) {
+        QSqlQuery q(dm->Connection());
+        ASSERT_FALSE(q.exec(QString::fromUtf8(c.statement))) << c.statement;
+        const QString text = SqlErrorText(q.lastError());
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.czech))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.english))) << text.toStdString();
+    }
+    // A trigger's own message is ours and stays as it is.
+    sql(QStringLiteral("CREATE TRIGGER Hlidac BEFORE DELETE ON Podklady BEGIN "
+                       "SELECT RAISE(ABORT, 'Podklad nelze odstranit.'); END"));
+    QSqlQuery q(dm->Connection());
+    ASSERT_FALSE(q.exec(QStringLiteral("DELETE FROM Podklady WHERE ID = 2")));
+    EXPECT_EQ(SqlErrorText(q.lastError()), QStringLiteral("Podklad nelze odstranit."));
+
+    // A record the user saves: one Czech sentence, then the detail.
+    tLiteDataSet *ds = dm->LiteZdroje;
+    ds->Append();
+    ds->SetValue(QStringLiteral("ID"), 2);
+    try {
+        ds->Post();
+        FAIL() << "a second author 2 was stored";
+    } catch (const Exception &e) {
+        ds->Cancel();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Záznam nelze uložit: Záznam porušuje pravidla databáze")))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(Services, AScriptWithFailedStatementsIsNotReportedAsDone)
+{
+    const QString file = dir.path() + QStringLiteral("/oprava.sql");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("INSERT INTO Podklady (Podklad) VALUES ('ze skriptu');\nINSERT INTO Nikde VALUES (1);\nSELECT 1;");
+    }
+    ui.yesNo = true;
+    bool ran = false;
+    const QList<tScriptError> errors = dm->ExecScript(file, &ran);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(ui.infos.isEmpty()) << ui.infos.join(u'\n').toStdString();
+    ASSERT_EQ(ui.errors.size(), 1);
+    EXPECT_TRUE(ui.errors[0].contains(QStringLiteral("byl proveden s chybami: nepodařilo se provést 1 z 3 příkazů.")))
+        << ui.errors[0].toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Podklady WHERE Podklad = 'ze skriptu'")), 1);
 }
 
 TEST_F(Services, RunScriptWithTriggersOffKeepsServerNumbersAndEndsSwitchedOn)

@@ -19,7 +19,7 @@ protected:
         DbFixture::SetUp();
         createAndOpen(150);
         server = std::make_unique<tServerThread>(dir.path() + QStringLiteral("/server.db"));
-        ASSERT_TRUE(server->Begin({150}));
+        ASSERT_TRUE(server->Begin({150, 160}));
         serverDb = std::make_unique<tRawDb>(dir.path() + QStringLiteral("/server.db"));
         ini = std::make_unique<tKorIniFile>(dir.path() + QStringLiteral("/settings.ini"));
         ini->WriteString(QStringLiteral("Database.indy"), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
@@ -207,6 +207,20 @@ TEST_F(SyncScheduleTest, TheRepairPublishesOrIsRefused)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")).toInt(), 1);
     EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce")).toInt(), 2);
+}
+
+TEST_F(SyncScheduleTest, TheTokensAuthorNumberIsTakenOnConnecting)
+{
+    // The token the office gave this installation belongs to author 160.
+    ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), server->Token(160));
+    sql(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost, Zdroj) VALUES ('Stěna', 30, 150)"));
+    schedule->RunUpdateDB(true, false);
+    ASSERT_TRUE(waitForRuns(1));
+    EXPECT_TRUE(results.first()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    EXPECT_EQ(dm->Zdroj(), 160);
+    EXPECT_EQ(gDBIni->ReadInteger(QStringLiteral("UserConfig"), QStringLiteral("Serial"), 0), 160);
+    EXPECT_EQ(value(QStringLiteral("SELECT Zdroj FROM Konstrukce WHERE Nazev = 'Stěna'")).toInt(), 160);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Zdroj FROM Konstrukce WHERE Nazev = 'Stěna'")).toInt(), 160);
 }
 
 } // namespace

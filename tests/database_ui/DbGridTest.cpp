@@ -213,4 +213,92 @@ TEST_F(DbGridTest, ColumnChooserOffersHiddenColumnsButNotTheWithheldOnes)
     EXPECT_TRUE(grid->findChild<QLineEdit *>(QStringLiteral("edFilter_Poznamka"))->isVisible());
 }
 
+TEST_F(DbGridTest, GroupingPutsARowWithTheCountBeforeEachGroup)
+{
+    ids << addKonstrukce(QStringLiteral("Stěna F"), 60, QStringLiteral("REI"));
+    dm->RefreshKonstrukce();
+    grid->SetGrouping({QStringLiteral("Odolnost")});
+    EXPECT_EQ(grid->GroupTexts(),
+              (QStringList{"▼ Odolnost: 15 (1 záznam)", "▼ Odolnost: 30 (1 záznam)", "▼ Odolnost: 45 (1 záznam)",
+                           "▼ Odolnost: 60 (2 záznamy)", "▼ Odolnost: 90 (1 záznam)"}));
+    // Within a group the user's order holds; a group's row is no record.
+    EXPECT_EQ(shownNames(), (QStringList{QString(), "Příčka E", QString(), "Strop C", QString(), "Dveře D", QString(),
+                                         "Stěna A", "Stěna F", QString(), "Stěna B"}));
+    EXPECT_TRUE(grid->IsGroupRow(6));
+    grid->View()->selectAll();
+    EXPECT_EQ(grid->SelectedKeys().size(), 6);
+    // The focus and the dataset still follow each other.
+    ASSERT_TRUE(grid->SelectKey(ids[5]));
+    EXPECT_EQ(grid->View()->currentIndex().row(), 8);
+    EXPECT_EQ(dm->LiteKonstrukce->Value(QStringLiteral("Nazev")).toString(), QStringLiteral("Stěna F"));
+    dm->LiteKonstrukce->Locate(QStringLiteral("ID"), ids[3]);
+    EXPECT_EQ(grid->FocusedKey(), QVariant(ids[3]));
+
+    // A click on the group's row closes it, another opens it again.
+    const QModelIndex groupRow = grid->View()->model()->index(6, grid->ColumnOf(QStringLiteral("Nazev")));
+    QTest::mouseClick(grid->View()->viewport(), Qt::LeftButton, {}, grid->View()->visualRect(groupRow).center());
+    EXPECT_EQ(grid->GroupTexts().value(3), QStringLiteral("▶ Odolnost: 60 (2 záznamy)"));
+    EXPECT_FALSE(shownNames().contains(QStringLiteral("Stěna A")));
+    EXPECT_FALSE(grid->SelectKey(ids[0]));
+    grid->ToggleGroup(6);
+    EXPECT_TRUE(shownNames().contains(QStringLiteral("Stěna A")));
+
+    // Sorted the other way, the records turn within their groups; the groups stay.
+    grid->View()->sortByColumn(grid->ColumnOf(QStringLiteral("Nazev")), Qt::DescendingOrder);
+    EXPECT_EQ(shownNames().mid(6, 3), (QStringList{QString(), "Stěna F", "Stěna A"}));
+    EXPECT_EQ(grid->GroupTexts().value(0), QStringLiteral("▼ Odolnost: 15 (1 záznam)"));
+}
+
+TEST_F(DbGridTest, NestedGroupsWithSummariesAndAnEmptyValue)
+{
+    sql(QStringLiteral("UPDATE Konstrukce SET MezniStavy = 'REI' WHERE Nazev LIKE 'Stěna%'"));
+    sql(QStringLiteral("UPDATE Konstrukce SET MezniStavy = '' WHERE Nazev = 'Dveře D'"));
+    dm->RefreshKonstrukce();
+    grid->SetSummaries({{QStringLiteral("Odolnost"), tGridSummary::skSum},
+                        {QStringLiteral("Odolnost"), tGridSummary::skMax}});
+    grid->SetGrouping({QStringLiteral("MezniStavy"), QStringLiteral("Odolnost")});
+    const QStringList texts = grid->GroupTexts();
+    ASSERT_EQ(texts.size(), 8) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("▼ MezniStavy: (prázdné) (1 záznam; součet Odolnost: 45; max. Odolnost: 45)"));
+    EXPECT_EQ(texts[2], QStringLiteral("▼ MezniStavy: EI (2 záznamy; součet Odolnost: 45; max. Odolnost: 30)"));
+    EXPECT_EQ(texts[3], QStringLiteral("    ▼ Odolnost: 15 (1 záznam; součet Odolnost: 15; max. Odolnost: 15)"));
+    EXPECT_EQ(texts[5], QStringLiteral("▼ MezniStavy: REI (2 záznamy; součet Odolnost: 150; max. Odolnost: 90)"));
+    // Closing an outer group hides its inner groups too.
+    const int rei = int(grid->View()->model()->rowCount()) - 5;
+    ASSERT_TRUE(grid->IsGroupRow(rei));
+    grid->ToggleGroup(rei);
+    EXPECT_EQ(grid->GroupTexts().size(), 6);
+    EXPECT_EQ(grid->View()->model()->rowCount(), rei + 1);
+}
+
+TEST_F(DbGridTest, GroupingTravelsWithTheLayoutAndTheBoxUngroups)
+{
+    auto *box = grid->findChild<QWidget *>(QStringLiteral("pnGroupBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisible());
+    grid->SetGroupBoxVisible(true);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(grid->findChild<QLabel *>(QStringLiteral("lbGroupPrompt"))->isVisible());
+    grid->SetGrouping({QStringLiteral("Odolnost")});
+    grid->SetSummary(QStringLiteral("Odolnost"), tGridSummary::skAverage);
+    const QByteArray bytes = grid->SaveLayout(false);
+
+    grid->SetGrouping({});
+    grid->SetSummaries({});
+    grid->SetGroupBoxVisible(false);
+    EXPECT_TRUE(grid->GroupTexts().isEmpty());
+    ASSERT_TRUE(grid->RestoreLayout(bytes));
+    EXPECT_EQ(grid->Grouping(), QStringList{QStringLiteral("Odolnost")});
+    EXPECT_TRUE(grid->GroupBoxVisible());
+    EXPECT_EQ(grid->GroupTexts().value(0), QStringLiteral("▼ Odolnost: 15 (1 záznam; průměr Odolnost: 15)"));
+
+    // The box's button of a group column ungroups by it.
+    auto *button = box->findChild<QToolButton *>(QStringLiteral("btGroup_Odolnost"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_TRUE(grid->Grouping().isEmpty());
+    EXPECT_TRUE(grid->GroupTexts().isEmpty());
+    EXPECT_EQ(shownNames(), (QStringList{"Dveře D", "Příčka E", "Stěna A", "Stěna B", "Strop C"}));
+}
+
 } // namespace

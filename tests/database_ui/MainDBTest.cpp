@@ -455,12 +455,18 @@ TEST_F(MainDBTest, WholeDatabaseCommandsNeedAnEditableDatabase)
     T_MainDB &w = open();
     for (QAction *a : {w.Action3, w.Action16, w.Action17, w.Action20, w.acHideKonstrukce, w.acDelKonstrukce})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
-    dm->CloseDatabase();
+    dm->SetSyncRunning(true);
     w.UpdateActions();
     for (QAction *a : {w.Action3, w.Action16, w.Action17, w.Action20, w.acHideKonstrukce, w.acDelKonstrukce})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    // Commands that only read or copy the file stay.
-    for (QAction *a : {w.Action1, w.Action2, w.dxBarButton1})
+    dm->SetSyncRunning(false);
+    dm->CloseDatabase();
+    w.UpdateActions();
+    for (QAction *a : {w.Action16, w.Action17, w.Action20, w.acHideKonstrukce, w.acDelKonstrukce})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    // Opening another file is the way out of a closed database; the commands
+    // that only read or copy the file stay too.
+    for (QAction *a : {w.Action3, w.Action1, w.Action2, w.dxBarButton1})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
@@ -591,6 +597,57 @@ TEST_F(MainDBTest, ViewCommandsOnEmptyBoxAndProtectedView)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pohledy WHERE Name = 'Nový'")), 1);
 }
 
+TEST_F(MainDBTest, TheShippedViewsChangeTheGrid)
+{
+    T_MainDB &w = open();
+    TDbGrid *g = w.cxGrid1;
+    auto choose = [&w](const QString &name) {
+        w.cbPohled->setCurrentIndex(w.cbPohled->findText(name));
+        ASSERT_GE(w.cbPohled->currentIndex(), 0) << name.toStdString();
+        w.cbPohled->activated(w.cbPohled->currentIndex());
+    };
+    choose(QStringLiteral("Zkrácený pohled *"));
+    EXPECT_TRUE(g->IsColumnVisible(QStringLiteral("FullNazev")));
+    EXPECT_FALSE(g->IsColumnVisible(QStringLiteral("Nazev")));
+    EXPECT_EQ(g->Grouping(), QStringList{QStringLiteral("ShortPopis")});
+    EXPECT_TRUE(w.Action15->isChecked()) << "the view shows its group box";
+    EXPECT_FALSE(g->GroupTexts().isEmpty());
+
+    choose(QStringLiteral("Úplný pohled *"));
+    for (const char *f : {"Nazev", "FullNazev", "ZdrojNazev", "CisloCertifikatu", "GUID"})
+        EXPECT_TRUE(g->IsColumnVisible(QLatin1String(f))) << f;
+    EXPECT_TRUE(g->Grouping().isEmpty());
+    EXPECT_FALSE(w.Action15->isChecked());
+    EXPECT_FALSE(g->IsColumnVisible(QStringLiteral("ID")));
+
+    choose(QStringLiteral("Základní pohled *"));
+    EXPECT_TRUE(g->IsColumnVisible(QStringLiteral("Nazev")));
+    for (const char *f : {"FullNazev", "ZdrojNazev", "CisloCertifikatu", "R"})
+        EXPECT_FALSE(g->IsColumnVisible(QLatin1String(f))) << f;
+}
+
+TEST_F(MainDBTest, AViewKeepsItsGroupingAndTheBoxToggles)
+{
+    T_MainDB &w = open();
+    TDbGrid *g = w.cxGrid1;
+    EXPECT_FALSE(w.Action15->isChecked());
+    w.Action15->trigger();
+    EXPECT_TRUE(g->GroupBoxVisible());
+    g->SetGrouping({QStringLiteral("Odolnost")});
+    g->SetSummary(QStringLiteral("Odolnost"), tGridSummary::skMax);
+    prompt.inputs = QStringList{QStringLiteral("Podle odolnosti")};
+    w.Action4->trigger();
+    g->SetGrouping({});
+    w.Action15->trigger();
+    EXPECT_FALSE(g->GroupBoxVisible());
+
+    w.cbPohled->setCurrentIndex(w.cbPohled->findText(QStringLiteral("Podle odolnosti")));
+    w.cbPohled->activated(w.cbPohled->currentIndex());
+    EXPECT_EQ(g->Grouping(), QStringList{QStringLiteral("Odolnost")});
+    EXPECT_TRUE(w.Action15->isChecked());
+    EXPECT_EQ(g->GroupTexts().value(0), QStringLiteral("▼ Odolnost: 30 (1 záznam; max. Odolnost: 30)"));
+}
+
 TEST_F(MainDBTest, FilterSavedWithRestrictionComesBackInEditMode)
 {
     T_MainDB &w = open();
@@ -678,6 +735,70 @@ TEST_F(MainDBTest, OpeningTheOpenFileAgainDoesNothing)
     window->Action3->trigger();
     EXPECT_EQ(dm->FileName(), other);
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("(%1)").arg(QDir::toNativeSeparators(other))));
+}
+
+TEST_F(MainDBTest, AFileThatIsNoDatabaseLeavesThePreviousOneOpen)
+{
+    struct tPickingPrompt : tRecordingPrompt
+    {
+        QString file;
+        QString OpenFileName(const QString &, const QString &) override { return file; }
+    } picking;
+    const QString letter = dir.path() + QStringLiteral("/dopis.db");
+    {
+        QFile f(letter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    // A view chosen: the window looks it up as it watches its commands.
+    sql(QStringLiteral("INSERT INTO Pohledy (Name, GridView, RO) VALUES ('Můj pohled', 'cxGrid1DBTableView1', 0)"));
+    window = std::make_unique<T_MainDB>(nullptr, &picking);
+    window->show();
+    window->cbPohled->setCurrentIndex(window->cbPohled->findText(QStringLiteral("Můj pohled")));
+    const QString title = window->windowTitle();
+    picking.file = letter;
+    window->Action3->trigger();
+
+    ASSERT_EQ(picking.messages.size(), 1);
+    const QString message = picking.messages[0];
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Soubor „%1“ není databáze nebo je poškozený.").arg(QDir::toNativeSeparators(letter))))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("Pracujete dál s databází „%1“.").arg(QDir::toNativeSeparators(dbFile()))))
+        << message.toStdString();
+    EXPECT_EQ(picking.captions.last(), QStringLiteral("Chyba"));
+    EXPECT_TRUE(dm->Enabled());
+    EXPECT_EQ(dm->FileName(), dbFile());
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_TRUE(window->Action3->isEnabled());
+    EXPECT_TRUE(dm->LiteKonstrukce->Locate(QStringLiteral("ID"), a));
+    // Watching goes on quietly: no message comes back every half second.
+    QTest::qWait(1200);
+    EXPECT_EQ(picking.messages.size(), 1);
+    EXPECT_TRUE(window->findChild<QTimer *>(QStringLiteral("tmState"))->isActive());
+}
+
+TEST_F(MainDBTest, AClosedDatabaseIsNotWatchedAndAnotherFileCanBeOpened)
+{
+    struct tPickingPrompt : tRecordingPrompt
+    {
+        QString file;
+        QString OpenFileName(const QString &, const QString &) override { return file; }
+    } picking;
+    sql(QStringLiteral("INSERT INTO Pohledy (Name, GridView, RO) VALUES ('Můj pohled', 'cxGrid1DBTableView1', 0)"));
+    window = std::make_unique<T_MainDB>(nullptr, &picking);
+    window->cbPohled->setCurrentIndex(window->cbPohled->findText(QStringLiteral("Můj pohled")));
+    const QString other = dir.path() + QStringLiteral("/jina/Velodan.db");
+    ASSERT_TRUE(dm->CreateNewDatabase(other));
+    dm->CloseDatabase();
+    window->UpdateActions();
+    EXPECT_FALSE(window->findChild<QTimer *>(QStringLiteral("tmState"))->isActive());
+    EXPECT_TRUE(window->Action3->isEnabled());
+    picking.file = other;
+    window->Action3->trigger();
+    EXPECT_TRUE(picking.messages.isEmpty()) << picking.messages.join(u'\n').toStdString();
+    EXPECT_EQ(dm->FileName(), other);
+    EXPECT_TRUE(window->findChild<QTimer *>(QStringLiteral("tmState"))->isActive());
 }
 
 } // namespace

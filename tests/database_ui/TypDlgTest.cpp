@@ -3,6 +3,7 @@
 #include "TypDlg.h"
 #include "WidgetTestUtil.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,4 +62,26 @@ TEST(TypDlgTest, OkReturnsTheValuesAndStornoKeepsThem)
     });
     EXPECT_FALSE(dlg.EditShortPopis(text, uzaver, mask));
     EXPECT_EQ(text, "strop podhledový");
+}
+
+TEST(TypDlgTest, TheUseBoxOffersANewCombination)
+{
+    T_EditKP dlg;
+    int asked = 0;
+    dlg.ChooseUses = [&asked](quint64 &mask, bool) {
+        ++asked;
+        mask = 3;
+        return true;
+    };
+    dlg.Prepare("stěna", false, 0);
+    auto *item = dlg.edLzePouzitPro->findChild<QAction *>("acNovaKombinace");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), "<zadat novou kombinaci>");
+    // The drop-down at the box's end offers it.
+    auto *drop = dlg.edLzePouzitPro->findChild<QAction *>("acPouzitiSeznam");
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(dlg.edLzePouzitPro->actions().contains(drop));
+    item->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dlg.edLzePouzitPro->text(), "02.1.a,02.1.b");
 }

@@ -99,4 +99,43 @@ TEST_F(DatabaseModuleTest, AMissingDatabaseDeclinedLeavesTheProgramWithoutIt)
     EXPECT_FALSE(db.Sync()->Connecting());
 }
 
+TEST_F(DatabaseModuleTest, TheProgramWorksAsItsOwnAuthorAcrossStarts)
+{
+    int own = 0;
+    {
+        TDatabaseModule db;
+        auto main = start(db);
+        ASSERT_TRUE(db.Enabled());
+        own = db.Dm().Zdroj();
+        EXPECT_GT(own, 100);
+        EXPECT_EQ(db.SelectAsInteger(QStringLiteral("SELECT Aktivni FROM Zdroje WHERE ID = %1").arg(own)), 1);
+        db.RunScript(QStringLiteral("UPDATE UserDB.Config SET Hodnota = 'Ing. Nováková' "
+                                    "WHERE Sekce = 'UserConfig' AND Identifikator = 'Name'"),
+                     QStringLiteral(";"), false);
+    }
+    TDatabaseModule db;
+    auto main = start(db);
+    EXPECT_EQ(db.Dm().Zdroj(), own);
+    EXPECT_EQ(db.SelectAsInteger(QStringLiteral("SELECT count(*) FROM UserDB.Config WHERE Sekce = 'UserConfig' "
+                                                "AND Identifikator = 'Name' AND Hodnota = 'Ing. Nováková'")),
+              1);
+}
+
+TEST_F(DatabaseModuleTest, AnUpgradeWhileTheProgramRunsClosesItsMainWindow)
+{
+    TDatabaseModule db;
+    auto main = start(db);
+    ASSERT_TRUE(db.Enabled());
+    main->show();
+    QStringList restarted;
+    db.Dm().SetRestartRunner([&restarted](const QStringList &args) { restarted = args; });
+    // What the database window's "Otevřít databázi..." does with an older file.
+    db.Dm().RunRestartProgram();
+    EXPECT_EQ(restarted.value(0), QStringLiteral("$$$"));
+    for (int i = 0; i < 10 && main->isVisible(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(main->isVisible()) << "the old program would run beside the restarted one";
+    EXPECT_TRUE(db.TerminateRequested());
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -150,20 +151,21 @@ TEST(ShowDialog, ButtonsAndDefaultByStyle)
     }
 }
 
-TEST(ShowDialog, ColourByIcon)
+TEST(ShowDialog, ColourAndPictureByIcon)
 {
-    struct Case { unsigned style; QColor colour; };
+    struct Case { unsigned style; QColor colour; QStyle::StandardPixmap icon; };
     const QColor face = T_korShowInfo().palette().color(QPalette::Button);
     const Case cases[] = {
-        {MB_ICONHAND, QColor(255, 230, 230)},
-        {MB_ICONEXCLAMATION, QApplication::palette().color(QPalette::ToolTipBase)},
-        {MB_ICONASTERISK, QColor(255, 250, 250)},
-        {MB_ICONQUESTION, face},
+        {MB_ICONHAND, QColor(255, 230, 230), QStyle::SP_MessageBoxCritical},
+        {MB_ICONEXCLAMATION, QApplication::palette().color(QPalette::ToolTipBase), QStyle::SP_MessageBoxWarning},
+        {MB_ICONASTERISK, QColor(255, 250, 250), QStyle::SP_MessageBoxInformation},
+        {MB_ICONQUESTION, face, QStyle::SP_MessageBoxQuestion},
     };
     for (const Case &c : cases) {
         T_korShowInfo d;
         d.FillButtons(c.style);
         EXPECT_EQ(d.palette().color(QPalette::Window), c.colour) << c.style;
+        EXPECT_EQ(d.img1->property("icon").toInt(), int(c.icon)) << c.style;
     }
 }
 

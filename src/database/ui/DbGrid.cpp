@@ -16,6 +16,11 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
+#include <QColor>
+#include <QFont>
+#include <QMenu>
+#include <cmath>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -105,24 +110,330 @@ public:
             emit headerDataChanged(Qt::Vertical, row, row);
     }
 
+    // Grouping orders by the group columns first, always ascending, then by
+    // the user's sort within each group.
+    QList<int> groupColumns;
+
+    // -1, 0 or 1 by the stored values: dates as SQLite keeps them sort in time order.
+    int compareValues(const QVariant &a, const QVariant &b) const
+    {
+        const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+        if (an || bn)
+            return an == bn ? 0 : (an ? -1 : 1);
+        const auto ta = a.typeId(), tb = b.typeId();
+        const bool numeric = (ta == QMetaType::Int || ta == QMetaType::LongLong || ta == QMetaType::Double
+                              || ta == QMetaType::Bool)
+                             && (tb == QMetaType::Int || tb == QMetaType::LongLong || tb == QMetaType::Double
+                                 || tb == QMetaType::Bool);
+        if (numeric) {
+            const double x = a.toDouble(), y = b.toDouble();
+            return x < y ? -1 : (y < x ? 1 : 0);
+        }
+        const int c = fCollator.compare(a.toString(), b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+
 protected:
     bool lessThan(const QModelIndex &l, const QModelIndex &r) const override
     {
-        // By the stored values: dates as SQLite keeps them sort in time order.
-        const QVariant a = l.data(Qt::EditRole), b = r.data(Qt::EditRole);
-        const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
-        if (an || bn)
-            return an && !bn;
-        const auto ta = a.typeId(), tb = b.typeId();
-        const bool numeric = (ta == QMetaType::Int || ta == QMetaType::LongLong || ta == QMetaType::Double)
-                             && (tb == QMetaType::Int || tb == QMetaType::LongLong || tb == QMetaType::Double);
-        if (numeric)
-            return a.toDouble() < b.toDouble();
-        return fCollator.compare(a.toString(), b.toString()) < 0;
+        if (!groupColumns.isEmpty()) {
+            // A descending sort asks with the rows swapped; the groups stay ascending.
+            const bool swapped = sortOrder() == Qt::DescendingOrder;
+            const int left = swapped ? r.row() : l.row(), right = swapped ? l.row() : r.row();
+            for (int gc : groupColumns) {
+                const int c = compareValues(sourceModel()->index(left, gc).data(Qt::EditRole),
+                                            sourceModel()->index(right, gc).data(Qt::EditRole));
+                if (c != 0)
+                    return c < 0;
+            }
+        }
+        return compareValues(l.data(Qt::EditRole), r.data(Qt::EditRole)) < 0;
     }
 
 private:
     QCollator fCollator{QLocale(QLocale::Czech, QLocale::Czechia)};
+};
+
+
+// The rows of a grouped grid: a header row opens each group (its column's
+// caption, value and number of rows, with the summaries), the rows of the
+// group follow unless it is collapsed. Over the sorted proxy, whose order
+// already keeps each group together.
+class tDbGridGroups : public QAbstractProxyModel
+{
+public:
+    struct Entry
+    {
+        int level = -1;  // -1: a data row
+        int source = -1; // row of the sorted proxy (data rows)
+        QString key;     // group identity (header rows)
+        QString text;
+    };
+
+    explicit tDbGridGroups(tDbGridProxy *source, QObject *parent) : QAbstractProxyModel(parent), fSource(source)
+    {
+        QAbstractProxyModel::setSourceModel(source);
+        connect(source, &QAbstractItemModel::modelReset, this, &tDbGridGroups::rebuild);
+        connect(source, &QAbstractItemModel::layoutChanged, this, &tDbGridGroups::rebuild);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &tDbGridGroups::rebuild);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &tDbGridGroups::rebuild);
+        // Ungrouped rows are the source's one to one: an edited cell stays an
+        // edited cell, without a reset that would lose the selection.
+        connect(source, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
+                    if (!columns.isEmpty() || !sums.isEmpty() || fRows.size() != fSource->rowCount()) {
+                        rebuild();
+                        return;
+                    }
+                    emit dataChanged(index(first.row(), first.column()), index(last.row(), last.column()), roles);
+                });
+        connect(source, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation o, int first, int last) {
+                    if (o == Qt::Horizontal)
+                        emit headerDataChanged(o, first, last);
+                });
+    }
+
+    QList<int> columns;                          // group columns of the source, outermost first
+    QList<QPair<int, tGridSummary::tKind>> sums; // summary columns
+    QSet<QString> collapsed;
+    int markedRow = -1;
+
+    const Entry &entry(int row) const { return fRows.at(row); }
+    bool isHeader(int row) const { return row >= 0 && row < fRows.size() && fRows[row].level >= 0; }
+    int rowOfSource(int sourceRow) const
+    {
+        return sourceRow >= 0 && sourceRow < fFromSource.size() ? fFromSource[sourceRow] : -1;
+    }
+    void toggle(int row)
+    {
+        if (!isHeader(row))
+            return;
+        const QString key = fRows[row].key;
+        if (!collapsed.remove(key))
+            collapsed.insert(key);
+        rebuild();
+    }
+
+    void rebuild()
+    {
+        beginResetModel();
+        fRows.clear();
+        const int n = fSource->rowCount();
+        const int levels = int(columns.size());
+        fFromSource.fill(-1, n);
+        QStringList open(levels);
+        // Where the group opened at each level, for counting its rows.
+        QList<int> headerAt(levels, -1);
+        QList<int> firstRow(levels, 0);
+        auto close = [&](int level, int end) {
+            for (int l = levels - 1; l >= level; --l)
+                if (headerAt[l] >= 0)
+                    fRows[headerAt[l]].text = headerText(l, firstRow[l], end);
+        };
+        int hiddenBelow = -1; // the level of a collapsed group whose rows are skipped
+        for (int r = 0; r < n; ++r) {
+            int changed = levels;
+            QString key;
+            for (int l = 0; l < levels; ++l) {
+                key += valueKey(r, columns[l]) + QChar(0x1f);
+                if (changed == levels && (r == 0 || key != open[l]))
+                    changed = l;
+                open[l] = key;
+            }
+            if (changed < levels) {
+                close(changed, r);
+                if (hiddenBelow >= changed)
+                    hiddenBelow = -1;
+                for (int l = changed; l < levels; ++l) {
+                    firstRow[l] = r;
+                    headerAt[l] = -1;
+                    if (hiddenBelow >= 0)
+                        continue;
+                    headerAt[l] = int(fRows.size());
+                    fRows.append({l, -1, QString::number(l) + u':' + open[l], QString()});
+                    if (collapsed.contains(fRows.last().key))
+                        hiddenBelow = l;
+                }
+            }
+            if (hiddenBelow >= 0)
+                continue;
+            fFromSource[r] = int(fRows.size());
+            fRows.append({-1, r, QString(), QString()});
+        }
+        close(0, n);
+        markedRow = -1;
+        endResetModel();
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
+    {
+        if (parent.isValid() || row < 0 || row >= fRows.size() || column < 0 || column >= columnCount())
+            return {};
+        return createIndex(row, column);
+    }
+    QModelIndex parent(const QModelIndex &) const override { return {}; }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(fRows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : fSource->columnCount();
+    }
+    QModelIndex mapToSource(const QModelIndex &index) const override
+    {
+        if (!index.isValid() || isHeader(index.row()))
+            return {};
+        return fSource->index(fRows[index.row()].source, index.column());
+    }
+    QModelIndex mapFromSource(const QModelIndex &source) const override
+    {
+        const int row = source.isValid() ? rowOfSource(source.row()) : -1;
+        return row < 0 ? QModelIndex() : index(row, source.column());
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (index.isValid() && isHeader(index.row()))
+            return Qt::ItemIsEnabled;
+        return QAbstractProxyModel::flags(index);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (!isHeader(index.row()))
+            return QAbstractProxyModel::data(index, role);
+        const Entry &e = fRows[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return index.column() == textColumn ? QVariant(e.text) : QVariant();
+        case Qt::ToolTipRole:
+            return e.text;
+        case Qt::FontRole: {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        case Qt::BackgroundRole:
+            return QColor(0xe8, 0xec, 0xf2);
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Vertical) {
+            if (role == Qt::DisplayRole)
+                return section == markedRow ? QStringLiteral("▶") : QString();
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignCenter);
+            return {};
+        }
+        return fSource->headerData(section, orientation, role);
+    }
+    void setMarked(int row)
+    {
+        if (row == markedRow)
+            return;
+        const int old = markedRow;
+        markedRow = row;
+        if (old >= 0 && old < rowCount())
+            emit headerDataChanged(Qt::Vertical, old, old);
+        if (row >= 0 && row < rowCount())
+            emit headerDataChanged(Qt::Vertical, row, row);
+    }
+
+    // The column that shows a header's text (the first one shown).
+    int textColumn = 0;
+
+private:
+    QVariant value(int row, int column) const { return fSource->index(row, column).data(Qt::EditRole); }
+    QString valueKey(int row, int column) const
+    {
+        const QVariant v = value(row, column);
+        return v.isNull() ? QStringLiteral("\u2400") : v.toString();
+    }
+    QString shownValue(int row, int column) const
+    {
+        const QVariant v = value(row, column);
+        if (v.isNull() || (v.typeId() != QMetaType::Bool && v.toString().isEmpty()))
+            return QStringLiteral("(prázdné)");
+        const QVariant shown = fSource->index(row, column).data(Qt::DisplayRole);
+        if (v.typeId() == QMetaType::Bool || fSource->checkColumns.contains(column))
+            return v.toBool() ? QStringLiteral("ano") : QStringLiteral("ne");
+        return shown.toString();
+    }
+    QString caption(int column) const
+    {
+        return fSource->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    }
+    static QString rows(int n)
+    {
+        if (n == 1)
+            return QStringLiteral("1 záznam");
+        if (n >= 2 && n <= 4)
+            return QStringLiteral("%1 záznamy").arg(n);
+        return QStringLiteral("%1 záznamů").arg(n);
+    }
+    QString headerText(int level, int first, int end) const
+    {
+        QStringList parts{rows(end - first)};
+        for (const auto &[column, kind] : sums) {
+            double total = 0, low = 0, high = 0;
+            int count = 0;
+            for (int r = first; r < end; ++r) {
+                bool ok = false;
+                const double x = value(r, column).toDouble(&ok);
+                if (!ok || value(r, column).isNull())
+                    continue;
+                total += x;
+                low = count == 0 ? x : qMin(low, x);
+                high = count == 0 ? x : qMax(high, x);
+                ++count;
+            }
+            if (count == 0)
+                continue;
+            const double result = kind == tGridSummary::skSum   ? total
+                                   : kind == tGridSummary::skMin ? low
+                                   : kind == tGridSummary::skMax ? high
+                                                                 : total / count;
+            parts << QStringLiteral("%1 %2: %3").arg(SummaryName(kind), caption(column), number(result));
+        }
+        const QString indent(level * 4, u' ');
+        const QString mark = collapsed.contains(QString::number(level) + u':' + keyAt(level, first))
+                                 ? QStringLiteral("▶ ")
+                                 : QStringLiteral("▼ ");
+        return QStringLiteral("%1%2%3: %4 (%5)")
+            .arg(indent, mark, caption(columns[level]), shownValue(first, columns[level]), parts.join(QStringLiteral("; ")));
+    }
+    QString keyAt(int level, int row) const
+    {
+        QString key;
+        for (int l = 0; l <= level; ++l)
+            key += valueKey(row, columns[l]) + QChar(0x1f);
+        return key;
+    }
+    static QString number(double x)
+    {
+        // Decimal comma, as every number the user reads.
+        QString t = QString::number(x, 'f', x == std::floor(x) ? 0 : 2);
+        return t.replace(u'.', u',');
+    }
+
+public:
+    static QString SummaryName(tGridSummary::tKind kind)
+    {
+        switch (kind) {
+        case tGridSummary::skSum: return QStringLiteral("součet");
+        case tGridSummary::skAverage: return QStringLiteral("průměr");
+        case tGridSummary::skMin: return QStringLiteral("min.");
+        case tGridSummary::skMax: return QStringLiteral("max.");
+        }
+        return {};
+    }
+
+private:
+    tDbGridProxy *fSource;
+    QList<Entry> fRows;
+    QList<int> fFromSource;
 };
 
 TDbGrid::TDbGrid(QWidget *parent) : QWidget(parent)
@@ -130,6 +441,23 @@ TDbGrid::TDbGrid(QWidget *parent) : QWidget(parent)
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
+
+    fGroupBox = new QWidget(this);
+    fGroupBox->setObjectName(QStringLiteral("pnGroupBox"));
+    fGroupBox->setAutoFillBackground(true);
+    fGroupBox->setStyleSheet(QStringLiteral("#pnGroupBox { background: #dde3ea; }"));
+    auto *gl = new QHBoxLayout(fGroupBox);
+    gl->setContentsMargins(6, 4, 6, 4);
+    gl->setSpacing(4);
+    fGroupPrompt = new QLabel(QStringLiteral("Seskupení podle sloupce zvolíte pravým tlačítkem na jeho záhlaví "
+                                             "(„Seskupit podle tohoto sloupce“)."),
+                              fGroupBox);
+    fGroupPrompt->setObjectName(QStringLiteral("lbGroupPrompt"));
+    fGroupPrompt->setStyleSheet(QStringLiteral("color: #555;"));
+    gl->addWidget(fGroupPrompt);
+    gl->addStretch(1);
+    fGroupBox->hide();
+    lay->addWidget(fGroupBox);
 
     fFilterRow = new QWidget(this);
     fFilterRow->setObjectName(QStringLiteral("pnFilterRow"));
@@ -183,17 +511,17 @@ TDbGrid::TDbGrid(QWidget *parent) : QWidget(parent)
     lay->addWidget(fNavigator);
 
     auto move = [this](int row) {
-        if (!fProxy || fProxy->rowCount() == 0)
+        if (!fGroups || fGroups->rowCount() == 0)
             return;
-        row = qBound(0, row, fProxy->rowCount() - 1);
+        row = qBound(0, row, fGroups->rowCount() - 1);
         const QModelIndex current = fView->currentIndex();
         const int col = current.isValid() ? current.column() : fView->horizontalHeader()->logicalIndexAt(0);
-        fView->setCurrentIndex(fProxy->index(row, qMax(0, col)));
+        fView->setCurrentIndex(fGroups->index(row, qMax(0, col)));
     };
     connect(fFirst, &QToolButton::clicked, this, [move] { move(0); });
     connect(fPrior, &QToolButton::clicked, this, [this, move] { move(fView->currentIndex().row() - 1); });
     connect(fNext, &QToolButton::clicked, this, [this, move] { move(fView->currentIndex().row() + 1); });
-    connect(fLast, &QToolButton::clicked, this, [this, move] { move(fProxy ? fProxy->rowCount() - 1 : 0); });
+    connect(fLast, &QToolButton::clicked, this, [this, move] { move(fGroups ? fGroups->rowCount() - 1 : 0); });
     connect(fDelete, &QToolButton::clicked, this, &TDbGrid::deleteRequested);
     connect(fRefresh, &QToolButton::clicked, this, [this] {
         if (fDataSet)
@@ -207,9 +535,21 @@ TDbGrid::TDbGrid(QWidget *parent) : QWidget(parent)
 
     connect(fView->horizontalHeader(), &QHeaderView::sectionResized, this, &TDbGrid::placeFilterEdits);
     connect(fView->horizontalHeader(), &QHeaderView::sectionMoved, this, &TDbGrid::placeFilterEdits);
+    connect(fView->horizontalHeader(), &QHeaderView::sectionMoved, this, &TDbGrid::updateSpans);
     connect(fView->horizontalHeader(), &QHeaderView::geometriesChanged, this, &TDbGrid::placeFilterEdits);
     connect(fView->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TDbGrid::placeFilterEdits);
-    connect(fView, &QTableView::doubleClicked, this, &TDbGrid::activated);
+    connect(fView, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (fGroups && fGroups->isHeader(index.row()))
+            return;
+        emit activated();
+    });
+    // A click on a group's row opens or closes the group.
+    connect(fView, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (fGroups && fGroups->isHeader(index.row()))
+            ToggleGroup(index.row());
+    });
+    fView->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fView->horizontalHeader(), &QWidget::customContextMenuRequested, this, &TDbGrid::headerMenu);
     updateNavigator();
 }
 
@@ -219,6 +559,7 @@ TDbGrid::~TDbGrid()
     if (fDataSet)
         disconnect(fDataSet, nullptr, this, nullptr);
     delete fView;
+    delete fGroups;
     delete fProxy;
     delete fModel;
     fView = nullptr;
@@ -234,16 +575,20 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
     }
     fDataSet = dataSet;
     fKeyField = keyField;
+    delete fGroups;
     delete fProxy;
     delete fModel;
     fModel = nullptr;
     fProxy = nullptr;
+    fGroups = nullptr;
     if (!dataSet)
         return;
     fModel = new tDataSetModel(dataSet, this);
     fProxy = new tDbGridProxy(this);
     fProxy->setSourceModel(fModel);
     fProxy->setSortCaseSensitivity(Qt::CaseInsensitive);
+    // Before the grid's own handlers, so that they see the groups rebuilt.
+    fGroups = new tDbGridGroups(fProxy, this);
     for (const QString &f : std::as_const(fCheckFields))
         if (ColumnOf(f) >= 0)
             fProxy->checkColumns.insert(ColumnOf(f));
@@ -258,7 +603,11 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
     for (auto it = fValueTexts.cbegin(); it != fValueTexts.cend(); ++it)
         if (ColumnOf(it.key()) >= 0)
             fProxy->valueTexts.insert(ColumnOf(it.key()), it.value());
-    fView->setModel(fProxy);
+    fView->setModel(fGroups);
+    connect(fGroups, &QAbstractItemModel::modelReset, this, [this] {
+        updateSpans();
+        syncFromDataSet();
+    });
     connect(fView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TDbGrid::focusedRowChanged);
     connect(fView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TDbGrid::selectionChanged);
     connect(fProxy, &QAbstractItemModel::modelReset, this, [this] {
@@ -281,6 +630,7 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
                                                                                ? Qt::DescendingOrder
                                                                                : Qt::AscendingOrder);
     pushFilter();
+    applyGrouping();
     syncFromDataSet();
 }
 
@@ -320,6 +670,7 @@ void TDbGrid::SetColumnVisible(const QString &field, bool visible)
         visible = false;
     fView->setColumnHidden(c, !visible);
     placeFilterEdits();
+    updateSpans();
 }
 
 void TDbGrid::rebuildColumns()
@@ -457,19 +808,21 @@ void TDbGrid::pushFilter()
 
 int TDbGrid::sourceRowOf(int viewRow) const
 {
-    return fProxy ? fProxy->mapToSource(fProxy->index(viewRow, 0)).row() : -1;
+    if (!fGroups || viewRow < 0 || viewRow >= fGroups->rowCount() || fGroups->isHeader(viewRow))
+        return -1;
+    return fProxy->mapToSource(fProxy->index(fGroups->entry(viewRow).source, 0)).row();
 }
 
 int TDbGrid::viewRowOfSource(int sourceRow) const
 {
-    if (!fModel || sourceRow < 0)
+    if (!fModel || !fGroups || sourceRow < 0)
         return -1;
-    return fProxy->mapFromSource(fModel->index(sourceRow, 0)).row();
+    return fGroups->rowOfSource(fProxy->mapFromSource(fModel->index(sourceRow, 0)).row());
 }
 
 void TDbGrid::syncFromDataSet()
 {
-    if (fSyncing || !fDataSet || !fProxy)
+    if (fSyncing || !fDataSet || !fGroups)
         return;
     fSyncing = true;
     const int row = viewRowOfSource(fDataSet->RecNo());
@@ -478,10 +831,10 @@ void TDbGrid::syncFromDataSet()
         int col = current.isValid() ? current.column() : -1;
         if (col < 0 || fView->isColumnHidden(col))
             col = fView->horizontalHeader()->logicalIndexAt(0);
-        fView->selectionModel()->setCurrentIndex(fProxy->index(row, qMax(0, col)),
+        fView->selectionModel()->setCurrentIndex(fGroups->index(row, qMax(0, col)),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    fProxy->setMarked(row);
+    fGroups->setMarked(row);
     fSyncing = false;
     updateNavigator();
     emit focusedChanged();
@@ -495,7 +848,7 @@ void TDbGrid::focusedRowChanged()
     fSyncing = true;
     if (src >= 0 && src != fDataSet->RecNo())
         fDataSet->MoveTo(src);
-    fProxy->setMarked(fView->currentIndex().row());
+    fGroups->setMarked(fView->currentIndex().row());
     fSyncing = false;
     updateNavigator();
     emit focusedChanged();
@@ -503,7 +856,7 @@ void TDbGrid::focusedRowChanged()
 
 void TDbGrid::updateNavigator()
 {
-    const int count = fProxy ? fProxy->rowCount() : 0;
+    const int count = fGroups ? fGroups->rowCount() : 0;
     const int index = fView->currentIndex().isValid() ? fView->currentIndex().row() + 1 : 0;
     fInfo->setText(QStringLiteral("%1 z %2").arg(index).arg(count));
     fFirst->setEnabled(index > 1);
@@ -534,15 +887,16 @@ QVariantList TDbGrid::SelectedKeys() const
         rows << i.row();
     std::sort(rows.begin(), rows.end());
     for (int r : rows)
-        keys << fDataSet->Value(sourceRowOf(r), kc);
+        if (sourceRowOf(r) >= 0) // a group's own row holds no record
+            keys << fDataSet->Value(sourceRowOf(r), kc);
     return keys;
 }
 
 void TDbGrid::FocusFirst()
 {
     fFirst->click();
-    if (fProxy && fProxy->rowCount() > 0 && fView->currentIndex().row() != 0)
-        fView->setCurrentIndex(fProxy->index(0, qMax(0, fView->horizontalHeader()->logicalIndexAt(0))));
+    if (fGroups && fGroups->rowCount() > 0 && fView->currentIndex().row() != 0)
+        fView->setCurrentIndex(fGroups->index(0, qMax(0, fView->horizontalHeader()->logicalIndexAt(0))));
 }
 
 void TDbGrid::ClearSelection()
@@ -553,7 +907,7 @@ void TDbGrid::ClearSelection()
 
 bool TDbGrid::SelectKey(const QVariant &key)
 {
-    if (!fDataSet || !fProxy)
+    if (!fDataSet || !fGroups)
         return false;
     const int kc = fDataSet->FieldIndex(fKeyField);
     for (int r = 0; r < fDataSet->RecordCount(); ++r)
@@ -563,10 +917,10 @@ bool TDbGrid::SelectKey(const QVariant &key)
                 return false;
             QModelIndex current = fView->currentIndex();
             int col = current.isValid() ? current.column() : fView->horizontalHeader()->logicalIndexAt(0);
-            fView->selectionModel()->setCurrentIndex(fProxy->index(vr, qMax(0, col)),
+            fView->selectionModel()->setCurrentIndex(fGroups->index(vr, qMax(0, col)),
                                                      QItemSelectionModel::ClearAndSelect
                                                          | QItemSelectionModel::Rows);
-            fView->scrollTo(fProxy->index(vr, qMax(0, col)));
+            fView->scrollTo(fGroups->index(vr, qMax(0, col)));
             return true;
         }
     return false;
@@ -594,6 +948,9 @@ tGridLayout TDbGrid::Layout(bool withFilter) const
     }
     if (withFilter)
         l.filter = fFilter;
+    l.groupFields = fGroupFields;
+    l.summaries = fSummaries;
+    l.groupBox = GroupBoxVisible();
     return l;
 }
 
@@ -617,9 +974,198 @@ void TDbGrid::ApplyLayout(const tGridLayout &layout)
                             layout.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (layout.filter)
         SetFilter(*layout.filter);
+    fGroupFields.clear();
+    for (const QString &f : layout.groupFields)
+        if (ColumnOf(f) >= 0 && !fGroupFields.contains(f, Qt::CaseInsensitive))
+            fGroupFields << f;
+    fSummaries.clear();
+    for (const tGridSummary &m : layout.summaries)
+        if (ColumnOf(m.field) >= 0)
+            fSummaries << m;
+    fGroupBox->setVisible(layout.groupBox);
+    applyGrouping();
     placeFilterEdits();
     if (fChooser)
         fillChooser();
+}
+
+// --- Grouping ---------------------------------------------------------------------
+
+void TDbGrid::SetGrouping(const QStringList &fields)
+{
+    fGroupFields.clear();
+    for (const QString &f : fields)
+        if (ColumnOf(f) >= 0 && !fGroupFields.contains(f, Qt::CaseInsensitive))
+            fGroupFields << f;
+    applyGrouping();
+}
+
+void TDbGrid::SetSummaries(const QList<tGridSummary> &summaries)
+{
+    fSummaries = summaries;
+    applyGrouping();
+}
+
+void TDbGrid::SetSummary(const QString &field, std::optional<tGridSummary::tKind> kind)
+{
+    QList<tGridSummary> list;
+    for (const tGridSummary &m : std::as_const(fSummaries))
+        if (m.field.compare(field, Qt::CaseInsensitive) != 0)
+            list << m;
+    if (kind)
+        list << tGridSummary{field, *kind};
+    SetSummaries(list);
+}
+
+void TDbGrid::SetGroupBoxVisible(bool visible)
+{
+    if (GroupBoxVisible() == visible)
+        return;
+    fGroupBox->setVisible(visible);
+    emit groupingChanged();
+}
+
+bool TDbGrid::GroupBoxVisible() const
+{
+    return fGroupBox->isVisibleTo(const_cast<TDbGrid *>(this));
+}
+
+QStringList TDbGrid::GroupTexts() const
+{
+    QStringList texts;
+    if (fGroups)
+        for (int r = 0; r < fGroups->rowCount(); ++r)
+            if (fGroups->isHeader(r))
+                texts << fGroups->entry(r).text;
+    return texts;
+}
+
+bool TDbGrid::IsGroupRow(int viewRow) const
+{
+    return fGroups && fGroups->isHeader(viewRow);
+}
+
+void TDbGrid::ToggleGroup(int viewRow)
+{
+    if (fGroups)
+        fGroups->toggle(viewRow);
+}
+
+void TDbGrid::applyGrouping()
+{
+    if (fProxy && fGroups) {
+        QList<int> columns;
+        for (const QString &f : std::as_const(fGroupFields))
+            columns << ColumnOf(f);
+        QList<QPair<int, tGridSummary::tKind>> sums;
+        for (const tGridSummary &m : std::as_const(fSummaries))
+            if (ColumnOf(m.field) >= 0)
+                sums.append({ColumnOf(m.field), m.kind});
+        fGroups->columns = columns;
+        fGroups->sums = sums;
+        fGroups->collapsed.clear();
+        fGroups->textColumn = firstShownColumn();
+        fProxy->groupColumns = columns;
+        // Groups need the rows in order; without a sort of the user's the
+        // first group column orders them.
+        if (!columns.isEmpty() && fProxy->sortColumn() < 0)
+            fView->sortByColumn(columns.first(), Qt::AscendingOrder);
+        else
+            fProxy->invalidate();
+        fGroups->rebuild();
+    }
+    // The box names each group column with a button that ungroups it.
+    for (QToolButton *b : fGroupBox->findChildren<QToolButton *>())
+        delete b;
+    auto *gl = static_cast<QHBoxLayout *>(fGroupBox->layout());
+    int at = 0;
+    for (const QString &f : std::as_const(fGroupFields)) {
+        auto *b = new QToolButton(fGroupBox);
+        b->setObjectName(QStringLiteral("btGroup_") + f);
+        b->setText(QStringLiteral("%1  ✕").arg(captionOf(f)));
+        b->setToolTip(QStringLiteral("Zrušit seskupení podle sloupce „%1“").arg(captionOf(f)));
+        connect(b, &QToolButton::clicked, this, [this, f] {
+            QStringList rest = fGroupFields;
+            rest.removeAll(f);
+            SetGrouping(rest);
+        });
+        gl->insertWidget(at++, b);
+    }
+    fGroupPrompt->setVisible(fGroupFields.isEmpty());
+    emit groupingChanged();
+}
+
+int TDbGrid::firstShownColumn() const
+{
+    QHeaderView *h = fView->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            return h->logicalIndex(v);
+    return 0;
+}
+
+void TDbGrid::updateSpans()
+{
+    if (!fGroups)
+        return;
+    // A group's text sits in the first column shown, never in a hidden one.
+    const int first = firstShownColumn();
+    if (first != fGroups->textColumn) {
+        fGroups->textColumn = first;
+        if (!fGroupFields.isEmpty()) {
+            fGroups->rebuild(); // comes back here through the reset
+            return;
+        }
+    }
+    fView->clearSpans();
+    const int columns = fGroups->columnCount();
+    for (int r = 0; r < fGroups->rowCount(); ++r)
+        if (fGroups->isHeader(r) && columns - fGroups->textColumn > 1)
+            fView->setSpan(r, fGroups->textColumn, 1, columns - fGroups->textColumn);
+}
+
+QString TDbGrid::captionOf(const QString &field) const
+{
+    const auto it = fColumns.constFind(field.toLower());
+    return it != fColumns.constEnd() ? it->first : field;
+}
+
+void TDbGrid::headerMenu(const QPoint &pos)
+{
+    if (!fDataSet)
+        return;
+    const int column = fView->horizontalHeader()->logicalIndexAt(pos);
+    if (column < 0)
+        return;
+    const QString field = fDataSet->FieldNames().value(column);
+    QMenu menu(this);
+    if (fGroupFields.contains(field, Qt::CaseInsensitive))
+        menu.addAction(QStringLiteral("Zrušit seskupení podle tohoto sloupce"), this, [this, field] {
+            QStringList rest = fGroupFields;
+            rest.removeAll(field);
+            SetGrouping(rest);
+        });
+    else
+        menu.addAction(QStringLiteral("Seskupit podle tohoto sloupce"), this, [this, field] {
+            SetGrouping(fGroupFields + QStringList{field});
+            SetGroupBoxVisible(true);
+        });
+    QMenu *sums = menu.addMenu(QStringLiteral("Souhrn ve skupinách"));
+    std::optional<tGridSummary::tKind> current;
+    for (const tGridSummary &m : std::as_const(fSummaries))
+        if (m.field.compare(field, Qt::CaseInsensitive) == 0)
+            current = m.kind;
+    auto item = [&](const QString &text, std::optional<tGridSummary::tKind> kind) {
+        QAction *a = sums->addAction(text, this, [this, field, kind] { SetSummary(field, kind); });
+        a->setCheckable(true);
+        a->setChecked(current == kind);
+    };
+    item(QStringLiteral("Bez souhrnu"), std::nullopt);
+    item(QStringLiteral("Součet"), tGridSummary::skSum);
+    item(QStringLiteral("Průměr"), tGridSummary::skAverage);
+    item(QStringLiteral("Minimum"), tGridSummary::skMin);
+    item(QStringLiteral("Maximum"), tGridSummary::skMax);
+    menu.exec(fView->horizontalHeader()->mapToGlobal(pos));
 }
 
 bool TDbGrid::RestoreLayout(const QByteArray &bytes)

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,7 @@ class QTimer;
 class QToolButton;
 class tDataSetModel;
 class tDbGridProxy;
+class tDbGridGroups;
 
 // The grid of the database windows over one dataset: sortable columns, a
 // filter row whose wildcard patterns filter the dataset itself (so whatever
@@ -27,7 +30,12 @@ class tDbGridProxy;
 // Object names for tests and looking: "tvGrid" (the table), "pnFilterRow",
 // "edFilter_<field>" (a filter box per column), "lbFilterPrompt",
 // "pnNavigator", "btFirst", "btPrior", "btNext", "btLast", "btDelete",
-// "btRefresh", "lbNavigatorInfo", "dlgColumnChooser" with "lbColumns".
+// "btRefresh", "lbNavigatorInfo", "dlgColumnChooser" with "lbColumns",
+// "pnGroupBox" (the group box) with "lbGroupPrompt" and "btGroup_<field>".
+//
+// Grouping by columns puts a row before each group with the column's caption,
+// the group's value, its number of records and the summaries; a click on it
+// closes or opens the group.
 class TDbGrid : public QWidget
 {
     Q_OBJECT
@@ -102,6 +110,23 @@ public:
     // False (and nothing changed) for bytes that are no layout.
     bool RestoreLayout(const QByteArray &bytes);
 
+    // --- Grouping --------------------------------------------------------------
+    // Groups by these fields, outermost first (unknown fields are skipped).
+    void SetGrouping(const QStringList &fields);
+    QStringList Grouping() const { return fGroupFields; }
+    void SetSummaries(const QList<tGridSummary> &summaries);
+    // Sets (or, without a kind, removes) the summary of one field.
+    void SetSummary(const QString &field, std::optional<tGridSummary::tKind> kind);
+    QList<tGridSummary> Summaries() const { return fSummaries; }
+    // The box above the grid that names the group columns.
+    void SetGroupBoxVisible(bool visible);
+    bool GroupBoxVisible() const;
+    // The texts of the group rows shown, in order.
+    QStringList GroupTexts() const;
+    bool IsGroupRow(int viewRow) const;
+    // Closes an open group or opens a closed one (a group's row).
+    void ToggleGroup(int viewRow);
+
     void ShowColumnChooser();
     QDialog *ColumnChooser() const { return fChooser; }
     // The navigator's delete button (it only asks, through deleteRequested).
@@ -118,6 +143,8 @@ signals:
     void deleteRequested();
     // The filter row's criteria changed or were switched.
     void filterChanged();
+    // The grouping or the group box changed.
+    void groupingChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -133,11 +160,21 @@ private:
     int sourceRowOf(int viewRow) const;
     int viewRowOfSource(int sourceRow) const;
     void fillChooser();
+    void applyGrouping();
+    void updateSpans();
+    int firstShownColumn() const;
+    void headerMenu(const QPoint &pos);
+    QString captionOf(const QString &field) const;
 
     QPointer<tLiteDataSet> fDataSet;
     QString fKeyField = QStringLiteral("ID");
     tDataSetModel *fModel = nullptr;
     tDbGridProxy *fProxy = nullptr;
+    tDbGridGroups *fGroups = nullptr;
+    QWidget *fGroupBox = nullptr;
+    QLabel *fGroupPrompt = nullptr;
+    QStringList fGroupFields;
+    QList<tGridSummary> fSummaries;
     QTableView *fView = nullptr;
     QWidget *fFilterRow = nullptr, *fFilterInner = nullptr;
     QLabel *fPrompt = nullptr;

@@ -293,9 +293,9 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
     buildBars();
 
     fStateTimer = new QTimer(this);
+    fStateTimer->setObjectName(QStringLiteral("tmState"));
     fStateTimer->setInterval(500);
     connect(fStateTimer, &QTimer::timeout, this, &T_MainDB::UpdateActions);
-    fStateTimer->start();
 
     // Creation as the design has it: tabs hidden, the panel on the query.
     pnTabs->hide();
@@ -351,6 +351,8 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
     cxGrid1->FocusFirst();
     updatePanel();
     UpdateActions();
+    if (dm && dm->Enabled())
+        fStateTimer->start();
 }
 
 T_MainDB::~T_MainDB()
@@ -413,6 +415,12 @@ void T_MainDB::buildActions()
     make(dxBarButton4, "dxBarButton4", QStringLiteral("Zobrazit seznam sloupců"), QString(), &T_MainDB::UpdateActions);
     disconnect(dxBarButton4, &QAction::triggered, this, nullptr);
     connect(dxBarButton4, &QAction::triggered, cxGrid1, &TDbGrid::ShowColumnChooser);
+    Action15 = new QAction(QStringLiteral("Box pro seskupení"), this);
+    Action15->setObjectName(QStringLiteral("Action15"));
+    Action15->setToolTip(QStringLiteral("Zobrazí nebo skryje box pro seskupení podle sloupců"));
+    Action15->setCheckable(true);
+    connect(Action15, &QAction::triggered, this, [this](bool on) { cxGrid1->SetGroupBoxVisible(on); });
+    connect(cxGrid1, &TDbGrid::groupingChanged, this, [this] { Action15->setChecked(cxGrid1->GroupBoxVisible()); });
     make(Action4, "Action4", QStringLiteral("Přidat pohled..."), QString(), &T_MainDB::addView);
     make(Action5, "Action5", QStringLiteral("Uložit pohled"), QString(), &T_MainDB::saveCurrentView);
     make(Action6, "Action6", QStringLiteral("Přejmenovat pohled..."), QString(), &T_MainDB::renameView);
@@ -505,7 +513,7 @@ void T_MainDB::buildBars()
     // Qt's bars cannot be customised by the user, so the new GUIDs live on this menu.
     menuButton(QStringLiteral("Nástroje"), {dxBarButton14, Action16, nullptr, Action20});
     menuButton(QStringLiteral("&Řádky"), {Action13, Action14, nullptr, Action9, Action8, Action12, Action10, Action11});
-    menuButton(QStringLiteral("S&loupce"), {dxBarButton4, nullptr, Action4, Action5, Action6, Action7});
+    menuButton(QStringLiteral("S&loupce"), {dxBarButton4, Action15, nullptr, Action4, Action5, Action6, Action7});
     menuButton(QStringLiteral("&Nápověda"), {acHelp, about});
     fMain->addToolBarBreak();
 
@@ -517,6 +525,7 @@ void T_MainDB::buildBars()
     fMain->addToolBarBreak();
     tbSloupce = bar("tbSloupce", QStringLiteral("Sloupce"));
     tbSloupce->addAction(dxBarButton4);
+    tbSloupce->addAction(Action15);
     tbSloupce->addWidget(new QLabel(QStringLiteral(" Sloupce "), tbSloupce));
     cbPohled = new QComboBox(tbSloupce);
     cbPohled->setObjectName(QStringLiteral("cbPohled"));
@@ -711,8 +720,12 @@ void T_MainDB::UpdateActions()
     acOK->setEnabled(ok);
     btOK->setEnabled(ok);
 
+    const bool open = dm && dm->Enabled();
+    // Nothing to watch on a closed database: the timer would only repeat its error.
+    if (!open && fStateTimer)
+        fStateTimer->stop();
     const QString view = cbPohled->currentText();
-    const bool viewChosen = !view.isEmpty() && fViews && fViews->Find(view) && !fViews->IsProtected(view);
+    const bool viewChosen = open && !view.isEmpty() && fViews && fViews->Find(view) && !fViews->IsProtected(view);
     Action6->setEnabled(viewChosen);
     Action7->setEnabled(viewChosen);
     const bool filterChosen = !cbFilter->currentText().isEmpty();
@@ -727,8 +740,10 @@ void T_MainDB::UpdateActions()
     Action18->setEnabled(SyncCommandEnabled(false));
     Action19->setEnabled(SyncCommandEnabled(true));
     // Whole-database work only while no synchronisation run holds the file.
-    for (QAction *a : {Action3, Action16, Action17, Action20})
+    for (QAction *a : {Action16, Action17, Action20})
         a->setEnabled(editable);
+    // Another file is the way out of a closed database.
+    Action3->setEnabled(dm && (!open || editable));
 }
 
 // --- Restriction ---------------------------------------------------------------------------
@@ -1249,7 +1264,9 @@ void T_MainDB::deleteUnusedPopisy()
 
 void T_MainDB::openDatabase()
 {
-    if (!dm->Editable())
+    // A closed database (a file that failed to open) is left only by opening
+    // another; a synchronisation run holds the open one.
+    if (dm->Enabled() && !dm->Editable())
         return;
     const QString file = fPrompt->OpenFileName(QStringLiteral("Otevřít databázi"), kDbFilter);
     if (file.isEmpty())
@@ -1258,13 +1275,51 @@ void T_MainDB::openDatabase()
         != 0) {
         if (!QFileInfo::exists(file))
             return;
-        dm->OpenDatabase(file, dm->Zdroj());
-        openConfig();
-        updateCaption();
-        fillViewBox();
-        fillFilterBox();
+        const QString previous = dm->Enabled() ? dm->FileName() : QString();
+        QString failure;
+        try {
+            dm->OpenDatabase(file, dm->Zdroj());
+        } catch (const EAbort &) {
+            // An upgraded file restarts the program, which ends this one; the
+            // window goes first so that nothing runs on the closed database.
+            if (dm->ResetProgram()) {
+                SkipSaveDesktop = true;
+                fStateTimer->stop();
+                reject();
+                return;
+            }
+        } catch (const Exception &e) {
+            failure = e.message();
+        }
+        if (!dm->Enabled() && !previous.isEmpty()) {
+            try {
+                dm->OpenDatabase(previous, dm->Zdroj());
+            } catch (const Exception &e) {
+                failure += QStringLiteral("\r\n\r\nPůvodní databázi „%1“ se nepodařilo znovu otevřít: %2")
+                               .arg(QDir::toNativeSeparators(previous), e.message());
+            }
+        }
+        databaseChanged();
+        if (!failure.isEmpty()) {
+            if (dm->Enabled() && !previous.isEmpty())
+                failure += QStringLiteral("\r\n\r\nPracujete dál s databází „%1“.").arg(QDir::toNativeSeparators(previous));
+            fPrompt->Message(failure, QStringLiteral("Chyba"), IMainDBPrompt::Error);
+            return;
+        }
+        guarded([this] { openConfig(); });
     }
     updatePanel();
+}
+
+void T_MainDB::databaseChanged()
+{
+    updateCaption();
+    if (dm->Enabled()) {
+        fillViewBox();
+        fillFilterBox();
+        fStateTimer->start();
+    }
+    UpdateActions();
 }
 
 void T_MainDB::copyDatabase()

@@ -120,7 +120,7 @@ public:
     QAction *acNewKonstrukce, *acEditKonstrukce, *acCopyKonstrukce, *acDelKonstrukce, *acHideKonstrukce,
         *acAutorInfo, *acAutorHide, *Action21, *Action22, *Action23, *acOK, *acHelp;
     QAction *dxBarButton4, *Action4, *Action5, *Action6, *Action7, *Action8, *Action9, *Action10, *Action11,
-        *Action12, *Action13, *Action14;
+        *Action12, *Action13, *Action14, *Action15;
     QAction *Action1, *Action2, *Action3, *Action16, *Action17, *Action18, *Action19, *Action20, *dxBarButton2,
         *dxBarButton14, *dxBarButton1;
 
@@ -172,6 +172,8 @@ private:
     void runPublish();
     void deleteUnusedPopisy();
     void openDatabase();
+    // The caption, the boxes and the state timer after another file was opened or failed.
+    void databaseChanged();
     void copyDatabase();
     void sendDatabase();
     void newGuids();
@@ -198,7 +200,7 @@ private:
     bool fDesktopLoaded = false;
     tPickRun fRun;
     tMemTable *fTable = nullptr;
-    QTimer *fStateTimer;
+    QTimer *fStateTimer = nullptr;
     QString emRecipient, emName, emSubject, emBody, dbPath;
 };
 

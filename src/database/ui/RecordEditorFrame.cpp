@@ -1,4 +1,5 @@
 #include "RecordEditorFrame.h"
+#include "UseBox.h"
 
 #include "DBIniFiles.h"
 #include "Errors.h"
@@ -46,13 +47,7 @@ const QDate kNoDate(1900, 1, 1);
 // The fields in their designed order; the user may reorder and hide them.
 const QStringList &designedFields()
 {
-    static const QStringList f{
-        "Nazev",          "Typ",         "Velikost",           "KratkyPopis",     "JeUzaver",
-        "Odolnost",       "MezniStavy",  "DruhKonstrukce",     "ReakceNaPozar",   "VyvinKoure",
-        "HoriciKapky",    "IndexSireniPlamene", "Kabely",      "StresniPlast",    "Podlaha",
-        "LzePouzitPro",   "Vyrobce",     "Podklad",            "CisloCertifikatu", "PlatnostCertifikatu",
-        "ZneplatneniCertifikatu", "UrlCertifikatu", "Poznamka", "DlouhyPopis"};
-    return f;
+    return tFieldLayout::DesignedFields();
 }
 
 bool isWide(const QString &field)
@@ -527,6 +522,7 @@ void TfrEditDB::buildFields()
                 run([this] { fCore->SetUseText(edLzePouzitPro->text()); }, false);
         });
         connect(btPouziti, &QToolButton::clicked, this, [this] { run([this] { fCore->ChooseUses(); }); });
+        AddNewCombinationItem(edLzePouzitPro, [this] { run([this] { fCore->ChooseUses(); }); });
         connect(btPresets, &QToolButton::clicked, this, [this] {
             PresetsMenu()->exec(btPresets->mapToGlobal(QPoint(0, btPresets->height())));
         });

@@ -1,4 +1,5 @@
 #include "TypDlg.h"
+#include "UseBox.h"
 
 #include "odolnosti/TabulkyOdolnosti.h"
 
@@ -64,6 +65,7 @@ T_EditKP::T_EditKP(QWidget *parent) : T_HelpDialog(parent)
     connect(edText, &QLineEdit::textChanged, this, &T_EditKP::updateOk);
     connect(cbUzaver, &QCheckBox::clicked, this, &T_EditKP::uzaverClicked);
     connect(btPouziti, &QToolButton::clicked, this, &T_EditKP::chooseUses);
+    AddNewCombinationItem(edLzePouzitPro, [this] { chooseUses(); });
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btStorno, &QPushButton::clicked, this, &QDialog::reject);
     updateOk();
