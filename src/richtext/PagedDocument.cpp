@@ -94,14 +94,28 @@ QList<PageLabel> pageLabelsOf(QTextDocument *d)
 
 } // namespace
 
+namespace {
+
+bool isOneOf(const QString &name, std::initializer_list<const char *> names)
+{
+    for (const char *n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The Czech names are those the template's variable list offers; printed as
+// text at generation time they would all show one number on every page.
 bool IsPageLabelName(const QString &name)
 {
-    return name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0;
+    return isOneOf(name, {"Page", "Str", "Strana"});
 }
 
 bool IsPageCountLabelName(const QString &name)
 {
-    return name.compare(QLatin1String("PageCount"), Qt::CaseInsensitive) == 0;
+    return isOneOf(name, {"PageCount", "PocStr", "PocStran"});
 }
 
 PageSetup ReportPageSetup()
