@@ -1,6 +1,7 @@
 #include "PagedDocument.h"
 
 #include "ItemList.h"
+#include "NativeFormat.h"
 #include "RichLabel.h"
 #include "RichPaint.h"
 
@@ -291,9 +292,35 @@ void PagedDocument::paintPage(QPainter &painter, int page)
     }
 }
 
+namespace {
+
+// Marks an editor lays over the text on the screen (live spelling) live in
+// the lines of the document's own layout, where painting would carry them.
+bool hasScreenMarks(const RichDocument &doc)
+{
+    for (RichPart part : {RichPart::Body, RichPart::Header, RichPart::Footer})
+        for (QTextBlock b = doc.part(part)->begin(); b.isValid(); b = b.next())
+            if (const QTextLayout *layout = b.layout(); layout && !layout->formats().isEmpty())
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last,
                                const std::function<void(int, int)> &progress)
 {
+    // Paper and files get the document without the screen's marks: a copy
+    // of it, so that the editor on the screen keeps them.
+    if (hasScreenMarks(*m_doc)) {
+        RichDocument clean;
+        if (NativeFormat::Load(clean, NativeFormat::Save(*m_doc)) == LoadStatus::Ok) {
+            PagedDocument paged(clean);
+            paged.setPageOffset(m_offset);
+            paged.paintOver = paintOver;
+            return paged.paintPages(device, first, last, progress);
+        }
+    }
     const int count = pageCount();
     first = qBound(1, first, count);
     last = qBound(first, last, count);
