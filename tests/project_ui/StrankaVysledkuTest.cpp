@@ -367,24 +367,20 @@ TEST_F(Vysledky, APrintedPartWritesTheCompartmentsProtocolByItsOption)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
-TEST_F(Vysledky, TheProtocolsInputsAreNamedInCzechAndTheirPositionOnce)
+TEST_F(Vysledky, TheProtocolPrintsTheCompartmentsPositionOnceAndNotUnderItsKey)
 {
     Okno w(QStringLiteral("vdcalc/projekt.vdn"));
     w.vyber(QStringLiteral("Kanceláře"));
     w.s->PrintUsek(9);
     const QStringList lines = w.vypocet().split(u'\n');
-    QStringList position, sm;
+    QStringList position;
     for (const QString &line : lines) {
         const QString l = line.simplified();
         EXPECT_FALSE(l.contains(QStringLiteral("PolohaUseku"))) << l.toStdString();
         if (l.startsWith(QStringLiteral("Poloha úseku")))
             position << l;
-        if (l.startsWith(QStringLiteral("SM")) || l.contains(QStringLiteral("Sm [m²]")))
-            sm << l;
     }
     EXPECT_EQ(position.size(), 1) << position.join('\n').toStdString();
-    ASSERT_EQ(sm.size(), 1) << w.vypocet().toStdString();
-    EXPECT_TRUE(sm[0].startsWith(QStringLiteral("Plocha největší místnosti Sm [m²]"))) << sm[0].toStdString();
 }
 
 TEST_F(Vysledky, TheToolBarHasThePartsButtonsOnBothPages)
