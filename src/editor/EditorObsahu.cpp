@@ -252,17 +252,6 @@ QString tObsah::ToString() const
     return PackTextToHex(ini.text());
 }
 
-namespace {
-
-int entryNumber(const QString &tag, const QString &prefix)
-{
-    bool ok = false;
-    const int n = tag.mid(prefix.size()).trimmed().toInt(&ok);
-    return ok ? n : -1;
-}
-
-} // namespace
-
 QTextBlockFormat ObsahBlockFormat(const RichStyleSheet &sheet, int no)
 {
     QTextBlockFormat f = sheet.blockFormat(no);
@@ -394,7 +383,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         const QString t = ItemTag(body, i);
         if (!t.startsWith(ObsahTag::Anchor))
             continue;
-        const int n = entryNumber(t, ObsahTag::Anchor);
+        const int n = ObsahTag::EntryNumber(t, ObsahTag::Anchor);
         if (n >= 0 && !anchorPage.contains(n))
             anchorPage.insert(n, pageOf(i));
     }
@@ -404,7 +393,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         const QString t = ItemTag(body, i);
         if (!t.startsWith(ObsahTag::Cislo))
             continue;
-        const int n = entryNumber(t, ObsahTag::Cislo);
+        const int n = ObsahTag::EntryNumber(t, ObsahTag::Cislo);
         const int page = anchorPage.value(n, -1);
         const QString number = page >= 0 ? QString::number(page + posun) : QStringLiteral("?");
         QTextCursor c(body.textDocument());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentsTags.h"
 #include "PageLookup.h"
 #include "RichDocument.h"
 
@@ -9,13 +10,6 @@
 
 // The look of a report's table of contents and the step that builds it from
 // the headings of the generated body.
-
-namespace ObsahTag {
-inline const QString Anchor = QStringLiteral("-/\\/-Odkaz z obsahu ");   // + entry number
-inline const QString Text = QStringLiteral("-/\\/-ObsahText=");          // + entry number
-inline const QString Cislo = QStringLiteral("-/\\/-ObsahCislo=");        // + entry number
-inline const QString Mark = QStringLiteral("-/\\/-Obsah");
-}
 
 // Text style k − 1 and paragraph style k − 1 give the look of the entries of
 // level k. Lengths are pixels here; the text form keeps twips.

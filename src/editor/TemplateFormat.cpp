@@ -1,6 +1,7 @@
 #include "TemplateFormat.h"
 
 #include "Functions.h"
+#include "PagedDocument.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -115,8 +116,7 @@ bool IsVariableLabel(const ItemList &list, int i)
 
 bool IsPageNumberLabel(const QString &itemName)
 {
-    return itemName.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0
-        || itemName.compare(QLatin1String("PageCount"), Qt::CaseInsensitive) == 0;
+    return IsPageLabelName(itemName) || IsPageCountLabelName(itemName);
 }
 
 QString VariableDefine(const QString &tag)

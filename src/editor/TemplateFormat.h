@@ -55,7 +55,8 @@ LabelInfo ContentsLabel(const QString &define, const LabelStyles &styles);
 bool IsSectionLabel(const ItemList &list, int i);
 bool IsEndLabel(const ItemList &list, int i);
 bool IsVariableLabel(const ItemList &list, int i);
-// "Page" and "PageCount" in any case: fields that show page numbers.
+// The page number and page count labels (IsPageLabelName, IsPageCountLabelName):
+// fields that show page numbers.
 bool IsPageNumberLabel(const QString &itemName);
 
 // A variable's definition: its tag without the file or contents prefix.

@@ -158,6 +158,14 @@ QString tReportSource::FileVariable(const QString &name) const
     return QString();
 }
 
+tVarRecord tReportSource::EditorVariable(const QString &name, const QString &define) const
+{
+    // Page numbers are not known while a report is generated: their labels
+    // stay and are filled as the pages are laid out, so the page here is
+    // only what the label shows until then.
+    return BuiltInVariable(name, define, 1, 1, 0, Now ? Now() : QDateTime::currentDateTime());
+}
+
 QString tReportSource::RootVariable(const QString &name)
 {
     QString r = FileVariable(name);
@@ -216,6 +224,29 @@ QString tReportSource::RootVariable(const QString &name)
     }
     if (name == u"POZNAMKA")
         return d->ReadString(kObjekt, QStringLiteral("Poznamka"));
+    if (name == u"NAZEVSTAVBY") {
+        // The title names the building; a project without a name keeps its file's.
+        for (const char *key : {"Nazev", "Stavba"})
+            if (const QString v = d->ReadString(kObjekt, QLatin1String(key)).trimmed(); !v.isEmpty())
+                return v;
+        return FileVariable(QStringLiteral("SOUBOR"));
+    }
+    if (name == u"INFOSTAVBY") {
+        // The filled fields of the project's page "Stavba a objekty", one a line.
+        static const char *const pole[][2] = {
+            {"Stavba", "Stavba: %s"},          {"Misto", "Místo stavby: %s"},
+            {"Investor", "Investor: %s"},      {"Zakazka", "Číslo zakázky: %s"},
+            {"Projektant", "Projektant: %s"},  {"Vypracoval", "Vypracoval: %s"},
+            {"Stupen", "Stupeň: %s"},
+        };
+        // The field the title already shows is not repeated.
+        const QString titul = RootVariable(QStringLiteral("NAZEVSTAVBY"));
+        QStringList out;
+        for (const auto &p : pole)
+            if (const QString v = d->ReadString(kObjekt, QLatin1String(p[0])).trimmed(); !v.isEmpty() && v != titul)
+                out << Format(QString::fromUtf8(p[1]), {v});
+        return lines(out);
+    }
     return objektValue(d, name);
 }
 
@@ -860,6 +891,8 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
         if (r.TypVal == tvNone && !aName.startsWith(u'.') && !budova)
             return fOwner->GetVariable(aName, aDefine);
     }
+    if (r.TypVal == tvNone)
+        return fMainVyp->EditorVariable(aName, aDefine);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "ReportRows.h"
 #include "items/ModelContext.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 
@@ -84,6 +85,11 @@ public:
 
     // Variables answered for the data sections; empty when not one of them.
     QString FileVariable(const QString &name) const;
+    // What a template asks that neither the project nor its records answer:
+    // the template editor's own date, time and page variables.
+    tVarRecord EditorVariable(const QString &name, const QString &define) const;
+    // The moment the date and time variables print; the clock unless set.
+    std::function<QDateTime()> Now;
     QString RootVariable(const QString &name);
     QString UsekVariable(const QString &name);
 

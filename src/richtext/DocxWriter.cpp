@@ -1,5 +1,6 @@
 #include "OfficeFormats.h"
 
+#include "ContentsTags.h"
 #include "DocWalker.h"
 #include "PagedDocument.h"
 #include "XmlOut.h"
@@ -363,14 +364,18 @@ private:
         x.el(QStringLiteral("w:t")).attr(QStringLiteral("xml:space"), QStringLiteral("preserve")).text(t).end();
     }
 
-    void field(XmlOut &x, const Run &r, const QString &instruction)
+    // A field with the text it shows until the word processor updates it.
+    void field(XmlOut &x, const Run &r, const QString &instruction, const QString &shown = QStringLiteral("1"))
     {
         x.el(QStringLiteral("w:fldSimple")).attr(QStringLiteral("w:instr"), instruction);
         x.el(QStringLiteral("w:r"));
         runProperties(x, r.textStyle);
-        text(x, QStringLiteral("1"));
+        text(x, shown);
         x.end().end();
     }
+
+    // The bookmark of a heading that the table of contents points to.
+    static QString contentsBookmark(int entry) { return QStringLiteral("_VdObsah%1").arg(entry); }
 
     void picture(XmlOut &x, const Run &r, PartRels &rels)
     {
@@ -460,7 +465,24 @@ private:
                 x.el(QStringLiteral("w:br")).end().end();
                 break;
             case RunKind::Label:
-            case RunKind::Text:
+            case RunKind::Text: {
+                // A page number of the table of contents becomes a reference
+                // to its heading's page, right again after repagination.
+                if (const int entry = ObsahTag::EntryNumber(r.marks.tag, ObsahTag::Cislo); entry >= 0) {
+                    field(x, r, QStringLiteral(" PAGEREF %1 \\h ").arg(contentsBookmark(entry)), r.text);
+                    break;
+                }
+                int anchor = ObsahTag::EntryNumber(r.marks.tag, ObsahTag::Anchor);
+                // A heading split into runs of one tag has one bookmark.
+                if (anchor >= 0 && m_anchors.contains(anchor))
+                    anchor = -1;
+                if (anchor >= 0) {
+                    m_anchors.insert(anchor);
+                    x.el(QStringLiteral("w:bookmarkStart"))
+                        .attr(QStringLiteral("w:id"), anchor)
+                        .attr(QStringLiteral("w:name"), contentsBookmark(anchor))
+                        .end();
+                }
                 if (!r.marks.href.isEmpty())
                     x.el(QStringLiteral("w:hyperlink"))
                         .attr(QStringLiteral("r:id"), rels.add(QStringLiteral("hyperlink"), r.marks.href, true));
@@ -470,7 +492,10 @@ private:
                 x.end();
                 if (!r.marks.href.isEmpty())
                     x.end();
+                if (anchor >= 0)
+                    x.el(QStringLiteral("w:bookmarkEnd")).attr(QStringLiteral("w:id"), anchor).end();
                 break;
+            }
             }
         }
     }
@@ -592,6 +617,7 @@ private:
     double m_textWidth = 680;
     QMap<QString, QPair<QString, QByteArray>> m_media;
     int m_drawingNo = 0;
+    QSet<int> m_anchors;   // headings whose bookmark is written
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PagedDocument.h"
 
 #include "ItemList.h"
+#include "NativeFormat.h"
 #include "RichLabel.h"
 #include "RichPaint.h"
 
@@ -94,14 +95,28 @@ QList<PageLabel> pageLabelsOf(QTextDocument *d)
 
 } // namespace
 
+namespace {
+
+bool isOneOf(const QString &name, std::initializer_list<const char *> names)
+{
+    for (const char *n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The Czech names are those the template's variable list offers; printed as
+// text at generation time they would all show one number on every page.
 bool IsPageLabelName(const QString &name)
 {
-    return name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0;
+    return isOneOf(name, {"Page", "Str", "Strana"});
 }
 
 bool IsPageCountLabelName(const QString &name)
 {
-    return name.compare(QLatin1String("PageCount"), Qt::CaseInsensitive) == 0;
+    return isOneOf(name, {"PageCount", "PocStr", "PocStran"});
 }
 
 PageSetup ReportPageSetup()
@@ -277,9 +292,35 @@ void PagedDocument::paintPage(QPainter &painter, int page)
     }
 }
 
+namespace {
+
+// Marks an editor lays over the text on the screen (live spelling) live in
+// the lines of the document's own layout, where painting would carry them.
+bool hasScreenMarks(const RichDocument &doc)
+{
+    for (RichPart part : {RichPart::Body, RichPart::Header, RichPart::Footer})
+        for (QTextBlock b = doc.part(part)->begin(); b.isValid(); b = b.next())
+            if (const QTextLayout *layout = b.layout(); layout && !layout->formats().isEmpty())
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last,
                                const std::function<void(int, int)> &progress)
 {
+    // Paper and files get the document without the screen's marks: a copy
+    // of it, so that the editor on the screen keeps them.
+    if (hasScreenMarks(*m_doc)) {
+        RichDocument clean;
+        if (NativeFormat::Load(clean, NativeFormat::Save(*m_doc)) == LoadStatus::Ok) {
+            PagedDocument paged(clean);
+            paged.setPageOffset(m_offset);
+            paged.paintOver = paintOver;
+            return paged.paintPages(device, first, last, progress);
+        }
+    }
     const int count = pageCount();
     first = qBound(1, first, count);
     last = qBound(first, last, count);

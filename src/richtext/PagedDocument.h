@@ -93,6 +93,7 @@ private:
     int m_revision = -1;
 };
 
-// Whether a label's item name makes it a page number or a page count.
+// Whether a label's item name makes it a page number ("Page", "Str",
+// "Strana") or a page count ("PageCount", "PocStr", "PocStran"), any case.
 bool IsPageLabelName(const QString &name);
 bool IsPageCountLabelName(const QString &name);

@@ -1,13 +1,16 @@
 #include "EditorObsahu.h"
 #include "ItemTags.h"
 #include "NativeFormat.h"
+#include "OfficeFormats.h"
 #include "PagedLookup.h"
 #include "Packing.h"
 #include "QtPrinters.h"
 #include "ReportFixture.h"
 #include "ReportGenerator.h"
+#include "ZipArchive.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextCursor>
@@ -307,4 +310,47 @@ TEST(TableOfContents, PageNumbersOfEveryLevelEndInOneColumn)
     }
     for (int n = 1; n < 4; ++n)
         EXPECT_NEAR(ends[n], ends[0], 1.0) << "entry " << n << " of level " << (n == 1 ? 2 : n == 2 ? 3 : 1);
+}
+
+TEST(TableOfContents, ADocxContentsRefersToItsHeadingsPages)
+{
+    // A word processor paginates the file its own way: each page number of
+    // the contents is a reference to a bookmark on its heading, showing the
+    // program's number until the word processor updates it.
+    Report r(kBody);
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    QString error;
+    const QByteArray docx = OfficeFormats::WriteDocx(r.doc, &error);
+    ASSERT_FALSE(docx.isEmpty()) << error.toStdString();
+    QList<QPair<QString, QByteArray>> entries;
+    ASSERT_TRUE(ReadZip(docx, entries, &error)) << error.toStdString();
+    QString xml;
+    for (const auto &[name, bytes] : entries)
+        if (name == "word/document.xml")
+            xml = QString::fromUtf8(bytes);
+    ASSERT_FALSE(xml.isEmpty());
+
+    static const QRegularExpression ref(R"re(<w:fldSimple w:instr=" PAGEREF (\w+) \\h ">.*?<w:t[^>]*>(\d+)</w:t>)re");
+    QStringList refs;
+    for (auto m = ref.globalMatch(xml); m.hasNext();) {
+        const auto match = m.next();
+        refs << match.captured(1) + "=" + match.captured(2);
+    }
+    ASSERT_EQ(refs.size(), 3) << xml.toStdString();
+    const QStringList headings{"Úvod", "Požární úseky", "Závěr"};
+    const QStringList shown{"2", "3", "5"};
+    for (int n = 0; n < 3; ++n) {
+        const QString bookmark = refs[n].section('=', 0, 0);
+        EXPECT_EQ(refs[n].section('=', 1), shown[n]) << n;
+        // The bookmark opens right before the heading's own text, after the contents.
+        const QRegularExpression around("<w:bookmarkStart w:id=\"(\\d+)\" w:name=\"" + bookmark
+                                        + "\"/><w:r>(?:(?!</w:r>).)*<w:t[^>]*>" + headings[n]
+                                        + "</w:t></w:r><w:bookmarkEnd w:id=\"\\1\"/>");
+        const auto m = around.match(xml);
+        ASSERT_TRUE(m.hasMatch()) << bookmark.toStdString();
+        EXPECT_GT(m.capturedStart(), xml.lastIndexOf("PAGEREF")) << bookmark.toStdString();
+        EXPECT_EQ(xml.count("w:name=\"" + bookmark + "\""), 1) << bookmark.toStdString();
+    }
 }

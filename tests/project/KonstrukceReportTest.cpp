@@ -1,13 +1,26 @@
 #include "DocumentFixtures.h"
 
+#include "DocumentExport.h"
 #include "KonstrukceProjektu.h"
 #include "ReportData.h"
+#include "ReportRun.h"
+#include "RichDocument.h"
+#include "RtfFormat.h"
+#include "RunTool.h"
+#include "ZipArchive.h"
 #include "items/Budova.h"
 #include "items/Projekt.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <functional>
 #include <memory>
 
 namespace {
@@ -133,6 +146,136 @@ TEST_F(KonstrukceReport, TableItemsCollectTheRequirementRowsWalked)
               "02/12/1.a - Popis 02.1.a v objektu\r\n02/12/1.b - Popis 02.1.b v objektu\r\n"
               "04/10/3.a.1 - Popis 04.3.a.1 v objektu");
     EXPECT_TRUE(tab->GetVariableList().contains("TabNazev"));
+}
+
+// The tables of a generated document, each as its rows of cell texts joined by " | ".
+QList<QStringList> tablesOf(QTextDocument *d)
+{
+    QList<QStringList> out;
+    const std::function<void(QTextFrame *)> walk = [&](QTextFrame *frame) {
+        for (QTextFrame *child : frame->childFrames()) {
+            if (auto *t = qobject_cast<QTextTable *>(child)) {
+                QStringList rows;
+                for (int r = 0; r < t->rows(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < t->columns(); ++c) {
+                        const QTextTableCell cell = t->cellAt(r, c);
+                        QTextCursor sel = cell.firstCursorPosition();
+                        sel.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                        cells << sel.selectedText().trimmed();
+                    }
+                    rows << cells.join(QStringLiteral(" | "));
+                }
+                out << rows;
+            }
+            walk(child);
+        }
+    };
+    walk(d->rootFrame());
+    return out;
+}
+
+// The shipped template over the fixture with evaluated rows: required,
+// declared and verdict of the rows of "Sál", the sample, "Sklad", "Sál", and
+// a closure of "Sklad".
+class ShippedReport : public KonstrukceReport
+{
+protected:
+    void SetUp() override
+    {
+        KonstrukceReport::SetUp();
+        tKonstrukceTable &t = konstrukce->tbKonstrukce;
+        const char *const values[][3] = {{"REI 45 DP1", "REI 60 DP1", "vyhovuje"},
+                                         {"EI 30", "EI 15", "nevyhovuje"},
+                                         {"REI 30", "REI 15", "nevyhovuje"},
+                                         {"-", "EI 30", "NELZE POUŽÍT!!!"}};
+        for (int r = 0; r < 4; ++r) {
+            t.SetAndPost(r, "TabOdolnost", QString::fromUtf8(values[r][0]));
+            t.SetAndPost(r, "FullOdolnost", QString::fromUtf8(values[r][1]));
+            t.SetAndPost(r, "Vyhodnoceni", QString::fromUtf8(values[r][2]));
+        }
+        tKonstrukceTable &u = konstrukce->tbUzavery;
+        const int d = u.Append();
+        u.SetValue(d, "FullNazev", QStringLiteral("Dveře skladu"));
+        u.SetValue(d, "PU", usek(1)->GUID());
+        u.SetValue(d, "TabID", QStringLiteral("04.3.a.1"));
+        u.SetValue(d, "TabPopis", QStringLiteral("Požární uzávěry otvorů"));
+        u.Post();
+        u.SetAndPost(d, "TabOdolnost", QStringLiteral("EW 15 DP1"));
+        u.SetAndPost(d, "FullOdolnost", QStringLiteral("EW 30 DP1"));
+        u.SetAndPost(d, "Vyhodnoceni", QStringLiteral("vyhovuje"));
+    }
+    QStringList generate(RichDocument &out)
+    {
+        const tReportRunResult r = RunReport(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/Velodan Office.vdt"), out);
+        return r.warnings;
+    }
+};
+
+TEST_F(ShippedReport, EachCompartmentsTablesHoldRequirementDeclarationAndVerdict)
+{
+    RichDocument out;
+    const QStringList warnings = generate(out);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    QList<QStringList> tables;
+    for (const QStringList &rows : tablesOf(out.body()))
+        if (rows.first().startsWith(QStringLiteral("Konstrukce |")) || rows.first().startsWith(QStringLiteral("Uzávěr |")))
+            tables << rows;
+    const QString header = QStringLiteral(" | Použití | Požadovaná odolnost | Navržená odolnost | Vyhodnocení");
+    EXPECT_EQ(tables, (QList<QStringList>{
+                          {"Konstrukce" + header,
+                           "Stěna sálu | Popis 02.1.a | REI 45 DP1 | REI 60 DP1 | vyhovuje",
+                           "Stěna sálu 2 | Popis 02.1.a | - | EI 30 | NELZE POUŽÍT!!!"},
+                          {"Konstrukce" + header, "Strop skladu | Popis 04.3.a.1 | REI 30 | REI 15 | nevyhovuje"},
+                          {"Uzávěr" + header, "Dveře skladu | Požární uzávěry otvorů | EW 15 DP1 | EW 30 DP1 | vyhovuje"},
+                      }));
+    // Each table under the name of its compartment; the sample row nowhere.
+    const QString text = out.body()->toPlainText();
+    for (const char *line : {"Požární úsek Sál – stavební konstrukce", "Požární úsek Sklad – stavební konstrukce",
+                             "Požární úsek Sklad – požární uzávěry"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line;
+    EXPECT_FALSE(text.contains(QStringLiteral("Požární úsek Sál – požární uzávěry")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Vzorová příčka")));
+}
+
+TEST_F(ShippedReport, TheCompleteReportExportedToEachFormatHoldsItsCompartmentsRoomsAndConstructions)
+{
+    RichDocument out;
+    generate(out);
+    QTemporaryDir dir;
+    // What each file must hold, read by the tools a user's programs stand for
+    // (a heading of a narrow column wraps in the PDF: one word of it).
+    const QStringList expected{"Sál", "Sklad", "Objekt A", "Stěna sálu", "REI 45 DP1", "NELZE",
+                               "Dveře skladu", "Požadovaná", "Vyhodnocení"};
+    for (ExportFormat format : {ExportFormat::Pdf, ExportFormat::Docx, ExportFormat::Odt, ExportFormat::Rtf}) {
+        const QString path = PathWithExtension(dir.filePath("Kompletní PBŘ"), format);
+        SCOPED_TRACE(path.toStdString());
+        QString error;
+        ASSERT_TRUE(ExportDocument(out, path, format, ExportOptions(), &error)) << error.toStdString();
+        QString text;
+        if (format == ExportFormat::Pdf) {
+            const ToolResult r = runTool("pdftotext", {path, "-"});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            text = r.out;
+        } else if (format == ExportFormat::Rtf) {
+            RichDocument back;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(RtfFormat::Read(back, f.readAll(), &error)) << error.toStdString();
+            text = back.body()->toPlainText();
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QList<QPair<QString, QByteArray>> entries;
+            ASSERT_TRUE(ReadZip(f.readAll(), entries, &error)) << error.toStdString();
+            for (const auto &[name, bytes] : entries)
+                if (name == "word/document.xml" || name == "content.xml")
+                    text = QString::fromUtf8(bytes);
+        }
+        for (const QString &e : expected)
+            EXPECT_TRUE(text.contains(e)) << e.toStdString();
+        EXPECT_FALSE(text.contains("Vzorová příčka"));
+    }
 }
 
 } // namespace

@@ -1,17 +1,22 @@
 #include "DocumentFixtures.h"
 
+#include "DocumentExport.h"
 #include "IniFiles.h"
+#include "NativeFormat.h"
+#include "RunTool.h"
 #include "ReportData.h"
 #include "ReportRun.h"
 #include "RichDocument.h"
 #include "StyleChoice.h"
 #include "T_EditorFiles.h"
+#include "TemplateSource.h"
 #include "items/Budova.h"
 #include "items/Projekt.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -260,6 +265,101 @@ TEST_F(ReportProject, RootVariables)
               "Požární úsek \"Objekt A: Sál\" obsahuje místnost \"Sál\".\r\n"
               "Požární úsek \"Objekt B: Sklad\" obsahuje místnost \"Sklad\".");
     EXPECT_EQ(source->FileVariable("SOUBOR"), "dve_budovy");
+}
+
+TEST_F(ReportProject, TheEditorsDateAndTimeAnswerWhatNoRecordDoes)
+{
+    source->Now = [] { return QDateTime(QDate(2026, 12, 4), QTime(7, 5, 9)); };
+    tDataSectionPtr useky = open("Useky", kUseky, root);
+    useky->First();
+    tDataSectionPtr mistnosti = open("Mistnosti", kMistnosti, useky);
+    mistnosti->First();
+    const struct
+    {
+        const char *name;
+        QString keys;
+        const char *shown;
+    } cases[] = {
+        {"Date", QString(), "4.12.2026"},
+        {"date", "FormV=dd.mm.yyyy\r\n", "04.12.2026"},
+        {"Time", QString(), "7:05"},
+        {"Čas", "FormV=hh:nn:ss\r\n", "07:05:09"},
+    };
+    for (const auto &c : cases)
+        for (const tDataSectionPtr &section : {root, useky, mistnosti}) {
+            const QString name = QString::fromUtf8(c.name);
+            const tVarRecord v = section->GetVariable(name, define(name, c.keys));
+            EXPECT_EQ(v.asString, QString::fromUtf8(c.shown)) << c.name << " in " << section->Name().toStdString();
+            EXPECT_EQ(v.TypVal, tvString) << c.name;
+        }
+    // What the project answers stays the project's.
+    EXPECT_EQ(useky->GetVariable("Name", define("Name", QString())).asString, "Sál");
+    EXPECT_EQ(root->GetVariable("Neznama", define("Neznama", QString())).TypVal, tvNone);
+}
+
+TEST_F(ReportProject, TheEditorsPageVariablesNumberThePagesOfTheReport)
+{
+    // A footer of the editor's page variables over a report of three pages.
+    QTemporaryDir dir;
+    const QString templ = dir.filePath("strany.vdt");
+    {
+        QString body;
+        for (int i = 1; i <= 150; ++i)
+            body += QStringLiteral("Odstavec %1 zprávy\n").arg(i);
+        RichDocument t;
+        QString error;
+        ASSERT_TRUE(BuildTemplateSource(t, ".part footer\nStrana {$Str} z {$PocStr}, vytištěno {$Date}\n.part body\n" + body,
+                                        &error))
+            << error.toStdString();
+        QFile f(templ);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NativeFormat::Save(t));
+    }
+    source->Now = [] { return QDateTime(QDate(2026, 12, 4), QTime(7, 5, 9)); };
+    RichDocument out;
+    RunReport(*source, templ, out);
+    const QString pdf = dir.filePath("strany.pdf");
+    QString error;
+    ASSERT_TRUE(ExportDocument(out, pdf, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
+    const ToolResult r = runTool("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList pages = r.out.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 1; p <= pages.size(); ++p)
+        EXPECT_TRUE(pages[p - 1].contains(QStringLiteral("Strana %1 z %2, vytištěno 4.12.2026").arg(p).arg(pages.size())))
+            << pages[p - 1].toStdString();
+}
+
+TEST_F(ReportProject, TheTitlePageNamesTheBuildingWithItsFilledFields)
+{
+    tDataFile *d = doc->Data();
+    const QString objekt = QStringLiteral("\\Objekt\\");
+    // Nothing filled in: the file's name, no empty fields.
+    for (const char *k : {"Nazev", "Stavba", "Misto", "Investor", "Zakazka", "Projektant", "Vypracoval", "Stupen"})
+        d->WriteString(objekt, QLatin1String(k), QString());
+    EXPECT_EQ(source->RootVariable("NAZEVSTAVBY"), "dve_budovy");
+    EXPECT_EQ(source->RootVariable("INFOSTAVBY"), "");
+
+    d->WriteString(objekt, "Stavba", "Areál Pod Lesem");
+    EXPECT_EQ(source->RootVariable("NAZEVSTAVBY"), "Areál Pod Lesem");
+    EXPECT_EQ(source->RootVariable("INFOSTAVBY"), "") << "the title's own field is not repeated";
+
+    d->WriteString(objekt, "Nazev", "Sklad nábytku");
+    d->WriteString(objekt, "Investor", "Obec Lhota");
+    d->WriteString(objekt, "Misto", "Lhota 12");
+    d->WriteString(objekt, "Vypracoval", "  ");
+    EXPECT_EQ(source->RootVariable("NAZEVSTAVBY"), "Sklad nábytku");
+    EXPECT_EQ(source->RootVariable("INFOSTAVBY"),
+              "Stavba: Areál Pod Lesem\r\nMísto stavby: Lhota 12\r\nInvestor: Obec Lhota");
+
+    RichDocument out;
+    RunReport(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/Velodan Office.vdt"), out);
+    const QString text = out.body()->toPlainText();
+    const QString titul = text.left(text.indexOf("Obsah"));
+    for (const char *line : {"Sklad nábytku", "Stavba: Areál Pod Lesem", "Místo stavby: Lhota 12", "Investor: Obec Lhota"})
+        EXPECT_TRUE(titul.contains(QString::fromUtf8(line))) << line << "\n" << titul.toStdString();
+    EXPECT_FALSE(titul.contains("dve_budovy")) << titul.toStdString();
+    EXPECT_TRUE(out.header()->toPlainText().contains("Sklad nábytku"));
 }
 
 TEST_F(ReportProject, NormaTxtOfCombinedCodes)

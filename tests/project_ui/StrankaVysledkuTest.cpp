@@ -345,6 +345,22 @@ TEST_F(Vysledky, APrintedPartWritesTheCompartmentsProtocolByItsOption)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+TEST_F(Vysledky, TheProtocolPrintsTheCompartmentsPositionOnceAndNotUnderItsKey)
+{
+    Okno w(QStringLiteral("vdcalc/projekt.vdn"));
+    w.vyber(QStringLiteral("Kanceláře"));
+    w.s->PrintUsek(9);
+    const QStringList lines = w.vypocet().split(u'\n');
+    QStringList position;
+    for (const QString &line : lines) {
+        const QString l = line.simplified();
+        EXPECT_FALSE(l.contains(QStringLiteral("PolohaUseku"))) << l.toStdString();
+        if (l.startsWith(QStringLiteral("Poloha úseku")))
+            position << l;
+    }
+    EXPECT_EQ(position.size(), 1) << position.join('\n').toStdString();
+}
+
 TEST_F(Vysledky, TheToolBarHasThePartsButtonsOnBothPages)
 {
     Okno w(QStringLiteral("vdcalc/projekt.vdn"));

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -103,6 +105,33 @@ TEST_F(PreviewFixture, EveryFormatIsWrittenAndTheRtfReopens)
     form.actions["acOpenReport"]->trigger();
     EXPECT_TRUE(form.Editor->toPlainText().contains("Požárně bezpečnostní řešení"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(PreviewFixture, AnExportSaysWhereTheFileWentAlsoWhenNothingOpensIt)
+{
+    // The form in a main window, as the program shows it: the status bar
+    // names the file after every export.
+    QMainWindow window;
+    auto *host = new QWidget;
+    window.setCentralWidget(host);
+    window.statusBar();
+    form.DockTo(host);
+    const QString rtf = QDir::toNativeSeparators(dir.filePath("Byt.rtf"));
+    const QString said = "Zpráva je uložena do souboru \"" + rtf + "\".";
+    form.SetFormatIndex(1);
+    ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
+    EXPECT_EQ(window.statusBar()->currentMessage(), said);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    // No program takes the file: a message tells where it is.
+    window.statusBar()->clearMessage();
+    form.OpenInApplication = [](const QString &) { return false; };
+    ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
+    EXPECT_EQ(window.statusBar()->currentMessage(), said);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Informace: " + said + "\nŽádný program jej nyní nemůže otevřít.");
+    // Back home before the window goes, which would delete it.
+    form.DockTo(nullptr);
 }
 
 TEST_F(PreviewFixture, AFailedSaveSaysSoAndChangesNothing)

@@ -8,11 +8,14 @@
 #include "TestMain.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -33,6 +36,34 @@ QStringList pageLabelCaptions(QTextDocument *d)
                 out << LabelOf(f).caption;
         }
     return out;
+}
+
+// What live spelling does to a document on the screen: every word gets a red
+// wavy underline in the lines of the document's own layout.
+class MarkEveryWord : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        QTextCharFormat f;
+        f.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+        f.setUnderlineColor(Qt::red);
+        setFormat(0, int(text.size()), f);
+    }
+};
+
+int redPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 180 && c.green() < 120 && c.blue() < 120;
+        }
+    return n;
 }
 
 } // namespace
@@ -311,4 +342,82 @@ TEST(PagedDocument, PageSetupHeaderAndFooterKeptApart)
     EXPECT_EQ(footer, DescribeDocument(doc).section(QStringLiteral("FOOTER\n"), 1));
     EXPECT_TRUE(footer.contains(u"PAGE ") && footer.contains(u"PAGES ")) << footer.toStdString();
     EXPECT_FALSE(NativeFormat::LoadPart(other, RichPart::Header, QByteArrayLiteral("{\\rtf1}")));
+}
+
+TEST(PagedDocument, TheTemplatesCzechPageVariablesAreFieldsToo)
+{
+    // The variable list of a report offers "Strana" and "PocStran", the
+    // editor knows "Str" and "PocStr": all of them number the pages.
+    const struct
+    {
+        const char *name;
+        const char *shown;  // on page 1 of 1 with the offset 4
+    } cases[] = {{"Str", "5"}, {"strana", "5"}, {"PocStr", "5"}, {"POCSTRAN", "5"}, {"Stranka", "‹Stranka›"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichDocument doc;
+        QTextCursor f(doc.footer());
+        const QString name = QString::fromUtf8(c.name);
+        doc.insertLabel(f, LabelInfo{u'‹' + name + u'›', {}, {}, name, 0, false, 0});
+        PagedDocument paged(doc);
+        paged.setPageOffset(4);
+        QImage image(800, 1130, QImage::Format_RGB32);
+        QPainter painter(&image);
+        paged.paintPage(painter, 1);
+        painter.end();
+        ItemList footer(doc, RichPart::Footer);
+        ASSERT_EQ(footer.count(), 1);
+        EXPECT_EQ(footer.label(0).caption, QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(PagedDocument, PaperAndPdfNeverCarryTheScreensSpellingMarks)
+{
+    ASSERT_FALSE(FindProgram(QStringLiteral("pdftoppm")).isEmpty()) << "poppler-utils missing: run scripts/setup";
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    for (int i = 0; i < 40; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        doc.insertText(c, QStringLiteral("Podle podl. nadzem. a Velodan řádek %1").arg(i + 1), 0);
+    }
+    QTextCursor f(doc.footer());
+    doc.insertText(f, QStringLiteral("str. "), 0);
+    doc.insertLabel(f, LabelInfo{QStringLiteral("‹Page›"), {}, {}, QStringLiteral("Page"), 0, false, 0});
+    MarkEveryWord marks(doc.body());
+    marks.rehighlight();
+
+    // The screen's page view shows the marks: what is looked for is there.
+    PagedDocument paged(doc);
+    paged.layout();
+    QImage screen(800, 1130, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter painter(&screen);
+    paged.paintPage(painter, 1);
+    painter.end();
+    EXPECT_GT(redPixels(screen), 100);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("zpráva.pdf"));
+    ExportOptions options;
+    options.pageOffset = 2;
+    QString error;
+    ASSERT_TRUE(ExportDocument(doc, pdf, ExportFormat::Pdf, options, &error)) << error.toStdString();
+    const ProgramRun run = RunProgram(QStringLiteral("pdftoppm"),
+                                      {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                       QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("strana"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("strana*.png")});
+    ASSERT_EQ(pngs.size(), 1);
+    const QImage page(dir.filePath(pngs.first()));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(redPixels(page), 0);
+    // The same document, with its page numbers.
+    const QString text = PdfText(pdf, 1);
+    EXPECT_TRUE(text.contains(u"Podle podl. nadzem. a Velodan řádek 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"str. 3")) << text.toStdString();
+    // The editor keeps its marks.
+    EXPECT_FALSE(doc.body()->begin().layout()->formats().isEmpty());
 }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusTipEvent>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QToolButton>
@@ -57,6 +59,11 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     ShowMessage = [](const QString &caption, const QString &text) {
         ShowDialogMessage(caption, text, QString(),
                           caption == u"Chyba" ? MB_OK | MB_ICONHAND : MB_OK | MB_ICONASTERISK);
+    };
+    ShowStatus = [this](const QString &text) {
+        // Up the parents to the main window that shows the form, docked or not.
+        QStatusTipEvent tip(text);
+        QCoreApplication::sendEvent(m_work ? m_work.data() : static_cast<QWidget *>(this), &tip);
     };
     SaveDialog = [this](const QString &proposed, const QString &filter) {
         QFileDialog dialog(this, QStringLiteral("Uložit zprávu do souboru"), proposed, filter);
@@ -353,8 +360,13 @@ bool T_PreviewForm::SaveDocument(const QString &FileName, SaveMode mode)
     }
     FJeFile = true;
     updateActions();
+    // Said always: the program handed the file on may never show it.
+    const QString saved = Format(QStringLiteral("Zpráva je uložena do souboru \"%s\"."), {QDir::toNativeSeparators(path)});
+    ShowStatus(saved);
     if (mode == SaveMode::Open && *format != ExportFormat::Protocol) {
-        OpenInApplication(path);
+        if (!OpenInApplication(path))
+            ShowMessage(QStringLiteral("Informace"),
+                        saved + QStringLiteral("\nŽádný program jej nyní nemůže otevřít."));
     } else if (mode == SaveMode::Mail) {
         if (!StartProgram(QStringLiteral("xdg-email"), ReportWindow::MailArguments(path)))
             ShowMessage(QStringLiteral("Chyba"), QStringLiteral("Poštovní program nelze spustit (xdg-email)."));

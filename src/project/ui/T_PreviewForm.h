@@ -77,6 +77,8 @@ public:
     std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
     std::function<void(const QString &caption, const QString &text)> ShowMessage;
     std::function<QString(const QString &proposed, const QString &filter)> SaveDialog;
+    // The status bar of the window the report is shown in.
+    std::function<void(const QString &text)> ShowStatus;
 
     QWidget *pnWork = nullptr;       // what docks
     QToolBar *acttb2 = nullptr;

@@ -462,7 +462,8 @@ void T_Vypocet02::CreatePrintUsek(tPrintObjects &po)
         },
         MojeNormy, tbaCenter);
     AddPrintCust(
-        po, QStringLiteral("SM"), QStringLiteral("SM"), QStringLiteral("SM"), QString(), kPrintTab,
+        po, QStringLiteral("SM"), QStringLiteral("Plocha největší místnosti Sm [m²]"), QStringLiteral("Sm"), QString(),
+        kPrintTab,
         [](tPol *pol) -> QString {
             return pol->ReadBool(QStringLiteral("zSMu")) ? QStringLiteral("automaticky")
                                                            : pol->ReadStr(QStringLiteral("SMu"), QString());
@@ -470,9 +471,10 @@ void T_Vypocet02::CreatePrintUsek(tPrintObjects &po)
         MojeNormy, tbaCenter);
     auto *podzemi = Ctl<TRadioGroup>(QStringLiteral("Podzemi"));
     const QStringList polohy = podzemi ? podzemi->Items() : QStringList();
+    // The protocol prints the position once, from "Podzemi" above; this one,
+    // without a long caption, serves templates and short tables by its name.
     AddPrintCust(
-        po, QStringLiteral("PolohaUseku"), QStringLiteral("PolohaUseku"), QStringLiteral("PolohaUseku"), QString(),
-        kPrintTab,
+        po, QStringLiteral("PolohaUseku"), QString(), QStringLiteral("Poloha|úseku"), QString(), kPrintTab,
         [polohy](tPol *pol) -> QString {
             const int i = pol->Data->ReadInteger(pol->Section(), QStringLiteral("Podzemi"), 0);
             return i < 0 ? QStringLiteral("?") : polohy.value(i);
