@@ -1,4 +1,6 @@
 #include "ProgramParts.h"
+#include "TabulkyOdolnostiDlg.h"
+#include "odolnosti/OdolnostiNastaveni.h"
 #include "Program.h"
 #include "MainWindow.h"
 #include "ProjectDocuments.h"
@@ -169,7 +171,13 @@ private:
         h.pageIndex = T_MainVyp::kZprava;
         if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
             h.dokument = &doc->Document();
-        auto main = [&w] { return qobject_cast<T_MainVelodan *>(w.window()); };
+        // A project window reads its pages, the report page among them,
+        // before the main window takes it in: there is one main window.
+        auto main = [&w] {
+            if (auto *m = qobject_cast<T_MainVelodan *>(w.window()))
+                return m;
+            return _MainVelodan;
+        };
         h.reportDir = [main] { return main() ? main()->ReportDir : QString(); };
         h.templateDir = [main] { return main() ? main()->TemplateDir() : QString(); };
         h.templateChoice = [main] { return main() ? QFileInfo(main()->GetTemplateName()).completeBaseName() : QString(); };
@@ -241,6 +249,26 @@ bool InstallProgramParts(QStringList &errors)
     InstallInfoWindowHook();
     // The openings catalogue belongs in the database folder of the settings.
     SetSlozkaDatabaze([] { return _MainVelodan ? _MainVelodan->DatabaseDir() : QString(); });
+    // The requirement tables ask which use a construction has (picking from
+    // the database, the record editor's use box) in their dialog while a
+    // database is open; the saved selections live in its settings. The
+    // dialog is freed as the application object ends, while widgets may
+    // still be destroyed.
+    if (!OdolnostiHost()) {
+        auto *odolnosti = new tOdolnostiDialogHost;
+        odolnosti->SetDatabaseEnabled([] {
+            auto *db = _MainVelodan ? dynamic_cast<TDatabaseModule *>(_MainVelodan->Database()) : nullptr;
+            return db && db->Enabled();
+        });
+        static tOdolnostiNastaveni odolnostiNastaveni;
+        SetOdolnostiHost(odolnosti);
+        SetOdolnostiStorage(&odolnostiNastaveni);
+        qAddPostRoutine([] {
+            tOdolnostiHost *host = OdolnostiHost();
+            SetOdolnostiHost(nullptr);
+            delete host;
+        });
+    }
     SetPrompt(&TDialogPrompt::instance());
     TDialogPrompt::instance().Naming = [](const QString &caption, const QString &prompt, QString &name, bool &autoPaste) {
         return ZadejNazevPolozky(caption, prompt, name, autoPaste, QApplication::activeWindow());

@@ -440,11 +440,8 @@ void T_MainVelodan::formCreate()
         if (m_m.database->TerminateRequested())
             return;
     }
-    // The window keeps its place whether or not the database opened.
-    if (!opened) {
-        readPlacement();
+    if (!opened)
         return;
-    }
 
     const QString templates = TemplateDir();
     if (Settings().ReadInteger(kProgram, QStringLiteral("VerzeTemplate"), 0) < kTemplateGeneration

@@ -61,7 +61,7 @@ void napisSablonu(const QString &file)
 }
 
 // One project window's chapter page and report page over a copy of
-// vdcalc/projekt.vdn (the compartments "Kanceláře" and "Sklad").
+// vdcalc/projekt.vdn (the compartments "Kanceláře", "Sklad" and "Dílna").
 struct Okno
 {
     Okno() : o(QStringLiteral("vdcalc/projekt.vdn"), BezPrepoctuPriCteni())
@@ -156,8 +156,8 @@ TEST_F(ReportPage, ARunShowsItsProgressAndItsDurationAndLeavesNoBusyWindow)
     Okno w;
     w.report->Generuj();
     // The hints of the run, as the status bar got them.
-    const qsizetype first = w.hints.indexOf(QStringLiteral("Zpracovávám 1. úsek z 2 (\"Kanceláře\")..."));
-    const qsizetype second = w.hints.indexOf(QStringLiteral("Zpracovávám 2. úsek z 2 (\"Sklad\")..."));
+    const qsizetype first = w.hints.indexOf(QStringLiteral("Zpracovávám 1. úsek z 3 (\"Kanceláře\")..."));
+    const qsizetype second = w.hints.indexOf(QStringLiteral("Zpracovávám 2. úsek z 3 (\"Sklad\")..."));
     EXPECT_GE(first, 0) << w.hints.join(" | ").toStdString();
     EXPECT_GT(second, first);
     EXPECT_EQ(w.hints.last(), QStringLiteral("Zpracováno za 0 s"));
@@ -190,8 +190,8 @@ TEST_F(ReportPage, StornoInTheBusyWindowStopsTheRunAndTheNextRunIsWhole)
     EXPECT_EQ(title, QStringLiteral("Generuji protokol"));
     EXPECT_TRUE(stornoShown);
     EXPECT_TRUE(windowBlocked) << "the project takes no input while the run repaints";
-    EXPECT_EQ(w.hints.first(), QStringLiteral("Zpracovávám 1. úsek z 2 (\"Kanceláře\")..."));
-    EXPECT_FALSE(w.hints.contains(QStringLiteral("Zpracovávám 2. úsek z 2 (\"Sklad\")...")));
+    EXPECT_EQ(w.hints.first(), QStringLiteral("Zpracovávám 1. úsek z 3 (\"Kanceláře\")..."));
+    EXPECT_FALSE(w.hints.contains(QStringLiteral("Zpracovávám 2. úsek z 3 (\"Sklad\")...")));
     EXPECT_TRUE(w.zprava().trimmed().isEmpty()) << "no half report to print";
     EXPECT_EQ(T_Pracuji::Instance(), nullptr);
     EXPECT_FALSE(w.o.doc.inReport);

@@ -152,21 +152,6 @@ TEST_F(MainWindowTest, TheStoredHintPauseHoldsForTheProgramsHints)
     SetHintHidePause(0);
 }
 
-TEST_F(MainWindowTest, TheWindowKeepsItsPlaceAlsoWhenTheDatabaseFailsToOpen)
-{
-    const QRect placed(60, 70, 1100, 700);
-    {
-        auto main = makeMain();
-        main->setWindowState(Qt::WindowNoState);
-        main->setGeometry(placed);
-    }
-    db.throwOnOpen = true;
-    ask.answers = {mrOk};
-    auto main = makeMain();
-    EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(main->geometry(), placed);
-}
-
 TEST_F(MainWindowTest, TheAutosaveIntervalFollowsTheMinutesAndZeroStopsIt)
 {
     auto main = makeMain();

@@ -354,6 +354,8 @@ TEST(Nastaveni, AChangedIntroductionPageIsStoredAndGivesTheReportItsHeaderFooter
     ASSERT_TRUE(button && button->isEnabled());
     ASSERT_NE(d.pvUvod->document(), nullptr);
     EXPECT_EQ(d.pvUvod->pageCount(), 1);
+    // What loading the page read is not what the button stores.
+    db.log.clear();
 
     button->click();
     EXPECT_TRUE(db.log.isEmpty()) << "nothing changed, nothing stored";

@@ -85,7 +85,20 @@ int main(int argc, char **argv)
         v->Ctl<TEditN>(QStringLiteral("DIN_HCKU"))->SetFloat(6);
         v->Ctl<TEditN>(QStringLiteral("HschCKU"))->SetFloat(3);
     }
-    v->VypocetStranky();
+    // The page shown is computed as the project window computes it after an edit.
+    switch (stranka) {
+    case T_Vypocet::kCesty:
+        v->VypocetCesty();
+        break;
+    case T_Vypocet::kOdstupy:
+        v->VypocetOdstupu();
+        break;
+    case T_Vypocet::kOdvetrani:
+        v->VypocetVetrani();
+        break;
+    default:
+        v->VypocetUseku();
+    }
     okno.resize(1500, 950);
     okno.show();
     return app.exec();

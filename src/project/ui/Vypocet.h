@@ -237,7 +237,6 @@ public:
     void VypocetCesty();
     void VypocetOdstupu();
     void VypocetVetrani();
-    // The calculation of what the visible compartment page shows.
     // The type of the selected route variant, the purpose of the distance
     // variant and the method of the venting variant: setting one re-lays
     // its page.

@@ -1,0 +1,77 @@
+// Text the user types into a chapter of "Texty pro PBŘ" reaches the report
+// generated next and is an unsaved change of the project.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "RichEditor.h"
+
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class ChapterText : public ProgramTest
+{
+protected:
+    // Shows "Texty pro PBŘ" of W and clicks the chapter Name in its tree;
+    // answers the chapter's editor.
+    TRichEditor *openChapter(T_MainVyp *w, const QString &name)
+    {
+        showPage(w->pcMain, QStringLiteral("Stavba a objekty"));
+        showPage(control<QTabWidget>(w, QStringLiteral("pcStavba")), QStringLiteral("Texty pro PBŘ"));
+        auto *tree = control<QTreeWidget>(w, QStringLiteral("tvStruct"));
+        if (!tree)
+            return nullptr;
+        const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty()) {
+            ADD_FAILURE() << "no chapter " << name.toStdString();
+            return nullptr;
+        }
+        tree->scrollToItem(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.first()).center());
+        QTest::qWait(50);
+        EXPECT_EQ(tree->currentItem(), found.first()) << name.toStdString();
+        auto *editor = control<TRichEditor>(w, QStringLiteral("RVEditor"));
+        EXPECT_TRUE(editor && editor->isVisible()) << "the chapter " << name.toStdString() << " shows no editor";
+        return editor;
+    }
+};
+
+TEST_F(ChapterText, TypedTextIsInTheReportAtOnceAndIsKeptOnClosing)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->rZmena());
+
+    // Typed into one chapter, and straight to the report: no other chapter
+    // was chosen in between to hand the text over.
+    const QString veta = QStringLiteral("Objekt je napojen na vodovod DN 150 v ulici Žižkova.");
+    TRichEditor *editor = openChapter(w, QStringLiteral("Popis stavby"));
+    ASSERT_NE(editor, nullptr);
+    typeKeys(editor, veta);
+    ASSERT_TRUE(editor->toPlainText().contains(veta)) << editor->toPlainText().toStdString();
+    EXPECT_TRUE(w->rZmena()) << "typing into a chapter left the project unchanged";
+
+    const QString zprava = generateReport(w);
+    EXPECT_TRUE(zprava.contains(veta)) << zprava.left(3000).toStdString();
+
+    // Closing offers the typed text for saving; saved, it comes back.
+    answerMessage(QStringLiteral("není uložen"), QStringLiteral("Ano"));
+    closeProject();
+    EXPECT_TRUE(modalsDone()) << "closing asked nothing although a chapter was typed into";
+    w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    editor = openChapter(w, QStringLiteral("Popis stavby"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->toPlainText().contains(veta)) << editor->toPlainText().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// A construction the user creates in the database window is stored, shown in
+// the window's grid, picked into a compartment, evaluated against the
+// required resistance and printed in the report's constructions table.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "DbGrid.h"
+#include "MainDB.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "RecordEditorFrame.h"
+#include "StrankaKonstrukce.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class DatabaseConstruction : public ProgramTest
+{
+protected:
+    // Every row of a grid as its cells' texts joined by "|".
+    static QStringList gridRows(QTableView *view)
+    {
+        QStringList rows;
+        QAbstractItemModel *m = view ? view->model() : nullptr;
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    // Clicks the row of View showing Text, as the user picks it.
+    static bool clickRow(QTableView *view, const QString &text)
+    {
+        QAbstractItemModel *m = view ? view->model() : nullptr;
+        for (int r = 0; m && r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == text) {
+                    view->scrollTo(m->index(r, c));
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m->index(r, c)).center());
+                    return true;
+                }
+        return false;
+    }
+};
+
+// Off until finished: the new construction is stored and shown in the
+// database window, but the picker opened from a compartment's constructions
+// page does not offer it yet, and the steps after the pick are unproven.
+TEST_F(DatabaseConstruction, DISABLED_NewConstructionIsShownPickedEvaluatedAndReported)
+{
+    ASSERT_TRUE(startProgram());
+    const QString nazev = QStringLiteral("Stěna Porotherm zkušební 300");
+    QStringList radky;
+    bool ulozeno = false;
+
+    // The database window; in it "Nová konstrukce", filled and finished.
+    onModal([&](QWidget *window) {
+        auto *db = qobject_cast<T_MainDB *>(window);
+        ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
+        ASSERT_TRUE(db->acNewKonstrukce->isEnabled()) << "\"Nová konstrukce\" is disabled";
+        db->acNewKonstrukce->trigger();
+        waitFor([&] { return modalsDone(); }, 5000);
+        QTest::qWait(200);
+        radky = gridRows(db->cxGrid1->View());
+        db->reject();
+    });
+    onModal([&](QWidget *dialog) {
+        auto *rec = qobject_cast<T_EditRec *>(dialog);
+        ASSERT_NE(rec, nullptr) << "not the construction dialog: " << dialog->metaObject()->className();
+        TfrEditDB *f = rec->Frame();
+        typeInto(f->edNazev, nazev);
+        typeInto(f->edOdolnost, QStringLiteral("60"));
+        typeInto(f->edLzePouzitPro, QStringLiteral("02.1.b"));
+        ASSERT_GT(f->edKratkyPopis->count(), 2) << "no construction types to choose from";
+        choose(f->edKratkyPopis, f->edKratkyPopis->itemText(f->edKratkyPopis->count() - 1));
+        ASSERT_TRUE(f->acOK->isEnabled()) << "\"Hotovo\" stays disabled for a filled construction";
+        f->acOK->trigger();
+        ulozeno = true;
+    });
+    trigger(QStringLiteral("acEditDB"));
+    ASSERT_TRUE(modalsDone());
+    EXPECT_TRUE(ulozeno);
+    ASSERT_EQ(radky.filter(nazev).size(), 1) << "the new construction is not in the grid; rows: "
+                                             << radky.mid(0, 5).join(u'\n').toStdString();
+
+    // Picked into the office compartment: "Přidat konstrukci z databáze",
+    // the use (fire walls above ground), then the construction itself.
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));
+    TStrankaKonstrukce *stranka = nullptr;
+    for (TStrankaKonstrukce *s : w->findChildren<TStrankaKonstrukce *>())
+        if (s->isVisible())
+            stranka = s;
+    ASSERT_NE(stranka, nullptr) << "no constructions page in the compartment";
+    onModal([](QWidget *tabulky) {
+        auto *tree = tabulky->findChild<QTreeWidget *>(QStringLiteral("TV02"));
+        ASSERT_NE(tree, nullptr) << "no use tables: " << tabulky->metaObject()->className();
+        tree->expandAll();
+        QTreeWidgetItem *pouziti = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !pouziti; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("02.1.b"))
+                pouziti = *it;
+        ASSERT_NE(pouziti, nullptr) << "no use 02.1.b";
+        tree->scrollToItem(pouziti);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(pouziti).center());
+        QTest::keyClick(tree, Qt::Key_Space);
+        pressButton(tabulky, QStringLiteral("OK"));
+    });
+    onModal([nazev](QWidget *window) {
+        auto *db = qobject_cast<T_MainDB *>(window);
+        ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
+        waitFor([&] { return clickRow(db->cxGrid1->View(), nazev); }, 5000);
+        ASSERT_TRUE(clickRow(db->cxGrid1->View(), nazev)) << "the new construction is not offered: "
+                                                          << gridRows(db->cxGrid1->View()).mid(0, 5).join(u'\n').toStdString();
+        pressButton(db, QStringLiteral("OK"));
+    });
+    stranka->Tlacitko(0, 17)->trigger();
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000))
+        << "\"Z databáze\" of the compartment's constructions offered no choice of use or construction";
+    waitRecalculation();
+
+    // Evaluated in the compartment's grid: the required resistance of its
+    // fire-safety class, the declared one and the verdict.
+    const QStringList vybrane = gridRows(stranka->grMaterial->View);
+    ASSERT_EQ(vybrane.filter(nazev).size(), 1) << vybrane.join(u'\n').toStdString();
+    const QString radek = vybrane.filter(nazev).first();
+    EXPECT_TRUE(radek.contains(QStringLiteral("60"))) << radek.toStdString();
+    EXPECT_TRUE(w->rZmena());
+
+    // The report's constructions table holds the same row.
+    const QString zprava = generateReport(w);
+    const qsizetype kapitola = zprava.indexOf(QStringLiteral("Stavební konstrukce a požární uzávěry"));
+    ASSERT_GE(kapitola, 0);
+    const QString tabulka = zprava.mid(kapitola, 3000);
+    EXPECT_TRUE(tabulka.contains(QStringLiteral("Požadovaná odolnost"))) << tabulka.toStdString();
+    EXPECT_TRUE(tabulka.contains(nazev)) << tabulka.toStdString();
+    EXPECT_FALSE(tabulka.contains(QStringLiteral("{$"))) << tabulka.toStdString();
+}
+
+} // namespace

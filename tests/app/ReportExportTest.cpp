@@ -1,0 +1,132 @@
+// "Kompletní PBŘ" of a computed project saved from the report window in each
+// office format: the files hold the project's compartments and rooms.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "T_PreviewForm.h"
+#include "ZipArchive.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// The text of a PDF as pdftotext reads it, blanks folded; empty without it.
+QString pdfText(const QString &path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        return {};
+    QProcess p;
+    p.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// The text of an entry of an office archive, its tags left out.
+QString archiveText(const QString &path, const QString &entry)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QPair<QString, QByteArray>> entries;
+    if (!ReadZip(f.readAll(), entries))
+        return {};
+    for (const auto &[name, bytes] : entries)
+        if (name == entry)
+            return QString::fromUtf8(bytes).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return {};
+}
+
+QString rtfText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    return bytes.startsWith("{\\rtf") ? QString::fromLatin1(bytes) : QString();
+}
+
+struct Vystup
+{
+    QString format;      // as the export list names it
+    QString extension;
+    std::function<QString(const QString &path)> text;
+    QStringList expected;
+};
+
+class ReportExport : public ProgramTest
+{
+};
+
+TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (scripts/setup)";
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("projekt.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    const QString zprava = generateReport(w);
+    ASSERT_FALSE(zprava.isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    // The saved file is handed to the desktop's program for it; here the
+    // test takes it instead.
+    QStringList handed;
+    form->OpenInApplication = [&handed](const QString &path) {
+        handed << path;
+        return true;
+    };
+
+    const QStringList useky{QStringLiteral("Kanceláře"), QStringLiteral("Sklad"), QStringLiteral("Dílna")};
+    const QStringList mistnosti{QStringLiteral("Kancelář 1"), QStringLiteral("Kancelář 2"), QStringLiteral("Sklep")};
+    const QString kapitola = QStringLiteral("Stavební konstrukce a požární uzávěry");
+    const QList<Vystup> vystupy{
+        {QStringLiteral("Adobe PDF soubor"), QStringLiteral(".pdf"), pdfText, useky + mistnosti + QStringList{kapitola}},
+        {QStringLiteral("Dokument Word"), QStringLiteral(".docx"),
+         [](const QString &p) { return archiveText(p, QStringLiteral("word/document.xml")); },
+         useky + mistnosti + QStringList{kapitola}},
+        {QStringLiteral("Dokument OpenDocument"), QStringLiteral(".odt"),
+         [](const QString &p) { return archiveText(p, QStringLiteral("content.xml")); },
+         useky + mistnosti + QStringList{kapitola}},
+        // RTF writes Czech letters as escapes: the plain names are read.
+        {QStringLiteral("RichText soubor"), QStringLiteral(".rtf"), rtfText, {QStringLiteral("Sklad"), QStringLiteral("Sklep")}},
+    };
+    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
+    ASSERT_NE(ulozit, nullptr);
+    for (const Vystup &v : vystupy) {
+        SCOPED_TRACE(v.format.toStdString());
+        choose(form->cbExport, v.format);
+        // The button's own half, not its menu arrow.
+        QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
+        const QFileInfo active(form->ActiveFile());
+        const QString path = active.dir().filePath(active.completeBaseName() + v.extension);
+        ASSERT_TRUE(waitFor([&] { return handed.contains(path); }, 30000)) << "not saved as " << path.toStdString()
+                                                                            << "; handed: " << handed.join(u' ').toStdString();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        // The user is told where the file went.
+        const QString status = mainWindow()->statusBar()->currentMessage() + mainWindow()->StatusPanel0->text();
+        EXPECT_TRUE(status.contains(QFileInfo(path).fileName())) << "the status bar says: " << status.toStdString();
+        const QString text = v.text(path);
+        for (const QString &expected : v.expected)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from " << path.toStdString()
+                                                 << ": " << text.left(1500).toStdString();
+    }
+}
+
+} // namespace
