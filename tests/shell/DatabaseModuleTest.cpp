@@ -10,6 +10,8 @@
 #include "Tdm.h"
 #include "TestMain.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
