@@ -62,6 +62,12 @@ int main(int argc, char **argv)
             d->FD->move(d->geometry().left() + 200, d->geometry().bottom() + 10);
         }
         okno.reset(d);
+    } else if (co == u"prazdna") {
+        // A table that ships as its definition only, as the user meets it before supplying it.
+        auto *d = new T_Tabulka;
+        d->Priprav(t02->Tab1.get(), {});
+        d->show();
+        okno.reset(d);
     } else if (co == u"obsahy") {
         auto *d = new T_ZadaniObsahu(2, 2, 48.5, 3, nullptr);
         d->Nastav({obsah(QStringLiteral("Psací stoly a židle"), 0, 420, 1, 0, 0, 0.9),
@@ -93,7 +99,7 @@ int main(int argc, char **argv)
         d->show();
         okno.reset(d);
     } else {
-        std::fprintf(stderr, "vddialogy tabulka [TEXT] | obsahy | obsah [4] | osoby | otvor\n");
+        std::fprintf(stderr, "vddialogy tabulka [TEXT] | prazdna | obsahy | obsah [4] | osoby | otvor\n");
         return 2;
     }
     return app.exec();
