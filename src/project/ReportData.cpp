@@ -433,7 +433,8 @@ void tMydataSection::buildOdstupy(tUsek *u)
 
 void tMydataSection::buildPHP(tUsek *u)
 {
-    const int n = fMainVyp->Data->ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
+    // A damaged count gives no rows; the compartment's error says why.
+    const int n = qMax(0, u->PocetRadkuPHP());
     for (int i = 0; i < n; ++i) {
         auto row = std::make_unique<MainVyp2::tPHP>(
             u, fMainVyp->Data->ReadString(u->Section(), Format(QStringLiteral("PHP.%d"), {i})));

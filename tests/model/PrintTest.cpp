@@ -103,9 +103,18 @@ TEST_F(Printing, InputLinesAndErrorLines)
         EXPECT_EQ(pol->FormatPrint(QString::fromUtf8(l.popis), QString::fromUtf8(l.value), QString::fromUtf8(l.rozmer)),
                   QString::fromUtf8(l.expected));
 
-    EXPECT_EQ(tPol::ErrorStrToPrint(QStringLiteral("Chyba")), QStringLiteral("^E! ! ! ! !  Chyba"));
-    EXPECT_EQ(tPol::ErrorStrToPrint(QStringLiteral("první\rdruhá\rtřetí")),
-              QStringLiteral("^E! ! ! ! !  první\r^E! ! ! ! !  druhá\r^E! ! ! ! !  třetí"));
+    const struct
+    {
+        const char *chyba, *tisk;
+    } chyby[] = {
+        {"Chyba", "^E! ! ! ! !  Chyba"},
+        {"první\rdruhá\rtřetí", "^E! ! ! ! !  první\r^E! ! ! ! !  druhá\r^E! ! ! ! !  třetí"},
+        // The model's two-line errors break with CR LF: the marker follows the pair.
+        {"Nedostatečný počet\r\nChybí 3 jednotek!", "^E! ! ! ! !  Nedostatečný počet\r\n^E! ! ! ! !  Chybí 3 jednotek!"},
+        {"a\nb\r\n\r\nc", "^E! ! ! ! !  a\n^E! ! ! ! !  b\r\n^E! ! ! ! !  \r\n^E! ! ! ! !  c"},
+    };
+    for (const auto &c : chyby)
+        EXPECT_EQ(tPol::ErrorStrToPrint(QString::fromUtf8(c.chyba)), QString::fromUtf8(c.tisk)) << c.chyba;
 }
 
 // --- descriptors ------------------------------------------------------------------------------

@@ -46,6 +46,22 @@ struct Lists : ::testing::Test
         return r;
     }
 
+    // The compartment "Úsek" of P with its rooms Names, written.
+    tUsek *usekSMistnostmi(FakeProject &p, const QStringList &names)
+    {
+        prompt.answers.push_back({QStringLiteral("Úsek")});
+        p.Useky()->CreatePol();
+        auto *u = p.Useky()->AktUsek();
+        for (const QString &name : names) {
+            prompt.answers.push_back({name});
+            p.Mistnosti()->CreatePol();
+            u->ApendMistnost(p.Mistnosti()->AktMistnost());
+        }
+        p.Mistnosti()->Write();
+        p.Useky()->Write();
+        return u;
+    }
+
     FakePrompt prompt;
     tDataFile f;
     std::unique_ptr<FakeProject> project;
@@ -77,10 +93,11 @@ TEST_F(Lists, NewItemsAreNumberedByTheLineCount)
         QStringList lines;
         QString expected;
     } cases[] = {
-        {{}, QStringLiteral("Místnost 0")},
-        {{"a", "b", "c"}, QStringLiteral("Místnost 3")},
-        {{"a", "Místnost 3", "c"}, QStringLiteral("Místnost 4")},
-        {{"a", "MÍSTNOST 3", "místnost 4"}, QStringLiteral("Místnost 5")},
+        // The new item's placeholder line counts: the first item is number 1.
+        {{}, QStringLiteral("Místnost 1")},
+        {{"a", "b", "c"}, QStringLiteral("Místnost 4")},
+        {{"a", "Místnost 4", "c"}, QStringLiteral("Místnost 5")},
+        {{"a", "MÍSTNOST 4", "místnost 5"}, QStringLiteral("Místnost 6")},
     };
     for (const auto &c : cases) {
         project->roomBox.lines.clear();
@@ -104,7 +121,8 @@ TEST_F(Lists, CreateAsksForTheNameWithTheListsTexts)
     EXPECT_EQ(u->Name, QStringLiteral("Sklad"));
     EXPECT_EQ(project->usekBox.texts(), QStringList{QStringLiteral("Sklad")});
     EXPECT_EQ(prompt.captions.last(), QStringLiteral("Nový požární úsek"));
-    EXPECT_EQ(prompt.proposed.last(), QStringLiteral("Úsek 0"));
+    // The first item of a list is number 1.
+    EXPECT_EQ(prompt.proposed.last(), QStringLiteral("Úsek 1"));
     create(mistnosti(), QStringLiteral("Kancelář"));
     EXPECT_EQ(prompt.captions.last(), QStringLiteral("Nová místnost"));
     EXPECT_EQ(mistnosti().PopisNewPol(), QStringLiteral("Vložte název nové místnosti:"));
@@ -299,7 +317,7 @@ TEST_F(Lists, PastedTwiceGivesTwoItemsWithTheirSubItems)
     // Sub-items are named by the list box's pattern, without a dialog.
     va->Polozky->CreatePol();
     va->Polozky->CreatePol();
-    EXPECT_EQ(subBox.texts(), QStringList({QStringLiteral("Cesta 0"), QStringLiteral("Cesta 1")}));
+    EXPECT_EQ(subBox.texts(), QStringList({QStringLiteral("Cesta 1"), QStringLiteral("Cesta 2")}));
     EXPECT_TRUE(prompt.captions.size() == 1);
     va->WriteResult(QStringLiteral("delka"), 12.0);
     v.list->Write();
@@ -358,7 +376,7 @@ TEST_F(Lists, VariantPastedIntoAnotherCompartmentTakesItsPath)
     EXPECT_TRUE(copy->Section().startsWith("\\Varianta cesty\\" + u2->GUID() + "\\"));
     ASSERT_EQ(copy->Polozky->Count(), 1);
     EXPECT_TRUE(copy->Polozky->rPol(0)->Section().startsWith("\\Cesta\\" + u2->GUID() + "\\" + copy->GUID() + "\\"));
-    EXPECT_EQ(copy->Polozky->rPol(0)->Name, QStringLiteral("Položka 0"));
+    EXPECT_EQ(copy->Polozky->rPol(0)->Name, QStringLiteral("Položka 1"));
     for (const QString &name : sectionNames()) {
         if (name.contains(copy->GUID())) {
             EXPECT_FALSE(name.contains(u1->GUID())) << name.toStdString();
@@ -425,17 +443,7 @@ TEST_F(Lists, CompartmentPastedWithOrWithoutItsRooms)
         file.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
         FakeProject p(&file);
         p.copyMistnosti = true;
-        prompt.answers.push_back({QStringLiteral("Úsek")});
-        p.Useky()->CreatePol();
-        auto *u = p.Useky()->AktUsek();
-        for (const char *name : {"Sklad", "Dílna"}) {
-            prompt.answers.push_back({QString::fromUtf8(name)});
-            p.Mistnosti()->CreatePol();
-        }
-        for (int i = 0; i < 2; ++i)
-            u->ApendMistnost(p.Mistnosti()->rMistnost(i));
-        p.Mistnosti()->Write();
-        p.Useky()->Write();
+        tUsek *u = usekSMistnostmi(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna")});
         QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
         u->CopyTo(S);
 
@@ -468,6 +476,39 @@ TEST_F(Lists, CompartmentPastedWithOrWithoutItsRooms)
         EXPECT_EQ(file.ReadString(copy->Section(), QStringLiteral("Místnosti")),
                   copy->rMistnostI(0)->GUID() + u',' + copy->rMistnostI(1)->GUID());
     }
+}
+
+TEST_F(Lists, CompartmentPasteCancelledAtARoomAddsNothing)
+{
+    tDataFile file;
+    file.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
+    FakeProject p(&file);
+    p.copyMistnosti = true;
+    tUsek *u = usekSMistnostmi(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Chodba")});
+    QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
+    u->CopyTo(S);
+    const auto sekceSouboru = [&file] {
+        QStringList n;
+        for (qsizetype i = 0; i < file.Count(); ++i)
+            n << file.SectionName(i);
+        return n;
+    };
+    const QStringList sekce = sekceSouboru();
+    gAutoPaste = false;
+    // The compartment and its first two rooms named, the third cancelled.
+    prompt.answers.push_back({QStringLiteral("Úsek kopie")});
+    prompt.answers.push_back({QStringLiteral("Sklad 2")});
+    prompt.answers.push_back({QStringLiteral("Dílna 2")});
+    prompt.answers.push_back({QString(), false});
+    EXPECT_THROW(p.Useky()->PastePol(S), EAbort);
+    EXPECT_TRUE(prompt.answers.empty());
+    EXPECT_EQ(p.Useky()->Count(), 1);
+    ASSERT_EQ(p.Mistnosti()->Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(p.Mistnosti()->rMistnost(i)->Usek(), u);
+    EXPECT_EQ(u->PocMistnosti(), 3);
+    EXPECT_EQ(sekceSouboru(), sekce);
+    EXPECT_FALSE(CopyFlag.Active);
 }
 
 TEST_F(Lists, CompartmentPasteFailsForARoomItDoesNotList)

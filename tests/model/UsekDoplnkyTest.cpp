@@ -2,6 +2,8 @@
 #include "UsekFixture.h"
 
 #include "Common.h"
+#include "RichDocument.h"
+#include "markup/Tisk.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,39 @@ TEST_F(Supplements, ExtinguisherCountsBeyondAnIntegerAreAnError)
         setRows(c.rows);
         EXPECT_EQ(phpError().toStdString(), c.error) << c.what;
     }
+}
+
+TEST_F(Supplements, ADamagedRowCountEndsWithAnErrorAndPrintsNoRows)
+{
+    // Counts no page can hold: reading that many rows would exhaust memory
+    // in the calculation and freeze the protocol on the window's thread.
+    for (int pocet : {-1, 1001, 2000000000}) {
+        SCOPED_TRACE(pocet);
+        SetUp();
+        novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+        novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
+        novy->WriteStr(QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"));
+        novy->WriteInteger(QStringLiteral("PHP.Rows"), pocet);
+        ASSERT_TRUE(phpError().startsWith(
+            QStringLiteral("Počet řádků hasicích přístrojů je poškozený (povoleno 0 až 1000)")))
+            << phpError().toStdString();
+        RichDocument doc;
+        tTisk tisk{&doc};
+        novy->PrintPHP(&tisk);
+        const QString protokol = tisk.Markup().join(u'\n');
+        EXPECT_TRUE(protokol.contains(QStringLiteral("^E! ! ! ! !  Počet řádků hasicích přístrojů je poškozený")))
+            << protokol.toStdString();
+        EXPECT_FALSE(protokol.contains(QStringLiteral("PG6")));
+    }
+    // The largest count still reads its rows.
+    SetUp();
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
+    novy->PocetHJ = 6;
+    novy->WriteStr(QStringLiteral("PHP.999"), QStringLiteral("1,PG6,6,21A"));
+    novy->WriteInteger(QStringLiteral("PHP.Rows"), 1000);
+    EXPECT_EQ(phpError(), QString());
+    EXPECT_EQ(novy->ZadanHJ, 6);
 }
 
 // --- change of building ---------------------------------------------------------------------

@@ -122,3 +122,25 @@ TEST_F(Protocol, GroupOneChangeOfBuildingPrintsTheComparison)
         EXPECT_TRUE(print(p->usek(QStringLiteral("Puvodni")), 1).isEmpty());
     }
 }
+
+TEST_F(Protocol, EveryLineOfATwoLineErrorPrintsAsAnError)
+{
+    // The model's two-line errors break with CR LF.
+    novy->longResult = tPol::ErrorStrToPrint(
+        QStringLiteral("Nedostatečný počet hasících jednotek (2 < 5)\r\nChybí 3 jednotek!"));
+    novy->WriteInteger(QStringLiteral("Skupina34"), 2);
+    novy->Vypocet();
+    const QStringList protokol = print(novy, 1);
+    const auto radek = [&protokol](const QString &text) {
+        for (const QString &l : protokol)
+            if (l.contains(text))
+                return l;
+        return QString();
+    };
+    EXPECT_TRUE(radek(QStringLiteral("Nedostatečný počet")).contains(QStringLiteral("^E! ! ! ! !  Nedostatečný počet")))
+        << protokol.join(u'\n').toStdString();
+    EXPECT_TRUE(radek(QStringLiteral("Chybí 3 jednotek!")).contains(QStringLiteral("^E! ! ! ! !  Chybí 3 jednotek!")))
+        << protokol.join(u'\n').toStdString();
+    for (const QString &l : protokol)
+        EXPECT_FALSE(l.contains(u'\r') || l.trimmed().endsWith(QStringLiteral("! ! ! ! !"))) << l.toStdString();
+}

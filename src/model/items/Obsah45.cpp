@@ -14,7 +14,7 @@ tObsah45::tObsah45(const QString &S) : zValue(S)
         f[5] += u'\\' + f.at(6);
         f.removeAt(6);
     }
-    zNazev = f.at(0);
+    zNazev = TextZPole(f.at(0));
     double d;
     if (f.size() < 2 || !CisloZPole(f.at(1), d))
         return;
@@ -31,7 +31,7 @@ tObsah45::tObsah45(const QString &S) : zValue(S)
 
 QString tObsah45::Text() const
 {
-    return QStringList{zNazev, CisloDoPole(zH), CisloDoPole(zPlocha), CisloDoPole(zM),
+    return QStringList{TextDoPole(zNazev), CisloDoPole(zH), CisloDoPole(zPlocha), CisloDoPole(zM),
                        MaskControlChars(zTabulkaK), MaskControlChars(zTabulkaM)}
         .join(u'\\');
 }

@@ -60,7 +60,7 @@ tObsah::tObsah(const QString &S) : zValue(S)
         return true;
     };
 
-    zNazev = pole(0);
+    zNazev = TextZPole(pole(0));
     if (f.size() < 2 || !cele(1, zTyp) || !cislo(2, zHmotnost) || !cislo(3, zK) || !cislo(4, zPlocha)
         || !cislo(5, zM) || !cislo(6, zAm))
         return;
@@ -127,7 +127,7 @@ QString tObsah::NamesList()
 QString tObsah::Text() const
 {
     const QStringList f = {
-        zNazev,
+        TextDoPole(zNazev),
         QString::number(zTyp),
         CisloDoPole(zHmotnost),
         CisloDoPole(zK),

@@ -18,7 +18,7 @@ tOsoba::tOsoba(const QString &S) : zValue(S)
         f[7] += u'\\' + f.at(8);
         f.removeAt(8);
     }
-    zNazev = f.at(0);
+    zNazev = TextZPole(f.at(0));
     const auto pole = [&f](int i) { return f.value(i); };
     double d;
     int n;
@@ -45,7 +45,7 @@ tOsoba::tOsoba(const QString &S) : zValue(S)
 
 QString tOsoba::Text() const
 {
-    return QStringList{zNazev,
+    return QStringList{TextDoPole(zNazev),
                        QString::number(vPocetOsob),
                        CisloDoPole(zPlocha),
                        CisloDoPole(zPlochaNO),

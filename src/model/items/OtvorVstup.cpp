@@ -52,6 +52,6 @@ QString HodnotaOtvoru(const QString &nazev, const QString &plocha, const QString
                       const QString &pocet, const QString &sirka, int tvar)
 {
     return Format(QStringLiteral("%s\\%s\\%s\\%s\\%s\\%d"),
-                  {nazev, TextEditDoPole(plocha), TextEditDoPole(vyska), TextEditDoPole(pocet),
+                  {TextDoPole(nazev), TextEditDoPole(plocha), TextEditDoPole(vyska), TextEditDoPole(pocet),
                    TextEditDoPole(sirka), tvar});
 }

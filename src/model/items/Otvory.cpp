@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Format.h"
 #include "Numbers.h"
+#include "items/TextovaPole.h"
 
 #include <QStringList>
 
@@ -44,7 +45,7 @@ tOtvor::tOtvor(const QString &S) : nValue(S)
     if (S.isEmpty())
         return;
     const QStringList f = S.split(u'\\');
-    nNazev = f.value(0);
+    nNazev = TextZPole(f.value(0));
     double d;
     int i;
     if (f.size() < 2 || !readMeasure(f[1], d))
@@ -105,7 +106,7 @@ void tOtvor::Import(const QHash<QString, QString> &S2)
 QString tOtvor::AsString() const
 {
     return Format(QStringLiteral("%s\\%s\\%s\\%d\\%s\\%d"),
-                  {nNazev, measureText(nPlocha), measureText(nVyska), nPocet, measureText(nSirka), nTyp});
+                  {TextDoPole(nNazev), measureText(nPlocha), measureText(nVyska), nPocet, measureText(nSirka), nTyp});
 }
 
 QString tOtvor::NamesList() const
@@ -143,5 +144,5 @@ QString tOtvor::ReadValue(const QString &iName, const QString &iFormat) const
 QString NazevOtvoru(const QString &S)
 {
     const qsizetype i = S.indexOf(u'\\');
-    return i < 0 ? S : S.left(i);
+    return TextZPole(i < 0 ? S : S.left(i));
 }

@@ -968,10 +968,21 @@ QString tPol::FormatPrint(const QString &iPopis, const QString &iValue, const QS
 
 QString tPol::ErrorStrToPrint(const QString &iStr)
 {
+    // Each line of a several-line error gets the marker: after a bare CR or
+    // LF, and after a CR LF as one break, since the protocol splits lines
+    // at CR LF and a marker between CR and LF would end up on the line
+    // before, leaving the next line in plain text.
     const QString marker = QStringLiteral("^E! ! ! ! !  ");
-    QString text = iStr;
-    text.replace(QStringLiteral("\r"), QStringLiteral("\r") + marker);
-    return marker + text;
+    QString text = marker;
+    for (qsizetype i = 0; i < iStr.size(); ++i) {
+        const QChar c = iStr.at(i);
+        text += c;
+        if (c == u'\r' && i + 1 < iStr.size() && iStr.at(i + 1) == u'\n')
+            continue;
+        if (c == u'\r' || c == u'\n')
+            text += marker;
+    }
+    return text;
 }
 
 int tPol::PrintOption()

@@ -244,10 +244,9 @@ QString tSeznam::GetNameNewPol()
     gAutoPaste = false;
     inPastePol = false;
     const QString pattern = JLB->NewItemName();
-    int n = 0;
-    for (int i = 0; i < JLB->Count(); ++i)
-        if (JLB->Text(i) != kPlaceholder)
-            ++n;
+    // The count includes the new item's own placeholder line, so that the
+    // first item of a list is number 1.
+    int n = JLB->Count();
     QString name = Format(pattern, {n});
     // A pattern without a number gives the same name for every number.
     while (JLB->IndexOfText(name) >= 0) {
@@ -619,6 +618,25 @@ void tUseky::PastePol(QStringList S)
     inPastePol = true;
     NewName = GetNamePastePol(firstValue(S, QStringLiteral("Name")));
     CopyFlag.StartCopy();
+    // A paste cancelled at one room's name takes back the rooms pasted
+    // before it: without their compartment they would stay in the project
+    // as rooms of no compartment.
+    QList<tPol *> vlozene;
+    const int vybranaPredtim = rooms ? rooms->Index() : -1;
+    const auto odeberVlozene = [&] {
+        if (!rooms)
+            return;
+        for (tPol *m : std::as_const(vlozene)) {
+            for (int k = 0; k < rooms->Count(); ++k)
+                if (rooms->rPol(k) == m) {
+                    rooms->SetIndex(k);
+                    rooms->DeletePol();
+                    break;
+                }
+        }
+        if (!vlozene.isEmpty() && vybranaPredtim < rooms->Count())
+            rooms->SetIndex(vybranaPredtim);
+    };
     try {
         for (;;) {
             qsizetype at = -1;
@@ -647,11 +665,13 @@ void tUseky::PastePol(QStringList S)
                 throw;
             }
             rooms->NePriraditMistnost = false;
-            roomGuids[idx] = rooms->WorkPol()->GUID();
+            vlozene << rooms->WorkPol();
+            roomGuids[idx] = vlozene.last()->GUID();
         }
     } catch (...) {
         CopyFlag.StopCopy();
         NewName.clear();
+        odeberVlozene();
         throw;
     }
     CopyFlag.StopCopy();

@@ -27,6 +27,35 @@ QString ObecneCisloDoPole(double v)
     return FloatToStr(v);
 }
 
+QString TextDoPole(const QString &text)
+{
+    QString r = text;
+    r.replace(u'%', QLatin1String("%25"));
+    r.replace(u'\\', QLatin1String("%5C"));
+    return r;
+}
+
+QString TextZPole(const QString &field)
+{
+    if (!field.contains(u'%'))
+        return field;
+    QString r;
+    r.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QStringView kod = QStringView(field).mid(i, 3);
+        if (kod.compare(QLatin1String("%5C"), Qt::CaseInsensitive) == 0) {
+            r += u'\\';
+            i += 2;
+        } else if (kod == QLatin1String("%25")) {
+            r += u'%';
+            i += 2;
+        } else {
+            r += field.at(i);
+        }
+    }
+    return r;
+}
+
 QString TextEditDoPole(const QString &text)
 {
     return bezMezer(text);

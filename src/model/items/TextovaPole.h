@@ -17,5 +17,11 @@ QString TextEditDoPole(const QString &text);
 // A number of a field, grouped ("1 500,00" with any blank) or not.
 bool CisloZPole(const QString &field, double &v);
 bool CeleZPole(const QString &field, int &v);
+// A typed text (a description, an opening's name) as a field. "\" ends a
+// field, so a backslash is kept as "%5C" and, to tell it from a typed
+// "%5C", the percent sign as "%25"; files written before keep reading the
+// same, as their texts could not hold a backslash.
+QString TextDoPole(const QString &text);
+QString TextZPole(const QString &field);
 // Rounding to whole persons: halves go to the even integer.
 int ZaokrouhliNaSude(double v);

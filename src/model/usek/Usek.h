@@ -110,6 +110,11 @@ public:
     void DodejVodu(double p, double S, double PocetHP, bool VnitrniVoda, bool VnitrniVodaKov,
                    int VnejsiVoda, QStringList &Str, const QString &Prefix);
     void VypocetPHP();
+    // The stored number of extinguisher rows, or -1 when it is damaged:
+    // negative or more than any page holds (kMaxRadkuPHP).
+    int PocetRadkuPHP();
+    // The message for a damaged row count.
+    static QString ChybaRadkuPHP();
     void UrciSkupinu34();
     QString PuvodniStav34();
 

@@ -144,6 +144,25 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
 
 // --- Extinguishers ---------------------------------------------------------------------
 
+namespace {
+
+// Far more extinguisher rows than any compartment needs; a count beyond it
+// is a damaged file, and reading that many rows would exhaust memory.
+constexpr int kMaxRadkuPHP = 1000;
+
+} // namespace
+
+int tUsek::PocetRadkuPHP()
+{
+    const int n = ReadInteger(QStringLiteral("PHP.Rows"));
+    return n >= 0 && n <= kMaxRadkuPHP ? n : -1;
+}
+
+QString tUsek::ChybaRadkuPHP()
+{
+    return Format(QStringLiteral("Počet řádků hasicích přístrojů je poškozený (povoleno 0 až %d)"), {kMaxRadkuPHP});
+}
+
 void tUsek::VypocetPHP()
 {
     SetPisPHJ(true);
@@ -155,7 +174,9 @@ void tUsek::VypocetPHP()
     SetPisPHJ(T < 3);
 
     QStringList rows;
-    const int pocetRadku = ReadInteger(QStringLiteral("PHP.Rows"));
+    const int pocetRadku = PocetRadkuPHP();
+    if (pocetRadku < 0)
+        Error(ChybaRadkuPHP());
     for (int i = 0; i < pocetRadku; ++i)
         rows << Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {i}));
     // Summed wide, so that large counts end with an error instead of

@@ -144,10 +144,14 @@ void tUsek::PrintPHP(tTisk *Prn)
         return;
     Prn->AddLine(QString());
     Prn->AddLine(QStringLiteral("^1^BHasicí přístroje dle vyhlášky č.23/2008 Sb.:"));
+    const int rows = PocetRadkuPHP();
+    if (rows < 0) {
+        Prn->AddLine(ErrorStrToPrint(ChybaRadkuPHP()));
+        return;
+    }
     Prn->OpenHead({MakeTab(10, tbaCenter), MakeTab(20, tbaCenter), MakeTab(10, tbaCenter), MakeTab(20, tbaCenter)}, -1);
     Prn->AddHeadLine(QStringLiteral("Počet\tTyp\tPočet hasících jednotek\tHasící schopnost\t"));
     Prn->CloseHead();
-    const int rows = ReadInteger(QStringLiteral("PHP.Rows"));
     for (int r = 0; r < rows; ++r) {
         const QStringList f = PoleRadkuPHP(Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {r})));
         int pocet = 0;
