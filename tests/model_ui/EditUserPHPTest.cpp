@@ -41,7 +41,7 @@ TEST(EditUserPHP, ShowsTheTypeWithCaptionsAndRangeHints)
     EXPECT_TRUE(d.btOK->isEnabled());
     EXPECT_TRUE(d.btOK->isDefault());
     EXPECT_EQ(d.btOK->text(), QStringLiteral("OK"));
-    EXPECT_EQ(d.btCancel->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(d.btCancel->text(), QStringLiteral("Storno"));
     EXPECT_EQ(d.HJA->Hint(), QStringLiteral("|Hodnota musí být větší než 0"));
     EXPECT_EQ(d.HJB->Hint(), QStringLiteral("|Hodnota musí být větší než 0"));
     EXPECT_TRUE(d.HJA->UpDown());

@@ -7,6 +7,7 @@
 
 #include "WidgetTestUtil.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -107,6 +108,21 @@ TEST(Obsah, ModeEnablesItsInputsAndTheAreaIsComputedForWarehouses)
     d.btPlocha->click();
     // 4 × Sm × Hsc^(1/3) = 4 × 10 × 2.
     EXPECT_DOUBLE_EQ(d.edPlocha->GetFloat(), 80);
+}
+
+TEST(Obsah, TheModeListShowsWhetherItHasTheFocus)
+{
+    T_Obsah d;
+    d.Priprav(QString(), 2, 10, 8, {}, 2);
+    showActive(&d);
+    const auto barva = [&d] { return d.cbTyp->palette().color(QPalette::Base); };
+    d.edNazev->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(barva(), QApplication::palette().color(QPalette::ToolTipBase));
+    d.cbTyp->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(d.cbTyp->hasFocus());
+    EXPECT_EQ(barva(), QApplication::palette().color(QPalette::Base));
 }
 
 TEST(Obsah, DefaultCoefficientsFollowTheStateOfTheSubstance)

@@ -8,7 +8,9 @@
 #include "WidgetTestUtil.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -170,6 +172,33 @@ TEST(DatabazeOtvoruDlg, PickEditDeleteAndColumns)
     ASSERT_EQ(d.DataBase->count(), 1);
     d.SetSloupcu(3);
     EXPECT_EQ(d.Sloupcu(), 3);
+}
+
+TEST(DatabazeOtvoruDlg, NamesShowWholeWhenTheWindowOpensAndTheHintIsPlainText)
+{
+    Katalog k;
+    {
+        QFile f(k.soubor());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("okno severni strana\\1,00\\1,00\\1\\1,00\\0\r\notvor 1,25 x 2,00\\2,50\\2,00\\1\\1,25\\0\r\n");
+    }
+    T_DatabazeOtvoru d(k.soubor(), k.vedle());
+    EXPECT_EQ(d.DataBase->toolTip(), QStringLiteral("Vyberte si z databáze otvorů"));
+    EXPECT_EQ(d.DataBase->statusTip(), QStringLiteral("Dvojitým kliknutím myši vyberete otvor z databáze."));
+    whenModal([](QDialog *dlg) {
+        auto *db = static_cast<T_DatabazeOtvoru *>(dlg);
+        // As the window first shows, without any resizing by hand.
+        QCoreApplication::processEvents();
+        const QFontMetrics fm(db->DataBase->font());
+        for (int i = 0; i < db->DataBase->count(); ++i) {
+            const QString name = db->DataBase->item(i)->text();
+            EXPECT_GE(db->DataBase->visualItemRect(db->DataBase->item(i)).width(), fm.horizontalAdvance(name))
+                << name.toStdString();
+        }
+        db->btCancel->click();
+    });
+    QString value;
+    d.VyberOtvor(value);
 }
 
 TEST(DatabazeOtvoruDlg, CatalogueBesideTheProgramSeedsAnEmptyFolder)

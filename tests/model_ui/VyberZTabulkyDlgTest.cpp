@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,23 @@ TEST(Tabulka, ShowsTheTableWithGroupsCaptionsAndNotes)
     T_Tabulka jeden;
     jeden.Priprav(s.get(), {});
     EXPECT_EQ(jeden.lbVyb->text(), QStringLiteral("Vybraná položka:"));
+}
+
+TEST(Tabulka, ACaptionWiderThanItsColumnIsShownWhole)
+{
+    // A table file's widths fit the fonts it was drawn with.
+    TTabFile t(QStringList{
+        QStringLiteral("[Definice]"), QStringLiteral("Typ tabulky=1"), QStringLiteral("Počet sloupců=3"),
+        QStringLiteral("Nadpis=Osoby"), QStringLiteral("Hodnoty=3"), QStringLiteral("1=Pol."),
+        QStringLiteral("2=Popis prostoru"), QStringLiteral("3=plocha na os."), QStringLiteral("W1=50"),
+        QStringLiteral("W2=-200"), QStringLiteral("W3=20"), QStringLiteral("[Tabulka]"),
+        QStringLiteral("1\tKanceláře\t5")});
+    T_Tabulka d;
+    d.Priprav(&t, {});
+    d.resize(600, 400);
+    showActive(&d);
+    const QFontMetrics fm(d.List->horizontalHeader()->font());
+    EXPECT_GT(d.List->columnWidth(2), fm.horizontalAdvance(QStringLiteral("plocha na os.")));
 }
 
 TEST(Tabulka, PickedRowsFollowTheSelectionAndGiveTheResult)
@@ -196,6 +214,38 @@ TEST(Tabulka, SearchFindsTheNextRowAndWrapsWithAHint)
     EXPECT_EQ(d.List->currentRow(), 1);
     d.FD->close();
     EXPECT_TRUE(d.sbFind->isEnabled());
+}
+
+TEST(Tabulka, SearchInAMultiSelectTableMovesTheCursorAndKeepsThePicks)
+{
+    // Enough rows below the matches that the found rows can also sit at the
+    // end, where the list cannot scroll them to its top.
+    auto t = tabulka(true, false, 30);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    d.resize(500, 300);
+    showActive(&d);
+    klikni(d.List, 5);
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    const float pn = d.Vysledek().Pn();
+    d.OtevriHledani();
+    d.FD->edText->setText(QStringLiteral("dílna"));
+    // Every "Dílna" row in turn, then round to the first one again.
+    QList<int> nalezene;
+    for (int i = 0; i < 32; ++i) {
+        d.NajdiDalsi();
+        nalezene << d.List->currentRow();
+    }
+    EXPECT_EQ(nalezene.first(), 6);
+    EXPECT_EQ(nalezene.at(30), 36);
+    EXPECT_EQ(nalezene.last(), 6);
+    EXPECT_EQ(d.StavHledani(), QStringLiteral("Hledáno od začátku"));
+    // The picks are still the one clicked row, and so is the result.
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    EXPECT_TRUE(d.Vybrane().first().startsWith(QStringLiteral("2.1")));
+    EXPECT_EQ(d.List->selectionModel()->selectedRows().size(), 1);
+    EXPECT_FLOAT_EQ(d.Vysledek().Pn(), pn);
+    d.FD->close();
 }
 
 TEST(Tabulka, TabsWrapAndScrollTheTableToTheirGroup)

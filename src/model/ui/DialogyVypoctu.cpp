@@ -5,7 +5,9 @@
 #include "FormPlacement.h"
 #include "Ini.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QWidget>
@@ -27,6 +29,39 @@ tDialogKp1 &dialogKp1()
 }
 
 } // namespace
+
+namespace {
+
+class TBarvaPodleFokusu : public QObject
+{
+public:
+    explicit TBarvaPodleFokusu(QWidget *w) : QObject(w) { barva(w, w->hasFocus()); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            barva(static_cast<QWidget *>(o), e->type() == QEvent::FocusIn);
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    static void barva(QWidget *w, bool fokus)
+    {
+        const QColor c = QApplication::palette().color(fokus ? QPalette::Base : QPalette::ToolTipBase);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, c);
+        pal.setColor(QPalette::Button, c);
+        w->setPalette(pal);
+    }
+};
+
+} // namespace
+
+void BarvaPodleFokusu(QWidget *w)
+{
+    w->installEventFilter(new TBarvaPodleFokusu(w));
+}
 
 void SetKalkulacka(tKalkulacka k)
 {

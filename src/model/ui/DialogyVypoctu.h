@@ -24,6 +24,10 @@ using tDialogKp1 = std::function<bool(QWidget *parent, double &kp1, double &proc
 void SetDialogKp1(tDialogKp1 d);
 tDialogKp1 DialogKp1();
 
+// A choice that shows whether it has the focus: the window colour while it
+// has, the hint colour otherwise.
+void BarvaPodleFokusu(QWidget *w);
+
 // The modal results of a record dialog that may also end with "Další".
 enum tKonecZadani { kzStorno = 0, kzOK = 1, kzDalsi = 2 };
 

@@ -74,7 +74,7 @@ T_EditUserPHP::T_EditUserPHP(tPHP *iPHP, const tTabulkaPHP *iTabulka, QWidget *p
 
     btOK = new QPushButton(QStringLiteral("OK"), this);
     btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(QStringLiteral("Storno"), this);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;

@@ -51,6 +51,7 @@ T_Obsah::T_Obsah(QWidget *parent) : T_HelpDialog(parent)
     cbTyp = new QComboBox(this);
     cbTyp->setObjectName(QStringLiteral("cbTyp"));
     cbTyp->addItems({QStringLiteral("v prostoru"), QStringLiteral("po povrchu paliva")});
+    BarvaPodleFokusu(cbTyp);
     radek(QStringLiteral("Typ odhořívání:"), cbTyp);
     edHmotnost = EditMnozstvi(this, "edHmotnost");
     radek(QStringLiteral("Hmotnost [kg]:"), edHmotnost);
@@ -397,7 +398,7 @@ T_ZadaniObsahu::T_ZadaniObsahu(int mainNorma, int norma, double Sm, double Hsc, 
 
 QString T_ZadaniObsahu::Nazev(const QString &hodnota) const
 {
-    return hodnota.section(u'\\', 0, 0);
+    return TextZPole(hodnota.section(u'\\', 0, 0));
 }
 
 void T_ZadaniObsahu::Prepocti()

@@ -284,12 +284,18 @@ T_DatabazeOtvoru::T_DatabazeOtvoru(const QString &dbName, const QString &vedlePr
     v->addLayout(h);
     DataBase = new QListWidget(this);
     DataBase->setObjectName(QStringLiteral("DataBase"));
-    DataBase->setToolTip(QStringLiteral("Vyberte si z databáze otvorů|Dvojitým kliknutím myši vyberete otvor z databáze."));
+    const QString napoveda =
+        QStringLiteral("Vyberte si z databáze otvorů|Dvojitým kliknutím myši vyberete otvor z databáze.");
+    DataBase->setToolTip(napoveda.section(u'|', 0, 0));
+    DataBase->setStatusTip(napoveda.section(u'|', 1));
     DataBase->setFlow(QListView::TopToBottom);
     DataBase->setWrapping(true);
     DataBase->setResizeMode(QListView::Adjust);
     DataBase->setContextMenuPolicy(Qt::CustomContextMenu);
     v->addWidget(DataBase, 1);
+    // The columns share the list's width once the layout has given it one:
+    // the window's own resize comes before the list's.
+    DataBase->viewport()->installEventFilter(this);
 
     pmMenu = new QMenu(this);
     QAction *titul = pmMenu->addAction(QStringLiteral("Otvory z databáze:"));
@@ -417,6 +423,13 @@ void T_DatabazeOtvoru::mrizka()
 {
     const int sirka = std::max(40, (DataBase->viewport()->width() - 4) / std::max(1, m_sloupcu));
     DataBase->setGridSize(QSize(sirka, DataBase->fontMetrics().height() + 4));
+}
+
+bool T_DatabazeOtvoru::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DataBase->viewport() && event->type() == QEvent::Resize)
+        mrizka();
+    return T_HelpDialog::eventFilter(watched, event);
 }
 
 void T_DatabazeOtvoru::resizeEvent(QResizeEvent *event)

@@ -419,6 +419,9 @@ void T_Tabulka::sirkySloupcu()
         int w = m_tab->rSirkaSloupce(i);
         if (w < 0)
             w = std::max(60, klient + w);
+        // The widths of a table file are for the fonts it was drawn with;
+        // a caption wider in this font keeps its whole text.
+        w = std::max(w, List->horizontalHeader()->sectionSizeHint(i));
         zmena = zmena || List->columnWidth(i) != w;
         List->setColumnWidth(i, w);
         Vyber->setColumnWidth(i, w);
@@ -595,7 +598,11 @@ void T_Tabulka::odstranVybrany()
 
 int T_Tabulka::AktualniRadek() const
 {
-    if (List->selectionMode() == QAbstractItemView::MultiSelection)
+    // With several rows to pick, a search goes on from the row it found last
+    // (the cursor row, shown at the top); the top row serves only before
+    // the cursor is anywhere, since rows near the end cannot scroll to the
+    // top and the search would find the same row again and again.
+    if (List->selectionMode() == QAbstractItemView::MultiSelection && List->currentRow() < 0)
         return List->rowAt(0);
     return List->currentRow();
 }
@@ -652,11 +659,10 @@ void T_Tabulka::NajdiDalsi()
         return;
     const bool multi = List->selectionMode() == QAbstractItemView::MultiSelection;
     prejdiNaRadek(h.radek, multi);
-    // The found row counts as clicked.
-    if (multi)
-        List->selectionModel()->select(List->model()->index(h.radek, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    else
+    // With one row to pick, the found row is the pick. With several, the
+    // picks are the user's clicks alone: a search passing rows must not add
+    // each of them to the sum.
+    if (!multi)
         List->selectRow(h.radek);
 }
 
