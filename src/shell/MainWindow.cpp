@@ -279,7 +279,7 @@ void T_MainVelodan::createActions()
     connect(RecentFilesMenu, &QMenu::aboutToShow, this, &T_MainVelodan::rebuildRecentMenu);
     file->addSeparator();
     file->addAction(acExit);
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("Úpr&avy"));
     edit->setObjectName(QStringLiteral("mnEdit"));
     edit->addActions({acCutButton, acCopyButton, acPasteButton});
     edit->addSeparator();
@@ -298,7 +298,7 @@ void T_MainVelodan::createActions()
     QToolBar *fileBar = addToolBar(QStringLiteral("Soubor"));
     fileBar->setObjectName(QStringLiteral("tbSoubor"));
     fileBar->addActions({acFileNewItem, acFileOpenItem, acFileSaveItem});
-    QToolBar *editBar = addToolBar(QStringLiteral("Edit"));
+    QToolBar *editBar = addToolBar(QStringLiteral("Úpravy"));
     editBar->setObjectName(QStringLiteral("tbEdit"));
     editBar->addActions({acCutButton, acCopyButton, acPasteButton});
     QToolBar *templateBar = addToolBar(QStringLiteral("Šablona"));

@@ -37,7 +37,7 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     Bold = action("acBold", QStringLiteral("Tučné"), QKeySequence::Bold);
     Italic = action("acItalic", QStringLiteral("Kurzíva"), QKeySequence::Italic);
     Underline = action("acUnderline", QStringLiteral("Podtržené"), QKeySequence::Underline);
-    Clear = action("acClearFormat", QStringLiteral("&Clear Format"), {});
+    Clear = action("acClearFormat", QStringLiteral("Vymazat &formát"), {});
     for (QAction *a : {Bold, Italic, Underline})
         a->setCheckable(true);
     // The desktop's icons keep the "Text" tool bar narrow.

@@ -102,13 +102,29 @@ void CallHelp(const QString &keyword, const QString &caption)
     OpenUrl(QUrl(HelpUrl(keyword, caption), QUrl::StrictMode));
 }
 
+bool HasHelpPage(const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return false;
+    if (HelpSubstitutions().isEmpty())
+        LoadHelpSubstitutions();
+    for (const QString &line : HelpSubstitutions()) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && QStringView(line).left(eq).compare(keyword, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString HelpKeywordOf(QWidget *focused)
 {
     if (!focused)
         return QString();
     if (auto *tabs = qobject_cast<QTabWidget *>(focused))
         return tabs->currentWidget() ? tabs->currentWidget()->objectName() : tabs->objectName();
-    if (qobject_cast<TJustListBox *>(focused))
+    // An editable list box, and any control the help has a page of its own
+    // for (the project window's plain item lists), names its page.
+    if (qobject_cast<TJustListBox *>(focused) || HasHelpPage(focused->objectName()))
         return focused->objectName();
     // A page of a tab widget sits in the tab widget's stack.
     for (QWidget *w = focused; w && !w->isWindow(); w = w->parentWidget()) {

@@ -25,9 +25,12 @@ QString HelpUrl(const QString &keyword, const QString &caption);
 // Caption, else the page named as the keyword; the start page without one.
 void CallHelp(const QString &keyword, const QString &caption);
 
+// Whether the substitution list gives Keyword a page title.
+bool HasHelpPage(const QString &keyword);
 // The help keyword of the focused control: a tab widget gives its current
-// page, an editable list box itself, any other control its nearest enclosing
-// tab page or else its window. Empty without a focused control.
+// page, an editable list box or a control with a help page of its own
+// itself, any other control its nearest enclosing tab page or else its
+// window. Empty without a focused control.
 QString HelpKeywordOf(QWidget *focused);
 
 // Opens an address with the system's default handler (the web browser);

@@ -3,6 +3,7 @@
 #include "EditorObsahuDlg.h"
 
 #include "Functions.h"
+#include "HelpDialog.h"
 #include "StubDataSource.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QUrl>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -179,6 +181,17 @@ TEST(VariableEditor, OutsideSectionsNoListAndOkNeedsAName)
     EXPECT_TRUE(d.btOK->isEnabled());
     d.edName->setText("In\tvestor");
     EXPECT_FALSE(d.btOK->isEnabled());
+}
+
+TEST(ContentsDialog, F1OpensItsHelpPage)
+{
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl &u) { opened << u; });
+    T_EditorObsahu d;
+    QTest::keyClick(&d, Qt::Key_F1);
+    SetUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("https://napoveda.velodan.cz/index.php?title=Definice_obsahu"));
 }
 
 TEST(ContentsDialog, LevelsLayoutAndFontsGoIntoTheStyleObject)

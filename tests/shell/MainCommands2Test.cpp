@@ -150,7 +150,7 @@ TEST_F(MainCommands2Test, CommandsCarryTheirCaptionsAndShortcuts)
     QStringList menus;
     for (QAction *a : main->menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{"&Soubor", "&Edit", "Zobrazit", "&Nástroje", "&Konstrukce", "&Výstup", "&Okna",
+    EXPECT_EQ(menus, (QStringList{"&Soubor", "Úpr&avy", "Zobrazit", "&Nástroje", "&Konstrukce", "&Výstup", "&Okna",
                                   "&Pomoc"}));
 }
 
@@ -481,6 +481,7 @@ TEST_F(MainCommands2Test, RichActionsSitOnTheirBarsAndTheInsertBarStartsHidden)
         {"tbVlozit", "Vložit",
          {"acInsertLine", "acInsertSymbol", "acInsertHyperlink", "acInsertPageBreak", "acInsertFile", "acInsertPicture"}},
         {"tbStyl", "Styl", {"acClearFormat", "acStyleInspector"}},
+        {"tbEdit", "Úpravy", {"acCutButton", "acCopyButton", "acPasteButton"}},
     };
     main->resize(1024, 700);
     main->show();
@@ -525,5 +526,23 @@ TEST_F(MainCommands2Test, EveryVisibleBarShowsWholeInAWindow1024PixelsWide)
                                         << " is behind »";
         }
         EXPECT_LE(b->geometry().right(), main->width()) << b->objectName().toStdString();
+    }
+}
+
+TEST_F(MainCommands2Test, EveryCaptionOfTheMainWindowIsCzech)
+{
+    main->show();
+    settle();
+    // Words of the platform's default captions that once slipped through.
+    const QStringList anglicky = {"Edit", "Clear", "Format", "Cancel", "File", "View", "Help", "Window", "Insert"};
+    QStringList texty;
+    for (QAction *a : main->findChildren<QAction *>())
+        texty << a->text();
+    for (QToolBar *b : main->findChildren<QToolBar *>())
+        texty << b->windowTitle();
+    for (const QString &t : std::as_const(texty)) {
+        const QStringList slova = QString(t).remove(u'&').split(u' ', Qt::SkipEmptyParts);
+        for (const QString &slovo : slova)
+            EXPECT_FALSE(anglicky.contains(slovo, Qt::CaseInsensitive)) << t.toStdString();
     }
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -121,12 +122,23 @@ TEST(Help, KeywordOfTheFocusedControl)
     sheet->layout()->addWidget(list);
     tabs->addTab(sheet, QStringLiteral("Úseky"));
     layout->addWidget(tabs);
+    // The project window's item lists are plain lists with help pages of their own.
+    auto *rooms = new QListWidget(sheet);
+    rooms->setObjectName(QStringLiteral("lbMistnosti"));
+    sheet->layout()->addWidget(rooms);
+    auto *plain = new QListWidget(sheet);
+    plain->setObjectName(QStringLiteral("lbBezStranky"));
+    sheet->layout()->addWidget(plain);
     auto *outside = new QLineEdit(&window);
     layout->addWidget(outside);
 
     EXPECT_EQ(HelpKeywordOf(edit), QStringLiteral("tsUseky"));
     EXPECT_EQ(HelpKeywordOf(list), QStringLiteral("lbUseky"));
     EXPECT_EQ(HelpKeywordOf(tabs), QStringLiteral("tsUseky"));
+    EXPECT_EQ(HelpKeywordOf(rooms), QStringLiteral("lbMistnosti"));
+    EXPECT_TRUE(HelpUrl(HelpKeywordOf(rooms), QString()).endsWith(QStringLiteral("title=V%C5%A1echny_m%C3%ADstnosti")))
+        << HelpUrl(HelpKeywordOf(rooms), QString()).toStdString();
+    EXPECT_EQ(HelpKeywordOf(plain), QStringLiteral("tsUseky"));
     EXPECT_EQ(HelpKeywordOf(outside), QStringLiteral("_MainVelodan"));
     EXPECT_EQ(HelpKeywordOf(nullptr), QString());
 }

@@ -29,7 +29,7 @@ QSpinBox *spin(const char *name, int from, int to, int step = 1)
 
 } // namespace
 
-T_EditorObsahu::T_EditorObsahu(QWidget *parent) : QDialog(parent)
+T_EditorObsahu::T_EditorObsahu(QWidget *parent) : T_HelpDialog(parent)
 {
     setObjectName(QStringLiteral("T_EditorObsahu"));
     setWindowTitle(QStringLiteral("Definice obsahu"));

@@ -2,6 +2,8 @@
 
 #include "EditorObsahu.h"
 
+#include "HelpDialog.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -11,7 +13,7 @@ class QSpinBox;
 class QTextEdit;
 
 // "Definice obsahu": the look of a report's table of contents.
-class T_EditorObsahu : public QDialog
+class T_EditorObsahu : public T_HelpDialog
 {
     Q_OBJECT
 public:
