@@ -9,6 +9,7 @@
 #include "DataFile.h"
 #include "DatabaseModule.h"
 #include "DialogPrompt.h"
+#include "DialogyVypoctu.h"
 #include "EditUserPHP.h"
 #include "LiteDataSet.h"
 #include "MainCommands.h"
@@ -24,6 +25,7 @@
 #include "Pracuji.h"
 #include "ProjectPages.h"
 #include "ReportEdit.h"
+#include "ShowDialog.h"
 #include "ReportEditPage.h"
 #include "ReportStructWindow.h"
 #include "StrankaTexty.h"
@@ -37,11 +39,13 @@
 #include "Vypocet.h"
 #include "IniFiles.h"
 #include "items/Budova.h"
+#include "items/Projekt.h"
 #include "items/ModelStartup.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -54,7 +58,7 @@ public:
     explicit TProjectPages(T_MainVyp &w)
         : m_data(w.Document().Data()), m_pages(host(w, this)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
           m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(), textChanged(w)),
-          m_report(reportHost(w, &m_texty)), m_vysledky(vysledkyHost(w, m_pages))
+          m_report(reportHost(w, &m_texty)), m_vysledky(vysledkyHost(w, m_pages)), m_zmenaTextu(textChanged(w))
     {
         // "Tisknout položku" and "Do tisku" write into the page "Výpočet".
         m_prikazy.TiskUseku = [this](int option) { RunGuarded([&] { m_vysledky.PrintUsek(option); }); };
@@ -77,6 +81,42 @@ public:
     IProjectCommands *Commands() override { return &m_prikazy; }
     void ReadProtocol(const QString &fileName) override { RunGuarded([&] { m_report.ReadProtocol(fileName); }); }
     void Activated() override { m_report.BindEditor(); }
+
+    // "Naplň demo texty...": every chapter, the project's and each
+    // building's, gets its sample text once the user agrees.
+    void NaplnDemoTexty()
+    {
+        TReportEdit *edit = m_texty.Edit();
+        if (!edit)
+            return;
+        if (TDialogPrompt::instance().Ask(QStringLiteral("Informace"),
+                                          QStringLiteral("Opravdu chcete naplnit všechny textové položky cvičnými "
+                                                         "texty?\r\n\nPOZOR Všechny texty budou přepsány!!!"),
+                                          MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2)
+            != mrYes)
+            return;
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto konec = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            edit->FillDemoTexts(false);
+            tProjekt &projekt = m_pages.Projekt();
+            const QList<tBudova *> budovy = projekt.Budovy();
+            if (projekt.ViceObjektu() && budovy.size() > 1) {
+                const QString jmeno = edit->Budova();
+                const QString guid = m_texty.BudovaGuid();
+                for (tBudova *b : budovy) {
+                    m_texty.SetBudova(b->Name, b->GUID());
+                    edit->FillDemoTexts(true);
+                }
+                m_texty.SetBudova(jmeno, guid);
+            } else {
+                edit->FillDemoTexts(true);
+            }
+        }
+        m_zmenaTextu();
+        TDialogPrompt::instance().Ask(QStringLiteral("Informace"), QStringLiteral("Hotovo, texty naplněny."),
+                                      MB_OK | MB_ICONASTERISK);
+    }
     void TemplateChanged(const QString &templateFile) override
     {
         m_texty.SetTemplate(templateFile);
@@ -109,6 +149,12 @@ private:
                     main->UpdateMenuItems();
         };
         h.vysledek = [&w](bool ok, const QString &text) { w.ShowVysledek(ok, text); };
+        h.napoveda = [&w](const QString &text) {
+            if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
+                main->ShowHint(text);
+            else if (_MainVelodan)
+                _MainVelodan->ShowHint(text);
+        };
         return h;
     }
 
@@ -221,6 +267,7 @@ private:
     TReportEditPage m_texty;
     TReportPage m_report;
     TStrankaVysledku m_vysledky;
+    std::function<void()> m_zmenaTextu;
 };
 
 // The template editor as the main window starts it.
@@ -247,6 +294,12 @@ bool InstallProgramParts(QStringList &errors)
     // their dialog; long work (a database repair) shows its busy text.
     InstallPHPDialogs();
     InstallInfoWindowHook();
+    // Ctrl+K in the record dialogs and the room panel's "Kalkulačka" run the
+    // main window's calculator on the focused input.
+    SetKalkulacka([](QWidget *) {
+        if (_MainVelodan && _MainVelodan->Commands)
+            _MainVelodan->Commands->Kalkulacka();
+    });
     // The openings catalogue belongs in the database folder of the settings.
     SetSlozkaDatabaze([] { return _MainVelodan ? _MainVelodan->DatabaseDir() : QString(); });
     // The requirement tables ask which use a construction has (picking from
@@ -319,8 +372,8 @@ bool InstallProgramParts(QStringList &errors)
         });
         c.SetHandler(QStringLiteral("acFillDemoTexts"), [] {
             if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)
-                if (auto *edit = w->findChild<TReportEdit *>())
-                    edit->FillDemoTexts(false);
+                if (auto *pages = dynamic_cast<TProjectPages *>(w->Pages()))
+                    pages->NaplnDemoTexty();
         });
     });
     return true;

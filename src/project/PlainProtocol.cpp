@@ -164,6 +164,9 @@ void tProtokol::warning()
 
 void tProtokol::PrintObjekt()
 {
+    // The user's substitution file may have been edited since the last
+    // protocol: it is read again, so no restart is needed.
+    LoadPrintSubst();
     inPrint = true;
     if (Status)
         Status(QStringLiteral("Tisk..."));
@@ -350,6 +353,7 @@ void tProtokol::PrintUsek(tUsek *usek, int iPrintOption)
     else
         options &= ~kVysokaKvalita;
     SetPrintOption(options);
+    LoadPrintSubst();
     inPrint = true;
     if (Status)
         Status(QStringLiteral("Tisk..."));

@@ -97,6 +97,7 @@ public:
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }
     IProjectCommands *Commands() const { return m_pages ? m_pages->Commands() : nullptr; }
+    IProjectPages *Pages() const { return m_pages.get(); }
     void ReadProtocol(const QString &fileName)
     {
         if (m_pages)

@@ -9,6 +9,7 @@
 #include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
+#include <QFile>
 #include <QTextDocument>
 
 #include <memory>
@@ -290,4 +291,31 @@ TEST_F(PlainProtocol, ReportVariableHoldsTheCompartmentProtocolAndLeavesTheProje
     const QString text = d.body()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál"))) << text.left(300).toStdString();
     EXPECT_TRUE(ProtokolUsekuJakoProud(*doc, nullptr).isEmpty());
+}
+
+TEST_F(PlainProtocol, AnEditedSubstitutionFileTakesEffectAtTheNextProtocol)
+{
+    const QString path = PrintSubstFileName();
+    ASSERT_FALSE(path.isEmpty());
+    const auto zapis = [&path](const QByteArray &text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const auto protokol = [this] {
+        RichDocument d;
+        tTisk t(&d);
+        tProtokol p(*doc, t, tProtokolNastaveni());
+        p.PrintObjekt();
+        return t.Markup().join(u'\n');
+    };
+    zapis("pvyp=PRVNI\r\n");
+    const QString prvni = protokol();
+    zapis("pvyp=DRUHY\r\n");
+    const QString druhy = protokol();
+    QFile::remove(path);
+    LoadPrintSubst();
+    EXPECT_TRUE(prvni.contains(QStringLiteral("PRVNI"))) << prvni.toStdString();
+    EXPECT_TRUE(druhy.contains(QStringLiteral("DRUHY"))) << druhy.toStdString();
+    EXPECT_FALSE(druhy.contains(QStringLiteral("PRVNI")));
 }

@@ -8,6 +8,7 @@
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "HromadnePrejmenovani.h"
+#include "MistnostDialogy.h"
 #include "MistnostiUseku.h"
 #include "ListBoxAdapter.h"
 #include "PanelHost.h"
@@ -802,7 +803,10 @@ TEST_F(Seznamy, OpeningsListedSummedAndDeleted)
     auto *lb = v->Ctl<QListWidget>(QStringLiteral("lbOtvory"));
     ASSERT_TRUE(lb);
     ASSERT_EQ(lb->count(), 2);
-    EXPECT_TRUE(lb->item(0)->text().startsWith(QStringLiteral("Okno")));
+    // The name, and the count apart from it to be drawn on the right.
+    EXPECT_EQ(lb->item(0)->text(), QStringLiteral("Okno"));
+    EXPECT_EQ(lb->item(0)->data(kRolePoctuOtvoru).toString(), QStringLiteral(" 2 ks"));
+    EXPECT_EQ(lb->item(1)->data(kRolePoctuOtvoru).toString(), QStringLiteral(" 1 ks"));
     EXPECT_TRUE(lb->parentWidget()->findChild<QToolButton *>(QStringLiteral("sbOtvory")));
     lb->setCurrentRow(0);
     answer = mrNo;

@@ -238,6 +238,10 @@ TEST_F(StrankyRodin, DescriptorsOfRoutesDistancesAndVentingInTheirOrder)
                            "SkupinaRizika", "MaxVyskaSkl", "SkupinaUzivani", "din_DobaRozvoje", "din_RychlostPozaru", "-",
                            "<Alfa>", "<Sodvod>", "<Sprivod>", "<SodvodKor>", "<SprivodKor>", "<PocKlapek>"}));
     EXPECT_EQ(jmena(v04->PrintPlochaKu()), QStringList({"NameSKU", "LCKU", "SCKU"}));
+    // The groups of the smoke compartment are named by the rows they sit in.
+    const tPrintObjects *ku = v02->PrintVetrani();
+    EXPECT_EQ(ku->Items(ku->IndexOf(QStringLiteral("SkupinaRizika")))->LongPopis, QStringLiteral("Skupina rizika"));
+    EXPECT_EQ(ku->Items(ku->IndexOf(QStringLiteral("SkupinaUzivani")))->LongPopis, QStringLiteral("Skupina užívání"));
     // Units and column heads of the bound and the computed columns.
     const tPrintObjects *uc = v02->PrintUsekCesty();
     const tPrintObj *delka = uc->Items(uc->IndexOf(QStringLiteral("DelkaCesty")));

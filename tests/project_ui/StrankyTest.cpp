@@ -390,6 +390,13 @@ TEST_F(Stranky, VentingWarningsFollowTheirInputs)
 
     ctl<TEditN>("Cprivod")->SetFloat(1.4);
     EXPECT_TRUE(cerveny("Cprivod"));
+    // The long air-supply warning comes in lines of at most 80 characters.
+    {
+        const QStringList radky = popisek(QStringLiteral("Cprivod"))->toolTip().split(u'\n');
+        EXPECT_GT(radky.size(), 1);
+        for (const QString &r : radky)
+            EXPECT_LE(r.size(), 80) << r.toStdString();
+    }
     ctl<TEditN>("Cprivod")->SetFloat(1.5);
     EXPECT_FALSE(cerveny("Cprivod"));
 

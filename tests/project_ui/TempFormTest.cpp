@@ -1,3 +1,4 @@
+#include "IniFiles.h"
 #include "ShowDialog.h"
 #include "TempForm.h"
 
@@ -5,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -123,4 +125,37 @@ TEST(TempForm, EnterMovesOnUnlessOnTheDefaultButton)
     QTimer::singleShot(2000, &f, [&f] { f.done(mrAbort); });
     EXPECT_EQ(f.ShowPanel("X", panel, e1, 0, 0, T_TempForm::kOk | T_TempForm::kStorno), mrOk);
     EXPECT_EQ(afterEnter, e2);
+}
+
+TEST(TempForm, EachPanelsWindowComesBackWithTheSizeTheUserGaveIt)
+{
+    QTemporaryDir dir;
+    InitConfig(dir.filePath(QStringLiteral("nastaveni.ini")));
+    QWidget owner;
+    auto *l = new QVBoxLayout(&owner);
+    auto *panel = new QWidget(&owner);
+    panel->setObjectName("pnMistnost");
+    panel->resize(200, 150);
+    l->addWidget(panel);
+    QSize videno;
+    QTimer::singleShot(50, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->resize(520, 410);
+    });
+    pressLater(QStringLiteral("OkBtn"));
+    {
+        T_TempForm f;
+        EXPECT_EQ(f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk), mrOk);
+    }
+    QTimer::singleShot(50, [&videno] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            videno = m->size();
+    });
+    pressLater(QStringLiteral("OkBtn"));
+    {
+        T_TempForm f;
+        f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk);
+    }
+    DoneConfig();
+    EXPECT_EQ(videno, QSize(520, 410));
 }

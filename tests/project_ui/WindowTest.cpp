@@ -6,8 +6,12 @@
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
+#include "JustListBox.h"
+#include "MistnostiUseku.h"
 #include "ShowDialog.h"
+#include "TempForm.h"
 #include "TestMain.h"
+#include "Varianta.h"
 #include "Vypocet.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
@@ -18,12 +22,16 @@
 #include "usek/Usek.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -296,6 +304,40 @@ TEST_F(Okno, PreviousStateIsTakenOrCleared)
     EXPECT_TRUE(ctl("pnOsob")->isHidden());
 }
 
+TEST_F(Okno, SeveralPreviousStatesAreOfferedInThePicker)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << QStringLiteral("Původní A") << QStringLiteral("Původní B") << QStringLiteral("Nový");
+    QStringList puvodni;
+    for (int i = 0; i < 2; ++i) {
+        p->NewUsek(342);
+        puvodni << p->AktUsek();
+        ctl<TRadioGroup>("Skupina34")->SetItemIndex(0);
+        p->Useky()->WritePol();
+    }
+    p->NewUsek(342);
+    tUsek *novy = p->Useky()->AktUsek();
+    auto *edit = ctl<TEditN>("PredchoziStav");
+    const auto vyber = [this](int radek, bool ok) {
+        withModal<T_VyberUsek>([radek, ok](T_VyberUsek *d) {
+            EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("Použít původní stav pro \""))) << d->windowTitle().toStdString();
+            EXPECT_EQ(d->Useky->count(), 2);
+            d->Useky->setCurrentRow(radek);
+            (ok ? d->btOK : d->btCancel)->click();
+        });
+    };
+    vyber(1, true);
+    ctl<TRadioGroup>("Skupina34")->SetItemIndex(1);
+    v()->skupina34(true);
+    EXPECT_EQ(edit->text(), QStringLiteral("Původní B"));
+    EXPECT_EQ(novy->ReadStr(QStringLiteral("PredchoziStav.GUID"), QString()), QStringLiteral("Původní B\t") + puvodni.at(1));
+    // Cancelled, the choice stays.
+    vyber(0, false);
+    v()->predchoziStav();
+    EXPECT_EQ(edit->text(), QStringLiteral("Původní B"));
+    EXPECT_EQ(novy->ReadStr(QStringLiteral("PredchoziStav.GUID"), QString()), QStringLiteral("Původní B\t") + puvodni.at(1));
+}
+
 TEST_F(Okno, CompartmentIsComputedOnAWorkerAndItsResultShown)
 {
     open(QStringLiteral("vdcalc/02/kancelar.vdn"));
@@ -349,6 +391,111 @@ TEST_F(Okno, NewRoomsWithDalsiAreKeptAndTheCancelledOneIsDeleted)
     ASSERT_NE(sc, nullptr);
     EXPECT_EQ(sc->widget(), p->pnMistnost);
     EXPECT_EQ(static_cast<QWidget *>(v()->sxMistnost())->parentWidget(), p->pnMistnost);
+}
+
+TEST_F(Okno, MovingPastTheLastRoomOfTheCompartmentMakesARealRoom)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    auto *lb = ctl<TJustListBox>("MistnostiU");
+    ASSERT_NE(lb, nullptr);
+    tUsek *u = p->Useky()->AktUsek();
+    const int predtim = p->lbMistnosti->count();
+    lb->setCurrentRow(lb->count() - 1);
+    // Down past the last room asks for a new room as "+" does.
+    names << "Sklad";
+    clickInModals({"OkBtn"});
+    QTest::keyClick(lb, Qt::Key_Down);
+    EXPECT_FALSE(lb->IsEditing());
+    ASSERT_EQ(lb->count(), 2);
+    ASSERT_EQ(u->PocMistnosti(), 2);
+    EXPECT_EQ(u->rMistnostI(1)->Name, QStringLiteral("Sklad"));
+    for (int i = 0; i < lb->count(); ++i) {
+        EXPECT_NE(lb->item(i)->text(), QStringLiteral("New item"));
+        EXPECT_NE(v()->MistnostiUBox().Object(i), nullptr) << i;
+    }
+    EXPECT_EQ(p->lbMistnosti->count(), predtim + 1);
+    // Cancelled at its name, nothing is added and no line is left behind.
+    lb->setCurrentRow(lb->count() - 1);
+    QTest::keyClick(lb, Qt::Key_Down);
+    EXPECT_FALSE(lb->IsEditing());
+    EXPECT_EQ(lb->count(), 2);
+    EXPECT_EQ(u->PocMistnosti(), 2);
+    EXPECT_EQ(p->lbMistnosti->count(), predtim + 1);
+}
+
+TEST_F(Okno, SeveralRoomsOfTheCompartmentAreDraggedToANewPlace)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    names << "R1" << "R2";
+    clickInModals({"btDalsi", "OkBtn"});
+    v()->novaMistnost();
+    tUsek *u = p->Useky()->AktUsek();
+    auto *lb = ctl<TJustListBox>("MistnostiU");
+    ASSERT_EQ(lb->count(), 3);
+    EXPECT_EQ(lb->selectionMode(), QAbstractItemView::ExtendedSelection);
+    const auto poradi = [u] {
+        QStringList r;
+        for (int i = 0; i < u->PocMistnosti(); ++i)
+            r << u->rMistnostI(i)->Name;
+        return r;
+    };
+    // R1 and R2 picked together and dropped on the first room: moved up,
+    // they land before it.
+    lb->clearSelection();
+    lb->item(1)->setSelected(true);
+    lb->item(2)->setSelected(true);
+    PresunVybraneMistnosti(v(), 0);
+    EXPECT_EQ(poradi(), (QStringList{"R1", "R2", "Kancelář"}));
+    QStringList radky;
+    for (int i = 0; i < lb->count(); ++i)
+        radky << lb->item(i)->text();
+    EXPECT_EQ(radky, poradi());
+    EXPECT_EQ(data.ReadString(kUsek, QStringLiteral("Místnosti")),
+              u->rMistnostI(0)->GUID() + u',' + u->rMistnostI(1)->GUID() + u',' + u->rMistnostI(2)->GUID());
+    EXPECT_GT(zmeny, 0);
+    // The first one dropped on the last: moved down, it lands behind it.
+    lb->clearSelection();
+    lb->item(0)->setSelected(true);
+    PresunVybraneMistnosti(v(), 2);
+    EXPECT_EQ(poradi(), (QStringList{"R2", "Kancelář", "R1"}));
+    // Onto a picked room nothing moves.
+    lb->clearSelection();
+    lb->item(1)->setSelected(true);
+    PresunVybraneMistnosti(v(), 1);
+    EXPECT_EQ(poradi(), (QStringList{"R2", "Kancelář", "R1"}));
+}
+
+TEST_F(Okno, ARoomOfTheCompartmentShowsItsShortResultAsAHint)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    auto *lb = ctl<TJustListBox>("MistnostiU");
+    ASSERT_EQ(lb->count(), 1);
+    root->show();
+    const QPoint bod = lb->visualItemRect(lb->item(0)).center();
+    QHelpEvent e(QEvent::ToolTip, bod, lb->viewport()->mapToGlobal(bod));
+    QApplication::sendEvent(lb->viewport(), &e);
+    const QString vysledek = v()->MistnostiUBox().Object(0)->GetResult();
+    ASSERT_FALSE(vysledek.isEmpty());
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), vysledek);
+}
+
+TEST_F(Okno, EveryPageControlComesBackOnItsPageButTheDistancePurposes)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    auto *cesty = ctl<QTabWidget>("pcCestyExt");
+    auto *odstupy = ctl<QTabWidget>("pcOdstupy");
+    ASSERT_NE(cesty, nullptr);
+    ASSERT_NE(odstupy, nullptr);
+    ASSERT_GE(cesty->count(), 2);
+    cesty->setCurrentIndex(1);
+    p->SavePC(v());
+    const QString desktop = QStringLiteral("\\Desktop\\");
+    EXPECT_EQ(data.ReadInteger(desktop, QStringLiteral("pcCestyExt"), -1), 1);
+    EXPECT_EQ(data.ReadInteger(desktop, QStringLiteral("pcOdstupy"), -1), -1);
+    cesty->setCurrentIndex(0);
+    p->LoadPC(v());
+    EXPECT_EQ(cesty->currentIndex(), 1);
 }
 
 TEST_F(Okno, DeletingARoomOfTheCompartmentSelectsItsNeighbour)
@@ -476,4 +623,62 @@ TEST_F(Okno, ProjectOfTheOtherFamilyNeverMakesThe0802Window)
     p->RunVypocet();
     ASSERT_TRUE(spy.wait(20000));
     EXPECT_FALSE(p->HasVypocet(2));
+}
+
+TEST_F(Okno, TheConstantLoadsCoefficientIsEnteredWithTheConstantLoad)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    QWidget *as = ctl("DodatkoveAsM");
+    ASSERT_NE(as, nullptr);
+    ASSERT_NE(as->parentWidget(), nullptr);
+    EXPECT_EQ(as->parentWidget()->objectName(), QStringLiteral("gbStale"));
+}
+
+TEST_F(Okno, LongStepsOfTheWindowSayWhatTheyDo)
+{
+    QStringList napovedy;
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), {}, [&napovedy](ProjektOknoHost &h, QVBoxLayout *) {
+        h.napoveda = [&napovedy](const QString &text) { napovedy << text; };
+    });
+    EXPECT_TRUE(napovedy.contains(QStringLiteral("Vytvářím modul ČSN 73 0802"))) << napovedy.join(u'|').toStdString();
+    EXPECT_TRUE(napovedy.contains(QStringLiteral("Vytvářím požární úsek \"Kancelář\""))) << napovedy.join(u'|').toStdString();
+    napovedy.clear();
+    answer = mrYes;
+    p->DeleteUsekSMistnostmi();
+    EXPECT_EQ(p->lbUseky->count(), 0);
+    EXPECT_EQ(napovedy, (QStringList{QStringLiteral("Odstraňuji..."), QString()}));
+}
+
+TEST_F(Okno, TheCombustiblesFollowTheRoomShownWhateverItsFireLoadReads)
+{
+    // Two rooms of one pn; only the first has its fire load from contents.
+    const QString dilna = QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000001}\\");
+    const QString sklad = QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000002}\\");
+    open(QStringLiteral("vdcalc/04/vyroba.vdn"), [&](tDataFile &d) {
+        d.WriteString(sklad, QStringLiteral("PNM"), QStringLiteral("40"));
+        d.WriteString(dilna, QStringLiteral("PnAn"), QStringLiteral("Dřevo\\0\\50\\1\\0\\0\\1"));
+    });
+    QWidget *latky = ctl("gbLatky");
+    ASSERT_NE(latky, nullptr);
+    ASSERT_EQ(p->lbMistnosti->count(), 2);
+    for (int kolo = 0; kolo < 2; ++kolo) {
+        p->lbMistnosti->setCurrentRow(0);
+        EXPECT_FALSE(latky->isEnabled()) << kolo;
+        p->lbMistnosti->setCurrentRow(1);
+        EXPECT_TRUE(latky->isEnabled()) << kolo;
+    }
+}
+
+TEST_F(Okno, WhileARoomIsEditedInItsWindowTheRoomsPageIsTheActiveOne)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    ASSERT_EQ(p->ActivePage(), 1);
+    int behem = -1;
+    withModal<QDialog>([this, &behem](QDialog *d) {
+        behem = p->ActivePage();
+        d->reject();
+    });
+    p->EditMistnost(p->Mistnosti()->rMistnost(0), T_TempForm::kOk | T_TempForm::kStorno);
+    EXPECT_EQ(behem, 2);
+    EXPECT_EQ(p->ActivePage(), 1);
 }

@@ -32,6 +32,7 @@ public:
     void SaveTexts(const QStringList &buildingSections);
     // The section of a building's texts ("\Budova\<GUID>\"); empty: "\Objekt\".
     void SetBudova(const QString &name, const QString &guid);
+    QString BudovaGuid() const { return m_budovaGuid; }
     // The project took another template: its chapters are shown, the text
     // being typed is stored first.
     void SetTemplate(const QString &templateFile);

@@ -22,14 +22,18 @@
 #include "ui/VyberZTabulkyDlg.h"
 #include "usek/Usek.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -301,15 +305,45 @@ private:
 
 } // namespace
 
+namespace {
+
+// An opening's line: its name on the left, its count on the right.
+class TPocetVpravo : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        const QString pocet = i.data(kRolePoctuOtvoru).toString();
+        QStyleOptionViewItem opt(o);
+        initStyleOption(&opt, i);
+        const int sirka = opt.fontMetrics.horizontalAdvance(pocet) + 8;
+        // The name gives way to the count.
+        opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, std::max(0, opt.rect.width() - sirka - 8));
+        const QWidget *w = opt.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+        p->save();
+        p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(opt.rect.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, pocet);
+        p->restore();
+    }
+};
+
+} // namespace
+
 void NaplnOtvory(T_Vypocet *v)
 {
     QListWidget *lb = seznamOtvoru(v);
     if (!lb)
         return;
+    if (!dynamic_cast<TPocetVpravo *>(lb->itemDelegate()))
+        lb->setItemDelegate(new TPocetVpravo(lb));
     const QSignalBlocker block(lb);
     lb->clear();
     for (const tOtvor &o : *v->lbOtvory()) {
-        auto *it = new QListWidgetItem(QStringLiteral("%1\t%2 ks").arg(o.nNazev).arg(o.nPocet, 2), lb);
+        auto *it = new QListWidgetItem(o.nNazev, lb);
+        it->setData(kRolePoctuOtvoru, QStringLiteral("%1 ks").arg(o.nPocet, 2));
         it->setToolTip(Format(QStringLiteral("%s, So=%n, ho=%n, počet=%d"), {o.nNazev, o.nPlocha, o.nVyska, o.nPocet}));
     }
 }

@@ -9,6 +9,7 @@
 #include "JustListBox.h"
 #include "ProjectPages.h"
 #include "ShowDialog.h"
+#include "StylSeznamu.h"
 #include "Vypocet.h"
 #include "items/Mistnost.h"
 #include "items/Seznam.h"
@@ -16,7 +17,9 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 
 namespace {
 
@@ -80,16 +83,11 @@ void zastupce(T_Vypocet *v, bool zapnout)
     v->Okno()->wZmena(true);
 }
 
-void setridit(T_Vypocet *v)
+// The compartment's rooms in a new order: the list, the compartment's own
+// list and its stored order.
+void ulozPoradi(T_Vypocet *v, tUsek *u, const tLines &lines, tPol *vybrany)
 {
-    tUsek *u = v->Usek();
     TListBoxAdapter &box = v->MistnostiUBox();
-    if (!u || box.ItemIndex() < 0)
-        return;
-    tLines lines = box.Lines();
-    tPol *vybrany = box.Object(box.ItemIndex());
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const tLine &a, const tLine &b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
     {
         EditOffScope off(v->Okno());
         box.Assign(lines);
@@ -102,7 +100,22 @@ void setridit(T_Vypocet *v)
     v->Okno()->wZmena(true);
 }
 
-// Rooms dragged from the project's room list join the shown compartment.
+void setridit(T_Vypocet *v)
+{
+    tUsek *u = v->Usek();
+    TListBoxAdapter &box = v->MistnostiUBox();
+    if (!u || box.ItemIndex() < 0)
+        return;
+    tLines lines = box.Lines();
+    tPol *vybrany = box.Object(box.ItemIndex());
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const tLine &a, const tLine &b) { return QString::localeAwareCompare(a.text, b.text) < 0; });
+    ulozPoradi(v, u, lines, vybrany);
+}
+
+// Rooms dragged from the project's room list join the shown compartment;
+// rooms dragged within the list move there; a room's line shows its short
+// result as a hint.
 class TDropMistnosti : public QObject
 {
 public:
@@ -111,10 +124,34 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::ToolTip) {
+            auto *he = static_cast<QHelpEvent *>(event);
+            QString text;
+            if (QListWidgetItem *it = m_lb->itemAt(he->pos()))
+                if (tPol *p = m_v->MistnostiUBox().Object(m_lb->row(it)))
+                    text = p->GetResult();
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(he->globalPos(), text, m_lb);
+            return true;
+        }
         if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
             return QObject::eventFilter(watched, event);
         auto *e = static_cast<QDropEvent *>(event);
         auto *source = qobject_cast<QListWidget *>(e->source());
+        if (source == m_lb) {
+            QListWidgetItem *cil = m_lb->itemAt(e->position().toPoint());
+            if (!cil || cil->isSelected() || !m_v->Usek()) {
+                e->ignore();
+                return true;
+            }
+            e->setDropAction(event->type() == QEvent::Drop ? Qt::IgnoreAction : Qt::MoveAction);
+            e->accept();
+            if (event->type() == QEvent::Drop)
+                guarded([this, cil] { PresunVybraneMistnosti(m_v, m_lb->row(cil)); });
+            return true;
+        }
         const bool ok = source && source->objectName() == QLatin1String("lbMistnosti") && !source->selectedItems().isEmpty()
                         && m_v->Usek() && okno(m_v);
         if (!ok) {
@@ -134,6 +171,64 @@ private:
 };
 
 } // namespace
+
+void StylMistnostiUseku(QStyleOptionViewItem &o, tMistnost *m)
+{
+    if (!m)
+        return;
+    bool kandidat = false;
+    try {
+        kandidat = m->JeKandidat();
+    } catch (const std::exception &) {
+        // A room whose values cannot be read yet is drawn plainly.
+    }
+    if (kandidat) {
+        const int s = m->StylZastupce();
+        o.font.setBold(s & fsBold);
+        o.font.setItalic((s & fsItalic) || m->TopKandidat());
+        o.font.setUnderline(s & fsUnderline);
+        o.palette.setColor(QPalette::Text, QColor(128, 0, 0));
+        o.palette.setColor(QPalette::HighlightedText, Qt::red);
+    } else if (!m->Usek()) {
+        o.font.setItalic(true);
+    }
+}
+
+void PresunVybraneMistnosti(T_Vypocet *v, int cil)
+{
+    tUsek *u = v->Usek();
+    QListWidget *lb = v->MistnostiUBox().Box();
+    if (!u || !lb || cil < 0 || cil >= lb->count() || lb->item(cil)->isSelected())
+        return;
+    const tLines lines = v->MistnostiUBox().Lines();
+    tLines presunute, ostatni;
+    int prvniVybrany = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lb->item(i)->isSelected()) {
+            presunute << lines.at(i);
+            if (prvniVybrany < 0)
+                prvniVybrany = i;
+        } else {
+            ostatni << lines.at(i);
+        }
+    }
+    if (presunute.isEmpty())
+        return;
+    // Moved down, the rooms land behind the target; moved up, before it.
+    tPol *cilovy = lines.at(cil).obj;
+    int at = 0;
+    while (at < ostatni.size() && ostatni.at(at).obj != cilovy)
+        ++at;
+    if (prvniVybrany < cil)
+        ++at;
+    tLines nove = ostatni.mid(0, at) + presunute + ostatni.mid(at);
+    ulozPoradi(v, u, nove, cilovy);
+    // The moved rooms stay selected, the target is the current line.
+    for (int i = 0; i < lb->count(); ++i)
+        for (const tLine &l : std::as_const(presunute))
+            if (v->MistnostiUBox().Object(i) == l.obj)
+                lb->item(i)->setSelected(true);
+}
 
 void Prijmi(T_Vypocet *v, QListWidget *source)
 {
@@ -201,7 +296,15 @@ void PridejPrikazyMistnostiU(T_Vypocet *v, QMenu *mn, QListWidget *lb)
         TProjektVypocty *o = okno(v);
         upravit->setEnabled(m != nullptr && o && o->JdouZobrazitMistnosti());
     });
+    lb->setItemDelegate(new TItemDelegate(
+        [v](QStyleOptionViewItem &o, int row) {
+            StylMistnostiUseku(o, dynamic_cast<tMistnost *>(v->MistnostiUBox().Object(row)));
+        },
+        lb));
+    lb->setDragEnabled(true);
     lb->setAcceptDrops(true);
     lb->viewport()->setAcceptDrops(true);
+    lb->setDragDropMode(QAbstractItemView::DragDrop);
+    lb->setDefaultDropAction(Qt::MoveAction);
     lb->viewport()->installEventFilter(new TDropMistnosti(v, lb));
 }

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -199,6 +200,12 @@ void TProjektVypocty::DeleteUsekSMistnostmi()
     ZastavVypocetUseku(u->GUID());
     {
         EditOffScope off(this);
+        if (m_host.napoveda)
+            m_host.napoveda(QStringLiteral("Odstraňuji..."));
+        const auto hotovo = qScopeGuard([this] {
+            if (m_host.napoveda)
+                m_host.napoveda(QString());
+        });
         const tLines mistnosti = u->MojeMistnosti();
         for (const tLine &l : mistnosti)
             if (auto *m = dynamic_cast<tMistnost *>(l.obj); m && GoToMistnost(m))

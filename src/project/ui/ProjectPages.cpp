@@ -3,10 +3,12 @@
 #include "Budovy.h"
 #include "Vypocet02.h"
 
+#include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "MistnostDialogy.h"
 #include "ShowForm.h"
 #include "Errors.h"
+#include "Format.h"
 #include "Functions.h"
 #include "KonstrukceOkna.h"
 #include "PanelHost.h"
@@ -15,6 +17,7 @@
 #include "RoomRules.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
+#include "StylSeznamu.h"
 #include "TempForm.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -81,24 +85,6 @@ const QColor kMaroon(128, 0, 0);
 // No compartment was shown before: the next click shows whatever is selected.
 constexpr int kZadnyUsek = -2;
 
-// Draws a line of an item list in the style its item asks for.
-class TItemDelegate : public QStyledItemDelegate
-{
-public:
-    using tStyle = std::function<void(QStyleOptionViewItem &opt, int row)>;
-    TItemDelegate(tStyle style, QObject *parent) : QStyledItemDelegate(parent), m_style(std::move(style)) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *opt, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(opt, index);
-        opt->features |= QStyleOptionViewItem::WrapText;
-        m_style(*opt, index.row());
-    }
-
-private:
-    tStyle m_style;
-};
 
 // The project window's warning: caption "Pozor", the error icon.
 void TDialogPromptAsk(const QString &text)
@@ -127,6 +113,9 @@ tUsek *TProjektVypocty::VytvorUsek(int norma, const QString &name)
 {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     norma = NormaPolozky(QStringLiteral("\\Úsek"), name, norma);
+    if (m_host.napoveda)
+        m_host.napoveda(Format(QStringLiteral("Vytvářím požární úsek \"%s\""),
+                               {Data().ReadString(QStringLiteral("\\Úsek\\%1\\").arg(name), QStringLiteral("Name"), name)}));
     return AktVypocet(norma)->NewUsek(name);
 }
 
@@ -433,6 +422,8 @@ T_Vypocet *TProjektVypocty::AktVypocet(int norma)
     QPointer<T_Vypocet> &v = m_vypocty[rodina];
     if (!v) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (m_host.napoveda)
+            m_host.napoveda(Format(QStringLiteral("Vytvářím modul ČSN 73 08%2.2d"), {rodina}));
         EditOff();
         try {
             v = CreateVypocet(rodina, this, m_vypoctyParent);
@@ -522,6 +513,10 @@ T_Vypocet *TProjektVypocty::vypocetOkna() const
 
 int TProjektVypocty::ActivePage()
 {
+    // A room edited in a window of its own is what the user works on, so
+    // the rooms' page is the one to recalculate.
+    if (m_upravaMistnosti || (m_showForm && m_showForm->isVisible() && m_showForm->isActiveWindow()))
+        return 2;
     return m_host.oknoStranka ? m_host.oknoStranka() : 1;
 }
 
@@ -819,8 +814,10 @@ void TProjektVypocty::lbMistnostiClick()
             EditOffScope off(this);
             Mistnosti()->ChangePol();
             if (tMistnost *m = Mistnosti()->AktMistnost())
-                if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
+                if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner)) {
                     NaplnOtvory(v);
+                    v->MistnostZobrazena();
+                }
         }
         UpdateMistnostHeader();
     } catch (const std::exception &) {
@@ -924,6 +921,8 @@ int TProjektVypocty::EditMistnost(tMistnost *m, int typ)
     if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
         focus = v->Ctl(QStringLiteral("PlochaM"));
     T_TempForm f(pnMistnost->window());
+    m_upravaMistnosti = true;
+    const auto konec = qScopeGuard([this] { m_upravaMistnosti = false; });
     return f.ShowPanel(QStringLiteral("Úprava místnosti"), pnMistnost, focus, 0, 0, typ);
 }
 
@@ -997,16 +996,32 @@ void TProjektVypocty::ZmenNormu(int norma)
     wZmena(true);
 }
 
+namespace {
+
+// The page controls of a calculation window whose page the project keeps.
+// The distance purposes' pages follow the chosen purpose, not the user's
+// last look, so that control (tag 12091960) is left out.
+QList<QTabWidget *> ulozeneStranky(T_Vypocet *v)
+{
+    QList<QTabWidget *> r;
+    for (QTabWidget *pc : v->Ctls<QTabWidget>())
+        if (!pc->objectName().isEmpty() && ControlTag(pc) != 12091960)
+            r << pc;
+    return r;
+}
+
+} // namespace
+
 void TProjektVypocty::SavePC(T_Vypocet *v)
 {
-    if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky")))
-        Data().WriteInteger(kDesktop, QStringLiteral("pcUseky"), pc->currentIndex());
+    for (QTabWidget *pc : ulozeneStranky(v))
+        Data().WriteInteger(kDesktop, pc->objectName(), pc->currentIndex());
 }
 
 void TProjektVypocty::LoadPC(T_Vypocet *v)
 {
-    if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky"))) {
-        const int i = Data().ReadInteger(kDesktop, QStringLiteral("pcUseky"), 0);
+    for (QTabWidget *pc : ulozeneStranky(v)) {
+        const int i = Data().ReadInteger(kDesktop, pc->objectName(), pc->currentIndex());
         if (i >= 0 && i < pc->count() && pc->isTabVisible(i))
             pc->setCurrentIndex(i);
     }

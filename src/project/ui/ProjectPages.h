@@ -70,6 +70,8 @@ struct ProjektOknoHost
     // The plain protocol of the whole object on the results page (the list
     // command 16, "print"); without it the command is not the lists'.
     std::function<void()> tiskObjektu;
+    // What the window is doing now, for the status bar; empty: nothing.
+    std::function<void(const QString &)> napoveda;
 };
 
 // The fire compartments and rooms of a project in the project window: the
@@ -252,6 +254,8 @@ private:
     QString m_guidVypoctu;
     std::unique_ptr<TBudovy> m_budovy;
     QPointer<T_ShowForm> m_showForm;
+    // A room is being edited in its own modal window.
+    bool m_upravaMistnosti = false;
 
 public:
     TBudovy *Budovy() const { return m_budovy.get(); }

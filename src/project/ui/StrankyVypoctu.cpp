@@ -1,5 +1,6 @@
 #include "StrankyVypoctu.h"
 
+#include "Common.h"
 #include "ControlBinding.h"
 #include "Errors.h"
 #include "JustListBox.h"
@@ -656,7 +657,14 @@ void TStrankyVypoctu::varuj(const QString &name, const QString &text)
     QLabel *l = popisek(name);
     if (!l)
         return;
-    l->setToolTip(text);
+    // A warning can run to a few hundred characters: its hint is wrapped at
+    // blanks to the program's line width.
+    QString zalomeno;
+    WrapAtBlanksDefault(text, zalomeno);
+    if (zalomeno.isEmpty())
+        zalomeno = text;
+    zalomeno.replace(u'\r', u'\n');
+    l->setToolTip(zalomeno);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, text.isEmpty() ? QApplication::palette().color(QPalette::WindowText) : Qt::red);
     l->setPalette(pal);

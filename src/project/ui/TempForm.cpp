@@ -1,5 +1,8 @@
 #include "TempForm.h"
 
+#include "DialogyVypoctu.h"
+#include "FormPlacement.h"
+#include "IniFiles.h"
 #include "ShowDialog.h"
 
 #include <QApplication>
@@ -94,6 +97,7 @@ int T_TempForm::ShowPanel(const QString &nadpis, QWidget *control, QWidget *aCon
         name = QStringLiteral("%1_%2").arg(base).arg(i);
     }
     setObjectName(name);
+    nactiUmisteni();
     if (aControl) {
         // Focus given before the window shows is lost when it activates.
         QPointer<QWidget> focus = aControl;
@@ -139,6 +143,45 @@ void T_TempForm::giveBack()
     c->show();
 }
 
+namespace {
+
+TFormDesc opisOkna(const QWidget *w)
+{
+    TFormDesc d;
+    d.name = w->objectName();
+    d.bounds = w->isVisible() ? w->normalGeometry() : w->geometry();
+    d.visible = w->isVisible();
+    return d;
+}
+
+} // namespace
+
+// Each hosted panel keeps the size and place the user gave its window, in
+// the settings under the window's name without its number.
+void T_TempForm::nactiUmisteni()
+{
+    if (!gSettingsIni)
+        return;
+    TFormDesc d = opisOkna(this);
+    if (FormPlacementMissing(d))
+        return;
+    LoadFormPlacement(d);
+    FitFormToDesktop(d);
+    setGeometry(d.bounds);
+}
+
+void T_TempForm::ulozUmisteni()
+{
+    if (gSettingsIni && objectName().startsWith(QLatin1String("TempForm_")) && isVisible())
+        SaveFormPlacement(opisOkna(this));
+}
+
+void T_TempForm::done(int r)
+{
+    ulozUmisteni();
+    QDialog::done(r);
+}
+
 void T_TempForm::reject()
 {
     done(btClose->isVisibleTo(this) ? mrIgnore : mrCancel);
@@ -146,6 +189,11 @@ void T_TempForm::reject()
 
 void T_TempForm::keyPressEvent(QKeyEvent *event)
 {
+    // The main window's Ctrl+K does not reach a modal window.
+    if (event->key() == Qt::Key_K && event->modifiers() == Qt::ControlModifier) {
+        SpustKalkulacku(focusWidget());
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *b = qobject_cast<QPushButton *>(focusWidget());
         if (!(b && b->isDefault())) {
@@ -158,6 +206,7 @@ void T_TempForm::keyPressEvent(QKeyEvent *event)
 
 void T_TempForm::closeEvent(QCloseEvent *event)
 {
+    ulozUmisteni();
     if (m_proc) {
         giveBack();
         auto proc = std::move(m_proc);

@@ -34,6 +34,7 @@ public:
     // Escape and the window's close button answer as "&Storno" (as
     // "&Zavřít" when only that is shown).
     void reject() override;
+    void done(int r) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -41,6 +42,8 @@ protected:
 
 private:
     void giveBack();
+    void nactiUmisteni();
+    void ulozUmisteni();
 
     QWidget *Panel1;
     QWidget *pnTlacitek;

@@ -4,6 +4,7 @@
 #include "Vypocet04.h"
 
 #include "ControlBinding.h"
+#include "DialogyVypoctu.h"
 #include "EditNew.h"
 #include "Errors.h"
 #include "JustListBox.h"
@@ -12,20 +13,23 @@
 #include "Numbers.h"
 #include "PanelHost.h"
 #include "PanelSizes.h"
+#include "ProjectPages.h"
+#include "ShowForm.h"
 #include "RadioGroup.h"
 #include "RoomRules.h"
 #include "ShowDialog.h"
 #include "StrankyVypoctu.h"
 #include "TempForm.h"
+#include "Varianta.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/NormaFactory.h"
 #include "items/Seznam.h"
 #include "usek/Usek.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -185,6 +189,15 @@ void T_Vypocet::create()
         connect(lb, &QWidget::customContextMenuRequested, mn, [mn, lb](const QPoint &pt) { mn->popup(lb->mapToGlobal(pt)); });
         lb->SetCanDelete(true);
         lb->SetEditable(true);
+        // Several rooms may be picked to be dragged together.
+        lb->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // A line the list box would add past its last room (Down, or Return
+        // in an empty list) is a new room of the project, asked for as "+"
+        // asks; the list box's own bare line never appears.
+        lb->OnBeforeInsert = [this](QObject *) {
+            novaMistnost();
+            throw EAbort(QString());
+        };
         lb->OnAfterChange = [this](QObject *) { prejmenujMistnost(); };
         lb->OnBeforeDelete = [this](QObject *) {
             smazMistnost();
@@ -538,19 +551,14 @@ void T_Vypocet::predchoziStav()
         volba = edit->text();
     QString vysledek = kandidati.first();
     if (kandidati.size() > 1) {
-        QStringList jmena;
-        int current = 0;
-        for (int i = 0; i < kandidati.size(); ++i) {
-            jmena << kandidati[i].section(u'\t', 0, 0);
-            if (kandidati[i] == volba || jmena.last() == volba)
-                current = i;
-        }
-        bool ok = false;
-        const QString jm = QInputDialog::getItem(this, akt->VisibleName(), QStringLiteral("Použitý původní stav:"),
-                                                 jmena, current, false, &ok);
-        if (!ok)
+        // Several candidates: the previous-state picker, the current choice
+        // selected; cancelled, the choice stays as it was.
+        QList<QPair<QString, QString>> seznam;
+        for (const QString &k : std::as_const(kandidati))
+            seznam.append({k.section(u'\t', 0, 0), k.section(u'\t', 1)});
+        VyberPuvodniStav(akt->VisibleName(), volba, seznam, vysledek, this);
+        if (vysledek == volba)
             return;
-        vysledek = kandidati.value(jmena.indexOf(jm), vysledek);
     }
     edit->setText(vysledek.section(u'\t', 0, 0));
     akt->WriteStr(kPredchoziGUID, vysledek);
@@ -561,6 +569,11 @@ void T_Vypocet::novaMistnost()
     tUsek *u = Usek();
     if (!u)
         return;
+    // The room editor opens for the new room; the floating window showing
+    // the previous one would stand over it.
+    if (auto *o = dynamic_cast<TProjektVypocty *>(m_okno))
+        if (T_ShowForm *f = o->ShowForm(); f && f->isVisible())
+            f->hide();
     for (;;) {
         tMistnost *predtim = AktMistnost();
         tMistnost *m = nullptr;
@@ -701,6 +714,8 @@ void RegisterVypocetHandlers(T_Vypocet *w, int rodina, HandlerRegistry &r)
         });
     };
     on("SetZmena", [](T_Vypocet *v, QWidget *) { v->SetZmena(); });
+    // The main window's calculator, on the room's input that has the focus.
+    on("sbKalkulackaClick", [](T_Vypocet *, QWidget *) { SpustKalkulacku(QApplication::focusWidget()); });
     on("pcUsekyChange", [](T_Vypocet *v, QWidget *s) {
         if (!v->inEdit())
             return;

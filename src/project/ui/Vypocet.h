@@ -88,6 +88,16 @@ public:
     const QStringList &Implic() const { return m_implic; }
 
     template<class T = QWidget> T *Ctl(const QString &name) const { return m_builder->get<T>(name); }
+    // Every control of that type the window's tables made, wherever it is
+    // shown now.
+    template<class T> QList<T *> Ctls() const
+    {
+        QList<T *> r;
+        for (const QPointer<QWidget> &w : m_builder->controls())
+            if (T *t = qobject_cast<T *>(w.data()))
+                r << t;
+        return r;
+    }
 
     // New items of the window's family with its standard code, written with
     // their inputs' defaults.
@@ -97,6 +107,8 @@ public:
     virtual tMistnost *CreateMistnost(const QString &iName);
 
     virtual void UpdatePage(int page);
+    // A room's values were just shown in the room panel.
+    virtual void MistnostZobrazena() {}
     void VypocetMistnosti();
     void VypocetUseku();
     void VypocetOtvoru();

@@ -25,6 +25,8 @@ public:
     tUsek *CreateUsek(const QString &iName) override;
     tMistnost *CreateMistnost(const QString &iName) override;
     void UpdatePage(int page) override;
+    // The combustibles follow the room shown, whatever its pn reads.
+    void MistnostZobrazena() override { latky(); }
     void CreatePrintUsek(tPrintObjects &po) override;
     void CreatePrintMistnost(tPrintObjects &po) override;
     void CreatePrintUsekCesty(tPrintObjects &po) override;

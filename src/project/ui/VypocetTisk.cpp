@@ -46,6 +46,10 @@ tPrintObj *T_Vypocet::AddPO(tPrintObjects &po, const QString &name, int align, t
     // The labels the table gives, joined; a control without labels is
     // described by its own caption.
     QString popis = spec->labels.isEmpty() ? spec->caption : spec->labels.join(u' ');
+    // A control alone in a row with a table button is labelled by its row.
+    if (popis.isEmpty())
+        if (const ControlSpec *row = m_table.find(spec->container); row && row->kind == QLatin1String("row"))
+            popis = row->labels.join(u' ');
     tPrintCtrl kind = pcEdit;
     QStringList items;
     if (auto *g = qobject_cast<TRadioGroup *>(w)) {
