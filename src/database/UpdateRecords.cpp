@@ -1,6 +1,7 @@
 #include "UpdateRecords.h"
 
 #include "Functions.h"
+#include "Updater.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -118,6 +119,12 @@ void tBaseClass::AddDebugInfo(const QString &text)
         WriteString(QStringLiteral("DebugInfo"), ReadString(QStringLiteral("DebugInfo")) + QStringLiteral("\r\n") + text);
 }
 
+void tBaseClass::AddDebugInfo(const QString &format, std::initializer_list<FormatArg> arguments)
+{
+    if (fDebug)
+        AddDebugInfo(Format(format, arguments));
+}
+
 void tBaseClass::FillInfo()
 {
     WriteString(QStringLiteral("Computer"), QSysInfo::machineHostName());
@@ -156,9 +163,30 @@ QString tUpdateClass::GetFileHash(const QString &fileName)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+tUpdateClassCLI::tUpdateClassCLI(int Verze, bool Odinstalovat, TCustomIniFile *settings)
+{
+    WriteInteger(QStringLiteral("Verze"), Verze);
+    WriteBool(QStringLiteral("Odinstalovat"), Odinstalovat);
+    FillInfo();
+    try {
+        const std::unique_ptr<IUpdater> updater = GetIUpdater(ReadUpdateHost(settings));
+        SetTextStr(updater->GetUpdateInfo(GetTextStr()));
+    } catch (const EUpdaterError &e) {
+        WriteString(QStringLiteral("ErrorInfo"), EUpdaterError::ClassName() + u' ' + e.message());
+        throw;
+    }
+}
+
 QString tUpdateClassCLI::FileName() const
 {
-    return QDir::tempPath() + u'/' + ReadString(QStringLiteral("SouborVerze"));
+    // The name arrives from the network: only its last part is taken, so the
+    // file stays in the temporary folder.
+    QString name = ReadString(QStringLiteral("SouborVerze"));
+    name.replace(u'\\', u'/');
+    name = name.section(u'/', -1);
+    if (name == QLatin1String("..") || name == QLatin1String("."))
+        name.clear();
+    return QDir::tempPath() + u'/' + name;
 }
 
 bool tUpdateClassCLI::FileExists() const

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Format.h"
+
 #include <QDateTime>
 #include <QStringList>
+
+class TCustomIniFile;
 
 // Message records of the update service: lines "Key=Value" whose values are
 // kept escaped, so every value fits on one line.
@@ -39,6 +43,8 @@ public:
     void SetDebug(bool on);
     bool Debug() const { return fDebug; }
     void AddDebugInfo(const QString &text);
+    // The text made by Format; with the mode off the format is not even read.
+    void AddDebugInfo(const QString &format, std::initializer_list<FormatArg> arguments);
 
     // "Computer", "User", "Domain", "ExeFile", "ExeVersion".
     void FillInfo();
@@ -68,6 +74,11 @@ class tUpdateClassCLI : public tUpdateClass
 {
 public:
     using tUpdateClass::tUpdateClass;
+    // Asks the update service: fills "Verze", "Odinstalovat" and the keys of
+    // FillInfo, sends the record to the host of "Program"/"UpdateHost" (null
+    // settings: the program's) and takes the answer's lines. A failed exchange
+    // is written into "ErrorInfo" and raised again (EUpdaterError).
+    tUpdateClassCLI(int Verze, bool Odinstalovat, TCustomIniFile *settings = nullptr);
     QString FileName() const;
     bool FileExists() const;
     bool UpdateExists() const;

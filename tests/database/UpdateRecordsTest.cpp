@@ -1,7 +1,9 @@
 #include "UpdateRecords.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,14 @@ TEST(UpdateRecords, DebugInformationOnlyWhenSwitchedOn)
     const QString info = record.ReadString(QStringLiteral("DebugInfo"));
     EXPECT_TRUE(info.startsWith(QStringLiteral("Debug zapnut v ")));
     EXPECT_TRUE(info.endsWith(QStringLiteral("\r\nkrok 1")));
+
+    // With a format: the arguments formatted as every number the user sees.
+    record.AddDebugInfo(QStringLiteral("krok %d: %s, %.2f s"), {2, QStringLiteral("odesláno"), 1.5});
+    EXPECT_TRUE(record.ReadString(QStringLiteral("DebugInfo")).endsWith(QStringLiteral("\r\nkrok 1\r\nkrok 2: odesláno, 1,50 s")));
+    // Switched off, even a format that does not match its arguments is ignored.
+    tBaseClass quiet;
+    EXPECT_NO_THROW(quiet.AddDebugInfo(QStringLiteral("%d"), {QStringLiteral("text")}));
+    EXPECT_EQ(quiet.ReadString(QStringLiteral("DebugInfo")), QString());
 }
 
 struct VersionCase
@@ -117,6 +127,13 @@ TEST(UpdateRecords, InstallerHashAndPresence)
     cli.WriteString(QStringLiteral("URLverze"), QStringLiteral("https://example.com/setup.bin"));
     EXPECT_TRUE(cli.UpdateExists());
     const QString name = QStringLiteral("velodan-update-test-%1.bin").arg(QCoreApplication::applicationPid());
+    // The installer's name comes from the network: a path in it never leads
+    // out of the temporary folder.
+    for (const char *hostile : {"../../velodan-update-escape.bin", "/etc/velodan-update-escape.bin"}) {
+        cli.WriteString(QStringLiteral("SouborVerze"), QString::fromLatin1(hostile));
+        EXPECT_EQ(QFileInfo(cli.FileName()).absolutePath(), QDir::tempPath()) << hostile;
+        EXPECT_EQ(QFileInfo(cli.FileName()).fileName(), QStringLiteral("velodan-update-escape.bin")) << hostile;
+    }
     cli.WriteString(QStringLiteral("SouborVerze"), name);
     cli.WriteInteger(QStringLiteral("FileLen"), 3);
     EXPECT_FALSE(cli.FileExists());
