@@ -48,7 +48,12 @@ TEST_F(Tables02, DegreeTableKeepsItsNotesAndCellKinds)
     ASSERT_EQ(gTabulkaSPB->fTXT.size(), 5);
     EXPECT_EQ(gTabulkaSPB->fTXT[0].first, u"N1");
     EXPECT_EQ(gTabulkaSPB->fTXT[0].second, u"tohoto stupně požární bezpečnosti se nesmí použít;");
-    EXPECT_EQ(gTabulkaSPB->fTXT[4].first, u"1)");
+    // Every marker a cell can carry is explained.
+    const char16_t *codes[] = {u"N1", u"N2", u"0", u"0a", u"1)"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(gTabulkaSPB->fTXT[i].first, codes[i]);
+        EXPECT_GT(gTabulkaSPB->fTXT[i].second.size(), 20) << i;
+    }
     const auto &row = gTabulkaSPB->fNehorlave[2];
     EXPECT_TRUE(row[3].isNumber);
     EXPECT_EQ(row[3].number, 22.5f);
