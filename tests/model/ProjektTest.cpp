@@ -184,7 +184,7 @@ TEST_F(ProjektVypocet, ComputesEveryItemAndKeepsEachErrorWithItsItem)
     EXPECT_EQ(f.ReadString(usek(1), QStringLiteral("<S>")), QStringLiteral("50"));
     EXPECT_EQ(f.ReadString(usek(1), QStringLiteral("<OkVypocet>")), QStringLiteral("1"));
     EXPECT_TRUE(u1->ErrorStr().isEmpty());
-    EXPECT_EQ(p.Useky()->UsekByGUID(guid('B', 2))->ErrorStr(), QStringLiteral("\"Počet místností\" je rovno 0,00"));
+    EXPECT_EQ(p.Useky()->UsekByGUID(guid('B', 2))->ErrorStr(), QStringLiteral("\"Počet místností\" je rovno 0"));
     EXPECT_EQ(p.Useky()->UsekByGUID(guid('B', 3))->ErrorStr(), QStringLiteral("\"Plocha místnosti\" je rovno 0,00 !"));
 
     // An error that is no calculation error (here: the generic route lacks its

@@ -242,7 +242,7 @@ TEST_F(Usek04, InvalidInputsGiveCzechErrorsAndNoInvalidNumber)
         const char *input = "";
         const char *inputText = "";
     } cases[] = {
-        {"no floors", [](Usek04 *t) { t->setU("UzPodlU", 0); }, "\"Počet podlaží\" je rovno 0,00"},
+        {"no floors", [](Usek04 *t) { t->setU("UzPodlU", 0); }, "\"Počet podlaží\" je rovno 0"},
         {"zero k7", [](Usek04 *t) { t->setU("K7", 0.0); }, "Hodnota P2 je mimo povolený rozsah (0,00<=0,00)."},
         {"zero P2 of the room", [](Usek04 *t) { t->setR(QStringLiteral("A"), "P2M", 0.0); },
          "\"Koeficient P2\" je rovno 0,00 !"},

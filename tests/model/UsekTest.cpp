@@ -107,7 +107,7 @@ TEST_F(Compartment, WithoutRoomsFailsOnlyWhenRoomsAreRequired)
 {
     load({});
     u->Vypocet();
-    EXPECT_EQ(u->ErrorStr(), QStringLiteral("\"Počet místností\" je rovno 0,00"));
+    EXPECT_EQ(u->ErrorStr(), QStringLiteral("\"Počet místností\" je rovno 0"));
     EXPECT_FALSE(u->OkVypocet());
     u->KontrolaMistnosti = false;
     u->Vypocet();

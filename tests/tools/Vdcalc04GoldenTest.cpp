@@ -265,7 +265,7 @@ TEST(Vdcalc04Golden, ErrorsAreCzechTexts)
         QString error;
     } cases[] = {
         {1, QStringLiteral("\"Koeficient P2\" je rovno 0,00 !")},
-        {2, QStringLiteral("\"Počet místností\" je rovno 0,00")},
+        {2, QStringLiteral("\"Počet místností\" je rovno 0")},
         {3, QStringLiteral("\"Plocha místnosti\" je rovno 0,00 !")},
         // k7 = 0 gives P2 = 0, whose limits would be infinite.
         {4, QStringLiteral("Hodnota P2 je mimo povolený rozsah (0,00<=0,00).")},

@@ -537,7 +537,8 @@ void tUsek04::Vypocet()
             UrciC();
         } else {
             const int n = PocetPodlazi();
-            OverRozsah(n, 0, 0, QStringLiteral("Počet podlaží"));
+            if (n == 0)
+                Error(Format(QStringLiteral("\"%s\" je rovno %d"), {QStringLiteral("Počet podlaží"), 0}));
             SectiMistnosti();
             ParametrOdvetrani();
             KoeficientyK();

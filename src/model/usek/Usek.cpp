@@ -555,8 +555,9 @@ void tUsek::Vypocet()
     PodlaziUseku.reset();
     PodlaziUseku.set(1);
     Plocha1Podlazi = 0;
-    if (KontrolaMistnosti)
-        OverRozsah(PocMistnosti(), 0, 0, QStringLiteral("Počet místností"));
+    // A count is named as a whole number, not as the "0,00" of a measure.
+    if (KontrolaMistnosti && PocMistnosti() == 0)
+        Error(Format(QStringLiteral("\"%s\" je rovno %d"), {QStringLiteral("Počet místností"), 0}));
 }
 
 void tUsek::NajdiKandidaty()
