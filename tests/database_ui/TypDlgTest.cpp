@@ -18,6 +18,8 @@ TEST(TypDlgTest, OkNeedsAText)
     EXPECT_TRUE(dlg.btOK->isEnabled());
     dlg.edText->clear();
     EXPECT_FALSE(dlg.btOK->isEnabled());
+    typeText(dlg.edText, "   ");
+    EXPECT_FALSE(dlg.btOK->isEnabled());
     EXPECT_EQ(dlg.edText->placeholderText(), "Zadejte výstižný popis typu konstrukce ");
 }
 
@@ -47,7 +49,7 @@ TEST(TypDlgTest, OkReturnsTheValuesAndStornoKeepsThem)
     quint64 mask = 1;
     whenModal([](QDialog *d) {
         auto *kp = static_cast<T_EditKP *>(d);
-        kp->edText->setText("strop podhledový");
+        kp->edText->setText("  strop podhledový ");
         kp->cbUzaver->click();
         kp->btOK->click();
     });

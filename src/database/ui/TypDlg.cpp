@@ -85,7 +85,7 @@ bool T_EditKP::EditShortPopis(QString &Text, bool &Uzaver, quint64 &Pouziti)
     Prepare(Text, Uzaver, Pouziti);
     if (exec() != QDialog::Accepted)
         return false;
-    Text = edText->text();
+    Text = edText->text().trimmed();
     Uzaver = cbUzaver->isChecked();
     Pouziti = aPouziti;
     return true;
@@ -93,7 +93,8 @@ bool T_EditKP::EditShortPopis(QString &Text, bool &Uzaver, quint64 &Pouziti)
 
 void T_EditKP::updateOk()
 {
-    btOK->setEnabled(!edText->text().isEmpty());
+    // A type of blanks only would be a row nobody can tell from an empty one.
+    btOK->setEnabled(!edText->text().trimmed().isEmpty());
 }
 
 void T_EditKP::uzaverClicked()
