@@ -68,6 +68,11 @@ public:
             q.addBindValue(v);
         return q.exec();
     }
+    qint64 Count(const QString &sql) const
+    {
+        QSqlQuery q(Db());
+        return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+    }
     // The rows of the constructions as "ID|Nazev|LastEdit", sorted.
     QStringList Rows() const
     {
@@ -194,7 +199,7 @@ void BM_SyncLoad(benchmark::State &state)
         }
 
         std::atomic_bool stop = false;
-        std::atomic<int> runs = 0, failed = 0;
+        std::atomic<int> runs = 0, failed = 0, inserted = 0;
         std::vector<QThread *> workers;
         for (int i = 0; i < n; ++i) {
             workers.push_back(QThread::create([&, i] {
@@ -210,6 +215,7 @@ void BM_SyncLoad(benchmark::State &state)
                         c.Exec(QStringLiteral("INSERT INTO Konstrukce (Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj) "
                                               "VALUES (?, '', '', 30, 'EI', ?)"),
                                {QStringLiteral("Instalace %1 běh %2").arg(i).arg(round), kAuthor});
+                        ++inserted;
                     }
                     const bool clean = runOnce(client, server.Port(), files[i], round > 0);
                     ++(clean ? runs : failed);
@@ -261,7 +267,15 @@ void BM_SyncLoad(benchmark::State &state)
                 calm = runOnce(client, server.Port(), file, false) && calm;
                 client.ReleaseSocket();
             }
-        const QStringList serverRows = tConnection(serverFile).Rows();
+        const tConnection serverDb(serverFile);
+        const QStringList serverRows = serverDb.Rows();
+        // Every construction made meanwhile is on the server once, none lost,
+        // none doubled; the seeded ones are all still there.
+        const qint64 published = serverDb.Count(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Instalace %'"));
+        const qint64 distinct = serverDb.Count(QStringLiteral("SELECT count(DISTINCT Nazev) FROM Konstrukce WHERE Nazev LIKE 'Instalace %'"));
+        const qint64 seeded = serverDb.Count(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Konstrukce %'"));
+        const qint64 lost = std::max<qint64>(0, inserted.load() - distinct) + (kConstructions - seeded);
+        const qint64 doubled = published - distinct;
         int differing = 0;
         for (const QString &file : files)
             if (tConnection(file).Rows() != serverRows)
@@ -276,8 +290,11 @@ void BM_SyncLoad(benchmark::State &state)
         state.counters["hello_p99_ms"] = percentile(0.99);
         state.counters["server_rows"] = double(serverRows.size());
         state.counters["differing_sides"] = differing;
-        if (!calm || differing > 0 || serverRows.size() < kConstructions)
-            state.SkipWithError("the sides do not hold the same rows after a calm round");
+        state.counters["made"] = double(inserted.load());
+        state.counters["lost_rows"] = double(lost);
+        state.counters["doubled_rows"] = double(doubled);
+        if (!calm || differing > 0 || lost != 0 || doubled != 0)
+            state.SkipWithError("rows lost, doubled or different on some side after a calm round");
     }
 }
 

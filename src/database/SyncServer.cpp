@@ -247,14 +247,47 @@ bool tSyncServerCore::authenticate(const QCborMap &request, bool touch, tClient 
     client.zdroj = q.value(1).toInt();
     if (!touch)
         return true;
-    // Only the greeting of a run is noted: a write on every request would make
-    // every reader wait for the writers.
+    // Only the greeting of a run is noted, and written after its answer has
+    // gone (WriteNotedUse): a greeting that waited for the writers of fifty
+    // publishing installations took seconds.
     const qint64 uqid = q.value(0).toLongLong();
-    q.prepare(QStringLiteral("UPDATE SysUQID SET LastUse = ? WHERE UQID = ?"));
-    q.addBindValue(Now());
-    q.addBindValue(uqid);
-    q.exec();
+    QMutexLocker lock(&fUseMutex);
+    fNotedUse.insert(uqid, Now());
     return true;
+}
+
+void tSyncServerCore::WriteNotedUse()
+{
+    QHash<qint64, QString> noted;
+    {
+        QMutexLocker lock(&fUseMutex);
+        noted.swap(fNotedUse);
+    }
+    if (noted.isEmpty())
+        return;
+    QSqlDatabase d = db();
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    bool written = d.transaction();
+    if (written) {
+        q.prepare(QStringLiteral("UPDATE SysUQID SET LastUse = ? WHERE UQID = ?"));
+        for (auto it = noted.constBegin(); written && it != noted.constEnd(); ++it) {
+            q.addBindValue(it.value());
+            q.addBindValue(it.key());
+            written = q.exec();
+        }
+        written = written && d.commit();
+        if (!written)
+            d.rollback();
+    }
+    QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
+    if (written)
+        return;
+    // Busy: kept, unless a newer greeting of the same installation came meanwhile.
+    QMutexLocker lock(&fUseMutex);
+    for (auto it = noted.constBegin(); it != noted.constEnd(); ++it)
+        if (!fNotedUse.contains(it.key()))
+            fNotedUse.insert(it.key(), it.value());
 }
 
 QCborMap tSyncServerCore::Handle(const QCborMap &request, bool *authenticated)
@@ -737,8 +770,12 @@ public:
     using tDone = std::function<void(quint64 peer, const QCborMap &answer, bool authenticated)>;
     tSyncWorkers(tSyncServerCore &core, int count, tDone done) : fCore(core), fDone(std::move(done))
     {
-        for (int i = 0; i < qMax(1, count); ++i) {
-            QThread *t = QThread::create([this] { work(); });
+        // One more worker answers only greetings and the time: with every
+        // other worker busy on large requests, a greeting would wait behind
+        // all of them.
+        for (int i = 0; i <= qMax(1, count); ++i) {
+            const bool quickOnly = i == 0;
+            QThread *t = QThread::create([this, quickOnly] { work(quickOnly); });
             t->start();
             fThreads.push_back(t);
         }
@@ -757,11 +794,15 @@ public:
     }
     void Add(quint64 peer, const QCborMap &request)
     {
+        const QString op = request.value(Key::op).toString();
+        const bool quick = op == QLatin1String("hello") || op == QLatin1String("now");
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            fJobs.push_back({peer, request});
+            (quick ? fQuick : fJobs).push_back({peer, request});
         }
-        fWake.notify_one();
+        // All are woken: one notified alone might be the worker that takes
+        // only quick jobs, and a large request would then wait for nobody.
+        fWake.notify_all();
     }
 
 private:
@@ -770,21 +811,23 @@ private:
         quint64 peer;
         QCborMap request;
     };
-    void work()
+    void work(bool quickOnly)
     {
         for (;;) {
             tJob job;
             {
                 std::unique_lock<std::mutex> lock(fMutex);
-                fWake.wait(lock, [this] { return fStop || !fJobs.empty(); });
+                fWake.wait(lock, [this, quickOnly] { return fStop || !fQuick.empty() || (!quickOnly && !fJobs.empty()); });
                 if (fStop)
                     break;
-                job = std::move(fJobs.front());
-                fJobs.pop_front();
+                std::deque<tJob> &from = fQuick.empty() ? fJobs : fQuick;
+                job = std::move(from.front());
+                from.pop_front();
             }
             bool authenticated = false;
             const QCborMap answer = fCore.Handle(job.request, &authenticated);
             fDone(job.peer, answer, authenticated);
+            fCore.WriteNotedUse();
         }
         fCore.ReleaseThread();
     }
@@ -795,6 +838,7 @@ private:
     std::mutex fMutex;
     std::condition_variable fWake;
     std::deque<tJob> fJobs;
+    std::deque<tJob> fQuick;
     bool fStop = false;
 };
 

@@ -74,6 +74,11 @@ public:
     QCborMap Handle(const QCborMap &request, bool *authenticated = nullptr);
     // Closes the calling thread's connection; a worker calls it before it ends.
     void ReleaseThread();
+    // Writes the last-use stamps of the greetings answered since the last
+    // call. A greeting only notes its stamp, so that its answer never waits
+    // for another installation's write; this never waits either: while
+    // another connection writes, the stamps stay noted for the next call.
+    void WriteNotedUse();
 
     // Whether a token belongs to a registered installation.
     bool TokenKnown(const QString &token);
@@ -116,6 +121,8 @@ private:
     QMutex fThreadsMutex;
     QHash<QThread *, QString> fThreadConnections;
     int fThreadCounter = 0;
+    QMutex fUseMutex;
+    QHash<qint64, QString> fNotedUse; // UQID → stamp of its last greeting
 };
 
 class tSyncWorkers;

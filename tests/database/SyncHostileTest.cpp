@@ -4,7 +4,10 @@
 #include "SyncFixture.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtEndian>
 
 namespace {
@@ -272,6 +275,64 @@ TEST_F(SyncHostileTest, ALongRequestOfOnePeerDoesNotHoldAnothersHello)
     const tOutcome late = busy.Wait(5000);
     ASSERT_TRUE(late.answered);
     EXPECT_TRUE(late.answer.value(Sync::Key::ok).toBool());
+}
+
+TEST_F(SyncHostileTest, AGreetingIsAnsweredWhileEveryWorkerIsBusyAndAnotherWriterHoldsTheDatabase)
+{
+    // Both workers of the test server answer slow requests of two peers...
+    tSyncFaults faults;
+    faults.slowOps = QStringList{QStringLiteral("rows")};
+    faults.slowMs = 6000;
+    server->SetFaults(faults);
+    std::vector<std::unique_ptr<tRawPeer>> busy;
+    for (int i = 0; i < 2; ++i) {
+        busy.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(busy.back()->Connect(server->Port()));
+        busy.back()->Send(hello(token));
+        ASSERT_TRUE(busy.back()->Wait().answered);
+        QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
+        rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+        rows[Sync::Key::ids] = QCborArray{1};
+        busy.back()->Send(Sync::EncodeFrame(rows));
+    }
+    // ...and another connection holds the write lock of the database, as a
+    // publishing installation does.
+    const QString file = dir.path() + QStringLiteral("/server.db");
+    const QString before = [&] {
+        QSqlDatabase blocker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("blocker"));
+        blocker.setDatabaseName(file);
+        EXPECT_TRUE(blocker.open());
+        QSqlQuery q(blocker);
+        q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+        q.exec(QStringLiteral("SELECT LastUse FROM SysUQID"));
+        const QString stamp = q.next() ? q.value(0).toString() : QString();
+        EXPECT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        return stamp;
+    }();
+    expectServed();
+    for (const auto &peer : busy)
+        EXPECT_EQ(peer->Socket().bytesAvailable(), 0) << "the slow requests were already answered";
+
+    // The greeting's last use is written once the database is free again.
+    {
+        QSqlDatabase blocker = QSqlDatabase::database(QStringLiteral("blocker"), false);
+        QSqlQuery(blocker).exec(QStringLiteral("COMMIT"));
+        for (const auto &peer : busy)
+            EXPECT_TRUE(peer->Wait(15000).answered);
+        expectServed();
+        QSqlQuery q(blocker);
+        QString after = before;
+        QElapsedTimer waited;
+        waited.start();
+        while (after == before && waited.elapsed() < 10000) {
+            q.exec(QStringLiteral("SELECT LastUse FROM SysUQID"));
+            after = q.next() ? q.value(0).toString() : QString();
+            QThread::msleep(20);
+        }
+        EXPECT_NE(after, before);
+        blocker.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("blocker"));
 }
 
 } // namespace
