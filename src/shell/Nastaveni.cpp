@@ -528,10 +528,13 @@ QWidget *T_Nastaveni::serverBox(QWidget *page)
     lbTestServer->setTextInteractionFlags(Qt::TextSelectableByMouse);
     form->addRow(QStringLiteral("Adresa serveru:"), edServer);
     form->addRow(QStringLiteral("Přístupový klíč:"), edToken);
-    auto *check = new QHBoxLayout;
-    check->addWidget(btTestServer);
-    check->addWidget(lbTestServer, 1);
-    form->addRow(check);
+    // The answer takes a row of its own, with room for two lines from the
+    // start: the page is laid out before any answer, and a message that
+    // wrapped later was cut off at the box's edge.
+    lbTestServer->setMinimumHeight(2 * lbTestServer->fontMetrics().lineSpacing() + 2);
+    lbTestServer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    form->addRow(btTestServer);
+    form->addRow(lbTestServer);
     connect(btTestServer, &QPushButton::clicked, this, &T_Nastaveni::testServer);
     for (QLineEdit *e : {edServer, edToken})
         connect(e, &QLineEdit::textEdited, this, [this] {

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -290,6 +291,16 @@ TEST(Nastaveni, ServerAddressAndTokenAreEnteredCheckedAndStored)
     while (!d.btTestServer->isEnabled() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_THAT(d.lbTestServer->text().toStdString(), ::testing::HasSubstr("neodpovídá"));
+    // An answer of two lines shows whole on the page as laid out before it.
+    d.show();
+    for (QWidget *w = d.lbTestServer; w && w != &d; w = w->parentWidget())
+        if (auto *pages = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+    d.lbTestServer->setText(QStringLiteral("Server sync.kancelar.cz:8080 odmítl přístupový klíč. Zkontrolujte klíč, "
+                                           "který vypsal správce serveru."));
+    QApplication::processEvents();
+    ASSERT_TRUE(d.lbTestServer->isVisible());
+    EXPECT_GE(d.lbTestServer->height(), d.lbTestServer->heightForWidth(d.lbTestServer->width())) << d.lbTestServer->width();
     EXPECT_FALSE(d.lbTestServer->text().contains(QStringLiteral("tajný")));
 
     // A wrong address keeps the dialog open and says why.
