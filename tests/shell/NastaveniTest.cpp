@@ -292,10 +292,12 @@ TEST(Nastaveni, ServerAddressAndTokenAreEnteredCheckedAndStored)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_THAT(d.lbTestServer->text().toStdString(), ::testing::HasSubstr("neodpovídá"));
     // An answer of two lines shows whole on the page as laid out before it.
+    d.lbTestServer->clear();
     d.show();
     for (QWidget *w = d.lbTestServer; w && w != &d; w = w->parentWidget())
         if (auto *pages = qobject_cast<QStackedWidget *>(w->parentWidget()))
             pages->setCurrentWidget(w);
+    QApplication::processEvents();
     d.lbTestServer->setText(QStringLiteral("Server sync.kancelar.cz:8080 odmítl přístupový klíč. Zkontrolujte klíč, "
                                            "který vypsal správce serveru."));
     QApplication::processEvents();
