@@ -533,7 +533,10 @@ QWidget *T_Nastaveni::serverBox(QWidget *page)
     // wrapped later was cut off at the box's edge.
     lbTestServer->setMinimumHeight(2 * lbTestServer->fontMetrics().lineSpacing() + 2);
     lbTestServer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    form->addRow(btTestServer);
+    auto *check = new QHBoxLayout;
+    check->addWidget(btTestServer);
+    check->addStretch(1);
+    form->addRow(check);
     form->addRow(lbTestServer);
     connect(btTestServer, &QPushButton::clicked, this, &T_Nastaveni::testServer);
     for (QLineEdit *e : {edServer, edToken})
