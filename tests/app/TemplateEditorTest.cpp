@@ -145,17 +145,21 @@ TEST_F(TiskUseku, TheCompartmentMenuPrintsAllOrOnlyTheResistanceTable)
     struct Choice { const char *command; bool riziko; };
     for (const Choice &c : {Choice{"Jen tabulku odolností", false}, Choice{"Všechno", true}}) {
         SCOPED_TRACE(c.command);
+        auto *rve = control<TRichEditor>(w, QStringLiteral("rve"));
+        ASSERT_NE(rve, nullptr);
+        rve->clear();   // what the last choice printed is not this one's
         onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tisknout úsek")); });
         onModal([c](QWidget *menu) { chooseMenuItem(menu, QString::fromUtf8(c.command)); });
         QContextMenuEvent click(QContextMenuEvent::Mouse, at, useky->viewport()->mapToGlobal(at));
         QApplication::sendEvent(useky->viewport(), &click);
         ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
-        auto *rve = control<TRichEditor>(w, QStringLiteral("rve"));
-        ASSERT_NE(rve, nullptr);
-        ASSERT_TRUE(waitFor([&] { return rve->toPlainText().contains(QStringLiteral("Tabulka 12 z ČSN 73 0802")); }))
-            << rve->toPlainText().left(400).toStdString();
+        ASSERT_TRUE(waitFor([&] {
+            return w->pcMain->currentIndex() == int(T_MainVyp::kVysledky)
+                && rve->toPlainText().contains(QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+        }, 60000)) << "the results are shown: " << rve->toPlainText().left(400).toStdString();
         EXPECT_EQ(rve->toPlainText().contains(QStringLiteral("Požární úsek dle ČSN 73 0802")), c.riziko);
-        EXPECT_EQ(w->pcMain->currentIndex(), int(T_MainVyp::kVysledky)) << "the results are shown";
+        // Back on the compartments, whose showing computes them again.
         showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        waitRecalculation();
     }
 }
