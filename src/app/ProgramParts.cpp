@@ -130,6 +130,9 @@ private:
         // The list command 16 writes the protocol of the whole object into
         // the results page, made after the lists.
         h.tiskObjektu = [self] { RunGuarded([self] { self->m_vysledky.PrintObjekt(true); }); };
+        // "Tisknout úsek" of the compartment list: the chosen parts of the
+        // selected compartment on the results page "Výpočet".
+        h.tiskUseku = [self](int option) { self->m_prikazy.TiskUseku(option); };
         h.data = &w.Document().Data();
         if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))
             h.dokument = &doc->Document();

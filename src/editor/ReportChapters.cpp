@@ -24,8 +24,22 @@ bool ChapterApplies(const tStructTable &table, int row, const tChapterFilters &f
     return true;
 }
 
-QHash<int, QList<int>> ShownChapterRows(const tStructTable &table)
+QString ChapterDepthMessage()
 {
+    return QStringLiteral("Kapitoly šablony jsou vnořeny hlouběji než do %1 úrovní; hlubší kapitoly nejsou zobrazeny.")
+        .arg(kMaxChapterDepth);
+}
+
+QString ChapterFlattenedMessage()
+{
+    return QStringLiteral("Kapitoly šablony jsou vnořeny hlouběji než do %1 úrovní; hlubší kapitoly jsou zařazeny do %1. úrovně.")
+        .arg(kMaxChapterDepth);
+}
+
+QHash<int, QList<int>> ShownChapterRows(const tStructTable &table, bool *tooDeep)
+{
+    if (tooDeep)
+        *tooDeep = false;
     QHash<int, QList<int>> children;
     for (int r = 0; r < table.rowCount(); ++r) {
         const QVariant parent = table.value(r, QStringLiteral("Parent"));
@@ -37,13 +51,19 @@ QHash<int, QList<int>> ShownChapterRows(const tStructTable &table)
     // is taken, in the order of its children, so the order of the walk does
     // not show in the result.
     QSet<int> visited;
-    QList<int> pending{0};
+    QList<std::pair<int, int>> pending{{0, 0}};   // (parent, its depth)
     while (!pending.isEmpty()) {
-        const int parent = pending.takeLast();
+        const auto [parent, depth] = pending.takeLast();
         if (visited.contains(parent))
             continue;   // a cycle of parents in a damaged structure
         visited.insert(parent);
-        for (int r : children.value(parent)) {
+        const QList<int> rows = children.value(parent);
+        if (depth >= kMaxChapterDepth) {
+            if (tooDeep && !rows.isEmpty())
+                *tooDeep = true;
+            continue;
+        }
+        for (int r : rows) {
             const bool printed = table.value(r, QStringLiteral("Tisk")).toBool()
                 || table.value(r, QStringLiteral("OldEditor")).toString().compare(QLatin1String("Prilohy"), Qt::CaseInsensitive) == 0;
             if (!printed)
@@ -51,7 +71,7 @@ QHash<int, QList<int>> ShownChapterRows(const tStructTable &table)
             shown[parent].append(r);
             const int id = table.value(r, QStringLiteral("ID")).toInt();
             if (id != 0)
-                pending.append(id);
+                pending.append({id, depth + 1});
         }
     }
     return shown;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QString>
 
 // What the chapter editor of a project shows of a template's structure.
 
@@ -25,4 +26,13 @@ bool ChapterApplies(const tStructTable &table, int row, const tChapterFilters &f
 // The rows shown in the tree: parent ID (0 for the top) to child rows in
 // table order. A chapter is shown when printed or when its legacy editor is
 // "Prilohy"; a chapter that is not shown hides its sub-chapters.
-QHash<int, QList<int>> ShownChapterRows(const tStructTable &table);
+// Chapters deeper than kMaxChapterDepth levels are left out and tooDeep is
+// set: a structure from outside (a template from a colleague) may nest
+// deeper than any report does, and the trees that show it must not drown in
+// it.
+constexpr int kMaxChapterDepth = 32;
+QHash<int, QList<int>> ShownChapterRows(const tStructTable &table, bool *tooDeep = nullptr);
+// The message shown when chapters were left out for their depth, and when
+// they were shown on the deepest level instead.
+QString ChapterDepthMessage();
+QString ChapterFlattenedMessage();

@@ -94,6 +94,19 @@ tProtokolNastaveni tProtokolNastaveni::FromSettings()
     return n;
 }
 
+const QList<tTiskUsekuVolba> &TiskUsekuVolby()
+{
+    static const QList<tTiskUsekuVolba> volby{
+        {QStringLiteral("Všechno"), -81},
+        {QStringLiteral("Jen riziko"), 9},
+        {QStringLiteral("Jen cesty"), 2},
+        {QStringLiteral("Jen odstupy"), 4},
+        {QStringLiteral("Jen odvětrávání"), 256},
+        {QStringLiteral("Jen tabulku odolností"), 32},
+    };
+    return volby;
+}
+
 int ReadPrintOption(tDataFile &data, bool fullSPB)
 {
     int v = data.ReadInteger(kObjektSekce, kTisky, kTiskyVychozi);

@@ -36,6 +36,15 @@ int ReadPrintOption(tDataFile &data, bool fullSPB);
 // Stores "Tisky", which the compartments' printing reads.
 void WritePrintOption(tDataFile &data, int value);
 
+// The commands of the compartment list's menu "Tisknout úsek": caption and
+// the print option its protocol of the compartment is written with.
+struct tTiskUsekuVolba
+{
+    QString caption;
+    int option;
+};
+const QList<tTiskUsekuVolba> &TiskUsekuVolby();
+
 // The plain protocol of a project: the introduction with the object's data,
 // every compartment's printed results, the tables of required fire
 // resistance and the standards used, written line by line in result markup

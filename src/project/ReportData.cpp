@@ -55,6 +55,25 @@ QString lines(const QStringList &l)
 
 // ------------------------------------------------------------ the source
 
+QString SectionHint(const QString &define)
+{
+    const tDefine d(define);
+    const QString repeats = d.AsString(QStringLiteral("TypeVDs"));
+    return Format(QStringLiteral("Sekce: %s\r\nPopis: %s\r\nTyp: %s%s\r\nPodmínka: %s"),
+                  {d.Name, d.Popis(), d.AsString(QStringLiteral("TextS")),
+                   repeats.isEmpty() ? QString() : Format(QStringLiteral(" (%s)"), {repeats}), d.Podminka()});
+}
+
+QString VariableHint(const QString &define)
+{
+    const tDefine d(define);
+    const QString popis = d.Popis(), format = d.OutFormat();
+    return Format(QStringLiteral("Jméno: %s\r\nTyp: %s%s%s"),
+                  {d.Name, d.AsString(QStringLiteral("TextV")),
+                   popis.isEmpty() ? QString() : Format(QStringLiteral("\r\nPopis: %s"), {popis}),
+                   format.isEmpty() ? QString() : Format(QStringLiteral("\r\nFormát: %s"), {format})});
+}
+
 QString VerzeNormy(int code)
 {
     switch (code) {

@@ -112,6 +112,13 @@ private:
 // The editions of the standards: one code's text, empty for a code without
 // one; code 0 gives the block of the other standards and the decree.
 QString VerzeNormy(int code);
+
+// The hints a template's labels show, so that the author sees what a label
+// stands for: a section's name, description, type (with what it repeats)
+// and condition; a variable's name and type, with its description and
+// format when it has them.
+QString SectionHint(const QString &define);
+QString VariableHint(const QString &define);
 // "ČSN 73 08%2.2d", two of them for codes of 100 and more.
 QString NormaTxt(int code);
 

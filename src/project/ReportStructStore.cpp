@@ -65,12 +65,17 @@ void tChapterTree::Load(const tStructTable &table)
         int id, parent, poradi, idx;
     };
     QList<Row> rows;
-    for (int r = 0; r < table.rowCount(); ++r)
-        rows.append({intOf(table.value(r, QStringLiteral("ID"))), intOf(table.value(r, QStringLiteral("Parent"))),
-                     intOf(table.value(r, QStringLiteral("Poradi"))), intOf(table.value(r, QStringLiteral("Idx")))});
     QSet<int> ids;
-    for (const Row &r : rows)
-        ids.insert(r.id);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const int id = intOf(table.value(r, QStringLiteral("ID")));
+        // A damaged structure may give two chapters one ID: the first is
+        // the chapter, a second would make the tree a loop.
+        if (id == 0 || ids.contains(id))
+            continue;
+        ids.insert(id);
+        rows.append({id, intOf(table.value(r, QStringLiteral("Parent"))), intOf(table.value(r, QStringLiteral("Poradi"))),
+                     intOf(table.value(r, QStringLiteral("Idx")))});
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         return std::tie(a.poradi, a.idx, a.id) < std::tie(b.poradi, b.idx, b.id);
     });
@@ -90,6 +95,43 @@ void tChapterTree::Load(const tStructTable &table)
             m_parent[r.id] = 0;
             m_children[0].append(r.id);
         }
+    limitDepth();
+}
+
+void tChapterTree::limitDepth()
+{
+    // Chapters below the deepest level a tree shows become the last
+    // sub-chapters of their ancestor on that level: a structure from outside
+    // may nest as deep as it has rows, and every walk, number and tree of
+    // the structure grows with the depth.
+    m_flattened = false;
+    QList<std::pair<int, int>> pending{{0, 0}};   // (node, its level; 0 the root, 1 the top chapters)
+    while (!pending.isEmpty()) {
+        const auto [node, level] = pending.takeLast();
+        if (level < kMaxChapterDepth - 1) {
+            for (int c : m_children.value(node))
+                pending.append({c, level + 1});
+            continue;
+        }
+        // node's children are on the deepest level: its descendants become
+        // its children.
+        const QList<int> children = m_children.value(node);
+        QList<int> stack(children.crbegin(), children.crend());
+        QList<int> flat;
+        while (!stack.isEmpty()) {
+            const int c = stack.takeLast();
+            flat << c;
+            const QList<int> grand = m_children.take(c);
+            for (auto it = grand.crbegin(); it != grand.crend(); ++it)
+                stack.append(*it);
+        }
+        if (flat.size() != m_children.value(node).size()) {
+            m_flattened = true;
+            for (int c : flat)
+                m_parent[c] = node;
+            m_children[node] = flat;
+        }
+    }
 }
 
 int tChapterTree::Level(int id) const
@@ -102,10 +144,28 @@ int tChapterTree::Level(int id) const
 
 QList<int> tChapterTree::Descendants(int id) const
 {
+    // A walk with its own stack: a structure from outside may nest its
+    // chapters as deep as it has rows. A chapter is listed after its
+    // sub-chapters, and once, also should a damaged order repeat it.
     QList<int> out;
-    for (int c : m_children.value(id)) {
-        out << Descendants(c);
-        out << c;
+    QSet<int> seen{id};
+    QList<std::pair<int, int>> stack{{id, 0}};   // (node, next child index)
+    while (!stack.isEmpty()) {
+        const int node = stack.last().first;
+        const auto found = m_children.constFind(node);
+        const int next = stack.last().second;
+        if (found == m_children.cend() || next >= found->size()) {
+            stack.removeLast();
+            if (node != id)
+                out << node;
+            continue;
+        }
+        ++stack.last().second;
+        const int c = found->at(next);
+        if (seen.contains(c))
+            continue;
+        seen.insert(c);
+        stack.append({c, 0});
     }
     return out;
 }
@@ -130,16 +190,32 @@ QList<int> tChapterTree::PreOrder() const
 
 QHash<int, tChapterTree::Place> tChapterTree::Assign() const
 {
+    // One walk that knows each chapter's place among its siblings and its
+    // depth: looking them up per chapter would take the square of a long
+    // structure's size.
     QHash<int, Place> out;
     int count = 0;
-    for (int id : PreOrder()) {
+    QList<std::pair<int, int>> stack{{0, 0}};   // (node, next child index)
+    while (!stack.isEmpty()) {
+        const int node = stack.last().first;
+        const auto found = m_children.constFind(node);
+        const int next = stack.last().second;
+        if (found == m_children.cend() || next >= found->size()) {
+            stack.removeLast();
+            continue;
+        }
+        ++stack.last().second;
+        const int id = found->at(next);
+        if (out.contains(id))
+            continue;
         Place p;
-        p.parent = ParentOf(id);
-        p.poradi = int(m_children.value(p.parent).indexOf(id)) + 1;
-        p.level = Level(id);
+        p.parent = node;
+        p.poradi = next + 1;
+        p.level = int(stack.size()) - 1;
         p.idx = ++count;
-        p.oddil = p.parent == 0 ? QString::number(p.poradi) : out.value(p.parent).oddil + u'.' + QString::number(p.poradi);
+        p.oddil = node == 0 ? QString::number(p.poradi) : out.value(node).oddil + u'.' + QString::number(p.poradi);
         out.insert(id, p);
+        stack.append({id, 0});
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportChapters.h"
 #include "ReportStructData.h"
 #include "ReportStructSource.h"
 
@@ -39,6 +40,9 @@ public:
     int Level(int id) const;
     // All descendants of id, children before their parents.
     QList<int> Descendants(int id) const;
+    // Chapters below kMaxChapterDepth levels were loaded as sub-chapters of
+    // their ancestor on that level.
+    bool Flattened() const { return m_flattened; }
     // Pre-order walk of the whole tree.
     QList<int> PreOrder() const;
     QHash<int, Place> Assign() const;
@@ -72,9 +76,11 @@ public:
 private:
     QList<int> &siblings(int id) { return m_children[ParentOf(id)]; }
     QList<int> sortedForMove(const QList<int> &ids) const;
+    void limitDepth();
 
     QHash<int, QList<int>> m_children;
     QHash<int, int> m_parent;
+    bool m_flattened = false;
 };
 
 // The report structure in the construction database: the tables of

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -261,6 +262,190 @@ void InsertPageBreak(QTextCursor &cursor)
     plainAfterSplit(cursor);
     RichDocument::setPageBreakBefore(cursor, true);
     cursor.endEditBlock();
+}
+
+QTextTable *InsertTable(RichDocument &document, QTextCursor &cursor, const TableShape &shape)
+{
+    const int rows = std::clamp(shape.rows, 0, kMaxTableRows);
+    const int columns = std::clamp(shape.columns, 0, kMaxTableColumns);
+    if (rows < 1 || columns < 1)
+        return nullptr;
+    TableLook look;
+    look.border = 1;
+    look.cellBorder = 1;
+    look.cellBorderColor = Qt::black;
+    look.cellPadding = 3;
+    look.headerRows = std::clamp(shape.headerRows, 0, rows);
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    QTextTable *table = document.insertTable(cursor, rows, columns, look);
+    cursor.endEditBlock();
+    cursor = table->cellAt(0, 0).firstCursorPosition();
+    return table;
+}
+
+bool SelectedCells(const QTextCursor &cursor, int *row, int *column, int *rows, int *columns)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    int r = 0, c = 0, nr = 0, nc = 0;
+    if (cursor.hasComplexSelection()) {
+        cursor.selectedTableCells(&r, &nr, &c, &nc);
+    } else {
+        const QTextTableCell cell = table->cellAt(cursor);
+        if (!cell.isValid())
+            return false;
+        r = cell.row();
+        c = cell.column();
+        nr = cell.rowSpan();
+        nc = cell.columnSpan();
+    }
+    *row = r;
+    *column = c;
+    *rows = qMax(1, nr);
+    *columns = qMax(1, nc);
+    return true;
+}
+
+bool InsertTableRows(QTextCursor &cursor, bool below)
+{
+    int r, c, nr, nc;
+    if (!SelectedCells(cursor, &r, &c, &nr, &nc))
+        return false;
+    QTextTable *table = cursor.currentTable();
+    cursor.beginEditBlock();
+    table->insertRows(below ? r + nr : r, nr);
+    cursor.endEditBlock();
+    return true;
+}
+
+bool InsertTableColumns(QTextCursor &cursor, bool right)
+{
+    int r, c, nr, nc;
+    if (!SelectedCells(cursor, &r, &c, &nr, &nc))
+        return false;
+    QTextTable *table = cursor.currentTable();
+    if (table->columns() + nc > kMaxTableColumns)
+        return false;
+    cursor.beginEditBlock();
+    table->insertColumns(right ? c + nc : c, nc);
+    // Fixed widths would leave the new columns without room.
+    QTextTableFormat f = table->format();
+    f.clearColumnWidthConstraints();
+    table->setFormat(f);
+    cursor.endEditBlock();
+    return true;
+}
+
+namespace {
+
+// Removes the whole table the cursor is in, leaving the cursor where it stood.
+void removeTable(QTextCursor &cursor, QTextTable *table)
+{
+    QTextCursor all(cursor.document());
+    all.setPosition(table->firstPosition() - 1);
+    all.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
+    all.removeSelectedText();
+    cursor = all;
+}
+
+} // namespace
+
+bool RemoveTableRows(QTextCursor &cursor)
+{
+    int r, c, nr, nc;
+    if (!SelectedCells(cursor, &r, &c, &nr, &nc))
+        return false;
+    QTextTable *table = cursor.currentTable();
+    cursor.beginEditBlock();
+    if (nr >= table->rows()) {
+        removeTable(cursor, table);
+    } else {
+        QTextTableFormat f = table->format();
+        const int headers = f.headerRowCount();
+        table->removeRows(r, nr);
+        // Heading rows removed are heading rows no longer.
+        const int removedHeaders = qMax(0, qMin(headers, r + nr) - r);
+        if (removedHeaders > 0) {
+            f = table->format();
+            f.setHeaderRowCount(headers - removedHeaders);
+            table->setFormat(f);
+        }
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+bool RemoveTableColumns(QTextCursor &cursor)
+{
+    int r, c, nr, nc;
+    if (!SelectedCells(cursor, &r, &c, &nr, &nc))
+        return false;
+    QTextTable *table = cursor.currentTable();
+    cursor.beginEditBlock();
+    if (nc >= table->columns()) {
+        removeTable(cursor, table);
+    } else {
+        QTextTableFormat f = table->format();
+        QList<QTextLength> widths = f.columnWidthConstraints();
+        table->removeColumns(c, nc);
+        if (widths.size() > c) {
+            widths.remove(c, qMin(nc, int(widths.size()) - c));
+            f = table->format();
+            f.setColumnWidthConstraints(widths);
+            table->setFormat(f);
+        }
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+bool MergeTableCells(QTextCursor &cursor)
+{
+    int r, c, nr, nc;
+    if (!SelectedCells(cursor, &r, &c, &nr, &nc) || (nr == 1 && nc == 1))
+        return false;
+    QTextTable *table = cursor.currentTable();
+    cursor.beginEditBlock();
+    table->mergeCells(r, c, nr, nc);
+    cursor.endEditBlock();
+    cursor = table->cellAt(r, c).firstCursorPosition();
+    return true;
+}
+
+bool SplitTableCell(QTextCursor &cursor)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor);
+    if (!cell.isValid() || (cell.rowSpan() == 1 && cell.columnSpan() == 1))
+        return false;
+    cursor.beginEditBlock();
+    table->splitCell(cell.row(), cell.column(), 1, 1);
+    cursor.endEditBlock();
+    return true;
+}
+
+bool SetTableHeaderRows(QTextCursor &cursor, int rows)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    QTextTableFormat f = table->format();
+    f.setHeaderRowCount(std::clamp(rows, 0, table->rows()));
+    cursor.beginEditBlock();
+    table->setFormat(f);
+    cursor.endEditBlock();
+    return true;
+}
+
+int TableHeaderRows(const QTextCursor &cursor)
+{
+    QTextTable *table = cursor.currentTable();
+    return table ? table->format().headerRowCount() : 0;
 }
 
 bool InsertFile(RichDocument &document, QTextCursor &cursor, const QByteArray &bytes, QString *error)

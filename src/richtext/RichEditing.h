@@ -8,6 +8,7 @@
 #include <QTextCursor>
 
 class QTextBlock;
+class QTextTable;
 
 // Editing steps of the rich-text editors' commands that need no window:
 // font steps, find and replace, links, rulers, page breaks and the insertion
@@ -67,6 +68,43 @@ void SetHorizontalLine(QTextBlockFormat &format);
 
 // A new paragraph at the cursor that starts a new page.
 void InsertPageBreak(QTextCursor &cursor);
+
+// Tables as a template author builds them: a table section repeats a row of
+// a table, so the editor inserts tables, changes their rows and columns,
+// merges cells and sets the heading rows repeated on every page.
+struct TableShape
+{
+    int rows = 2;
+    int columns = 2;
+    int headerRows = 0;     // repeated at the top of every page
+};
+// The limits the insert dialog offers; larger tables are not typed by hand.
+constexpr int kMaxTableRows = 500;
+constexpr int kMaxTableColumns = 63;
+// Inserts a table of the shape (clamped to the limits) at the cursor, with
+// thin cell borders and every cell in the standard paragraph style; the
+// cursor goes into its first cell. Null for a shape without cells.
+QTextTable *InsertTable(RichDocument &document, QTextCursor &cursor, const TableShape &shape);
+// The cells the cursor's selection covers (the cursor's cell without one):
+// first row, first column, rows, columns; false outside a table.
+bool SelectedCells(const QTextCursor &cursor, int *row, int *column, int *rows, int *columns);
+// Rows above or below and columns left or right of the cursor's cells, as
+// many as they cover; false outside a table.
+bool InsertTableRows(QTextCursor &cursor, bool below);
+bool InsertTableColumns(QTextCursor &cursor, bool right);
+// Removes the rows or columns of the cursor's cells; the whole table when
+// they are all of them. False outside a table.
+bool RemoveTableRows(QTextCursor &cursor);
+bool RemoveTableColumns(QTextCursor &cursor);
+// Merges the selected cells into one, keeping their texts one after the
+// other; false outside a table or with a single cell selected.
+bool MergeTableCells(QTextCursor &cursor);
+// Splits a merged cell back into single cells; false when it is none.
+bool SplitTableCell(QTextCursor &cursor);
+// The heading rows of the cursor's table (clamped to its rows); false
+// outside a table.
+bool SetTableHeaderRows(QTextCursor &cursor, int rows);
+int TableHeaderRows(const QTextCursor &cursor);
 
 // Puts a file's content at the cursor: a stream of the native format (full
 // document or fragment), RTF, or plain text (UTF-8, else Windows-1250).

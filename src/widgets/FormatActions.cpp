@@ -7,6 +7,7 @@
 #include "RichActionTable.h"
 #include "RichEditing.h"
 #include "RichEditor.h"
+#include "TableTools.h"
 
 #include <QAction>
 #include <QByteArray>
@@ -200,11 +201,12 @@ void TFormatTools::createRichActions(QWidget *parent)
     // The actions that ask the user first (colours, find, symbols, links,
     // files, pictures, the style inspector).
     new TRichDialogs(*this, parent);
+    new TTableTools(*this, parent);
 }
 
 QList<QAction *> TFormatTools::allRichActions() const
 {
-    return EditActions + TextActions + ParagraphActions + InsertActions + StyleActions;
+    return EditActions + TextActions + ParagraphActions + InsertActions + StyleActions + TableActions;
 }
 
 void TFormatTools::enableRichActions(bool on, bool writable)
@@ -230,8 +232,13 @@ QAction *MakeRichAction(QObject *parent, const char *name, const char *icon, con
 {
     auto *a = new QAction(QString::fromUtf8(caption), parent);
     a->setObjectName(QLatin1String(name));
-    if (icon && *icon)
-        a->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+    if (icon && *icon) {
+        // Newer desktop themes ship many actions as symbolic icons only.
+        QIcon themed = QIcon::fromTheme(QLatin1String(icon));
+        if (themed.isNull())
+            themed = QIcon::fromTheme(QLatin1String(icon) + QStringLiteral("-symbolic"));
+        a->setIcon(themed);
+    }
     a->setToolTip(a->text().remove(u'&'));
     if (iconText && a->icon().isNull())
         a->setIconText(QString::fromUtf8(iconText));

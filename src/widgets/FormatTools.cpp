@@ -41,9 +41,13 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     for (QAction *a : {Bold, Italic, Underline})
         a->setCheckable(true);
     // The desktop's icons keep the "Text" tool bar narrow.
-    Bold->setIcon(QIcon::fromTheme(QStringLiteral("format-text-bold")));
-    Italic->setIcon(QIcon::fromTheme(QStringLiteral("format-text-italic")));
-    Underline->setIcon(QIcon::fromTheme(QStringLiteral("format-text-underline")));
+    const auto themed = [](const QString &name) {
+        const QIcon icon = QIcon::fromTheme(name);
+        return icon.isNull() ? QIcon::fromTheme(name + QStringLiteral("-symbolic")) : icon;
+    };
+    Bold->setIcon(themed(QStringLiteral("format-text-bold")));
+    Italic->setIcon(themed(QStringLiteral("format-text-italic")));
+    Underline->setIcon(themed(QStringLiteral("format-text-underline")));
     connect(Bold, &QAction::triggered, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);

@@ -56,6 +56,9 @@ public:
     // EditActions; horizontal line, symbol, hyperlink, page break, file and
     // picture are InsertActions, the style inspector a StyleAction.
     QList<QAction *> InsertActions, StyleActions;
+    // Inserting a table, its rows and columns, merging and splitting cells,
+    // heading rows (TTableTools).
+    QList<QAction *> TableActions;
     QAction *RichAction(const QString &objectName) const;
 
 signals:

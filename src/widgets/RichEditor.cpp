@@ -18,11 +18,25 @@ tSpellChecker *&sharedChecker()
     return checker;
 }
 
+// Every live highlighter, so that one whose checker is replaced or goes
+// (the program's commands end before its template editor) asks the new one.
+QList<TLiveSpelling *> &liveHighlighters()
+{
+    static QList<TLiveSpelling *> all;
+    return all;
+}
+
 } // namespace
 
 TLiveSpelling::TLiveSpelling(QTextDocument *document, tSpellChecker *checker)
     : QSyntaxHighlighter(document), m_checker(checker)
 {
+    liveHighlighters().append(this);
+}
+
+TLiveSpelling::~TLiveSpelling()
+{
+    liveHighlighters().removeOne(this);
 }
 
 void TLiveSpelling::SetChecker(tSpellChecker *checker)
@@ -82,7 +96,19 @@ void TRichEditor::rebind()
 
 void TRichEditor::SetSpellChecker(tSpellChecker *checker)
 {
+    tSpellChecker *previous = sharedChecker();
     sharedChecker() = checker;
+    if (previous == checker)
+        return;
+    // A checker that goes is only forgotten: painting the words again now
+    // would tell owners that may be on their way out too.
+    for (TLiveSpelling *h : liveHighlighters())
+        if (h->Checker() == previous) {
+            if (checker)
+                h->SetChecker(checker);
+            else
+                h->ForgetChecker();
+        }
 }
 
 tSpellChecker *TRichEditor::SpellChecker()

@@ -17,7 +17,11 @@ class TLiveSpelling : public QSyntaxHighlighter
     Q_OBJECT
 public:
     TLiveSpelling(QTextDocument *document, tSpellChecker *checker);
+    ~TLiveSpelling() override;
     void SetChecker(tSpellChecker *checker);
+    tSpellChecker *Checker() const { return m_checker; }
+    // Stops asking the checker, without painting the words again.
+    void ForgetChecker() { m_checker = nullptr; }
 
     // The format given to a misspelt word.
     static QTextCharFormat MisspeltFormat();

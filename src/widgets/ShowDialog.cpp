@@ -152,7 +152,9 @@ int T_korShowInfo::RunShowInfo(const QString &caption, const QString &text, cons
 {
     FillButtons(style);
     setWindowTitle(caption);
-    lbText->setText(text);
+    // The program's messages break lines with "\r" alone too, which a label
+    // does not take for a line break.
+    lbText->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
     if (info.contains(QLatin1String("://"))) {
         fURL = info;
         lbInfo->setText(QStringLiteral("Další informace..."));

@@ -640,8 +640,10 @@ TEST_F(ReportStructWindowTest, TheTemplatePageShowsTheBuiltTemplateOnA4Pages)
     delete w.data();
 }
 
-TEST_F(ReportStructWindowTest, AnUnopenedDatabaseClosesOnlyThisWindow)
+TEST_F(ReportStructWindowTest, YesToEndingOverAnUnopenedDatabaseEndsTheProgram)
 {
+    int ended = 0;
+    prompts.endProgram = [&ended] { ++ended; };
     dm.CloseDatabase();
     answers << false << true;
     QPointer<TReportStruct> w = open();
@@ -651,6 +653,9 @@ TEST_F(ReportStructWindowTest, AnUnopenedDatabaseClosesOnlyThisWindow)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(closed, 1);
+    for (int round = 0; round < 20 && ended == 0; ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(ended, 1) << "Yes to \"Chcete program ukončit?\" ends the program, not only this window";
 }
 
 } // namespace

@@ -502,3 +502,29 @@ TEST_F(ReportProject, ShippedReportListsOnlyCompartmentsWithRowsAndEachCompartme
     EXPECT_FALSE(prilohy.contains(QStringLiteral("Únikové cesty:")));
     EXPECT_FALSE(prilohy.contains(QStringLiteral("Sklad")));
 }
+
+TEST(LabelHints, ASectionsHintNamesItsTypeWhatItRepeatsAndItsCondition)
+{
+    struct Case { const char *define; const char *hint; };
+    const Case cases[] = {
+        {"Mistnosti\tTypeS=2\r\nTextS=opakovaný text\r\nTypeVD=2\r\nTypeVDs=místnosti\r\nPopis=Každá místnost\r\n"
+         "Podminka=Plocha > 20",
+         "Sekce: Mistnosti\r\nPopis: Každá místnost\r\nTyp: opakovaný text (místnosti)\r\nPodmínka: Plocha > 20"},
+        {"Uvod\tTypeS=0\r\nTextS=text pro vložení", "Sekce: Uvod\r\nPopis: \r\nTyp: text pro vložení\r\nPodmínka: "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SectionHint(QString::fromUtf8(c.define)), QString::fromUtf8(c.hint)) << c.define;
+}
+
+TEST(LabelHints, AVariablesHintAddsItsDescriptionAndFormatOnlyWhenItHasThem)
+{
+    struct Case { const char *define; const char *hint; };
+    const Case cases[] = {
+        {"Plocha\tTypeV=1\r\nTextV=číslo\r\nPopis=Plocha úseku\r\nFormV=%.2f m²",
+         "Jméno: Plocha\r\nTyp: číslo\r\nPopis: Plocha úseku\r\nFormát: %.2f m²"},
+        {"Name\tTypeV=3\r\nTextV=text", "Jméno: Name\r\nTyp: text"},
+        {"Name\tTypeV=3\r\nTextV=text\r\nFormV=%s", "Jméno: Name\r\nTyp: text\r\nFormát: %s"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VariableHint(QString::fromUtf8(c.define)), QString::fromUtf8(c.hint)) << c.define;
+}

@@ -79,6 +79,7 @@ struct Okno
         h.data = &data;
         h.usekyArea = area;
         h.zmena = [this] { ++zmeny; };
+        h.tiskUseku = [this](int option) { tisky << option; };
         if (sBudovami) {
             stavba = new QWidget;
             stavba->setObjectName(QStringLiteral("tsInfoStavba"));
@@ -124,6 +125,7 @@ struct Okno
     QWidget *stavba = nullptr;
     std::unique_ptr<TProjektVypocty> p;
     int zmeny = 0;
+    QList<int> tisky;   // the print options "Tisknout úsek" asked for
 };
 
 class Seznamy : public ProjektOknoTest
@@ -1129,3 +1131,19 @@ TEST_F(Seznamy, TheBuildingsValuesComeBackAndTheNextSaveKeepsThem)
 }
 
 } // namespace
+
+TEST_F(Seznamy, TisknoutUsekOffersEveryPartWithItsPrintOption)
+{
+    Okno w(QStringLiteral("vdcalc/projekt.vdn"));
+    auto *menu = w.root->findChild<QMenu *>(QStringLiteral("mnTiskUseku"));
+    ASSERT_NE(menu, nullptr) << "the compartment list's menu has \"Tisknout úsek\"";
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Všechno", "Jen riziko", "Jen cesty", "Jen odstupy", "Jen odvětrávání",
+                                     "Jen tabulku odolností"}));
+    w.vyberUsek(QStringLiteral("Sklad"));
+    for (QAction *a : menu->actions())
+        a->trigger();
+    EXPECT_EQ(w.tisky, (QList<int>{-81, 9, 2, 4, 256, 32}));
+}

@@ -5,6 +5,10 @@
 #include "TReportPage.h"
 
 #include "ChapterTemplate.h"
+#include "PagedDocument.h"
+#include "DefinitionPanel.h"
+#include "RichPrintPreview.h"
+#include "T_Editor.h"
 #include "DataFile.h"
 #include "Errors.h"
 #include "IniFiles.h"
@@ -22,13 +26,16 @@
 #include "T_PreviewForm.h"
 #include "TestMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -243,4 +250,59 @@ TEST_F(ReportPage, StoredHeaderAndPageReplaceTheTemplatesOnlyWhenTheSettingSaysS
         EXPECT_EQ(out.part(RichPart::Header)->toPlainText().contains(QStringLiteral("Firemní záhlaví")), load) << load;
         EXPECT_EQ(out.page.landscape, load) << load;
     }
+}
+
+TEST_F(ReportPage, DefinitionPanelListsTheTemplatesSectionsBesideTheEditor)
+{
+    Okno w;
+    T_Editor *editor = T_Editor::EditorInstance();
+    ASSERT_EQ(editor->DataSource() != nullptr, true) << "the project window is the editor's data source";
+    ASSERT_TRUE(editor->OpenTemplate(w.o.dir.filePath(QStringLiteral("Test.vdt"))));
+    QAction *definice = editor->actions.value(QStringLiteral("acDefinice"));
+    ASSERT_TRUE(definice->isEnabled());
+    definice->setChecked(true);
+    editor->show();
+    auto *panel = editor->pnExternal->findChild<TDefinitionPanel *>();
+    ASSERT_NE(panel, nullptr) << "\"Definice\" docks the definition panel beside the editor";
+    EXPECT_TRUE(panel->isVisible());
+    QStringList names;
+    for (QTreeWidgetItemIterator it(panel->Tree()); *it; ++it)
+        if ((*it)->parent())
+            names << (*it)->text(0);
+    EXPECT_TRUE(names.contains(QStringLiteral("Useky"))) << names.join(u' ').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("PopisStavby"))) << names.join(u' ').toStdString();
+    definice->setChecked(false);
+    EXPECT_FALSE(editor->pnExternal->isVisible());
+    editor->hide();
+}
+
+TEST_F(ReportPage, PreviewGeneratesTheTemplateAsEditedOverTheProject)
+{
+    Okno w;
+    T_Editor *editor = T_Editor::EditorInstance();
+    ASSERT_TRUE(editor->OpenTemplate(w.o.dir.filePath(QStringLiteral("Test.vdt"))));
+    // Typed, not saved: the preview shows it all the same.
+    QTextCursor c = editor->ActiveEditor()->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("Neulozeny dodatek"));
+    QString shown;
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [&shown, poll] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<TRichPreviewForm *>(top); preview && preview->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                shown = preview->MyPrinter->document().body()->toPlainText();
+                preview->reject();
+                return;
+            }
+    });
+    poll->start();
+    const QString before = w.zprava();
+    editor->actions.value(QStringLiteral("ac1"))->trigger();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Kanceláře"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Neulozeny dodatek"))) << shown.toStdString();
+    EXPECT_EQ(w.zprava(), before) << "the report window keeps its report";
+    editor->ActiveEditor()->document()->setModified(false);
 }

@@ -4,10 +4,12 @@
 #include "RtfFormat.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -462,4 +464,183 @@ TEST(RichEditing, DescriptionOfTheFormatAtTheCaret)
     c.setBlockFormat(plain);
     EXPECT_EQ(value(DescribeParagraph(c.block(), styles), "Styl odstavce"), QStringLiteral("(chybí)"));
     EXPECT_EQ(value(DescribeParagraph(c.block(), styles), "Odsazení vlevo"), QStringLiteral("10,6 mm"));
+}
+
+namespace {
+
+// The cells of a table row by row: "text" per cell, "r×c" after a merged one.
+QStringList tableCells(QTextTable *t)
+{
+    QStringList out;
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;   // covered by a merged cell
+            QTextCursor s = cell.firstCursorPosition();
+            s.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QString text = s.selectedText();
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                text += QStringLiteral(" %1×%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+            out << text;
+        }
+    return out;
+}
+
+// A 3×3 table "a".."i" after a paragraph, the caret in cell (row, column).
+struct TableDoc
+{
+    RichDocument doc;
+    QTextTable *table = nullptr;
+    TableDoc()
+    {
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("Úvod"), 0);
+        c.insertBlock();
+        table = RichEditing::InsertTable(doc, c, {3, 3, 1});
+        const QString letters = QStringLiteral("abcdefghi");
+        for (int k = 0; k < 9; ++k)
+            table->cellAt(k / 3, k % 3).firstCursorPosition().insertText(letters.mid(k, 1));
+    }
+    QTextCursor at(int row, int column) const { return table->cellAt(row, column).firstCursorPosition(); }
+    // A selection of cells from one to the other, as a drag selects them.
+    QTextCursor cells(int r1, int c1, int r2, int c2) const
+    {
+        QTextCursor c = at(r1, c1);
+        c.setPosition(table->cellAt(r2, c2).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return c;
+    }
+};
+
+} // namespace
+
+TEST(RichEditing, InsertedTablesHaveTheShapeAskedForWithinTheLimits)
+{
+    struct Case { RichEditing::TableShape shape; int rows, columns, headerRows; };
+    const Case cases[] = {
+        {{3, 2, 1}, 3, 2, 1},
+        {{2, 4, 5}, 2, 4, 2},        // no more heading rows than rows
+        {{100000, 1000, 0}, RichEditing::kMaxTableRows, RichEditing::kMaxTableColumns, 0},
+        {{0, 3, 0}, 0, 0, 0},        // no table without cells
+    };
+    for (const Case &k : cases) {
+        RichDocument doc;
+        QTextCursor c(doc.body());
+        QTextTable *t = RichEditing::InsertTable(doc, c, k.shape);
+        if (k.rows == 0) {
+            EXPECT_EQ(t, nullptr);
+            EXPECT_EQ(doc.body()->rootFrame()->childFrames().size(), 0);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(std::tuple(t->rows(), t->columns(), t->format().headerRowCount()),
+                  std::tuple(k.rows, k.columns, k.headerRows));
+        EXPECT_EQ(c.currentTable(), t) << "typing goes on in the first cell";
+        EXPECT_EQ(t->cellAt(c).row(), 0);
+    }
+}
+
+TEST(RichEditing, TableCommandsChangeRowsColumnsAndCellsOfTheCaretsTable)
+{
+    using Step = bool (*)(QTextCursor &);
+    struct Case
+    {
+        const char *what;
+        int r1, c1, r2, c2;   // the selected cells
+        Step step;
+        QStringList cells;
+        int headerRows;
+    };
+    const Case cases[] = {
+        {"row below", 1, 0, 1, 0, [](QTextCursor &c) { return RichEditing::InsertTableRows(c, true); },
+         {"a", "b", "c", "d", "e", "f", "", "", "", "g", "h", "i"}, 1},
+        {"two rows above", 1, 0, 2, 0, [](QTextCursor &c) { return RichEditing::InsertTableRows(c, false); },
+         {"a", "b", "c", "", "", "", "", "", "", "d", "e", "f", "g", "h", "i"}, 1},
+        {"column right", 0, 2, 0, 2, [](QTextCursor &c) { return RichEditing::InsertTableColumns(c, true); },
+         {"a", "b", "c", "", "d", "e", "f", "", "g", "h", "i", ""}, 1},
+        {"heading row removed", 0, 1, 0, 1, RichEditing::RemoveTableRows, {"d", "e", "f", "g", "h", "i"}, 0},
+        {"middle column removed", 1, 1, 2, 1, RichEditing::RemoveTableColumns, {"a", "c", "d", "f", "g", "i"}, 1},
+        // The merged cell keeps the four texts; which paragraph each takes is Qt's.
+        {"merged block", 1, 0, 2, 1, RichEditing::MergeTableCells, {"a", "b", "c", "degh 2×2", "f", "i"}, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        TableDoc t;
+        QTextCursor c = t.cells(k.r1, k.c1, k.r2, k.c2);
+        ASSERT_TRUE(k.step(c));
+        QTextTable *table = c.currentTable() ? c.currentTable() : t.table;
+        QStringList cells = tableCells(table);
+        for (QString &cell : cells) {
+            if (!cell.endsWith(QStringLiteral("×2")))
+                continue;
+            const qsizetype span = cell.lastIndexOf(u' ');
+            QString letters = cell.left(span).remove(u' ').remove(QChar::ParagraphSeparator);
+            std::sort(letters.begin(), letters.end());
+            cell = letters + cell.mid(span);
+        }
+        EXPECT_EQ(cells, k.cells);
+        EXPECT_EQ(table->format().headerRowCount(), k.headerRows);
+    }
+}
+
+TEST(RichEditing, MergedCellsSplitAgainAndUndoIsOneStepEach)
+{
+    TableDoc t;
+    t.doc.body()->setUndoRedoEnabled(true);
+    t.doc.body()->clearUndoRedoStacks();
+    QTextCursor c = t.cells(0, 0, 0, 1);
+    ASSERT_TRUE(RichEditing::MergeTableCells(c));
+    EXPECT_EQ(t.table->cellAt(0, 0).columnSpan(), 2);
+    QTextCursor single = t.at(2, 2);
+    EXPECT_FALSE(RichEditing::MergeTableCells(single)) << "one cell merges with nothing";
+    EXPECT_FALSE(RichEditing::SplitTableCell(single)) << "a single cell splits into nothing";
+    QTextCursor merged = t.at(0, 0);
+    ASSERT_TRUE(RichEditing::SplitTableCell(merged));
+    EXPECT_EQ(t.table->cellAt(0, 0).columnSpan(), 1);
+    t.doc.body()->undo();
+    EXPECT_EQ(t.table->cellAt(0, 0).columnSpan(), 2) << "undo takes the split back";
+}
+
+TEST(RichEditing, TableCommandsOutsideATableChangeNothing)
+{
+    TableDoc t;
+    QTextCursor outside(t.doc.body());
+    const QString before = t.doc.body()->toPlainText();
+    for (auto step : {+[](QTextCursor &c) { return RichEditing::InsertTableRows(c, true); },
+                      +[](QTextCursor &c) { return RichEditing::InsertTableColumns(c, false); },
+                      +[](QTextCursor &c) { return RichEditing::RemoveTableRows(c); },
+                      +[](QTextCursor &c) { return RichEditing::RemoveTableColumns(c); },
+                      +[](QTextCursor &c) { return RichEditing::MergeTableCells(c); },
+                      +[](QTextCursor &c) { return RichEditing::SplitTableCell(c); },
+                      +[](QTextCursor &c) { return RichEditing::SetTableHeaderRows(c, 2); }}) {
+        QTextCursor c = outside;
+        EXPECT_FALSE(step(c));
+    }
+    EXPECT_EQ(t.doc.body()->toPlainText(), before);
+}
+
+TEST(RichEditing, RemovingEveryRowRemovesTheTableAndKeepsTheTextAround)
+{
+    TableDoc t;
+    QTextCursor c = t.cells(0, 0, 2, 2);
+    ASSERT_TRUE(RichEditing::RemoveTableRows(c));
+    EXPECT_EQ(t.doc.body()->rootFrame()->childFrames().size(), 0);
+    EXPECT_TRUE(t.doc.body()->toPlainText().startsWith(QStringLiteral("Úvod")));
+}
+
+TEST(RichEditing, HeadingRowsOfATableAreSetWithinItsRowsAndSaved)
+{
+    TableDoc t;
+    QTextCursor c = t.at(1, 1);
+    ASSERT_TRUE(RichEditing::SetTableHeaderRows(c, 9));
+    EXPECT_EQ(RichEditing::TableHeaderRows(c), 3);
+    ASSERT_TRUE(RichEditing::SetTableHeaderRows(c, 2));
+    RichDocument back;
+    ASSERT_EQ(NativeFormat::Load(back, NativeFormat::Save(t.doc)), LoadStatus::Ok);
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : back.body()->rootFrame()->childFrames())
+        table = qobject_cast<QTextTable *>(f) ? qobject_cast<QTextTable *>(f) : table;
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->format().headerRowCount(), 2);
+    EXPECT_EQ(tableCells(table), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i"}));
 }

@@ -561,3 +561,21 @@ TEST(InfoWindow, CallersWindowIsFreedSafely)
     EXPECT_EQ(InfoWindow(), nullptr);   // the global one was never involved
 }
 
+
+TEST(ShowDialog, LinesBrokenWithCarriageReturnsShowOnLinesOfTheirOwn)
+{
+    // The question before a section is deleted: its explanations of the
+    // answers each stand on a line of their own.
+    QString shown;
+    whenModal([&](QDialog *d) {
+        shown = d->findChild<QLabel *>(QStringLiteral("lbText"))->text();
+        d->reject();
+    });
+    ShowDialogMessage(QStringLiteral("Potvrzení"),
+                      QStringLiteral("Opravdu chcete odstranit CELOU vybranou část?\r\n\r\nSekce: Uvod\r\rANO - odstraní celou "
+                                     "sekci\rNE - odstraní jen definici sekce."),
+                      {}, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(shown.split(u'\n'),
+              (QStringList{"Opravdu chcete odstranit CELOU vybranou část?", "", "Sekce: Uvod", "",
+                           "ANO - odstraní celou sekci", "NE - odstraní jen definici sekce."}));
+}

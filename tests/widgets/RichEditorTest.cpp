@@ -58,6 +58,25 @@ TEST_F(RichEditorSpelling, MisspeltCzechWordIsUnderlinedACorrectOneNot)
     EXPECT_EQ(underlined(e.document()), QStringList{QStringLiteral("chib")});
 }
 
+TEST_F(RichEditorSpelling, AnEditorOutlivingTheCheckerStopsAskingItAndTakesTheNextOne)
+{
+    // The template editor lives as long as the program's process; the
+    // program's commands, which own the checker, may go and come again.
+    TRichEditor e;
+    e.setPlainText(QStringLiteral("Požární úsekk"));
+    e.StartLiveSpelling();
+    ASSERT_EQ(underlined(e.document()), QStringList{QStringLiteral("úsekk")});
+    TRichEditor::SetSpellChecker(nullptr);
+    checker.reset();
+    QTextCursor c(e.document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" cestaa"));   // checked by no one, and nothing freed is asked
+    auto next = std::make_unique<tSpellChecker>(QStringLiteral("/nonexistent"), dir.filePath(QStringLiteral("UserSpell.dic")));
+    TRichEditor::SetSpellChecker(next.get());
+    EXPECT_EQ(underlined(e.document()), (QStringList{QStringLiteral("úsekk"), QStringLiteral("cestaa")}));
+    TRichEditor::SetSpellChecker(nullptr);
+}
+
 TEST_F(RichEditorSpelling, ContextMenuOffersSuggestionsAndAddsWordsForGood)
 {
     TRichEditor e;

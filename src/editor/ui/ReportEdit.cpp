@@ -3,8 +3,10 @@
 #include "Errors.h"
 #include "NativeFormat.h"
 #include "Packing.h"
+#include "ReportChapters.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
+#include "ShowDialog.h"
 #include "StyleChoice.h"
 #include "StyleTemplates.h"
 #include "T_EditorFiles.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTextCursor>
+#include <QTimer>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +43,11 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
     : QWidget(parent), m_read(std::move(read)), m_write(std::move(write))
 {
     setObjectName(QStringLiteral("ReportEdit"));
+    ShowError = [this](const QString &text) {
+        QTimer::singleShot(0, this, [text] {
+            ShowDialogMessage(QStringLiteral("Chyba"), text, QString(), MB_OK | MB_ICONEXCLAMATION);
+        });
+    };
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *split = new QSplitter(Qt::Horizontal);
@@ -114,20 +123,30 @@ void TReportEdit::initTree()
 {
     m_loading = true;
     m_tree->clear();
-    const QHash<int, QList<int>> shown = ShownChapterRows(m_struct);
-    std::function<void(QTreeWidgetItem *, int)> fill = [&](QTreeWidgetItem *parent, int id) {
+    bool tooDeep = false;
+    const QHash<int, QList<int>> shown = ShownChapterRows(m_struct, &tooDeep);
+    // A work list, not recursion, and each chapter's sub-chapters once: a
+    // damaged structure may give two chapters one ID.
+    QSet<int> filled;
+    QList<std::pair<QTreeWidgetItem *, int>> pending{{nullptr, 0}};
+    while (!pending.isEmpty()) {
+        const auto [parent, id] = pending.takeLast();
+        if (filled.contains(id))
+            continue;
+        filled.insert(id);
         for (int r : shown.value(id)) {
             auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
             item->setText(0, m_struct.value(r, QStringLiteral("Jmeno")).toString());
             item->setData(0, kRowRole, r);
             const int childId = m_struct.value(r, QStringLiteral("ID")).toInt();
             if (childId != 0)
-                fill(item, childId);
+                pending.append({item, childId});
         }
-    };
-    fill(nullptr, 0);
+    }
     m_tree->expandAll();
     m_loading = false;
+    if (tooDeep && ShowError)
+        ShowError(ChapterDepthMessage());
     if (m_tree->topLevelItemCount()) {
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
     } else {

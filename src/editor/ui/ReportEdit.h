@@ -48,6 +48,10 @@ public:
     QTreeWidget *Tree() const { return m_tree; }
     TRichEditor *Editor() const { return m_text; }
 
+    // Tells the user that chapters nested too deep are not shown; by default
+    // the program's message box, once the window is back in its event loop.
+    std::function<void(const QString &text)> ShowError;
+
 signals:
     // The user changed the shown chapter's text (not a chapter being loaded).
     void textEdited();

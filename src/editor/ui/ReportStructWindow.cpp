@@ -110,6 +110,9 @@ tReportStructPrompts tReportStructPrompts::Dialogs(QWidget *parent)
                                             QStringLiteral("Šablony Velodan (*.vdt)"));
     };
     p.error = [parent](const QString &text) { QMessageBox::critical(parent, QStringLiteral("Chyba"), text); };
+    // Every window is asked to close, the main window last among equals: it
+    // offers unsaved projects for saving, and the program ends when it goes.
+    p.endProgram = [] { QApplication::closeAllWindows(); };
     return p;
 }
 
@@ -139,8 +142,14 @@ TReportStruct::TReportStruct(Tdm &dm, const QString &templateDir, Proc applyProc
     // Settings that cannot be read leave the window as designed.
     guard([&] { restoreLayout(); });
     if (!openQueries()) {
-        // The user chose to give up: this window goes, the program stays.
-        QTimer::singleShot(0, this, [this] { close(); });
+        // The user answered that the program is to end: this window goes,
+        // then the program closes as its own close command closes it.
+        std::function<void()> end = m_prompts.endProgram;
+        QTimer::singleShot(0, this, [this, end] {
+            close();
+            if (end)
+                QTimer::singleShot(0, qApp, end);
+        });
         return;
     }
     // The pick list of predefined texts first: the tree's images and the
@@ -568,6 +577,10 @@ void TReportStruct::LoadTree()
     else
         tree.Load(table);
     m_shown = tree;
+    if (tree.Flattened() && !m_depthReported) {
+        m_depthReported = true;
+        m_prompts.error(ChapterFlattenedMessage());
+    }
     std::function<void(QTreeWidgetItem *, int)> add = [&](QTreeWidgetItem *parent, int id) {
         for (int child : tree.Children(id)) {
             auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);

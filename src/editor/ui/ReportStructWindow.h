@@ -36,6 +36,9 @@ struct tReportStructPrompts
     // An existing template file to load a structure from; empty when cancelled.
     std::function<QString(const QString &folder)> openTemplate;
     std::function<void(const QString &text)> error;
+    // Ends the program as its close command does (open projects are offered
+    // for saving first).
+    std::function<void()> endProgram;
     static tReportStructPrompts Dialogs(QWidget *parent);
 };
 
@@ -158,6 +161,7 @@ private:
             *m_insertVar = nullptr, *m_saveTemplate = nullptr, *m_deleteTemplate = nullptr,
             *m_renameTemplate = nullptr;
     bool m_textChanged = false;
+    bool m_depthReported = false;
 };
 
 // Opens the window, or raises the one already open.

@@ -1,6 +1,8 @@
 #include "T_Editor.h"
 
 #include "EditorObsahuDlg.h"
+#include "FormPlacement.h"
+#include "FormatTools.h"
 #include "Errors.h"
 #include "Format.h"
 #include "Functions.h"
@@ -12,16 +14,23 @@
 #include "RichEditor.h"
 #include "ShowDialog.h"
 #include "SlotGuard.h"
+#include "StyleChoice.h"
+#include "StyleTemplateCombo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,9 +45,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -61,7 +75,26 @@ struct ActionDef
     void (T_Editor::*run)();
 };
 
+// The zoom steps of the zoom box and of "Zvětšit" and "Zmenšit".
+constexpr int kZoomSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400, 500};
+
+int NextZoom(int now, bool up)
+{
+    if (up) {
+        for (int z : kZoomSteps)
+            if (z > now)
+                return z;
+        return kZoomSteps[std::size(kZoomSteps) - 1];
+    }
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+        if (*it < now)
+            return *it;
+    return kZoomSteps[0];
+}
+
 } // namespace
+
+const QString T_Editor::SettingsKey = QStringLiteral("Software\\Tarmek Software\\TemplateEditor");
 
 T_Editor *T_Editor::EditorInstance()
 {
@@ -102,12 +135,29 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     tsEditors->setTabsClosable(m_multiEdit);
     tsEditors->setMovable(true);
     tsEditors->tabBar()->setVisible(m_multiEdit);
+    // The header and footer of the active document below its body.
+    tsHeaderFooter = new QTabWidget;
+    tsHeaderFooter->setObjectName(QStringLiteral("tsHeaderFooter"));
+    tsHeaderFooter->setTabPosition(QTabWidget::South);
+    edHeader = new QTextEdit;
+    edHeader->setObjectName(QStringLiteral("edHeader"));
+    edFooter = new QTextEdit;
+    edFooter->setObjectName(QStringLiteral("edFooter"));
+    tsHeaderFooter->addTab(edHeader, QStringLiteral("Záhlaví"));
+    tsHeaderFooter->addTab(edFooter, QStringLiteral("Zápatí"));
+    tsHeaderFooter->hide();
+    auto *spParts = new QSplitter(Qt::Vertical);
+    spParts->setObjectName(QStringLiteral("spParts"));
+    spParts->addWidget(tsEditors);
+    spParts->addWidget(tsHeaderFooter);
+    spParts->setStretchFactor(0, 4);
+    spParts->setStretchFactor(1, 1);
     pnExternal = new QWidget;
     pnExternal->setObjectName(QStringLiteral("pnExternal"));
     new QVBoxLayout(pnExternal);
     pnExternal->layout()->setContentsMargins(0, 0, 0, 0);
     pnExternal->hide();
-    spExternal->addWidget(tsEditors);
+    spExternal->addWidget(spParts);
     spExternal->addWidget(pnExternal);
     spExternal->setStretchFactor(0, 1);
     setCentralWidget(spExternal);
@@ -118,12 +168,18 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     stPos->setObjectName(QStringLiteral("stPos"));
     statusBar()->addWidget(stPage);
     statusBar()->addWidget(stPos);
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setSingleShot(true);
+    m_pageTimer->setInterval(700);
+    connect(m_pageTimer, &QTimer::timeout, this, &T_Editor::UpdatePageLabel);
 
     buildActions();
+    fillRecentMenu();
     addEditor();
     connect(tsEditors, &QTabWidget::currentChanged, this, [this] {
         if (m_source && !m_closing)
             m_source->OpenTemplate(ActiveFile());
+        bindActiveEditor();
         UpdateActions();
         updateStatus();
     });
@@ -134,13 +190,27 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
         if (CanCloseActive())
             CloseActive();
     });
-    fillRecentMenu();
     resize(1100, 760);
+    restoreLayout();
+    bindActiveEditor();
     UpdateActions();
 }
 
 T_Editor::~T_Editor()
 {
+    if (m_shownOnce)
+        SaveLayout();
+    // The header and footer editors show parts of a document that goes with
+    // its editor.
+    for (const QMetaObject::Connection &c : std::as_const(m_partConnections))
+        disconnect(c);
+    edHeader->setDocument(nullptr);
+    edFooter->setDocument(nullptr);
+    if (m_tools)
+        m_tools->UpdateEditor(nullptr);
+    // The zoom's layout device goes with this object, the editors after it.
+    for (TRichEditor *e : m_docs.keys())
+        e->document()->documentLayout()->setPaintDevice(nullptr);
     // The editors go after this object: they must not call back into it.
     for (TRichEditor *e : m_docs.keys()) {
         e->removeEventFilter(this);
@@ -166,15 +236,11 @@ void T_Editor::buildActions()
         {"acPageSetup", "Vzhled stránky...", "Velikost papíru a okraje", "Soubor", false, nullptr},
         {"acPrint", "Tisk...", "Vytisknout dokument", "Soubor", false, nullptr},
         {"acExit", "Konec", "Zavřít editor", "Soubor", false, nullptr},
-        {"acUndo", "Zpět", "Vrátit poslední změnu", "Úpravy", false, nullptr},
-        {"acRedo", "Znovu", "Zopakovat vrácenou změnu", "Úpravy", false, nullptr},
-        {"acCut", "Vyjmout", "Vyjmout do schránky", "Úpravy", false, nullptr},
-        {"acCopy", "Kopírovat", "Kopírovat do schránky", "Úpravy", false, nullptr},
-        {"acPaste", "Vložit", "Vložit ze schránky", "Úpravy", false, nullptr},
-        {"acBold", "Tučné", "Tučné písmo", "Úpravy", true, nullptr},
-        {"acItalic", "Kurzíva", "Skloněné písmo", "Úpravy", true, nullptr},
-        {"acUnderline", "Podtržené", "Podtržené písmo", "Úpravy", true, nullptr},
-        {"acPageBreak", "Konec stránky", "Vložit konec stránky", "Úpravy", false, nullptr},
+        {"acZoomIn", "Zvětšit", "Zvětšit zobrazení", "Lupa", false, nullptr},
+        {"acZoomOut", "Zmenšit", "Zmenšit zobrazení", "Lupa", false, nullptr},
+        {"acZoom100", "Skutečná velikost", "Zobrazení 100 %", "Lupa", false, nullptr},
+        {"acHeaderFooter", "Záhlaví a zápatí", "Záhlaví a zápatí|Zobrazí / skryje záhlaví a zápatí dokumentu k úpravám",
+         "Lupa", true, nullptr},
         {"acInsertSection", "Vložit sekci", "", "Sekce", false, &T_Editor::InsertSection},
         {"acEditSection", "Upravit sekci", "", "Sekce", false, &T_Editor::EditSection},
         {"acDelSection", "Odstranit sekci", "", "Sekce", false, &T_Editor::DeleteSection},
@@ -194,43 +260,84 @@ void T_Editor::buildActions()
          "Zobrazí náhled šablony|Zobrazí náhled šablony na momentálně otevřeném souboru s daty", "Zobrazení", false,
          nullptr},
     };
-    QHash<QString, QMenu *> menus;
-    QHash<QString, QToolBar *> bars;
+    // The word processor's tools: the same set the description editors of
+    // the program use, bound to this window's active editor.
+    m_tools = new TFormatTools(this);
+    m_tools->UvodStyles = [](RichStyleSheet &styles) { return LoadStyle(styles, UvodStyleName()); };
+
+    QHash<QString, QList<QAction *>> groups;
     for (const ActionDef &d : defs) {
         const QString group = QString::fromUtf8(d.group);
         auto *a = new QAction(QString::fromUtf8(d.caption), this);
         a->setObjectName(QLatin1String(d.name));
         const QString hint = QString::fromUtf8(d.hint);
-        a->setToolTip(hint.section(u'|', 0, 0));
+        a->setToolTip(hint.isEmpty() ? a->text() : hint.section(u'|', 0, 0));
         a->setStatusTip(hint.section(u'|', -1));
         a->setCheckable(d.checkable);
         if (d.run)
             connect(a, &QAction::triggered, this, [this, run = d.run] { guarded([this, run] { (this->*run)(); }); });
         actions.insert(a->objectName(), a);
-        const QString menuName = group == u"Sekce" || group == u"Schránka" || group == u"Proměnné" ? QStringLiteral("Šablona")
-                                                                                                    : group;
-        if (!menus.contains(menuName))
-            menus.insert(menuName, menuBar()->addMenu(menuName));
-        menus[menuName]->addAction(a);
-        if (group != u"Soubor" || QByteArray(d.name) == "acSave" || QByteArray(d.name) == "acOpen") {
-            if (!bars.contains(group)) {
-                // The template commands get a row of their own.
-                if (group == u"Sekce")
-                    addToolBarBreak();
-                QToolBar *bar = addToolBar(group);
-                bar->setObjectName(QStringLiteral("tb") + group);
-                bars.insert(group, bar);
-            }
-            bars[group]->addAction(a);
-        }
+        groups[group].append(a);
     }
-    mnRecent = menus[QStringLiteral("Soubor")]->addMenu(QStringLiteral("Naposledy otevřené"));
-    mnRecent->setObjectName(QStringLiteral("mnRecent"));
+    // The tools' actions are reached by name too, where the window has no
+    // command of that name ("acInsertFile" is the template's attached file).
+    const QList<QAction *> toolActions = QList<QAction *>{m_tools->Bold, m_tools->Italic, m_tools->Underline,
+                                                          m_tools->Clear}
+        + m_tools->EditActions + m_tools->TextActions + m_tools->ParagraphActions + m_tools->InsertActions
+        + m_tools->StyleActions + m_tools->TableActions;
+    for (QAction *a : toolActions)
+        if (!actions.contains(a->objectName()))
+            actions.insert(a->objectName(), a);
+    // Their shortcuts hold wherever the focus is in this window.
+    addActions(toolActions);
+    m_tools->Clear->setText(QStringLiteral("Vymazat formát"));
+    m_tools->Clear->setToolTip(QStringLiteral("Vymazat formát výběru (s Ctrl celého textu)"));
+
+    // Menus.
+    QMenu *soubor = menuBar()->addMenu(QStringLiteral("Soubor"));
+    soubor->setObjectName(QStringLiteral("mnSoubor"));
+    for (QAction *a : groups.value(QStringLiteral("Soubor"))) {
+        if (a->objectName() == u"acSendMail" || a->objectName() == u"acPageSetup" || a->objectName() == u"acExit")
+            soubor->addSeparator();
+        if (a->objectName() == u"acExit") {
+            mnRecent = soubor->addMenu(QStringLiteral("Naposledy otevřené"));
+            mnRecent->setObjectName(QStringLiteral("mnRecent"));
+            soubor->addSeparator();
+        }
+        soubor->addAction(a);
+    }
+    QMenu *upravy = menuBar()->addMenu(QStringLiteral("Úpravy"));
+    upravy->addActions(m_tools->EditActions);
+    QMenu *format = menuBar()->addMenu(QStringLiteral("Formát"));
+    format->addActions({m_tools->Bold, m_tools->Italic, m_tools->Underline});
+    format->addActions(m_tools->TextActions);
+    format->addSeparator();
+    format->addActions(m_tools->ParagraphActions);
+    format->addSeparator();
+    format->addAction(m_tools->Clear);
+    format->addActions(m_tools->StyleActions);
+    QMenu *vlozit = menuBar()->addMenu(QStringLiteral("Vložit"));
+    vlozit->addActions(m_tools->InsertActions);
+    QMenu *tabulka = menuBar()->addMenu(QStringLiteral("Tabulka"));
+    tabulka->addActions(m_tools->TableActions);
+    QMenu *zobrazeni = menuBar()->addMenu(QStringLiteral("Zobrazení"));
+    zobrazeni->addActions(groups.value(QStringLiteral("Lupa")));
+    zobrazeni->addSeparator();
+    zobrazeni->addActions(groups.value(QStringLiteral("Zobrazení")));
+    QMenu *sablona = menuBar()->addMenu(QStringLiteral("Šablona"));
+    sablona->setObjectName(QStringLiteral("mnSablona"));
+    for (const char *g : {"Sekce", "Schránka", "Proměnné"}) {
+        sablona->addActions(groups.value(QString::fromUtf8(g)));
+        sablona->addSeparator();
+    }
+    buildToolBars(groups);
 
     actions[QStringLiteral("acSave")]->setShortcut(QKeySequence::Save);
     actions[QStringLiteral("acOpen")]->setShortcut(QKeySequence::Open);
-    actions[QStringLiteral("acUndo")]->setShortcut(QKeySequence::Undo);
-    actions[QStringLiteral("acRedo")]->setShortcut(QKeySequence::Redo);
+    actions[QStringLiteral("acZoomIn")]->setShortcut(QKeySequence::ZoomIn);
+    actions[QStringLiteral("acZoomOut")]->setShortcut(QKeySequence::ZoomOut);
+    for (const char *name : {"acZoomIn", "acZoomOut"})
+        actions[QLatin1String(name)]->setShortcutContext(Qt::WindowShortcut);
     connect(actions[QStringLiteral("acSave")], &QAction::triggered, this, [this] {
         guarded([this] {
             if (info(ActiveEditor()).isNew)
@@ -244,46 +351,115 @@ void T_Editor::buildActions()
             CloseActive();
     });
     connect(actions[QStringLiteral("acExit")], &QAction::triggered, this, &QWidget::close);
-    auto forward = [this](const char *name, void (QTextEdit::*slot)()) {
-        connect(actions[QLatin1String(name)], &QAction::triggered, this, [this, slot] { (ActiveEditor()->*slot)(); });
-    };
-    forward("acUndo", &QTextEdit::undo);
-    forward("acRedo", &QTextEdit::redo);
-    forward("acCut", &QTextEdit::cut);
-    forward("acCopy", &QTextEdit::copy);
-    forward("acPaste", &QTextEdit::paste);
-    connect(actions[QStringLiteral("acBold")], &QAction::triggered, this,
-            [this](bool on) { ActiveEditor()->setFontWeight(on ? QFont::Bold : QFont::Normal); });
-    connect(actions[QStringLiteral("acItalic")], &QAction::triggered, this,
-            [this](bool on) { ActiveEditor()->setFontItalic(on); });
-    connect(actions[QStringLiteral("acUnderline")], &QAction::triggered, this,
-            [this](bool on) { ActiveEditor()->setFontUnderline(on); });
-    connect(actions[QStringLiteral("acPageBreak")], &QAction::triggered, this, [this] {
-        QTextCursor c = ActiveEditor()->textCursor();
-        c.insertBlock();
-        RichDocument::setPageBreakBefore(c, true);
-    });
     connect(actions[QStringLiteral("acPageSetup")], &QAction::triggered, this, [this] {
-        if (EditPageSetup(ActiveDocument()->page, this))
+        if (EditPageSetup(ActiveDocument()->page, this)) {
             ActiveEditor()->document()->setModified(true);
+            UpdatePageLabel();
+        }
     });
     connect(actions[QStringLiteral("acPrint")], &QAction::triggered, this, [this] {
         QPrinter printer;
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        PagedDocument paged(*ActiveDocument());
+        // Laid out on a copy: the editor keeps its own layout.
+        RichDocument copy;
+        NativeFormat::Load(copy, ActiveEditor()->SaveNative());
+        PagedDocument paged(copy);
         paged.setPageOffset(Posun);
         paged.paintPages(printer, 1, paged.pageCount());
+    });
+    connect(actions[QStringLiteral("acZoomIn")], &QAction::triggered, this, [this] { SetZoom(NextZoom(m_zoom, true)); });
+    connect(actions[QStringLiteral("acZoomOut")], &QAction::triggered, this, [this] { SetZoom(NextZoom(m_zoom, false)); });
+    connect(actions[QStringLiteral("acZoom100")], &QAction::triggered, this, [this] { SetZoom(100); });
+    connect(actions[QStringLiteral("acHeaderFooter")], &QAction::toggled, this, [this](bool on) {
+        tsHeaderFooter->setVisible(on);
     });
     connect(actions[QStringLiteral("acPages")], &QAction::toggled, this,
             [this](bool on) { ShowPageVariableNames(*ActiveDocument(), on); });
     connect(actions[QStringLiteral("acDefinice")], &QAction::toggled, this, &T_Editor::showDefinice);
     connect(actions[QStringLiteral("ac1")], &QAction::triggered, this, [this] {
         if (m_source)
-            m_source->ShowPreview();
+            guarded([this] { m_source->ShowPreview(); });
     });
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &T_Editor::UpdateActions);
+}
+
+void T_Editor::buildToolBars(const QHash<QString, QList<QAction *>> &groups)
+{
+    auto bar = [this](const QString &name, const QString &caption) {
+        QToolBar *b = addToolBar(caption);
+        b->setObjectName(name);
+        b->setIconSize(QSize(20, 20));
+        return b;
+    };
+    auto named = [this](std::initializer_list<const char *> names) {
+        QList<QAction *> out;
+        for (const char *n : names)
+            if (QAction *a = actions.value(QLatin1String(n)))
+                out << a;
+        return out;
+    };
+    // Where the desktop has no icon for a command its tool bar shows a short
+    // caption; the menus keep the full one.
+    static const std::pair<const char *, const char *> kShort[] = {
+        {"acBold", "B"}, {"acItalic", "I"}, {"acUnderline", "U"}, {"acAlignLeft", "Vlevo"}, {"acAlignCenter", "Střed"},
+        {"acAlignRight", "Vpravo"}, {"acAlignJustify", "Blok"}, {"acIndentDec", "Ods. −"}, {"acIndentInc", "Ods. +"},
+        {"acCutSection", "Vyjmout sekci"}, {"acCopySection", "Kopírovat sekci"}, {"acPasteSection", "Vložit ze schránky"},
+        {"acInsertObsah", "Obsah"}, {"acClearFormat", "Bez formátu"}, {"acHeaderFooter", "Záhlaví"},
+    };
+    for (const auto &[name, text] : kShort)
+        if (QAction *a = actions.value(QLatin1String(name)); a && a->icon().isNull())
+            a->setIconText(QString::fromUtf8(text));
+    // Five rows, each fitting a window of 1024 pixels also where every
+    // command shows as text: file and clipboard; font, style and view; the
+    // paragraph and insert tools; then the template commands.
+    bar(QStringLiteral("tbSoubor"), QStringLiteral("Soubor"))->addActions(named({"acNew", "acOpen", "acSave", "acPrint"}));
+    bar(QStringLiteral("tbUpravy"), QStringLiteral("Úpravy"))
+        ->addActions(named({"acUndo", "acRedo", "acEditCut", "acEditCopy", "acEditPaste", "acFind", "acReplace"}));
+    addToolBarBreak();
+    QToolBar *pismo = bar(QStringLiteral("tbPismo"), QStringLiteral("Písmo"));
+    m_tools->Font->setMaximumWidth(170);
+    pismo->addWidget(m_tools->Font);
+    m_tools->Size->setMaximumWidth(60);
+    pismo->addWidget(m_tools->Size);
+    pismo->addActions({m_tools->Bold, m_tools->Italic, m_tools->Underline});
+    pismo->addActions(named({"acFontColor", "acBackColor"}));
+    QToolBar *styl = bar(QStringLiteral("tbStyl"), QStringLiteral("Styl"));
+    m_tools->StyleTemplate->setMaximumWidth(150);
+    styl->addWidget(m_tools->StyleTemplate);
+    styl->addAction(m_tools->Clear);
+    QToolBar *lupa = bar(QStringLiteral("tbLupa"), QStringLiteral("Lupa"));
+    cbZoom = new QComboBox(lupa);
+    cbZoom->setObjectName(QStringLiteral("cbZoom"));
+    cbZoom->setEditable(true);
+    cbZoom->setToolTip(QStringLiteral("Lupa"));
+    for (int z : kZoomSteps)
+        cbZoom->addItem(QStringLiteral("%1 %").arg(z), z);
+    cbZoom->setCurrentIndex(cbZoom->findData(100));
+    connect(cbZoom, &QComboBox::textActivated, this, [this](const QString &text) {
+        bool ok = false;
+        const int z = QString(text).remove(u'%').trimmed().toInt(&ok);
+        SetZoom(ok ? z : m_zoom);
+    });
+    lupa->addWidget(cbZoom);
+    lupa->addAction(actions[QStringLiteral("acHeaderFooter")]);
+    addToolBarBreak();
+    bar(QStringLiteral("tbOdstavec"), QStringLiteral("Odstavec"))
+        ->addActions(named({"acAlignLeft", "acAlignCenter", "acAlignRight", "acAlignJustify", "acIndentDec",
+                            "acIndentInc", "acBullets", "acNumbering"}));
+    bar(QStringLiteral("tbVlozit"), QStringLiteral("Vložit"))
+        ->addActions(named({"acInsertTable", "acTableMerge", "acInsertPicture", "acInsertHyperlink", "acInsertSymbol",
+                            "acInsertPageBreak"}));
+    // The template commands get rows of their own.
+    const char *rows[][2] = {{"Sekce", "Schránka"}, {"Proměnné", "Zobrazení"}};
+    for (const auto &row : rows) {
+        addToolBarBreak();
+        for (const char *g : row) {
+            const QString group = QString::fromUtf8(g);
+            bar(QStringLiteral("tb") + group, group)->addActions(groups.value(group));
+        }
+    }
 }
 
 void T_Editor::guarded(const std::function<void()> &run)
@@ -312,8 +488,11 @@ TRichEditor *T_Editor::addEditor()
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this] {
         UpdateActions();
         updateStatus();
+        m_pageTimer->start();
     });
     connect(editor->document(), &QTextDocument::modificationChanged, this, [this, editor] { updateTab(editor); });
+    connect(editor->document(), &QTextDocument::contentsChanged, m_pageTimer, qOverload<>(&QTimer::start));
+    applyZoom(editor);
     const int index = tsEditors->addTab(editor, QString());
     updateTab(editor);
     tsEditors->setCurrentIndex(index);
@@ -390,11 +569,21 @@ void T_Editor::setupLabels(RichDocument &doc)
 void T_Editor::SetDataSource(IDataSource *source)
 {
     m_source = source;
+    // The panel of a source that goes may go with it.
+    if (!source || !m_docked)
+        pnExternal->hide();
     m_commands.SetDataSource(source);
     if (source) {
         QStringList options;
         source->SetOptions(options);
         SetOption(options);
+        // "Definice" kept on shows the panel with the new source too.
+        if (actions[QStringLiteral("acDefinice")]->isChecked()) {
+            if (m_docked)
+                pnExternal->show();
+            else
+                source->ShowDefineEditor();
+        }
     }
     UpdateActions();
 }
@@ -458,6 +647,11 @@ bool T_Editor::OpenTemplate(const QString &iFileName)
     TRichEditor *e = ActiveEditor();
     if (m_multiEdit && (!info(e).isNew || e->document()->isModified()))
         e = addEditor();
+    return loadInto(e, iFileName);
+}
+
+bool T_Editor::loadInto(TRichEditor *e, const QString &iFileName)
+{
     QString error;
     const tLoadResult r = LoadTemplateFile(e->Document(), iFileName, m_options, &error);
     if (r == tLoadResult::Failed)
@@ -470,7 +664,6 @@ bool T_Editor::OpenTemplate(const QString &iFileName)
     e->document()->setModified(false);
     // Undo cannot take the opened template apart again.
     e->document()->clearUndoRedoStacks();
-    e->document()->clearUndoRedoStacks();
     e->moveCursor(QTextCursor::Start);
     if (m_source)
         m_source->UpdateStyle(&e->Document());
@@ -480,10 +673,138 @@ bool T_Editor::OpenTemplate(const QString &iFileName)
     }
     rememberRecent(d.fileName, d.format);
     updateTab(e);
+    if (e == ActiveEditor())
+        bindActiveEditor();
     UpdateActions();
     if (r == tLoadResult::Unreadable)
         ShowError(error);
     return true;
+}
+
+void T_Editor::bindActiveEditor()
+{
+    TRichEditor *e = ActiveEditor();
+    if (!e || !m_tools)
+        return;
+    m_tools->UpdateEditor(e);
+    // The header and footer of the document in front.
+    for (const QMetaObject::Connection &c : std::as_const(m_partConnections))
+        disconnect(c);
+    m_partConnections.clear();
+    RichDocument &doc = e->Document();
+    edHeader->setDocument(doc.header());
+    edFooter->setDocument(doc.footer());
+    const bool readOnly = e->isReadOnly();
+    edHeader->setReadOnly(readOnly);
+    edFooter->setReadOnly(readOnly);
+    for (QTextDocument *part : {doc.header(), doc.footer()})
+        m_partConnections << connect(part, &QTextDocument::contentsChanged, this, [this, e] {
+            // A change of the header or footer is a change of the document.
+            if (!e->isReadOnly())
+                e->document()->setModified(true);
+        });
+    UpdatePageLabel();
+}
+
+void T_Editor::SetZoom(int percent)
+{
+    m_zoom = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    // The text engine sizes fonts by the resolution of the device it lays
+    // out for: a device of a higher resolution shows the same text larger.
+    // The old device lives until no editor lays out on it.
+    std::unique_ptr<QImage> device;
+    if (m_zoom != 100) {
+        const double dpi = logicalDpiY() * m_zoom / 100.0;
+        device = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(dpi / 0.0254);
+        device->setDotsPerMeterX(dpm);
+        device->setDotsPerMeterY(dpm);
+    }
+    std::swap(device, m_zoomDevice);
+    for (TRichEditor *e : m_docs.keys())
+        applyZoom(e);
+    device.reset();
+    if (cbZoom) {
+        const QSignalBlocker block(cbZoom);
+        const int row = cbZoom->findData(m_zoom);
+        if (row >= 0)
+            cbZoom->setCurrentIndex(row);
+        cbZoom->setEditText(QStringLiteral("%1 %").arg(m_zoom));
+    }
+}
+
+void T_Editor::applyZoom(TRichEditor *editor)
+{
+    editor->document()->documentLayout()->setPaintDevice(m_zoomDevice.get());
+    editor->document()->markContentsDirty(0, editor->document()->characterCount());
+}
+
+void T_Editor::UpdatePageLabel()
+{
+    TRichEditor *e = ActiveEditor();
+    if (!e || e->Document().isUnreadable()) {
+        stPage->clear();
+        return;
+    }
+    // Laid out on a copy: paging the editor's own document would change the
+    // editor's layout under the user.
+    RichDocument copy;
+    if (NativeFormat::Load(copy, e->SaveNative()) != LoadStatus::Ok) {
+        stPage->clear();
+        return;
+    }
+    PagedDocument paged(copy);
+    const int count = paged.pageCount();
+    const int position = qMin(e->textCursor().position(), copy.body()->characterCount() - 1);
+    const int page = qBound(1, paged.pageOfPosition(qMax(0, position)), qMax(1, count));
+    stPage->setText(QStringLiteral("Strana %1 z %2").arg(page).arg(qMax(1, count)));
+}
+
+void T_Editor::restoreLayout()
+{
+    TRegIniFile ini(SettingsKey);
+    TFormDesc desc;
+    desc.name = QStringLiteral("MainForm");
+    desc.bounds = geometry();
+    if (FormPlacementMissing(desc, &ini)) {
+        FitFormToDesktop(desc);
+        resize(desc.bounds.size());
+    } else {
+        LoadFormPlacement(desc, &ini);
+        desc.bounds = FitWithMinimumSize(desc.bounds, minimumSizeHint(), ScreensOf(desc));
+        setGeometry(desc.bounds);
+        if (desc.windowState == wsMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    const QString section = FormSectionName(desc);
+    const int side = ini.ReadInteger(section, QStringLiteral("ExternalWidth"), 0);
+    if (side > 0)
+        spExternal->setSizes({qMax(100, width() - side), side});
+    if (ini.ReadInteger(section, QStringLiteral("Definice"), 0) != 0)
+        actions[QStringLiteral("acDefinice")]->setChecked(true);
+    const int zoom = ini.ReadInteger(section, QStringLiteral("Zoom"), 100);
+    SetZoom(zoom);
+}
+
+void T_Editor::SaveLayout()
+{
+    TRegIniFile ini(SettingsKey);
+    TFormDesc desc;
+    desc.name = QStringLiteral("MainForm");
+    desc.bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+    desc.windowState = isMaximized() ? wsMaximized : wsNormal;
+    SaveFormPlacement(desc, &ini);
+    const QString section = FormSectionName(desc);
+    if (pnExternal->isVisible() && spExternal->sizes().size() > 1)
+        ini.WriteInteger(section, QStringLiteral("ExternalWidth"), spExternal->sizes().at(1));
+    ini.WriteInteger(section, QStringLiteral("Definice"), actions[QStringLiteral("acDefinice")]->isChecked() ? 1 : 0);
+    ini.WriteInteger(section, QStringLiteral("Zoom"), m_zoom);
+}
+
+void T_Editor::showEvent(QShowEvent *event)
+{
+    m_shownOnce = true;
+    QMainWindow::showEvent(event);
 }
 
 bool T_Editor::EditTemplate(const QString &iFileName)
@@ -574,6 +895,8 @@ void T_Editor::CloseActive()
     if (tsEditors->count() < 2 || !e)
         return;
     m_docs.remove(e);
+    // The zoom's layout device may be replaced before the editor goes.
+    e->document()->documentLayout()->setPaintDevice(nullptr);
     tsEditors->removeTab(tsEditors->indexOf(e));
     e->deleteLater();
 }
@@ -592,6 +915,7 @@ void T_Editor::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
+    SaveLayout();
     if (m_source)
         m_source->CloseTemplate();
     if (gSettingsIni)
@@ -814,9 +1138,27 @@ void T_Editor::RestoreTemplate()
         throw Exception(Format(QStringLiteral("Soubor \"%s\" nelze obnovit."), {file}));
     QFile::remove(file);
     QFile::rename(file + QStringLiteral(".restore"), file);
+    // The restored version takes the place of the one shown: a tab of the
+    // old version left open would save it over the restored file.
     ActiveEditor()->document()->setModified(false);
-    if (!OpenTemplate(file))
+    if (!loadInto(ActiveEditor(), file))
         throw Exception(Format(QStringLiteral("Šablonu \"%s\" nelze otevřít."), {file}));
+}
+
+QString T_Editor::LabelHintAt(int position) const
+{
+    TRichEditor *e = ActiveEditor();
+    if (!e)
+        return {};
+    for (int at : {position, position - 1}) {
+        if (at < 0)
+            continue;
+        const tCaret caret = CaretAt(e->Document(), RichPart::Body, at, at);
+        const int label = LabelAtCaret(caret);
+        if (label >= 0 && caret.list->item(label).start == at)
+            return QString(caret.list->label(label).hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    return {};
 }
 
 void T_Editor::editorDoubleClick(int position)
@@ -912,6 +1254,17 @@ bool T_Editor::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ContextMenu:
         contextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
+    case QEvent::ToolTip: {
+        // A label tells what it stands for: a section its type and
+        // condition, a variable its type and format.
+        auto *he = static_cast<QHelpEvent *>(event);
+        const QString hint = LabelHintAt(e->cursorForPosition(he->pos()).position());
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(he->globalPos(), hint, e->viewport());
+        return true;
+    }
     default:
         break;
     }

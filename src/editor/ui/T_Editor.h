@@ -9,13 +9,19 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QComboBox;
+class QImage;
+class QTimer;
 class QTabWidget;
+class QTextEdit;
 class QToolBar;
+class TFormatTools;
 class TRichEditor;
 
 // The history dialog of the program (the shell's), set at start-up: shows
@@ -75,6 +81,10 @@ public:
     QWidget *DockDefineEditor(QWidget *aControl);
     void DefineEditorHided();
 
+    // The hint of the label at a position of the active body (a section's
+    // type and condition, a variable's type), empty elsewhere.
+    QString LabelHintAt(int position) const;
+
     // The caret of the active editor as the template commands see it.
     tCaret Caret() const;
     tTemplateCommands &Commands() { return m_commands; }
@@ -94,6 +104,21 @@ public:
     void RestoreTemplate();
     void UpdateActions();
 
+    // The word-processor tools of the window (font, paragraph, styles,
+    // insert, tables, find), bound to the active editor.
+    TFormatTools &Tools() const { return *m_tools; }
+    // The zoom of the editors in per cent (25 to 500); text is laid out as on
+    // a screen of that many times its resolution.
+    int Zoom() const { return m_zoom; }
+    void SetZoom(int percent);
+    // "Strana %d z %d": the page of the caret and the page count, laid out
+    // as the report will be; the status bar follows a moment after typing.
+    void UpdatePageLabel();
+    // The window's place and size and the side panel kept in the settings
+    // (registry key "Software\Tarmek Software\TemplateEditor").
+    static const QString SettingsKey;
+    void SaveLayout();
+
     // The page-number offset of generated documents.
     int Posun = 0;
 
@@ -108,10 +133,16 @@ public:
     QMenu *mnRecent = nullptr;
     QLabel *stPage = nullptr;
     QLabel *stPos = nullptr;
+    QComboBox *cbZoom = nullptr;
+    // The header and footer of the active document, shown by "Záhlaví a zápatí".
+    QTabWidget *tsHeaderFooter = nullptr;
+    QTextEdit *edHeader = nullptr;
+    QTextEdit *edFooter = nullptr;
     QHash<QString, QAction *> actions;   // by object name
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -123,6 +154,11 @@ private:
     };
 
     void buildActions();
+    void buildToolBars(const QHash<QString, QList<QAction *>> &groups);
+    void bindActiveEditor();
+    void applyZoom(TRichEditor *editor);
+    void restoreLayout();
+    bool loadInto(TRichEditor *editor, const QString &iFileName);
     TRichEditor *addEditor();
     DocInfo &info(TRichEditor *editor);
     void updateTab(TRichEditor *editor);
@@ -150,4 +186,10 @@ private:
     QPointer<QWidget> m_docked;
     QHash<TRichEditor *, DocInfo> m_docs;
     QList<tRecentFile> m_recent;
+    TFormatTools *m_tools = nullptr;
+    int m_zoom = 100;
+    std::unique_ptr<QImage> m_zoomDevice;
+    QTimer *m_pageTimer = nullptr;
+    QList<QMetaObject::Connection> m_partConnections;
+    bool m_shownOnce = false;
 };

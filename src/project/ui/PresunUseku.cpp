@@ -1,6 +1,7 @@
 // Copying, moving, deleting, renaming and sorting the compartments and rooms
 // of a project window.
 
+#include "PlainProtocol.h"
 #include "ProjectPages.h"
 
 #include "Common.h"
@@ -426,11 +427,23 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
             lbUseky->editItem(it);
         }
     });
+    QMenu *tisk = nullptr;
+    if (m_host.tiskUseku) {
+        tisk = mnUseky->addMenu(QStringLiteral("Tisknout úsek"));
+        tisk->setObjectName(QStringLiteral("mnTiskUseku"));
+        for (const tTiskUsekuVolba &v : TiskUsekuVolby()) {
+            QAction *a = tisk->addAction(v.caption);
+            const int option = v.option;
+            connect(a, &QAction::triggered, this, [this, option] { m_host.tiskUseku(option); });
+        }
+    }
     QAction *hromadne = mnUseky->addAction(QStringLiteral("Hromadně přejmenovat PU..."));
     hromadne->setObjectName(QStringLiteral("mnRenamePU"));
     connect(hromadne, &QAction::triggered, this, [this] { Chraneno([this] { HromadnePrejmenovat(); }); });
-    connect(mnUseky, &QMenu::aboutToShow, this, [this, kopie, odstranit, prejmenovat] {
+    connect(mnUseky, &QMenu::aboutToShow, this, [this, kopie, odstranit, prejmenovat, tisk] {
         const bool radky = m_lbUseky->Count() > 0;
+        if (tisk)
+            tisk->setEnabled(m_lbUseky->ItemIndex() >= 0);
         kopie->setEnabled(radky);
         odstranit->setEnabled(radky);
         prejmenovat->setEnabled(m_lbUseky->ItemIndex() >= 0);

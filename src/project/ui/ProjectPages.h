@@ -72,6 +72,9 @@ struct ProjektOknoHost
     std::function<void()> tiskObjektu;
     // What the window is doing now, for the status bar; empty: nothing.
     std::function<void(const QString &)> napoveda;
+    // The protocol of the selected compartment with a print option on the
+    // results page (the menu "Tisknout úsek"); without it the menu is not shown.
+    std::function<void(int option)> tiskUseku;
 };
 
 // The fire compartments and rooms of a project in the project window: the

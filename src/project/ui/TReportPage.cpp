@@ -6,6 +6,7 @@
 #include "Pracuji.h"
 #include "ProjectDocument.h"
 #include "DefineDialogs.h"
+#include "DefinitionPanel.h"
 #include "Errors.h"
 #include "Format.h"
 #include "ReportData.h"
@@ -16,6 +17,7 @@
 #include "T_Editor.h"
 #include "T_EditorFiles.h"
 #include "T_PreviewForm.h"
+#include "RichPrintPreview.h"
 #include "items/Seznam.h"
 #include "usek/Usek.h"
 
@@ -25,17 +27,12 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 namespace {
-
-// The hint a label shows: the caption of its kind and its description.
-QString hintOf(const QString &define, const char *captionKey)
-{
-    const tDefine d(define);
-    const QString caption = d.AsString(QLatin1String(captionKey));
-    return d.Popis().isEmpty() ? caption : caption + QStringLiteral("\r\n") + d.Popis();
-}
 
 // The project as the template editor's data source: the definitions come
 // from the section and variable dialogs.
@@ -52,7 +49,7 @@ public:
     {
         if (!RunSectionEditor(aDefine, owner, QApplication::activeWindow()))
             return false;
-        aHint = hintOf(aDefine, "TextS");
+        aHint = SectionHint(aDefine);
         return true;
     }
     bool AddVariable(QString &aDefine, QString &aText, const QString &owner) override
@@ -63,7 +60,7 @@ public:
     {
         if (!RunVariableEditor(aDefine, this, owner, QApplication::activeWindow()))
             return false;
-        aText = hintOf(aDefine, "TextV");
+        aText = VariableHint(aDefine);
         return true;
     }
     bool AddIncludeFile(QString &aDefine, QString &aText, const QString &) override
@@ -79,6 +76,34 @@ public:
         aText = file;
         return true;
     }
+    // The definition panel beside the editor: the template's sections and
+    // variables.
+    void ShowDefineEditor() override
+    {
+        T_Editor *editor = T_Editor::EditorInstance();
+        if (!m_panel)
+            m_panel = new TDefinitionPanel(editor);
+        editor->DockDefineEditor(m_panel);
+        m_panel->Refresh();
+    }
+    void HideDefineEditor() override
+    {
+        if (m_panel)
+            m_panel->hide();
+    }
+    void ShowPreview() override
+    {
+        if (Preview)
+            Preview();
+    }
+    // The template being edited generated over the project into the print
+    // preview (the report page's).
+    std::function<void()> Preview;
+
+    ~tEditorSource() override { delete m_panel.data(); }
+
+private:
+    QPointer<TDefinitionPanel> m_panel;
 };
 
 void prepareSource(tReportSource &source, const tReportPageHost &host)
@@ -114,7 +139,9 @@ TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject
         connect(host.pages, &QTabWidget::currentChanged, this, &TReportPage::pageShown);
     if (host.dokument) {
         ProjectDocument &dok = *host.dokument;
-        m_editorSource = std::make_unique<tEditorSource>(dok, QFileInfo(dok.FileName()).absoluteFilePath());
+        auto source = std::make_unique<tEditorSource>(dok, QFileInfo(dok.FileName()).absoluteFilePath());
+        source->Preview = [this] { Nahled(); };
+        m_editorSource = std::move(source);
         BindEditor();
     }
 }
@@ -126,6 +153,53 @@ void TReportPage::BindEditor()
     // The template choice may have changed since the window was last in front.
     prepareSource(*m_editorSource, m_host);
     T_Editor::EditorInstance()->SetDataSource(m_editorSource.get());
+}
+
+void TReportPage::Nahled()
+{
+    T_Editor *editor = T_Editor::ExistingInstance();
+    TRichEditor *e = editor ? editor->ActiveEditor() : nullptr;
+    if (!e || !m_host.dokument || m_running || m_host.dokument->inReport)
+        return;
+    if (e->Document().isUnreadable())
+        throw Exception(QStringLiteral("Šablonu, kterou program nedokáže přečíst, nelze zobrazit v náhledu."));
+    // The template as it stands in the editor, saved or not; named as the
+    // file, so that it finds what the file would find.
+    QTemporaryDir dir;
+    const QString name = editor->ActiveFile().isEmpty() ? QStringLiteral("Náhled")
+                                                       : QFileInfo(editor->ActiveFile()).completeBaseName();
+    const QString templateFile = dir.filePath(name + QStringLiteral(".vdt"));
+    QSaveFile f(templateFile);
+    if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || f.write(e->SaveNative()) < 0 || !f.commit())
+        throw Exception(QStringLiteral("Pro náhled šablony nelze zapsat dočasný soubor."));
+    if (m_host.saveTexts)
+        m_host.saveTexts();
+    ProjectDocument &dok = *m_host.dokument;
+    RichDocument out;
+    tReportRunOptions options;
+    options.posun = m_form->Posun();
+    options.config = ReadGenerateConfig(QStringLiteral("Program"));
+    options.loadConfig = m_host.loadConfig && m_host.loadConfig();
+    {
+        m_running = true;
+        dok.inReport = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto done = qScopeGuard([this] {
+            m_running = false;
+            m_host.dokument->inReport = false;
+            QApplication::restoreOverrideCursor();
+        });
+        // Every compartment computed, as for the complete report.
+        dok.ZastavVypocet();
+        dok.Useky()->WritePol();
+        dok.Mistnosti()->WritePol();
+        dok.VypoctiVse();
+        tReportRunSource run(m_host);
+        RunReport(run.source, templateFile, out, options);
+    }
+    PagedDocument paged(out);
+    paged.setPageOffset(options.posun);
+    TRichPreviewForm::ShowPreview(Format(QStringLiteral("Náhled šablony %s"), {name}), &paged, editor);
 }
 
 void TReportPage::StoreDesktop(bool write)

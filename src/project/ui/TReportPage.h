@@ -71,6 +71,11 @@ public:
     // The project's data source becomes the template editor's (the project
     // window came to the front).
     void BindEditor();
+    // "Zobrazit náhled" of the template editor: the template in its active
+    // tab, as it stands unsaved, generated over the project into the print
+    // preview. The report window keeps its report. Raises Exception with the
+    // Czech message.
+    void Nahled();
     // The report window's first page number ("Číslovat od strany") as
     // "\Desktop\"/"StartPage" of the project file: written, or read and
     // applied.

@@ -1,0 +1,94 @@
+#include "DefinitionPanel.h"
+
+#include "ItemList.h"
+#include "RichEditor.h"
+#include "T_Editor.h"
+#include "TemplateFormat.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TDefinitionPanel::TDefinitionPanel(T_Editor *editor) : QWidget(editor), m_editor(editor)
+{
+    setObjectName(QStringLiteral("DefinitionPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto *title = new QLabel(QStringLiteral("Definice šablony"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("tvDefinice"));
+    m_tree->setHeaderLabels({QStringLiteral("Název"), QStringLiteral("Typ"), QStringLiteral("Podmínka / popis")});
+    m_tree->setRootIsDecorated(true);
+    m_tree->header()->setStretchLastSection(true);
+    layout->addWidget(m_tree, 1);
+    m_refresh = new QTimer(this);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(500);
+    connect(m_refresh, &QTimer::timeout, this, &TDefinitionPanel::Refresh);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        if (item->parent())
+            goTo(item->text(0));
+    });
+    // Follows the tab in front and what is typed in it.
+    connect(editor->tsEditors, &QTabWidget::currentChanged, m_refresh, qOverload<>(&QTimer::start));
+    setMinimumWidth(220);
+}
+
+void TDefinitionPanel::Refresh()
+{
+    m_tree->clear();
+    if (!m_editor || !m_editor->ActiveEditor())
+        return;
+    TRichEditor *e = m_editor->ActiveEditor();
+    connect(e->document(), &QTextDocument::contentsChanged, m_refresh, qOverload<>(&QTimer::start),
+            Qt::UniqueConnection);
+    const ItemList body(e->Document(), RichPart::Body);
+    IDataSource *source = m_editor->DataSource();
+    const SectionTypeOf typeOf = [source](const QString &define) {
+        return source ? source->GetSectionType(define) : tDefine(define).TypeSection();
+    };
+    tDefineList sections, variables;
+    GetSectionsList(body, sections, typeOf);
+    GetVariablesList(body, variables);
+    auto group = [this](const QString &caption, const tDefineList &list, bool section) {
+        auto *top = new QTreeWidgetItem(m_tree, {QStringLiteral("%1 (%2)").arg(caption).arg(list.Count())});
+        for (int i = 0; i < list.Count(); ++i) {
+            const tDefine *d = list.StringList(i);
+            QString type = d->AsString(section ? QStringLiteral("TextS") : QStringLiteral("TextV"));
+            const QString repeats = d->AsString(QStringLiteral("TypeVDs"));
+            if (section && !repeats.isEmpty())
+                type += QStringLiteral(" (%1)").arg(repeats);
+            const QString detail = section ? d->Podminka() : d->Popis();
+            auto *item = new QTreeWidgetItem(top, {d->Name, type, detail});
+            item->setToolTip(0, d->Popis());
+            item->setToolTip(2, detail);
+        }
+        top->setExpanded(true);
+    };
+    group(QStringLiteral("Sekce"), sections, true);
+    group(QStringLiteral("Proměnné"), variables, false);
+    m_tree->resizeColumnToContents(0);
+}
+
+void TDefinitionPanel::goTo(const QString &name)
+{
+    TRichEditor *e = m_editor ? m_editor->ActiveEditor() : nullptr;
+    if (!e)
+        return;
+    const ItemList body(e->Document(), RichPart::Body);
+    for (int i = 0; i < body.count(); ++i)
+        if (body.kind(i) == ItemKind::Label && body.label(i).name.compare(name, Qt::CaseInsensitive) == 0) {
+            QTextCursor c = e->textCursor();
+            c.setPosition(body.item(i).start);
+            e->setTextCursor(c);
+            e->setFocus();
+            return;
+        }
+}

@@ -1,0 +1,165 @@
+// The template editor as the user reaches it through "Upravit šablonu": a
+// table inserted into the project's template, saved, is in the report
+// generated next; "Zobrazit náhled" shows the template as edited over the
+// project without touching the report window.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "RichEditor.h"
+#include "RichPrintPreview.h"
+#include "PagedDocument.h"
+#include "T_Editor.h"
+#include "TableTools.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextTable>
+
+namespace {
+
+class TemplateEditor : public ProgramTest
+{
+protected:
+    T_MainVyp *openFixture()
+    {
+        const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                         QStringLiteral("projekt.vdn"));
+        return file.isEmpty() ? nullptr : openProject(file);
+    }
+    // The steps run on the template editor once "Upravit šablonu" shows it.
+    void editTemplate(std::function<void(T_Editor *)> steps)
+    {
+        onModal([steps](QWidget *modal) {
+            auto *editor = qobject_cast<T_Editor *>(modal);
+            if (!editor) {
+                ADD_FAILURE() << "not the template editor: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            steps(editor);
+            editor->close();
+        });
+        trigger(QStringLiteral("acTemplate"));
+        EXPECT_TRUE(waitFor([this] { return modalsDone(); }));
+    }
+};
+
+} // namespace
+
+TEST_F(TemplateEditor, ATableInsertedIntoTheTemplateIsInTheNextReport)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    editTemplate([this](T_Editor *editor) {
+        TRichEditor *e = editor->ActiveEditor();
+        e->moveCursor(QTextCursor::End);
+        // The table dialog: three rows, two columns, one heading row.
+        onModal([](QWidget *dialog) {
+            auto *d = qobject_cast<TTableDialog *>(dialog);
+            if (!d) {
+                ADD_FAILURE() << "no table dialog";
+                dialog->close();
+                return;
+            }
+            d->seRows->setValue(3);
+            d->seColumns->setValue(2);
+            d->seHeaderRows->setValue(1);
+            pressButton(d, QStringLiteral("OK"));
+        });
+        editor->actions.value(QStringLiteral("acInsertTable"))->trigger();
+        QTextTable *table = e->textCursor().currentTable();
+        ASSERT_NE(table, nullptr);
+        const QStringList cells{QStringLiteral("Konstrukce"), QStringLiteral("Odolnost"), QStringLiteral("Obvodova stena"),
+                                QStringLiteral("REI 60 DP1"), QStringLiteral("Strop"), QStringLiteral("REI 45 DP1")};
+        for (int k = 0; k < cells.size(); ++k) {
+            e->setTextCursor(table->cellAt(k / 2, k % 2).firstCursorPosition());
+            typeKeys(e, cells[k]);
+        }
+        ASSERT_TRUE(e->document()->isModified());
+        editor->actions.value(QStringLiteral("acSave"))->trigger();
+        EXPECT_FALSE(e->document()->isModified()) << "the template was saved";
+    });
+    const QString zprava = generateReport(w);
+    for (const char *text : {"Obvodova stena", "REI 60 DP1", "REI 45 DP1"})
+        EXPECT_TRUE(zprava.contains(QLatin1String(text))) << text << " is not in the report";
+}
+
+TEST_F(TemplateEditor, PreviewShowsTheTemplateAsEditedOverTheProject)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    QString shown;
+    editTemplate([this, &shown](T_Editor *editor) {
+        TRichEditor *e = editor->ActiveEditor();
+        e->moveCursor(QTextCursor::End);
+        typeKeys(e, QStringLiteral("Dodatek pro nahled"));
+        onModal([&shown](QWidget *modal) {
+            auto *preview = qobject_cast<TRichPreviewForm *>(modal);
+            if (preview && preview->MyPrinter)
+                shown = preview->MyPrinter->document().body()->toPlainText();
+            else
+                ADD_FAILURE() << "no print preview";
+            modal->close();
+        });
+        editor->actions.value(QStringLiteral("ac1"))->trigger();
+        // Not saved: the template file stays as it was.
+        e->document()->setModified(false);
+    });
+    EXPECT_TRUE(shown.contains(QStringLiteral("Dodatek pro nahled")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Kanceláře"))) << "the project's compartments";
+    EXPECT_FALSE(generateReport(w).contains(QStringLiteral("Dodatek pro nahled"))) << "the template file is unchanged";
+}
+
+namespace {
+
+class TiskUseku : public ProgramTest
+{
+};
+
+} // namespace
+
+TEST_F(TiskUseku, TheCompartmentMenuPrintsAllOrOnlyTheResistanceTable)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("projekt.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    const QList<QListWidgetItem *> kancelare = useky->findItems(QStringLiteral("Kanceláře"), Qt::MatchContains);
+    ASSERT_FALSE(kancelare.isEmpty());
+    const QPoint at = useky->visualItemRect(kancelare.first()).center();
+    QTest::mouseClick(useky->viewport(), Qt::LeftButton, {}, at);
+    waitRecalculation();
+    struct Choice { const char *command; bool riziko; };
+    for (const Choice &c : {Choice{"Jen tabulku odolností", false}, Choice{"Všechno", true}}) {
+        SCOPED_TRACE(c.command);
+        auto *rve = control<TRichEditor>(w, QStringLiteral("rve"));
+        ASSERT_NE(rve, nullptr);
+        rve->clear();   // what the last choice printed is not this one's
+        onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tisknout úsek")); });
+        onModal([c](QWidget *menu) { chooseMenuItem(menu, QString::fromUtf8(c.command)); });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, useky->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(useky->viewport(), &click);
+        ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return w->pcMain->currentIndex() == int(T_MainVyp::kVysledky)
+                && rve->toPlainText().contains(QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+        }, 60000)) << "the results are shown: " << rve->toPlainText().left(400).toStdString();
+        EXPECT_EQ(rve->toPlainText().contains(QStringLiteral("Požární úsek dle ČSN 73 0802")), c.riziko);
+        // Back on the compartments, whose showing computes them again.
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        waitRecalculation();
+    }
+}
