@@ -1,4 +1,5 @@
 #include "ProgramParts.h"
+#include "KonstrukceOkna.h"
 #include "TabulkyOdolnostiDlg.h"
 #include "odolnosti/OdolnostiNastaveni.h"
 #include "Program.h"
@@ -58,7 +59,7 @@ public:
     explicit TProjectPages(T_MainVyp &w)
         : m_data(w.Document().Data()), m_pages(host(w, this)), m_prikazy(m_pages, &w, w.pcMain, w.pcStavba, sklad()),
           m_texty(w.pcStavba, m_prikazy.Texty().pnTexty(), w.Document().Data(), templateOf(), textChanged(w)),
-          m_report(reportHost(w, &m_texty)), m_vysledky(vysledkyHost(w, m_pages)), m_zmenaTextu(textChanged(w))
+          m_report(reportHost(w, m_pages, &m_texty)), m_vysledky(vysledkyHost(w, m_pages)), m_zmenaTextu(textChanged(w))
     {
         // "Tisknout položku" and "Do tisku" write into the page "Výpočet".
         m_prikazy.TiskUseku = [this](int option) { RunGuarded([&] { m_vysledky.PrintUsek(option); }); };
@@ -203,9 +204,10 @@ private:
 
     // The report window on the page "Kompletní PBŘ"; texty: the chapter
     // editor whose texts the report prints.
-    static tReportPageHost reportHost(T_MainVyp &w, TReportEditPage *texty = nullptr)
+    static tReportPageHost reportHost(T_MainVyp &w, TProjektVypocty &pages, TReportEditPage *texty = nullptr)
     {
         tReportPageHost h;
+        h.saveConstructions = [&pages] { pages.Konstrukce().WriteData(); };
         if (texty)
             h.saveTexts = [&w, texty] {
                 QStringList budovy;
@@ -254,7 +256,7 @@ private:
     static tStrankaVysledkuHost vysledkyHost(T_MainVyp &w, TProjektVypocty &pages)
     {
         tStrankaVysledkuHost h;
-        h.report = reportHost(w);
+        h.report = reportHost(w, pages);
         h.report.page = w.tsVysledky;
         h.report.pageIndex = T_MainVyp::kVysledky;
         h.vypocty = &pages;

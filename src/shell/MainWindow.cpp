@@ -440,8 +440,11 @@ void T_MainVelodan::formCreate()
         if (m_m.database->TerminateRequested())
             return;
     }
-    if (!opened)
+    // The window keeps its place whether or not the database opened.
+    if (!opened) {
+        readPlacement();
         return;
+    }
 
     const QString templates = TemplateDir();
     if (Settings().ReadInteger(kProgram, QStringLiteral("VerzeTemplate"), 0) < kTemplateGeneration

@@ -8,20 +8,25 @@
 #include <QApplication>
 #include <QFileDialog>
 
-TProgramModules::TProgramModules()
+QString ProgramOpenDialog(const QString &folder)
 {
-    openDialog = [](const QString &folder) {
-        return QFileDialog::getOpenFileName(_MainVelodan, QStringLiteral("Otevřít"), folder,
-                                            QStringLiteral("Výpočty Velodan (*.vdn);;Protokoly Velodan (*.vdp);;"
-                                                           "Skripty SQL (*.sql *.vdsql);;Všechny soubory (*)"));
-    };
-    saveDialog = [](const QString &proposed) {
-        QString filter = kProjectFilter;
-        const QString chosen = QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
-                                                            kProjectFilter + QStringLiteral(";;") + kPatternFilter,
-                                                            &filter);
-        return SaveNameWithExtension(chosen, filter);
-    };
+    return QFileDialog::getOpenFileName(_MainVelodan, QStringLiteral("Otevřít"), folder,
+                                        QStringLiteral("Výpočty Velodan (*.vdn);;Protokoly Velodan (*.vdp);;"
+                                                       "Skripty SQL (*.sql *.vdsql);;Všechny soubory (*)"));
+}
+
+QString ProgramSaveDialog(const QString &proposed)
+{
+    QString filter = kProjectFilter;
+    const QString chosen = QFileDialog::getSaveFileName(_MainVelodan, QStringLiteral("Uložit jako"), proposed,
+                                                        kProjectFilter + QStringLiteral(";;") + kPatternFilter, &filter);
+    return SaveNameWithExtension(chosen, filter);
+}
+
+TProgramModules::TProgramModules()
+    : openDialog(ProgramOpenDialog)
+    , saveDialog(ProgramSaveDialog)
+{
 }
 
 TProgramModules::~TProgramModules()

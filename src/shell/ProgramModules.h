@@ -13,6 +13,11 @@
 // The modules the program creates at start-up, in StartModules' order, and
 // destroys in reverse at shut-down. The program's entry owns one; the
 // whole-program tests own one too, so they start what the user starts.
+// The system's file dialogs of "Otevřít..." and "Uložit jako" (the latter
+// answers the name with the extension of the chosen filter).
+QString ProgramOpenDialog(const QString &folder);
+QString ProgramSaveDialog(const QString &proposed);
+
 class TProgramModules : public IStartupModules
 {
 public:

@@ -40,25 +40,26 @@ protected:
         }
         return rows;
     }
-    // Clicks the row of View showing Text, as the user picks it.
-    static bool clickRow(QTableView *view, const QString &text)
+    // Clicks the row of View showing Text (twice quickly with Twice, which
+    // in the picker assigns it), as the user picks it.
+    static bool clickRow(QTableView *view, const QString &text, bool twice = false)
     {
         QAbstractItemModel *m = view ? view->model() : nullptr;
         for (int r = 0; m && r < m->rowCount(); ++r)
             for (int c = 0; c < m->columnCount(); ++c)
                 if (m->index(r, c).data().toString() == text) {
                     view->scrollTo(m->index(r, c));
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m->index(r, c)).center());
+                    const QPoint at = view->visualRect(m->index(r, c)).center();
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                    if (twice)
+                        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
                     return true;
                 }
         return false;
     }
 };
 
-// Off until finished: the new construction is stored and shown in the
-// database window, but the picker opened from a compartment's constructions
-// page does not offer it yet, and the steps after the pick are unproven.
-TEST_F(DatabaseConstruction, DISABLED_NewConstructionIsShownPickedEvaluatedAndReported)
+TEST_F(DatabaseConstruction, NewConstructionIsShownPickedEvaluatedAndReported)
 {
     ASSERT_TRUE(startProgram());
     const QString nazev = QStringLiteral("Stěna Porotherm zkušební 300");
@@ -82,9 +83,11 @@ TEST_F(DatabaseConstruction, DISABLED_NewConstructionIsShownPickedEvaluatedAndRe
         TfrEditDB *f = rec->Frame();
         typeInto(f->edNazev, nazev);
         typeInto(f->edOdolnost, QStringLiteral("60"));
-        typeInto(f->edLzePouzitPro, QStringLiteral("02.1.b"));
+        // The type first: choosing it puts its own uses in the use box.
         ASSERT_GT(f->edKratkyPopis->count(), 2) << "no construction types to choose from";
         choose(f->edKratkyPopis, f->edKratkyPopis->itemText(f->edKratkyPopis->count() - 1));
+        typeInto(f->edLzePouzitPro, QStringLiteral("02.1.b"));
+        EXPECT_EQ(f->edLzePouzitPro->text(), QStringLiteral("02.1.b"));
         ASSERT_TRUE(f->acOK->isEnabled()) << "\"Hotovo\" stays disabled for a filled construction";
         f->acOK->trigger();
         ulozeno = true;
@@ -126,7 +129,7 @@ TEST_F(DatabaseConstruction, DISABLED_NewConstructionIsShownPickedEvaluatedAndRe
         auto *db = qobject_cast<T_MainDB *>(window);
         ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
         waitFor([&] { return clickRow(db->cxGrid1->View(), nazev); }, 5000);
-        ASSERT_TRUE(clickRow(db->cxGrid1->View(), nazev)) << "the new construction is not offered: "
+        ASSERT_TRUE(clickRow(db->cxGrid1->View(), nazev, true)) << "the new construction is not offered: "
                                                           << gridRows(db->cxGrid1->View()).mid(0, 5).join(u'\n').toStdString();
         pressButton(db, QStringLiteral("OK"));
     });
@@ -136,20 +139,32 @@ TEST_F(DatabaseConstruction, DISABLED_NewConstructionIsShownPickedEvaluatedAndRe
     waitRecalculation();
 
     // Evaluated in the compartment's grid: the required resistance of its
-    // fire-safety class, the declared one and the verdict.
+    // degree of fire safety (fire walls above ground, 02.1.b, in SPB II:
+    // 30 minutes and more), the declared 60 minutes and the verdict.
     const QStringList vybrane = gridRows(stranka->grMaterial->View);
     ASSERT_EQ(vybrane.filter(nazev).size(), 1) << vybrane.join(u'\n').toStdString();
-    const QString radek = vybrane.filter(nazev).first();
-    EXPECT_TRUE(radek.contains(QStringLiteral("60"))) << radek.toStdString();
+    const QStringList bunky = vybrane.filter(nazev).first().split(u'|');
+    const QString pozadovana = QStringLiteral("30+");
+    for (const QString &cell : {QStringLiteral("II"), pozadovana, QStringLiteral("60"), QStringLiteral("vyhovuje")})
+        EXPECT_TRUE(bunky.contains(cell)) << cell.toStdString() << " not in " << bunky.join(u'|').toStdString();
     EXPECT_TRUE(w->rZmena());
 
     // The report's constructions table holds the same row.
     const QString zprava = generateReport(w);
-    const qsizetype kapitola = zprava.indexOf(QStringLiteral("Stavební konstrukce a požární uzávěry"));
+    // The chapter itself, after its line in the contents.
+    const qsizetype kapitola = zprava.lastIndexOf(QStringLiteral("Stavební konstrukce a požární uzávěry"));
     ASSERT_GE(kapitola, 0);
     const QString tabulka = zprava.mid(kapitola, 3000);
     EXPECT_TRUE(tabulka.contains(QStringLiteral("Požadovaná odolnost"))) << tabulka.toStdString();
-    EXPECT_TRUE(tabulka.contains(nazev)) << tabulka.toStdString();
+    // The row: the construction, its use, the required and the declared
+    // resistance and the verdict, as the grid has them.
+    const qsizetype radek = tabulka.indexOf(nazev);
+    ASSERT_GE(radek, 0) << tabulka.toStdString();
+    const QStringList bunkyZpravy = tabulka.mid(radek).split(u'\n');
+    ASSERT_GE(bunkyZpravy.size(), 6) << tabulka.toStdString();
+    EXPECT_TRUE(bunkyZpravy.mid(1, 5).contains(pozadovana)) << bunkyZpravy.mid(0, 6).join(u'|').toStdString();
+    EXPECT_TRUE(bunkyZpravy.mid(1, 5).contains(QStringLiteral("60"))) << bunkyZpravy.mid(0, 6).join(u'|').toStdString();
+    EXPECT_TRUE(bunkyZpravy.mid(1, 5).contains(QStringLiteral("vyhovuje"))) << bunkyZpravy.mid(0, 6).join(u'|').toStdString();
     EXPECT_FALSE(tabulka.contains(QStringLiteral("{$"))) << tabulka.toStdString();
 }
 

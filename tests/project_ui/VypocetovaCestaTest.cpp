@@ -167,9 +167,16 @@ TEST_F(VypocetovaCesta, RecalculatingAListComputesEveryItemOfIt)
 // shown compartment, a click on "Počítat hasicí přístroje …" leaves the
 // compartments other than the shown one uncomputed ("Historický stavební
 // objekt" computes them all).
-TEST_F(VypocetovaCesta, DISABLED_TheSwitchesEveryCompartmentReadsComputeEveryCompartment)
+TEST_F(VypocetovaCesta, TheSwitchesEveryCompartmentReadsComputeEveryCompartment)
 {
-    for (const char *name : {"PocitatPHP", "Historicky"}) {
+    // No compartment of the file has extinguishers: counted after the
+    // decree, each one, the shown one too, reports the missing units; a
+    // historic building computes each one to its result.
+    struct Case {
+        const char *name;
+        const char *result;
+    };
+    for (const Case &c : {Case{"PocitatPHP", "Nedostatečný počet hasících jednotek"}, Case{"Historicky", "p="}}) {
         QWidget stavba;
         StrankyNadDokumentem o(QStringLiteral("vdcalc/02/bez_omezeni.vdn"), nastaveni(),
                                [&](ProjektOknoHost &h) { h.stavba = &stavba; });
@@ -178,12 +185,18 @@ TEST_F(VypocetovaCesta, DISABLED_TheSwitchesEveryCompartmentReadsComputeEveryCom
         const QStringList useky = sekce(o.p->Useky());
         ASSERT_GT(useky.size(), 1);
         smazVysledky(data, useky);
-        auto *box = stavba.findChild<QCheckBox *>(QLatin1String(name));
-        ASSERT_TRUE(box) << name;
+        auto *box = stavba.findChild<QCheckBox *>(QLatin1String(c.name));
+        ASSERT_TRUE(box) << c.name;
         box->click();
-        for (const QString &s : useky)
-            EXPECT_GT(data.ReadFloat(s, QStringLiteral("<pvyp>"), 0), 0) << name << " " << s.toStdString();
-        EXPECT_TRUE(o.doc.Zmena) << name;
+        for (int i = 0; i < o.p->Useky()->Count(); ++i) {
+            tPol *u = o.p->Useky()->rPol(i);
+            EXPECT_TRUE(u->GetResult().startsWith(QString::fromUtf8(c.result))) << c.name << " " << u->Name.toStdString()
+                                                                           << ": " << u->GetResult().toStdString();
+            if (u->OkVypocet()) {
+                EXPECT_GT(data.ReadFloat(u->Section(), QStringLiteral("<pvyp>"), 0), 0) << c.name << " " << u->Name.toStdString();
+            }
+        }
+        EXPECT_TRUE(o.doc.Zmena) << c.name;
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 class DatabaseModuleTest : public ::testing::Test

@@ -144,6 +144,31 @@ TEST_F(MainWindowTest, ADatabaseThatFailsToOpenIsReportedAndTheWindowIsStillMade
     EXPECT_FALSE(db.calls.join(u'|').contains(QStringLiteral("uvod")));
 }
 
+TEST_F(MainWindowTest, TheWindowKeepsItsPlaceAlsoWhenTheDatabaseFailsToOpen)
+{
+    // Stored as the user left it: not maximized, moved from the corner.
+    {
+        auto main = makeMain();
+        main->setWindowState(Qt::WindowNoState);
+        main->setGeometry(QRect(60, 70, main->width() - 10, main->height() - 10));
+    }
+    // Where the stored place lands on this screen (fitted into it, no
+    // smaller than the window can be) with the database opened ...
+    QRect opened;
+    {
+        auto main = makeMain();
+        opened = main->geometry();
+        EXPECT_EQ(opened.topLeft(), QPoint(60, 70));
+        EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);
+    }
+    // ... is where it lands when the database does not open.
+    db.throwOnOpen = true;
+    ask.answers = {mrOk};
+    auto main = makeMain();
+    EXPECT_FALSE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(main->geometry(), opened);
+}
+
 TEST_F(MainWindowTest, TheStoredHintPauseHoldsForTheProgramsHints)
 {
     settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("HideHintPause"), 1234);

@@ -186,6 +186,14 @@ void TBudovy::build(QWidget *page)
             if (m_cteni || !m_pages.inEdit())
                 return;
             zmena();
+            // The shown compartment's page holds its own copy of the value;
+            // it follows the building first, or the recomputation would
+            // write the old tick back into that one compartment.
+            if (T_Vypocet *v = m_pages.Vypocet()) {
+                m_cteni = true;
+                v->UpdateDataZBudovy();
+                m_cteni = false;
+            }
             m_pages.UpdateAllUseky();
         });
     for (TEditN *e : {UzPodl, NadPodl, H, PVyp})

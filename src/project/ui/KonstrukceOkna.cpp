@@ -193,6 +193,17 @@ void TKonstrukceOkna::VyhodnotVse()
         TProjektVypocty &o;
         ~On() { o.EditOn(); }
     } on{fOkno};
+    // The calculation thread computes a copy of the shown compartment; the
+    // item itself knows its degree of fire safety only once computed here,
+    // and without it no required resistance can be looked up.
+    if (u->StupenPozBezpecnostiProKonstrukce() <= 0) {
+        fOkno.ZastavVypocetUseku(u->GUID());
+        try {
+            u->Vypocet();
+        } catch (const Exception &) {
+            // A compartment that does not compute leaves its rows unevaluated.
+        }
+    }
     fRecalcFlag = true;
     struct Clear {
         bool &f;

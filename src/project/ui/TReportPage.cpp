@@ -255,6 +255,9 @@ void TReportPage::Generuj(const QString &aTemplate)
     // The chapter the user is typing in is part of the report.
     if (m_host.saveTexts)
         m_host.saveTexts();
+    // So is a construction just picked into a compartment, before any save.
+    if (m_host.saveConstructions)
+        m_host.saveConstructions();
     ProjectDocument &dok = *m_host.dokument;
     QElapsedTimer timer;
     timer.start();

@@ -27,6 +27,9 @@ struct tReportPageHost
     // The chapter editor of "Texty pro PBŘ" stores the text being typed and
     // the keys of chapters that have none yet.
     std::function<void()> saveTexts;
+    // The constructions tables edited in their grids are written into the
+    // document, which the run reads them from.
+    std::function<void()> saveConstructions;
     // The main window's status bar: the hint (progress, duration) and the
     // state text ("Tisk...").
     std::function<void(const QString &)> hint;

@@ -1,21 +1,23 @@
+// What the program's own start-up wires: the user's extinguisher types, the
+// info window, the print options, the user's tables, the print substitutions,
+// the openings catalogue, the structure window, protocols and the save dialog.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
 #include "DataFile.h"
 #include "EditNew.h"
-#include "MainCommands.h"
 #include "EditUserPHP.h"
-#include "Ini.h"
+#include "MainCommands.h"
+#include "MainWindow.h"
 #include "Otvor.h"
 #include "PrintOptions.h"
+#include "ProgramParts.h"
+#include "ProgressInfo.h"
 #include "ProjectWindow.h"
 #include "ProtocolFile.h"
 #include "RichEditor.h"
-#include "ProgramModules.h"
-#include "ProgramParts.h"
-#include "ProgressInfo.h"
-#include "ShowDialog.h"
 #include "ShowInfo.h"
-#include "StartUp.h"
-#include "TestMain.h"
-#include "WidgetTestUtil.h"
 #include "Wizard.h"
 #include "markup/Tisk.h"
 #include "tables/TabulkaPHP.h"
@@ -23,79 +25,30 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 namespace {
 
-struct Message
+using ProgramStart = ProgramTest;
+
+TEST_F(ProgramStart, TheUsersOwnExtinguisherTypeIsAddedInItsDialogAndKeptForTheNextStart)
 {
-    QString caption, text;
-    unsigned style;
-};
-
-// Off until moved onto the whole-program fixture of tests/app: since the
-// installation draws its own author number at first start, a window comes
-// up during start() that this fixture does not drive, and every test here
-// waits for it.
-// The program as velodan starts it, under the tests' private home: the parts
-// installed once, the modules made by the program's own start-up. Messages of
-// the start-up itself are recorded instead of shown.
-class Program : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        QStringList errors;
-        ASSERT_TRUE(InstallProgramParts(errors)) << errors.join(u'\n').toStdString();
-    }
-
-    bool start()
-    {
-        modules = std::make_unique<TProgramModules>();
-        const bool started = StartModules({QStringLiteral("/NE")}, *modules, QSize(1600, 1000),
-                                          [this](const QString &c, const QString &t, unsigned s) {
-                                              messages.append({c, t, s});
-                                              return int(mrOk);
-                                          });
-        if (started)
-            modules->main->show();
-        return started;
-    }
-
-    void stop()
-    {
-        if (modules && modules->main)
-            modules->main->close();
-        modules.reset();
-        settle();
-    }
-
-    void TearDown() override { stop(); }
-
-    std::unique_ptr<TProgramModules> modules;
-    QList<Message> messages;
-};
-
-TEST_F(Program, DISABLED_TheUsersOwnExtinguisherTypeIsAddedInItsDialogAndKeptForTheNextStart)
-{
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startProgram());
     ASSERT_TRUE(gTabulkaPHP);
     bool shown = false;
-    whenModal([&](QDialog *d) {
+    onModal([&](QWidget *d) {
         auto *dialog = qobject_cast<T_EditUserPHP *>(d);
         shown = dialog != nullptr;
-        if (!dialog) {
-            d->reject();
-            return;
-        }
+        ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Parametry hasícího přístroje"));
         dialog->nazev->setText(QStringLiteral("Vlastní PG 6"));
         dialog->HJA->setText(QStringLiteral("4"));
@@ -108,23 +61,18 @@ TEST_F(Program, DISABLED_TheUsersOwnExtinguisherTypeIsAddedInItsDialogAndKeptFor
     EXPECT_TRUE(shown);
     EXPECT_TRUE(gTabulkaPHP->IsUserPHP(QStringLiteral("Vlastní PG 6")));
 
-    stop();
-    ASSERT_TRUE(start());
+    endProgram();
+    ASSERT_TRUE(startProgram());
     EXPECT_TRUE(gTabulkaPHP->IsUserPHP(QStringLiteral("Vlastní PG 6")));
     // Removing asks first; the answer Yes removes it.
-    whenModal([](QDialog *d) {
-        for (QPushButton *b : d->findChildren<QPushButton *>())
-            if (b->isVisible() && b->text().contains(QStringLiteral("Ano")))
-                return b->click();
-        d->reject();
-    });
+    answerMessage(QStringLiteral("Vlastní PG 6"), QStringLiteral("Ano"));
     EXPECT_TRUE(gTabulkaPHP->DelUserPHP(QStringLiteral("Vlastní PG 6")));
     EXPECT_FALSE(gTabulkaPHP->IsUserPHP(QStringLiteral("Vlastní PG 6")));
 }
 
-TEST_F(Program, DISABLED_LongWorkShowsItsTextInTheInfoWindow)
+TEST_F(ProgramStart, LongWorkShowsItsTextInTheInfoWindow)
 {
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startProgram());
     ShowProgressText(QStringLiteral("Oprava databáze..."));
     ASSERT_NE(InfoWindow(), nullptr);
     EXPECT_TRUE(InfoWindow()->fInfo.contains(QStringLiteral("Oprava databáze...")));
@@ -132,17 +80,17 @@ TEST_F(Program, DISABLED_LongWorkShowsItsTextInTheInfoWindow)
     EXPECT_EQ(InfoWindow(), nullptr);
 }
 
-TEST_F(Program, DISABLED_ThePrintOptionsTickedLastTimeHoldAtTheNextStart)
+TEST_F(ProgramStart, ThePrintOptionsTickedLastTimeHoldAtTheNextStart)
 {
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startProgram());
     PrintOptions().SetTiskPnAn(true);
     PrintOptions().SetMezivysledky(true);
     PrintOptions().SetTiskProg(false);
-    stop();
+    endProgram();
     // Forget them in memory, as a new process has them.
     PrintOptions() = TPrintOptions();
 
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startProgram());
     EXPECT_TRUE(PrintOptions().TiskPnAn());
     EXPECT_TRUE(PrintOptions().Mezivysledky());
     EXPECT_FALSE(PrintOptions().TiskProg());
@@ -150,7 +98,7 @@ TEST_F(Program, DISABLED_ThePrintOptionsTickedLastTimeHoldAtTheNextStart)
     PrintOptions().SetMezivysledky(false);
 }
 
-TEST_F(Program, DISABLED_ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
+TEST_F(ProgramStart, ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
 {
     QTemporaryDir data;
     QFile bad(data.filePath(QStringLiteral("Tab_K.txt")));
@@ -158,20 +106,25 @@ TEST_F(Program, DISABLED_ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
     bad.write("rozsah nechranene=x\n");
     bad.close();
     SetTablesDataFolder(data.path());
-    const bool started = start();
+    QString caption;
+    onModal([&](QWidget *box) {
+        caption = box->windowTitle();
+        EXPECT_TRUE(textsOf(box).contains(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << textsOf(box).toStdString();
+        pressButton(box, QStringLiteral("OK"));
+    });
+    const bool started = startProgram();
     SetTablesDataFolder(QString());
 
     ASSERT_TRUE(started);
-    ASSERT_TRUE(modules->main);
-    EXPECT_TRUE(modules->main->isVisible());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].caption, QStringLiteral("Výpočet požární bezpečnosti"));
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << messages[0].text.toStdString();
+    ASSERT_TRUE(mainWindow());
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_TRUE(modalsDone());
+    EXPECT_EQ(caption, QStringLiteral("Výpočet požární bezpečnosti"));
     // The other family's tables are there.
-    EXPECT_TRUE(modules->tabulky04);
+    EXPECT_TRUE(modules().tabulky04);
 }
 
-TEST_F(Program, DISABLED_APrintSubstitutionFileBesideTheProgramIsRead)
+TEST_F(ProgramStart, APrintSubstitutionFileBesideTheProgramIsRead)
 {
     const QString file = PrintSubstFileName();
     ASSERT_TRUE(file.startsWith(QCoreApplication::applicationDirPath())) << file.toStdString();
@@ -190,23 +143,24 @@ TEST_F(Program, DISABLED_APrintSubstitutionFileBesideTheProgramIsRead)
     EXPECT_EQ(ApplyPrintSubst(QStringLiteral("Tau=12")), QStringLiteral("^5t^0=12"));
 }
 
-TEST_F(Program, DISABLED_TheOpeningsCatalogueLivesInTheDatabaseFolder)
+TEST_F(ProgramStart, TheOpeningsCatalogueLivesInTheDatabaseFolder)
 {
-    ASSERT_TRUE(start());
-    const QString folder = modules->main->DatabaseDir();
-    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Databáze/"))) << folder.toStdString();
-    EXPECT_EQ(SouborDatabazeOtvoru(), QDir(folder).filePath(QStringLiteral("program_tests.DBO")));
+    ASSERT_TRUE(startProgram());
+    const QString folder = mainWindow()->DatabaseDir();
+    EXPECT_EQ(QDir(folder), QDir(dataFile(QStringLiteral("Databáze"), QString())));
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    EXPECT_EQ(SouborDatabazeOtvoru(), QDir(folder).filePath(program + QStringLiteral(".DBO")));
 }
 
-TEST_F(Program, DISABLED_TheStructureWindowIsOneAtATimeAndKonecClosesItWithTheProgram)
+TEST_F(ProgramStart, TheStructureWindowIsOneAtATimeAndKonecClosesItWithTheProgram)
 {
-    ASSERT_TRUE(start());
-    QAction *define = modules->main->Commands->Action(QStringLiteral("acTemplateDefine"));
+    ASSERT_TRUE(startProgram());
+    QAction *define = mainWindow()->Commands->Action(QStringLiteral("acTemplateDefine"));
     ASSERT_TRUE(define);
-    modules->main->Commands->UpdateActions();
+    mainWindow()->Commands->UpdateActions();
     ASSERT_TRUE(define->isEnabled());
     define->trigger();
-    QPointer<QWidget> structure = modules->main->Commands->StructForm;
+    QPointer<QWidget> structure = mainWindow()->Commands->StructForm;
     ASSERT_TRUE(structure);
     EXPECT_TRUE(structure->isVisible());
     EXPECT_EQ(structure->windowTitle(), QStringLiteral("Struktura PBŘ"));
@@ -214,25 +168,22 @@ TEST_F(Program, DISABLED_TheStructureWindowIsOneAtATimeAndKonecClosesItWithThePr
 
     // Closed by the user, it may be opened again.
     structure->close();
-    settle();
-    EXPECT_TRUE(define->isEnabled());
+    EXPECT_TRUE(waitFor([&] { return define->isEnabled(); }, 5000));
 
     define->trigger();
-    structure = modules->main->Commands->StructForm;
+    structure = mainWindow()->Commands->StructForm;
     ASSERT_TRUE(structure);
-    modules->main->acExit->trigger();
-    settle();
-    EXPECT_FALSE(modules->main->isVisible());
+    trigger(QStringLiteral("acExit"));
+    EXPECT_TRUE(waitFor([&] { return !mainWindow()->isVisible(); }, 5000));
     EXPECT_TRUE(!structure || !structure->isVisible());
 }
 
-TEST_F(Program, DISABLED_AProtocolOpensItsProjectWithTheProtocolAsTheReport)
+TEST_F(ProgramStart, AProtocolOpensItsProjectWithTheProtocolAsTheReport)
 {
-    ASSERT_TRUE(start());
-    QTemporaryDir dir;
+    ASSERT_TRUE(startProgram());
     RichDocument protocol;
     protocol.body()->setPlainText(QStringLiteral("Protokol požárního úseku N1.01/N1"));
-    const QString path = dir.filePath(QStringLiteral("kancelar.vdp"));
+    const QString path = dataFile(QStringLiteral("Výsledky"), QStringLiteral("kancelar.vdp"));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -240,9 +191,10 @@ TEST_F(Program, DISABLED_AProtocolOpensItsProjectWithTheProtocolAsTheReport)
             protocol, ProtocolFile::ProjectStream(tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")))),
             ProtocolFile::CurrentInfo(QStringLiteral("kancelar.vdn"))));
     }
-    T_MainVyp *w = modules->main->OpenCalculation(path);
-    ASSERT_TRUE(w);
-    settle();
+    answerOpenDialog(path);
+    trigger(QStringLiteral("acFileOpenItem"));
+    ASSERT_TRUE(waitFor([&] { return activeProject() != nullptr; }, 5000));
+    T_MainVyp *w = activeProject();
     EXPECT_TRUE(w->FileName().endsWith(QStringLiteral("/Data z protokolu/kancelar.vdn"))) << w->FileName().toStdString();
     EXPECT_EQ(w->pcMain->currentIndex(), int(T_MainVyp::kZprava));
     auto *report = w->tsZprava->findChild<TRichEditor *>();
@@ -250,23 +202,25 @@ TEST_F(Program, DISABLED_AProtocolOpensItsProjectWithTheProtocolAsTheReport)
     EXPECT_EQ(report->toPlainText(), QStringLiteral("Protokol požárního úseku N1.01/N1"));
 }
 
-TEST_F(Program, DISABLED_SaveAsOffersThePatternsTheWizardTellsTheUserToSave)
+TEST_F(ProgramStart, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)
 {
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(startProgram());
     QTemporaryDir dir;
     QStringList filters;
-    whenModal([&](QDialog *d) {
+    onModal([&](QWidget *d) {
         auto *dialog = qobject_cast<QFileDialog *>(d);
-        if (!dialog) {
-            d->reject();
-            return;
-        }
+        ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
         filters = dialog->nameFilters();
         dialog->selectNameFilter(kPatternFilter);
-        dialog->selectFile(dir.filePath(QStringLiteral("Byt")));
-        d->accept();   // the file dialog's own accept, through its base
+        // The name typed as a user types it, after the filter was chosen.
+        dialog->setDirectory(dir.path());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Byt"));
+        static_cast<QDialog *>(dialog)->accept();   // the dialog's own accept, through its base
     });
-    EXPECT_EQ(modules->saveDialog(dir.filePath(QStringLiteral("Nový soubor 1.vdn"))), dir.filePath(QStringLiteral("Byt.vdpat")));
+    // The program's own save dialog, not the answers the other tests give.
+    EXPECT_EQ(ProgramSaveDialog(dir.filePath(QStringLiteral("Nový soubor 1.vdn"))), dir.filePath(QStringLiteral("Byt.vdpat")));
     EXPECT_EQ(filters, QStringList({QStringLiteral("Výpočty Velodan (*.vdn)"), QStringLiteral("Vzory výpočtů Velodan (*.vdpat)")}));
     EXPECT_TRUE(TNewFileChoice().PatternDescription == filters.value(1));
 }
