@@ -204,6 +204,10 @@ private:
     {
         tReportPageHost h;
         if (texty)
+            h.chapterName = [texty](const QString &name) {
+                return texty->Edit() ? texty->Edit()->NameReader(name) : name;
+            };
+        if (texty)
             h.saveTexts = [&w, texty] {
                 QStringList budovy;
                 if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))

@@ -27,6 +27,8 @@ struct tReportPageHost
     // The chapter editor of "Texty pro PBŘ" stores the text being typed and
     // the keys of chapters that have none yet.
     std::function<void()> saveTexts;
+    // The chapter editor's title of a chapter key, for messages.
+    std::function<QString(const QString &)> chapterName;
     // The main window's status bar: the hint (progress, duration) and the
     // state text ("Tisk...").
     std::function<void(const QString &)> hint;
