@@ -291,6 +291,22 @@ TEST_F(PreviewFixture, InThePageViewTheArrowsTurnPagesAndObjectsShowTheirPage)
     EXPECT_EQ(form.pvPages->currentPage(), 2);
 }
 
+TEST_F(PreviewFixture, TheScrollBarButtonsStandInReadingOrder)
+{
+    form.resize(700, 500);
+    form.show();
+    const auto at = [this](const char *name) {
+        auto *b = form.Editor->findChild<QToolButton *>(name);
+        EXPECT_TRUE(b && b->isVisible()) << name;
+        return b ? b->mapTo(&form, QPoint()) : QPoint();
+    };
+    // Up, the choice, down; and draft, web, print from the left.
+    EXPECT_LT(at("btBrowsePrevious").y(), at("btBrowseChoice").y());
+    EXPECT_LT(at("btBrowseChoice").y(), at("btBrowseNext").y());
+    EXPECT_LT(at("btLayoutDraft").x(), at("btLayoutWeb").x());
+    EXPECT_LT(at("btLayoutWeb").x(), at("btLayoutPrint").x());
+}
+
 TEST_F(PreviewFixture, TheLayoutButtonsSwitchBetweenTextAndPages)
 {
     auto *print = form.Editor->findChild<QToolButton *>("btLayoutPrint");

@@ -34,6 +34,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPainter>
+#include <QPolygonF>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -71,7 +72,7 @@ const BrowseText kBrowseTexts[] = {
 
 // Small pictures for the scroll bars' buttons, drawn so that they follow
 // the palette and need no image files.
-enum class Pictogram { Choice, Draft, Web, Print };
+enum class Pictogram { Previous, Choice, Next, Draft, Web, Print };
 
 QIcon pictogram(Pictogram kind, const QColor &ink)
 {
@@ -81,6 +82,18 @@ QIcon pictogram(Pictogram kind, const QColor &ink)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(ink, 2));
     switch (kind) {
+    case Pictogram::Previous:
+    case Pictogram::Next: {
+        // A double arrowhead, as "move by one object" reads on a scroll bar.
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        const bool up = kind == Pictogram::Previous;
+        for (int y : {up ? 5 : 4, up ? 12 : 11}) {
+            const double tip = up ? y : y + 8, base = up ? y + 7 : y + 1;
+            p.drawPolygon(QPolygonF({QPointF(12, tip), QPointF(5, base), QPointF(19, base)}));
+        }
+        break;
+    }
     case Pictogram::Choice:
         p.setBrush(ink);
         p.drawEllipse(QPointF(12, 12), 5, 5);
@@ -330,10 +343,10 @@ void T_PreviewForm::buildScrollBarButtons(QAbstractScrollArea *area)
     if (!m_browseChoice) {
         // One set of commands for the text and the page view alike.
         QAction *previous = add("acBrowsePrevious", QString());
-        previous->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+        previous->setIcon(pictogram(Pictogram::Previous, ink));
         connect(previous, &QAction::triggered, this, [this] { Browse(false); });
         QAction *next = add("acBrowseNext", QString());
-        next->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        next->setIcon(pictogram(Pictogram::Next, ink));
         connect(next, &QAction::triggered, this, [this] { Browse(true); });
         m_browseChoice = new QActionGroup(this);
         auto *menu = new QMenu(this);
@@ -390,9 +403,11 @@ void T_PreviewForm::buildScrollBarButtons(QAbstractScrollArea *area)
     };
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (const char *a : {"acBrowsePrevious", "acBrowseChoice", "acBrowseNext"})
+    // Each widget added goes before the ones added earlier: added from the
+    // end, they read previous, choice, next and draft, web, print.
+    for (const char *a : {"acBrowseNext", "acBrowseChoice", "acBrowsePrevious"})
         area->addScrollBarWidget(button(a), Qt::AlignBottom);
-    for (const char *a : {"acLayoutDraft", "acLayoutWeb", "acLayoutPrint"})
+    for (const char *a : {"acLayoutPrint", "acLayoutWeb", "acLayoutDraft"})
         area->addScrollBarWidget(button(a), Qt::AlignLeft);
 }
 
