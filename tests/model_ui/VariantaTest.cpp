@@ -66,9 +66,10 @@ TEST(VariantaDlg, ANameTypedFromTheKeyboardIsConfirmedByReturn)
         whenModal([&](QDialog *dlg) {
             auto *v = static_cast<T_VariantaCesty *>(dlg);
             // The type list has the focus; Tab leads to the name.
-            EXPECT_EQ(QApplication::focusWidget(), v->edTyp);
+            // The dialog's own focus, whether or not the window is active yet.
+            EXPECT_EQ(v->focusWidget(), v->edTyp);
             QTest::keyClick(v->edTyp, Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), v->edNazev);
+            EXPECT_EQ(v->focusWidget(), v->edNazev);
             v->edNazev->selectAll();
             QTest::keyClicks(v->edNazev, QString::fromUtf8(c.typed));
             QTest::keyClick(v->edNazev, Qt::Key_Return);
