@@ -209,6 +209,10 @@ private:
         tReportPageHost h;
         h.saveConstructions = [&pages] { pages.Konstrukce().WriteData(); };
         if (texty)
+            h.chapterName = [texty](const QString &name) {
+                return texty->Edit() ? texty->Edit()->NameReader(name) : name;
+            };
+        if (texty)
             h.saveTexts = [&w, texty] {
                 QStringList budovy;
                 if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w.Document()))

@@ -129,5 +129,8 @@ tVarRecord BuiltInVariable(const QString &aName, const QString &aDefine, int cur
                            int pageCount, int posun, const QDateTime &now);
 
 // Delphi-style date and time formats of the built-in variables ("d.m.yyyy",
-// "h:nn"): d dd m mm yy yyyy h hh n nn s ss, text in quotes kept as it is.
+// "h:nn"), in Czech: d dd ddd dddd (day names) ddddd dddddd (short and long
+// date), m mm mmm mmmm (month names; m after h is minutes), yy yyyy, h hh,
+// n nn, s ss, z zzz, t tt (short and long time), c (date and time), am/pm,
+// a/p, ampm, "/" as the date separator; text in quotes kept as it is.
 QString FormatDateTimeText(const QString &format, const QDateTime &value);

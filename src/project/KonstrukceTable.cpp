@@ -62,6 +62,8 @@ const QList<tKonstrukceField> &KonstrukceFields()
         f("Typ", T::QString, 50, QStringLiteral("Typ")),
         f("FullNazev", T::QString, 100, QStringLiteral("Název materiálu")),
         f("FullVlastnosti", T::QString, 20, QStringLiteral("Vlastnosti konstrukce")),
+        // The grids of the constructions page and its pickers head this
+        // column "Odolnost materiálu", and they take their headers from here.
         f("FullOdolnost", T::QString, 20, QStringLiteral("Odolnost materiálu")),
         f("UrlCertifikatu", T::QString, 255, QStringLiteral("Odkaz na certifikát")),
         f("Poznamka", T::QString, 50, QStringLiteral("Poznámka")),

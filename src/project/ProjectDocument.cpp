@@ -413,6 +413,10 @@ bool ProjectDocument::AutoSave()
     // A running calculation hands its results in later; the copy would miss them.
     if (Pocita() || m_readOnly || m_mode == OpenMode::Read)
         return false;
+    // The recovery at the next open would put a copy of a partly read
+    // project in place of the complete file, without the question a save asks.
+    if (m_partial)
+        return false;
     try {
         emit Info(QStringLiteral("Ukládám výpočty"));
         const bool saved = Save(true);

@@ -142,6 +142,11 @@ void tReportSource::UpdateBudovy()
     }
 }
 
+// Collected from the project at every run, not left over from the last
+// protocol printed: the report then lists the same standards whether or not
+// a protocol was printed before it. A change of a building after ČSN 73 0834
+// names that standard and the standard it is calculated by, in any group,
+// since the report describes the whole change and not one protocol's table.
 void tReportSource::UpdateNormy()
 {
     NormyProTisk.reset();
@@ -808,7 +813,7 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
     checkOpen();
     fVarDef = std::make_unique<tDefineVD>(aDefine);
     tVarRecord r;
-    r.NameVar = aName;
+    r.NameVar = fMainVyp->NameReader ? fMainVyp->NameReader(aName) : aName;
     const tTypeValue tv = fVarDef->TypeValue();
     const auto setText = [&](const QString &t) {
         if (t.isEmpty())
@@ -911,8 +916,11 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
         if (r.TypVal == tvNone && !aName.startsWith(u'.') && !budova)
             return fOwner->GetVariable(aName, aDefine);
     }
-    if (r.TypVal == tvNone)
-        return fMainVyp->EditorVariable(aName, aDefine);
+    if (r.TypVal == tvNone) {
+        tVarRecord own = fMainVyp->EditorVariable(aName, aDefine);
+        own.NameVar = r.NameVar;
+        return own;
+    }
     return r;
 }
 

@@ -77,6 +77,9 @@ public:
 
     // The database's text store for "{…}" names; empty without a database.
     std::function<QString(const QString &name)> LoadDbText;
+    // The title of a chapter for its key, so that messages about a variable
+    // name the chapter the user knows; unset or unknown: the name itself.
+    std::function<QString(const QString &name)> NameReader;
 
     // Fills the buildings' lists of compartments and rooms.
     void UpdateBudovy();

@@ -85,7 +85,7 @@ QByteArray ExportBytes(RichDocument &document, ExportFormat format, const Export
         PagedDocument paged(document);
         paged.setPageOffset(options.pageOffset);
         paged.layout();
-        const QByteArray pdf = paged.toPdf(options.title);
+        const QByteArray pdf = paged.toPdf(options.title, options.progress);
         if (pdf.isEmpty() && error)
             *error = QStringLiteral("Dokument nelze vykreslit do PDF.");
         return pdf;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Saving a report in each format of the export list, in the list's order.
@@ -33,6 +34,8 @@ struct ExportOptions
     QByteArray projectStream;       // protocol: the project packed into it
     ProtocolFile::Info info;        // protocol: the save's lines
     QString title;                  // PDF: the document title
+    // PDF: hears of every page before it is painted (page from 1, pages).
+    std::function<void(int page, int pages)> progress;
 };
 
 // "Chyba při uložení souboru "%s"" filled with the path.

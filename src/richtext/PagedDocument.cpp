@@ -349,7 +349,7 @@ bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last,
     return painter.end();
 }
 
-QByteArray PagedDocument::toPdf(const QString &title)
+QByteArray PagedDocument::toPdf(const QString &title, const std::function<void(int, int)> &progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -360,7 +360,7 @@ QByteArray PagedDocument::toPdf(const QString &title)
         writer.setCreator(QStringLiteral("Velodan Office"));
         if (!title.isEmpty())
             writer.setTitle(title);
-        if (!paintPages(writer, 1, pageCount()))
+        if (!paintPages(writer, 1, pageCount(), progress))
             return {};
     }
     buffer.close();

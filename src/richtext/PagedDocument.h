@@ -78,8 +78,10 @@ public:
     bool paintPages(QPagedPaintDevice &device, int first, int last,
                     const std::function<void(int page, int pages)> &progress = {});
 
-    // The document as PDF bytes, one PDF page per page.
-    QByteArray toPdf(const QString &title = QString());
+    // The document as PDF bytes, one PDF page per page; progress as for
+    // paintPages.
+    QByteArray toPdf(const QString &title = QString(),
+                     const std::function<void(int page, int pages)> &progress = {});
 
 private:
     void ensureLayout();

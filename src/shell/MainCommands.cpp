@@ -327,7 +327,9 @@ void TMainCommands::RestoreOlderVersion()
         return;
     if (window && m_main->ActiveProject() == window.data())
         return;
-    if (!BackupToHistory(F, false, {}))
+    // Any copy of the history that is this very version will do: the user
+    // may be stepping back and forth through the same versions.
+    if (!BackupToHistory(F, true, {}))
         throw Exception(QStringLiteral("Historickou kopii souboru \"%1\" nelze vytvořit.").arg(F));
     QFile source(old);
     if (!source.open(QIODevice::ReadOnly))

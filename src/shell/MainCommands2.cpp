@@ -477,11 +477,10 @@ void TMainCommands::addMoreCommands()
     QAction *napoveda = add("acPopisjednotlivchpoloek1", QStringLiteral("&Nápověda k programu"), QKeySequence(Qt::Key_F1));
     guarded(historie, [] { OpenUrl(QUrl::fromLocalFile(QDir(ProgramDir()).filePath(QStringLiteral("Historie.txt")))); });
     guarded(demo, [this] { runHandler(QStringLiteral("acFillDemoTexts")); });
-    guarded(napoveda, [this] {
-        QWidget *focus = QApplication::focusWidget();
-        QWidget *window = focus ? focus->window() : m_main;
-        CallHelp(HelpKeywordOf(focus), window->windowTitle());
-    });
+    // The focused control's page; without a caption, since the window with
+    // the focus is the main window for every project, and its caption would
+    // stand for every keyword the help list does not know.
+    guarded(napoveda, [] { CallHelp(HelpKeywordOf(QApplication::focusWidget()), QString()); });
     if (QMenu *help = menu("mnPomoc")) {
         QAction *first = help->actions().value(0);
         help->insertActions(first, {napoveda, historie});

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QWhatsThis>
@@ -126,10 +127,13 @@ QString HelpKeywordOf(QWidget *focused)
     // for (the project window's plain item lists), names its page.
     if (qobject_cast<TJustListBox *>(focused) || HasHelpPage(focused->objectName()))
         return focused->objectName();
-    // A page of a tab widget sits in the tab widget's stack.
+    // A page of a tab widget sits in the tab widget's stack; a project
+    // window is a form of its own inside the main window's work area.
     for (QWidget *w = focused; w && !w->isWindow(); w = w->parentWidget()) {
         QWidget *stack = w->parentWidget();
         if (stack && qobject_cast<QTabWidget *>(stack->parentWidget()))
+            return w->objectName();
+        if (qobject_cast<QMdiSubWindow *>(stack))
             return w->objectName();
     }
     return focused->window()->objectName();

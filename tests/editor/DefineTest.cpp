@@ -92,6 +92,32 @@ TEST(DefineList, SortedByNameAndRefusesDuplicates)
     EXPECT_EQ(list.Count(), 1);
 }
 
+TEST(BuiltInVariables, DateAndTimeFormatsOfATemplateInCzech)
+{
+    const QDateTime morning(QDate(2024, 3, 7), QTime(9, 5, 2, 40));
+    const QDateTime evening(QDate(2024, 12, 1), QTime(21, 30, 0));
+    struct Case { const char *format; const QDateTime &when; const char *text; };
+    const Case cases[] = {
+        {"d. mmmm yyyy", morning, "7. března 2024"},
+        {"mmmm yyyy", morning, "březen 2024"},
+        {"dddd d.m.", morning, "čtvrtek 7.3."},
+        {"ddddd", evening, "1.12.2024"},
+        {"dddddd", evening, "1. prosince 2024"},
+        {"dd/mm/yy", morning, "07.03.24"},
+        {"hh:mm", morning, "09:05"},
+        {"t", morning, "9:05"},
+        {"tt", evening, "21:30:00"},
+        {"c", morning, "7.3.2024 9:05:02"},
+        {"c", QDateTime(QDate(2024, 3, 7), QTime(0, 0)), "7.3.2024"},
+        {"h:nn am/pm", evening, "9:30 pm"},
+        {"hh:nn A/P", morning, "09:05 A"},
+        {"ss.zzz", morning, "02.040"},
+        {"\"dne\" d. m.", morning, "dne 7. 3."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatDateTimeText(QString::fromUtf8(c.format), c.when), QString::fromUtf8(c.text)) << c.format;
+}
+
 TEST(BuiltInVariables, DatePageAndCount)
 {
     const QDateTime now(QDate(2024, 3, 7), QTime(9, 5, 2));
@@ -100,6 +126,7 @@ TEST(BuiltInVariables, DatePageAndCount)
         {"Datum", "", "7.3.2024", true},
         {"DATE", "", "7.3.2024", true},
         {"Datum", "FormV=dd.mm.yyyy", "07.03.2024", true},
+        {"Datum", "FormV=d. mmmm yyyy", "7. března 2024", true},
         {"Čas", "", "9:05", true},
         {"time", "FormV=hh:nn:ss", "09:05:02", true},
         {"Page", "", "6", true},

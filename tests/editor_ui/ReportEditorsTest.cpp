@@ -10,6 +10,7 @@
 #include "DataFile.h"
 #include "ReportEdit.h"
 #include "ReportEditPage.h"
+#include "ProgressInfo.h"
 #include "ReportStructWindow.h"
 #include "RichDocument.h"
 #include "ReportStructSource.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -108,6 +111,26 @@ TEST(ReportEdit, ShowsPrintedChaptersAndAttachmentsOnly)
     auto empty = f.make();
     EXPECT_EQ(empty->Tree()->topLevelItemCount(), 0);
     EXPECT_TRUE(empty->ActiveEditor().isEmpty());
+}
+
+TEST(ReportEdit, EachChapterShowsItsStateImage)
+{
+    ChapterFixture f;
+    f.table.setValue(0, "Ikona", 4);
+    f.table.setValue(5, "Ikona", 5);
+    auto edit = f.make();
+    auto *tree = edit->findChild<QTreeWidget *>();
+    ASSERT_TRUE(tree);
+    const auto image = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    QHash<QString, QImage> shown;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        shown.insert((*it)->text(0), image((*it)->icon(0)));
+    ASSERT_TRUE(shown.contains("Popis") && shown.contains("Přílohy") && shown.contains("Text stavby"));
+    EXPECT_FALSE(shown["Popis"].isNull());
+    EXPECT_EQ(shown["Popis"], image(ChapterStateIcon(4))) << "the start of the buildings' section";
+    EXPECT_EQ(shown["Přílohy"], image(ChapterStateIcon(5))) << "its end";
+    EXPECT_NE(shown["Popis"], shown["Přílohy"]);
+    EXPECT_NE(shown["Text stavby"], shown["Popis"]);
 }
 
 TEST(ReportEdit, ProjectSettingsFilterTheChapters)
@@ -458,6 +481,22 @@ TEST_F(ReportStructWindowTest, BuildSwitchBuildsAndEachBuildRaisesTheVersion)
     EXPECT_EQ(w->ReportVersion(), 2) << "two builds raise the version by two";
     EXPECT_EQ(applied, 2);
     EXPECT_FALSE(w->StructChanged());
+    delete w.data();
+}
+
+TEST_F(ReportStructWindowTest, RefreshingAndBuildingSayWhatTheyDoAndClearItAfter)
+{
+    QStringList said;
+    const TProgressHook before = ProgressHook;
+    ProgressHook = [&](const QString &text) { said << text; };
+    QPointer<TReportStruct> w = open();
+    said.clear();
+    w->findChild<QAction *>("acRefresh")->trigger();
+    EXPECT_EQ(said, (QStringList{"Aktualizuji strukturu", QString()}));
+    said.clear();
+    w->BuildSelected();
+    EXPECT_EQ(said, (QStringList{"Generuji a ukládám šabonu...", QString()}));
+    ProgressHook = before;
     delete w.data();
 }
 

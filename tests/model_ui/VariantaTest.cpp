@@ -6,7 +6,9 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,41 @@ TEST(VariantaDlg, DistanceVariantAfterTheLastTypeAndOkAddsTheName)
     w.Priprav({0, 1}, {QStringLiteral("NFS 61 - 930")});
     EXPECT_EQ(w.edTyp->currentIndex(), -1);
     EXPECT_EQ(w.Typ(), -1);
+}
+
+TEST(VariantaDlg, ANameTypedFromTheKeyboardIsConfirmedByReturn)
+{
+    struct Case
+    {
+        const char *typed;
+        bool accepted;
+    };
+    // A free name closes the dialog; a name in use keeps it open (OK is off).
+    const Case cases[] = {{"Schody B", true}, {"schody a", false}};
+    for (const Case &c : cases) {
+        T_VariantaCesty d;
+        QStringList S = {QStringLiteral("nechráněná"), QStringLiteral("Schody A")};
+        bool stillOpen = false;
+        whenModal([&](QDialog *dlg) {
+            auto *v = static_cast<T_VariantaCesty *>(dlg);
+            // The type list has the focus; Tab leads to the name.
+            // The dialog's own focus, whether or not the window is active yet.
+            EXPECT_EQ(v->focusWidget(), v->edTyp);
+            QTest::keyClick(v->edTyp, Qt::Key_Tab);
+            EXPECT_EQ(v->focusWidget(), v->edNazev);
+            v->edNazev->selectAll();
+            QTest::keyClicks(v->edNazev, QString::fromUtf8(c.typed));
+            QTest::keyClick(v->edNazev, Qt::Key_Return);
+            stillOpen = v->isVisible();
+            if (stillOpen)
+                v->reject();
+        });
+        EXPECT_EQ(d.Execute({0, 1, 2}, S), c.accepted) << c.typed;
+        EXPECT_EQ(stillOpen, !c.accepted) << c.typed;
+        if (c.accepted) {
+            EXPECT_EQ(S.last(), QString::fromUtf8(c.typed));
+        }
+    }
 }
 
 TEST(VyberPolozkyDlg, SingleChoiceAndInversion)

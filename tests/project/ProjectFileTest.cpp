@@ -216,6 +216,9 @@ TEST_F(ProjectFile, APartlyReadProjectIsNotSavedOverTheCompleteFileUnasked)
     EXPECT_TRUE(prompt.errors.first().contains(QStringLiteral("Neznámá norma úseku")));
 
     doc.SetZmena(true);
+    // No autosave copy either: the next open would offer it in place of the file.
+    EXPECT_FALSE(doc.AutoSave());
+    EXPECT_FALSE(QFileInfo::exists(doc.AutoSaveFileName()));
     prompt.yesNo << false;
     EXPECT_FALSE(doc.Save(false));
     EXPECT_EQ(readFileBytes(path), before);

@@ -89,6 +89,15 @@ const QString kMistnosti = QStringLiteral("TypeS=1\r\nTypeVD=2\r\n");
 const QString kCesty = QStringLiteral("TypeS=2\r\nTypeVD=4\r\n");
 const QString kPHP = QStringLiteral("TypeS=2\r\nTypeVD=9\r\n");
 
+TEST_F(ReportProject, MessagesNameAVariableByItsChapterTitle)
+{
+    source->NameReader = [](const QString &name) { return name == u"kap_uvod" ? QStringLiteral("1. Úvod") : name; };
+    EXPECT_EQ(root->GetVariable(QStringLiteral("kap_uvod"), QString()).NameVar, "1. Úvod");
+    EXPECT_EQ(root->GetVariable(QStringLiteral("Plocha"), QString()).NameVar, "Plocha");
+    source->NameReader = {};
+    EXPECT_EQ(root->GetVariable(QStringLiteral("kap_uvod"), QString()).NameVar, "kap_uvod");
+}
+
 TEST_F(ReportProject, SummaryKeysOfOneBuildingCollectEveryCompartmentInListOrder)
 {
     setSingle(true);

@@ -4,6 +4,7 @@
 #include "DialogPrompt.h"
 #include "EditNew.h"
 #include "JustListBox.h"
+#include "Osoba.h"
 #include "PanelHost.h"
 #include "ShowDialog.h"
 #include "ProjectPages.h"
@@ -12,6 +13,7 @@
 #include "TestMain.h"
 #include "Vypocet.h"
 #include "items/ModelStartup.h"
+#include "items/Osoby.h"
 #include "items/Seznam.h"
 #include "items/Varianta.h"
 #include "tables/TabulkaPHP.h"
@@ -729,6 +731,59 @@ TEST_F(Stranky, MenusOfferOnlyWhatTheListAllows)
     klik(3, 0);
     EXPECT_EQ(akce(4), (QList<bool>{true, true, true, false}));
     EXPECT_EQ(akce(3), (QList<bool>{true, true, true, true}));
+}
+
+TEST_F(Stranky, PersonsOfTheUnchangedSpacesAreTheCompartmentsOwnList)
+{
+    // As project files hold it: the areas in the compartment's section.
+    tOsoba o;
+    o.zNazev = QStringLiteral("chodba");
+    o.vPocetOsob = 7;
+    o.zPlocha = 70;
+    o.zPlochaNO = 10;
+    const QString areas = CommaTextOf({o.Text()});
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "an earlier sub-section" : "the compartment's section");
+        open(QStringLiteral("vdcalc/02/zmena_stavby.vdn"), [&](tDataFile &d) {
+            d.WriteString(kUsek + (older ? QStringLiteral("OsobyMimo\\") : QString()), QStringLiteral("Osoby"), areas,
+                          wsCommaSep);
+        });
+        auto *e = ctl<TEditN>("OsobyMimo");
+        ASSERT_NE(e, nullptr);
+        int shown = -1;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<T_ZadaniOsob *>(QApplication::activeModalWidget())) {
+                poll.stop();
+                shown = d->lbSeznam->count();
+                d->btOk->click();
+            }
+        });
+        poll.start();
+        emit e->btnClick();
+        EXPECT_EQ(shown, 1) << "the stored area is offered";
+        EXPECT_EQ(e->GetInteger(), 7);
+        EXPECT_EQ(data.ReadCommaString(kUsek, QStringLiteral("Osoby")), areas);
+    }
+}
+
+TEST_F(Stranky, AnUnknownListIsAnErrorAndAMissingOneIsNothing)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    for (int id : {0, 11, -3}) {
+        try {
+            s().NovaPolozka(id);
+            ADD_FAILURE() << "no error for list " << id;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Neznámý seznam (%1)!").arg(id));
+        }
+    }
+    // Known lists that do not exist now end the command silently.
+    s().Smaz(6);
+    s().Smaz(6);
+    EXPECT_NO_THROW(s().NovaPolozka(7));
+    EXPECT_NO_THROW(s().NovaPolozka(2));
 }
 
 TEST_F(Stranky, DeletingTheLastVariantEmptiesItsMembersAndHidesTheEditor)

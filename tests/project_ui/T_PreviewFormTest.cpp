@@ -3,6 +3,7 @@
 #include "DocumentExport.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
+#include "PageView.h"
 #include "PagedDocument.h"
 #include "ProtocolFile.h"
 #include "RichEditor.h"
@@ -20,7 +21,12 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QProgressBar>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QThread>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +201,150 @@ TEST_F(PreviewFixture, DockingMovesTheWorkingParts)
     EXPECT_EQ(form.Editor->window(), &page);
     form.DockTo(nullptr);
     EXPECT_FALSE(form.Docked());
+}
+
+namespace {
+
+// Two pages: text, a table, a page break and a second table.
+void fillTwoPages(RichDocument &doc)
+{
+    doc.clear();
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Úvodní text"), 0);
+    c.insertBlock();
+    doc.insertTable(c, 1, 2, TableLook());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    RichDocument::setPageBreakBefore(c, true);
+    doc.insertText(c, QStringLiteral("Druhá strana"), 0);
+    c.insertBlock();
+    RichDocument::setPageBreakBefore(c, false);
+    doc.insertTable(c, 1, 1, TableLook());
+}
+
+// Which of the body's tables the caret is in (from 0), -1 outside them.
+int tableIndexAtCaret(const T_PreviewForm &form)
+{
+    QTextTable *table = form.Editor->textCursor().currentTable();
+    const QList<QTextFrame *> frames = form.Editor->document()->rootFrame()->childFrames();
+    return table ? int(frames.indexOf(table)) : -1;
+}
+
+} // namespace
+
+TEST_F(PreviewFixture, TheScrollBarArrowsBrowseTheChosenObject)
+{
+    fillTwoPages(form.Document());
+    // The arrows sit on the text's scroll bar; with nothing chosen they move by pages.
+    auto *next = form.Editor->findChild<QToolButton *>("btBrowseNext");
+    auto *previous = form.Editor->findChild<QToolButton *>("btBrowsePrevious");
+    ASSERT_TRUE(next && previous);
+    EXPECT_EQ(next->toolTip(), "Další stránka");
+    form.Editor->moveCursor(QTextCursor::Start);
+    next->click();
+    EXPECT_EQ(form.Paged().pageOfPosition(form.Editor->textCursor().position()), 2);
+    EXPECT_EQ(form.Editor->textCursor().block().text(), "Druhá strana");
+
+    // Choosing tables moves to the next one at once; the arrows walk them.
+    form.Editor->moveCursor(QTextCursor::Start);
+    form.actions["acBrowse1"]->trigger();
+    EXPECT_EQ(form.VToolButtonIndex, 1);
+    EXPECT_EQ(next->toolTip(), "Další tabulka");
+    EXPECT_EQ(tableIndexAtCaret(form), 0);
+    next->click();
+    EXPECT_EQ(tableIndexAtCaret(form), 1);
+    next->click();
+    EXPECT_EQ(tableIndexAtCaret(form), 1) << "past the last table the caret stays";
+    previous->click();
+    EXPECT_EQ(tableIndexAtCaret(form), 0);
+
+    // The find text: the arrows select its occurrences, and say when there is none.
+    form.Editor->moveCursor(QTextCursor::Start);
+    form.Find("strana");
+    EXPECT_EQ(form.Editor->textCursor().selectedText(), "strana");
+    form.VToolButtonIndex = 5;
+    next->click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], "Informace: Text \"strana\" nebyl nalezen.");
+    form.Editor->moveCursor(QTextCursor::End);
+    previous->click();
+    EXPECT_EQ(form.Editor->textCursor().selectedText(), "strana");
+    EXPECT_EQ(form.Editor->textCursor().block().text(), "Druhá strana");
+}
+
+TEST_F(PreviewFixture, InThePageViewTheArrowsTurnPagesAndObjectsShowTheirPage)
+{
+    fillTwoPages(form.Document());
+    form.resize(700, 600);
+    form.ShowPages(true);
+    auto *next = form.pvPages->findChild<QToolButton *>("btBrowseNext");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(form.pvPages->currentPage(), 1);
+    next->click();
+    EXPECT_EQ(form.pvPages->currentPage(), 2);
+    form.pvPages->setCurrentPage(1);
+    form.Editor->moveCursor(QTextCursor::Start);
+    form.VToolButtonIndex = 1;
+    next->click();
+    next->click();
+    EXPECT_EQ(tableIndexAtCaret(form), 1);
+    EXPECT_EQ(form.pvPages->currentPage(), 2);
+}
+
+TEST_F(PreviewFixture, TheScrollBarButtonsStandInReadingOrder)
+{
+    form.resize(700, 500);
+    form.show();
+    const auto at = [this](const char *name) {
+        auto *b = form.Editor->findChild<QToolButton *>(name);
+        EXPECT_TRUE(b && b->isVisible()) << name;
+        return b ? b->mapTo(&form, QPoint()) : QPoint();
+    };
+    // Up, the choice, down; and draft, web, print from the left.
+    EXPECT_LT(at("btBrowsePrevious").y(), at("btBrowseChoice").y());
+    EXPECT_LT(at("btBrowseChoice").y(), at("btBrowseNext").y());
+    EXPECT_LT(at("btLayoutDraft").x(), at("btLayoutWeb").x());
+    EXPECT_LT(at("btLayoutWeb").x(), at("btLayoutPrint").x());
+}
+
+TEST_F(PreviewFixture, TheLayoutButtonsSwitchBetweenTextAndPages)
+{
+    auto *print = form.Editor->findChild<QToolButton *>("btLayoutPrint");
+    ASSERT_TRUE(print);
+    EXPECT_EQ(form.CurrentLayout(), T_PreviewForm::Layout::Web);
+    print->click();
+    EXPECT_TRUE(form.ShowingPages());
+    EXPECT_TRUE(form.actions["acPages"]->isChecked());
+    form.pvPages->findChild<QToolButton *>("btLayoutDraft")->click();
+    EXPECT_FALSE(form.ShowingPages());
+    EXPECT_EQ(form.CurrentLayout(), T_PreviewForm::Layout::Draft);
+    // Draft wraps the text where the page does.
+    EXPECT_EQ(form.Editor->lineWrapColumnOrWidth(), qRound(form.Paged().textRect().width()));
+    // The tool bar's page switch and the layout buttons agree.
+    form.actions["acPages"]->trigger();
+    EXPECT_TRUE(form.actions["acLayoutPrint"]->isChecked());
+    form.actions["acPages"]->trigger();
+    EXPECT_TRUE(form.actions["acLayoutDraft"]->isChecked());
+    form.actions["acLayoutWeb"]->trigger();
+    EXPECT_EQ(form.Editor->lineWrapMode(), QTextEdit::WidgetWidth);
+}
+
+TEST_F(PreviewFixture, APdfExportCountsItsPagesAndSaysWhenItIsDone)
+{
+    fillTwoPages(form.Document());
+    QStringList said;
+    form.ShowStatus = [&](const QString &text) { said << text; };
+    QList<QPair<int, int>> bar;
+    QObject::connect(form.pb, &QProgressBar::valueChanged, [&](int value) {
+        if (value >= 1)
+            bar << qMakePair(value, form.pb->maximum());
+    });
+    form.SetFormatIndex(2);
+    ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
+    const QString pdf = QDir::toNativeSeparators(dir.filePath("Byt.pdf"));
+    EXPECT_EQ(said, QStringList({"Exportuji výstup do PDF...",
+                                 "Export výstupu do PDF hotov. Zpráva je uložena do souboru \"" + pdf + "\"."}));
+    EXPECT_EQ(bar, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
+    EXPECT_FALSE(form.pb->isVisible());
+    EXPECT_EQ(form.pb->maximum(), 100);
 }

@@ -3,6 +3,7 @@
 #include "RichSamples.h"
 #include "TestMain.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>

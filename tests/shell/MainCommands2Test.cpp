@@ -30,9 +30,11 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
 
@@ -285,6 +287,27 @@ TEST_F(MainCommands2Test, TheVersionHistoryShipsBesideTheProgramAndItsCommandOpe
     trigger("acHistorieverz1");
     QFile::remove(beside);
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(beside)});
+    SetUrlOpener({});
+}
+
+TEST_F(MainCommands2Test, HelpOpensThePageOfTheFocusedControlNotOfTheWindowCaption)
+{
+    QList<QUrl> opened;
+    SetUrlOpener([&](const QUrl &u) { opened << u; });
+    main->setWindowTitle(QStringLiteral("Velodan Office - [Byt]"));
+    auto *edit = new QLineEdit(main.get());
+    edit->setObjectName(QStringLiteral("edNeznamaPolozka"));
+    main->statusBar()->addWidget(edit);
+    main->show();
+    main->activateWindow();
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    trigger("acPopisjednotlivchpoloek1");
+    ASSERT_EQ(opened.size(), 1);
+    // A control outside the tab sheets is known by its form; a keyword
+    // without a page of its own opens the page of that name, never the
+    // caption's.
+    EXPECT_TRUE(opened[0].toString().endsWith(QStringLiteral("=T_MainVelodan"))) << opened[0].toString().toStdString();
     SetUrlOpener({});
 }
 

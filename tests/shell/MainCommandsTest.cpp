@@ -116,6 +116,31 @@ TEST_F(MainCommandsTest, RestoreReplacesTheFileKeepsTheCurrentOneAndReopens)
     EXPECT_EQ(main->ProjectWindows().size(), 1);
 }
 
+TEST_F(MainCommandsTest, RestoreMakesNoSecondCopyOfAVersionTheHistoryHoldsAlready)
+{
+    FakeDocuments docs;
+    auto main = makeMain(&docs);
+    const QString file = write(QStringLiteral("Byt.vdn"), "nové");
+    const QString older = write(QStringLiteral("__historie/Byt.vdn.~1~"), "staré");
+    const QString kept = write(QStringLiteral("__historie/Byt.vdn.~3~"), "nové");
+    const QDateTime when = QDateTime::currentDateTime().addSecs(-3600);
+    for (const auto &[path, time] : {std::pair{older, when.addDays(-2)}, std::pair{kept, when}, std::pair{file, when}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+    }
+    main->OpenCalculation(file);
+    main->Commands->pickOlder = [&](const QString &, QString &old) {
+        old = older;
+        return true;
+    };
+    main->Commands->RestoreOlderVersion();
+    EXPECT_EQ(read(file), QByteArray("staré"));
+    // Copy 3 is the version replaced, with its time: no copy 2 beside it.
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("__historie/Byt.vdn.~2~"))));
+    EXPECT_EQ(read(kept), QByteArray("nové"));
+}
+
 TEST_F(MainCommandsTest, RestoreStopsWhenTheUserKeepsTheProjectOpen)
 {
     StickyDocuments docs;

@@ -18,6 +18,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -141,6 +142,16 @@ TEST(Help, KeywordOfTheFocusedControl)
     EXPECT_EQ(HelpKeywordOf(plain), QStringLiteral("tsUseky"));
     EXPECT_EQ(HelpKeywordOf(outside), QStringLiteral("_MainVelodan"));
     EXPECT_EQ(HelpKeywordOf(nullptr), QString());
+
+    // A control of a project window, outside its tab sheets, gives the
+    // project window's form, not the main window around it.
+    QMdiArea area;
+    area.setObjectName(QStringLiteral("_MainVelodan"));
+    auto *form = new QWidget;
+    form->setObjectName(QStringLiteral("T_MainVyp"));
+    auto *inForm = new QLineEdit(form);
+    area.addSubWindow(form);
+    EXPECT_EQ(HelpKeywordOf(inForm), QStringLiteral("T_MainVyp"));
 }
 
 // --- Message dialog -------------------------------------------------------

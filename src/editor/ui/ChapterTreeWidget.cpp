@@ -1,5 +1,8 @@
 #include "ChapterTreeWidget.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -129,4 +132,12 @@ void TChapterTreeWidget::dropEvent(QDropEvent *event)
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
     emit ChaptersDropped(drop.ids, drop.target, drop.place);
+}
+
+QIcon ChapterStateIcon(int image)
+{
+    static const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon,         QStyle::SP_FileDialogDetailedView,
+                                                   QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView,
+                                                   QStyle::SP_ArrowRight,         QStyle::SP_ArrowLeft};
+    return QApplication::style()->standardIcon(icons[qBound(0, image, 5)]);
 }

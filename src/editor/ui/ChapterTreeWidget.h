@@ -2,11 +2,16 @@
 
 #include "ReportStructStore.h"
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <functional>
 
 class QMimeData;
+
+// The state image of a chapter ("Ikona"): its content type 0 to 3, 4 and 5
+// for the start and the end of the section repeated over the buildings.
+QIcon ChapterStateIcon(int image);
 
 // The chapter tree of the structure window. Chapters (the IDs in column 0,
 // role Qt::UserRole) are dragged within the tree only, onto a node or

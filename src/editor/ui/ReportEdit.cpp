@@ -1,5 +1,7 @@
 #include "ReportEdit.h"
 
+#include "ChapterTreeWidget.h"
+
 #include "Errors.h"
 #include "NativeFormat.h"
 #include "Packing.h"
@@ -138,6 +140,7 @@ void TReportEdit::initTree()
             auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
             item->setText(0, m_struct.value(r, QStringLiteral("Jmeno")).toString());
             item->setData(0, kRowRole, r);
+            item->setIcon(0, ChapterStateIcon(m_struct.value(r, QStringLiteral("Ikona")).toInt()));
             const int childId = m_struct.value(r, QStringLiteral("ID")).toInt();
             if (childId != 0)
                 pending.append({item, childId});

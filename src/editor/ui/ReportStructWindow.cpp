@@ -1,5 +1,7 @@
 #include "ReportStructWindow.h"
 
+#include "ProgressInfo.h"
+
 #include "ChapterTreeWidget.h"
 #include "CheckListBox.h"
 #include "Define.h"
@@ -9,6 +11,7 @@
 #include "NativeFormat.h"
 #include "PageView.h"
 #include "PagedDocument.h"
+#include "ProgressInfo.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "TemplateBuilder.h"
@@ -35,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStyle>
 #include <QTabWidget>
@@ -67,14 +71,6 @@ const MaskEditor kMasks[] = {
 
 const QString kBudovaZacatek = QStringLiteral("{410F9DF1-B3C9-4F25-930D-0896668F4C66}");
 const QString kBudovaKonec = QStringLiteral("{88EA86B4-FA5A-462E-B569-69A7248B16BD}");
-
-QIcon stateIcon(int image)
-{
-    static const QStyle::StandardPixmap icons[] = {QStyle::SP_FileIcon,         QStyle::SP_FileDialogDetailedView,
-                                                   QStyle::SP_FileDialogInfoView, QStyle::SP_FileDialogContentsView,
-                                                   QStyle::SP_ArrowRight,         QStyle::SP_ArrowLeft};
-    return QApplication::style()->standardIcon(icons[qBound(0, image, 5)]);
-}
 
 // Values of the window's layout beside its placement.
 const QString kNameWidth = QStringLiteral("NameWidth");
@@ -589,7 +585,7 @@ void TReportStruct::LoadTree()
             const int image = imageOf(child);
             if (ikona.value(child).isNull())
                 m_store.SetValue(child, QStringLiteral("Ikona"), image);
-            item->setIcon(0, stateIcon(image));
+            item->setIcon(0, ChapterStateIcon(image));
             add(item, child);
             item->setExpanded(first || expanded.contains(child));
         }
@@ -668,7 +664,7 @@ void TReportStruct::showChapter()
     m_textChanged = false;
     m_loading = false;
     if (QTreeWidgetItem *item = m_tree->currentItem())
-        item->setIcon(0, stateIcon(imageOf(m_editId)));
+        item->setIcon(0, ChapterStateIcon(imageOf(m_editId)));
     updateActions();
 }
 
@@ -815,7 +811,9 @@ void TReportStruct::buildInto(const QString &fileName)
     storeText();
     renumberMoved();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowProgressText(QStringLiteral("Generuji a ukládám šabonu..."));
     const auto done = [this] {
+        HideProgressText();
         if (m_apply)
             m_apply();
         SetStructChanged(false);
@@ -943,6 +941,8 @@ void TReportStruct::LoadStructure()
 
 void TReportStruct::Refresh()
 {
+    ShowProgressText(QStringLiteral("Aktualizuji strukturu"));
+    const auto hide = qScopeGuard([] { HideProgressText(); });
     storeText();
     renumberMoved();
     m_store.Renumber(m_store.Tree(), true);

@@ -68,6 +68,13 @@ T_VariantaOdstupu::T_VariantaOdstupu(const QString &caption, const QStringList &
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(edTyp, &QComboBox::currentIndexChanged, this, [this] { typZmenen(); });
     connect(edNazev, &QLineEdit::textChanged, this, [this] { kontrola(); });
+    // The name is the dialog's last input: Return there confirms it, as OK
+    // is the default button, instead of only moving the focus on.
+    edNazev->SetCheckPressEnter(true);
+    connect(edNazev, &TEditN::pressEnter, this, [this] {
+        if (btOK->isEnabled())
+            accept();
+    });
     edTyp->installEventFilter(this);
     if (_Ini && _Ini->Ini)
         setFont(_Ini->ReadFont(QStringLiteral("Main"), FontSetting{font()}).font);

@@ -152,8 +152,18 @@ void osobyMimo(T_Vypocet *v)
     if (!u)
         return;
     int po = 0;
-    const QString sekce = u->Section() + QStringLiteral("OsobyMimo\\");
-    if (!ZadejPocetOsob(v->Norma(), v->Okno()->Data(), sekce, po, 0, v->window()))
+    // The areas of the unchanged spaces are the compartment's own: they are
+    // kept in its section, where project files hold them. Earlier versions of
+    // this program kept them in a sub-section; such a list moves over once.
+    const QString sekce = u->Section();
+    tDataFile &data = v->Okno()->Data();
+    const QString starsi = sekce + QStringLiteral("OsobyMimo\\");
+    if (data.DataType(sekce, QStringLiteral("Osoby")) == dtNone && data.DataType(starsi, QStringLiteral("Osoby")) != dtNone) {
+        data.WriteString(sekce, QStringLiteral("Osoby"), data.ReadCommaString(starsi, QStringLiteral("Osoby")), wsCommaSep);
+        if (data.DataType(starsi, QStringLiteral("Zvysit")) != dtNone)
+            data.WriteBool(sekce, QStringLiteral("Zvysit"), data.ReadBool(starsi, QStringLiteral("Zvysit"), false));
+    }
+    if (!ZadejPocetOsob(v->Norma(), data, sekce, po, 0, v->window()))
         return;
     {
         EditOffScope off(v->Okno());

@@ -340,6 +340,11 @@ TListBoxAdapter *TStrankyVypoctu::lb(int id) const
 
 tSeznam *TStrankyVypoctu::Seznam(int id) const
 {
+    // A control tagged with an identifier no list has is a fault of the
+    // window's description, said aloud; 1 and 2 are the project window's
+    // own lists, served there.
+    if (id < 1 || id > 10)
+        throw Exception(QStringLiteral("Neznámý seznam (%1)!").arg(id));
     tUsek *u = w->Usek();
     switch (id) {
     case 3:

@@ -113,6 +113,7 @@ void prepareSource(tReportSource &source, const tReportPageHost &host)
         source.TemplateDir = host.templateDir();
     if (host.templateChoice && !host.templateChoice().isEmpty())
         source.TemplateChoice = host.templateChoice();
+    source.NameReader = host.chapterName;
     source.ShowMessage = [](const QString &caption, const QString &text) {
         ShowDialogMessage(caption, text, QString(), MB_OK | MB_ICONEXCLAMATION);
     };

@@ -30,6 +30,8 @@ struct tReportPageHost
     // The constructions tables edited in their grids are written into the
     // document, which the run reads them from.
     std::function<void()> saveConstructions;
+    // The chapter editor's title of a chapter key, for messages.
+    std::function<QString(const QString &)> chapterName;
     // The main window's status bar: the hint (progress, duration) and the
     // state text ("Tisk...").
     std::function<void(const QString &)> hint;

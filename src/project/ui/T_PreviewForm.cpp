@@ -1,5 +1,6 @@
 #include "T_PreviewForm.h"
 
+#include "DocumentBrowse.h"
 #include "DocumentExport.h"
 #include "Format.h"
 #include "IniFiles.h"
@@ -17,6 +18,7 @@
 #include "ShowDialog.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -31,7 +33,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPainter>
+#include <QPolygonF>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -41,10 +46,76 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 const QString kPreview = QStringLiteral("Preview");
 const QString kFormat = QStringLiteral("Format");
+
+// What the browse arrows move to, in BrowseObject's order: the choice's
+// item and the arrows' hints.
+struct BrowseText
+{
+    const char *item;
+    const char *previous;
+    const char *next;
+};
+const BrowseText kBrowseTexts[] = {
+    {"Stránka", "Předchozí stránka", "Další stránka"},
+    {"Tabulka", "Předchozí tabulka", "Další tabulka"},
+    {"Obrázek", "Předchozí obrázek", "Další obrázek"},
+    {"Nadpis", "Předchozí nadpis", "Další nadpis"},
+    {"Hypertextový odkaz", "Předchozí hypertextový odkaz", "Další hypertextový odkaz"},
+    {"Hledaný text", "Předchozí výskyt hledaného textu", "Další výskyt hledaného textu"},
+};
+
+// Small pictures for the scroll bars' buttons, drawn so that they follow
+// the palette and need no image files.
+enum class Pictogram { Previous, Choice, Next, Draft, Web, Print };
+
+QIcon pictogram(Pictogram kind, const QColor &ink)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 2));
+    switch (kind) {
+    case Pictogram::Previous:
+    case Pictogram::Next: {
+        // A double arrowhead, as "move by one object" reads on a scroll bar.
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        const bool up = kind == Pictogram::Previous;
+        for (int y : {up ? 5 : 4, up ? 12 : 11}) {
+            const double tip = up ? y : y + 8, base = up ? y + 7 : y + 1;
+            p.drawPolygon(QPolygonF({QPointF(12, tip), QPointF(5, base), QPointF(19, base)}));
+        }
+        break;
+    }
+    case Pictogram::Choice:
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(12, 12), 5, 5);
+        break;
+    case Pictogram::Draft:
+        for (int y : {6, 10, 14, 18})
+            p.drawLine(4, y, y == 18 ? 13 : 20, y);
+        break;
+    case Pictogram::Web:
+        p.drawEllipse(QPointF(12, 12), 8, 8);
+        p.drawLine(4, 12, 20, 12);
+        p.drawEllipse(QPointF(12, 12), 3.5, 8);
+        break;
+    case Pictogram::Print:
+        p.drawRect(6, 3, 12, 18);
+        p.setPen(QPen(ink, 1));
+        for (int y : {8, 11, 14})
+            p.drawLine(9, y, 15, y);
+        break;
+    }
+    return QIcon(pixmap);
+}
 
 } // namespace
 
@@ -96,6 +167,8 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     acttb3 = new QToolBar;
     acttb3->setObjectName(QStringLiteral("acttb3"));
     buildToolBar();
+    buildScrollBarButtons(Editor);
+    buildScrollBarButtons(pvPages);
     auto *work = new QVBoxLayout(pnWork);
     work->setContentsMargins(0, 0, 0, 0);
     work->setSpacing(0);
@@ -264,6 +337,159 @@ void T_PreviewForm::buildToolBar()
     });
 }
 
+void T_PreviewForm::buildScrollBarButtons(QAbstractScrollArea *area)
+{
+    const QColor ink = palette().color(QPalette::ButtonText);
+    if (!m_browseChoice) {
+        // One set of commands for the text and the page view alike.
+        QAction *previous = add("acBrowsePrevious", QString());
+        previous->setIcon(pictogram(Pictogram::Previous, ink));
+        connect(previous, &QAction::triggered, this, [this] { Browse(false); });
+        QAction *next = add("acBrowseNext", QString());
+        next->setIcon(pictogram(Pictogram::Next, ink));
+        connect(next, &QAction::triggered, this, [this] { Browse(true); });
+        m_browseChoice = new QActionGroup(this);
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("mnBrowse"));
+        for (int i = 0; i < int(std::size(kBrowseTexts)); ++i) {
+            QAction *a = add(QStringLiteral("acBrowse%1").arg(i).toLatin1().constData(),
+                             QString::fromUtf8(kBrowseTexts[i].item));
+            a->setCheckable(true);
+            a->setChecked(i == 0);
+            m_browseChoice->addAction(a);
+            menu->addAction(a);
+            connect(a, &QAction::triggered, this, [this, i] { ChooseBrowseObject(i); });
+        }
+        QAction *choice = add("acBrowseChoice", QStringLiteral("Vybrat objekt procházení"),
+                              QStringLiteral("Vybrat objekt procházení"));
+        choice->setIcon(pictogram(Pictogram::Choice, ink));
+        choice->setMenu(menu);
+        m_layouts = new QActionGroup(this);
+        const struct
+        {
+            const char *name;
+            const char *caption;
+            Pictogram picture;
+            Layout layout;
+        } layouts[] = {
+            {"acLayoutDraft", "Koncept", Pictogram::Draft, Layout::Draft},
+            {"acLayoutWeb", "Web", Pictogram::Web, Layout::Web},
+            {"acLayoutPrint", "Rozložení při tisku", Pictogram::Print, Layout::Print},
+        };
+        for (const auto &l : layouts) {
+            QAction *a = add(l.name, QString::fromUtf8(l.caption), QString::fromUtf8(l.caption));
+            a->setIcon(pictogram(l.picture, ink));
+            a->setCheckable(true);
+            m_layouts->addAction(a);
+            const Layout layout = l.layout;
+            connect(a, &QAction::triggered, this, [this, layout] { SetLayout(layout); });
+        }
+        actions[QStringLiteral("acLayoutWeb")]->setChecked(true);
+        updateBrowseHints();
+    }
+    // The buttons sit at the scroll bars' ends, so the bars are always there.
+    const int extent = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    const auto button = [&](const char *action) {
+        auto *b = new QToolButton;
+        b->setObjectName(QStringLiteral("bt") + QLatin1String(action + 2));
+        b->setDefaultAction(actions[QLatin1String(action)]);
+        b->setAutoRaise(true);
+        b->setFixedSize(extent, extent);
+        b->setIconSize(QSize(extent - 4, extent - 4));
+        b->setFocusPolicy(Qt::NoFocus);
+        if (b->defaultAction()->menu())
+            b->setPopupMode(QToolButton::InstantPopup);
+        return b;
+    };
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Each widget added goes before the ones added earlier: added from the
+    // end, they read previous, choice, next and draft, web, print.
+    for (const char *a : {"acBrowseNext", "acBrowseChoice", "acBrowsePrevious"})
+        area->addScrollBarWidget(button(a), Qt::AlignBottom);
+    for (const char *a : {"acLayoutPrint", "acLayoutWeb", "acLayoutDraft"})
+        area->addScrollBarWidget(button(a), Qt::AlignLeft);
+}
+
+void T_PreviewForm::updateBrowseHints()
+{
+    const BrowseText &t = kBrowseTexts[qBound(0, VToolButtonIndex, int(std::size(kBrowseTexts)) - 1)];
+    actions[QStringLiteral("acBrowsePrevious")]->setText(QString::fromUtf8(t.previous));
+    actions[QStringLiteral("acBrowseNext")]->setText(QString::fromUtf8(t.next));
+}
+
+void T_PreviewForm::ChooseBrowseObject(int index)
+{
+    VToolButtonIndex = index >= 0 && index < int(std::size(kBrowseTexts)) ? index : -1;
+    if (QAction *a = actions.value(QStringLiteral("acBrowse%1").arg(qMax(0, VToolButtonIndex))))
+        a->setChecked(true);
+    updateBrowseHints();
+    if (VToolButtonIndex == int(BrowseObject::Find)) {
+        Editor->setFocus();
+        actions[QStringLiteral("acFind")]->trigger();
+        return;
+    }
+    Browse(true);
+}
+
+void T_PreviewForm::Browse(bool forward)
+{
+    const auto kind = VToolButtonIndex <= 0 ? BrowseObject::Page : BrowseObject(VToolButtonIndex);
+    if (kind == BrowseObject::Page && ShowingPages()) {
+        // The page view moves by its own pages, wherever the caret is.
+        pvPages->setCurrentPage(pvPages->currentPage() + (forward ? 1 : -1));
+        return;
+    }
+    if (kind == BrowseObject::Find && m_findText.isEmpty()) {
+        actions[QStringLiteral("acFind")]->trigger();
+        return;
+    }
+    QTextCursor c = Editor->textCursor();
+    const int from = forward ? c.selectionEnd() : c.selectionStart();
+    const auto hit = BrowseTo(*m_paged, kind, from, forward, m_findText);
+    if (!hit) {
+        if (kind == BrowseObject::Find)
+            ShowMessage(QStringLiteral("Informace"), Format(QStringLiteral("Text \"%s\" nebyl nalezen."), {m_findText}));
+        else
+            QApplication::beep();
+        return;
+    }
+    // A found text and a link are selected; the caret goes before the rest.
+    const bool select = kind == BrowseObject::Find || kind == BrowseObject::Hyperlink;
+    c.setPosition(select ? hit->end : hit->start);
+    if (select)
+        c.setPosition(hit->start, QTextCursor::KeepAnchor);
+    Editor->setTextCursor(c);
+    Editor->ensureCursorVisible();
+    if (ShowingPages())
+        pvPages->setCurrentPage(m_paged->pageOfPosition(hit->start));
+}
+
+void T_PreviewForm::SetLayout(Layout layout)
+{
+    // One repaint for the whole switch.
+    pnWork->setUpdatesEnabled(false);
+    if (layout == Layout::Print) {
+        ShowPages(true);
+    } else {
+        if (layout == Layout::Draft) {
+            Editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+            Editor->setLineWrapColumnOrWidth(qRound(m_paged->textRect().width()));
+        } else {
+            Editor->setLineWrapMode(QTextEdit::WidgetWidth);
+        }
+        ShowPages(false);
+    }
+    pnWork->setUpdatesEnabled(true);
+}
+
+T_PreviewForm::Layout T_PreviewForm::CurrentLayout() const
+{
+    if (ShowingPages())
+        return Layout::Print;
+    return Editor->lineWrapMode() == QTextEdit::FixedPixelWidth ? Layout::Draft : Layout::Web;
+}
+
 void T_PreviewForm::formatChosen()
 {
     FJeFile = ReportWindow::FileOfFormatExists(FActiveFile, FormatIndex(), FJeFile);
@@ -342,10 +568,22 @@ bool T_PreviewForm::SaveDocument(const QString &FileName, SaveMode mode)
     if (!Document().isUnreadable())
         Editor->SaveNative();
     const bool progress = *format != ExportFormat::Protocol && *format != ExportFormat::Rtf;
+    const bool pdf = *format == ExportFormat::Pdf;
     if (progress) {
         pb->setRange(0, 0);
         pb->show();
         QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (pdf) {
+        ShowStatus(QStringLiteral("Exportuji výstup do PDF..."));
+        // A long report counts its pages; the bar and the status bar are
+        // repainted, the user's input waits until the file is written.
+        options.progress = [this](int page, int pages) {
+            if (pb->maximum() != pages)
+                pb->setRange(0, pages);
+            pb->setValue(page);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
     }
     QString error;
     const bool ok = ExportDocument(Document(), path, *format, options, &error);
@@ -355,6 +593,8 @@ bool T_PreviewForm::SaveDocument(const QString &FileName, SaveMode mode)
         pb->setRange(0, 100);
     }
     if (!ok) {
+        if (pdf)
+            ShowStatus(QString());
         ShowMessage(QStringLiteral("Chyba"), error.isEmpty() ? SaveErrorText(path) : error);
         return false;
     }
@@ -362,7 +602,7 @@ bool T_PreviewForm::SaveDocument(const QString &FileName, SaveMode mode)
     updateActions();
     // Said always: the program handed the file on may never show it.
     const QString saved = Format(QStringLiteral("Zpráva je uložena do souboru \"%s\"."), {QDir::toNativeSeparators(path)});
-    ShowStatus(saved);
+    ShowStatus(pdf ? QStringLiteral("Export výstupu do PDF hotov. ") + saved : saved);
     if (mode == SaveMode::Open && *format != ExportFormat::Protocol) {
         if (!OpenInApplication(path))
             ShowMessage(QStringLiteral("Informace"),
@@ -452,6 +692,11 @@ void T_PreviewForm::ShowPages(bool pages)
     }
     if (pages)
         pvPages->setDocument(m_paged.get());
+    if (m_layouts) {
+        const char *layout = pages ? "acLayoutPrint"
+            : Editor->lineWrapMode() == QTextEdit::FixedPixelWidth ? "acLayoutDraft" : "acLayoutWeb";
+        actions[QLatin1String(layout)]->setChecked(true);
+    }
 }
 
 bool T_PreviewForm::ShowingPages() const

@@ -9,7 +9,9 @@
 
 class PageView;
 class PagedDocument;
+class QAbstractScrollArea;
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
@@ -64,6 +66,18 @@ public:
     void ShowPages(bool pages);
     bool ShowingPages() const;
     void Find(const QString &text);
+
+    // Browsing with the scroll bars' buttons: the object the arrows move to
+    // (BrowseObject's index; -1 none chosen, pages), the move itself, and the
+    // choice, which moves at once (the find text: asks for the text first).
+    int VToolButtonIndex = -1;
+    void Browse(bool forward);
+    void ChooseBrowseObject(int index);
+    // The horizontal scroll bar's layouts: the text wrapped at the page's
+    // width, at the window's width, or the pages as printed.
+    enum class Layout { Draft, Web, Print };
+    void SetLayout(Layout layout);
+    Layout CurrentLayout() const;
     void Print(bool quick);
     void PageSetup();
 
@@ -96,6 +110,8 @@ public:
 
 private:
     void buildToolBar();
+    void buildScrollBarButtons(QAbstractScrollArea *area);
+    void updateBrowseHints();
     void updateActions();
     void formatChosen();
     QAction *add(const char *name, const QString &caption, const QString &hint = QString());
@@ -106,4 +122,6 @@ private:
     bool FJeFile = false;
     int m_posun = 0;
     QString m_findText;
+    QActionGroup *m_browseChoice = nullptr;
+    QActionGroup *m_layouts = nullptr;
 };
