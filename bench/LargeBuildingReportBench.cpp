@@ -145,7 +145,7 @@ void report(benchmark::State &state, bool toPdf)
             QString error;
             const QByteArray pdf = ExportBytes(out, ExportFormat::Pdf, ExportOptions(), &error);
             if (pdf.isEmpty())
-                state.SkipWithError(error.toStdString());
+                state.SkipWithError(error.toStdString().c_str());
             benchmark::DoNotOptimize(pdf.size());
         }
         benchmark::DoNotOptimize(out.body());
