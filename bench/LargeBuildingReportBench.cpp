@@ -35,7 +35,10 @@ struct NoPrompt : IDocumentPrompt
 
 QString guid(char kind, int n)
 {
-    return QStringLiteral("{%10000000-0000-4000-8000-%2}").arg(QLatin1Char(kind)).arg(n, 12, 10, QLatin1Char('0'));
+    return QStringLiteral("{%1%2-0000-4000-8000-%3}")
+        .arg(QLatin1Char(kind))
+        .arg(QStringLiteral("0000000"))
+        .arg(n, 12, 10, QLatin1Char('0'));
 }
 
 // The office and its compartment of the fixture, repeated: count
