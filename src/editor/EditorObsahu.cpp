@@ -341,11 +341,9 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
             SetItemTag(body, first, ObsahTag::Anchor + QString::number(entries.size()));
             entries << tObsahItem{text, level, first, -1};
         }
-        batch.endEditBlock();
-        // Pages are asked once every anchor is tagged: one layout for all.
-        for (tObsahItem &e : entries)
-            e.Page = pageOf(e.Item);
-        batch.beginEditBlock();
+        // The entries go in without their pages: these are asked below, from
+        // the anchors, once the entries stand where they will stay, so that
+        // a long document is laid out for its pages once and not twice.
 
         if (!entries.isEmpty()) {
             // The entries go in before the place, one paragraph each; the

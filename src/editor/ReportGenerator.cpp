@@ -7,7 +7,6 @@
 #include "Packing.h"
 #include "TemplateFormat.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,56 +34,6 @@ namespace {
     throw EGenerateError(message.contains(u"%s") ? Format(message, {arg}) : message);
 }
 
-
-// ------------------------------------------------------------ layout
-
-// Laying out after every edit costs more than the edit, above all in big
-// tables; documents being generated go without a layout and get it back,
-// with the label drawing, once they are done.
-class NoLayout : public QAbstractTextDocumentLayout
-{
-public:
-    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
-    void draw(QPainter *, const PaintContext &) override {}
-    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
-    int pageCount() const override { return 1; }
-    QSizeF documentSize() const override { return {}; }
-    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
-    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
-
-protected:
-    void documentChanged(int, int, int) override {}
-};
-
-class LayoutPause
-{
-public:
-    explicit LayoutPause(RichDocument &doc, bool restore = true) : m_doc(doc), m_restore(restore)
-    {
-        for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
-            m_doc.part(p)->setDocumentLayout(new NoLayout(m_doc.part(p)));
-    }
-    ~LayoutPause()
-    {
-        if (m_restore)
-            for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
-                resume(p);
-    }
-    void resume(RichPart p)
-    {
-        QTextDocument *d = m_doc.part(p);
-        if (dynamic_cast<NoLayout *>(d->documentLayout())) {
-            d->setDocumentLayout(nullptr); // the text engine makes its own again
-            RegisterRichObjects(d);
-        }
-    }
-    LayoutPause(const LayoutPause &) = delete;
-    LayoutPause &operator=(const LayoutPause &) = delete;
-
-private:
-    RichDocument &m_doc;
-    bool m_restore;
-};
 
 // A document that only carries content from one step to the next.
 class WorkDocument : public RichDocument
@@ -524,7 +473,8 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
                 ctx.chain << (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
             }
             generateDocument(templ, RichPart::Body, out, RichPart::Body, false, 0, ds, ctx);
-            pause.resume(RichPart::Body);
+            // The contents are tagged and written without a layout too; the
+            // page look-up gives the body its layout when it first needs pages.
             const int place = FindContentsPlace(out);
             if (place >= 0)
                 GenerujObsah(out, place);

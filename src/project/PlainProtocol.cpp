@@ -393,6 +393,8 @@ QString ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek)
         return QString();
     RichDocument doc;
     doc.styles() = ProtocolStyleSheet();
+    // Only saved, never shown nor paged: it needs no layout at all.
+    const LayoutPause noLayout(doc, false);
     const tSnimekDat snimek(*projekt.Data());
     // The escape routes and separation distances have chapters of their own
     // in the report.

@@ -20,14 +20,14 @@ public:
     quint64 count = 0;
 };
 
-quint64 changesOf(QTextDocument *d)
+ChangeCounter *counterOf(QTextDocument *d)
 {
     // Found by name: the counter has no meta-object of its own to cast by.
     auto *c = static_cast<ChangeCounter *>(
         d->findChild<QObject *>(ChangeCounter::name(), Qt::FindDirectChildrenOnly));
     if (!c)
         c = new ChangeCounter(d);
-    return c->count;
+    return c;
 }
 
 struct Sibling
@@ -126,7 +126,11 @@ int ItemList::indexInParent() const
 
 void ItemList::ensureFresh() const
 {
-    const quint64 now = changesOf(textDocument());
+    // Every table of a document is a child of it as well: looking the
+    // counter up by name on each access made long reports quadratic.
+    if (!m_counter)
+        m_counter = counterOf(textDocument());
+    const quint64 now = static_cast<ChangeCounter *>(m_counter.data())->count;
     if (now != m_seen) {
         build();
         m_seen = now;

@@ -2,6 +2,7 @@
 
 #include "RichDocument.h"
 
+#include <QPointer>
 #include <QTextCursor>
 
 #include <memory>
@@ -93,4 +94,5 @@ private:
     int m_column = -1;
     mutable std::vector<RichItem> m_items;
     mutable quint64 m_seen = ~quint64(0);
+    mutable QPointer<QObject> m_counter;   // the document's change counter
 };

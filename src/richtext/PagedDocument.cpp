@@ -151,19 +151,41 @@ QRectF PagedDocument::textRect() const
 void PagedDocument::layoutMargins()
 {
     QTextDocument *body = m_doc->body();
-    prepare(body);
-    prepare(m_doc->header());
-    prepare(m_doc->footer());
+    // A document written without its layout gets it back for its pages.
+    for (QTextDocument *d : {body, m_doc->header(), m_doc->footer()})
+        ResumeLayout(d);
+    // Every setting given lays the whole part out again, even an equal one:
+    // only what differs is set, and a new measuring device alone has the
+    // body laid out once.
+    bool newDevice = false;
+    for (QTextDocument *d : {body, m_doc->header(), m_doc->footer()})
+        if (d->documentLayout()->paintDevice() != layoutDevice()) {
+            prepare(d);
+            newDevice = newDevice || d == body;
+        }
     const QRectF text = textRect();
     const QSizeF size = pageSize();
-    body->setDocumentMargin(0);
+    bool laidOutAgain = false;
+    if (body->documentMargin() != 0) {
+        body->setDocumentMargin(0);
+        laidOutAgain = true;
+    }
     QTextFrameFormat root = body->rootFrame()->frameFormat();
+    const QTextFrameFormat before = root;
     root.setLeftMargin(text.left());
     root.setRightMargin(size.width() - text.right());
     root.setTopMargin(text.top());
     root.setBottomMargin(size.height() - text.bottom());
-    body->rootFrame()->setFrameFormat(root);
-    body->setPageSize(size);
+    if (root != before) {
+        body->rootFrame()->setFrameFormat(root);
+        laidOutAgain = true;
+    }
+    if (body->pageSize() != size) {
+        body->setPageSize(size);
+        laidOutAgain = true;
+    }
+    if (newDevice && !laidOutAgain)
+        body->markContentsDirty(0, body->characterCount());
     for (QTextDocument *hf : {m_doc->header(), m_doc->footer()}) {
         hf->setDocumentMargin(0);
         hf->setTextWidth(text.width());
@@ -194,6 +216,7 @@ void PagedDocument::layout()
     m_laidOut = true;
     m_laidOutFor = m_doc->page;
     m_revision = body->revision();
+    m_leadersFound = false;
 }
 
 void PagedDocument::ensureLayout()
@@ -267,7 +290,11 @@ void PagedDocument::paintPage(QPainter &painter, int page)
     painter.translate(0, -top);
     const QRectF clip(0, top, size.width(), size.height());
     painter.setClipRect(clip, Qt::IntersectClip);
-    DrawDocument(painter, m_doc->body(), clip);
+    if (!m_leadersFound) {
+        m_leaders = TabLeaderSegments(m_doc->body());
+        m_leadersFound = true;
+    }
+    DrawDocument(painter, m_doc->body(), clip, m_leaders);
     painter.restore();
 
     QTextDocument *header = m_doc->header();

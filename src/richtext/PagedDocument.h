@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RichDocument.h"
+#include "RichPaint.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -93,6 +94,9 @@ private:
     bool m_laidOut = false;
     PageSetup m_laidOutFor;
     int m_revision = -1;
+    // The body's tab leaders, found once per layout for all its pages.
+    QList<LeaderSegment> m_leaders;
+    bool m_leadersFound = false;
 };
 
 // Whether a label's item name makes it a page number ("Page", "Str",

@@ -1,11 +1,68 @@
 #include "RichDocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
+
+namespace {
+
+class NoLayout : public QAbstractTextDocumentLayout
+{
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+} // namespace
+
+void PauseLayout(QTextDocument *document)
+{
+    if (!IsLayoutPaused(document))
+        document->setDocumentLayout(new NoLayout(document));
+}
+
+void ResumeLayout(QTextDocument *document)
+{
+    if (IsLayoutPaused(document)) {
+        document->setDocumentLayout(nullptr); // the text engine makes its own again
+        RegisterRichObjects(document);
+    }
+}
+
+bool IsLayoutPaused(const QTextDocument *document)
+{
+    return dynamic_cast<NoLayout *>(document->documentLayout()) != nullptr;
+}
+
+LayoutPause::LayoutPause(RichDocument &document, bool restore) : m_doc(document), m_restore(restore)
+{
+    for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
+        PauseLayout(m_doc.part(p));
+}
+
+LayoutPause::~LayoutPause()
+{
+    if (m_restore)
+        for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
+            resume(p);
+}
+
+void LayoutPause::resume(RichPart part)
+{
+    ResumeLayout(m_doc.part(part));
+}
 
 RichDocument::RichDocument()
 {

@@ -129,6 +129,30 @@ private:
     QByteArray m_unreadable;
 };
 
+// Laying out after every edit costs more than the edit, above all in tables,
+// where one cell laid out again lays out the whole table: a document being
+// written goes without a layout and gets the text engine's own back (with
+// the label drawing) once it is done. Neither does anything twice.
+void PauseLayout(QTextDocument *document);
+void ResumeLayout(QTextDocument *document);
+bool IsLayoutPaused(const QTextDocument *document);
+
+// Pauses the layout of all three parts of a document while it lives (or
+// until resumed), unless told to leave them paused.
+class LayoutPause
+{
+public:
+    explicit LayoutPause(RichDocument &document, bool restore = true);
+    ~LayoutPause();
+    void resume(RichPart part);
+    LayoutPause(const LayoutPause &) = delete;
+    LayoutPause &operator=(const LayoutPause &) = delete;
+
+private:
+    RichDocument &m_doc;
+    bool m_restore;
+};
+
 // Adds rows at the end of a table whose cells take the borders of the last row.
 void AppendTableRows(QTextTable *table, int count);
 

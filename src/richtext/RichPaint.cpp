@@ -1,10 +1,14 @@
 #include "RichPaint.h"
 
+#include "RichDocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +28,7 @@ QList<TabLeader> leadersOf(const QTextBlockFormat &f)
 QList<LeaderSegment> TabLeaderSegments(QTextDocument *document)
 {
     QList<LeaderSegment> out;
+    ResumeLayout(document); // a document written without its layout gets it back
     document->documentLayout(); // makes sure the document is laid out
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
@@ -71,14 +76,33 @@ QList<LeaderSegment> TabLeaderSegments(QTextDocument *document)
             out << s;
         }
     }
+    // Cells of a row come one after another: their leaders are put in order
+    // of height here, so that a page finds its own by halving.
+    std::stable_sort(out.begin(), out.end(), [](const LeaderSegment &a, const LeaderSegment &b) {
+        return a.line.y1() < b.line.y1();
+    });
     return out;
 }
 
 void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip)
 {
+    DrawDocument(painter, document, clip, TabLeaderSegments(document));
+}
+
+void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip,
+                  const QList<LeaderSegment> &leaders)
+{
+    ResumeLayout(document);
     document->drawContents(&painter, clip);
     painter.save();
-    for (const LeaderSegment &s : TabLeaderSegments(document)) {
+    auto from = leaders.begin();
+    if (clip.isValid())
+        from = std::lower_bound(leaders.begin(), leaders.end(), clip.top() - 2,
+                                [](const LeaderSegment &s, qreal y) { return s.line.y1() < y; });
+    for (auto it = from; it != leaders.end(); ++it) {
+        const LeaderSegment &s = *it;
+        if (clip.isValid() && s.line.y1() > clip.bottom() + 2)
+            break;
         if (clip.isValid() && !clip.intersects(QRectF(s.line.p1(), s.line.p2()).adjusted(0, -2, 0, 2)))
             continue;
         QPen pen(s.color.isValid() ? s.color : QColor(Qt::black));

@@ -20,11 +20,16 @@ struct LeaderSegment
     QColor color;
 };
 
-// The leaders of every tab in the laid-out document (cells included).
+// The leaders of every tab in the laid-out document (cells included), from
+// the top of the document down.
 QList<LeaderSegment> TabLeaderSegments(QTextDocument *document);
 
 // The document's contents and their tab leaders.
 void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip = QRectF());
+// The same with the leaders found beforehand (TabLeaderSegments), so that a
+// document painted page by page is not searched for them on every page.
+void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip,
+                  const QList<LeaderSegment> &leaders);
 
 // The whole document at the given text width, on white, for looking at.
 QImage RenderDocument(QTextDocument *document, int textWidth, int margin = 8);

@@ -106,6 +106,38 @@ int RichStyleSheet::findOrAddParaStyle(const ParaStyle &style)
 
 QTextCharFormat RichStyleSheet::charFormat(int no) const
 {
+    if (textStyles.isEmpty())
+        return buildCharFormat(no);
+    const size_t at = no >= 0 && no < textStyles.size() ? size_t(no) : 0;
+    if (m_charCache.size() < size_t(textStyles.size()))
+        m_charCache.resize(size_t(textStyles.size()));
+    CachedChar &c = m_charCache[at];
+    if (!c.valid || !(c.style == textStyles[qsizetype(at)])) {
+        c.format = buildCharFormat(int(at));
+        c.style = textStyles[qsizetype(at)];
+        c.valid = true;
+    }
+    return c.format;
+}
+
+QTextBlockFormat RichStyleSheet::blockFormat(int no) const
+{
+    if (paraStyles.isEmpty())
+        return buildBlockFormat(no);
+    const size_t at = no >= 0 && no < paraStyles.size() ? size_t(no) : 0;
+    if (m_blockCache.size() < size_t(paraStyles.size()))
+        m_blockCache.resize(size_t(paraStyles.size()));
+    CachedBlock &c = m_blockCache[at];
+    if (!c.valid || !(c.style == paraStyles[qsizetype(at)])) {
+        c.format = buildBlockFormat(int(at));
+        c.style = paraStyles[qsizetype(at)];
+        c.valid = true;
+    }
+    return c.format;
+}
+
+QTextCharFormat RichStyleSheet::buildCharFormat(int no) const
+{
     const TextStyle &s = textStyle(no);
     QTextCharFormat f;
     QStringList families{s.fontName};
@@ -130,7 +162,7 @@ QTextCharFormat RichStyleSheet::charFormat(int no) const
     return f;
 }
 
-QTextBlockFormat RichStyleSheet::blockFormat(int no) const
+QTextBlockFormat RichStyleSheet::buildBlockFormat(int no) const
 {
     const ParaStyle &s = paraStyle(no);
     QTextBlockFormat f;

@@ -6,6 +6,8 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 
+#include <vector>
+
 // Numbered text and paragraph styles of a rich-text document. Every run of
 // text and every paragraph refers to its style by number; codes that change
 // one attribute derive a copy and look for an equal style before adding one,
@@ -111,6 +113,9 @@ public:
     int findTextStyle(const TextStyle &style) const;
     int findParaStyle(const ParaStyle &style) const;
 
+    // Built once per style and kept while the style stays as it was: text
+    // is written run by run, and building a format (fonts, brushes, a
+    // property each) for every run cost more than writing the run.
     QTextCharFormat charFormat(int textStyleNo) const;
     QTextBlockFormat blockFormat(int paraStyleNo) const;
 
@@ -119,5 +124,29 @@ public:
     // The same for a paragraph; an indent level counts indentWidth pixels.
     static ParaStyle paraStyleOf(const QTextBlockFormat &format, int indentWidth = 40);
 
-    bool operator==(const RichStyleSheet &) const = default;
+    bool operator==(const RichStyleSheet &other) const
+    {
+        return textStyles == other.textStyles && paraStyles == other.paraStyles;
+    }
+
+private:
+    QTextCharFormat buildCharFormat(int no) const;
+    QTextBlockFormat buildBlockFormat(int no) const;
+
+    // The formats last built, each with the style it was built from; a style
+    // changed in the lists above no longer matches and is built again.
+    struct CachedChar
+    {
+        bool valid = false;
+        TextStyle style;
+        QTextCharFormat format;
+    };
+    struct CachedBlock
+    {
+        bool valid = false;
+        ParaStyle style;
+        QTextBlockFormat format;
+    };
+    mutable std::vector<CachedChar> m_charCache;
+    mutable std::vector<CachedBlock> m_blockCache;
 };

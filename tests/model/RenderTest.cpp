@@ -4,6 +4,7 @@
 #include "RichPaint.h"
 #include "markup/Tisk.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -127,6 +128,31 @@ TEST(Render, EmphasisAndAlignmentCodes)
     EXPECT_TRUE(q.style(c, 0).bold);
     EXPECT_FALSE(q.style(c, 1).bold) << "^1 makes the bold flag follow the style";
     EXPECT_TRUE(q.style(c, 1).underline);
+}
+
+// Laying a long protocol out after every cell made it take minutes: it is
+// written without a layout, and has it again when it is done.
+TEST(Render, TheProtocolIsWrittenWithoutALayoutAndHasItWhenDone)
+{
+    Protocol p;
+    EXPECT_TRUE(IsLayoutPaused(p.doc.body()));
+    p.tisk.AddLine("Požární zatížení\t45,3\tkg.m^+-2^#");
+    p.tisk.EndDoc();
+    EXPECT_FALSE(IsLayoutPaused(p.doc.body()));
+    EXPECT_GT(p.doc.body()->documentLayout()->documentSize().height(), 0);
+
+    // A document its owner paused stays so: the owner gives the layout back.
+    RichDocument own;
+    own.styles() = ProtocolStyleSheet();
+    const LayoutPause pause(own, false);
+    {
+        tTisk t(&own);
+        t.BeginDoc();
+        t.AddLine("Text");
+        t.EndDoc();
+        EXPECT_TRUE(IsLayoutPaused(own.body()));
+    }
+    EXPECT_TRUE(IsLayoutPaused(own.body()));
 }
 
 TEST(Render, ValueLinesGetDotLeaders)

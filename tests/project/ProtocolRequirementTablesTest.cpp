@@ -63,9 +63,7 @@ protected:
     tTisk prn{&out};
 };
 
-// The two below are off while the protocol prints the shipped heading of
-// the tables only: printing every row made each protocol too slow.
-TEST_F(ProtocolRequirementTables, DISABLED_TheProtocolOfACompartmentPrintsEveryRowOfTable12)
+TEST_F(ProtocolRequirementTables, TheProtocolOfACompartmentPrintsEveryRowOfTable12)
 {
     tProtokolNastaveni n;
     n.FullSPB = true;
@@ -83,7 +81,7 @@ TEST_F(ProtocolRequirementTables, DISABLED_TheProtocolOfACompartmentPrintsEveryR
         EXPECT_TRUE(rows.contains(item)) << item.toStdString();
 }
 
-TEST_F(ProtocolRequirementTables, DISABLED_Table10OfTheOtherStandardPrintsItsRowsAndK9)
+TEST_F(ProtocolRequirementTables, Table10OfTheOtherStandardPrintsItsRowsAndK9)
 {
     tProtokolNastaveni n;
     n.FullSPB = true;

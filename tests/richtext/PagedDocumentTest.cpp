@@ -5,8 +5,10 @@
 #include "PagedDocument.h"
 #include "ReportSample.h"
 #include "RichLabel.h"
+#include "RichPaint.h"
 #include "TestMain.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -125,6 +128,70 @@ TEST(PagedDocument, PagesAndThePageOfItems)
     // The page breaks where a row would cross the bottom, never inside text.
     EXPECT_EQ(paged.pageOfPosition(0), 1);
     EXPECT_EQ(paged.pageOfPosition(doc.body()->characterCount() - 1), 3);
+}
+
+// Long documents are written without a layout; given back, the layout has
+// the pages of a document written with it and draws labels again.
+TEST(PagedDocument, ADocumentWrittenWithItsLayoutPausedHasItsPagesOnceResumed)
+{
+    RichDocument doc;
+    {
+        LayoutPause pause(doc);
+        ASSERT_TRUE(IsLayoutPaused(doc.body()));
+        BuildReportDocument(doc);
+        PauseLayout(doc.body()); // pausing twice keeps the one pause
+    }
+    for (RichPart part : {RichPart::Body, RichPart::Header, RichPart::Footer}) {
+        EXPECT_FALSE(IsLayoutPaused(doc.part(part)));
+        EXPECT_NE(doc.part(part)->documentLayout()->handlerForObject(RichObject::Label), nullptr);
+    }
+    EXPECT_EQ(NativeFormat::Save(doc), readFileBytes(testDataPath(kFixture)));
+    PagedDocument paged(doc);
+    EXPECT_EQ(paged.pageCount(), 3);
+}
+
+// The leaders are found once for all pages: each page must still draw
+// the dots of its own lines, the last page's as well as the first's.
+TEST(PagedDocument, EveryPageDrawsTheDotLeadersOfItsLines)
+{
+    RichDocument doc;
+    ParaStyle dotted = doc.styles().paraStyle(0);
+    dotted.tabs = {{400, TabAlign::Right, TabLeader::Dotted}};
+    const int para = doc.styles().findOrAddParaStyle(dotted);
+    QTextCursor c(doc.body());
+    for (int i = 0; i < 150; ++i) {
+        if (i > 0)
+            c.insertBlock();
+        doc.setParaStyle(c, para);
+        doc.insertText(c, QStringLiteral("Položka %1\t%2").arg(i).arg(i * 7), 0);
+    }
+    PagedDocument paged(doc);
+    ASSERT_GE(paged.pageCount(), 3);
+    const QList<LeaderSegment> leaders = TabLeaderSegments(doc.body());
+    ASSERT_EQ(leaders.size(), 150);
+    const QSizeF page = paged.pageSize();
+    for (int n = 1; n <= paged.pageCount(); ++n) {
+        QImage image(page.toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paged.paintPage(painter, n);
+        }
+        const double top = (n - 1) * page.height();
+        int onPage = 0;
+        for (const LeaderSegment &s : leaders) {
+            if (s.line.y1() < top || s.line.y1() >= top + page.height())
+                continue;
+            ++onPage;
+            const int y = qRound(s.line.y1() - top);
+            int dark = 0;
+            for (int x = qCeil(s.line.x1()); x <= qFloor(s.line.x2()); ++x)
+                for (int dy = -1; dy <= 1; ++dy)
+                    dark += qGray(image.pixel(x, qBound(0, y + dy, image.height() - 1))) < 160;
+            EXPECT_GT(dark, 10) << "page " << n << ", leader at " << s.line.y1();
+        }
+        EXPECT_GT(onPage, 0) << "page " << n;
+    }
 }
 
 TEST(PagedDocument, PageLabelsShowPageAndCountPlusTheOffset)

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -80,13 +81,27 @@ tToRichView::tToRichView(RichDocument *iRTF) : fRVE(iRTF), m_cursor(iRTF->body()
     m_reuseBlock = fRVE->body()->isEmpty();
 }
 
+tToRichView::~tToRichView()
+{
+    if (m_pausedLayout)
+        ResumeLayout(fRVE->body());
+}
+
 void tToRichView::BeginDoc()
 {
     m_cursor.movePosition(QTextCursor::End);
+    if (!IsLayoutPaused(fRVE->body())) {
+        PauseLayout(fRVE->body());
+        m_pausedLayout = true;
+    }
 }
 
 void tToRichView::EndDoc()
 {
+    if (m_pausedLayout) {
+        ResumeLayout(fRVE->body());
+        m_pausedLayout = false;
+    }
     fRVE->body()->setModified(true);
 }
 
@@ -109,6 +124,16 @@ void tToRichView::AddStrings(const QStringList &lines)
 }
 
 void tToRichView::AddLine(const QString &iLine)
+{
+    // A document that keeps its layout (written outside BeginDoc and EndDoc)
+    // is laid out once per line rather than once for every cell change.
+    QTextCursor edit(fRVE->body());
+    edit.beginEditBlock();
+    const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
+    addLine(iLine);
+}
+
+void tToRichView::addLine(const QString &iLine)
 {
     if (!inTable()) {
         fFillTable = 0;

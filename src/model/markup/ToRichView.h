@@ -21,6 +21,13 @@ class tToRichView
 {
 public:
     explicit tToRichView(RichDocument *iRTF);
+    ~tToRichView();
+    tToRichView(const tToRichView &) = delete;
+    tToRichView &operator=(const tToRichView &) = delete;
+
+    // Between the two the body is written without a layout: laying out a
+    // table again for every cell made long protocols take minutes. EndDoc
+    // gives the document its layout back.
 
     void BeginDoc();
     void EndDoc();
@@ -39,6 +46,7 @@ public:
 private:
     enum class Conversion { Bold, Italic, Underline, Superscript, Subscript, Restore };
 
+    void addLine(const QString &line);
     void processText(const QString &line);
     void fillCells(const QString &line);
     void writePiece(const QString &piece);
@@ -68,4 +76,5 @@ private:
     QTextCursor m_cursor;
     bool m_paragraphOpen = false;  // the current line already has its paragraph
     bool m_reuseBlock = true;      // the empty paragraph at the cursor is still unused
+    bool m_pausedLayout = false;   // BeginDoc paused the body's layout
 };

@@ -94,11 +94,11 @@ T_Tabulky02::T_Tabulky02()
         TabEPS4 = build<TTabFile>(QStringLiteral("Tab_EPS4"));
         TabSU = build<TTabFile>(QStringLiteral("Skupiny_uzivani"));
         TabSR = build<TTabFile>(QStringLiteral("Skupiny_rizika"));
-        // The whole table from the compiled-in requirement tables
-        // (T_TabulkyOdolnosti::TiskovaTabulka) makes every protocol print
-        // 41 rows, which the protocol renderer is too slow for today; the
-        // shipped heading stays until it is faster.
-        Tab12 = TableText(QStringLiteral("Tab_12.txt"));
+        // Built from the requirement table compiled into the program, which
+        // holds the whole of it; a text of the user's own still replaces it.
+        Tab12 = UserTableText(QStringLiteral("Tab_12.txt"));
+        if (Tab12.isEmpty())
+            Tab12 = T_TabulkyOdolnosti::TiskovaTabulka(2);
     } catch (...) {
         clearGlobals();
         throw;

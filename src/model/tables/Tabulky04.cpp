@@ -50,8 +50,10 @@ T_Tabulky04::T_Tabulky04()
         TabKP2 = build<TTabFile>(QStringLiteral("Tab_Kp2"));
         TabA1 = build<TTabFile>(QStringLiteral("Tab_A1"));
         gTabulkaF04 = gTabulkaF;
-        // As table 12 of the other standard family.
-        Tab9 = TableText(QStringLiteral("Tab_9.txt"));
+        // Table 10 of the standard, built like table 12 of the other one.
+        Tab9 = UserTableText(QStringLiteral("Tab_9.txt"));
+        if (Tab9.isEmpty())
+            Tab9 = T_TabulkyOdolnosti::TiskovaTabulka(4);
     } catch (...) {
         clearGlobals();
         throw;

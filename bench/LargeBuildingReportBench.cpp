@@ -1,0 +1,178 @@
+// The complete report of a large office building from the shipped template,
+// as `vdreport PROJECT OUT.pdf` writes it: projects of 20, 50 and 200
+// compartments of ten offices each, to the native document and to PDF. The
+// counters give the seconds of one run and of one compartment, so a step
+// that grows with the document shows as a rising time per compartment.
+#include "DocumentExport.h"
+#include "KonstrukceProjektu.h"
+#include "ProjectDocument.h"
+#include "ReportRun.h"
+#include "RichDocument.h"
+#include "tables/Tabulky02.h"
+#include "tables/Tabulky04.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRoomsPerCompartment = 10;
+
+struct NoPrompt : IDocumentPrompt
+{
+    bool AskYesNo(const QString &, const QString &) override { return false; }
+    Answer AskYesNoCancel(const QString &, const QString &) override { return Answer::Cancel; }
+    QString AskSaveAsFileName(const QString &) override { return {}; }
+    void ShowError(const QString &, const QString &) override {}
+};
+
+QString guid(char kind, int n)
+{
+    return QStringLiteral("{%1%2-0000-4000-8000-%3}")
+        .arg(QLatin1Char(kind))
+        .arg(QStringLiteral("0000000"))
+        .arg(n, 12, 10, QLatin1Char('0'));
+}
+
+// The office and its compartment of the fixture, repeated: count
+// compartments, each with its own ten offices.
+QString officeBuilding(int count)
+{
+    QFile f(QStringLiteral(VELODAN_OFFICE_FIXTURE));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", VELODAN_OFFICE_FIXTURE);
+    const QString src = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).remove(u'\r');
+    const auto section = [&](const QString &head) {
+        const qsizetype at = src.indexOf(head);
+        const qsizetype end = src.indexOf(QStringLiteral("\n["), at + 1);
+        return src.mid(at, end < 0 ? -1 : end - at + 1);
+    };
+    const QString room = section(QStringLiteral("[\\Místnost\\") + guid('A', 1));
+    const QString usek = section(QStringLiteral("[\\Úsek\\") + guid('B', 1));
+
+    QStringList allRooms, useky;
+    QString body;
+    int roomNo = 0;
+    for (int u = 1; u <= count; ++u) {
+        QStringList rooms;
+        for (int r = 1; r <= kRoomsPerCompartment; ++r) {
+            const QString id = guid('A', ++roomNo);
+            rooms << id;
+            body += QString(room)
+                        .replace(guid('A', 1), id)
+                        .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Kancelář %1.%2").arg(u).arg(r));
+        }
+        allRooms += rooms;
+        useky << guid('B', u);
+        body += QString(usek)
+                    .replace(guid('B', 1), guid('B', u))
+                    .replace(QStringLiteral("Místnosti=") + guid('A', 1), QStringLiteral("Místnosti=") + rooms.join(u','))
+                    .replace(QStringLiteral("PocetMistnosti=1"), QStringLiteral("PocetMistnosti=%1").arg(kRoomsPerCompartment))
+                    .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Úsek %1").arg(u));
+    }
+    return QStringLiteral("[\\Desktop\\]\nverze=5\nverze.type=2\n[\\Objekt\\]\nMístnosti=%1\nMístnosti.type=3\n"
+                          "Místnost=0\nMístnost.type=2\nÚseky=%2\nÚseky.type=3\nÚsek=0\nÚsek.type=2\n")
+               .arg(allRooms.join(u','), useky.join(u','))
+           + body;
+}
+
+// One computed project of a size, read as vdreport reads it.
+struct Building
+{
+    explicit Building(int count)
+    {
+        path = dir.filePath(QStringLiteral("budova-%1.vdn").arg(count));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write the project");
+        f.write("\xEF\xBB\xBF" + officeBuilding(count).replace(u'\n', QStringLiteral("\r\n")).toUtf8());
+        f.close();
+        DocumentSettings s;
+        s.RecalcOnRead = false;
+        doc = std::make_unique<ProjectDocument>(&prompt, s);
+        doc->Open(path, ProjectDocument::OpenMode::Read);
+        if (doc->Partial())
+            qFatal("the generated project is not whole");
+        doc->VypoctiVse();
+        source = std::make_unique<tReportSource>(*doc, path);
+        konstrukce = std::make_unique<tKonstrukceProjektu>(doc.get());
+        konstrukce->Read(*source->Data, nullptr);
+        source->Konstrukce = konstrukce.get();
+        source->TemplateDir = QStringLiteral(VELODAN_TEMPLATE_DIR);
+        source->ShowMessage = [](const QString &, const QString &) {};
+    }
+    NoPrompt prompt;
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<ProjectDocument> doc;
+    std::unique_ptr<tReportSource> source;
+    std::unique_ptr<tKonstrukceProjektu> konstrukce;
+};
+
+struct Tables
+{
+    T_Tabulky02 t02;
+    T_Tabulky04 t04;
+};
+
+Building &building(int count)
+{
+    static Tables tables;
+    static std::map<int, std::unique_ptr<Building>> built;
+    auto &b = built[count];
+    if (!b)
+        b = std::make_unique<Building>(count);
+    return *b;
+}
+
+const QString kTemplate = QStringLiteral(VELODAN_TEMPLATE_DIR "/Velodan Office.vdt");
+
+void report(benchmark::State &state, bool toPdf)
+{
+    const int count = int(state.range(0));
+    Building &b = building(count);
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        RichDocument out;
+        RunReport(*b.source, kTemplate, out);
+        if (toPdf) {
+            QString error;
+            const QByteArray pdf = ExportBytes(out, ExportFormat::Pdf, ExportOptions(), &error);
+            if (pdf.isEmpty())
+                state.SkipWithError(error.toStdString().c_str());
+            benchmark::DoNotOptimize(pdf.size());
+        }
+        benchmark::DoNotOptimize(out.body());
+        seconds += double(clock.nsecsElapsed()) / 1e9;
+    }
+    const double runs = double(state.iterations());
+    state.counters["s_per_run"] = seconds / runs;
+    state.counters["s_per_compartment"] = seconds / runs / count;
+}
+
+void BM_ReportOfOfficeBuilding(benchmark::State &state) { report(state, false); }
+void BM_ReportOfOfficeBuildingToPdf(benchmark::State &state) { report(state, true); }
+
+BENCHMARK(BM_ReportOfOfficeBuilding)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ReportOfOfficeBuildingToPdf)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
