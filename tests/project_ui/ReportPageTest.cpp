@@ -38,6 +38,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,7 +169,9 @@ TEST_F(ReportPage, ARunShowsItsProgressAndItsDurationAndLeavesNoBusyWindow)
     const qsizetype second = w.hints.indexOf(QStringLiteral("Zpracovávám 2. úsek z 3 (\"Sklad\")..."));
     EXPECT_GE(first, 0) << w.hints.join(" | ").toStdString();
     EXPECT_GT(second, first);
-    EXPECT_EQ(w.hints.last(), QStringLiteral("Zpracováno za 0 s"));
+    // The duration is whole seconds of a loaded machine: its form is the point.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Zpracováno za \\d+ s$")).match(w.hints.last()).hasMatch())
+        << w.hints.last().toStdString();
     EXPECT_EQ(w.infos, (QStringList{"Tisk...", ""}));
     EXPECT_EQ(T_Pracuji::Instance(), nullptr);
     EXPECT_FALSE(w.o.doc.inReport);
