@@ -56,6 +56,21 @@ void ControlBuilder::build(QWidget *root)
             w->setVisible(false);
         connectHandlers(s, w);
     }
+    // A page is as tall as the tallest page of its set. Where none of its
+    // controls grows, the spare height stays below them: otherwise a grid
+    // took it all and pushed the inputs after it out of the visible page.
+    for (const ControlSpec &s : m_table.controls) {
+        if (s.kind != QLatin1String("page"))
+            continue;
+        auto *box = qobject_cast<QBoxLayout *>(m_controls.value(s.name) ? m_controls.value(s.name)->layout() : nullptr);
+        if (!box)
+            continue;
+        bool roste = false;
+        for (int i = 0; i < box->count() && !roste; ++i)
+            roste = box->stretch(i) > 0;
+        if (!roste)
+            box->addStretch(1);
+    }
 }
 
 QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
