@@ -1,6 +1,7 @@
 // The calculation window on a 1366 × 768 screen, as the started program
 // lays it out there: the room editor shows its values without scrolling
-// sideways and the extinguisher page's further inputs are in sight.
+// sideways, the extinguisher page's further inputs are in sight and the
+// constructions page shows both its grids.
 
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
@@ -99,6 +100,25 @@ TEST_F(CalcWindowsSmallScreen, FurtherExtinguisherInputsAreInSightBelowTheGrid)
     EXPECT_GE(top, 0);
     EXPECT_LE(top + dalsi->height() / 2, scroll->viewport()->height())
         << "\"Další údaje\" starts at " << top << " px of a page " << scroll->viewport()->height() << " px high";
+}
+
+TEST_F(CalcWindowsSmallScreen, TheConstructionAndClosureGridsShareTheConstructionsPage)
+{
+    T_MainVyp *w = kancelarNaMaleObrazovce();
+    ASSERT_NE(w, nullptr);
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));
+    for (const char *name : {"grMaterial", "grUzavery"}) {
+        auto *grid = control<QWidget>(w, QString::fromLatin1(name));
+        ASSERT_NE(grid, nullptr) << name;
+        ASSERT_TRUE(waitFor([grid] { return grid->isVisible(); })) << name;
+        QScrollArea *scroll = scrollAreaOf(grid);
+        ASSERT_NE(scroll, nullptr) << name;
+        const QRect r(grid->mapTo(scroll->viewport(), QPoint(0, 0)), grid->size());
+        // Room for its header and a few rows, inside the page as it opens.
+        EXPECT_GE(r.height(), 4 * grid->fontMetrics().height()) << name;
+        EXPECT_GE(r.top(), 0) << name;
+        EXPECT_LE(r.bottom(), scroll->viewport()->height()) << name;
+    }
 }
 
 } // namespace
