@@ -178,10 +178,14 @@ void T_MainVyp::buildStavba()
            QStringLiteral("skutečné provedení stavby")},
           false)
         ->setCurrentIndex(1);
+    if (auto *c = tsInfoStavba->findChild<QComboBox *>(QStringLiteral("StupenDokumentace")))
+        c->setToolTip(QStringLiteral("Stupeň dokumentace PBŘ  (implementace závisí na použité šabloně)"));
     combo("RozsahVystupu", QStringLiteral("&Rozsah výstupu:"),
           {QStringLiteral("tabulkový"), QStringLiteral("textový"), QStringLiteral("tabulkový bez přílohy")},
           false)
         ->setCurrentIndex(0);
+    if (auto *c = tsInfoStavba->findChild<QComboBox *>(QStringLiteral("RozsahVystupu")))
+        c->setToolTip(QStringLiteral("Typ výstupu výsledného PBŘ (implementace závisí na použité šabloně)"));
     auto *pamatovane = new TPamatovaneCombo(this);
     pamatovane->setObjectName(QStringLiteral("PamatovaneCombo"));
     for (const char *name : {"Projektant", "Stupen"})

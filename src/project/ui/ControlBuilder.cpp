@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TCheckType checkType(const QString &s)
@@ -31,6 +33,48 @@ TCheckType checkType(const QString &s)
         {QStringLiteral("MinEq"), ctMinEq},           {QStringLiteral("MaxEq"), ctMaxEq},
         {QStringLiteral("MinEqMax"), ctMinEqMax},     {QStringLiteral("MinMaxEq"), ctMinMaxEq}};
     return types.value(s, ctNone);
+}
+
+// Only the page shown sets the height of its set: the tallest page made
+// every other as tall, and a page of two grids spread them over it, the
+// second far below the visible part. A page set asks every page for its
+// height at a width, shown or not, so a page not shown answers nothing.
+class TStranka : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return !isHidden() && QWidget::hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return isHidden() ? -1 : QWidget::heightForWidth(width); }
+};
+
+// The page set's own wish is as tall as its tallest page; a scroll area
+// gives its panel the height it wishes, so it is the page shown that counts.
+class TSadaStranek : public QTabWidget
+{
+public:
+    using QTabWidget::QTabWidget;
+    QSize sizeHint() const override
+    {
+        QSize s = QTabWidget::sizeHint();
+        int nejvyssi = 0;
+        for (int i = 0; i < count(); ++i)
+            if (isTabVisible(i))
+                nejvyssi = std::max(nejvyssi, widget(i)->sizeHint().height());
+        if (QWidget *c = currentWidget())
+            s.setHeight(s.height() - nejvyssi + c->sizeHint().height());
+        return s;
+    }
+};
+
+void VyskaPodleStranky(QTabWidget *t)
+{
+    for (int i = 0; i < t->count(); ++i) {
+        QWidget *page = t->widget(i);
+        QSizePolicy p = page->sizePolicy();
+        p.setVerticalPolicy(i == t->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        page->setSizePolicy(p);
+    }
+    t->updateGeometry();
 }
 
 } // namespace
@@ -56,21 +100,39 @@ void ControlBuilder::build(QWidget *root)
             w->setVisible(false);
         connectHandlers(s, w);
     }
+    // A page fills at least the visible height of its host. Where none of
+    // its controls grows, the spare height stays below them: otherwise a
+    // grid took it all and pushed the inputs after it out of sight.
+    for (const ControlSpec &s : m_table.controls) {
+        if (auto *t = qobject_cast<QTabWidget *>(m_controls.value(s.name).data()))
+            VyskaPodleStranky(t);
+        if (s.kind != QLatin1String("page"))
+            continue;
+        auto *box = qobject_cast<QBoxLayout *>(m_controls.value(s.name) ? m_controls.value(s.name)->layout() : nullptr);
+        // An empty page is filled by code that owns its whole height.
+        if (!box || box->count() == 0)
+            continue;
+        bool roste = false;
+        for (int i = 0; i < box->count() && !roste; ++i)
+            roste = box->stretch(i) > 0;
+        if (!roste)
+            box->addStretch(1);
+    }
 }
 
 QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
 {
     const QString &k = s.kind;
-    if (k == QLatin1String("page-set"))
-        return new QTabWidget(parent);
+    if (k == QLatin1String("page-set")) {
+        auto *t = new TSadaStranek(parent);
+        QObject::connect(t, &QTabWidget::currentChanged, t, [t] { VyskaPodleStranky(t); });
+        return t;
+    }
     if (k == QLatin1String("page") || k == QLatin1String("panel")) {
-        auto *w = new QWidget(parent);
+        auto *w = k == QLatin1String("page") ? new TStranka(parent) : new QWidget(parent);
         auto *l = new QVBoxLayout(w);
         l->setContentsMargins(k == QLatin1String("page") ? 6 : 0, k == QLatin1String("page") ? 6 : 0, 0, 0);
         l->setSpacing(4);
-        // A page never squeezes its inputs; its host scrolls instead.
-        if (k == QLatin1String("page"))
-            l->setSizeConstraint(QLayout::SetMinimumSize);
         return w;
     }
     if (k == QLatin1String("row")) {

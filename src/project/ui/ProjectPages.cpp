@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +81,64 @@ private:
     bool m_hotovo = false;
 };
 
+
+// The room list and the room editor share the room side. Side by side the
+// editor was squeezed below its inputs' width on a 1366 px screen and
+// scrolled sideways; where the side cannot hold both in a row, the list goes
+// above the editor, which then has the whole width.
+class TRozlozeniMistnosti : public QObject
+{
+public:
+    TRozlozeniMistnosti(QSplitter *split, QScrollArea *editor)
+        : QObject(split), m_split(split), m_editor(editor), m_obsah(editor->widget())
+    {
+        split->installEventFilter(this);
+        m_obsah->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if ((o == m_split && (t == QEvent::Resize || t == QEvent::Show))
+            || (o == m_obsah && t == QEvent::LayoutRequest))
+            uprav();
+        return false;
+    }
+
+private:
+    static constexpr int kMinSeznam = 120;
+
+    void uprav()
+    {
+        // Events still come while the window is torn down: the cast fails
+        // once the scroll area is no longer one.
+        auto *editor = qobject_cast<QScrollArea *>(m_editor.data());
+        if (!editor || !m_obsah || m_split->width() <= 0)
+            return;
+        const int potreba = m_obsah->minimumSizeHint().width()
+            + editor->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * editor->frameWidth();
+        const int vRade = kMinSeznam + m_split->handleWidth() + potreba;
+        // A margin against flipping back and forth at the very boundary.
+        const Qt::Orientation chce = m_split->width() >= vRade + (m_split->orientation() == Qt::Vertical ? 8 : 0)
+            ? Qt::Horizontal
+            : Qt::Vertical;
+        if (chce == m_split->orientation())
+            return;
+        m_split->setOrientation(chce);
+        if (chce == Qt::Vertical) {
+            const int vyska = std::max(0, m_split->height() - m_split->handleWidth());
+            m_split->setSizes({vyska / 4, vyska - vyska / 4});
+        } else {
+            const int sirka = std::max(0, m_split->width() - m_split->handleWidth());
+            const int seznam = std::max(kMinSeznam, sirka - potreba);
+            m_split->setSizes({seznam, sirka - seznam});
+        }
+    }
+
+    QSplitter *m_split;
+    QPointer<QObject> m_editor;
+    QPointer<QWidget> m_obsah;
+};
 
 const QColor kMaroon(128, 0, 0);
 // No compartment was shown before: the next click shows whatever is selected.
@@ -369,6 +428,8 @@ void TProjektVypocty::build()
     msplit->addWidget(scroll);
     msplit->setStretchFactor(1, 1);
     msplit->setSizes({130, 470});
+    msplit->setObjectName(QStringLiteral("spMistnosti"));
+    new TRozlozeniMistnosti(msplit, scroll);
     ml->addWidget(msplit, 1);
 
     if (m_host.mistnostiNaStrance && m_host.mistnostiPage) {

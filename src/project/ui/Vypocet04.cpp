@@ -20,6 +20,7 @@
 #include "ui/VyberZTabulkyDlg.h"
 #include "usek/Usek.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -176,7 +177,11 @@ void T_Vypocet04::OdstupProRodiny(int ucel)
     QWidget *pn = Ctl(QStringLiteral("pnSklad"));
     QWidget *page = ucel == 4 ? Ctl(QStringLiteral("tsSklad")) : ucel == 5 ? Ctl(QStringLiteral("tsTechZar")) : nullptr;
     if (pn && page && pn->parentWidget() != page && page->layout()) {
-        page->layout()->addWidget(pn);
+        // On top: the page keeps its spare height below its controls.
+        if (auto *box = qobject_cast<QBoxLayout *>(page->layout()))
+            box->insertWidget(0, pn);
+        else
+            page->layout()->addWidget(pn);
         pn->show();
     }
 }

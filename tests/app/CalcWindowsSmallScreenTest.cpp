@@ -1,0 +1,124 @@
+// The calculation window on a 1366 × 768 screen, as the started program
+// lays it out there: the room editor shows its values without scrolling
+// sideways, the extinguisher page's further inputs are in sight and the
+// constructions page shows both its grids.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+QScrollArea *scrollAreaOf(QWidget *w)
+{
+    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (auto *s = qobject_cast<QScrollArea *>(p))
+            return s;
+    return nullptr;
+}
+
+class CalcWindowsSmallScreen : public ProgramTest
+{
+protected:
+    // The office project open in a main window of the size its placement
+    // gives on a 1366 × 768 screen (the screen less 20 pixels on each side);
+    // the project window fills it.
+    T_MainVyp *kancelarNaMaleObrazovce()
+    {
+        if (!startProgram())
+            return nullptr;
+        const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"),
+                                         dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("kancelar.vdn"));
+        T_MainVyp *w = file.isEmpty() ? nullptr : openProject(file);
+        if (!w)
+            return nullptr;
+        T_MainVelodan *m = mainWindow();
+        m->setWindowState(Qt::WindowNoState);
+        m->setGeometry(20, 20, 1366 - 40, 768 - 40);
+        if (!waitFor([m] { return m->size() == QSize(1366 - 40, 768 - 40); }))
+            return nullptr;
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        return w;
+    }
+};
+
+TEST_F(CalcWindowsSmallScreen, TheRoomEditorShowsItsValuesWithoutScrollingSideways)
+{
+    T_MainVyp *w = kancelarNaMaleObrazovce();
+    ASSERT_NE(w, nullptr);
+    auto *host = control<QWidget>(w, QStringLiteral("pnMistnost"));
+    ASSERT_NE(host, nullptr);
+    QScrollArea *scroll = scrollAreaOf(host);
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(waitFor([host] { return host->isVisible() && host->findChild<QLineEdit *>() != nullptr; }));
+    // The layout settles over a few passes of the event loop.
+    waitFor([scroll] { return scroll->horizontalScrollBar()->maximum() == 0; }, 3000);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "editor " << scroll->viewport()->width() << " px wide, its inputs need "
+        << host->minimumSizeHint().width();
+    for (QLineEdit *e : host->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(host))
+            continue;
+        const QRect r(e->mapTo(scroll->viewport(), QPoint(0, 0)), e->size());
+        EXPECT_LE(r.right(), scroll->viewport()->width()) << e->objectName().toStdString() << " is cut off";
+        EXPECT_GE(r.width(), e->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")))
+            << e->objectName().toStdString() << " is too narrow for its value";
+    }
+}
+
+TEST_F(CalcWindowsSmallScreen, FurtherExtinguisherInputsAreInSightBelowTheGrid)
+{
+    T_MainVyp *w = kancelarNaMaleObrazovce();
+    ASSERT_NE(w, nullptr);
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Protipožární zásah"));
+    auto *pocitat = control<QCheckBox>(w, QStringLiteral("PocitatPHP"));
+    ASSERT_NE(pocitat, nullptr);
+    if (!pocitat->isChecked())
+        click(pocitat);
+    choose(control<QComboBox>(w, QStringLiteral("TypPozaruPHP")), QStringLiteral("Garáže"));
+    auto *dalsi = control<QGroupBox>(w, QStringLiteral("pnPHPex"));
+    ASSERT_NE(dalsi, nullptr);
+    ASSERT_TRUE(waitFor([dalsi] { return dalsi->isVisible(); }));
+    EXPECT_EQ(dalsi->title().trimmed(), QStringLiteral("Další údaje"));
+    QScrollArea *scroll = scrollAreaOf(dalsi);
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const int top = dalsi->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    // Its title and first inputs show on the page as it opens.
+    EXPECT_GE(top, 0);
+    EXPECT_LE(top + dalsi->height() / 2, scroll->viewport()->height())
+        << "\"Další údaje\" starts at " << top << " px of a page " << scroll->viewport()->height() << " px high";
+}
+
+TEST_F(CalcWindowsSmallScreen, TheConstructionAndClosureGridsShareTheConstructionsPage)
+{
+    T_MainVyp *w = kancelarNaMaleObrazovce();
+    ASSERT_NE(w, nullptr);
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));
+    for (const char *name : {"grMaterial", "grUzavery"}) {
+        auto *grid = control<QWidget>(w, QString::fromLatin1(name));
+        ASSERT_NE(grid, nullptr) << name;
+        ASSERT_TRUE(waitFor([grid] { return grid->isVisible(); })) << name;
+        QScrollArea *scroll = scrollAreaOf(grid);
+        ASSERT_NE(scroll, nullptr) << name;
+        const QRect r(grid->mapTo(scroll->viewport(), QPoint(0, 0)), grid->size());
+        // Room for its header and a few rows, inside the page as it opens.
+        EXPECT_GE(r.height(), 4 * grid->fontMetrics().height()) << name;
+        EXPECT_GE(r.top(), 0) << name;
+        EXPECT_LE(r.bottom(), scroll->viewport()->height()) << name;
+    }
+}
+
+} // namespace
