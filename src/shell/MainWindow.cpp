@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -546,6 +547,10 @@ void T_MainVelodan::ACChange()
     QWidget *w = QApplication::focusWidget();
     while (w && w->objectName().isEmpty())
         w = w->parentWidget();
+    // The controls of the toolkit's own dialogs carry the toolkit's internal
+    // names ("fileNameEdit"); they are no variables of this program.
+    if (w && qobject_cast<QFileDialog *>(w->window()))
+        w = nullptr;
     StatusPanel1->setText(w && isInputControl(w) ? ControlVariableName(w) : QString());
     AktControl = w;
     acmnInsertProm->setEnabled(w != nullptr);

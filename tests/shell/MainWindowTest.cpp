@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -459,6 +460,21 @@ TEST_F(MainWindowTest, TheFocusedInputControlsNameShowsAndTheClipboardMarkerDisa
     main->acmnInsertProm->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Nazev"));
     w->Document().SetZmena(false);
+}
+
+TEST_F(MainWindowTest, AFileDialogsOwnControlsAreNoVariables)
+{
+    auto main = makeMain();
+    showActive(main.get());
+    QFileDialog dialog(main.get());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    showActive(&dialog);
+    auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    main->ACChange();
+    EXPECT_EQ(main->StatusPanel1->text(), QString());
+    EXPECT_FALSE(main->acmnInsertProm->isEnabled());
 }
 
 TEST_F(MainWindowTest, WithoutAProjectTheClipboardCommandsAreOff)
