@@ -208,4 +208,54 @@ TEST_F(OfficeProject, BuiltFromTheFirstStartAndOpenedAgainAsItWasSaved)
     EXPECT_TRUE(zprava.contains(QStringLiteral("Sklad")));
 }
 
+
+TEST_F(OfficeProject, ARoomEnteredInItsEditorComesBackAfterReopening)
+{
+    ASSERT_TRUE(startProgram());
+    onModal([](QWidget *wizard) { pressButton(wizard, QStringLiteral("Hotovo")); });
+    trigger(QStringLiteral("acFileNewItem"));
+    ASSERT_TRUE(waitFor([&] { return activeProject() != nullptr; }, 5000)) << "the wizard made no project";
+    T_MainVyp *w = activeProject();
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    newCompartment(w, QStringLiteral("ČSN 73 0802"), QStringLiteral("Kanceláře"));
+
+    // "+" beside the compartment's rooms: the name, then the room's own editor.
+    const QStringList vstupy{QStringLiteral("PlochaM"), QStringLiteral("VyskaM"), QStringLiteral("PNM")};
+    answerName(QStringLiteral("Kancelář 101"));
+    QString titulek;
+    onModal([&](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && control(d, QStringLiteral("PlochaM"));
+        }, 5000);
+        ASSERT_NE(d, nullptr);
+        titulek = d->windowTitle();
+        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("20"));
+        typeInto(control(d, QStringLiteral("VyskaM")), QStringLiteral("3"));
+        typeInto(control(d, QStringLiteral("PNM")), QStringLiteral("40"));
+        pressButton(d, QStringLiteral("Ok"));
+    });
+    click(control(w, QStringLiteral("sbMiU")));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
+    waitRecalculation();
+    EXPECT_EQ(titulek, QStringLiteral("Úprava místnosti"));
+    const QMap<QString, QString> mistnost = shown(w, vstupy);
+    EXPECT_EQ(mistnost.value(QStringLiteral("PlochaM")), QStringLiteral("20,00"));
+    EXPECT_EQ(mistnost.value(QStringLiteral("VyskaM")), QStringLiteral("3,00"));
+    EXPECT_EQ(mistnost.value(QStringLiteral("PNM")), QStringLiteral("40,00"));
+    const QStringList vysledek = rows(w->VysledkyPR);
+
+    const QString soubor = dataFile(QStringLiteral("Výpočty"), QStringLiteral("Místnosti"));
+    answerSaveDialog(soubor);
+    saveProject();
+    w = reopenProject(soubor + QStringLiteral(".vdn"));
+    ASSERT_NE(w, nullptr);
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    selectRow(useky, QStringLiteral("Kanceláře"));
+    waitRecalculation();
+    EXPECT_EQ(shown(w, vstupy), mistnost);
+    EXPECT_EQ(rows(w->VysledkyPR), vysledek);
+}
+
 } // namespace
