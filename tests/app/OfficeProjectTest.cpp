@@ -220,7 +220,8 @@ TEST_F(OfficeProject, ARoomEnteredInItsEditorComesBackAfterReopening)
     newCompartment(w, QStringLiteral("ČSN 73 0802"), QStringLiteral("Kanceláře"));
 
     // "+" beside the compartment's rooms: the name, then the room's own editor.
-    const QStringList vstupy{QStringLiteral("PlochaM"), QStringLiteral("VyskaM"), QStringLiteral("PNM")};
+    const QStringList vstupy{QStringLiteral("PlochaM"), QStringLiteral("VyskaM"), QStringLiteral("PNM"),
+                             QStringLiteral("ANM")};
     answerName(QStringLiteral("Kancelář 101"));
     QString titulek;
     onModal([&](QWidget *d) {
@@ -232,8 +233,24 @@ TEST_F(OfficeProject, ARoomEnteredInItsEditorComesBackAfterReopening)
         titulek = d->windowTitle();
         typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("20"));
         typeInto(control(d, QStringLiteral("VyskaM")), QStringLiteral("3"));
-        typeInto(control(d, QStringLiteral("PNM")), QStringLiteral("40"));
+        // The random fire load picked from the table of operations.
+        click(control(control(d, QStringLiteral("PNM")), QStringLiteral("GlyphButton")));
         pressButton(d, QStringLiteral("Ok"));
+    });
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tabulkou provozů...")); });
+    QString provoz;
+    onModal([&provoz](QWidget *d) {
+        auto *seznam = d->findChild<QTableWidget *>();
+        ASSERT_NE(seznam, nullptr);
+        int radek = -1;
+        for (int r = 0; r < seznam->rowCount() && radek < 0; ++r)
+            for (int c = 0; c < seznam->columnCount(); ++c)
+                if (seznam->item(r, c) && seznam->item(r, c)->text().startsWith(QStringLiteral("Kancelář")))
+                    radek = r;
+        ASSERT_GE(radek, 0) << "no office row in the table of operations";
+        provoz = seznam->item(radek, 1) ? seznam->item(radek, 1)->text() : QString();
+        seznam->selectRow(radek);
+        pressButton(d, QStringLiteral("OK"));
     });
     click(control(w, QStringLiteral("sbMiU")));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
@@ -242,7 +259,8 @@ TEST_F(OfficeProject, ARoomEnteredInItsEditorComesBackAfterReopening)
     const QMap<QString, QString> mistnost = shown(w, vstupy);
     EXPECT_EQ(mistnost.value(QStringLiteral("PlochaM")), QStringLiteral("20,00"));
     EXPECT_EQ(mistnost.value(QStringLiteral("VyskaM")), QStringLiteral("3,00"));
-    EXPECT_EQ(mistnost.value(QStringLiteral("PNM")), QStringLiteral("40,00"));
+    EXPECT_NE(mistnost.value(QStringLiteral("PNM")), QStringLiteral("0,00")) << provoz.toStdString();
+    EXPECT_NE(mistnost.value(QStringLiteral("ANM")), QStringLiteral("0,00"));
     const QStringList vysledek = rows(w->VysledkyPR);
 
     const QString soubor = dataFile(QStringLiteral("Výpočty"), QStringLiteral("Místnosti"));
