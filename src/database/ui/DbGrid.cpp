@@ -1,6 +1,7 @@
 #include "DbGrid.h"
 
 #include "DataSetModel.h"
+#include "Format.h"
 #include "LiteDataSet.h"
 
 #include <QCollator>
@@ -31,7 +32,7 @@ namespace {
 const QString kRowTest = QStringLiteral("TDbGrid.Filter");
 }
 
-// Sorting only; the row marker of the focused row in the vertical header.
+// Sorting only; the grouping view above it marks the focused row.
 class tDbGridProxy : public QSortFilterProxyModel
 {
 public:
@@ -41,7 +42,6 @@ public:
         fCollator.setCaseSensitivity(Qt::CaseInsensitive);
         fCollator.setNumericMode(true);
     }
-    int markedRow = -1;
     QSet<int> checkColumns;
     QSet<int> editableColumns;
     QHash<int, QStringList> valueTexts;
@@ -85,29 +85,6 @@ public:
         if (role == Qt::DisplayRole)
             return {};
         return v.isNull() ? QVariant() : QVariant(v.toBool() ? Qt::Checked : Qt::Unchecked);
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Vertical) {
-            if (role == Qt::DisplayRole)
-                return section == markedRow ? QStringLiteral("▶") : QString();
-            if (role == Qt::TextAlignmentRole)
-                return int(Qt::AlignCenter);
-            return {};
-        }
-        return QSortFilterProxyModel::headerData(section, orientation, role);
-    }
-    void setMarked(int row)
-    {
-        if (row == markedRow)
-            return;
-        const int old = markedRow;
-        markedRow = row;
-        if (old >= 0 && old < rowCount())
-            emit headerDataChanged(Qt::Vertical, old, old);
-        if (row >= 0 && row < rowCount())
-            emit headerDataChanged(Qt::Vertical, row, row);
     }
 
     // Grouping orders by the group columns first, always ascending, then by
@@ -414,8 +391,7 @@ private:
     static QString number(double x)
     {
         // Decimal comma, as every number the user reads.
-        QString t = QString::number(x, 'f', x == std::floor(x) ? 0 : 2);
-        return t.replace(u'.', u',');
+        return Format(x == std::floor(x) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"), {x});
     }
 
 public:

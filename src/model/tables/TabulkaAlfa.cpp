@@ -26,10 +26,10 @@ const QString kMarkUplne = QStringLiteral("tabulek uplne=");
 // the second one counts.
 QString vyska(double h)
 {
-    QString s = QString::number(h, 'f', 2);
+    QString s = Format(QStringLiteral("%.2f"), {h});
     if (s.endsWith(u'0'))
         s.chop(1);
-    return s.replace(u'.', u',');
+    return s;
 }
 
 } // namespace
