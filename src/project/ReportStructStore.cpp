@@ -142,22 +142,24 @@ int tChapterTree::Level(int id) const
     return level;
 }
 
-QList<int> tChapterTree::Descendants(int id) const
+template<typename Enter, typename Leave>
+void tChapterTree::walk(int from, Enter &&enter, Leave &&leave) const
 {
     // A walk with its own stack: a structure from outside may nest its
-    // chapters as deep as it has rows. A chapter is listed after its
-    // sub-chapters, and once, also should a damaged order repeat it.
-    QList<int> out;
-    QSet<int> seen{id};
-    QList<std::pair<int, int>> stack{{id, 0}};   // (node, next child index)
+    // chapters as deep as it has rows. Each chapter is visited once, also
+    // should a damaged order repeat it; knowing each chapter's place among
+    // its siblings and its depth on the way saves looking them up, which
+    // would take the square of a long structure's size.
+    QSet<int> seen{from};
+    QList<std::pair<int, int>> stack{{from, 0}};   // (node, next child index)
     while (!stack.isEmpty()) {
         const int node = stack.last().first;
         const auto found = m_children.constFind(node);
         const int next = stack.last().second;
         if (found == m_children.cend() || next >= found->size()) {
             stack.removeLast();
-            if (node != id)
-                out << node;
+            if (node != from)
+                leave(node);
             continue;
         }
         ++stack.last().second;
@@ -165,58 +167,37 @@ QList<int> tChapterTree::Descendants(int id) const
         if (seen.contains(c))
             continue;
         seen.insert(c);
+        enter(c, node, next + 1, int(stack.size()) - 1);
         stack.append({c, 0});
     }
+}
+
+QList<int> tChapterTree::Descendants(int id) const
+{
+    QList<int> out;
+    walk(id, [](int, int, int, int) {}, [&out](int node) { out << node; });
     return out;
 }
 
 QList<int> tChapterTree::PreOrder() const
 {
     QList<int> out;
-    QList<std::pair<int, int>> stack{{0, 0}};   // (node, next child index)
-    while (!stack.isEmpty()) {
-        auto &[node, next] = stack.last();
-        const QList<int> children = m_children.value(node);
-        if (next >= children.size()) {
-            stack.removeLast();
-            continue;
-        }
-        const int c = children[next++];
-        out << c;
-        stack.append({c, 0});
-    }
+    walk(0, [&out](int id, int, int, int) { out << id; }, [](int) {});
     return out;
 }
 
 QHash<int, tChapterTree::Place> tChapterTree::Assign() const
 {
-    // One walk that knows each chapter's place among its siblings and its
-    // depth: looking them up per chapter would take the square of a long
-    // structure's size.
     QHash<int, Place> out;
-    int count = 0;
-    QList<std::pair<int, int>> stack{{0, 0}};   // (node, next child index)
-    while (!stack.isEmpty()) {
-        const int node = stack.last().first;
-        const auto found = m_children.constFind(node);
-        const int next = stack.last().second;
-        if (found == m_children.cend() || next >= found->size()) {
-            stack.removeLast();
-            continue;
-        }
-        ++stack.last().second;
-        const int id = found->at(next);
-        if (out.contains(id))
-            continue;
+    walk(0, [&out](int id, int parent, int poradi, int level) {
         Place p;
-        p.parent = node;
-        p.poradi = next + 1;
-        p.level = int(stack.size()) - 1;
-        p.idx = ++count;
-        p.oddil = node == 0 ? QString::number(p.poradi) : out.value(node).oddil + u'.' + QString::number(p.poradi);
+        p.parent = parent;
+        p.poradi = poradi;
+        p.level = level;
+        p.idx = int(out.size()) + 1;
+        p.oddil = parent == 0 ? QString::number(poradi) : out.value(parent).oddil + u'.' + QString::number(poradi);
         out.insert(id, p);
-        stack.append({id, 0});
-    }
+    }, [](int) {});
     return out;
 }
 

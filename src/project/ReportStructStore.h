@@ -76,6 +76,11 @@ public:
 private:
     QList<int> &siblings(int id) { return m_children[ParentOf(id)]; }
     QList<int> sortedForMove(const QList<int> &ids) const;
+    // Depth first from the chapter from (0 the root), without it: enter(id,
+    // parent, position among the siblings from 1, level from 0) before a
+    // chapter's sub-chapters, leave(id) after them.
+    template<typename Enter, typename Leave>
+    void walk(int from, Enter &&enter, Leave &&leave) const;
     void limitDepth();
 
     QHash<int, QList<int>> m_children;

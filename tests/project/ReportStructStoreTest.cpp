@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <utility>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -326,6 +329,40 @@ TEST_F(ReportStructStoreTest, ColumnNamesAreCheckedAndValuesBound)
     store.SetDefineText(guid, "text");
     EXPECT_EQ(store.DefineText(guid), "text");
     EXPECT_TRUE(store.DefineText(QStringLiteral("' OR 1=1 --")).isEmpty());
+}
+
+TEST(ChapterTreeWalks, ChaptersComeInTheTreesOrderWithTheNumbersOfTheirPlaces)
+{
+    // 1 (2 (3), 4), 5
+    tChapterTree tree;
+    const std::pair<int, int> chapters[] = {{1, 0}, {2, 1}, {3, 2}, {4, 1}, {5, 0}};   // (ID, parent)
+    for (auto [id, parent] : chapters)
+        tree.Add(id, parent);
+    EXPECT_EQ(tree.PreOrder(), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(tree.Descendants(1), QList<int>({3, 2, 4})) << "sub-chapters before their chapter";
+    EXPECT_EQ(tree.Descendants(0), QList<int>({3, 2, 4, 1, 5}));
+    EXPECT_TRUE(tree.Descendants(3).isEmpty());
+    const struct
+    {
+        int id, parent, poradi, level, idx;
+        const char *oddil;
+    } places[] = {
+        {1, 0, 1, 0, 1, "1"}, {2, 1, 1, 1, 2, "1.1"}, {3, 2, 1, 2, 3, "1.1.1"}, {4, 1, 2, 1, 4, "1.2"}, {5, 0, 2, 0, 5, "2"},
+    };
+    const QHash<int, tChapterTree::Place> assigned = tree.Assign();
+    EXPECT_EQ(assigned.size(), 5);
+    for (const auto &p : places) {
+        const tChapterTree::Place a = assigned.value(p.id);
+        EXPECT_EQ(std::tuple(a.parent, a.poradi, a.level, a.idx, a.oddil), std::tuple(p.parent, p.poradi, p.level, p.idx, QString::fromLatin1(p.oddil)))
+            << "chapter " << p.id;
+    }
+
+    // An order that lists a chapter twice (3 also under 5) walks it once,
+    // where it stands first, as every walk does.
+    tree.Add(3, 5);
+    EXPECT_EQ(tree.PreOrder(), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_EQ(tree.Descendants(0), QList<int>({3, 2, 4, 1, 5}));
+    EXPECT_EQ(tree.Assign().value(3).oddil, QStringLiteral("1.1.1"));
 }
 
 TEST(TemplateList, ListsNamesThatBeginWithALetterOrDigitAndTheOfficeTemplateFirst)
