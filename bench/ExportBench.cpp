@@ -3,17 +3,15 @@
 // code: a heading and a paragraph, then a table of `rows` rows with a heading
 // row (some 40 rows a page), page labels in the footer.
 
+#include "BenchMain.h"
 #include "DocumentExport.h"
 #include "OfficeFormats.h"
 #include "PagedDocument.h"
 #include "RtfFormat.h"
 
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -97,12 +95,4 @@ BENCHMARK(BM_ReadRtf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunGuiBenchmarks(argc, argv); }

@@ -3,20 +3,16 @@
 // compartments of ten offices each, to the native document and to PDF. The
 // counters give the seconds of one run and of one compartment, so a step
 // that grows with the document shows as a rising time per compartment.
+#include "BenchMain.h"
+#include "BenchProject.h"
 #include "DocumentExport.h"
 #include "KonstrukceProjektu.h"
-#include "ProjectDocument.h"
 #include "ReportRun.h"
 #include "RichDocument.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
@@ -25,37 +21,13 @@ namespace {
 
 constexpr int kRoomsPerCompartment = 10;
 
-struct NoPrompt : IDocumentPrompt
-{
-    bool AskYesNo(const QString &, const QString &) override { return false; }
-    Answer AskYesNoCancel(const QString &, const QString &) override { return Answer::Cancel; }
-    QString AskSaveAsFileName(const QString &) override { return {}; }
-    void ShowError(const QString &, const QString &) override {}
-};
-
-QString guid(char kind, int n)
-{
-    return QStringLiteral("{%1%2-0000-4000-8000-%3}")
-        .arg(QLatin1Char(kind))
-        .arg(QStringLiteral("0000000"))
-        .arg(n, 12, 10, QLatin1Char('0'));
-}
-
 // The office and its compartment of the fixture, repeated: count
 // compartments, each with its own ten offices.
 QString officeBuilding(int count)
 {
-    QFile f(QStringLiteral(VELODAN_OFFICE_FIXTURE));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", VELODAN_OFFICE_FIXTURE);
-    const QString src = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).remove(u'\r');
-    const auto section = [&](const QString &head) {
-        const qsizetype at = src.indexOf(head);
-        const qsizetype end = src.indexOf(QStringLiteral("\n["), at + 1);
-        return src.mid(at, end < 0 ? -1 : end - at + 1);
-    };
-    const QString room = section(QStringLiteral("[\\Místnost\\") + guid('A', 1));
-    const QString usek = section(QStringLiteral("[\\Úsek\\") + guid('B', 1));
+    const FixtureProject fixture(VELODAN_OFFICE_FIXTURE);
+    const QString room = fixture.Section(QStringLiteral("[\\Místnost\\") + guid('A', 1));
+    const QString usek = fixture.Section(QStringLiteral("[\\Úsek\\") + guid('B', 1));
 
     QStringList allRooms, useky;
     QString body;
@@ -86,33 +58,15 @@ QString officeBuilding(int count)
 // One computed project of a size, read as vdreport reads it.
 struct Building
 {
-    explicit Building(int count)
+    explicit Building(int count) : project(QStringLiteral("budova-%1.vdn").arg(count), officeBuilding(count))
     {
-        path = dir.filePath(QStringLiteral("budova-%1.vdn").arg(count));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            qFatal("cannot write the project");
-        f.write("\xEF\xBB\xBF" + officeBuilding(count).replace(u'\n', QStringLiteral("\r\n")).toUtf8());
-        f.close();
-        DocumentSettings s;
-        s.RecalcOnRead = false;
-        doc = std::make_unique<ProjectDocument>(&prompt, s);
-        doc->Open(path, ProjectDocument::OpenMode::Read);
-        if (doc->Partial())
-            qFatal("the generated project is not whole");
-        doc->VypoctiVse();
-        source = std::make_unique<tReportSource>(*doc, path);
-        konstrukce = std::make_unique<tKonstrukceProjektu>(doc.get());
-        konstrukce->Read(*source->Data, nullptr);
-        source->Konstrukce = konstrukce.get();
-        source->TemplateDir = QStringLiteral(VELODAN_TEMPLATE_DIR);
-        source->ShowMessage = [](const QString &, const QString &) {};
+        konstrukce = std::make_unique<tKonstrukceProjektu>(project.doc.get());
+        konstrukce->Read(*project.source->Data, nullptr);
+        project.source->Konstrukce = konstrukce.get();
+        project.source->TemplateDir = QStringLiteral(VELODAN_TEMPLATE_DIR);
+        project.source->ShowMessage = [](const QString &, const QString &) {};
     }
-    NoPrompt prompt;
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<ProjectDocument> doc;
-    std::unique_ptr<tReportSource> source;
+    BenchProject project;
     std::unique_ptr<tKonstrukceProjektu> konstrukce;
 };
 
@@ -143,7 +97,7 @@ void report(benchmark::State &state, bool toPdf)
         QElapsedTimer clock;
         clock.start();
         RichDocument out;
-        RunReport(*b.source, kTemplate, out);
+        RunReport(*b.project.source, kTemplate, out);
         if (toPdf) {
             QString error;
             const QByteArray pdf = ExportBytes(out, ExportFormat::Pdf, ExportOptions(), &error);
@@ -167,12 +121,4 @@ BENCHMARK(BM_ReportOfOfficeBuildingToPdf)->Arg(20)->Arg(50)->Arg(200)->Unit(benc
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunGuiBenchmarks(argc, argv); }
