@@ -3,7 +3,7 @@
 // the status bar, the window kept where the user left it, and its tool bars
 // whole at the sizes it is used at.
 
-#include "T_Editor.h"
+#include "TemplateEditorFixture.h"
 
 #include "FormatTools.h"
 #include "IniFiles.h"
@@ -38,57 +38,9 @@
 #include <functional>
 #include <ostream>
 
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
 
-// Runs Answer on the next dialog of that type once it shows.
-template<class Dialog> void whenShown(std::function<void(Dialog *)> answer)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<Dialog *>(w); d && d->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                answer(d);
-                if (d->isVisible())
-                    d->reject();
-                return;
-            }
-    });
-    poll->start();
-}
-
-struct ToolsFixture : ::testing::Test
-{
-    SettingsHive hive;
-    QTemporaryDir dir;
-    std::unique_ptr<T_Editor> editor = std::make_unique<T_Editor>();
-    StubDataSource source;
-    QStringList errors;
-
-    void SetUp() override
-    {
-        editor->ShowError = [this](const QString &t) { errors << t; };
-        // A question left open would hang the test: changes are not kept.
-        editor->Ask = [](const QString &, const QString &) { return int(mrNo); };
-        editor->SetDataSource(&source);
-    }
-    TRichEditor *active() const { return editor->ActiveEditor(); }
-    void type(const QString &text)
-    {
-        QTextCursor c = active()->textCursor();
-        c.insertText(text);
-        active()->setTextCursor(c);
-    }
-    QString file(const QString &name) const { return dir.filePath(name); }
-};
+using ToolsFixture = TemplateEditorFixture<>;
 
 // The tool bars' commands that do not fit sit behind the bar's "»" button.
 QStringList barsWithHiddenCommands(QMainWindow &w)
