@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "TwoBuildingsProject.h"
 
 #include "ReportData.h"
 #include "tables/Tabulky02.h"
@@ -12,28 +12,14 @@
 
 namespace {
 
-class HostileCondition : public ::testing::Test
+class HostileCondition : public TwoBuildingsProject
 {
 protected:
     void SetUp() override
     {
-        tabulky02 = std::make_unique<T_Tabulky02>();
-        tabulky04 = std::make_unique<T_Tabulky04>();
-        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
-        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
-        ASSERT_FALSE(doc->Partial());
-        source = std::make_unique<tReportSource>(*doc, doc->FileName());
-        source->UpdateBudovy();
-        root = source->OpenSection(QString(), nullptr);
-        root->Open();
+        ASSERT_NO_FATAL_FAILURE(openProject(false));
+        openReport();
     }
-
-    FakeDocumentPrompt prompt;
-    std::unique_ptr<T_Tabulky02> tabulky02;
-    std::unique_ptr<T_Tabulky04> tabulky04;
-    std::unique_ptr<ProjectDocument> doc;
-    std::unique_ptr<tReportSource> source;
-    tDataSectionPtr root;
 };
 
 TEST_F(HostileCondition, IsNotPrintedAndReportedNotACrash)

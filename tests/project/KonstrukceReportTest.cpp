@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "TwoBuildingsProject.h"
 
 #include "DocumentExport.h"
 #include "KonstrukceProjektu.h"
@@ -27,26 +27,18 @@ namespace {
 
 // The two buildings of the report fixture ("Sál" in "Objekt A", "Sklad" in
 // "Objekt B") with construction rows of both compartments and a sample row.
-class KonstrukceReport : public ::testing::Test
+class KonstrukceReport : public TwoBuildingsProject
 {
 protected:
     void SetUp() override
     {
-        tabulky02 = std::make_unique<T_Tabulky02>();
-        tabulky04 = std::make_unique<T_Tabulky04>();
-        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
-        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
-        ASSERT_FALSE(doc->Partial());
+        ASSERT_NO_FATAL_FAILURE(openProject(false));
         konstrukce = std::make_unique<tKonstrukceProjektu>(doc.get());
         add("Stěna sálu", usek(0)->GUID(), "02.1.a", 2);
         add("Vzorová příčka", kVzor, "02.1.b", 2);
         add("Strop skladu", usek(1)->GUID(), "04.3.a.1", 4);
         add("Stěna sálu 2", usek(0)->GUID(), "02.1.a", 2);
-        source = std::make_unique<tReportSource>(*doc, doc->FileName());
-        source->Konstrukce = konstrukce.get();
-        source->UpdateBudovy();
-        root = source->OpenSection(QString(), nullptr);
-        root->Open();
+        openReport();
     }
     void add(const char *name, const QString &pu, const char *id, int norma)
     {
@@ -60,14 +52,6 @@ protected:
         t.SetValue(r, "TabUmisteni", QStringLiteral("v objektu"));
         t.Post();
     }
-    tUsek *usek(int i) { return static_cast<tUsek *>(doc->Useky()->rPol(i)); }
-    static QString define(const QString &name, const QString &keys) { return name + u'\t' + keys; }
-    tDataSectionPtr open(const QString &name, const QString &keys, const tDataSectionPtr &owner)
-    {
-        tDataSectionPtr s = source->OpenSection(define(name, keys), owner);
-        s->Open();
-        return s;
-    }
     QStringList names(const tDataSectionPtr &s, const QString &var = QStringLiteral("FullNazev"))
     {
         QStringList out;
@@ -75,14 +59,6 @@ protected:
             out << s->GetVariable(var, define(var, QString())).asString;
         return out;
     }
-
-    FakeDocumentPrompt prompt;
-    std::unique_ptr<T_Tabulky02> tabulky02;
-    std::unique_ptr<T_Tabulky04> tabulky04;
-    std::unique_ptr<ProjectDocument> doc;
-    std::unique_ptr<tKonstrukceProjektu> konstrukce;
-    std::unique_ptr<tReportSource> source;
-    tDataSectionPtr root;
 };
 
 const QString kTab = QStringLiteral("TypeS=2\r\nTypeVD=10\r\n");

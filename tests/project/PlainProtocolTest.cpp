@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "TwoBuildingsProject.h"
 
 #include "NativeFormat.h"
 #include "Packing.h"
@@ -20,18 +20,10 @@ const QString kObjektTisku = QStringLiteral("\\Objekt\\");
 
 // The fixture of the report tests: "Sál" (ČSN 73 0802) in "Objekt A" and
 // "Sklad" (code 342, a change of building) in "Objekt B".
-class PlainProtocol : public ::testing::Test
+class PlainProtocol : public TwoBuildingsProject
 {
 protected:
-    void SetUp() override
-    {
-        tabulky02 = std::make_unique<T_Tabulky02>();
-        tabulky04 = std::make_unique<T_Tabulky04>();
-        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
-        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
-        ASSERT_FALSE(doc->Partial());
-        doc->VypoctiVse();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openProject(true)); }
 
     tUsek *usek(const QString &name)
     {
@@ -48,10 +40,6 @@ protected:
         return l;
     }
 
-    FakeDocumentPrompt prompt;
-    std::unique_ptr<T_Tabulky02> tabulky02;
-    std::unique_ptr<T_Tabulky04> tabulky04;
-    std::unique_ptr<ProjectDocument> doc;
     RichDocument out;
     tTisk prn{&out};
 };

@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "TwoBuildingsProject.h"
 
 #include "PlainProtocol.h"
 #include "RichDocument.h"
@@ -18,18 +18,13 @@
 
 namespace {
 
-class ProtocolRequirementTables : public ::testing::Test
+class ProtocolRequirementTables : public TwoBuildingsProject
 {
 protected:
     void SetUp() override
     {
         SetTablesDataFolder(folder.path());
-        tabulky02 = std::make_unique<T_Tabulky02>();
-        tabulky04 = std::make_unique<T_Tabulky04>();
-        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
-        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
-        ASSERT_FALSE(doc->Partial());
-        doc->VypoctiVse();
+        ASSERT_NO_FATAL_FAILURE(openProject(true));
     }
     void TearDown() override
     {
@@ -55,10 +50,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    FakeDocumentPrompt prompt;
-    std::unique_ptr<T_Tabulky02> tabulky02;
-    std::unique_ptr<T_Tabulky04> tabulky04;
-    std::unique_ptr<ProjectDocument> doc;
     RichDocument out;
     tTisk prn{&out};
 };

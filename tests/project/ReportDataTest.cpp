@@ -1,4 +1,4 @@
-#include "DocumentFixtures.h"
+#include "TwoBuildingsProject.h"
 
 #include "DocumentExport.h"
 #include "IniFiles.h"
@@ -29,24 +29,15 @@ namespace {
 // "Objekt B" with "Sklad" of code 342); Sál has a route of three segments
 // and two of one, two separation-distance variants and an extinguisher row
 // of count 0 beside one of count 2.
-class ReportProject : public ::testing::Test
+class ReportProject : public TwoBuildingsProject
 {
 protected:
     void SetUp() override
     {
-        tabulky02 = std::make_unique<T_Tabulky02>();
-        tabulky04 = std::make_unique<T_Tabulky04>();
-        doc = std::make_unique<ProjectDocument>(&prompt, testSettings());
-        doc->Open(testDataPath(QStringLiteral("report/dve_budovy.vdn")), ProjectDocument::OpenMode::Read);
-        ASSERT_FALSE(doc->Partial());
-        doc->VypoctiVse();
-        source = std::make_unique<tReportSource>(*doc, doc->FileName());
-        source->UpdateBudovy();
-        root = source->OpenSection(QString(), nullptr);
-        root->Open();
+        ASSERT_NO_FATAL_FAILURE(openProject(true));
+        openReport();
     }
 
-    tUsek *usek(int i) { return static_cast<tUsek *>(doc->Useky()->rPol(i)); }
     tBudova *budova(int i) { return doc->Budovy().at(i); }
     QString key(int b, const QString &name) { return doc->Data()->ReadString(budova(b)->Section(), name); }
     bool flag(int b, const QString &name) { return doc->Data()->ReadBool(budova(b)->Section(), name, false); }
@@ -56,16 +47,6 @@ protected:
         source->UpdateBudovy();
     }
 
-    static QString define(const QString &name, const QString &keys)
-    {
-        return name + u'\t' + keys;
-    }
-    tDataSectionPtr open(const QString &name, const QString &keys, const tDataSectionPtr &owner)
-    {
-        tDataSectionPtr s = source->OpenSection(define(name, keys), owner);
-        s->Open();
-        return s;
-    }
     QStringList names(const tDataSectionPtr &s, const QString &var = QStringLiteral("Name"),
                       const QString &varKeys = QString())
     {
@@ -74,13 +55,6 @@ protected:
             out << s->GetVariable(var, define(var, varKeys)).asString;
         return out;
     }
-
-    FakeDocumentPrompt prompt;
-    std::unique_ptr<T_Tabulky02> tabulky02;
-    std::unique_ptr<T_Tabulky04> tabulky04;
-    std::unique_ptr<ProjectDocument> doc;
-    std::unique_ptr<tReportSource> source;
-    tDataSectionPtr root;
 };
 
 const QString kUseky = QStringLiteral("TypeS=1\r\nTypeVD=3\r\n");
