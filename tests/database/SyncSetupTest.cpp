@@ -1,13 +1,12 @@
 // Setting up synchronisation: the server address as the user types it, the
 // address and token in the user's settings, and the check of both.
 
+#include "CannedServer.h"
 #include "IniFiles.h"
 #include "SyncFixture.h"
 #include "SyncSetup.h"
 
 #include <QFileInfo>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace {
 
@@ -76,61 +75,12 @@ TEST(SyncSetup, TheSetupIsKeptInTheUsersSettingsForHerAlone)
     EXPECT_EQ(QFileInfo(ini.FileName()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 }
 
-// A server that answers every request with the same bytes.
-class tFixedServer : public QThread
-{
-public:
-    explicit tFixedServer(QByteArray answer) : fAnswer(std::move(answer)) {}
-    ~tFixedServer() override
-    {
-        quit();
-        wait();
-    }
-    quint16 Begin()
-    {
-        start();
-        fReady.acquire();
-        return fPort;
-    }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [&] {
-            QTcpSocket *s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
-                s->readAll();
-                s->write(fAnswer);
-            });
-        });
-        fPort = server.serverPort();
-        fReady.release();
-        exec();
-    }
-
-private:
-    QByteArray fAnswer;
-    QSemaphore fReady;
-    std::atomic<quint16> fPort = 0;
-};
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 using SyncSetupServer = SyncFixture;
 
 TEST_F(SyncSetupServer, TheCheckSaysWhatFailed)
 {
-    tFixedServer newer(Sync::EncodeFrame(Sync::ErrorAnswer(QStringLiteral("Nepodporovaná verze protokolu."), QStringLiteral("version"))));
-    tFixedServer other(QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n"));
+    tCannedServer newer(Sync::EncodeFrame(Sync::ErrorAnswer(QStringLiteral("Nepodporovaná verze protokolu."), QStringLiteral("version"))));
+    tCannedServer other(QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n"));
     const QString ours = QStringLiteral("127.0.0.1:%1").arg(server->Port());
     const struct
     {

@@ -1,23 +1,13 @@
 // Connecting: the alternating transports of an unreachable server, tokens,
 // HTTP, and a server that answers nonsense.
 
+#include "CannedServer.h"
 #include "IniFiles.h"
 #include "SyncFixture.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace {
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 TEST(SyncConnectTest, UnreachableServerMakesTheTransportsAlternate)
 {
@@ -108,56 +98,26 @@ TEST_F(SyncServerTest, ARunOverHttpPublishesAndConfirms)
 
 // A server of nonsense: it greets properly, then answers every request with
 // the bytes it was given.
-class tBadServer : public QThread
+class tBadServer : public tCannedServer
 {
 public:
-    explicit tBadServer(QByteArray answer) : fAnswer(std::move(answer)) {}
-    ~tBadServer() override
-    {
-        quit();
-        wait();
-    }
-    quint16 Begin()
-    {
-        start();
-        fReady.acquire();
-        return fPort;
-    }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        int requests = 0;
-        QObject::connect(&server, &QTcpServer::newConnection, [&] {
-            QTcpSocket *s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, [&, s] {
-                const bool http = s->readAll().startsWith("POST ");
-                if (requests++ == 0) {
-                    QCborMap ok;
-                    ok[Sync::Key::ok] = true;
-                    ok[Sync::Key::zdroj] = 150;
-                    const QByteArray body = QCborValue(ok).toCbor();
-                    s->write(http ? "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                                        + "\r\nConnection: close\r\n\r\n" + body
-                                  : Sync::EncodeFrame(ok));
-                } else {
-                    s->write(fAnswer);
-                }
-                if (http)
-                    s->disconnectFromHost();
-            });
-        });
-        fPort = server.serverPort();
-        fReady.release();
-        exec();
-    }
+    explicit tBadServer(QByteArray answer) : tCannedServer(nonsenseAfterGreeting(std::move(answer)), true) {}
 
 private:
-    QByteArray fAnswer;
-    QSemaphore fReady;
-    std::atomic<quint16> fPort = 0;
+    static tAnswer nonsenseAfterGreeting(QByteArray answer)
+    {
+        return [answer = std::move(answer)](int request, const QByteArray &bytes) -> QByteArray {
+            if (request > 0)
+                return answer;
+            QCborMap ok;
+            ok[Sync::Key::ok] = true;
+            ok[Sync::Key::zdroj] = 150;
+            const QByteArray body = QCborValue(ok).toCbor();
+            return bytes.startsWith("POST ") ? "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
+                                                   + "\r\nConnection: close\r\n\r\n" + body
+                                             : Sync::EncodeFrame(ok);
+        };
+    }
 };
 
 TEST_F(SyncServerTest, ANonsenseServerIsSurvivedWithAClearErrorAndNothingLost)
