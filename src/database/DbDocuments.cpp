@@ -17,23 +17,5 @@ LoadStatus Tdm::LoadPopisDocument(const QVariant &ID, RichDocument &document)
 
 void Tdm::SaveDbDocument(const QString &iName, const RichDocument &document)
 {
-    const QByteArray bytes = NativeFormat::Save(document);
-    const tDataBackup backup = SaveDataSet(LiteTexty);
-    try {
-        LiteTexty->SetFiltered(false);
-        if (LiteTexty->Locate(QStringLiteral("ControlName"), iName)) {
-            LiteTexty->Edit();
-        } else {
-            LiteTexty->Append();
-            LiteTexty->SetValue(QStringLiteral("ControlName"), iName);
-            LiteTexty->SetValue(QStringLiteral("Name"), iName);
-        }
-        LiteTexty->SetValue(QStringLiteral("Text"), SaveStreamToBlob(bytes));
-        LiteTexty->Post();
-    } catch (...) {
-        LiteTexty->Cancel();
-        RestoreDataSet(backup);
-        throw;
-    }
-    RestoreDataSet(backup);
+    SaveDbTextStream(iName, NativeFormat::Save(document));
 }

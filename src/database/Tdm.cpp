@@ -964,6 +964,28 @@ QByteArray Tdm::LoadDbTextStream(const QString &iName)
     return result;
 }
 
+void Tdm::SaveDbTextStream(const QString &iName, const QByteArray &stream)
+{
+    const tDataBackup backup = SaveDataSet(LiteTexty);
+    try {
+        LiteTexty->SetFiltered(false);
+        if (LiteTexty->Locate(QStringLiteral("ControlName"), iName)) {
+            LiteTexty->Edit();
+        } else {
+            LiteTexty->Append();
+            LiteTexty->SetValue(QStringLiteral("ControlName"), iName);
+            LiteTexty->SetValue(QStringLiteral("Name"), iName);
+        }
+        LiteTexty->SetValue(QStringLiteral("Text"), SaveStreamToBlob(stream));
+        LiteTexty->Post();
+    } catch (...) {
+        LiteTexty->Cancel();
+        RestoreDataSet(backup);
+        throw;
+    }
+    RestoreDataSet(backup);
+}
+
 QString Tdm::LoadDbText(const QString &iName)
 {
     return PackStreamToHex(LoadDbTextStream(iName));
@@ -1010,24 +1032,7 @@ void Tdm::SaveUvod(const QString &iFileName)
         throw Exception(QStringLiteral("Soubor „%1“ nelze přečíst.").arg(QDir::toNativeSeparators(iFileName)));
     const QByteArray content = f.readAll();
     f.close();
-    const tDataBackup backup = SaveDataSet(LiteTexty);
-    try {
-        LiteTexty->SetFiltered(false);
-        if (LiteTexty->Locate(QStringLiteral("ControlName"), UvodName())) {
-            LiteTexty->Edit();
-        } else {
-            LiteTexty->Append();
-            LiteTexty->SetValue(QStringLiteral("ControlName"), UvodName());
-            LiteTexty->SetValue(QStringLiteral("Name"), UvodName());
-        }
-        LiteTexty->SetValue(QStringLiteral("Text"), SaveStreamToBlob(content));
-        LiteTexty->Post();
-    } catch (...) {
-        LiteTexty->Cancel();
-        RestoreDataSet(backup);
-        throw;
-    }
-    RestoreDataSet(backup);
+    SaveDbTextStream(UvodName(), content);
     QFile::remove(iFileName);
 }
 

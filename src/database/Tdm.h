@@ -149,6 +149,9 @@ public:
     // The stored text of that control name (any case); raises "Mezi texty
     // není " and the name when there is none.
     QByteArray LoadDbTextStream(const QString &iName);
+    // Stores the stream as the text of that control name (the row is made
+    // when missing).
+    void SaveDbTextStream(const QString &iName, const QByteArray &stream);
     QString LoadDbText(const QString &iName);
     bool JeUvod();
     QString LoadUvod(const QString &iTemplateName);
