@@ -46,6 +46,35 @@ QCborMap okAnswer()
 
 constexpr int kChunk = 400;
 
+// One row of a batch in a savepoint of its own: a refused row leaves
+// nothing behind, the rows around it stay. The error, empty when done.
+template<typename Change> QString inSavepoint(QSqlQuery &sp, Change &&change)
+{
+    sp.exec(QStringLiteral("SAVEPOINT batchrow"));
+    const QString error = change();
+    if (!error.isEmpty())
+        sp.exec(QStringLiteral("ROLLBACK TO batchrow"));
+    sp.exec(QStringLiteral("RELEASE batchrow"));
+    return error;
+}
+
+// The answer to a batch: each row's key, whether it was done and why not.
+QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows)
+{
+    QCborArray results;
+    for (const auto &[id, error] : rows) {
+        QCborMap r;
+        r[Key::id] = id;
+        r[Key::ok] = error.isEmpty();
+        if (!error.isEmpty())
+            r[Key::error] = error;
+        results.append(r);
+    }
+    QCborMap m = okAnswer();
+    m[Key::results] = results;
+    return m;
+}
+
 } // namespace
 
 tSyncServerCore::tSyncServerCore(const QString &databaseFile)
@@ -465,24 +494,11 @@ QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request
         return ErrorAnswer(QStringLiteral("Seznam klíčů není platný."));
     if (ids.size() > kMaxIds)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 klíčů najednou.").arg(kMaxIds));
-    QCborArray results;
+    QList<std::pair<qint64, QString>> done;
     QSqlQuery sp(db());
-    for (qint64 id : ids) {
-        sp.exec(QStringLiteral("SAVEPOINT del"));
-        const QString error = deleteRow(table, id, client);
-        if (!error.isEmpty())
-            sp.exec(QStringLiteral("ROLLBACK TO del"));
-        sp.exec(QStringLiteral("RELEASE del"));
-        QCborMap r;
-        r[Key::id] = id;
-        r[Key::ok] = error.isEmpty();
-        if (!error.isEmpty())
-            r[Key::error] = error;
-        results.append(r);
-    }
-    QCborMap m = okAnswer();
-    m[Key::results] = results;
-    return m;
+    for (qint64 id : ids)
+        done.append({id, inSavepoint(sp, [&] { return deleteRow(table, id, client); })});
+    return batchAnswer(done);
 }
 
 QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClient &client)
@@ -689,33 +705,16 @@ QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, c
         return ErrorAnswer(QStringLiteral("Chybí záznamy."));
     if (rowsValue.toArray().size() > kMaxPutRows)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 záznamů najednou.").arg(kMaxPutRows));
-    QCborArray results;
+    QList<std::pair<qint64, QString>> done;
     QSqlQuery sp(db());
-    int n = 0;
     for (const QCborValue &rowValue : rowsValue.toArray()) {
-        QCborMap r;
         qint64 id = 0;
-        QString error;
-        if (!rowValue.isMap() || !rowValue.toMap().value(Key::values).isMap()) {
-            error = QStringLiteral("Záznam není mapa hodnot.");
-        } else {
-            // A refused row leaves nothing behind, the rows around it stay.
-            const QString name = QStringLiteral("row%1").arg(n++);
-            sp.exec(QStringLiteral("SAVEPOINT ") + name);
-            error = putRow(table, rowValue.toMap(), client, id);
-            if (!error.isEmpty())
-                sp.exec(QStringLiteral("ROLLBACK TO ") + name);
-            sp.exec(QStringLiteral("RELEASE ") + name);
-        }
-        r[Key::id] = id;
-        r[Key::ok] = error.isEmpty();
-        if (!error.isEmpty())
-            r[Key::error] = error;
-        results.append(r);
+        const QString error = !rowValue.isMap() || !rowValue.toMap().value(Key::values).isMap()
+                                  ? QStringLiteral("Záznam není mapa hodnot.")
+                                  : inSavepoint(sp, [&] { return putRow(table, rowValue.toMap(), client, id); });
+        done.append({id, error});
     }
-    QCborMap m = okAnswer();
-    m[Key::results] = results;
-    return m;
+    return batchAnswer(done);
 }
 
 bool tSyncServerCore::lastIssued(const QString &table, qint64 &last, QString &error)
