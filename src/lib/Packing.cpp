@@ -117,19 +117,31 @@ QString trimControls(const QString &s)
 // The zlib bytes of a trimmed, non-empty hex text.
 QByteArray fromHex(const QString &hex)
 {
-    QByteArray bytes(hex.size() / 2, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int hi = hexDigit(hex[i]);
-        const int lo = hexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            throw EConvertError(QStringLiteral("'%1' není platné šestnáctkové číslo.").arg(hex.mid(i, 2)));
-        *out++ = char((hi << 4) | lo);
-    }
+    QByteArray bytes;
+    qsizetype bad = 0;
+    if (!HexToBytes(hex, bytes, &bad))
+        throw EConvertError(QStringLiteral("'%1' není platné šestnáctkové číslo.").arg(hex.mid(bad, 2)));
     return bytes;
 }
 
 } // namespace
+
+bool HexToBytes(const QString &hex, QByteArray &bytes, qsizetype *badAt)
+{
+    bytes = QByteArray(hex.size() / 2, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
+        const int hi = hexDigit(hex[i]);
+        const int lo = hexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) {
+            if (badAt)
+                *badAt = i;
+            return false;
+        }
+        *out++ = char((hi << 4) | lo);
+    }
+    return true;
+}
 
 QString PackTextToHex(const QString &text)
 {

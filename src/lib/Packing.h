@@ -57,5 +57,10 @@ QByteArray PackBytes(const QByteArray &bytes);
 // for bad zlib data.
 QByteArray UnpackBytes(const QByteArray &packed);
 
+// The bytes of pairs of hexadecimal digits, either letter case; a last single
+// character is ignored. False, with *badAt the position of the first pair
+// that is not hexadecimal, when there is one.
+bool HexToBytes(const QString &hex, QByteArray &bytes, qsizetype *badAt = nullptr);
+
 // The Windows-1250 bytes of a text (characters outside the code page become "?").
 QByteArray CreateStringStream1250(const QString &text);

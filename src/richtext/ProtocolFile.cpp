@@ -24,17 +24,6 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
-int hexDigit(char16_t u)
-{
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 Info CurrentInfo(const QString &fileName)
@@ -93,13 +82,9 @@ bool UnpackProject(const QString &packed, QByteArray &projectStream, QString *er
     // Compressed data of a capped project cannot be much longer than it.
     if (hex.size() / 2 > 2 * maxBytes + 4096)
         return fail(error, QStringLiteral("Data projektu v protokolu jsou příliš velká."));
-    QByteArray zipped(hex.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int hi = hexDigit(hex[i].unicode()), lo = hexDigit(hex[i + 1].unicode());
-        if (hi < 0 || lo < 0)
-            return fail(error, QStringLiteral("Data projektu v protokolu jsou poškozená."));
-        zipped[i / 2] = char((hi << 4) | lo);
-    }
+    QByteArray zipped;
+    if (!HexToBytes(hex, zipped))
+        return fail(error, QStringLiteral("Data projektu v protokolu jsou poškozená."));
 
     // The packed text is UTF-16: two bytes for every byte of the project.
     const qint64 maxText = 2 * maxBytes;

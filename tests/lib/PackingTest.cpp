@@ -111,6 +111,39 @@ TEST(PackedHex, BadInputRaises)
     }
 }
 
+TEST(PackedHex, PairsOfDigitsBecomeBytesAndTheFirstBadPairIsNamed)
+{
+    const struct
+    {
+        const char *hex;
+        bool ok;
+        QByteArray bytes;   // when ok
+        qsizetype badAt;    // when not
+    } cases[] = {
+        {"", true, QByteArray(), 0},
+        {"0aFf", true, QByteArray("\x0a\xff"), 0},
+        {"0aF", true, QByteArray("\x0a"), 0},   // a last single digit is left over
+        {"0a1G2h", false, {}, 2},
+        {"zz00", false, {}, 0},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes;
+        qsizetype bad = -1;
+        EXPECT_EQ(HexToBytes(QString::fromLatin1(c.hex), bytes, &bad), c.ok) << c.hex;
+        if (c.ok)
+            EXPECT_EQ(bytes, c.bytes) << c.hex;
+        else
+            EXPECT_EQ(bad, c.badAt) << c.hex;
+    }
+    // The packed text's error names the pair the user would look for.
+    try {
+        UnpackHexText(QStringLiteral("789C1G00"));
+        ADD_FAILURE() << "a pair that is not hexadecimal raises";
+    } catch (const EConvertError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'1G'"))) << e.message().toStdString();
+    }
+}
+
 TEST(PackedBase64, RoundTripAndForeignData)
 {
     const QString text = QStringLiteral("Hořlavost: ÚČINNÁ");
