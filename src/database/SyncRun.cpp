@@ -96,6 +96,24 @@ public:
         return ok;
     }
 
+    // Runs statement (a pattern of the quoted table as %1 and the keys'
+    // placeholders as %2) over the keys in chunks, each chunk bound after
+    // the values before it, and hands each chunk's query to each: one
+    // statement for all keys would pass the limit of bound parameters.
+    template<typename Each>
+    void overChunks(const QString &statement, const QString &table, const QList<qint64> &ids,
+                    const QVariantList &before, Each &&each)
+    {
+        for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+            const QList<qint64> part = ids.mid(from, kChunk);
+            QVariantList values = before;
+            for (qint64 id : part)
+                values << id;
+            QSqlQuery q = exec(statement.arg(Quoted(table), Placeholders(part.size())), values);
+            each(q);
+        }
+    }
+
     QStringList localColumns(const QString &table)
     {
         QStringList names;
@@ -140,15 +158,8 @@ void tRun::phaseDeletions(const QString &table)
     QList<qint64> gone;
     if (!ReadIds(s.Call(QStringLiteral("tombstones"), table, args).value(Key::ids), gone))
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný seznam smazaných záznamů."));
-    for (qsizetype from = 0; from < gone.size(); from += kChunk) {
-        const QList<qint64> part = gone.mid(from, kChunk);
-        QVariantList values;
-        for (qint64 id : part)
-            values << id;
-        QSqlQuery q = exec(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)").arg(Quoted(table), Placeholders(part.size())),
-                           values);
-        deletedHere += q.numRowsAffected();
-    }
+    overChunks(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)"), table, gone, {},
+               [this](QSqlQuery &q) { deletedHere += q.numRowsAffected(); });
     exec(QStringLiteral("DELETE FROM Deleted WHERE ID < 1"));
 
     QList<qint64> mine;
@@ -387,16 +398,10 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
 {
     const QList<qint64> ids(keys.begin(), keys.end());
     std::map<qint64, QSqlRecord> local;
-    for (qsizetype from = 0; from < ids.size(); from += kChunk) {
-        const QList<qint64> part = ids.mid(from, kChunk);
-        QVariantList values;
-        for (qint64 id : part)
-            values << id;
-        QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)").arg(Quoted(table), Placeholders(part.size())),
-                           values);
+    overChunks(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)"), table, ids, {}, [&local](QSqlQuery &q) {
         while (q.next())
             local[q.value(QStringLiteral("ID")).toLongLong()] = q.record();
-    }
+    });
     std::map<qint64, QCborMap> server;
     for (const QCborMap &m : fetchRows(table, ids)) {
         const qint64 id = m.value(QStringLiteral("ID")).toInteger();
@@ -487,14 +492,8 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
     for (qint64 id : pullLater)
         if (!confirmed.contains(id))
             pull(id, server[id], true, true);
-    for (qsizetype from = 0; from < confirmed.size(); from += kChunk) {
-        const QList<qint64> part = confirmed.mid(from, kChunk);
-        QVariantList values{s.ClientRange.CasDo};
-        for (qint64 id : part)
-            values << id;
-        exec(QStringLiteral("UPDATE %1 SET LastPub = ? WHERE ID IN (%2)").arg(Quoted(table), Placeholders(part.size())),
-             values);
-    }
+    overChunks(QStringLiteral("UPDATE %1 SET LastPub = ? WHERE ID IN (%2)"), table, confirmed, {s.ClientRange.CasDo},
+               [](QSqlQuery &) {});
 }
 
 void tRun::Table(const QString &table)
