@@ -1,6 +1,5 @@
 #include "Tdm.h"
 
-#include "Cp1250.h"
 #include "DBIniFiles.h"
 #include "DatabaseUi.h"
 #include "Errors.h"
@@ -13,6 +12,7 @@
 #include "Registry.h"
 #include "SchemaNames.h"
 #include "SqlErrors.h"
+#include "TextCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +24,6 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QStringDecoder>
 #include <QThread>
 #include <QUuid>
 
@@ -636,14 +635,8 @@ QList<tScriptError> Tdm::ExecScript(const QString &iFileName, bool *ran)
     QFile f(iFileName);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Soubor „%1“ nelze přečíst.").arg(native));
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
     // Older scripts are Windows-1250 text.
-    if (utf8.hasError())
-        text = Cp1250ToUnicode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QString text = DecodeUtf8OrCp1250(f.readAll());
     QString statements = text;
     QString delimiter = QStringLiteral(";");
     if (text.startsWith(u'[')) {

@@ -1,8 +1,8 @@
 #include "Pripominka.h"
 
-#include "Cp1250.h"
 #include "IniMain.h"
 #include "ShowDialog.h"
+#include "TextCodec.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -249,14 +248,8 @@ QStringList T_Pripominka::readLines(const QString &path, bool *ok)
     *ok = f.open(QIODevice::ReadOnly);
     if (!*ok)
         return {};
-    QByteArray bytes = f.readAll();
     // Files of the old program are in Windows-1250; ours in UTF-8.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = Cp1250ToUnicode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = DecodeUtf8OrCp1250(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text.split(u'\n');
 }

@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -215,6 +216,34 @@ TEST_F(Services, ScriptValueWithApostropheAndSemicolonStaysOneValue)
               QStringLiteral("O'Neill; dřevo|https://example.com/a;b|kontakt|-1"));
     ASSERT_EQ(ui.infos.size(), 1);
     EXPECT_EQ(ui.infos[0], QStringLiteral("Hotovo. Skript ze souboru \r\n\r\n\"%1\"\r\n\r\nbyl proveden.").arg(file.fileName()));
+}
+
+TEST_F(Services, AScriptIsReadInEveryEncodingItsFilesCome)
+{
+    const QByteArray sql = "INSERT INTO Podklady (Podklad) VALUES ('";
+    const auto utf16le = [](const QByteArray &utf8) {
+        QStringEncoder encode(QStringEncoder::Utf16LE);
+        return QByteArray(encode(QString::fromUtf8(utf8)));
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", sql + "dřevo 1');\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + sql + "dřevo 2');\n"},
+        {"Windows-1250 of older scripts", sql + "d\xF8" "evo 3');\n"},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16le(sql + "dřevo 4');\n")},
+    };
+    ui.yesNo = true;
+    for (const auto &c : cases) {
+        QTemporaryFile file(dir.path() + QStringLiteral("/XXXXXX.sql"));
+        ASSERT_TRUE(file.open());
+        file.write(c.bytes);
+        file.close();
+        EXPECT_TRUE(dm->ExecScript(file.fileName()).isEmpty()) << c.what;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Podklady WHERE Podklad IN ('dřevo 1', 'dřevo 2', 'dřevo 3', 'dřevo 4')")), 4);
 }
 
 TEST_F(Services, SectionedScriptUsesItsOwnDelimiter)
