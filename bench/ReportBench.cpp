@@ -97,6 +97,19 @@ void variable(RichDocument &doc, QTextCursor &c, const QString &name, const QStr
     doc.insertLabel(c, VariableLabel(name + "\tTypeV=3\r\n" + keys, "", 0));
 }
 
+// Generates the report of one project record from templ, once an iteration.
+void generateRepeatedly(benchmark::State &state, RichDocument &templ)
+{
+    Source source;
+    tReportGenerator generator(&source);
+    for (auto _ : state) {
+        RichDocument out;
+        generator.DoGenerate(templ, out, std::make_shared<Records>("Objekt\tTypeS=0\r\n", 1, nullptr, true), 0,
+                             false);
+        benchmark::DoNotOptimize(out.body()->characterCount());
+    }
+}
+
 void BM_NestedSections(benchmark::State &state)
 {
     RichDocument templ;
@@ -119,14 +132,7 @@ void BM_NestedSections(benchmark::State &state)
     section(templ, c, useky, true, s);
     templ.insertText(c, "Konec", 0);
 
-    Source source;
-    tReportGenerator generator(&source);
-    for (auto _ : state) {
-        RichDocument out;
-        generator.DoGenerate(templ, out, std::make_shared<Records>("Objekt\tTypeS=0\r\n", 1, nullptr, true), 0,
-                             false);
-        benchmark::DoNotOptimize(out.body()->characterCount());
-    }
+    generateRepeatedly(state, templ);
 }
 BENCHMARK(BM_NestedSections)->Unit(benchmark::kMillisecond);
 
@@ -150,14 +156,7 @@ void BM_TableSection(benchmark::State &state)
     c.setPosition(t->lastPosition() + 1);
     section(templ, c, tabulka, true, s);
 
-    Source source;
-    tReportGenerator generator(&source);
-    for (auto _ : state) {
-        RichDocument out;
-        generator.DoGenerate(templ, out, std::make_shared<Records>("Objekt\tTypeS=0\r\n", 1, nullptr, true), 0,
-                             false);
-        benchmark::DoNotOptimize(out.body()->characterCount());
-    }
+    generateRepeatedly(state, templ);
 }
 BENCHMARK(BM_TableSection)->Unit(benchmark::kMillisecond);
 
