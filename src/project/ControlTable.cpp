@@ -19,7 +19,7 @@ const QSet<QString> &knownKinds()
         QStringLiteral("radio"),    QStringLiteral("radiogroup"), QStringLiteral("combo"),
         QStringLiteral("label"),    QStringLiteral("list"),     QStringLiteral("button"),
         QStringLiteral("result"),   QStringLiteral("row"),      QStringLiteral("grid"),
-        QStringLiteral("hsplit"),   QStringLiteral("vsplit")};
+        QStringLiteral("hsplit"),   QStringLiteral("vsplit"),   QStringLiteral("hintcombo")};
     return kinds;
 }
 

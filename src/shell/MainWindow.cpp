@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "About.h"
+#include "AppHint.h"
 #include "CalcRun.h"
 #include "CommandLine.h"
 #include "Common.h"
@@ -369,6 +370,11 @@ void T_MainVelodan::createStatusBar()
         if (!m.isEmpty())
             StatusPanel0->setText(m);
     });
+    // The program's hints show here unless a busy window takes them over.
+    SetHintHandler([panel = QPointer<QLabel>(StatusPanel0)](const QString &text) {
+        if (panel)
+            panel->setText(text);
+    });
 }
 
 void T_MainVelodan::formCreate()
@@ -513,7 +519,7 @@ void T_MainVelodan::InfoDB(const QString &text)
 
 void T_MainVelodan::ShowHint(const QString &text)
 {
-    StatusPanel0->setText(text);
+    ShowAppHint(text);
 }
 
 void T_MainVelodan::ProcStart(int maximum)

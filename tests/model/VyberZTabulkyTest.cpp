@@ -155,3 +155,35 @@ TEST_F(VyberZTabulkyShipped, FireLoadTableGivesAnAndPn)
     EXPECT_FLOAT_EQ(R.An(), 1.0f);
     EXPECT_FLOAT_EQ(R.Pn(), 40.0f);
 }
+
+// A field that already holds a value opens the table on that value's row:
+// the remembered row while it still gives the value, else the first row that
+// does; when none does, the remembered row stays.
+TEST(VyberZTabulky, APickOpensOnTheRowOfTheFieldsValue)
+{
+    auto t = tabulka();
+    struct Case
+    {
+        int ulozeny; // the remembered row, -1 none
+        int hodnota; // the value column the field takes
+        double x;
+        int radek; // the row handed to the dialog, -1 none
+    };
+    const Case cases[] = {
+        {1, 0, 1.5, 1},    // still the remembered row's value
+        {1, 0, 2, 2},      // typed over: the row of the new value
+        {-1, 0, 2, 2},     // nothing remembered
+        {-1, 0, 1.504, 1}, // as far as the field's two decimals show it
+        {2, 1, 12, 6},     // the second value column
+        {1, 1, 1, 1},      // a range gives its upper bound
+        {1, 0, 7, 1},      // no row gives it: the remembered row
+        {-1, 0, 7, -1},
+        {-1, 0, 0, -1},    // an empty field finds no row of value 0
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ulozeny << " " << c.hodnota << " " << c.x);
+        const QString ulozeny = c.ulozeny < 0 ? QString() : radek(*t, c.ulozeny);
+        const QStringList ocekavano = c.radek < 0 ? QStringList() : QStringList{radek(*t, c.radek)};
+        EXPECT_EQ(PredvyberProHodnotu(*t, ulozeny, c.hodnota, c.x), ocekavano);
+    }
+}

@@ -4,10 +4,16 @@
 #include "DataFile.h"
 #include "EditNew.h"
 
+#include "VyberZTabulkyDlg.h"
 #include "WidgetTestUtil.h"
+#include "tables/TableTexts.h"
+#include "tables/Tabulky02.h"
 
 #include <QListWidget>
+#include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +97,63 @@ TEST(Obsah45Dlg, EmptyListOpensTheContentDialogAtOnce)
     // Delete with nothing selected does nothing.
     d.Odstran();
     EXPECT_EQ(d.lbSeznam->count(), 0);
+}
+
+// The calorific value's table opens on the row of the value in the field,
+// whether it was typed or picked before; an empty field opens on no row.
+TEST(Obsah45Dlg, TheCalorificTableOpensOnTheRowOfTheValueInTheField)
+{
+    // The table's rows are the standard's text, which the user supplies.
+    QTemporaryDir folder;
+    QFile f(folder.filePath(QStringLiteral("Tab_K2.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[Definice]\nName=ČSN 730824\nTyp tabulky=1\nPočet sloupců=4\n"
+                           "Nadpis=ČSN 730824 - hodnoty součinitele k\nMultiselect=0\nPovinný=0\nHodnoty=3,4\n"
+                           "1=Pol.\n2=Látka\n3=Výhřevnost [MJ/kg]\n4=Součinitel k\n[Tabulka]\n"
+                           "1\tDřevo\t18\t0,9\n2\tPapír\t16\t0,8\n3\tPolyetylen\t44\t1,1\n")
+                .toUtf8());
+    f.close();
+    SetTablesDataFolder(folder.path());
+    auto tabulky = std::make_unique<T_Tabulky02>();
+
+    const struct
+    {
+        double H;
+        const char *radek; // the row the dialog opens on, empty: none
+    } cases[] = {{44, "Polyetylen"}, {16, "Papír"}, {0, ""}, {17, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.H);
+        T_Obsah45 d;
+        d.Priprav(QString(), {});
+        d.edH->SetFloat(c.H);
+        QString otevreno = QStringLiteral("(nic)");
+        whenModal([&otevreno](QDialog *dlg) {
+            auto *t = static_cast<T_Tabulka *>(dlg);
+            otevreno = t->Vyber->rowCount() > 0 && t->Vyber->item(0, 1) ? t->Vyber->item(0, 1)->text() : QString();
+            t->btCancel->click();
+        });
+        d.TabulkaH();
+        EXPECT_EQ(otevreno, QString::fromUtf8(c.radek));
+    }
+    // A row picked once is the one offered again while the field keeps its value.
+    T_Obsah45 d;
+    d.Priprav(QString(), {});
+    whenModal([](QDialog *dlg) {
+        auto *t = static_cast<T_Tabulka *>(dlg);
+        t->List->selectRow(0);
+        t->btOK->click();
+    });
+    d.TabulkaH();
+    EXPECT_DOUBLE_EQ(d.edH->GetFloat(), 18);
+    EXPECT_EQ(d.edNazev->text(), QStringLiteral("Dřevo"));
+    QString znovu;
+    whenModal([&znovu](QDialog *dlg) {
+        auto *t = static_cast<T_Tabulka *>(dlg);
+        znovu = t->Vyber->rowCount() > 0 && t->Vyber->item(0, 1) ? t->Vyber->item(0, 1)->text() : QString();
+        t->btCancel->click();
+    });
+    d.TabulkaH();
+    EXPECT_EQ(znovu, QStringLiteral("Dřevo"));
+    tabulky.reset();
+    SetTablesDataFolder(QString());
 }

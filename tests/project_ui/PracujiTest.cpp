@@ -1,5 +1,7 @@
 #include "Pracuji.h"
 
+#include "AppHint.h"
+
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -39,4 +41,30 @@ TEST(Pracuji, LongFileNameKeepsItsEnd)
     w->HintInfo(QStringLiteral("Zpracovávám 1. úsek z 3"));
     EXPECT_EQ(w->Info->text(), QStringLiteral("Zpracovávám 1. úsek z 3"));
     HideWorking();
+}
+
+// While the busy window is shown, every hint of the program shows in it
+// (nested uses included) instead of where hints went before; afterwards they
+// go back there.
+TEST(Pracuji, TakesTheProgramsHintsWhileShown)
+{
+    QStringList predtim;
+    const tHintHandler puvodni = SetHintHandler([&predtim](const QString &t) { predtim << t; });
+    ShowOpening(QStringLiteral("/data/a.vdn"));
+    T_Pracuji *w = T_Pracuji::Instance();
+    ASSERT_NE(w, nullptr);
+    ShowAppHint(QStringLiteral("Vytvářím požární úsek \"Sklad\""));
+    EXPECT_EQ(w->Info->text(), QStringLiteral("Vytvářím požární úsek \"Sklad\""));
+    ShowGenerating(QStringLiteral("/data/b.vdp"));
+    ShowAppHint(QStringLiteral("Zpracovávám 1. úsek z 3"));
+    EXPECT_EQ(w->Info->text(), QStringLiteral("Zpracovávám 1. úsek z 3"));
+    HideWorking();
+    ShowAppHint(QStringLiteral("Odstraňuji..."));
+    EXPECT_EQ(w->Info->text(), QStringLiteral("Odstraňuji..."));
+    EXPECT_TRUE(predtim.isEmpty());
+    HideWorking();
+    ASSERT_EQ(T_Pracuji::Instance(), nullptr);
+    ShowAppHint(QStringLiteral("Soubor uložen"));
+    EXPECT_EQ(predtim, QStringList{QStringLiteral("Soubor uložen")});
+    SetHintHandler(puvodni);
 }

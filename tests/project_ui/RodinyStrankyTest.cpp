@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QSplitter>
+#include <QTest>
 #include <QTabWidget>
 
 namespace {
@@ -201,10 +203,10 @@ TEST_F(StrankyRodin, FreeStoragePanelServesBothStorageAndTechnicalEquipment)
     open(QStringLiteral("vdcalc/04/cesty_odstupy.vdn"));
     klik(6, 0);
     v()->SetVariantaO(5);
-    EXPECT_EQ(ctl("pnSklad")->parentWidget(), ctl("tsTechZar"));
+    EXPECT_TRUE(ctl("tsTechZar")->isAncestorOf(ctl("pnSklad")));
     EXPECT_EQ(ctl<QTabWidget>("pcOdstupy")->currentWidget(), ctl("tsTechZar"));
     v()->SetVariantaO(4);
-    EXPECT_EQ(ctl("pnSklad")->parentWidget(), ctl("tsSklad"));
+    EXPECT_TRUE(ctl("tsSklad")->isAncestorOf(ctl("pnSklad")));
     // The freely stored substances' Tau e typed in is the distance's own.
     ctl<QCheckBox>("TauCS")->setChecked(true);
     EXPECT_TRUE(ctl<TEditN>("TauES")->isReadOnly());
@@ -329,4 +331,42 @@ TEST_F(StrankyRodin, DistanceColumnsByPurpose)
     o->WriteStr(QStringLiteral("Pad"), QStringLiteral("7,5"));
     EXPECT_EQ(hodnota(po, QStringLiteral("Výška"), o), QStringLiteral("7,5"));
     EXPECT_EQ(hodnota(po, QStringLiteral("Délka"), o), QString());
+}
+
+// The freely stored substances' inputs sit beside a splitter on both pages
+// they serve: the width the user gives them on one page holds on the other,
+// the project file keeps it, and a stored width comes back as the panel's
+// share of the page.
+TEST_F(StrankyRodin, FreeStorageInputsKeepTheWidthTheUserGivesThem)
+{
+    const QString kKlic = QStringLiteral("T_Vypocet04.pnSklad");
+    open(QStringLiteral("vdcalc/04/cesty_odstupy.vdn"),
+         [&](tDataFile &d) { d.WriteInteger(QStringLiteral("\\Desktop\\"), kKlic, 260); });
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+    ctl<QTabWidget>("pcUseky")->setCurrentIndex(T_Vypocet::kOdstupy);
+    klik(6, 0);
+    v()->SetVariantaO(4);
+    QWidget *pn = ctl("pnSklad");
+    QTRY_VERIFY(pn->isVisible() && pn->width() > 100);
+    auto *split = qobject_cast<QSplitter *>(pn->parentWidget());
+    ASSERT_TRUE(split) << "the free-storage inputs are in no splitter";
+    EXPECT_EQ(split->orientation(), Qt::Horizontal);
+    EXPECT_TRUE(ctl("tsSklad")->isAncestorOf(split));
+    QTRY_VERIFY(qAbs(pn->width() - 260) <= 26);
+
+    // The user widens the inputs; the equipment page shows them as wide.
+    const QList<int> sizes = split->sizes();
+    split->setSizes({sizes[0] + 60, sizes[1] - 60});
+    const int sirka = pn->width();
+    EXPECT_GT(sirka, 300);
+    v()->SetVariantaO(5);
+    auto *split5 = qobject_cast<QSplitter *>(pn->parentWidget());
+    ASSERT_TRUE(split5);
+    EXPECT_NE(split5, split);
+    EXPECT_TRUE(ctl("tsTechZar")->isAncestorOf(split5));
+    QTRY_VERIFY(pn->isVisible());
+    QTRY_COMPARE(pn->width(), sirka);
+    p->WriteData();
+    EXPECT_EQ(data.ReadInteger(QStringLiteral("\\Desktop\\"), kKlic, -1), sirka);
 }

@@ -4,11 +4,13 @@
 #include "DialogPrompt.h"
 #include "EditNew.h"
 #include "JustListBox.h"
+#include "MaleOvladace.h"
 #include "Osoba.h"
 #include "PanelHost.h"
 #include "ShowDialog.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
+#include "Varianta.h"
 #include "StrankyVypoctu.h"
 #include "TestMain.h"
 #include "Vypocet.h"
@@ -22,6 +24,7 @@
 #include "usek/Cesta.h"
 #include "usek/Usek.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,6 +226,52 @@ TEST_F(Stranky, NewRouteVariantCreatesItsFirstRouteAndSection)
     EXPECT_TRUE(skryto("pnCesta"));
     s().NovyUsekCesty();
     EXPECT_EQ(s().lb(5)->Count(), 0);
+}
+
+// A compartment after ČSN 73 0802 offers every route type but "částečně
+// chráněna" for a new variant (a change of a building after ČSN 73 0834
+// offers it too). Types are stored by their number in the full list, so a
+// variant stored earlier with the partly protected type, and a new one, read
+// back as the types they were given.
+TEST_F(Stranky, RouteTypesOfTheStandardAndTheStoredTypesReadBack)
+{
+    const QStringList vsechny{QStringLiteral("nechráněná"),     QStringLiteral("nechráněná 1--2,3..."),
+                              QStringLiteral("částečně chráněna"), QStringLiteral("chráněna typ A"),
+                              QStringLiteral("chráněna typ B"), QStringLiteral("chráněna typ C")};
+    for (const int norma : {2, 342}) {
+        SCOPED_TRACE(norma);
+        open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"),
+             [norma](tDataFile &d) { d.WriteInteger(kUsek, QStringLiteral("Norma"), norma); });
+        ASSERT_EQ(v()->Usek()->Norma, norma);
+        QStringList nabidnuto;
+        withModal<T_VariantaCesty>([&nabidnuto](T_VariantaCesty *d) {
+            for (int i = 0; i < d->edTyp->count(); ++i)
+                nabidnuto << d->edTyp->itemText(i);
+            d->edTyp->setCurrentIndex(d->edTyp->findText(QStringLiteral("chráněna typ B")));
+            d->btOK->click();
+        });
+        s().NovaVarianta(3);
+        QStringList ocekavano = vsechny;
+        if (norma == 2)
+            ocekavano.removeAt(2);
+        EXPECT_EQ(nabidnuto, ocekavano);
+        const int nova = s().lb(3)->ItemIndex();
+        ASSERT_EQ(nova, 2);
+        p->WriteData();
+        EXPECT_EQ(data.ReadInteger(s().Akt(3)->Section(), QStringLiteral("TypCesty"), -1), 4);
+
+        // Read back from the file: each variant shows its own type.
+        open(QString());
+        const struct
+        {
+            int varianta;
+            const char *typ;
+        } cases[] = {{0, "nechráněná"}, {1, "částečně chráněna"}, {2, "chráněna typ B"}};
+        for (const auto &c : cases) {
+            klik(3, c.varianta);
+            EXPECT_EQ(ctl<QComboBox>("TypCesty")->currentText(), QString::fromUtf8(c.typ)) << c.varianta;
+        }
+    }
 }
 
 // --- separation distances ----------------------------------------------------------------
@@ -493,6 +542,33 @@ TEST_F(Stranky, ExtinguisherGridListsTheTypesOfTheChoice)
     typ->setCurrentIndex(0);
     EXPECT_TRUE(typy().contains(QStringLiteral("PG6")));
     EXPECT_FALSE(typy().contains(QStringLiteral("P12")));
+}
+
+// The fire-type list explains the entry under the mouse while it is open,
+// beside that entry, before the user chooses it.
+TEST_F(Stranky, TheFireTypeListExplainsTheEntryUnderTheMouse)
+{
+    open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"));
+    ctl<QCheckBox>("PocitatPHP")->setChecked(true);
+    auto *typ = qobject_cast<TMyComboBox *>(ctl("TypPozaruPHP"));
+    ASSERT_TRUE(typ) << "the fire-type list shows no hints";
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+    v()->Ctl<QTabWidget>(QStringLiteral("pcUseky"))->setCurrentIndex(T_Vypocet::kHasicaky);
+    QTRY_VERIFY(typ->isVisible());
+    typ->showPopup();
+    ASSERT_TRUE(typ->inDrop());
+    const struct
+    {
+        int polozka;
+        const char *hint;
+    } cases[] = {{1, "Požár hořlavých kapalin"}, {4, "Typ stavby"}, {0, "Požár pevných látek organ.původu"}};
+    for (const auto &c : cases) {
+        typ->view()->setCurrentIndex(typ->model()->index(c.polozka, 0));
+        EXPECT_EQ(typ->toolTip(), QString::fromUtf8(c.hint)) << c.polozka;
+    }
+    typ->hidePopup();
+    EXPECT_FALSE(typ->inDrop());
 }
 
 TEST_F(Stranky, ExtinguisherCountsAreStoredAndOnlyDigitsCount)

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <cmath>
+
 bool CisloZBunky(const QString &bunka, double &v)
 {
     QString s = bunka;
@@ -73,6 +75,46 @@ QList<int> PredvyberRadku(const QStringList &tabulka, const QStringList &vybrano
         }
     }
     return r;
+}
+
+namespace {
+
+// The number in the value column Hodnota of Radek.
+bool HodnotaRadku(const TTabFile &tab, const QString &radek, int hodnota, double &x)
+{
+    int v = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (!tab.Hodnoty.contains(i))
+            continue;
+        if (v++ == hodnota)
+            return CisloZBunky(RowColumnText(i, radek), x);
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList PredvyberProHodnotu(const TTabFile &tab, const QString &ulozeny, int hodnota, double x, int desetin)
+{
+    const QStringList ulozene = ulozeny.isEmpty() ? QStringList() : QStringList{ulozeny};
+    // A zero is no value in these tables (the pick skips it), and an empty
+    // field reads as zero.
+    if (!tab.Tabulka || x == 0)
+        return ulozene;
+    const QStringList &radky = *tab.Tabulka;
+    // The field shows the cell rounded to its decimals.
+    const double tolerance = 0.5 * std::pow(10.0, -desetin) + 1e-9;
+    const auto dava = [&](const QString &radek) {
+        double v;
+        return HodnotaRadku(tab, radek, hodnota, v) && std::abs(v - x) <= tolerance;
+    };
+    const QList<int> pamatovany = PredvyberRadku(radky, ulozene);
+    if (!pamatovany.isEmpty() && dava(radky.at(pamatovany.first())))
+        return {radky.at(pamatovany.first())};
+    for (const QString &radek : radky)
+        if (dava(radek))
+            return {radek};
+    return ulozene;
 }
 
 int SkupinaRadku(const TTabFile &tab, int radek)

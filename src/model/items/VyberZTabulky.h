@@ -55,6 +55,15 @@ bool VypoctiVyber(TTabFile &tab, const QStringList &vybrane, RResult &R);
 // column 0, the first table row with the same column 0.
 QList<int> PredvyberRadku(const QStringList &tabulka, const QStringList &vybrano);
 
+// What a table pick opens on for a field that already holds a value: the
+// remembered row when its value column Hodnota (counted among the value
+// columns from 0) still gives the field's value X, as far as the field's
+// Desetin decimals show it; else the first table row that gives it; else the
+// remembered row as it is. A value typed by hand thus finds its row; a
+// zero (an empty field) looks for none.
+QStringList PredvyberProHodnotu(const TTabFile &tab, const QString &ulozeny, int hodnota, double x,
+                                int desetin = 2);
+
 // The group (index into Odkazy) a row belongs to: the last one that starts at
 // or before it; -1 before the first group.
 int SkupinaRadku(const TTabFile &tab, int radek);

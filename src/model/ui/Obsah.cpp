@@ -267,7 +267,8 @@ void T_Obsah::TabulkaK()
     if (!gTabulky02)
         return;
     RResult R;
-    QStringList v = {m_o.zTabulkaK};
+    // The table opens on the row of the value in the field, typed or picked.
+    QStringList v = PredvyberProHodnotu(*gTabulky02->TabK2, m_o.zTabulkaK, 1, HodnotaEditu(edK));
     if (!VyberZTabulky(gTabulky02->TabK2.get(), R, v, this) || v.isEmpty())
         return;
     m_o.zTabulkaK = v.first();

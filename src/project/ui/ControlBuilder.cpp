@@ -4,6 +4,7 @@
 #include "EditNew.h"
 #include "Errors.h"
 #include "JustListBox.h"
+#include "MaleOvladace.h"
 #include "Numbers.h"
 #include "RadioGroup.h"
 
@@ -207,8 +208,10 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         g->SetItemIndex(s.def.isEmpty() ? -1 : s.def.toInt());
         return g;
     }
-    if (k == QLatin1String("combo")) {
-        auto *c = new QComboBox(parent);
+    if (k == QLatin1String("combo") || k == QLatin1String("hintcombo")) {
+        // A list whose entries each explain themselves shows that hint
+        // beside the highlighted entry while it is open.
+        QComboBox *c = k == QLatin1String("hintcombo") ? new TMyComboBox(parent) : new QComboBox(parent);
         c->addItems(s.items);
         c->setCurrentIndex(s.def.isEmpty() ? -1 : s.def.toInt());
         c->setToolTip(s.hint);

@@ -93,6 +93,13 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
         if (QWidget *main = QApplication::activeWindow())
             move(main->geometry().center() - rect().center());
         show();
+        if (!m_hinty) {
+            Old = SetHintHandler([w = QPointer<T_Pracuji>(this)](const QString &hint) {
+                if (w)
+                    w->HintInfo(hint);
+            });
+            m_hinty = true;
+        }
     }
     repaint();
 }
@@ -100,6 +107,16 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
 void T_Pracuji::HideInfo()
 {
     hide();
+    if (m_hinty) {
+        SetHintHandler(std::move(Old));
+        Old = nullptr;
+        m_hinty = false;
+    }
+}
+
+T_Pracuji::~T_Pracuji()
+{
+    HideInfo();
 }
 
 void T_Pracuji::IncShow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppHint.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -16,12 +18,14 @@ class T_Pracuji : public QWidget
 
 public:
     explicit T_Pracuji(QWidget *parent = nullptr);
+    ~T_Pracuji() override;
 
     void ShowInfo(const QString &iCaption, const QString &fileName);
     void HideInfo();
     void IncShow();
     void DecShow();
-    // The program's current hint, shown under the file name.
+    // The program's current hint, shown under the file name. While the
+    // window is shown every hint of the program comes here.
     void HintInfo(const QString &hint);
 
     // A run that can be stopped shows "Storno"; pressing it (or Escape)
@@ -42,6 +46,9 @@ protected:
 
 private:
     QStringList OldC;
+    // The program's hint handler before this window took the hints over.
+    tHintHandler Old;
+    bool m_hinty = false;
     bool m_cancelled = false;
 };
 

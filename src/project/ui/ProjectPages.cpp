@@ -981,10 +981,14 @@ int TProjektVypocty::EditMistnost(tMistnost *m, int typ)
     QWidget *focus = nullptr;
     if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
         focus = v->Ctl(QStringLiteral("PlochaM"));
+    // The room editor opens as large as the user last made the floating
+    // room window, less its frame.
+    const QSize ulozena = T_ShowForm::UlozenaVelikost(pnMistnost->window());
     T_TempForm f(pnMistnost->window());
     m_upravaMistnosti = true;
     const auto konec = qScopeGuard([this] { m_upravaMistnosti = false; });
-    return f.ShowPanel(QStringLiteral("Úprava místnosti"), pnMistnost, focus, 0, 0, typ);
+    return f.ShowPanel(QStringLiteral("Úprava místnosti"), pnMistnost, focus, qMax(0, ulozena.width() - 8),
+                       qMax(0, ulozena.height() - 8), typ);
 }
 
 void TProjektVypocty::UpdateUseky()

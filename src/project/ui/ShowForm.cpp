@@ -1,5 +1,6 @@
 #include "ShowForm.h"
 
+#include "Ini.h"
 #include "ui/DialogyVypoctu.h"
 
 #include <QBoxLayout>
@@ -8,7 +9,9 @@
 
 T_ShowForm::T_ShowForm(QWidget *parent) : T_HelpDialog(parent)
 {
-    setObjectName(QStringLiteral("T_ShowForm"));
+    // The settings keep its size under this name; the room editor window
+    // reads it from there too.
+    setObjectName(QStringLiteral("_ShowForm"));
     setWindowTitle(QStringLiteral("Úprava místnosti"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -16,11 +19,25 @@ T_ShowForm::T_ShowForm(QWidget *parent) : T_HelpDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     NactiVelikost(this);
+    if (_Ini && _Ini->Ini && _Ini->ReadInteger(objectName(), QStringLiteral("Sirka"), 0) == 0)
+        UlozVelikost(this);
 }
 
 T_ShowForm::~T_ShowForm()
 {
+    UlozVelikost(this);
     vrat();
+}
+
+QSize T_ShowForm::UlozenaVelikost(QWidget *parent)
+{
+    if (!_Ini || !_Ini->Ini)
+        return {};
+    const QString sekce = QStringLiteral("_ShowForm");
+    // Less its frame the size must leave something.
+    if (_Ini->ReadInteger(sekce, QStringLiteral("Sirka"), 0) <= 8)
+        T_ShowForm once(parent);
+    return {_Ini->ReadInteger(sekce, QStringLiteral("Sirka"), 0), _Ini->ReadInteger(sekce, QStringLiteral("Vyska"), 0)};
 }
 
 void T_ShowForm::ShowInForm(QWidget *W, QWidget *ActiveControl)

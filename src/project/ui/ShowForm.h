@@ -21,6 +21,12 @@ public:
     void ShowInForm(QWidget *W, QWidget *ActiveControl);
     QWidget *Hosted() const { return OldControl; }
 
+    // The size the user last gave this window, as the settings keep it
+    // ("_ShowForm"/"Sirka" and "Vyska"). Never stored yet: a window is made
+    // and released once, so that its size is there from now on. Empty
+    // without the program's settings.
+    static QSize UlozenaVelikost(QWidget *parent);
+
 protected:
     void hideEvent(QHideEvent *event) override;
 

@@ -2,6 +2,7 @@
 // the chosen fire class or building type, and the user's own types.
 
 #include "ControlBinding.h"
+#include "MaleOvladace.h"
 #include "StrankyInterni.h"
 #include "StrankyVypoctu.h"
 #include "VariantyRules.h"
@@ -66,7 +67,8 @@ void TStrankyVypoctu::initHasicaky()
     if (auto *c = w->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"))) {
         for (int i = 0; i < c->count(); ++i)
             c->setItemData(i, HintTypuPozaru(i), Qt::ToolTipRole);
-        connect(c, &QComboBox::highlighted, c, [c](int i) { c->setToolTip(HintTypuPozaru(i)); });
+        if (auto *my = qobject_cast<TMyComboBox *>(c))
+            my->OnSelChage = [c](QObject *, int i) { c->setToolTip(HintTypuPozaru(i)); };
         connect(c, &QComboBox::activated, this, [this] { TypPozaruPHPClick(); });
     }
     QTableWidget *g = grid();

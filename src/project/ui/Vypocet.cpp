@@ -407,11 +407,12 @@ void T_Vypocet::NastavVyskuHs()
 void T_Vypocet::LoadWriteDesktop(bool load)
 {
     // Heights of the list rows over the pages' inputs, widths of the lists
-    // beside each other.
+    // beside each other and of the freely stored substances' inputs (a
+    // window without them skips the name).
     static const QStringList panels{QStringLiteral("pnCesty"),         QStringLiteral("pnOdstupy"),
                                     QStringLiteral("pnOdvetrani"),     QStringLiteral("pnUsekyCesty"),
                                     QStringLiteral("pnVariantyCesty"), QStringLiteral("pnVariantyOdstupu"),
-                                    QStringLiteral("pnVarOdvetrani")};
+                                    QStringLiteral("pnVarOdvetrani"),  QStringLiteral("pnSklad")};
     // The window keeps one, made at the first reading.
     auto *sizes = findChild<TPanelSizes *>(QString(), Qt::FindDirectChildrenOnly);
     if (!sizes)

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTabWidget>
 
 using namespace vypocet;
@@ -51,6 +52,13 @@ T_Vypocet04::T_Vypocet04(IProjektOkno *okno, QWidget *parent)
         w->setEnabled(false);
     GarazeClick();
     TypGaraziClick();
+    // The inputs keep their width; the room beside them takes what the
+    // page grows by.
+    for (const char *n : {"spSklad", "spTechZar"})
+        if (auto *sp = Ctl<QSplitter>(QLatin1String(n))) {
+            sp->setStretchFactor(0, sp->count() > 1 ? 0 : 1);
+            sp->setStretchFactor(sp->count() - 1, 1);
+        }
     // The room list's own item for a local concentrated fire load.
     if (auto *mn = findChild<QMenu *>(QStringLiteral("mnMistnosti"))) {
         QAction *msz = mn->addAction(QStringLiteral("Místní soustředěné zatížení"));
@@ -173,17 +181,23 @@ void T_Vypocet04::TypCestyRodiny()
 
 void T_Vypocet04::OdstupProRodiny(int ucel)
 {
-    // Free storage and open technical equipment share one panel.
+    // Free storage and open technical equipment share one panel; each page
+    // has its splitter, and the panel keeps the width the user gave it on
+    // the other page.
     QWidget *pn = Ctl(QStringLiteral("pnSklad"));
-    QWidget *page = ucel == 4 ? Ctl(QStringLiteral("tsSklad")) : ucel == 5 ? Ctl(QStringLiteral("tsTechZar")) : nullptr;
-    if (pn && page && pn->parentWidget() != page && page->layout()) {
-        // On top: the page keeps its spare height below its controls.
-        if (auto *box = qobject_cast<QBoxLayout *>(page->layout()))
-            box->insertWidget(0, pn);
-        else
-            page->layout()->addWidget(pn);
-        pn->show();
-    }
+    auto *sp = ucel == 4 ? Ctl<QSplitter>(QStringLiteral("spSklad"))
+             : ucel == 5 ? Ctl<QSplitter>(QStringLiteral("spTechZar"))
+                         : nullptr;
+    if (!pn || !sp || pn->parentWidget() == sp)
+        return;
+    auto *stary = qobject_cast<QSplitter *>(pn->parentWidget());
+    const QList<int> sirky = stary ? stary->sizes() : QList<int>();
+    sp->insertWidget(0, pn);
+    sp->setStretchFactor(0, 0);
+    sp->setStretchFactor(1, 1);
+    pn->show();
+    if (sirky.size() == 2 && sirky[0] > 0 && sirky[1] > 0)
+        sp->setSizes(sirky);
 }
 
 void T_Vypocet04::TauCClick(const QString &stranka, QWidget *sender)
