@@ -393,6 +393,23 @@ TEST_F(Okno, NewRoomsWithDalsiAreKeptAndTheCancelledOneIsDeleted)
     EXPECT_EQ(static_cast<QWidget *>(v()->sxMistnost())->parentWidget(), p->pnMistnost);
 }
 
+// With the lists on screen, a cancelled new room leaves the project's room
+// list while the room still exists: the list draws its rows as one goes.
+TEST_F(Okno, ACancelledNewRoomLeavesTheShownListsWhole)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+    names << "R1";
+    const int predtim = p->lbMistnosti->count();
+    clickInModals({"CancelBtn"});
+    v()->novaMistnost();
+    ASSERT_EQ(p->lbMistnosti->count(), predtim);
+    for (int i = 0; i < p->lbMistnosti->count(); ++i)
+        EXPECT_FALSE(p->lbMistnosti->item(i)->text().startsWith(QStringLiteral("R1")));
+    EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
+}
+
 TEST_F(Okno, MovingPastTheLastRoomOfTheCompartmentMakesARealRoom)
 {
     open(QStringLiteral("vdcalc/02/kancelar.vdn"));

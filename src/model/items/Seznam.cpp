@@ -359,8 +359,10 @@ void tSeznam::DeletePol()
     tPol *p = WorkPol();
     const int i = Index();
     p->Delete();
-    delete p;
+    // The line goes while its item still exists: a list on screen draws
+    // its rows, the one going among them, as they move.
     JLB->Delete(i);
+    delete p;
     const int n = JLB->Count();
     JLB->SetItemIndex(n == 0 ? -1 : qMin(i, n - 1));
     Old = -1;
