@@ -410,6 +410,41 @@ TEST_F(Okno, ACancelledNewRoomLeavesTheShownListsWhole)
     EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
 }
 
+// The room header names the room and its compartment with its standard
+// whole: beside each other where they fit, the compartment below the room's
+// name on a room side too narrow for both (as on a 1366 px screen), never cut
+// or out of the header.
+TEST_F(Okno, TheRoomHeaderShowsTheCompartmentAndStandardWhole)
+{
+    const struct
+    {
+        const char *mistnost;
+        bool vedle;
+    } cases[] = {{"Kancelář", true}, {"Zasedací místnost vedení a sekretariát", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mistnost);
+        const QString jmeno = QString::fromUtf8(c.mistnost);
+        open(QStringLiteral("vdcalc/02/kancelar.vdn"), [&jmeno](tDataFile &d) {
+            d.WriteString(QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000001}\\"), QStringLiteral("Name"),
+                          jmeno);
+        });
+        root->resize(1300, 760);
+        root->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+        QWidget *hlavicka = p->lbNorma->parentWidget();
+        QTRY_VERIFY(p->lbNorma->isVisible() && p->lbNorma->width() > 20);
+        QTest::qWait(20);
+        EXPECT_EQ(p->lbNorma->text().trimmed(), QStringLiteral("Kancelář - ČSN 73 0802"));
+        EXPECT_EQ(p->pnNMistnosti->text().trimmed(), jmeno);
+        for (QLabel *l : {p->lbNorma, p->pnNMistnosti}) {
+            EXPECT_TRUE(hlavicka->rect().contains(l->geometry())) << hlavicka->width();
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text().trimmed()));
+        }
+        EXPECT_EQ(p->lbNorma->y() == p->pnNMistnosti->y(), c.vedle) << hlavicka->width();
+        EXPECT_FALSE(p->lbNorma->geometry().intersects(p->pnNMistnosti->geometry()));
+    }
+}
+
 TEST_F(Okno, MovingPastTheLastRoomOfTheCompartmentMakesARealRoom)
 {
     open(QStringLiteral("vdcalc/02/kancelar.vdn"));

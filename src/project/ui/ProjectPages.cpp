@@ -82,6 +82,58 @@ private:
 };
 
 
+// The room header: the room's name on the left, its compartment and
+// standard on the right. On a narrow room side (a 1366 px screen) the two do
+// not fit beside each other: the compartment goes below the name, and only a
+// text wider than the whole header is cut, with the whole text as its hint.
+class TZahlaviMistnosti : public QObject
+{
+public:
+    TZahlaviMistnosti(QWidget *head, QBoxLayout *layout, QLabel *jmeno, QLabel *norma)
+        : QObject(head), m_head(head), m_layout(layout), m_jmeno(jmeno), m_norma(norma)
+    {
+        head->installEventFilter(this);
+    }
+
+    void Nastav(const QString &jmeno, const QString &norma)
+    {
+        m_textJmeno = jmeno;
+        m_textNorma = norma;
+        m_jmeno->setToolTip(jmeno.trimmed());
+        m_norma->setToolTip(norma.trimmed());
+        rozloz();
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_head && e->type() == QEvent::Resize)
+            rozloz();
+        return false;
+    }
+
+private:
+    void rozloz()
+    {
+        const QMargins m = m_layout->contentsMargins();
+        const int sirka = std::max(40, m_head->width() - m.left() - m.right());
+        const QFontMetrics fj(m_jmeno->font()), fn(m_norma->font());
+        const int potreba = fj.horizontalAdvance(m_textJmeno) + m_layout->spacing() + fn.horizontalAdvance(m_textNorma)
+            + 8;
+        const bool vedle = potreba <= sirka;
+        const auto smer = vedle ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != smer)
+            m_layout->setDirection(smer);
+        m_norma->setAlignment((vedle ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        m_jmeno->setText(fj.elidedText(m_textJmeno, Qt::ElideRight, sirka));
+        m_norma->setText(fn.elidedText(vedle ? m_textNorma : m_textNorma.trimmed(), Qt::ElideRight, sirka));
+    }
+
+    QWidget *m_head;
+    QBoxLayout *m_layout;
+    QLabel *m_jmeno, *m_norma;
+    QString m_textJmeno, m_textNorma;
+};
+
 // The room list and the room editor share the room side. Side by side the
 // editor was squeezed below its inputs' width on a 1366 px screen and
 // scrolled sideways; where the side cannot hold both in a row, the list goes
@@ -394,6 +446,7 @@ void TProjektVypocty::build()
     lbNorma->setObjectName(QStringLiteral("lbNorma"));
     mhl->addWidget(pnNMistnosti, 1);
     mhl->addWidget(lbNorma);
+    m_zahlaviMistnosti = new TZahlaviMistnosti(mhead, mhl, pnNMistnosti, lbNorma);
     ml->addWidget(mhead);
     auto *msplit = new QSplitter(Qt::Horizontal, pnMistnostXXX);
     lbMistnosti = new QListWidget(msplit);
@@ -882,7 +935,7 @@ void TProjektVypocty::lbMistnostiClick()
         }
         UpdateMistnostHeader();
     } catch (const std::exception &) {
-        pnNMistnosti->clear();
+        static_cast<TZahlaviMistnosti *>(m_zahlaviMistnosti)->Nastav(QString(), lbNorma->toolTip());
     }
 }
 
@@ -896,24 +949,19 @@ void TProjektVypocty::UpdateMistnostHeader()
 {
     tMistnost *m = Mistnosti()->AktMistnost();
     if (!m) {
-        pnNMistnosti->clear();
-        lbNorma->clear();
+        static_cast<TZahlaviMistnosti *>(m_zahlaviMistnosti)->Nastav(QString(), QString());
         return;
     }
-    const int W = (pnMistnostXXX->width() / 19) * 9;
     QPalette pal = pnNMistnosti->palette();
     pal.setColor(QPalette::WindowText, m->JeKandidat() ? kMaroon : pnMistnostXXX->palette().color(QPalette::WindowText));
     pnNMistnosti->setPalette(pal);
-    const QFontMetrics fm(pnNMistnosti->font());
-    pnNMistnosti->setText(QStringLiteral(" ") + fm.elidedText(m->Name, Qt::ElideRight, qMax(W, 60)));
-    pnNMistnosti->setToolTip(m->Name);
     if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
         if (QWidget *z = v->Ctl(QStringLiteral("lbZastupce")))
             z->setVisible(m->JeZastupce());
     const QString norma = m->Usek()
         ? QStringLiteral("%1 - %2  ").arg(m->Usek()->Name, NazevNormy(m->Usek()->Norma))
         : QStringLiteral("místnost není v úseku  ");
-    lbNorma->setText(QFontMetrics(lbNorma->font()).elidedText(norma, Qt::ElideRight, qMax(W, 60)));
+    static_cast<TZahlaviMistnosti *>(m_zahlaviMistnosti)->Nastav(QStringLiteral(" ") + m->Name, norma);
 }
 
 bool TProjektVypocty::JdouZobrazitMistnosti() const

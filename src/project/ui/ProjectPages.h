@@ -146,6 +146,8 @@ public:
     QAction *acMetoda31 = nullptr;
     QLabel *pnNMistnosti = nullptr;
     QLabel *lbNorma = nullptr;
+    // Lays the two out as the header's width allows.
+    QObject *m_zahlaviMistnosti = nullptr;
     QWidget *pnMistnostXXX = nullptr;
     TPanelHost *pnUsek = nullptr;
     TPanelHost *pnMistnost = nullptr;
