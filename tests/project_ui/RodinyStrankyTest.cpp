@@ -207,6 +207,13 @@ TEST_F(StrankyRodin, FreeStoragePanelServesBothStorageAndTechnicalEquipment)
     EXPECT_EQ(ctl<QTabWidget>("pcOdstupy")->currentWidget(), ctl("tsTechZar"));
     v()->SetVariantaO(4);
     EXPECT_TRUE(ctl("tsSklad")->isAncestorOf(ctl("pnSklad")));
+    // On either page its inputs are the distance's own.
+    for (const int ucel : {5, 4}) {
+        v()->SetVariantaO(ucel);
+        ctl<TEditN>("HU1")->SetFloat(ucel + 0.5);
+        s().Akt(7)->Write();
+        EXPECT_DOUBLE_EQ(data.ReadFloat(s().Akt(7)->Section(), QStringLiteral("HU1"), 0), ucel + 0.5) << ucel;
+    }
     // The freely stored substances' Tau e typed in is the distance's own.
     ctl<QCheckBox>("TauCS")->setChecked(true);
     EXPECT_TRUE(ctl<TEditN>("TauES")->isReadOnly());
