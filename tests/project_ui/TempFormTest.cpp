@@ -3,6 +3,7 @@
 #include "TempForm.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,4 +159,35 @@ TEST(TempForm, EachPanelsWindowComesBackWithTheSizeTheUserGaveIt)
     }
     DoneConfig();
     EXPECT_EQ(videno, QSize(520, 410));
+}
+
+// A panel taller than the screen (the room editor on a 768 px screen)
+// scrolls inside the window: the window keeps to the screen, its buttons stay
+// in reach, and the panel goes back whole.
+TEST(TempForm, APanelTallerThanTheScreenScrollsAndItsButtonsStayInReach)
+{
+    const QSize obrazovka = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QWidget owner;
+    auto *l = new QVBoxLayout(&owner);
+    auto *panel = new QWidget(&owner);
+    panel->setObjectName("pnVysoky");
+    panel->setMinimumHeight(obrazovka.height() + 400);
+    l->addWidget(panel);
+    QSize videno;
+    bool tlacitkoNaDosah = false;
+    QTimer::singleShot(50, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m)
+            return;
+        videno = m->size();
+        auto *ok = m->findChild<QPushButton *>(QStringLiteral("OkBtn"));
+        tlacitkoNaDosah = ok && ok->isVisible() && m->rect().contains(QRect(ok->mapTo(m, QPoint()), ok->size()));
+    });
+    pressLater(QStringLiteral("OkBtn"));
+    T_TempForm f;
+    EXPECT_EQ(f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk), mrOk);
+    EXPECT_LE(videno.height(), obrazovka.height());
+    EXPECT_TRUE(tlacitkoNaDosah);
+    EXPECT_EQ(panel->parentWidget(), &owner);
+    EXPECT_EQ(l->indexOf(panel), 0);
 }

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -24,6 +25,11 @@ T_TempForm::T_TempForm(QWidget *parent) : QDialog(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *pl = new QVBoxLayout(Panel1);
     pl->setContentsMargins(4, 4, 4, 4);
+    m_scroll = new QScrollArea(Panel1);
+    m_scroll->setObjectName(QStringLiteral("sbPanel1"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    pl->addWidget(m_scroll);
     l->addWidget(Panel1, 1);
     pnTlacitek = new QWidget(this);
     pnTlacitek->setObjectName(QStringLiteral("pnTlacitek"));
@@ -80,9 +86,13 @@ int T_TempForm::ShowPanel(const QString &nadpis, QWidget *control, QWidget *aCon
     }
     const int w = iWidth > 0 ? iWidth : control->width();
     const int h = iHeight > 0 ? iHeight : control->height();
-    Panel1->layout()->addWidget(control);
+    m_scroll->setWidget(control);
     control->show();
-    resize(w + 10, h + (m_proc ? 0 : pnTlacitek->height()) + 10);
+    QSize velikost(w + 10, h + (m_proc ? 0 : pnTlacitek->height()) + 10);
+    // Never larger than the screen: what does not fit scrolls.
+    if (QScreen *obrazovka = control->screen())
+        velikost = velikost.boundedTo(obrazovka->availableGeometry().size());
+    resize(velikost);
 
     // Each hosted panel has its own window name, numbered when taken.
     const QString base = QStringLiteral("TempForm_") + control->objectName();
@@ -125,6 +135,8 @@ void T_TempForm::giveBack()
         return;
     QWidget *c = m_control;
     m_control = nullptr;
+    if (m_scroll->widget() == c)
+        m_scroll->takeWidget();
     if (!m_oldParent) {
         // Its old place is gone; it is nobody's to keep.
         c->hide();

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPushButton;
+class QScrollArea;
 
 // A window that shows a panel of another window for a while, modally or
 // modelessly, and always gives it back: to its old parent at the place it
@@ -46,6 +47,9 @@ private:
     void ulozUmisteni();
 
     QWidget *Panel1;
+    // Holds the panel: a panel taller than the screen (the room editor on a
+    // 768 px screen) scrolls, and the buttons stay in reach.
+    QScrollArea *m_scroll;
     QWidget *pnTlacitek;
     QPointer<QWidget> m_control;
     QPointer<QWidget> m_oldParent;
