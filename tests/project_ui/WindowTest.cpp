@@ -408,6 +408,10 @@ TEST_F(Okno, ACancelledNewRoomLeavesTheShownListsWhole)
     for (int i = 0; i < p->lbMistnosti->count(); ++i)
         EXPECT_FALSE(p->lbMistnosti->item(i)->text().startsWith(QStringLiteral("R1")));
     EXPECT_EQ(v()->MistnostiUBox().Count(), 1);
+    // The room shown is one that exists, and the header names it.
+    ASSERT_NE(p->Mistnosti()->AktMistnost(), nullptr);
+    EXPECT_EQ(p->Mistnosti()->AktMistnost()->Name, QStringLiteral("Kancelář"));
+    EXPECT_EQ(p->pnNMistnosti->text().trimmed(), QStringLiteral("Kancelář"));
 }
 
 // The room header names the room and its compartment with its standard

@@ -601,6 +601,10 @@ void T_Vypocet::novaMistnost()
             if (predtim) {
                 m_mistnostiU->SetItemIndex(m_mistnostiU->IndexOfText(predtim->Name));
                 m_okno->GoToMistnost(predtim);
+            } else if (tMistnost *akt = Mistnosti()->AktMistnost()) {
+                // The project's list moved to another room: its page and
+                // header follow, not the room that went.
+                m_okno->GoToMistnost(akt);
             }
         }
         break;
