@@ -1,3 +1,4 @@
+#include "DialogyVypoctu.h"
 #include "IniFiles.h"
 #include "ShowDialog.h"
 #include "TempForm.h"
@@ -126,6 +127,34 @@ TEST(TempForm, EnterMovesOnUnlessOnTheDefaultButton)
     QTimer::singleShot(2000, &f, [&f] { f.done(mrAbort); });
     EXPECT_EQ(f.ShowPanel("X", panel, e1, 0, 0, T_TempForm::kOk | T_TempForm::kStorno), mrOk);
     EXPECT_EQ(afterEnter, e2);
+}
+
+// Ctrl+K in a hosted panel opens the program's calculator on the input that
+// has the focus, as it does in the main window.
+TEST(TempForm, CtrlKOpensTheCalculatorOnTheFocusedInput)
+{
+    QWidget owner;
+    new QVBoxLayout(&owner);
+    auto *panel = new QWidget(&owner);
+    auto *pl = new QVBoxLayout(panel);
+    auto *e1 = new QLineEdit(panel);
+    auto *e2 = new QLineEdit(panel);
+    pl->addWidget(e1);
+    pl->addWidget(e2);
+    owner.layout()->addWidget(panel);
+    QList<QWidget *> kalkulacka;
+    SetKalkulacka([&kalkulacka](QWidget *w) { kalkulacka << w; });
+    T_TempForm f;
+    QTimer::singleShot(50, [&] {
+        e2->setFocus();
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QString(QChar(11)));
+        QApplication::sendEvent(&f, &k);
+        f.OkBtn->click();
+    });
+    QTimer::singleShot(2000, &f, [&f] { f.done(mrAbort); });
+    EXPECT_EQ(f.ShowPanel("X", panel, e1, 0, 0, T_TempForm::kOk), mrOk);
+    SetKalkulacka({});
+    EXPECT_EQ(kalkulacka, QList<QWidget *>{e2});
 }
 
 TEST(TempForm, EachPanelsWindowComesBackWithTheSizeTheUserGaveIt)
