@@ -337,7 +337,11 @@ bool InstallProgramParts(QStringList &errors)
     };
     SetControlBinder(&TControlBinder::instance());
     SetProjectPagesFactory([](T_MainVyp &w) { return std::make_unique<TProjectPages>(w); });
-    BusyWindowService() = {[](const QString &fileName) { ShowOpening(fileName); }, [] { HideWorking(); }};
+    BusyWindowService() = {[](const QString &fileName) { ShowOpening(fileName); }, [] { HideWorking(); },
+                           [](const QString &text) {
+                               if (T_Pracuji *busy = T_Pracuji::Instance())
+                                   busy->HintInfo(text);
+                           }};
     static TTemplateEditorService editorService;
     TemplateEditorService() = &editorService;
     RestoreFromHistoryProc() = [](const QString &fileName, QString &oldFile) {

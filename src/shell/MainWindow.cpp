@@ -514,6 +514,9 @@ void T_MainVelodan::InfoDB(const QString &text)
 void T_MainVelodan::ShowHint(const QString &text)
 {
     StatusPanel0->setText(text);
+    // The busy window covers the status bar while a file opens.
+    if (const auto &hint = BusyWindowService().hint)
+        hint(text);
 }
 
 void T_MainVelodan::ProcStart(int maximum)
@@ -889,6 +892,7 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         if (busy.done)
             busy.done();
     });
+    ShowHint(QStringLiteral("Vytvářím základní modul..."));
     auto *window = new T_MainVyp(this, std::move(doc));
     QMdiSubWindow *sub = ClientArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);

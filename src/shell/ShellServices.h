@@ -109,11 +109,13 @@ public:
 ITemplateEditor *&TemplateEditorService();
 
 // The busy window of long work ("Otevírám soubor"), set at start-up; none in
-// tools and tests. Each opening is followed by one done.
+// tools and tests. Each opening is followed by one done. While it is shown,
+// the program's hints are shown in it too (hint does nothing otherwise).
 struct TBusyWindow
 {
     std::function<void(const QString &fileName)> opening;
     std::function<void()> done;
+    std::function<void(const QString &text)> hint;
 };
 TBusyWindow &BusyWindowService();
 
