@@ -7,6 +7,7 @@
 #include "ProjectWindow.h"
 #include "ShowForm.h"
 #include "StrankaTexty.h"
+#include "Vypocet.h"
 
 #include <QListWidget>
 #include <QTabWidget>
@@ -83,6 +84,12 @@ void TProjektPrikazy::NewMaterial(bool dvere, bool empty)
         k.NewEmptyMaterial(dvere);
     else
         k.NewMaterial(false, true, dvere);
+    // The rows go to the compartment's constructions page, which comes to
+    // the front: from "Odstupy" or any other page the user would otherwise
+    // see nothing of what was added.
+    if (T_Vypocet *v = m_pages.Vypocet())
+        if (auto *pc = v->Ctl<QTabWidget>(QStringLiteral("pcUseky")))
+            pc->setCurrentIndex(T_Vypocet::kKonstrukce);
 }
 
 void TProjektPrikazy::NewUseMaterial(bool dvere)

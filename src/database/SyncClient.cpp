@@ -216,6 +216,12 @@ QString TServer::ErrorMessage() const
     return fErrors.join(QStringLiteral("\r\n"));
 }
 
+void TServer::ShowError(const std::function<void(const QString &text, const QString &caption)> &show) const
+{
+    if (show && isError())
+        show(ErrorMessage(), QStringLiteral("Chyba z serveru"));
+}
+
 QCborMap TServer::Call(const QString &op, const QString &table, const QCborMap &arguments)
 {
     QCborMap request = Request(op, fToken);

@@ -106,6 +106,9 @@ QMutex &SyncSettingsMutex();
     void ClearErrors();
     bool isError() const;
     QString ErrorMessage() const;
+    // When there are errors, hands their text to show with the caption
+    // "Chyba z serveru"; the client itself never shows anything.
+    void ShowError(const std::function<void(const QString &text, const QString &caption)> &show) const;
 
     // --- Requests ------------------------------------------------------------
     // Sends one request and returns the answer; raises with a Czech message on

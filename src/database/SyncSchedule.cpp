@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -67,6 +70,14 @@ bool tSyncSchedule::PublicData() const
 bool tSyncSchedule::Editable() const
 {
     return !Running();
+}
+
+void tSyncSchedule::RunUpdateByCommand(bool PublicDB, bool Quick)
+{
+    const bool busy = Running() || Connecting();
+    RunUpdateDB(PublicDB, Quick);
+    if (!busy && (Running() || Connecting()))
+        fShowRunErrors = true;
 }
 
 void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
@@ -157,6 +168,7 @@ void tSyncSchedule::updateFinishedHere()
         fRunThread = nullptr;
     }
     fDm.SetSyncRunning(false);
+    const bool showErrors = std::exchange(fShowRunErrors, false);
     if (QCoreApplication::closingDown())
         return;
     bool clean = false;
@@ -166,6 +178,15 @@ void tSyncSchedule::updateFinishedHere()
     } else if (Server.isError()) {
         fDm.InfoProc(QStringLiteral("Chyba aktualizace"));
         fDm.PrubehAktualizace << Server.ErrorMessages();
+        // The message box waits until this end is handled, so that the
+        // state it reports is the one the user then finds.
+        if (showErrors && OnServerError)
+            Server.ShowError([this](const QString &text, const QString &caption) {
+                QTimer::singleShot(0, this, [this, text, caption] {
+                    if (OnServerError)
+                        OnServerError(text, caption);
+                });
+            });
         Server.DisconnectServer();
         TCustomIniFile *ini = fSettings ? fSettings : gSettingsIni;
         const bool reconnect = ini ? ini->ReadBool(QStringLiteral("Database"), QStringLiteral("ReconnectOnError"), true) : true;
@@ -289,6 +310,6 @@ bool tSyncSchedule::RunRepair()
                    .arg(QLatin1String(table))
                    .arg(zdroj);
     fDm.RunScript(sql.join(u'\r'));
-    RunUpdateDB(true, false);
+    RunUpdateByCommand(true, false);
     return true;
 }

@@ -32,7 +32,13 @@ public:
     // Shows a refusal to the user (the repair); the log gets it too.
     std::function<void(const QString &)> OnError;
 
+    // Shows the server's errors of a run the user asked for ("Chyba z serveru").
+    std::function<void(const QString &text, const QString &caption)> OnServerError;
+
     void RunUpdateDB(bool PublicDB, bool Quick);
+    // A run the user asked for by a command: when it fails, the server's
+    // errors are shown as well as logged. Runs of the timer stay silent.
+    void RunUpdateByCommand(bool PublicDB, bool Quick);
     bool UpdateData() const;
     bool PublicData() const;
     bool Editable() const;
@@ -71,5 +77,6 @@ private:
     bool fRunAfterConnectPublic = false;
     std::optional<bool> fRunAfterConnectQuick;
     bool fRunClean = false;
+    bool fShowRunErrors = false;
     QStringList fAuthors;
 };

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 
@@ -321,6 +322,71 @@ void Tdm::fixNullTexts()
     }
 }
 
+namespace {
+
+// Version 2 as it was: the early System, the columns of floors, roof sheets
+// and cables, and the first view of the constructions, which shows the long
+// description and every author. Version 12 rebuilds all of it into the final
+// form; a file upgraded by a script that stops earlier keeps this form.
+void earlyForm(Tdm &dm)
+{
+    QSqlDatabase db = dm.Connection();
+    must(RunStatements(db, QStringLiteral("DROP TABLE IF EXISTS [System];\rCREATE TABLE [System] (\r  [ID] INTEGER NOT "
+                                          "NULL PRIMARY KEY DEFAULT 1, \r  [VerzeDB] INTEGER NOT NULL DEFAULT 0, \r  "
+                                          "[VerzeProgramu] CHAR(20));"),
+                       QStringLiteral(";")));
+    if (!dm.TableExists(QStringLiteral("Konstrukce")))
+        return;
+    if (!dm.FieldExists(QStringLiteral("Podlaha"), QStringLiteral("Konstrukce")))
+        for (const char *column : {"[Podlaha] CHAR(5)", "[StresniPlast] CHAR(12)", "[Kabely] CHAR(16)"})
+            run(db, QStringLiteral("ALTER TABLE [Konstrukce] ADD COLUMN %1;").arg(QLatin1String(column)));
+
+    // The final view's columns, as far as this file has them, and the long
+    // description after the short one.
+    const QString schema = [] {
+        QFile f(QStringLiteral(":/database/schema.sql"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    static const QRegularExpression view(QStringLiteral("CREATE VIEW \\[KonstrukceView\\] AS\\s+SELECT(.*?)\\s+FROM "),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QString list = view.match(schema).captured(1);
+    if (list.isEmpty())
+        throw Exception(QStringLiteral("Chybí vestavěné schéma databáze."));
+    const QHash<QString, QString> tables{{QStringLiteral("K"), QStringLiteral("Konstrukce")},
+                                         {QStringLiteral("KP"), QStringLiteral("KratkePopisy")},
+                                         {QStringLiteral("DP"), QStringLiteral("Popisy")},
+                                         {QStringLiteral("VY"), QStringLiteral("Vyrobci")},
+                                         {QStringLiteral("ZD"), QStringLiteral("Zdroje")},
+                                         {QStringLiteral("PO"), QStringLiteral("Podklady")}};
+    for (const QString &table : tables)
+        if (!dm.TableExists(table)) {
+            dm.AddLog(QStringLiteral("Pohled KonstrukceView nelze vytvořit: chybí tabulka %1.").arg(table));
+            return;
+        }
+    static const QRegularExpression item(QStringLiteral("^(\\w+)\\.\\[(\\w+)\\]"));
+    QStringList columns;
+    for (QString c : list.split(u',')) {
+        c = c.simplified();
+        const auto m = item.match(c);
+        if (!m.hasMatch() || !dm.FieldExists(m.captured(2), tables.value(m.captured(1))))
+            continue;
+        columns << c;
+        if (c.endsWith(QLatin1String("[ShortPopis]")) && dm.FieldExists(QStringLiteral("Popis"), QStringLiteral("Popisy")))
+            columns << QStringLiteral("DP.[Popis] AS [LongPopis]");
+    }
+    const QString select = QStringLiteral(
+        "SELECT %1\nFROM [Konstrukce] K\n"
+        "  INNER JOIN [KratkePopisy] KP ON K.[KratkyPopis] = KP.[ID]\n"
+        "  INNER JOIN [Popisy] DP ON K.[DlouhyPopis] = DP.[ID]\n"
+        "  INNER JOIN [Vyrobci] VY ON K.[Vyrobce] = VY.[ID]\n"
+        "  INNER JOIN [Zdroje] ZD ON K.[Zdroj] = ZD.[ID]\n"
+        "  INNER JOIN [Podklady] PO ON K.[Podklad] = PO.[ID]").arg(columns.join(QStringLiteral(", ")));
+    run(db, QStringLiteral("DROP VIEW IF EXISTS [KonstrukceView]"));
+    run(db, QStringLiteral("CREATE VIEW [KonstrukceView] AS ") + select);
+}
+
+} // namespace
+
 void Tdm::runStep(Korvalis::tDataFile &script, int v, int from)
 {
     QSqlDatabase db = Connection();
@@ -333,6 +399,9 @@ void Tdm::runStep(Korvalis::tDataFile &script, int v, int from)
             must(RunScriptSection(db, script.FindSection(name)->lines()));
     }
     switch (v) {
+    case 2:
+        earlyForm(*this);
+        break;
     case 3:
         run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS [Texty] ([ControlName] CHAR(50) NOT NULL, [Name] NCHAR(128) "
                                "NOT NULL, [Text] BLOB, [Nahled] BLOB, PRIMARY KEY ([ControlName], [Name]))"));

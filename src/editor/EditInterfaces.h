@@ -10,6 +10,7 @@
 #include <memory>
 
 class QObject;
+class QWidget;
 class RichDocument;
 class QTextTable;
 class QTextCursor;
@@ -39,24 +40,25 @@ struct tVarRecord
 // A data section lives as long as the engine holds it.
 using tDataSectionPtr = std::shared_ptr<tDataSection>;
 
-// The editor and generator of templates.
+// The template editor as the project's data source and the windows reach it:
+// a template opened in it modally, the data source's definition panel docked
+// into its side panel, and the built-in variables (date, time, page, page
+// count) that the project's own data does not hold. The editor window
+// implements it; generating is the report generator's, which keeps its own
+// interface.
 class IEditor
 {
 public:
     virtual ~IEditor() = default;
-    virtual bool UpdateEditor() = 0;
+    // Opens the file and shows the editor modally; true when it was saved.
     virtual bool EditTemplate(const QString &iFileName) = 0;
-    virtual bool OpenTemplate(const QString &iFileName) = 0;
-    virtual bool OpenFile() = 0;
-    virtual bool GetSectionsList(tDefineList &list) = 0;
-    virtual bool GetVariablesList(tDefineList &list) = 0;
-    virtual QObject *DockDefineEditor(QObject *aControl) = 0;
+    // Docks the control into the side panel (none undocks); returns its former parent.
+    virtual QWidget *DockDefineEditor(QWidget *aControl) = 0;
+    // The data source hid its panel: "Definice" goes off.
     virtual void DefineEditorHided() = 0;
-    virtual void DoGenerate(RichDocument *rv, const tDataSectionPtr &ds, int iPosun, bool loadConfig) = 0;
+    // A built-in variable, with the page of the active document; any other
+    // name gives an empty value.
     virtual tVarRecord GetVariable(const QString &aName, const QString &aDefine) = 0;
-    virtual QByteArray GetSection(const tDefine &define) = 0;
-    virtual bool CopySection(const tDefine &define) = 0;
-    virtual bool GetTemplateProperty(QStringList &prop) = 0;
 };
 
 // The provider of definitions and data: the project window. What a source

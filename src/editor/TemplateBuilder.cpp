@@ -172,6 +172,10 @@ void BuildTemplateDocument(RichDocument &doc, const tTemplateBuildInput &input)
     }
     // The introduction's own text goes; its styles, page, header and footer stay.
     doc.body()->clear();
+    // The chapters and the predefined texts take the fonts the user chose for
+    // the introduction page, so they come before the label styles are set up.
+    if (input.uvodTextStyles && !input.uvodTextStyles->isEmpty())
+        doc.styles().textStyles = *input.uvodTextStyles;
     Builder(doc).build(input);
     doc.page.widthMm = 210;
     doc.page.heightMm = 297;

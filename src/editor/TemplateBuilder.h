@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ReportStructData.h"
+#include "RichStyles.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class RichDocument;
 
@@ -19,6 +22,9 @@ struct tTemplateBuildInput
     // The introduction page (native stream): its styles, page setup, header,
     // footer and properties are the template's; its body text is not.
     QByteArray uvod;
+    // The text styles the user keeps for the introduction page in the
+    // settings; when given, they replace the introduction page's own.
+    std::optional<QList<TextStyle>> uvodTextStyles;
     // The predefined text (native stream) of a GUID; empty when there is none.
     std::function<QByteArray(const QString &guid)> defineText;
     // The stamp written as "ReportInfo".

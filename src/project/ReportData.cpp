@@ -184,6 +184,8 @@ QString tReportSource::FileVariable(const QString &name) const
 
 tVarRecord tReportSource::EditorVariable(const QString &name, const QString &define) const
 {
+    if (Editor)
+        return Editor->GetVariable(name, define);
     // Page numbers are not known while a report is generated: their labels
     // stay and are filled as the pages are laid out, so the page here is
     // only what the label shows until then.

@@ -91,6 +91,9 @@ public:
     // What a template asks that neither the project nor its records answer:
     // the template editor's own date, time and page variables.
     tVarRecord EditorVariable(const QString &name, const QString &define) const;
+    // The template editor that answers them (not owned); without one (the
+    // tools) the same variables are answered here, at the moment of Now.
+    IEditor *Editor = nullptr;
     // The moment the date and time variables print; the clock unless set.
     std::function<QDateTime()> Now;
     QString RootVariable(const QString &name);

@@ -4,6 +4,8 @@
 #include "Functions.h"
 #include "NativeFormat.h"
 #include "RichDocument.h"
+#include "StyleChoice.h"
+#include "T_EditorFiles.h"
 #include "TemplateFormat.h"
 #include "Tdm.h"
 
@@ -598,6 +600,9 @@ void tReportStructStore::BuildTemplate(const QString &fileName)
     Renumber(Tree(), true);
     tTemplateBuildInput in;
     in.uvod = m_dm.LoadUvod();
+    RichStyleSheet stored;
+    if (LoadStyle(stored, UvodStyleName()))
+        in.uvodTextStyles = stored.textStyles;
     in.structure = LoadStructure();
     in.defineText = [this](const QString &guid) { return DefineText(guid); };
     in.info.version = ++ReportVersion;

@@ -381,7 +381,7 @@ void TMainCommands::addMoreCommands()
             q = *quick;
         else if (ISettingsDatabase *s = db->SettingsDatabase())
             q = s->ReadConfig(QStringLiteral("TypUpdate"), QStringLiteral("0")).toInt() == 1;
-        db->Sync()->RunUpdateDB(publicDb, q);
+        db->Sync()->RunUpdateByCommand(publicDb, q);
     };
     guarded(updateDB, [runUpdate] { runUpdate(false, std::nullopt); });
     guarded(updateFull, [runUpdate] { runUpdate(false, true); });

@@ -895,6 +895,7 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         if (busy.done)
             busy.done();
     });
+    ShowHint(QStringLiteral("Vytvářím základní modul..."));
     auto *window = new T_MainVyp(this, std::move(doc));
     QMdiSubWindow *sub = ClientArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);

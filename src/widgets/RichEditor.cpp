@@ -6,7 +6,10 @@
 #include "SpellChecker.h"
 
 #include <QContextMenuEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -67,9 +70,86 @@ void TLiveSpelling::highlightBlock(const QString &text)
             setFormat(start, length, bad);
 }
 
+namespace {
+
+// A link under the mouse is shown white on blue, as links in word processors
+// are, so that the user sees what a click would follow. Painted as an extra
+// selection: the document itself is not touched.
+class TLinkHover : public QObject
+{
+public:
+    explicit TLinkHover(QTextEdit *editor) : QObject(editor), m_editor(editor)
+    {
+        editor->viewport()->setMouseTracking(true);
+        editor->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            show(linkAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+        else if (event->type() == QEvent::Leave)
+            show(QTextCursor());
+        return false;
+    }
+
+private:
+    QTextCursor linkAt(const QPoint &viewportPos) const
+    {
+        const QString href = m_editor->anchorAt(viewportPos);
+        if (href.isEmpty())
+            return {};
+        QTextDocument *doc = m_editor->document();
+        const QPointF at(viewportPos.x() + m_editor->horizontalScrollBar()->value(),
+                         viewportPos.y() + m_editor->verticalScrollBar()->value());
+        const int p = doc->documentLayout()->hitTest(at, Qt::FuzzyHit);
+        // The position may stand just after the character under the mouse.
+        for (int q : {p, p - 1}) {
+            const QTextBlock block = doc->findBlock(qMax(0, q));
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (!f.contains(q))
+                    continue;
+                if (!f.charFormat().isAnchor() || f.charFormat().anchorHref() != href)
+                    break;
+                QTextCursor link(doc);
+                link.setPosition(f.position());
+                link.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+                return link;
+            }
+        }
+        return {};
+    }
+
+    void show(const QTextCursor &link)
+    {
+        if (link.isNull() && m_shown.isNull())
+            return;
+        if (!link.isNull() && !m_shown.isNull() && link.document() == m_shown.document()
+            && link.anchor() == m_shown.anchor() && link.position() == m_shown.position())
+            return;
+        m_shown = link;
+        QList<QTextEdit::ExtraSelection> selections;
+        if (!link.isNull()) {
+            QTextCharFormat colours;
+            colours.setForeground(Qt::white);
+            colours.setBackground(QColor(0, 0, 255));
+            selections.append({link, colours});
+        }
+        m_editor->setExtraSelections(selections);
+    }
+
+    QTextEdit *m_editor;
+    QTextCursor m_shown;
+};
+
+} // namespace
+
 TRichEditor::TRichEditor(QWidget *parent) : QTextEdit(parent), m_document(std::make_unique<RichDocument>())
 {
     rebind();
+    new TLinkHover(this);
 }
 
 TRichEditor::~TRichEditor()

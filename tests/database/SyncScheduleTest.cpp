@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+
 namespace {
 
 class SyncScheduleTest : public DbFixture
@@ -109,6 +111,45 @@ TEST_F(SyncScheduleTest, AFailedRunReportsAndWaitsToReconnectWhenAsked)
         }
         EXPECT_TRUE(value(QStringLiteral("SELECT PosledniUpdate FROM System")).isNull());
         schedule->ErrorTimer.stop();
+    }
+}
+
+TEST_F(SyncScheduleTest, TheServersErrorsAreShownOnlyForARunTheUserAskedFor)
+{
+    QStringList shown;
+    schedule->OnServerError = [&shown](const QString &text, const QString &caption) { shown << caption + u'|' + text; };
+    ini->WriteBool(QStringLiteral("Database"), QStringLiteral("ReconnectOnError"), false);
+    const struct
+    {
+        const char *how;
+        std::function<void()> start;
+        bool fails, seen;
+    } cases[] = {
+        {"a command, failing", [this] { schedule->RunUpdateByCommand(false, false); }, true, true},
+        {"the timer, failing", [this] { schedule->RunUpdateDB(false, false); }, true, false},
+        {"a command, clean", [this] { schedule->RunUpdateByCommand(true, true); }, false, false},
+        // A commanded run that ended clean leaves nothing to show at the next.
+        {"the timer after a command", [this] { schedule->RunUpdateDB(false, false); }, true, false},
+    };
+    for (const auto &c : cases) {
+        tSyncFaults faults;
+        if (c.fails)
+            faults.failOps << QStringLiteral("keys");
+        server->SetFaults(faults);
+        shown.clear();
+        c.start();
+        ASSERT_TRUE(waitForRuns(results.size() + 1)) << c.how;
+        EXPECT_EQ(results.last(), !c.fails) << c.how;
+        // The box comes once the end of the run has been handled.
+        QCoreApplication::processEvents();
+        if (!c.seen) {
+            EXPECT_TRUE(shown.isEmpty()) << c.how;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1) << c.how;
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Chyba z serveru|"))) << c.how;
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("na serveru selhal"))) << shown.first().toStdString();
+        EXPECT_FALSE(schedule->Server.Connected()) << "the box reports the state the user finds";
     }
 }
 

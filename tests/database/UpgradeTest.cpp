@@ -316,3 +316,80 @@ TEST_F(UpgradeOld, FileOfVersion5KeepsItsRecordsUnderTheCurrentAuthors)
 }
 
 } // namespace
+
+namespace {
+
+// A file of the first version: constructions without the floor, roof-sheet
+// and cable columns, its version among the settings, two authors.
+class UpgradeFirst : public Upgrade
+{
+protected:
+    void SetUp() override
+    {
+        Upgrade::SetUp();
+        tRawDb raw(dbFile());
+        for (const char *statement : {
+                 "CREATE TABLE Konstrukce (ID INTEGER PRIMARY KEY, Nazev CHAR(50) NOT NULL, Typ CHAR(50), "
+                 "Velikost CHAR(50), KratkyPopis INTEGER DEFAULT 1, DlouhyPopis INTEGER DEFAULT 1, "
+                 "Vyrobce INTEGER DEFAULT 1, Odolnost INTEGER NOT NULL, MezniStavy CHAR(10), JeMinOdolnost BOOLEAN, "
+                 "Aktivni BOOLEAN, Zdroj INTEGER NOT NULL DEFAULT 0, Podklad INTEGER DEFAULT 1)",
+                 "CREATE TABLE KratkePopisy (ID INTEGER PRIMARY KEY, Popis CHAR(100), Zdroj INTEGER NOT NULL DEFAULT 0, "
+                 "JeUzaver BOOLEAN)",
+                 "CREATE TABLE Popisy (ID INTEGER PRIMARY KEY, Identifikator CHAR(50) NOT NULL, Popis BLOB, "
+                 "Zdroj INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE TABLE Vyrobci (ID INTEGER PRIMARY KEY, Nazev CHAR(100) NOT NULL, Zdroj INTEGER NOT NULL DEFAULT 0)",
+                 "CREATE TABLE Podklady (ID INTEGER PRIMARY KEY, Podklad CHAR(80))",
+                 "CREATE TABLE Zdroje (ID INTEGER NOT NULL UNIQUE, Name CHAR(50), Poradi INTEGER)",
+                 "CREATE TABLE Config (Uzivatel CHAR(32) NOT NULL, Sekce CHAR(32) NOT NULL, Identifikator CHAR(32) NOT NULL, "
+                 "Hodnota TEXT(255))",
+                 "INSERT INTO Config VALUES ('*', 'Database', 'VerzeDB', '1'), ('*', 'UserConfig', 'Serial', '150')",
+                 "INSERT INTO KratkePopisy VALUES (1, '', 1, NULL), (3, 'stěna', 150, NULL)",
+                 "INSERT INTO Popisy VALUES (1, 'prázdný', NULL, 1), (3, 'můj', 'dlouhý popis', 150)",
+                 "INSERT INTO Vyrobci VALUES (1, '', 1)",
+                 "INSERT INTO Podklady VALUES (1, '')",
+                 "INSERT INTO Zdroje VALUES (150, 'Já', 1), (200, 'Kolega', 2)",
+                 "INSERT INTO Konstrukce (ID, Nazev, Odolnost, MezniStavy, Zdroj, KratkyPopis, DlouhyPopis) VALUES "
+                 "(11, 'moje', 45, 'EI', 150, 3, 3), (12, 'kolegova', 60, 'REI', 200, 1, 1)",
+             })
+            raw.exec(QString::fromUtf8(statement));
+    }
+};
+
+TEST_F(UpgradeFirst, VersionTwoGivesTheEarlyFormWhereTheScriptStops)
+{
+    // A program whose script knows no version above its own 9.
+    dm->SetUpgradeScript(QStringLiteral("[Main]\nVerzeDB=9\n"));
+    openExpectingRestart(150);
+    dm->SetUpgradeScript(QString());
+    tRawDb raw(dbFile());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT VerzeDB FROM System")).toInt(), 9);
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT name FROM pragma_table_info('System') ORDER BY cid")),
+              QStringList({"ID", "VerzeDB", "VerzeProgramu"}));
+    for (const char *column : {"Podlaha", "StresniPlast", "Kabely"})
+        EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM pragma_table_info('Konstrukce') WHERE name = ?"),
+                            {QLatin1String(column)})
+                      .toInt(),
+                  1)
+            << column;
+    // The early view: the long description beside the short one, and every
+    // author's constructions (no author was active or inactive yet).
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT Nazev || ':' || ShortPopis || ':' || ZdrojNazev || ':' || "
+                                        "(LongPopis IS NOT NULL) FROM KonstrukceView ORDER BY Nazev")),
+              QStringList({"kolegova::Kolega:0", "moje:stěna:Já:1"}));
+}
+
+TEST_F(UpgradeFirst, TheFullUpgradeEndsInTheFinalFormWithTheRecords)
+{
+    openExpectingRestart(150);
+    tRawDb raw(dbFile());
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT VerzeDB FROM System")).toInt(), 13);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT ID FROM System")).toInt(), 150);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM pragma_table_info('KonstrukceView') WHERE name = 'LongPopis'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(raw.column(QStringLiteral("SELECT ID || ':' || Nazev || ':' || Zdroj FROM Konstrukce ORDER BY Nazev")),
+              QStringList({"-12:kolegova:200", "-11:moje:150"}));
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM pragma_table_info('Konstrukce') WHERE name = 'Podlaha'")).toInt(), 1);
+}
+
+} // namespace

@@ -214,6 +214,35 @@ TEST_F(ToolsFixture, TheStatusBarShowsTheCaretsPageAndThePageCount)
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->stPage->text() == QStringLiteral("Strana 3 z 3"); }, 5000));
 }
 
+TEST_F(ToolsFixture, TheEditorsOwnVariablesTakeTheCaretsPageAndTheOffset)
+{
+    type(QStringLiteral("První strana"));
+    editor->actions.value(QStringLiteral("acInsertPageBreak"))->trigger();
+    type(QStringLiteral("Druhá strana"));
+    editor->Posun = 3;
+    IEditor &asked = *editor;
+    const struct
+    {
+        const char *name, *define;
+        QString expected;
+    } cases[] = {
+        {"Str", "", QStringLiteral("5")},
+        {"PocStr", "", QStringLiteral("5")},
+        {"Page", "strana %d", QStringLiteral("strana 5")},
+        {"Datum", "yyyy", QString::number(QDate::currentDate().year())},
+        {"Nic", "", QString()},
+    };
+    for (const auto &c : cases) {
+        tDefine d;
+        d.Name = QLatin1String(c.name);
+        if (*c.define)
+            d.SetString(QStringLiteral("FormV"), QString::fromLatin1(c.define));
+        EXPECT_EQ(asked.GetVariable(QLatin1String(c.name), d.AsText()).asString, c.expected) << c.name;
+    }
+    active()->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(asked.GetVariable(QStringLiteral("Str"), QString()).asString, QStringLiteral("4"));
+}
+
 TEST_F(ToolsFixture, TheWindowOpensWhereItWasLeft)
 {
     editor->show();

@@ -295,6 +295,33 @@ TEST_F(ReportProject, TheEditorsDateAndTimeAnswerWhatNoRecordDoes)
     EXPECT_EQ(root->GetVariable("Neznama", define("Neznama", QString())).TypVal, tvNone);
 }
 
+TEST_F(ReportProject, TheTemplateEditorIsAskedWhatNoRecordAnswers)
+{
+    // The program's template editor answers with its own clock and pages.
+    class Editor : public IEditor
+    {
+    public:
+        QStringList asked;
+        bool EditTemplate(const QString &) override { return false; }
+        QWidget *DockDefineEditor(QWidget *) override { return nullptr; }
+        void DefineEditorHided() override {}
+        tVarRecord GetVariable(const QString &aName, const QString &aDefine) override
+        {
+            asked << aName;
+            return BuiltInVariable(aName, aDefine, 2, 7, 1, QDateTime(QDate(2027, 1, 31), QTime(12, 0)));
+        }
+    } editor;
+    source->Editor = &editor;
+    source->Now = [] { return QDateTime(QDate(2026, 12, 4), QTime(7, 5, 9)); };
+    tDataSectionPtr useky = open("Useky", kUseky, root);
+    useky->First();
+    EXPECT_EQ(useky->GetVariable("Date", define("Date", QString())).asString, "31.1.2027");
+    EXPECT_EQ(root->GetVariable("PocStr", define("PocStr", QString())).asString, "8");
+    EXPECT_EQ(useky->GetVariable("Name", define("Name", QString())).asString, "Sál");
+    EXPECT_EQ(editor.asked, QStringList({"Date", "PocStr"})) << "a record's own value is not asked for";
+    source->Editor = nullptr;
+}
+
 TEST_F(ReportProject, TheEditorsPageVariablesNumberThePagesOfTheReport)
 {
     // A footer of the editor's page variables over a report of three pages.

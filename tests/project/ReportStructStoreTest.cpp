@@ -1,4 +1,7 @@
 #include "DBIniFiles.h"
+#include "IniFiles.h"
+#include "StyleChoice.h"
+#include "T_EditorFiles.h"
 #include "Errors.h"
 #include "ItemList.h"
 #include "NativeFormat.h"
@@ -10,7 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -143,6 +149,40 @@ TEST_F(ReportStructStoreTest, BuiltTemplateCarriesTheStructureAndTwoBuildsRaiseT
     EXPECT_TRUE(hasInfo);
     EXPECT_EQ(store.ReportVersion, 2);
     EXPECT_EQ(store.LoadStructure(), decoded);
+}
+
+TEST_F(ReportStructStoreTest, TheIntroductionPagesStoredTextStylesAreTheTemplates)
+{
+    loadShipped();
+    InitConfig(dir.filePath("settings.ini"));
+    const auto done = qScopeGuard([] { DoneConfig(); });
+    RichDocument plain;
+    store.BuildTemplate(dir.filePath("Bez.vdt"));
+    ASSERT_EQ(NativeFormat::Load(plain, readAll(dir.filePath("Bez.vdt"))), LoadStatus::Ok);
+    ASSERT_NE(plain.styles().textStyle(0).fontName, QStringLiteral("Courier New"));
+
+    // The fonts the user chose for the introduction page in the settings.
+    RichStyleSheet chosen = plain.styles();
+    for (TextStyle &t : chosen.textStyles)
+        if (t.fontName != u"Symbol")
+            t.fontName = QStringLiteral("Courier New");
+    chosen.textStyles[0].size = 13;
+    SaveStyle(chosen, UvodStyleName());
+
+    const QString file = dir.filePath("Moje.vdt");
+    store.BuildTemplate(file);
+    RichDocument doc;
+    ASSERT_EQ(NativeFormat::Load(doc, readAll(file)), LoadStatus::Ok);
+    EXPECT_EQ(doc.styles().textStyle(0).fontName, QStringLiteral("Courier New"));
+    EXPECT_EQ(doc.styles().textStyle(0).size, 13);
+    // Every chapter's text is written in them, predefined texts included.
+    QSet<QString> fonts;
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (!it.fragment().text().trimmed().isEmpty())
+                fonts << doc.styles().textStyle(it.fragment().charFormat().property(RichProperty::TextStyleNo).toInt()).fontName;
+    fonts.remove(QStringLiteral("Symbol"));
+    EXPECT_EQ(fonts, QSet<QString>{QStringLiteral("Courier New")});
 }
 
 TEST_F(ReportStructStoreTest, MissingIntroductionWritesNothing)

@@ -24,10 +24,12 @@
 #include "StrankyNadDokumentem.h"
 #include "T_EditorFiles.h"
 #include "T_PreviewForm.h"
+#include "TemplateSource.h"
 #include "TestMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -253,6 +255,37 @@ TEST_F(ReportPage, StoredHeaderAndPageReplaceTheTemplatesOnlyWhenTheSettingSaysS
         EXPECT_EQ(out.part(RichPart::Header)->toPlainText().contains(QStringLiteral("Firemní záhlaví")), load) << load;
         EXPECT_EQ(out.page.landscape, load) << load;
     }
+}
+
+TEST_F(ReportPage, MergingTheColumnsOfTableSectionsFollowsTheSetting)
+{
+    // A table of the compartments whose first column, the file name, is the
+    // same in every row and marked for merging.
+    RichDocument sablona;
+    QString error;
+    ASSERT_TRUE(BuildTemplateSource(sablona,
+                                    QStringLiteral(".section UsekyT TypeS=2; TypeVD=3; Hlav=1\n"
+                                                   ".var SOUBOR CMerge=2\n"
+                                                   "{>UsekyT}\n"
+                                                   ".table Hlav=1\n"
+                                                   "| Soubor | Úsek |\n"
+                                                   "| {$SOUBOR} | {$Name} |\n"
+                                                   ".end\n"
+                                                   "{<UsekyT}\n"),
+                                    &error))
+        << error.toStdString();
+    tStructTable bezKapitol;
+    bezKapitol.columns = ReportStructColumns();
+    for (bool spojovat : {true, false}) {
+        gSettingsIni->WriteBool(QStringLiteral("Program"), QStringLiteral("Spojovat"), spojovat);
+        Okno w;
+        WriteChapterTemplate(w.o.dir.filePath(QStringLiteral("Test.vdt")), bezKapitol, &sablona);
+        w.report->Generuj();
+        const QString soubor = QFileInfo(w.o.doc.FileName()).completeBaseName();
+        ASSERT_TRUE(w.zprava().contains(QStringLiteral("Kanceláře"))) << w.zprava().toStdString();
+        EXPECT_EQ(w.zprava().count(soubor), spojovat ? 1 : 3) << spojovat << " " << w.zprava().toStdString();
+    }
+    gSettingsIni->WriteBool(QStringLiteral("Program"), QStringLiteral("Spojovat"), true);
 }
 
 TEST_F(ReportPage, DefinitionPanelListsTheTemplatesSectionsBesideTheEditor)

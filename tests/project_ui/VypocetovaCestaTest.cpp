@@ -175,8 +175,11 @@ TEST_F(VypocetovaCesta, TheSwitchesEveryCompartmentReadsComputeEveryCompartment)
     struct Case {
         const char *name;
         const char *result;
+        const char *hint;   // what the box tells before it is ticked
     };
-    for (const Case &c : {Case{"PocitatPHP", "Nedostatečný počet hasících jednotek"}, Case{"Historicky", "p="}}) {
+    for (const Case &c : {Case{"PocitatPHP", "Nedostatečný počet hasících jednotek",
+                               "Zapnout počítání HP u všech požárních úseků."},
+                          Case{"Historicky", "p=", ""}}) {
         QWidget stavba;
         StrankyNadDokumentem o(QStringLiteral("vdcalc/02/bez_omezeni.vdn"), nastaveni(),
                                [&](ProjektOknoHost &h) { h.stavba = &stavba; });
@@ -187,6 +190,7 @@ TEST_F(VypocetovaCesta, TheSwitchesEveryCompartmentReadsComputeEveryCompartment)
         smazVysledky(data, useky);
         auto *box = stavba.findChild<QCheckBox *>(QLatin1String(c.name));
         ASSERT_TRUE(box) << c.name;
+        EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.hint)) << c.name;
         box->click();
         for (int i = 0; i < o.p->Useky()->Count(); ++i) {
             tPol *u = o.p->Useky()->rPol(i);

@@ -1,10 +1,13 @@
 #include "ControlBinding.h"
+#include "RichDocument.h"
+#include "RichStyles.h"
 #include "RichEditor.h"
 #include "SpellChecker.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -281,3 +284,61 @@ TEST(RichEditor, UniqueNameIsTheFormsNotTheWindowsAndSharedByTheTwoCalculationWi
 } // namespace
 
 #include "RichEditorTest.moc"
+
+namespace {
+
+// A line "viz " + a link + " a dál", as a generated report holds it; returns
+// the link's first position.
+int writeLink(TRichEditor &e)
+{
+    RichDocument &doc = e.Document();
+    TextStyle link = doc.styles().textStyle(0);
+    link.color = QColor(0, 0, 255);
+    link.underline = true;
+    const int style = doc.styles().findOrAddTextStyle(link);
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("viz "), 0);
+    const int start = c.position();
+    QTextCharFormat f = doc.styles().charFormat(style);
+    f.setAnchor(true);
+    f.setAnchorHref(QStringLiteral("www.velodan.cz"));
+    c.insertText(QStringLiteral("www.velodan.cz"), f);
+    doc.insertText(c, QStringLiteral(" a dál"), 0);
+    return start;
+}
+
+void moveMouseTo(TRichEditor &e, int position)
+{
+    QTextCursor c(e.document());
+    c.setPosition(position);
+    const QPoint at = e.cursorRect(c).center() + QPoint(3, 0);
+    QMouseEvent move(QEvent::MouseMove, at, e.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(e.viewport(), &move);
+}
+
+} // namespace
+
+TEST(RichEditor, ALinkUnderTheMouseIsShownWhiteOnBlue)
+{
+    TRichEditor e;
+    e.resize(400, 200);
+    e.show();
+    const int start = writeLink(e);
+
+    moveMouseTo(e, start + 4);
+    ASSERT_EQ(e.extraSelections().size(), 1);
+    const QTextEdit::ExtraSelection hover = e.extraSelections().first();
+    EXPECT_EQ(hover.cursor.selectedText(), QStringLiteral("www.velodan.cz"));
+    EXPECT_EQ(hover.format.foreground().color(), QColor(Qt::white));
+    EXPECT_EQ(hover.format.background().color(), QColor(0, 0, 255));
+    EXPECT_EQ(e.Document().body()->toPlainText(), QStringLiteral("viz www.velodan.cz a dál")) << "the text stays as it was";
+
+    // Off the link, and out of the window, the link is painted as before.
+    moveMouseTo(e, 1);
+    EXPECT_TRUE(e.extraSelections().isEmpty());
+    moveMouseTo(e, start + 4);
+    ASSERT_EQ(e.extraSelections().size(), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(e.viewport(), &leave);
+    EXPECT_TRUE(e.extraSelections().isEmpty());
+}

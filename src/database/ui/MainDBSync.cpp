@@ -28,13 +28,13 @@ bool SyncCommandEnabled(bool publish)
 void T_MainDB::runUpdate()
 {
     if (tSyncSchedule *sync = ProgramSyncSchedule(); sync && sync->UpdateData())
-        sync->RunUpdateDB(false, quickUpdate());
+        sync->RunUpdateByCommand(false, quickUpdate());
     UpdateActions();
 }
 
 void T_MainDB::runPublish()
 {
     if (tSyncSchedule *sync = ProgramSyncSchedule(); sync && sync->PublicData())
-        sync->RunUpdateDB(true, quickUpdate());
+        sync->RunUpdateByCommand(true, quickUpdate());
     UpdateActions();
 }

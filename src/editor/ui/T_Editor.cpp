@@ -16,6 +16,7 @@
 #include "SlotGuard.h"
 #include "StyleChoice.h"
 #include "StyleTemplateCombo.h"
+#include "TemplateFormat.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -739,25 +741,40 @@ void T_Editor::applyZoom(TRichEditor *editor)
     editor->document()->markContentsDirty(0, editor->document()->characterCount());
 }
 
-void T_Editor::UpdatePageLabel()
+bool T_Editor::ActivePage(int &page, int &count) const
 {
     TRichEditor *e = ActiveEditor();
-    if (!e || e->Document().isUnreadable()) {
-        stPage->clear();
-        return;
-    }
+    if (!e || e->Document().isUnreadable())
+        return false;
     // Laid out on a copy: paging the editor's own document would change the
     // editor's layout under the user.
     RichDocument copy;
-    if (NativeFormat::Load(copy, e->SaveNative()) != LoadStatus::Ok) {
+    if (NativeFormat::Load(copy, e->SaveNative()) != LoadStatus::Ok)
+        return false;
+    PagedDocument paged(copy);
+    count = qMax(1, paged.pageCount());
+    const int position = qMin(e->textCursor().position(), copy.body()->characterCount() - 1);
+    page = qBound(1, paged.pageOfPosition(qMax(0, position)), count);
+    return true;
+}
+
+void T_Editor::UpdatePageLabel()
+{
+    int page = 1, count = 1;
+    if (!ActivePage(page, count)) {
         stPage->clear();
         return;
     }
-    PagedDocument paged(copy);
-    const int count = paged.pageCount();
-    const int position = qMin(e->textCursor().position(), copy.body()->characterCount() - 1);
-    const int page = qBound(1, paged.pageOfPosition(qMax(0, position)), qMax(1, count));
-    stPage->setText(QStringLiteral("Strana %1 z %2").arg(page).arg(qMax(1, count)));
+    stPage->setText(QStringLiteral("Strana %1 z %2").arg(page).arg(count));
+}
+
+tVarRecord T_Editor::GetVariable(const QString &aName, const QString &aDefine)
+{
+    int page = 1, count = 1;
+    // Only the page variables need the document laid out.
+    if (IsPageNumberLabel(aName))
+        ActivePage(page, count);
+    return BuiltInVariable(aName, aDefine, page, count, Posun, QDateTime::currentDateTime());
 }
 
 void T_Editor::restoreLayout()

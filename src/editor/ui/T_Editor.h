@@ -32,7 +32,7 @@ std::function<bool(const QString &fileName, QString &oldFile)> &RestoreFromHisto
 // documents are edited. One instance serves the program (EditorInstance);
 // closing it only hides it. The project window binds itself as the data
 // source; without one the template commands are disabled.
-class T_Editor : public QMainWindow
+class T_Editor : public QMainWindow, public IEditor
 {
     Q_OBJECT
 public:
@@ -62,7 +62,7 @@ public:
     bool OpenTemplate(const QString &iFileName);
     // Opens the file and shows the window modally; true when the document was
     // saved meanwhile. A file that cannot be opened gives a message and false.
-    bool EditTemplate(const QString &iFileName);
+    bool EditTemplate(const QString &iFileName) override;
 
     // Saves the active document under fileName (its own name when empty);
     // false when the data source refused or writing failed (with a message).
@@ -78,8 +78,11 @@ public:
     void LoadPageConfig(const QString &iSection, RichDocument *doc, bool iHeader);
 
     // The definition panel in the side panel; returns its former parent.
-    QWidget *DockDefineEditor(QWidget *aControl);
-    void DefineEditorHided();
+    QWidget *DockDefineEditor(QWidget *aControl) override;
+    void DefineEditorHided() override;
+    // The built-in variables; the page and the page count are those of the
+    // active document where its caret stands, plus the page-number offset.
+    tVarRecord GetVariable(const QString &aName, const QString &aDefine) override;
 
     // The hint of the label at a position of the active body (a section's
     // type and condition, a variable's type), empty elsewhere.
@@ -114,6 +117,9 @@ public:
     // "Strana %d z %d": the page of the caret and the page count, laid out
     // as the report will be; the status bar follows a moment after typing.
     void UpdatePageLabel();
+    // The page of the caret and the page count of the active document, laid
+    // out as the report will be; false when there is no readable document.
+    bool ActivePage(int &page, int &count) const;
     // The window's place and size and the side panel kept in the settings
     // (registry key "Software\Tarmek Software\TemplateEditor").
     static const QString SettingsKey;

@@ -135,6 +135,7 @@ void TBudovy::build(QWidget *page)
     ZjednodusenyVypocet = zaskrt(pn5, "ZjednodusenyVypocet", QStringLiteral("použít zjednodušený výpočet"));
     PVyp = cislo(pn5, "PVyp", etFloat, QStringLiteral("40"), 0, QStringLiteral("|Hodnota musí být větší nebo rovna 0"));
     PocitatPHP = zaskrt(pn5, "PocitatPHP", QStringLiteral("Počítat hasicí přístroje dle vyhlášky č.23/2008 Sb."));
+    PocitatPHP->setToolTip(QStringLiteral("Zapnout počítání HP u všech požárních úseků."));
     Historicky = zaskrt(pn5, "Historicky", QStringLiteral("Historický stavební objekt"));
     auto *lbTypObjektu = new QLabel(QStringLiteral("Typ objektu:"), pn5);
     TypObjektuStavby = new QComboBox(pn5);

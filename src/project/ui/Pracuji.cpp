@@ -100,6 +100,12 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
             });
             m_hinty = true;
         }
+        // The window system puts it on the screen only when asked; without
+        // this the work it announces would run behind a window not yet drawn,
+        // and its first texts would never be seen. No input and no timer is
+        // taken meanwhile, so nothing is edited or closed under the work.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
+                                        | QEventLoop::X11ExcludeTimers);
     }
     repaint();
 }

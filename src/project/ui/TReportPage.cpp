@@ -80,9 +80,10 @@ public:
     // variables.
     void ShowDefineEditor() override
     {
-        T_Editor *editor = T_Editor::EditorInstance();
+        T_Editor *window = T_Editor::EditorInstance();
         if (!m_panel)
-            m_panel = new TDefinitionPanel(editor);
+            m_panel = new TDefinitionPanel(window);
+        IEditor *editor = window;
         editor->DockDefineEditor(m_panel);
         m_panel->Refresh();
     }
@@ -114,6 +115,8 @@ void prepareSource(tReportSource &source, const tReportPageHost &host)
     if (host.templateChoice && !host.templateChoice().isEmpty())
         source.TemplateChoice = host.templateChoice();
     source.NameReader = host.chapterName;
+    // The date, time and page variables are the template editor's.
+    source.Editor = T_Editor::EditorInstance();
     source.ShowMessage = [](const QString &caption, const QString &text) {
         ShowDialogMessage(caption, text, QString(), MB_OK | MB_ICONEXCLAMATION);
     };

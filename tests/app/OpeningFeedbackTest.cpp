@@ -1,0 +1,57 @@
+// What the user sees while a project opens: the busy window "Otevírám soubor"
+// with the file, and under it what the program is doing.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "MainWindow.h"
+#include "Pracuji.h"
+#include "ProjectWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+// Notes every text the busy window paints under its caption while it is up.
+class BusyTexts : public QObject
+{
+public:
+    QStringList captions, infos;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == u"Info")
+            if (auto *busy = qobject_cast<T_Pracuji *>(static_cast<QWidget *>(watched)->window())) {
+                const QString text = static_cast<QLabel *>(watched)->text();
+                if (infos.isEmpty() || infos.last() != text)
+                    infos << text;
+                if (!captions.contains(busy->windowTitle()))
+                    captions << busy->windowTitle();
+            }
+        return false;
+    }
+};
+
+using OpeningFeedback = ProgramTest;
+
+TEST_F(OpeningFeedback, TheBusyWindowSaysTheProjectWindowIsBeingMade)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    BusyTexts seen;
+    qApp->installEventFilter(&seen);
+    T_MainVyp *w = openProject(file);
+    qApp->removeEventFilter(&seen);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(seen.captions, QStringList{QStringLiteral("Otevírám soubor")});
+    EXPECT_TRUE(seen.infos.contains(QStringLiteral("Vytvářím základní modul..."))) << seen.infos.join(u'|').toStdString();
+    // The window is gone once the project is open, and the status bar has moved on.
+    EXPECT_EQ(T_Pracuji::Instance(), nullptr);
+    EXPECT_TRUE(mainWindow()->StatusPanel0->text().contains(QStringLiteral("otevřen"))) << mainWindow()->StatusPanel0->text().toStdString();
+}
+
+} // namespace
