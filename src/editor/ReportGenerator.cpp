@@ -466,6 +466,18 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
             }
             out.styles() = templ.styles();
             out.page = templ.page;
+            // The page is set before anything asks where a page ends: the
+            // contents and the page variables count the pages of this setup.
+            if (loadConfig && !m_config.PageConfig.isEmpty()) {
+                // The settings keep the page setup alone; a whole document
+                // gives its own.
+                PageSetup page = out.page;
+                RichDocument stored;
+                if (NativeFormat::LoadPageSetup(m_config.PageConfig, page))
+                    out.page = page;
+                else if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
+                    out.page = stored.page;
+            }
             Context ctx;
             if (!templateFileName.isEmpty()) {
                 const QFileInfo info(templateFileName);
@@ -480,16 +492,6 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
                 GenerujObsah(out, place);
             generateDocument(templ, RichPart::Header, out, RichPart::Header, false, 0, ds, ctx);
             generateDocument(templ, RichPart::Footer, out, RichPart::Footer, false, 0, ds, ctx);
-            if (loadConfig && !m_config.PageConfig.isEmpty()) {
-                // The settings keep the page setup alone; a whole document
-                // gives its own.
-                PageSetup page = out.page;
-                RichDocument stored;
-                if (NativeFormat::LoadPageSetup(m_config.PageConfig, page))
-                    out.page = page;
-                else if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
-                    out.page = stored.page;
-            }
         }
     } catch (...) {
         setHint();
