@@ -443,6 +443,7 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
     auto setHint = [&] { m_hint = Format(GenerateMessage::Elapsed, {int(timer.elapsed() / 1000)}); };
     try {
         m_posun = iPosun;
+        m_records = 0;
         out.clear();
         LayoutPause pause(out);
         if (m_source->OkDataProperty(&templ)) {
@@ -524,6 +525,7 @@ bool tReportGenerator::generateFromStream(const QByteArray &stream, RichDocument
     if (stream.isEmpty() || NativeFormat::Load(work, stream) != LoadStatus::Ok)
         return false;
     m_warnings.clear();
+    m_records = 0;
     out.clear();
     out.styles() = work.styles();
     LayoutPause pause(out);
@@ -566,6 +568,8 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
         for (;;) {
             const bool table = ds->TypeS() == tsTable;
             if (table || ds->print()) {
+                if (!table)
+                    countRecord(ds);
                 if (!any) {
                     loadPart(out, outPart, templ, templPart);
                     ItemList list(out, outPart);
@@ -647,9 +651,17 @@ void tReportGenerator::generateItems(ItemList &list, int i, const Context &ctx)
     }
 }
 
+void tReportGenerator::countRecord(const tDataSectionPtr &ds)
+{
+    if (++m_records > kMaxRecords)
+        fail(GenerateMessage::TooManyRecords, ds->Name());
+}
+
 int tReportGenerator::generateSection(ItemList &list, int i, const QString &define, const Context &ctx)
 {
     const LabelInfo label = list.label(i);
+    if (ctx.level >= kMaxSectionDepth)
+        fail(GenerateMessage::SectionsTooDeep, label.name);
     const QPair<int, int> pair = FindSectionPair(list, i);
     if (pair.first < 0)
         fail(GenerateMessage::NotClosed, label.name);
@@ -969,9 +981,11 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
         while (!ds->eof() && slot < N) {
             mergeBreak[size_t(slot)] = ds->BreakMergeRaw();
             printed[size_t(slot)] = ds->print();
-            if (printed[size_t(slot)])
+            if (printed[size_t(slot)]) {
+                countRecord(ds);
                 for (int r = H + slot * B; r < H + (slot + 1) * B; ++r)
                     fillRow(list, i, r, ctx);
+            }
             ++slot;
             ds->Next();
         }
