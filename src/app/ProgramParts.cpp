@@ -82,6 +82,7 @@ public:
     IProjectCommands *Commands() override { return &m_prikazy; }
     void ReadProtocol(const QString &fileName) override { RunGuarded([&] { m_report.ReadProtocol(fileName); }); }
     void Activated() override { m_report.BindEditor(); }
+    void GenerateReport() override { RunGuarded([&] { m_report.GenerujReportProObjekt(); }); }
 
     // "Naplň demo texty...": every chapter, the project's and each
     // building's, gets its sample text once the user agrees.
@@ -249,6 +250,7 @@ private:
             return db && db->Enabled() && gSettingsIni
                 && gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), -1) == 0;
         };
+        h.changed = textChanged(w);
         h.readDataString = [&w] {
             w.WriteData();
             return ProtocolFile::ProjectStream(w.Document().Data());
@@ -352,10 +354,12 @@ bool InstallProgramParts(QStringList &errors)
     });
     TMainCommands::SetSetup([](TMainCommands &c) {
         c.SetHandler(QStringLiteral("acDatabzeotvor1"), [] { EditujDatabaziOtvoru(QApplication::activeWindow()); });
-        // The report of the active project: its page generates it when shown.
+        // The report of the active project, generated anew also when its
+        // page is already shown.
         c.SetHandler(QStringLiteral("acsbRPT"), [] {
-            if (T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr)
-                w->pcMain->setCurrentIndex(T_MainVyp::kZprava);
+            T_MainVyp *w = _MainVelodan ? _MainVelodan->ActiveProject() : nullptr;
+            if (IProjectPages *pages = w ? w->Pages() : nullptr)
+                pages->GenerateReport();
         });
         c.SetHandler(QStringLiteral("acTemplate"), [] {
             if (_MainVelodan)

@@ -268,11 +268,10 @@ QTextBlockFormat ObsahBlockFormat(const RichStyleSheet &sheet, int no)
 void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
 {
     ItemList body(editor, RichPart::Body);
-    if (kde < 0 || kde >= body.count())
-        return;
     RichStyleSheet &sheet = editor.styles();
 
-    const QString tag = body.isLabel(kde) ? VariableDefine(body.label(kde).tag) : QString();
+    const bool atItem = kde >= 0 && kde < body.count();
+    const QString tag = atItem && body.isLabel(kde) ? VariableDefine(body.label(kde).tag) : QString();
     const tObsah look(sheet, tag.isEmpty() ? QString() : tDefine(tag).ObsahDef());
     const int L = look.Level;
 
@@ -299,6 +298,10 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
     bool built = false;
     for (int i = 0; i < body.count() && !built; ++i)
         built = ItemTag(body, i).contains(ObsahTag::Mark);
+    // A table that stands is renumbered wherever the caret is; only a new one
+    // needs a place.
+    if (!built && !atItem)
+        return;
 
     auto pageOf = [&](int i) {
         return pages ? pages->PageOf(editor, RichPart::Body, body.item(i).start) : -1;

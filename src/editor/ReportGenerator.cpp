@@ -443,6 +443,7 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
     auto setHint = [&] { m_hint = Format(GenerateMessage::Elapsed, {int(timer.elapsed() / 1000)}); };
     try {
         m_posun = iPosun;
+        m_records = 0;
         out.clear();
         LayoutPause pause(out);
         if (m_source->OkDataProperty(&templ)) {
@@ -466,6 +467,18 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
             }
             out.styles() = templ.styles();
             out.page = templ.page;
+            // The page is set before anything asks where a page ends: the
+            // contents and the page variables count the pages of this setup.
+            if (loadConfig && !m_config.PageConfig.isEmpty()) {
+                // The settings keep the page setup alone; a whole document
+                // gives its own.
+                PageSetup page = out.page;
+                RichDocument stored;
+                if (NativeFormat::LoadPageSetup(m_config.PageConfig, page))
+                    out.page = page;
+                else if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
+                    out.page = stored.page;
+            }
             Context ctx;
             if (!templateFileName.isEmpty()) {
                 const QFileInfo info(templateFileName);
@@ -480,16 +493,6 @@ void tReportGenerator::DoGenerate(RichDocument &templ, RichDocument &out, const 
                 GenerujObsah(out, place);
             generateDocument(templ, RichPart::Header, out, RichPart::Header, false, 0, ds, ctx);
             generateDocument(templ, RichPart::Footer, out, RichPart::Footer, false, 0, ds, ctx);
-            if (loadConfig && !m_config.PageConfig.isEmpty()) {
-                // The settings keep the page setup alone; a whole document
-                // gives its own.
-                PageSetup page = out.page;
-                RichDocument stored;
-                if (NativeFormat::LoadPageSetup(m_config.PageConfig, page))
-                    out.page = page;
-                else if (NativeFormat::Load(stored, m_config.PageConfig) == LoadStatus::Ok)
-                    out.page = stored.page;
-            }
         }
     } catch (...) {
         setHint();
@@ -522,6 +525,7 @@ bool tReportGenerator::generateFromStream(const QByteArray &stream, RichDocument
     if (stream.isEmpty() || NativeFormat::Load(work, stream) != LoadStatus::Ok)
         return false;
     m_warnings.clear();
+    m_records = 0;
     out.clear();
     out.styles() = work.styles();
     LayoutPause pause(out);
@@ -564,6 +568,8 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
         for (;;) {
             const bool table = ds->TypeS() == tsTable;
             if (table || ds->print()) {
+                if (!table)
+                    countRecord(ds);
                 if (!any) {
                     loadPart(out, outPart, templ, templPart);
                     ItemList list(out, outPart);
@@ -645,9 +651,17 @@ void tReportGenerator::generateItems(ItemList &list, int i, const Context &ctx)
     }
 }
 
+void tReportGenerator::countRecord(const tDataSectionPtr &ds)
+{
+    if (++m_records > kMaxRecords)
+        fail(GenerateMessage::TooManyRecords, ds->Name());
+}
+
 int tReportGenerator::generateSection(ItemList &list, int i, const QString &define, const Context &ctx)
 {
     const LabelInfo label = list.label(i);
+    if (ctx.level >= kMaxSectionDepth)
+        fail(GenerateMessage::SectionsTooDeep, label.name);
     const QPair<int, int> pair = FindSectionPair(list, i);
     if (pair.first < 0)
         fail(GenerateMessage::NotClosed, label.name);
@@ -967,9 +981,11 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
         while (!ds->eof() && slot < N) {
             mergeBreak[size_t(slot)] = ds->BreakMergeRaw();
             printed[size_t(slot)] = ds->print();
-            if (printed[size_t(slot)])
+            if (printed[size_t(slot)]) {
+                countRecord(ds);
                 for (int r = H + slot * B; r < H + (slot + 1) * B; ++r)
                     fillRow(list, i, r, ctx);
+            }
             ++slot;
             ds->Next();
         }

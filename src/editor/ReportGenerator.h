@@ -68,6 +68,8 @@ inline const QString IncludesTooDeep =
     QStringLiteral("Vkládané soubory a proměnné jsou vnořeny příliš hluboko (\"%s\")");
 inline const QString TableWithoutRecordRows =
     QStringLiteral("Tabulka sekce \"%s\" nemá řádky pro záznamy (řádků %d, hlavička %d, patička %d)");
+inline const QString SectionsTooDeep = QStringLiteral("Sekce jsou vnořeny příliš hluboko (\"%s\")");
+inline const QString TooManyRecords = QStringLiteral("Šablona opakuje sekce příliš mnohokrát (\"%s\")");
 inline const QString Elapsed = QStringLiteral("Zpracováno za %d s");
 }
 
@@ -85,6 +87,13 @@ class tReportGenerator
 public:
     // How deep included files and stream values may nest.
     static constexpr int kMaxIncludeDepth = 16;
+    // How deep sections may nest, and how many records of sections one run
+    // may print: sections nested in a template from outside would otherwise
+    // overflow the stack, or multiply their records (three compartments in
+    // ten nested compartment sections are 59 049 copies) until the program
+    // seems to hang. A real report nests a few levels and prints thousands.
+    static constexpr int kMaxSectionDepth = 32;
+    static constexpr int kMaxRecords = 50000;
 
     explicit tReportGenerator(IDataSource *source = nullptr) : m_source(source) {}
 
@@ -147,6 +156,8 @@ private:
     void expandTable(ItemList &list, int i, const Context &ctx);
     void fillRow(ItemList &list, int tableItem, int row, const Context &ctx);
     void generateInPlace(RichDocument &doc, const Context &ctx);
+    // One more record of a section printed; fails past kMaxRecords.
+    void countRecord(const tDataSectionPtr &ds);
 
     IDataSource *m_source = nullptr;
     IPageLookup *m_pages = nullptr;
@@ -154,4 +165,5 @@ private:
     int m_posun = 0;
     QString m_hint;
     QStringList m_warnings;
+    int m_records = 0;  // records of sections printed in this run
 };

@@ -33,6 +33,9 @@ public:
     virtual void ReadProtocol(const QString &fileName) { Q_UNUSED(fileName); }
     // The window came to the front of the work area.
     virtual void Activated() {}
+    // "Generovat výstup z šablony": the complete report generated anew and
+    // its page shown.
+    virtual void GenerateReport() {}
     // The project's template is now templateFile (the user chose another).
     virtual void TemplateChanged(const QString &templateFile) { Q_UNUSED(templateFile); }
 };

@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -388,4 +389,47 @@ TEST(ReportGenerator, GenerateFromStreamNeedsTheNativeFormat)
     BuildTemplate(templ, "Budovy> | $Nazev | <Budovy", reportDefs());
     EXPECT_TRUE(generator.GenerateFromStream(NativeFormat::Save(templ), out, source.Root()));
     EXPECT_EQ(DumpPart(out), (QStringList{"¶Budova A", "¶Budova B"}));
+}
+
+TEST(ReportGenerator, SectionsNestedFromOutsideEndInACzechErrorNotAHang)
+{
+    // "Kolo" has three records wherever it stands, "Jedno" one: a template
+    // that nests them deep multiplies the copies or deepens the walk.
+    const QJsonObject script = QJsonDocument::fromJson(R"({"root": {}, "sections": {
+        "Kolo": {"records": [{"vars": {"N": "a"}}, {"vars": {"N": "b"}}, {"vars": {"N": "c"}}]},
+        "Jedno": {"records": [{"vars": {"N": "x"}}]}}})").object();
+    TemplateDefs defs;
+    defs.sections = {{"Kolo", "TypeS=1"}, {"Jedno", "TypeS=1"}};
+    const auto nested = [](const QString &section, int depth) {
+        return (section + "> ").repeated(depth) + "x" + (" <" + section).repeated(depth);
+    };
+    struct Case
+    {
+        const char *what;
+        QString tokens;
+        QString error;
+    };
+    const Case cases[] = {
+        {"3 records in 12 levels: 531 441 copies", nested("Kolo", 12),
+         "Šablona opakuje sekce příliš mnohokrát (\"Kolo\")"},
+        {"one record in 40 levels", nested("Jedno", 40), "Sekce jsou vnořeny příliš hluboko (\"Jedno\")"},
+        {"3 records in 5 levels", nested("Kolo", 5), "(no error)"},
+        {"one record in 30 levels", nested("Jedno", 30), "(no error)"},
+    };
+    for (const Case &c : cases) {
+        FakeDataSource source(script, defs);
+        tReportGenerator generator(&source);
+        RichDocument templ, out;
+        BuildTemplate(templ, c.tokens, defs);
+        QString error = "(no error)";
+        try {
+            generator.DoGenerate(templ, out, source.Root(), 0, false);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.error) << c.what;
+        if (c.error == "(no error)") {
+            EXPECT_EQ(out.body()->toPlainText().count(u'x'), c.tokens.startsWith("Kolo") ? 243 : 1) << c.what;
+        }
+    }
 }

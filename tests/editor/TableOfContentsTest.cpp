@@ -354,3 +354,22 @@ TEST(TableOfContents, ADocxContentsRefersToItsHeadingsPages)
         EXPECT_EQ(xml.count("w:name=\"" + bookmark + "\""), 1) << bookmark.toStdString();
     }
 }
+
+TEST(TableOfContents, RefreshingNumbersFromAnyCaretPlaceTakesTheNewFirstPage)
+{
+    // "Aktualizovat obsah" and a new "Číslovat od strany" refresh the table
+    // wherever the caret stands, also after the last item of the report.
+    for (const int caret : {0, 5, 1000}) {
+        Report r(kBody);
+        PagedLookup pages;
+        GenerujObsah(r.doc, 0, &pages, 0);
+        ASSERT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "1", "¶Požární úseky", "\t", "1",
+                                                   "¶Závěr", "\t", "1"}));
+        const int count = ItemList(r.doc, RichPart::Body).count();
+        GenerujObsah(r.doc, qMin(caret, count), &pages, 2);
+        EXPECT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "3", "¶Požární úseky", "\t", "3",
+                                                   "¶Závěr", "\t", "3"}))
+            << "caret at item " << caret;
+        EXPECT_EQ(ItemList(r.doc, RichPart::Body).count(), count) << "a second table of contents";
+    }
+}

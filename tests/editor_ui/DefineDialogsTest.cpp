@@ -6,11 +6,13 @@
 #include "HelpDialog.h"
 #include "StubDataSource.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QUrl>
@@ -242,4 +244,32 @@ TEST(ContentsDialog, ThePreviewShowsEachEntryOnOneLineWithItsNumberInOneColumn)
     }
     EXPECT_NEAR(ends[1], ends[0], 1.0);
     EXPECT_NEAR(ends[2], ends[0], 1.0);
+}
+
+TEST(ContentsDialog, ThePreviewShowsEveryEntryWholeTitleAndNumberInSight)
+{
+    // The page numbers' column as the user sets it ("Čísla stránky", pixels).
+    for (const int column : {520, 700}) {
+        RichStyleSheet sheet;
+        tObsah o(sheet);
+        T_EditorObsahu d;
+        d.Load(o);
+        d.edUrovne->setValue(3);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        // Changed with the dialog open, as the user does.
+        d.edTab->setValue(column);
+        QApplication::processEvents();
+        QTextDocument *doc = d.rvObsah->document();
+        const int shownFrom = d.rvObsah->horizontalScrollBar()->value();
+        const int shownTo = shownFrom + d.rvObsah->viewport()->width();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            doc->documentLayout()->blockBoundingRect(b);
+            const QTextLine line = b.layout()->lineAt(0);
+            const qreal left = b.layout()->position().x() + line.cursorToX(0);
+            const qreal right = b.layout()->position().x() + line.cursorToX(b.length() - 1);
+            EXPECT_GE(left, shownFrom) << column << ": the title of \"" << b.text().toStdString() << "\" is out of sight";
+            EXPECT_LE(right, shownTo) << column << ": the number of \"" << b.text().toStdString() << "\" is out of sight";
+        }
+    }
 }

@@ -35,6 +35,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
@@ -286,6 +287,34 @@ TEST_F(ReportPage, MergingTheColumnsOfTableSectionsFollowsTheSetting)
         EXPECT_EQ(w.zprava().count(soubor), spojovat ? 1 : 3) << spojovat << " " << w.zprava().toStdString();
     }
     gSettingsIni->WriteBool(QStringLiteral("Program"), QStringLiteral("Spojovat"), true);
+}
+
+TEST_F(ReportPage, TheContentsCountThePagesOfTheStoredPageSetup)
+{
+    // A stored page with room for a few lines only: "Závěr" falls on a later
+    // page than on the template's A4, and the contents must say which.
+    RichDocument ulozeny;
+    ulozeny.page.topMm = 140;
+    ulozeny.page.bottomMm = 145;
+    SavePageConfig(ulozeny, QStringLiteral("Program"));
+    Okno w;
+    w.loadConfig = true;
+    w.report->Form().SetPosun(2);
+    w.report->Generuj();
+    RichDocument &out = w.report->Form().Document();
+    ASSERT_EQ(out.page.topMm, 140);
+    QString entry;
+    int heading = -1;
+    for (QTextBlock b = out.body()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().startsWith(QStringLiteral("Závěr\t")))
+            entry = b.text();
+        else if (b.text() == QStringLiteral("Závěr"))
+            heading = b.position();
+    }
+    ASSERT_GE(heading, 0);
+    const int page = w.report->Form().Paged().pageOfPosition(heading);
+    ASSERT_GT(page, 1) << "the stored page setup was not laid out";
+    EXPECT_EQ(entry, QStringLiteral("Závěr\t%1").arg(page + 2));
 }
 
 TEST_F(ReportPage, DefinitionPanelListsTheTemplatesSectionsBesideTheEditor)

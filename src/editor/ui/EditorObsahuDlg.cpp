@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -169,6 +170,16 @@ void T_EditorObsahu::refresh()
         c.setBlockFormat(ObsahBlockFormat(sheet, k - 1));
         c.insertText(Format(QStringLiteral("Nadpis %d\t%d"), {k, k}), sheet.charFormat(k - 1));
     }
+    // The preview widens to hold a whole entry up to its page number, within
+    // reason; wider columns scroll. Either way it shows the entries from
+    // their start, where the titles are, not from the caret after the last
+    // number.
+    QTextDocument *doc = rvObsah->document();
+    const int needed = int(doc->idealWidth() + 2 * doc->documentMargin()) + 2 * rvObsah->frameWidth()
+        + rvObsah->verticalScrollBar()->sizeHint().width();
+    rvObsah->setMinimumWidth(qBound(420, needed, 800));
+    rvObsah->moveCursor(QTextCursor::Start);
+    rvObsah->horizontalScrollBar()->setValue(0);
 }
 
 void T_EditorObsahu::Store(tObsah &O) const

@@ -139,6 +139,7 @@ TReportPage::TReportPage(const tReportPageHost &host, QObject *parent) : QObject
     m_form->DockTo(host.page);
     m_form->ReadDataString = host.readDataString;
     m_form->PosunChanged = [](int posun) { T_Editor::EditorInstance()->Posun = posun; };
+    m_form->StartPageEdited = host.changed;
     if (host.pages)
         connect(host.pages, &QTabWidget::currentChanged, this, &TReportPage::pageShown);
     if (host.dokument) {
@@ -243,12 +244,26 @@ void TReportPage::ReadProtocol(const QString &fileName)
     m_form->Editor->LoadNative(file.readAll());
     m_form->Editor->document()->setModified(false);
     m_generated = true;
-    if (m_host.pages) {
-        const bool running = m_running;
-        m_running = true;
-        m_host.pages->setCurrentIndex(m_host.pageIndex);
-        m_running = running;
-    }
+    showPageQuietly();
+}
+
+void TReportPage::showPageQuietly()
+{
+    if (!m_host.pages)
+        return;
+    const bool running = m_running;
+    m_running = true;
+    m_host.pages->setCurrentIndex(m_host.pageIndex);
+    m_running = running;
+}
+
+void TReportPage::GenerujReportProObjekt()
+{
+    if (!m_host.dokument || m_running || m_host.dokument->inReport)
+        return;
+    Generuj();
+    showPageQuietly();
+    m_form->Editor->setFocus();
 }
 
 void TReportPage::Generuj(const QString &aTemplate)

@@ -39,6 +39,9 @@ struct tReportPageHost
     // The stored header, footer and page setup replace the template's
     // ("Program"/"VolbaStylu" 0 with a usable database).
     std::function<bool()> loadConfig;
+    // The user changed what the project keeps of its report window (the
+    // first page number): the project has an unsaved change.
+    std::function<void()> changed;
 };
 
 // The data source of one report run over the host's document: the project's
@@ -73,6 +76,10 @@ public:
     // EAbort when the user pressed "Storno" in the busy window (the report
     // window is then emptied).
     void Generuj(const QString &aTemplate = QString());
+    // "Generovat výstup z šablony": the complete report from the project's
+    // template generated anew, whatever the report window holds, and its
+    // page shown without a second run. Raises as Generuj.
+    void GenerujReportProObjekt();
     // The project's data source becomes the template editor's (the project
     // window came to the front).
     void BindEditor();
@@ -93,6 +100,9 @@ public:
 
 private:
     void pageShown(int index);
+    // Brings the report's page to the front without the run its showing
+    // starts.
+    void showPageQuietly();
 
     tReportPageHost m_host;
     // The project as the template editor's data source, with the definition

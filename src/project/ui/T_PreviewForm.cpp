@@ -162,10 +162,12 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     pb->hide();
     acttb2 = new QToolBar;
     acttb2->setObjectName(QStringLiteral("acttb2"));
-    // The commands take two rows, so none hides behind the overflow arrow
-    // in a project window of ordinary size.
+    // The commands take three rows, so none hides behind the overflow arrow
+    // in a project window of the size it opens with (900 pixels wide).
     acttb3 = new QToolBar;
     acttb3->setObjectName(QStringLiteral("acttb3"));
+    acttb4 = new QToolBar;
+    acttb4->setObjectName(QStringLiteral("acttb4"));
     buildToolBar();
     buildScrollBarButtons(Editor);
     buildScrollBarButtons(pvPages);
@@ -174,6 +176,7 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     work->setSpacing(0);
     work->addWidget(acttb2);
     work->addWidget(acttb3);
+    work->addWidget(acttb4);
     work->addWidget(stView, 1);
     work->addWidget(pb);
     auto *own = new QVBoxLayout(this);
@@ -241,7 +244,7 @@ void T_PreviewForm::buildToolBar()
     acttb2->addSeparator();
     acttb2->addAction(add("acZoom100", QStringLiteral("100 %"), QStringLiteral("Zobrazit stránky ve skutečné velikosti")));
     acttb2->addAction(add("acPageWidth", QStringLiteral("Šířka stránky"), QStringLiteral("Zobrazit stránky na celou šířku")));
-    acttb2->addAction(add("acFullPage", QStringLiteral("Celá stránka"), QStringLiteral("Zobrazit celou stránku")));
+    acttb3->addAction(add("acFullPage", QStringLiteral("Celá stránka"), QStringLiteral("Zobrazit celou stránku")));
     QAction *zoom = add("acZoom", QStringLiteral("Zvětšení"), QStringLiteral("Zvětšení stránek"));
     auto *zoomMenu = new QMenu(this);
     for (int percent : {25, 50, 75, 100, 150, 200, 500}) {
@@ -253,21 +256,22 @@ void T_PreviewForm::buildToolBar()
         });
     }
     zoom->setMenu(zoomMenu);
-    acttb2->addAction(zoom);
+    acttb3->addAction(zoom);
     QAction *pages = add("acPages", QStringLiteral("Stránky"), QStringLiteral("Zobrazit zprávu po stránkách"));
     pages->setCheckable(true);
-    acttb2->addAction(pages);
+    acttb3->addAction(pages);
+    acttb3->addSeparator();
     acttb3->addAction(add("acInsertPageBreak", QStringLiteral("Vložit konec stránky")));
     acttb3->addAction(add("acRemovePageBreak", QStringLiteral("Odstranit konec stránky")));
     acttb3->addSeparator();
     acttb3->addAction(add("acPageSetup", QStringLiteral("Vzhled stránky..."), QStringLiteral("Velikost papíru a okraje")));
-    acttb3->addAction(add("acPrint", QStringLiteral("Tisk..."), QStringLiteral("Vytisknout zprávu")));
-    acttb3->addAction(add("acQuickPrint", QStringLiteral("Rychlý tisk"), QStringLiteral("Vytisknout zprávu bez dotazu")));
-    acttb3->addAction(add("acPrintPreview", QStringLiteral("Náhled tisku"), QStringLiteral("Zobrazit před tiskem")));
-    acttb3->addAction(add("acFind", QStringLiteral("Najít..."), QStringLiteral("Najít text ve zprávě")));
-    acttb3->addSeparator();
-    acttb3->addAction(add("acRefreshContents", QStringLiteral("Aktualizovat obsah")));
-    acttb3->addSeparator();
+    acttb4->addAction(add("acPrint", QStringLiteral("Tisk..."), QStringLiteral("Vytisknout zprávu")));
+    acttb4->addAction(add("acQuickPrint", QStringLiteral("Rychlý tisk"), QStringLiteral("Vytisknout zprávu bez dotazu")));
+    acttb4->addAction(add("acPrintPreview", QStringLiteral("Náhled tisku"), QStringLiteral("Zobrazit před tiskem")));
+    acttb4->addAction(add("acFind", QStringLiteral("Najít..."), QStringLiteral("Najít text ve zprávě")));
+    acttb4->addSeparator();
+    acttb4->addAction(add("acRefreshContents", QStringLiteral("Aktualizovat obsah")));
+    acttb4->addSeparator();
     auto *startLabel = new QLabel(QStringLiteral("Číslovat od strany "));
     edStartPage = new QSpinBox;
     edStartPage->setObjectName(QStringLiteral("edStartPage"));
@@ -276,8 +280,8 @@ void T_PreviewForm::buildToolBar()
     edStartPage->setValue(1);
     edStartPage->setKeyboardTracking(true);
     startLabel->setBuddy(edStartPage);
-    acttb3->addWidget(startLabel);
-    acttb3->addWidget(edStartPage);
+    acttb4->addWidget(startLabel);
+    acttb4->addWidget(edStartPage);
 
     connect(save, &QAction::triggered, this, [this] { SaveDocument(FActiveFile, SaveMode::Open); });
     connect(saveAs, &QAction::triggered, this, &T_PreviewForm::SaveAs);
@@ -334,6 +338,8 @@ void T_PreviewForm::buildToolBar()
     connect(edStartPage, &QSpinBox::valueChanged, this, [this](int value) {
         SetPosun(value - 1);
         RefreshContents();
+        if (StartPageEdited)
+            StartPageEdited();
     });
 }
 

@@ -85,6 +85,8 @@ public:
     std::function<QByteArray()> ReadDataString;
     // Where the page offset goes too (the template editor's).
     std::function<void(int)> PosunChanged;
+    // The user set "Číslovat od strany" (not the program).
+    std::function<void()> StartPageEdited;
     // Seams: the default application, the mail program, messages, the
     // save dialog (empty: cancelled).
     std::function<bool(const QString &path)> OpenInApplication;
@@ -97,6 +99,7 @@ public:
     QWidget *pnWork = nullptr;       // what docks
     QToolBar *acttb2 = nullptr;
     QToolBar *acttb3 = nullptr;
+    QToolBar *acttb4 = nullptr;
     QComboBox *cbExport = nullptr;
     QSpinBox *edStartPage = nullptr;
     QProgressBar *pb = nullptr;
