@@ -23,7 +23,9 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -150,6 +152,12 @@ protected:
             }, 5000);
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Úprava místnosti"));
+            // Its buttons are on the screen, however tall the room's inputs.
+            if (auto *ok = d->findChild<QPushButton *>(QStringLiteral("OkBtn"))) {
+                const QRect r(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                EXPECT_TRUE(d->screen()->availableGeometry().contains(r))
+                    << "\"Ok\" at " << r.y() << " of a screen " << d->screen()->availableGeometry().height() << " px high";
+            }
             typeInto(control(d, QStringLiteral("PlochaM")), m.plocha);
             typeInto(control(d, QStringLiteral("VyskaM")), m.vyska);
             if (m.pn.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPushButton;
+class QScrollArea;
 
 // A window that shows a panel of another window for a while, modally or
 // modelessly, and always gives it back: to its old parent at the place it
@@ -45,6 +46,7 @@ private:
     void nactiUmisteni();
     void ulozUmisteni();
 
+    QScrollArea *m_scroll;
     QWidget *Panel1;
     QWidget *pnTlacitek;
     QPointer<QWidget> m_control;
