@@ -4,6 +4,7 @@
 
 #include "Budovy.h"
 #include "DialogPrompt.h"
+#include "EditNew.h"
 #include "HromadnePrejmenovani.h"
 #include "IniFiles.h"
 #include "KonstrukceOkna.h"
@@ -324,6 +325,25 @@ TEST_F(ProjektoveOkno, ClipboardKeysOnAListCopyAndPasteItsItems)
     QTest::keyClick(p->lbUseky, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("Velodan: SeznamID=")));
     EXPECT_EQ(p->Useky()->Count(), pocet + 1);
+}
+
+// The building's numbers keep their two decimals also on a page filled before
+// any calculation window has switched the edits' default format: a height of
+// 12,75 typed into a new project's building stays 12,75.
+TEST_F(ProjektoveOkno, BuildingNumbersKeepTheirDecimalsBeforeAnyCalculationWindow)
+{
+    otevri();
+    const QChar predtim = gEditFormatLetter;
+    gEditFormatLetter = u'g';
+    struct Zpet { QChar c; ~Zpet() { gEditFormatLetter = c; } } zpet{predtim};
+    for (const char *jmeno : {"H", "PVyp"}) {
+        auto *e = root->findChild<TEditN *>(QLatin1String(jmeno));
+        ASSERT_NE(e, nullptr) << jmeno;
+        e->SetFloat(12.75);
+        EXPECT_EQ(e->text(), QStringLiteral("12,75")) << jmeno;
+        e->SetFloat(9.5);
+        EXPECT_EQ(e->text(), QStringLiteral("9,50")) << jmeno;
+    }
 }
 
 TEST_F(ProjektoveOkno, BulkRenameShowsALongNewNameWhole)

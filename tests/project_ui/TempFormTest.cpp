@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -219,4 +220,37 @@ TEST(TempForm, APanelTallerThanTheScreenScrollsAndItsButtonsStayInReach)
     EXPECT_TRUE(tlacitkoNaDosah);
     EXPECT_EQ(panel->parentWidget(), &owner);
     EXPECT_EQ(l->indexOf(panel), 0);
+}
+
+// A panel taller than the screen (the room editor on a 1366 x 768 screen)
+// scrolls inside the window: the window fits the screen and its buttons
+// are in sight.
+TEST(TempForm, APanelTallerThanTheScreenScrollsAndTheButtonsStayInSight)
+{
+    QWidget owner;
+    auto *l = new QVBoxLayout(&owner);
+    auto *panel = new QWidget(&owner);
+    panel->setObjectName("pnVysoky");
+    auto *pl = new QVBoxLayout(panel);
+    for (int i = 0; i < 60; ++i)
+        pl->addWidget(new QLineEdit(panel));
+    l->addWidget(panel);
+    owner.show();
+    const QRect obrazovka = owner.screen()->availableGeometry();
+    ASSERT_GT(panel->sizeHint().height(), obrazovka.height()) << "the panel must be taller than the screen";
+    panel->resize(panel->sizeHint());
+
+    T_TempForm f;
+    QRect okno, ok;
+    QTimer::singleShot(50, [&] {
+        okno = f.frameGeometry();
+        ok = QRect(f.OkBtn->mapToGlobal(QPoint(0, 0)), f.OkBtn->size());
+        f.OkBtn->click();
+    });
+    EXPECT_EQ(f.ShowPanel(QStringLiteral("Úprava"), panel, nullptr, 0, 0, T_TempForm::kOk | T_TempForm::kStorno),
+              mrOk);
+    EXPECT_TRUE(obrazovka.contains(okno)) << "window " << okno.height() << " px high on a screen of "
+                                          << obrazovka.height();
+    EXPECT_TRUE(obrazovka.contains(ok)) << "\"Ok\" at " << ok.y();
+    EXPECT_EQ(panel->parentWidget(), &owner);
 }

@@ -71,3 +71,37 @@ TEST_F(VzhledRodin, CaptionsOfTheFamilyPanelsAreWhole)
             root->grab().save(QDir(slozka).filePath(QLatin1String(c.snimek)));
     }
 }
+
+// A family house computed the simplified way shows few inputs on its
+// compartment page: they start at the page's top, and the page's spare
+// height is below them, not an empty band above them.
+TEST_F(VzhledRodin, AFamilyHousePageStartsWithItsInputs)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), [](tDataFile &d) {
+        d.WriteInteger(kUsek, QStringLiteral("Norma"), 33);
+        d.WriteInteger(kRoom, QStringLiteral("Norma"), 33);
+        d.WriteInteger(kObjekt, QStringLiteral("TypObjektuStavby"), 2);
+        d.WriteBool(kUsek, QStringLiteral("ZjednodusenyVypocet"), true);
+    });
+    root->resize(1600, 1000);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root));
+    v()->UpdatePage(T_Vypocet::kRiziko);
+    QApplication::processEvents();
+    QWidget *stranka = v()->Ctl(QStringLiteral("tsUsek"));
+    ASSERT_NE(stranka, nullptr);
+    ASSERT_TRUE(v()->Ctl(QStringLiteral("gbRD"))->isVisible()) << "not the simplified calculation";
+    ASSERT_FALSE(v()->Ctl(QStringLiteral("pnMistnostiU"))->isVisible());
+    int prvni = stranka->height(), posledni = 0;
+    for (QWidget *w : stranka->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible() || w->findChildren<QWidget *>().isEmpty())
+            continue;
+        prvni = std::min(prvni, w->y());
+        posledni = std::max(posledni, w->geometry().bottom());
+    }
+    EXPECT_LE(prvni, 20) << "the first input starts " << prvni << " px below the page's top";
+    // Each group keeps its own height: the spare height is not shared out.
+    auto *rd = v()->Ctl(QStringLiteral("gbRD"));
+    EXPECT_LE(rd->height(), rd->sizeHint().height() + 2);
+    EXPECT_LT(posledni, stranka->height() - 100) << "the inputs were stretched over the page";
+}

@@ -37,8 +37,13 @@ TEditN *cislo(QWidget *parent, const char *name, TEditTypes typ, const QString &
     auto *e = new TEditN(parent);
     e->setObjectName(QLatin1String(name));
     e->SetEditType(typ);
-    if (typ == etFloat)
+    if (typ == etFloat) {
         e->SetEditPrecision(2);
+        // This page is filled before any calculation window has switched the
+        // edits' default format to "n": with the default "g" a height of
+        // 12,75 would show, and be stored, as 13.
+        e->SetNumFormat(QStringLiteral("%.2n"));
+    }
     e->SetCheckType(ctMinEq);
     e->SetCheckMinimum(min);
     e->SetHint(hint);

@@ -116,8 +116,10 @@ void ControlBuilder::build(QWidget *root)
         bool roste = false;
         for (int i = 0; i < box->count() && !roste; ++i)
             roste = box->stretch(i) > 0;
-        if (!roste)
-            box->addStretch(1);
+        // Where the growing controls are hidden (a family house shows no
+        // room list), the spare height still goes below the inputs; a stretch
+        // of 0 takes only what no visible growing control takes.
+        box->addStretch(roste ? 0 : 1);
     }
 }
 
@@ -290,9 +292,16 @@ void ControlBuilder::place(const ControlSpec &s, QWidget *w, QWidget *container)
         layout->addWidget(row);
         return;
     }
+    // A panel no control is placed in is only a frame for a family's inputs
+    // elsewhere: were it to grow, the page's spare height would show as an
+    // empty band where it sits.
+    const auto hasControls = [this, &s] {
+        return std::any_of(m_table.controls.begin(), m_table.controls.end(),
+                           [&s](const ControlSpec &c) { return c.container == s.name; });
+    };
     const bool grows = s.kind == QLatin1String("list") || s.kind == QLatin1String("page-set")
-        || s.kind == QLatin1String("scroll") || s.kind == QLatin1String("panel") || s.kind == QLatin1String("grid")
-        || s.kind == QLatin1String("hsplit") || s.kind == QLatin1String("vsplit");
+        || s.kind == QLatin1String("scroll") || (s.kind == QLatin1String("panel") && hasControls())
+        || s.kind == QLatin1String("grid") || s.kind == QLatin1String("hsplit") || s.kind == QLatin1String("vsplit");
     if (auto *box = qobject_cast<QBoxLayout *>(layout))
         box->addWidget(w, grows ? 1 : 0);
     else

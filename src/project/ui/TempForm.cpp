@@ -11,17 +11,34 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// What a window manager's frame and title take of the screen, at most.
+constexpr int kRamecek = 40;
+
+} // namespace
 
 T_TempForm::T_TempForm(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("_TempForm"));
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QWidget(this);
+    // A panel taller than the screen (the room editor on 1366 x 768)
+    // scrolls inside the window, whose buttons stay in sight.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sbPanel1"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *pl = new QVBoxLayout(Panel1);
     pl->setContentsMargins(4, 4, 4, 4);
@@ -88,11 +105,18 @@ int T_TempForm::ShowPanel(const QString &nadpis, QWidget *control, QWidget *aCon
     const int h = iHeight > 0 ? iHeight : control->height();
     m_scroll->setWidget(control);
     control->show();
-    QSize velikost(w + 10, h + (m_proc ? 0 : pnTlacitek->height()) + 10);
-    // Never larger than the screen: what does not fit scrolls.
-    if (QScreen *obrazovka = control->screen())
-        velikost = velikost.boundedTo(obrazovka->availableGeometry().size());
-    resize(velikost);
+    QSize size(w + 10, h + (m_proc ? 0 : pnTlacitek->height()) + 10);
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room for the window's frame and title, which the screen's
+        // available area does not leave out.
+        const QRect volno = screen->availableGeometry().adjusted(0, 0, -kRamecek, -kRamecek);
+        if (size.height() > volno.height())
+            size = QSize(size.width() + m_scroll->verticalScrollBar()->sizeHint().width(), volno.height());
+        size.setWidth(std::min(size.width(), volno.width()));
+        move(volno.left() + (volno.width() - size.width()) / 2, volno.top() + (volno.height() - size.height()) / 2);
+    }
+    resize(size);
 
     // Each hosted panel has its own window name, numbered when taken.
     const QString base = QStringLiteral("TempForm_") + control->objectName();
