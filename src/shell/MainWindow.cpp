@@ -856,6 +856,14 @@ T_MainVyp *T_MainVelodan::ActiveProject() const
     return s ? qobject_cast<T_MainVyp *>(s->widget()) : nullptr;
 }
 
+void T_MainVelodan::RequestClose()
+{
+    if (m_lockUpdate > 0)
+        m_closeWhenOpened = true;
+    else
+        close();
+}
+
 T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
 {
     // Opening draws the work area once, when the window is ready.
@@ -865,8 +873,13 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         T_MainVelodan *m;
         ~Unlock()
         {
-            if (--m->m_lockUpdate == 0)
-                m->ClientArea->setUpdatesEnabled(true);
+            if (--m->m_lockUpdate != 0)
+                return;
+            m->ClientArea->setUpdatesEnabled(true);
+            if (m->m_closeWhenOpened) {
+                m->m_closeWhenOpened = false;
+                QTimer::singleShot(0, m, [w = m] { w->close(); });
+            }
         }
     } unlock{this};
 

@@ -116,6 +116,10 @@ public:
     // Files handed over by a second start: opened after the command line.
     void OpenHandedFiles(const QStringList &files);
     T_MainVyp *OpenCalculation(const QString &fileName);
+    // A request to end from outside (logout, kill): closes as the close
+    // command does, but not in the middle of opening a project, whose
+    // window would be half made and missing from the projects remembered.
+    void RequestClose();
     T_MainVyp *FindOpenChild(const QString &fileName) const;
     // The project windows from the back-most to the active one.
     QList<T_MainVyp *> ProjectWindows() const;
@@ -170,6 +174,7 @@ private:
     // the work area would otherwise activate its first window then.
     QPointer<QMdiSubWindow> m_wantActive;
     int m_lockUpdate = 0;
+    bool m_closeWhenOpened = false;
     // The clipboard text, read when the clipboard changes.
     QString m_clipboardText;
     // The file last chosen in "Otevřít...", whose folder the dialog starts in.

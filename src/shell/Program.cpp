@@ -101,7 +101,7 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
             char c;
             [[maybe_unused]] const ssize_t n = ::read(gSignalFd[0], &c, 1);
             if (_MainVelodan && _MainVelodan->isVisible())
-                _MainVelodan->close();
+                _MainVelodan->RequestClose();
             else
                 pendingClose = true;
         });

@@ -222,6 +222,28 @@ TEST_F(MainWindowTest, ClosingWritesTheProjectsFromTheBackMostToTheActive)
     EXPECT_EQ(main->RecentFiles().Items(), QStringList({b, c, a}));
 }
 
+TEST_F(MainWindowTest, AnEndRequestedWhileAProjectOpensWaitsForItsWindow)
+{
+    auto main = makeMain();
+    main->show();
+    const QString a = file(QStringLiteral("a.vdn")), b = file(QStringLiteral("b.vdn"));
+    main->OpenCalculation(a);
+    // The request arrives from the event loop the opening lets run, as a
+    // kill or a logout does.
+    BusyWindowService() = {[&](const QString &) { main->RequestClose(); }, {}};
+    const auto reset = qScopeGuard([] { BusyWindowService() = {}; });
+    main->OpenCalculation(b);
+    EXPECT_TRUE(main->isVisible()) << "closed in the middle of opening";
+    EXPECT_EQ(main->ProjectWindows().size(), 2);
+    QTRY_VERIFY(!main->isVisible());
+    EXPECT_EQ(desktop(), QStringList({a, b}));
+
+    // Between openings it closes at once.
+    main->show();
+    main->RequestClose();
+    EXPECT_FALSE(main->isVisible());
+}
+
 TEST_F(MainWindowTest, ClosingClosesTheWindowsBesideItSoTheProgramEnds)
 {
     auto main = makeMain();
