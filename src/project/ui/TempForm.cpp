@@ -32,13 +32,7 @@ T_TempForm::T_TempForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("_TempForm"));
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
-    // A panel taller than the screen (the room editor on 1366 x 768)
-    // scrolls inside the window, whose buttons stay in sight.
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("sbPanel1"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    Panel1 = new QWidget;
+    Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *pl = new QVBoxLayout(Panel1);
     pl->setContentsMargins(4, 4, 4, 4);

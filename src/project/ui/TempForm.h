@@ -46,7 +46,6 @@ private:
     void nactiUmisteni();
     void ulozUmisteni();
 
-    QScrollArea *m_scroll;
     QWidget *Panel1;
     // Holds the panel: a panel taller than the screen (the room editor on a
     // 768 px screen) scrolls, and the buttons stay in reach.
