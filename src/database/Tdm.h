@@ -159,13 +159,9 @@ public:
     void SaveUvod(const QString &iFileName);
     void InitUvod(const QString &iTemplateName);
     static QString UvodName() { return QStringLiteral("{UVOD}"); }
-    // The stored text, or a long description, as a document; a stream the
-    // rich-text layer cannot read stays in the document byte for byte.
-    LoadStatus LoadDbDocument(const QString &iName, RichDocument &document);
+    // A long description as a document; a stream the rich-text layer cannot
+    // read stays in the document byte for byte.
     LoadStatus LoadPopisDocument(const QVariant &ID, RichDocument &document);
-    // Stores a document as the text of that control name (the row is made
-    // when missing).
-    void SaveDbDocument(const QString &iName, const RichDocument &document);
 
     // --- Datasets' state and layouts ---------------------------------------
     static tDataBackup SaveDataSet(tLiteDataSet *DS, const tDataFilter *iNewFilter = nullptr);

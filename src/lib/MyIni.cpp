@@ -42,6 +42,9 @@ TFormDesc *tMyIni::ReadForm(TFormDesc *Form)
     if (section.isEmpty())
         return Form;
     TFormDesc &f = *Form;
+    // Windows forms were given one fixed system font here; on Linux a window
+    // keeps the desktop's font, which the user chose and which holds the
+    // Czech letters, rather than a named font that may not be installed.
     QRect r = f.bounds;
 
     if (f.position == poDesigned || f.position == poDefaultSizeOnly) {

@@ -543,7 +543,16 @@ void T_MainVelodan::ProcStop()
 
 QString T_MainVelodan::ControlVariableName(QWidget *control) const
 {
-    return control ? control->objectName() : QString();
+    if (!control)
+        return {};
+    // The chapter editor of "Texty pro PBŘ" is one control for every chapter;
+    // templates know its text by the chapter's own name, which the frame
+    // around it gives.
+    if (qobject_cast<QTextEdit *>(control))
+        for (const QObject *o = control->parent(); o; o = o->parent())
+            if (const QVariant chapter = o->property("ActiveEditor"); chapter.isValid())
+                return chapter.toString().isEmpty() ? control->objectName() : chapter.toString();
+    return control->objectName();
 }
 
 void T_MainVelodan::ACChange()
@@ -715,6 +724,10 @@ QString T_MainVelodan::SetTemplatename(const QString &name)
                                         : QStringLiteral("Šablona \"%1\" nenalezena!").arg(name);
         rpt->setStatusTip(hint);
         rpt->setToolTip(hint);
+        // Without a template there is nothing to generate from; the command's
+        // own rule enables it again when the commands are next brought up to date.
+        if (found < 0)
+            rpt->setEnabled(false);
     }
     return edTemplate->currentText();
 }

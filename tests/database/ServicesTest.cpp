@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryFile>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -426,18 +425,6 @@ protected:
         createAndOpen(150);
     }
 };
-
-TEST_F(Documents, StoredTextComesBackAsTheSameDocument)
-{
-    RichDocument doc;
-    QTextCursor cursor(doc.body());
-    doc.insertText(cursor, QStringLiteral("Požárně dělicí konstrukce"), 0);
-    dm->SaveDbDocument(QStringLiteral("edPopis"), doc);
-    RichDocument back;
-    EXPECT_EQ(dm->LoadDbDocument(QStringLiteral("EDPOPIS"), back), LoadStatus::Ok);
-    EXPECT_EQ(back.body()->toPlainText(), QStringLiteral("Požárně dělicí konstrukce"));
-    EXPECT_EQ(NativeFormat::Save(back), NativeFormat::Save(doc));
-}
 
 TEST_F(Documents, UnreadableDescriptionIsKeptByteForByte)
 {

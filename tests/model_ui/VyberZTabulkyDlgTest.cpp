@@ -256,7 +256,7 @@ TEST(Tabulka, TabsWrapAndScrollTheTableToTheirGroup)
     EXPECT_TRUE(d.tcVyber->Zalamovat());
     d.tcVyber->resize(60, 200);
     EXPECT_GT(d.tcVyber->heightForWidth(60), d.tcVyber->Tlacitko(0)->sizeHint().height());
-    d.SetViceRadku(false);
+    d.tcVyber->SetZalamovat(false);
     EXPECT_FALSE(d.tcVyber->Zalamovat());
     d.resize(700, 300);
     d.show();

@@ -68,16 +68,16 @@ TEST_F(PreviewFixture, RtfIsChosenFirstAndASaveOpensTheFile)
     EXPECT_EQ(opened, QStringList{dir.filePath("Byt.rtf")});
     EXPECT_TRUE(form.actions["acOpenReport"]->isEnabled());
     // Another format: the state follows that format's file.
-    form.SetFormatIndex(2);
+    form.cbExport->setCurrentIndex(2);
     EXPECT_FALSE(form.actions["acOpenReport"]->isEnabled());
-    form.SetFormatIndex(1);
+    form.cbExport->setCurrentIndex(1);
     EXPECT_TRUE(form.actions["acOpenReport"]->isEnabled());
 }
 
 TEST_F(PreviewFixture, AProtocolCarriesTheProjectAndIsNotOpened)
 {
     form.Document().setProperty("Autor", "Jana");
-    form.SetFormatIndex(0);
+    form.cbExport->setCurrentIndex(0);
     ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
     EXPECT_TRUE(opened.isEmpty());
     RichDocument back;
@@ -98,14 +98,14 @@ TEST_F(PreviewFixture, AProtocolCarriesTheProjectAndIsNotOpened)
 TEST_F(PreviewFixture, EveryFormatIsWrittenAndTheRtfReopens)
 {
     for (int i = 0; i < form.cbExport->count(); ++i) {
-        form.SetFormatIndex(i);
+        form.cbExport->setCurrentIndex(i);
         ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open)) << i;
         const auto format = ExportFormats().at(i);
         EXPECT_FALSE(read("Byt" + format.extension).isEmpty()) << i;
     }
     EXPECT_TRUE(read("Byt.pdf").startsWith("%PDF"));
     EXPECT_TRUE(read("Byt.docx").startsWith("PK"));
-    form.SetFormatIndex(1);
+    form.cbExport->setCurrentIndex(1);
     form.Editor->clear();
     ASSERT_TRUE(form.actions["acOpenReport"]->isEnabled());
     form.actions["acOpenReport"]->trigger();
@@ -124,7 +124,7 @@ TEST_F(PreviewFixture, AnExportSaysWhereTheFileWentAlsoWhenNothingOpensIt)
     form.DockTo(host);
     const QString rtf = QDir::toNativeSeparators(dir.filePath("Byt.rtf"));
     const QString said = "Zpráva je uložena do souboru \"" + rtf + "\".";
-    form.SetFormatIndex(1);
+    form.cbExport->setCurrentIndex(1);
     ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
     EXPECT_EQ(window.statusBar()->currentMessage(), said);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -143,7 +143,7 @@ TEST_F(PreviewFixture, AnExportSaysWhereTheFileWentAlsoWhenNothingOpensIt)
 TEST_F(PreviewFixture, AFailedSaveSaysSoAndChangesNothing)
 {
     form.SetActiveFile(dir.filePath("chybi/Byt.vdn"));
-    form.SetFormatIndex(1);
+    form.cbExport->setCurrentIndex(1);
     EXPECT_FALSE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Mail));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Chyba: Chyba při uložení souboru \"" + dir.filePath("chybi/Byt.rtf") + "\""));
@@ -167,7 +167,7 @@ TEST_F(PreviewFixture, MailHandsTheReportToXdgEmail)
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":" + path);
-    form.SetFormatIndex(1);
+    form.cbExport->setCurrentIndex(1);
     form.actions["acMail"]->trigger();
     QElapsedTimer t;
     t.start();
@@ -339,7 +339,7 @@ TEST_F(PreviewFixture, APdfExportCountsItsPagesAndSaysWhenItIsDone)
         if (value >= 1)
             bar << qMakePair(value, form.pb->maximum());
     });
-    form.SetFormatIndex(2);
+    form.cbExport->setCurrentIndex(2);
     ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
     const QString pdf = QDir::toNativeSeparators(dir.filePath("Byt.pdf"));
     EXPECT_EQ(said, QStringList({"Exportuji výstup do PDF...",

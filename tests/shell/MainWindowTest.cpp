@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "DataFolders.h"
 #include "HintPause.h"
+#include "MainCommands.h"
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 #include "ShellFakes.h"
@@ -524,6 +525,39 @@ TEST_F(MainWindowTest, TheTemplateListHidesHelperTemplatesAndPutsVelodanOfficeFi
     main->edTemplate->setCurrentIndex(1);
     main->FillTemplateList();
     EXPECT_EQ(main->edTemplate->currentText(), QStringLiteral("Bytový dům"));
+}
+
+TEST_F(MainWindowTest, TheReportCommandNamesTheTemplateItGeneratesFromOrTheOneMissing)
+{
+    const QString kHint = QStringLiteral("Generování požární zprávy z šablony \"%1\"");
+    auto main = makeMain();
+    QAction *rpt = main->Commands->Action(QStringLiteral("acsbRPT"));
+    ASSERT_NE(rpt, nullptr);
+    // No template in the folder: nothing to generate from.
+    for (const QString &f : QDir(DataDir(kSubSablony)).entryList({QStringLiteral("*.vdt")}, QDir::Files))
+        QFile::remove(DataDir(kSubSablony) + f);
+    main->FillTemplateList();
+    ASSERT_EQ(main->edTemplate->count(), 0);
+    main->SetTemplatename(QStringLiteral("Bytový dům"));
+    EXPECT_EQ(rpt->toolTip(), QStringLiteral("Šablona \"Bytový dům\" nenalezena!"));
+    EXPECT_FALSE(rpt->isEnabled());
+
+    QDir().mkpath(DataDir(kSubSablony));
+    for (const char *n : {"Bytový dům.vdt", "Velodan Office.vdt"})
+        QFile(DataDir(kSubSablony) + QString::fromUtf8(n)).open(QIODevice::WriteOnly);
+    main->FillTemplateList();
+    const struct {
+        const char *asked, *shown;
+    } cases[] = {
+        {"Bytový dům", "Bytový dům"},
+        // A project's template gone from the folder: the one chosen now.
+        {"Smazaná", "Bytový dům"},
+        {"Velodan Office", "Velodan Office"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(main->SetTemplatename(QString::fromUtf8(c.asked)), QString::fromUtf8(c.shown)) << c.asked;
+        EXPECT_EQ(rpt->toolTip(), kHint.arg(QString::fromUtf8(c.shown))) << c.asked;
+    }
 }
 
 // The project window over the real project document.

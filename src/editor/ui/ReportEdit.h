@@ -20,6 +20,8 @@ class TReportEdit : public QWidget
     Q_OBJECT
     // The text store keys the chapter editor by chapter (UniqueEditorName).
     Q_PROPERTY(QString EditorName READ EditorName)
+    // The status bar names the chapter's variable, not the shared editor.
+    Q_PROPERTY(QString ActiveEditor READ ActiveEditor)
 
 public:
     using ReadProc = std::function<QString(const QString &name, bool perBuilding)>;

@@ -384,12 +384,6 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
 
 T_Tabulka::~T_Tabulka() = default;
 
-void T_Tabulka::SetViceRadku(bool on)
-{
-    m_viceRadku = on;
-    tcVyber->SetZalamovat(on);
-}
-
 void T_Tabulka::naplnRadek(QTableWidget *t, int r, const QString &row, bool bold)
 {
     const QStringList s = sloupce(row, t->columnCount());

@@ -110,7 +110,6 @@ public:
     // The message of the last search ("Hledáno od začátku", …).
     QString StavHledani() const;
 
-    void SetViceRadku(bool on);
     bool ViceRadku() const { return m_viceRadku; }
 
     QTableWidget *List;

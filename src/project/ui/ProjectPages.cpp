@@ -339,11 +339,12 @@ void TProjektVypocty::build()
     acMetoda21 = mnMetoda2->addAction(QStringLiteral("Metoda2"));
     acMetoda21->setObjectName(QStringLiteral("acMetoda21"));
     acMetoda21->setCheckable(true);
-    connect(acMetoda21, &QAction::triggered, this, [this] { PrepniMetodu2(); });
+    connect(acMetoda21, &QAction::triggered, this, [this] { PrepniMetodu(true); });
     acMetoda31 = mnMetoda2->addAction(QStringLiteral("Metoda3"));
     acMetoda31->setObjectName(QStringLiteral("acMetoda31"));
     acMetoda31->setCheckable(true);
     acMetoda31->setVisible(false);
+    connect(acMetoda31, &QAction::triggered, this, [this] { PrepniMetodu(false); });
     connect(mnMetoda2, &QMenu::aboutToShow, this, [this] {
         tUsek *u = Useky()->AktUsek();
         acMetoda21->setEnabled(u != nullptr);
@@ -727,14 +728,17 @@ void TProjektVypocty::RecalcObject(tSeznam *seznam)
     }
 }
 
-void TProjektVypocty::PrepniMetodu2()
+void TProjektVypocty::PrepniMetodu(bool metoda2)
 {
     tUsek *u = Useky()->AktUsek();
     if (!u)
         return;
     // A run of the old method would bring its flags back with its results.
     ZastavVypocetUseku(u->GUID());
-    u->SetMetoda2(!u->Metoda2());
+    if (metoda2)
+        u->SetMetoda2(!u->Metoda2());
+    else
+        u->SetMetoda3(!u->Metoda3());
     lbUseky->viewport()->update();
     wZmena(true);
 }

@@ -161,9 +161,10 @@ public:
     // Every compartment computed again: the project's switches that every
     // compartment reads ("PocitatPHP", "Historicky").
     void UpdateAllUseky();
-    // "Metoda2" on the compartment's title: the selected compartment's
-    // method 2 switched, the project changed, its line redrawn.
-    void PrepniMetodu2();
+    // "Metoda2" on the compartment's title (or the hidden "Metoda3"): that
+    // method of the selected compartment switched, the project changed, its
+    // line redrawn.
+    void PrepniMetodu(bool metoda2);
 
     // ICalculationView: what the debounce timer of the document asks.
     int ActivePage() override;

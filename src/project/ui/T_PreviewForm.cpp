@@ -523,11 +523,6 @@ int T_PreviewForm::FormatIndex() const
     return cbExport->currentIndex();
 }
 
-void T_PreviewForm::SetFormatIndex(int index)
-{
-    cbExport->setCurrentIndex(index);
-}
-
 void T_PreviewForm::DockTo(QWidget *W)
 {
     QWidget *host = W ? W : this;

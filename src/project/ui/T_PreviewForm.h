@@ -52,7 +52,6 @@ public:
 
     // The chosen output format (the index of the export list).
     int FormatIndex() const;
-    void SetFormatIndex(int index);
 
     // Writes the report in the chosen format under FileName's base name and
     // opens the written file (not a protocol) or mails it; a failure shows

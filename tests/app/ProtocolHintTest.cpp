@@ -1,0 +1,52 @@
+// A protocol written by the started program says in the status bar how long
+// writing it took.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "RichEditor.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+using ProtocolHint = ProgramTest;
+
+TEST_F(ProtocolHint, APrintedCompartmentSaysHowLongItsProtocolTook)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    ASSERT_GT(useky->count(), 0);
+    const QPoint at = useky->visualItemRect(useky->item(0)).center();
+    QTest::mouseClick(useky->viewport(), Qt::LeftButton, {}, at);
+    waitRecalculation();
+
+    QLabel *panel = mainWindow()->StatusPanel0;
+    panel->clear();
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tisknout úsek")); });
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Všechno")); });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, useky->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(useky->viewport(), &click);
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
+    const QString prefix = QStringLiteral("Výstup vytvořen za ");
+    EXPECT_TRUE(waitFor([&] { return panel->text().startsWith(prefix); }, 60000)) << panel->text().toStdString();
+    // Hours, minutes and seconds of the run.
+    EXPECT_EQ(panel->text().size(), prefix.size() + QStringLiteral("0:00:00").size()) << panel->text().toStdString();
+    auto *rve = control<TRichEditor>(w, QStringLiteral("rve"));
+    ASSERT_NE(rve, nullptr);
+    EXPECT_TRUE(rve->toPlainText().contains(QStringLiteral("Kancelář"))) << rve->toPlainText().left(300).toStdString();
+}
+
+} // namespace
