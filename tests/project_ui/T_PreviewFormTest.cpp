@@ -59,6 +59,15 @@ struct PreviewFixture : ::testing::Test
 
 } // namespace
 
+TEST_F(PreviewFixture, EveryCommandOfTheReportWindowIsNamedInCzech)
+{
+    // Words of English captions that once stood in the report's tool bar.
+    const QStringList anglicky = {"Save", "Open", "Print", "Export", "Find", "Edit", "Cancel", "File", "View"};
+    for (const QAction *a : std::as_const(form.actions))
+        for (const QString &slovo : QString(a->text()).remove(u'&').split(u' ', Qt::SkipEmptyParts))
+            EXPECT_FALSE(anglicky.contains(slovo, Qt::CaseInsensitive)) << a->objectName().toStdString();
+}
+
 TEST_F(PreviewFixture, RtfIsChosenFirstAndASaveOpensTheFile)
 {
     EXPECT_EQ(form.cbExport->currentText(), "RichText soubor");

@@ -219,7 +219,7 @@ QAction *T_PreviewForm::add(const char *name, const QString &caption, const QStr
 
 void T_PreviewForm::buildToolBar()
 {
-    QAction *save = add("acSave", QStringLiteral("&Save"), QStringLiteral("Uložit zprávu"));
+    QAction *save = add("acSave", QStringLiteral("&Uložit"), QStringLiteral("Uložit zprávu"));
     QAction *saveAs = add("acSaveAs", QStringLiteral("Uložit j&ako..."));
     auto *saveButton = new QToolButton;
     saveButton->setObjectName(QStringLiteral("btSave"));
