@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,70 @@ TEST(Render, TheProtocolIsWrittenWithoutALayoutAndHasItWhenDone)
         EXPECT_TRUE(IsLayoutPaused(own.body()));
     }
     EXPECT_TRUE(IsLayoutPaused(own.body()));
+}
+
+// A table written outside BeginDoc and EndDoc was laid out again for every
+// row, seconds for one table of the standard: it is filled without a layout
+// and has it back when it closes, or when its writer goes with it open; a
+// document paused by BeginDoc or by its owner stays paused.
+TEST(Render, ATableWrittenOutsideTheDocumentIsLaidOutWhenItCloses)
+{
+    const auto openTable = [](tTisk &t) {
+        t.OpenHead({MakeTab(20), MakeTab(20)}, 1);
+        t.AddHeadLine("Konstrukce\tREI");
+        t.CloseHead();
+        t.AddLine("Stěna\t30");
+    };
+    {
+        RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
+        tTisk t(&doc);
+        t.AddLine("Před tabulkou");
+        EXPECT_FALSE(IsLayoutPaused(doc.body()));
+        openTable(t);
+        EXPECT_TRUE(IsLayoutPaused(doc.body())) << "no layout while the rows come in";
+        t.AddLine("Strop\t45");
+        t.CloseTable();
+        EXPECT_FALSE(IsLayoutPaused(doc.body()));
+        QTextTable *table = nullptr;
+        for (QTextFrame *f : doc.body()->rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable *>(f);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->rows(), 3);
+        EXPECT_GT(doc.body()->documentLayout()->frameBoundingRect(table).height(), 0);
+    }
+    {
+        RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
+        {
+            tTisk t(&doc);
+            openTable(t);
+        }
+        EXPECT_FALSE(IsLayoutPaused(doc.body())) << "the writer went with its table open";
+    }
+    {
+        RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
+        tTisk t(&doc);
+        openTable(t);
+        t.BeginDoc();
+        t.CloseTable();
+        EXPECT_TRUE(IsLayoutPaused(doc.body())) << "BeginDoc keeps it until EndDoc";
+        t.EndDoc();
+        EXPECT_FALSE(IsLayoutPaused(doc.body()));
+    }
+    {
+        RichDocument own;
+        own.styles() = ProtocolStyleSheet();
+        const LayoutPause pause(own, false);
+        {
+            tTisk t(&own);
+            openTable(t);
+            t.CloseTable();
+            EXPECT_TRUE(IsLayoutPaused(own.body()));
+        }
+        EXPECT_TRUE(IsLayoutPaused(own.body())) << "the owner gives the layout back";
+    }
 }
 
 TEST(Render, ValueLinesGetDotLeaders)

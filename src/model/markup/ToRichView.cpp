@@ -83,14 +83,18 @@ tToRichView::tToRichView(RichDocument *iRTF) : fRVE(iRTF), m_cursor(iRTF->body()
 
 tToRichView::~tToRichView()
 {
-    if (m_pausedLayout)
+    if (m_pausedLayout || m_tableLayoutPaused)
         ResumeLayout(fRVE->body());
 }
 
 void tToRichView::BeginDoc()
 {
     m_cursor.movePosition(QTextCursor::End);
-    if (!IsLayoutPaused(fRVE->body())) {
+    if (m_tableLayoutPaused) {
+        // The document now stays without its layout until EndDoc.
+        m_tableLayoutPaused = false;
+        m_pausedLayout = true;
+    } else if (!IsLayoutPaused(fRVE->body())) {
         PauseLayout(fRVE->body());
         m_pausedLayout = true;
     }
@@ -98,9 +102,10 @@ void tToRichView::BeginDoc()
 
 void tToRichView::EndDoc()
 {
-    if (m_pausedLayout) {
+    if (m_pausedLayout || m_tableLayoutPaused) {
         ResumeLayout(fRVE->body());
         m_pausedLayout = false;
+        m_tableLayoutPaused = false;
     }
     fRVE->body()->setModified(true);
 }
@@ -125,12 +130,26 @@ void tToRichView::AddStrings(const QStringList &lines)
 
 void tToRichView::AddLine(const QString &iLine)
 {
-    // A document that keeps its layout (written outside BeginDoc and EndDoc)
-    // is laid out once per line rather than once for every cell change.
-    QTextCursor edit(fRVE->body());
-    edit.beginEditBlock();
-    const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
-    addLine(iLine);
+    {
+        // A document that keeps its layout (written outside BeginDoc and
+        // EndDoc) is laid out once per line rather than once for every cell
+        // change.
+        QTextCursor edit(fRVE->body());
+        edit.beginEditBlock();
+        const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
+        addLine(iLine);
+    }
+    // Each line laid out again the whole table it went into, so a table of
+    // a few dozen rows took seconds: a table being filled goes without the
+    // layout, which comes back once for the whole table when it closes.
+    QTextDocument *body = fRVE->body();
+    if (inTable() && !IsLayoutPaused(body)) {
+        PauseLayout(body);
+        m_tableLayoutPaused = true;
+    } else if (!inTable() && m_tableLayoutPaused) {
+        ResumeLayout(body);
+        m_tableLayoutPaused = false;
+    }
 }
 
 void tToRichView::addLine(const QString &iLine)

@@ -77,4 +77,5 @@ private:
     bool m_paragraphOpen = false;  // the current line already has its paragraph
     bool m_reuseBlock = true;      // the empty paragraph at the cursor is still unused
     bool m_pausedLayout = false;   // BeginDoc paused the body's layout
+    bool m_tableLayoutPaused = false; // an open table paused it (outside BeginDoc)
 };
