@@ -561,6 +561,16 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
 
     bool any = false;
     std::unique_ptr<WorkDocument> copy; // one for all further copies
+    // The copies are appended in one edit: the text engine scans the whole
+    // document for its tables after every edit that brings one, which made
+    // a long section quadratic in its number of records.
+    QTextCursor appending(out.part(outPart));
+    bool appendingOpen = false;
+    const auto closeAppending = [&] {
+        if (appendingOpen)
+            appending.endEditBlock();
+        appendingOpen = false;
+    };
     ds->Open();
     try {
         // The first pass is made before any end test, so a section without
@@ -579,6 +589,10 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
                     // so the walk never goes over the copies before it again.
                     if (!copy)
                         copy = std::make_unique<WorkDocument>();
+                    if (!appendingOpen) {
+                        appending.beginEditBlock();
+                        appendingOpen = true;
+                    }
                     copy->styles() = out.styles();
                     loadPart(*copy, RichPart::Body, templ, templPart);
                     ItemList list(*copy, RichPart::Body);
@@ -594,9 +608,11 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
                 break;
         }
     } catch (...) {
+        closeAppending();
         ds->Close();
         throw;
     }
+    closeAppending();
     ds->Close();
     return any;
 }

@@ -1,3 +1,4 @@
+#include "ItemList.h"
 #include "QtPrinters.h"
 #include "ReportFixture.h"
 #include "ReportGenerator.h"
@@ -219,4 +220,28 @@ TEST(TableSection, SectionsBesideATableKeepTheirParagraphs)
     // The empty paragraph the template has before its table stays.
     EXPECT_EQ(DumpPart(out), (QStringList{"¶Budova A", "¶Budova B", "¶", "¶table 1x1", "  0,0: ¶Bytový dům Lipová",
                                           "¶- ", "Budova A", "¶- ", "Budova B"}));
+}
+
+// The copies of a repeated section are appended in one edit; each copy's
+// table stands on its own after it, in the order of the records.
+TEST(TableSection, EveryCopyOfARepeatedSectionKeepsItsOwnTable)
+{
+    TemplateDefs defs;
+    defs.sections["Budovy"] = "TypeS=1";
+    FakeDataSource source(FakeDataSource::LoadFixture(), defs);
+    tReportGenerator generator(&source);
+    RichDocument templ, out;
+    QTextCursor c(templ.body());
+    BuildTokens(templ, c, "Budovy> | Budova~ $Nazev |", defs);
+    BuildTable(templ, c, 1, 2, {"$Nazev", "x"}, defs);
+    BuildTokens(templ, c, "<Budovy", defs);
+    generator.DoGenerate(templ, out, source.Root(), 0, false);
+    EXPECT_EQ(DumpPart(out), (QStringList{"¶Budova ", "Budova A", "¶", "¶table 1x2", "  0,0: ¶Budova A", "  0,1: ¶x",
+                                          "¶", "¶Budova ", "Budova B", "¶", "¶table 1x2", "  0,0: ¶Budova B",
+                                          "  0,1: ¶x"}));
+    ItemList list(out, RichPart::Body);
+    int tables = 0;
+    for (int i = 0; i < list.count(); ++i)
+        tables += list.kind(i) == ItemKind::Table;
+    EXPECT_EQ(tables, 2);
 }
