@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -108,9 +109,13 @@ void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip
         QPen pen(s.color.isValid() ? s.color : QColor(Qt::black));
         switch (s.leader) {
         case TabLeader::Dotted: {
+            // One call for the row of dots: a PDF gets one path for it and
+            // not one per dot.
             painter.setPen(pen);
+            QVarLengthArray<QPointF, 128> dots;
             for (qreal x = s.line.x1(); x <= s.line.x2(); x += 3)
-                painter.drawPoint(QPointF(x, s.line.y1()));
+                dots.append(QPointF(x, s.line.y1()));
+            painter.drawPoints(dots.constData(), int(dots.size()));
             continue;
         }
         case TabLeader::Dashed: pen.setStyle(Qt::DashLine); break;
