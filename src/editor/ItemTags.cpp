@@ -1,5 +1,6 @@
 #include "ItemTags.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -10,9 +11,16 @@ QString ItemTag(const ItemList &list, int i)
         return list.label(i).tag;
     if (it.kind == ItemKind::Table || it.end <= it.start)
         return {};
-    QTextCursor c(list.textDocument());
-    c.setPosition(it.start + 1);
-    return c.charFormat().property(ItemTagProperty::Tag).toString();
+    // The run that holds the item's first character, found in its paragraph:
+    // the contents ask every item of a long report for its tag, and a cursor
+    // for each cost more than the look-up.
+    const QTextBlock block = list.textDocument()->findBlock(it.start);
+    for (auto f = block.begin(); !f.atEnd(); ++f) {
+        const QTextFragment run = f.fragment();
+        if (run.position() <= it.start && it.start < run.position() + run.length())
+            return run.charFormat().property(ItemTagProperty::Tag).toString();
+    }
+    return {};
 }
 
 void SetItemTag(const ItemList &list, int i, const QString &tag)
