@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -92,10 +93,11 @@ void report(benchmark::State &state, bool toPdf)
 {
     const int count = int(state.range(0));
     Building &b = building(count);
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const std::clock_t cpuStart = std::clock();
         RichDocument out;
         RunReport(*b.project.source, kTemplate, out);
         if (toPdf) {
@@ -107,10 +109,15 @@ void report(benchmark::State &state, bool toPdf)
         }
         benchmark::DoNotOptimize(out.body());
         seconds += double(clock.nsecsElapsed()) / 1e9;
+        cpuSeconds += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     }
     const double runs = double(state.iterations());
     state.counters["s_per_run"] = seconds / runs;
     state.counters["s_per_compartment"] = seconds / runs / count;
+    // The machine is shared: the processor time of the run is the figure
+    // that other work on it does not stretch.
+    state.counters["cpu_s_per_run"] = cpuSeconds / runs;
+    state.counters["cpu_s_per_compartment"] = cpuSeconds / runs / count;
 }
 
 void BM_ReportOfOfficeBuilding(benchmark::State &state) { report(state, false); }
