@@ -36,10 +36,8 @@ protected:
 TEST_F(CompartmentMethod, TheHiddenMethodThreeReplacesMethodTwoAndIsKept)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    ASSERT_FALSE(file.isEmpty());
-    T_MainVyp *w = openProject(file);
+    QString file;
+    T_MainVyp *w = openOfficeExample(&file);
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
 

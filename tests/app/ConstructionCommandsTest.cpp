@@ -17,9 +17,7 @@ using ConstructionCommands = ProgramTest;
 TEST_F(ConstructionCommands, EndOnTheCompartmentsConstructionsPage)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openOfficeExample();
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *pcUseky = control<QTabWidget>(w, QStringLiteral("pcUseky"));

@@ -100,9 +100,7 @@ TEST_F(DatabaseConstruction, NewConstructionIsShownPickedEvaluatedAndReported)
 
     // Picked into the office compartment: "Přidat konstrukci z databáze",
     // the use (fire walls above ground), then the construction itself.
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openOfficeExample();
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));

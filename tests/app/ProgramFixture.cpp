@@ -8,6 +8,7 @@
 #include "ProgramParts.h"
 #include "ProjectWindow.h"
 #include "Registry.h"
+#include "ScenarioSteps.h"
 #include "RichEditor.h"
 #include "T_PreviewForm.h"
 
@@ -309,6 +310,16 @@ T_MainVyp *ProgramTest::openProject(const QString &file)
     EXPECT_NE(w, nullptr) << "not opened: " << file.toStdString();
     QTest::qWait(20);
     return w;
+}
+
+T_MainVyp *ProgramTest::openOfficeExample(QString *file)
+{
+    const QString copy = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    EXPECT_FALSE(copy.isEmpty()) << "the office example was not copied";
+    if (file)
+        *file = copy;
+    return copy.isEmpty() ? nullptr : openProject(copy);
 }
 
 T_MainVyp *ProgramTest::activeProject() const

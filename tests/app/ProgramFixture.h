@@ -92,6 +92,9 @@ protected:
     void trigger(const QString &actionName);
     // Opens File through "Otevřít..." and returns its window.
     T_MainVyp *openProject(const QString &file);
+    // Copies the office example project into the calculations folder and
+    // opens it; File, when given, gets the copy's path.
+    T_MainVyp *openOfficeExample(QString *file = nullptr);
     // The project window the main window's commands work on.
     T_MainVyp *activeProject() const;
     // "Uložit" of the active project.

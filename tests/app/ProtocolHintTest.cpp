@@ -20,10 +20,7 @@ using ProtocolHint = ProgramTest;
 TEST_F(ProtocolHint, APrintedCompartmentSaysHowLongItsProtocolTook)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    ASSERT_FALSE(file.isEmpty());
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openOfficeExample();
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
