@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTextDocument>
 
@@ -143,6 +145,18 @@ TEST_F(EditorFixture, RefusedSaveWritesNothing)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(errors.isEmpty()) << "a refusal is silent";
+}
+
+TEST_F(EditorFixture, TheTabsPictureShowsUnsavedChangesUntilSaved)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("t.vdt", "Text")));
+    auto picture = [this] { return editor->tsEditors->tabIcon(0).pixmap(16, 16).toImage(); };
+    const QImage saved = picture();
+    ASSERT_FALSE(saved.isNull()) << "the tab shows no picture";
+    editor->ActiveEditor()->insertPlainText("změna ");
+    EXPECT_NE(picture(), saved);
+    ASSERT_TRUE(editor->SaveActive());
+    EXPECT_EQ(picture(), saved);
 }
 
 TEST_F(EditorFixture, AnUndecodableTemplateOpensReadOnlyAndKeepsItsBytes)

@@ -44,6 +44,7 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -527,6 +528,18 @@ QString T_Editor::ActiveFile() const
     return e ? m_docs.value(e).fileName : QString();
 }
 
+// The tab's picture says what kind of file it holds (new, native, RTF,
+// text) and, in place of that, that it has unsaved changes.
+QIcon T_Editor::tabIcon(int image) const
+{
+    static constexpr QStyle::StandardPixmap kinds[] = {QStyle::SP_FileIcon, QStyle::SP_FileDialogDetailedView,
+                                                       QStyle::SP_FileDialogContentsView,
+                                                       QStyle::SP_FileDialogListView};
+    if (image >= 4)
+        return style()->standardIcon(QStyle::SP_DialogSaveButton);
+    return style()->standardIcon(kinds[qBound(0, image, 3)]);
+}
+
 void T_Editor::updateTab(TRichEditor *editor)
 {
     const int index = tsEditors->indexOf(editor);
@@ -540,6 +553,7 @@ void T_Editor::updateTab(TRichEditor *editor)
     const int image = TabImage(d.isNew, d.format, editor->document()->isModified());
     tsEditors->setTabToolTip(index, d.fileName);
     tsEditors->tabBar()->setTabData(index, image);
+    tsEditors->setTabIcon(index, tabIcon(image));
     if (editor == ActiveEditor())
         setWindowTitle(QStringLiteral("Editor - ") + caption + (image >= 4 ? QStringLiteral(" *") : QString()));
 }

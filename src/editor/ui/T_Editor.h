@@ -168,6 +168,7 @@ private:
     TRichEditor *addEditor();
     DocInfo &info(TRichEditor *editor);
     void updateTab(TRichEditor *editor);
+    QIcon tabIcon(int image) const;
     void updateStatus();
     void setupLabels(RichDocument &doc);
     void rememberRecent(const QString &fileName, TemplateFileFormat format);
