@@ -917,7 +917,7 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
     const TBusyWindow &busy = BusyWindowService();
     if (busy.opening)
         busy.opening(name);
-    const auto busyDone = qScopeGuard([&busy] {
+    auto busyDone = qScopeGuard([&busy] {
         if (busy.done)
             busy.done();
     });
@@ -936,6 +936,11 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
     // The protocol's own text is the report of the project it carries.
     if (isProtocol(fileName))
         window->ReadProtocol(fileName);
+    // The busy window takes the program's hints while it is up; the word
+    // that the file is open belongs in the status bar, after it.
+    busyDone.dismiss();
+    if (busy.done)
+        busy.done();
     ShowHint(QStringLiteral("Soubor \"%1\" otevřen.").arg(QDir::toNativeSeparators(name)));
     UpdateMenuItems();
     return window;
