@@ -36,6 +36,24 @@ namespace {
 class OfficeProject : public ProgramTest
 {
 protected:
+    // Answers the table-row dialog of the table of operations with its office
+    // row; Provoz, when given, gets the row's second cell.
+    static void pickOfficeRow(QWidget *d, QString *provoz = nullptr)
+    {
+        auto *seznam = d->findChild<QTableWidget *>();
+        ASSERT_NE(seznam, nullptr);
+        int radek = -1;
+        for (int r = 0; r < seznam->rowCount() && radek < 0; ++r)
+            for (int c = 0; c < seznam->columnCount(); ++c)
+                if (seznam->item(r, c) && seznam->item(r, c)->text().startsWith(QStringLiteral("Kancelář")))
+                    radek = r;
+        ASSERT_GE(radek, 0) << "no office row in the table of operations";
+        if (provoz)
+            *provoz = seznam->item(radek, 1) ? seznam->item(radek, 1)->text() : QString();
+        seznam->selectRow(radek);
+        pressButton(d, QStringLiteral("OK"));
+    }
+
     // The texts and states the user sees in the named controls of Root.
     static QMap<QString, QString> shown(QWidget *root, const QStringList &names)
     {
@@ -173,18 +191,7 @@ protected:
         });
         if (m.pn.isEmpty()) {
             onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tabulkou provozů...")); });
-            onModal([](QWidget *d) {
-                auto *seznam = d->findChild<QTableWidget *>();
-                ASSERT_NE(seznam, nullptr);
-                int radek = -1;
-                for (int r = 0; r < seznam->rowCount() && radek < 0; ++r)
-                    for (int c = 0; c < seznam->columnCount(); ++c)
-                        if (seznam->item(r, c) && seznam->item(r, c)->text().startsWith(QStringLiteral("Kancelář")))
-                            radek = r;
-                ASSERT_GE(radek, 0) << "no office row in the table of operations";
-                seznam->selectRow(radek);
-                pressButton(d, QStringLiteral("OK"));
-            });
+            onModal([](QWidget *d) { pickOfficeRow(d); });
         }
         if (m.otvor)
             onModal([this](QWidget *d) {
@@ -448,19 +455,7 @@ TEST_F(OfficeProject, ARoomEnteredInItsEditorComesBackAfterReopening)
     });
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tabulkou provozů...")); });
     QString provoz;
-    onModal([&provoz](QWidget *d) {
-        auto *seznam = d->findChild<QTableWidget *>();
-        ASSERT_NE(seznam, nullptr);
-        int radek = -1;
-        for (int r = 0; r < seznam->rowCount() && radek < 0; ++r)
-            for (int c = 0; c < seznam->columnCount(); ++c)
-                if (seznam->item(r, c) && seznam->item(r, c)->text().startsWith(QStringLiteral("Kancelář")))
-                    radek = r;
-        ASSERT_GE(radek, 0) << "no office row in the table of operations";
-        provoz = seznam->item(radek, 1) ? seznam->item(radek, 1)->text() : QString();
-        seznam->selectRow(radek);
-        pressButton(d, QStringLiteral("OK"));
-    });
+    onModal([&provoz](QWidget *d) { pickOfficeRow(d, &provoz); });
     click(control(w, QStringLiteral("sbMiU")));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
     waitRecalculation();
