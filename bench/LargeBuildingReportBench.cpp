@@ -13,6 +13,7 @@
 #include "tables/Tabulky04.h"
 
 #include <QElapsedTimer>
+#include <QTextDocument>
 
 #include <ctime>
 #include <map>
@@ -120,11 +121,36 @@ void report(benchmark::State &state, bool toPdf)
     state.counters["cpu_s_per_compartment"] = cpuSeconds / runs / count;
 }
 
+// The text engine's share of the PDF: the finished report laid out from
+// scratch and painted, its generation left out. What the report benchmarks
+// take beyond this is the generator's and the contents' second layout.
+void BM_PagesOfTheFinishedReport(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    Building &b = building(count);
+    RichDocument out;
+    RunReport(*b.project.source, kTemplate, out);
+    double cpuSeconds = 0;
+    for (auto _ : state) {
+        const std::clock_t cpuStart = std::clock();
+        QTextDocument *body = out.body();
+        body->markContentsDirty(0, body->characterCount());
+        QString error;
+        const QByteArray pdf = ExportBytes(out, ExportFormat::Pdf, ExportOptions(), &error);
+        if (pdf.isEmpty())
+            state.SkipWithError(error.toStdString().c_str());
+        cpuSeconds += double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    }
+    state.counters["cpu_s_per_run"] = cpuSeconds / double(state.iterations());
+    state.counters["cpu_s_per_compartment"] = cpuSeconds / double(state.iterations()) / count;
+}
+
 void BM_ReportOfOfficeBuilding(benchmark::State &state) { report(state, false); }
 void BM_ReportOfOfficeBuildingToPdf(benchmark::State &state) { report(state, true); }
 
 BENCHMARK(BM_ReportOfOfficeBuilding)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReportOfOfficeBuildingToPdf)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PagesOfTheFinishedReport)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -32,7 +32,7 @@ struct tVarRecord
     double asFloat = 0;
     int asInteger = 0;
     QString asFileName;
-    QByteArray asStream;
+    QByteArray asStream;    // for tvStream a native stream as it is; asString is then not read
 
     void Clear() { *this = tVarRecord(); }
 };

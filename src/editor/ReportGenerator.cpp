@@ -102,12 +102,17 @@ void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
     for (const ParaStyle &s : from.paraStyles)
         paraMap << doc.styles().findOrAddParaStyle(s);
     QTextDocument *d = doc.part(part);
+    // Formats that already are what they would be set to are left alone:
+    // every setting is an edit of the document, and a compartment's protocol
+    // has thousands of them.
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
-        QTextCursor bc(b);
         QTextBlockFormat bf = doc.styles().blockFormat(
             paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
-        bc.setBlockFormat(bf);
+        if (b.blockFormat() != bf) {
+            QTextCursor bc(b);
+            bc.setBlockFormat(bf);
+        }
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
@@ -126,6 +131,8 @@ void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
                     if (f.hasProperty(p))
                         nf.setProperty(p, f.property(p));
             }
+            if (f == nf)
+                continue;
             QTextCursor fc(d);
             fc.setPosition(frag.position());
             fc.setPosition(frag.position() + frag.length(), QTextCursor::KeepAnchor);
@@ -782,11 +789,13 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         return i + 1;
 
     if (v.TypVal == tvStream) {
-        QByteArray bytes;
-        try {
-            bytes = UnpackHexToStream(v.asString);
-        } catch (const Exception &) {
-            fail(GenerateMessage::InsertStream, v.NameVar);
+        QByteArray bytes = v.asStream;
+        if (bytes.isEmpty()) {
+            try {
+                bytes = UnpackHexToStream(v.asString);
+            } catch (const Exception &) {
+                fail(GenerateMessage::InsertStream, v.NameVar);
+            }
         }
         if (bytes.isEmpty()) {
             deleteItem(list, i);

@@ -5,7 +5,6 @@
 #include "Format.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
-#include "Packing.h"
 #include "PrintOptions.h"
 #include "ReportData.h"
 #include "RichDocument.h"
@@ -387,10 +386,10 @@ void tProtokol::PrintUsek(tUsek *usek, int iPrintOption)
     m_prn.AddLine(QStringLiteral("^N^P"));
 }
 
-QString ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek)
+QByteArray ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek)
 {
     if (!usek)
-        return QString();
+        return {};
     RichDocument doc;
     doc.styles() = ProtocolStyleSheet();
     // Only saved, never shown nor paged: it needs no layout at all.
@@ -407,5 +406,5 @@ QString ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek)
     prn.Clear();
     usek->Print(&prn);
     prn.EndDoc();
-    return PackStreamToHex(NativeFormat::Save(doc));
+    return NativeFormat::Save(doc);
 }

@@ -112,8 +112,8 @@ private:
 int RodinaNormyTisku(int code);
 
 // One compartment's protocol with the project's print options but its
-// escape routes and distances (the report has chapters of them), as a
-// packed document for a report variable; empty for a compartment that has
-// no protocol of its own. Whatever printing writes into the project is
-// taken back: a report changes nothing but its summary keys.
-QString ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek);
+// escape routes and distances (the report has chapters of them), as the
+// native stream of a document for a report variable; empty for a
+// compartment that has no protocol of its own. Whatever printing writes into
+// the project is taken back: a report changes nothing but its summary keys.
+QByteArray ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek);

@@ -313,6 +313,49 @@ TEST(ReportGenerator, IncludedFilesResolveAgainstTheTemplatesFolder)
     EXPECT_EQ(DumpPart(out3), (QStringList{"¶‹Kapitola:kapitola.vdt›"}));
 }
 
+TEST(ReportGenerator, IncludedContentTakesTheReportsEqualStylesAndDropsLooseFormats)
+{
+    QTemporaryDir dir;
+    const TemplateDefs defs = fileDefs({{"Kapitola", "kapitola.vdt"}});
+    // The included file's sheet has a style the report's lacks, at a number
+    // the report gives another style; one run carries a size of its own.
+    RichDocument part;
+    TextStyle bold = part.styles().textStyle(0);
+    bold.name = QStringLiteral("Zvýrazněný");
+    bold.bold = true;
+    part.styles().textStyles.insert(1, bold);
+    QTextCursor c(part.body());
+    c.insertText(QStringLiteral("obyčejný "), part.styles().charFormat(0));
+    QTextCharFormat loose = part.styles().charFormat(0);
+    loose.setFontPointSize(30);
+    c.insertText(QStringLiteral("velký "), loose);
+    c.insertText(QStringLiteral("tučný"), part.styles().charFormat(1));
+    {
+        QFile f(dir.path() + "/kapitola.vdt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NativeFormat::Save(part));
+    }
+    writeTemplate(dir.path() + "/hlavni.vdt", "@Kapitola", defs);
+
+    FakeDataSource source(FakeDataSource::LoadFixture(), defs);
+    tReportGenerator generator(&source);
+    RichDocument out;
+    ASSERT_TRUE(generator.GenerateFromFile(dir.path() + "/hlavni.vdt", out, source.Root()));
+
+    const QString text = out.body()->toPlainText();
+    ASSERT_EQ(text.toStdString(), "obyčejný velký tučný");
+    const auto formatOf = [&](const char *word) {
+        QTextCursor at(out.body());
+        at.setPosition(int(text.indexOf(QString::fromUtf8(word))) + 1);
+        return at.charFormat();
+    };
+    const int boldNo = formatOf("tučný").property(RichProperty::TextStyleNo).toInt();
+    EXPECT_EQ(out.styles().textStyle(boldNo).name.toStdString(), "Zvýrazněný");
+    EXPECT_EQ(formatOf("tučný"), out.styles().charFormat(boldNo));
+    EXPECT_EQ(formatOf("velký"), out.styles().charFormat(0)) << "the run of its own size takes its style's look";
+    EXPECT_EQ(formatOf("obyčejný"), out.styles().charFormat(0));
+}
+
 TEST(ReportGenerator, FilesThatIncludeThemselvesFailFast)
 {
     QTemporaryDir dir;

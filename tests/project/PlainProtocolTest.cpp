@@ -1,7 +1,6 @@
 #include "TwoBuildingsProject.h"
 
 #include "NativeFormat.h"
-#include "Packing.h"
 #include "PlainProtocol.h"
 #include "RichDocument.h"
 #include "markup/Tisk.h"
@@ -272,10 +271,10 @@ TEST_F(PlainProtocol, ResistanceTableKeepsTheDegreesInUse)
 TEST_F(PlainProtocol, ReportVariableHoldsTheCompartmentProtocolAndLeavesTheProjectAlone)
 {
     const QStringList before = fileLines();
-    const QString hex = ProtokolUsekuJakoProud(*doc, usek(QStringLiteral("Sál")));
+    const QByteArray stream = ProtokolUsekuJakoProud(*doc, usek(QStringLiteral("Sál")));
     EXPECT_EQ(fileLines(), before);
     RichDocument d;
-    ASSERT_EQ(NativeFormat::Load(d, UnpackHexToStream(hex)), LoadStatus::Ok);
+    ASSERT_EQ(NativeFormat::Load(d, stream), LoadStatus::Ok);
     const QString text = d.body()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál"))) << text.left(300).toStdString();
     EXPECT_TRUE(ProtokolUsekuJakoProud(*doc, nullptr).isEmpty());
