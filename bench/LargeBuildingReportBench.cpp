@@ -121,9 +121,10 @@ void report(benchmark::State &state, bool toPdf)
     state.counters["cpu_s_per_compartment"] = cpuSeconds / runs / count;
 }
 
-// The text engine's share of the PDF: the finished report laid out from
-// scratch and painted, its generation left out. What the report benchmarks
-// take beyond this is the generator's and the contents' second layout.
+// The text engine's share of the PDF, generation left out: the finished
+// report laid out again as after an edit of all its text, then painted and
+// written. Set beside the report benchmarks it shows how much of a run is
+// the engine's own and out of the generator's reach.
 void BM_PagesOfTheFinishedReport(benchmark::State &state)
 {
     const int count = int(state.range(0));
