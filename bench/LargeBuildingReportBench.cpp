@@ -3,6 +3,12 @@
 // compartments of ten offices each, to the native document and to PDF. The
 // counters give the seconds of one run and of one compartment, so a step
 // that grows with the document shows as a rising time per compartment.
+//
+// A shared machine's speed drifts by half within minutes, more than most
+// changes gain. Two builds are compared by the instructions they execute,
+// which do not drift:
+//   valgrind --tool=callgrind large_report_bench --benchmark_filter=Pdf/20/
+// and the inclusive counts of RunReport and ExportBytes in callgrind_annotate.
 #include "BenchMain.h"
 #include "BenchProject.h"
 #include "DocumentExport.h"
