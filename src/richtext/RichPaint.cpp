@@ -95,6 +95,11 @@ void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip
 {
     ResumeLayout(document);
     document->drawContents(&painter, clip);
+    DrawLeaders(painter, leaders, clip);
+}
+
+void DrawLeaders(QPainter &painter, const QList<LeaderSegment> &leaders, const QRectF &clip)
+{
     painter.save();
     auto from = leaders.begin();
     if (clip.isValid())

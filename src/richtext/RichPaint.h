@@ -31,5 +31,8 @@ void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip
 void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip,
                   const QList<LeaderSegment> &leaders);
 
+// Only the leaders, over a document its own view has painted; clip as above.
+void DrawLeaders(QPainter &painter, const QList<LeaderSegment> &leaders, const QRectF &clip = QRectF());
+
 // The whole document at the given text width, on white, for looking at.
 QImage RenderDocument(QTextDocument *document, int textWidth, int margin = 8);

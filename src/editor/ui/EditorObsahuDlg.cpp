@@ -1,12 +1,14 @@
 #include "EditorObsahuDlg.h"
 
 #include "Format.h"
+#include "RichPaint.h"
 
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -18,6 +20,20 @@
 namespace {
 
 const int kSpacing[] = {100, 150, 200};
+
+// The sample shows the leaders the report draws from a title to its page
+// number; a text view alone leaves that gap empty.
+class ObsahPreview : public QTextEdit
+{
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTextEdit::paintEvent(event);
+        QPainter painter(viewport());
+        painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        DrawLeaders(painter, TabLeaderSegments(document()));
+    }
+};
 
 QSpinBox *spin(const char *name, int from, int to, int step = 1)
 {
@@ -71,7 +87,7 @@ T_EditorObsahu::T_EditorObsahu(QWidget *parent) : T_HelpDialog(parent)
         btNadpis << b;
         fonts->addWidget(b, (k - 1) / 3, (k - 1) % 3);
     }
-    rvObsah = new QTextEdit;
+    rvObsah = new ObsahPreview;
     rvObsah->setObjectName(QStringLiteral("rvObsah"));
     rvObsah->setToolTip(QStringLiteral("Ukázka struktury obsahu"));
     rvObsah->setReadOnly(true);
