@@ -994,7 +994,15 @@ bool Tdm::JeUvod()
 
 QString Tdm::LoadUvod(const QString &iTemplateName)
 {
-    const QString path = QDir::tempPath() + QStringLiteral("/Úvodní stránka PBŘ.vdi");
+    // The page goes to the editor under its own name, in a folder of this
+    // run's own: every start of the program passes through here, and in the
+    // shared temporary folder two runs, or another user's file of that name,
+    // would take each other's page or stop the start.
+    const QString folder = ProgramTempDir();
+    if (folder.isEmpty())
+        throw Exception(QStringLiteral("Soubor „%1“ nelze zapsat.")
+                            .arg(QDir::toNativeSeparators(QDir::tempPath() + QStringLiteral("/Úvodní stránka PBŘ.vdi"))));
+    const QString path = folder + QStringLiteral("/Úvodní stránka PBŘ.vdi");
     QByteArray stored;
     bool found = true;
     try {

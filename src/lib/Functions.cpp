@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMetaProperty>
 #include <QObject>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -211,6 +212,12 @@ QString ProgramTempZip()
 {
     static const QString path = QDir::tempPath() + u'/' + ProgramName() + QLatin1String(".zip");
     return path;
+}
+
+QString ProgramTempDir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + u'/' + ProgramName() + QLatin1String("-XXXXXX"));
+    return dir.isValid() ? dir.path() : QString();
 }
 
 // --- Version information --------------------------------------------------

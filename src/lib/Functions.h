@@ -64,6 +64,12 @@ QString ProgramDir();
 // "<temporary folder>/<program name>.zip".
 QString ProgramTempZip();
 
+// A folder of this run of the program in the temporary folder, open to its
+// user alone, made at the first call and removed when the program ends. A
+// file put there under a fixed name meets no other run's or user's file of
+// that name. Empty when the folder cannot be made.
+QString ProgramTempDir();
+
 // Version information of FileName into List: "Language=", "LangID=" and one
 // "Key=Value" line per value the file has. Only the program's own file carries
 // version information on this platform; any other file gives false and an

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -380,6 +381,39 @@ TEST_F(Services, IntroductionPageIsStoredOnceAndKept)
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Úvodní stránka PBŘ.vdi")));
     EXPECT_EQ(readFileBytesOf(path), QByteArray("moje úvodní stránka"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM UserDB.Texty WHERE ControlName = '{UVOD}'")), 1);
+    QFile::remove(path);
+}
+
+TEST_F(Services, TheIntroductionPageGoesToAFolderOfThisRunNotTheSharedTemporaryOne)
+{
+    // Another run, or another user, has something under the page's name in
+    // the shared temporary folder.
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_TRUE(QDir(shared.path()).mkdir(QStringLiteral("Úvodní stránka PBŘ.vdi")));
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", shared.path().toLocal8Bit());
+    const QString templ = dir.path() + QStringLiteral("/uvod.vdi");
+    {
+        QFile f(templ);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("šablona");
+    }
+    QString path;
+    try {
+        path = dm->LoadUvod(templ);
+    } catch (const Exception &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    qputenv("TMPDIR", oldTmp);
+    const QFileInfo page(path);
+    EXPECT_EQ(page.fileName().toStdString(), "Úvodní stránka PBŘ.vdi");
+    EXPECT_NE(page.absolutePath(), QFileInfo(shared.path()).absoluteFilePath());
+    EXPECT_EQ(readFileBytesOf(path), QByteArray("šablona"));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(page.absolutePath()).permissions() & others, QFile::Permissions())
+        << "the folder is open to other users";
     QFile::remove(path);
 }
 
