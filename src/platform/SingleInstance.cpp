@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -22,19 +23,35 @@ const QByteArray kOpen = "open ";
 constexpr int kConnectWaitMs = 2000;
 constexpr int kAnswerWaitMs = 5000;
 
+// The user's runtime folder. Qt gives none when the one it would use is not
+// the user's own; then a folder of the user's in the temporary folder, which
+// is refused in the same way when it is a link or belongs to another user, so
+// that nobody else can hold the channel's socket. Empty when there is none:
+// the program then runs without handing over.
 QString runtimeFolder()
 {
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/velodan-%1").arg(getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, ownerOnly);
+        return dir;
+    }
+    dir = QDir::tempPath() + QStringLiteral("/velodan-%1").arg(getuid());
+    QDir().mkdir(dir, ownerOnly);
+    const QFileInfo info(dir);
+    if (info.isSymLink() || !info.isDir() || info.ownerId() != getuid())
+        return QString();
+    QFile::setPermissions(dir, ownerOnly);
     return dir;
 }
 
 bool connectTo(QLocalSocket &socket, const QString &windowClass)
 {
-    socket.connectToServer(InstanceChannel::socketPath(windowClass));
+    const QString path = InstanceChannel::socketPath(windowClass);
+    if (path.isEmpty())
+        return false;
+    socket.connectToServer(path);
     return socket.waitForConnected(kConnectWaitMs);
 }
 
@@ -52,7 +69,10 @@ QString InstanceChannel::socketPath(const QString &windowClass)
     QString name;
     for (const QChar c : windowClass)
         name += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_' || c == u'-' ? c : QChar(u'_');
-    return runtimeFolder() + QStringLiteral("/velodan-") + name + QStringLiteral(".socket");
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return QString();
+    return folder + QStringLiteral("/velodan-") + name + QStringLiteral(".socket");
 }
 
 bool InstanceChannel::listen(const QString &windowClass)
@@ -64,6 +84,8 @@ bool InstanceChannel::listen(const QString &windowClass)
         connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptConnections);
     }
     const QString path = socketPath(windowClass);
+    if (path.isEmpty())
+        return false;
     // Two instances starting at the same moment must not both win.
     QLockFile lock(path + QLatin1String(".lock"));
     if (!lock.lock())

@@ -23,6 +23,7 @@ public:
     bool listen(const QString &windowClass);
     bool isListening() const;
 
+    // Empty when the user has no folder of his own for it.
     static QString socketPath(const QString &windowClass);
 
 signals:
