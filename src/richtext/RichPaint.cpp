@@ -24,6 +24,64 @@ QList<TabLeader> leadersOf(const QTextBlockFormat &f)
     return out;
 }
 
+// The leaders of the tabs of one laid-out paragraph.
+void appendLeaders(QTextDocument *document, const QTextBlock &b, QList<LeaderSegment> &out)
+{
+    const QTextBlockFormat bf = b.blockFormat();
+    const QList<TabLeader> leaders = leadersOf(bf);
+    bool any = false;
+    for (TabLeader l : leaders)
+        any = any || l != TabLeader::None;
+    if (!any)
+        return;
+    const QList<QTextOption::Tab> tabs = bf.tabPositions();
+    const QTextLayout *layout = b.layout();
+    if (!layout)
+        return;
+    const QRectF blockRect = document->documentLayout()->blockBoundingRect(b);
+    const QString text = b.text();
+    for (int k = 0; k < text.size(); ++k) {
+        if (text.at(k) != u'\t')
+            continue;
+        const QTextLine line = layout->lineForTextPosition(k);
+        if (!line.isValid())
+            continue;
+        const qreal x1 = line.cursorToX(k);
+        const qreal x2 = line.cursorToX(k + 1);
+        if (x2 - x1 < 2)
+            continue;
+        // The stop this tab reaches is the first one beyond where it starts.
+        int stop = -1;
+        for (int t = 0; t < tabs.size(); ++t)
+            if (tabs[t].position > x1 + 0.5) {
+                stop = t;
+                break;
+            }
+        if (stop < 0 || stop >= leaders.size() || leaders[stop] == TabLeader::None)
+            continue;
+        const QTextCharFormat cf = [&] {
+            QTextCursor c(document);
+            c.setPosition(b.position() + k + 1);
+            return c.charFormat();
+        }();
+        const qreal y = blockRect.top() + line.y() + line.ascent();
+        LeaderSegment s;
+        s.line = QLineF(blockRect.left() + x1 + 2, y, blockRect.left() + x2 - 2, y);
+        s.leader = leaders[stop];
+        s.color = cf.foreground().color();
+        out << s;
+    }
+}
+
+void sortByHeight(QList<LeaderSegment> &out)
+{
+    // Cells of a row come one after another: their leaders are put in order
+    // of height here, so that a page finds its own by halving.
+    std::stable_sort(out.begin(), out.end(), [](const LeaderSegment &a, const LeaderSegment &b) {
+        return a.line.y1() < b.line.y1();
+    });
+}
+
 } // namespace
 
 QList<LeaderSegment> TabLeaderSegments(QTextDocument *document)
@@ -31,57 +89,33 @@ QList<LeaderSegment> TabLeaderSegments(QTextDocument *document)
     QList<LeaderSegment> out;
     ResumeLayout(document); // a document written without its layout gets it back
     document->documentLayout(); // makes sure the document is laid out
-    for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat bf = b.blockFormat();
-        const QList<TabLeader> leaders = leadersOf(bf);
-        bool any = false;
-        for (TabLeader l : leaders)
-            any = any || l != TabLeader::None;
-        if (!any)
-            continue;
-        const QList<QTextOption::Tab> tabs = bf.tabPositions();
-        const QTextLayout *layout = b.layout();
-        if (!layout)
-            continue;
-        const QRectF blockRect = document->documentLayout()->blockBoundingRect(b);
-        const QString text = b.text();
-        for (int k = 0; k < text.size(); ++k) {
-            if (text.at(k) != u'\t')
-                continue;
-            const QTextLine line = layout->lineForTextPosition(k);
-            if (!line.isValid())
-                continue;
-            const qreal x1 = line.cursorToX(k);
-            const qreal x2 = line.cursorToX(k + 1);
-            if (x2 - x1 < 2)
-                continue;
-            // The stop this tab reaches is the first one beyond where it starts.
-            int stop = -1;
-            for (int t = 0; t < tabs.size(); ++t)
-                if (tabs[t].position > x1 + 0.5) {
-                    stop = t;
-                    break;
-                }
-            if (stop < 0 || stop >= leaders.size() || leaders[stop] == TabLeader::None)
-                continue;
-            const QTextCharFormat cf = [&] {
-                QTextCursor c(document);
-                c.setPosition(b.position() + k + 1);
-                return c.charFormat();
-            }();
-            const qreal y = blockRect.top() + line.y() + line.ascent();
-            LeaderSegment s;
-            s.line = QLineF(blockRect.left() + x1 + 2, y, blockRect.left() + x2 - 2, y);
-            s.leader = leaders[stop];
-            s.color = cf.foreground().color();
-            out << s;
-        }
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        appendLeaders(document, b, out);
+    sortByHeight(out);
+    return out;
+}
+
+QList<LeaderSegment> TabLeaderSegments(QTextDocument *document, const QRectF &area)
+{
+    QList<LeaderSegment> out;
+    if (IsLayoutPaused(document))
+        return out;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    QTextBlock b = document->findBlock(qMax(0, layout->hitTest(area.topLeft(), Qt::FuzzyHit)));
+    // The paragraph hit may be a cell's; the cells before it in its row, and a
+    // tall paragraph above, reach into the area too.
+    for (int back = 0; back < 256 && b.previous().isValid()
+         && layout->blockBoundingRect(b.previous()).bottom() >= area.top();
+         ++back)
+        b = b.previous();
+    for (; b.isValid(); b = b.next()) {
+        const QRectF r = layout->blockBoundingRect(b);
+        if (r.top() > area.bottom())
+            break;
+        if (r.bottom() >= area.top())
+            appendLeaders(document, b, out);
     }
-    // Cells of a row come one after another: their leaders are put in order
-    // of height here, so that a page finds its own by halving.
-    std::stable_sort(out.begin(), out.end(), [](const LeaderSegment &a, const LeaderSegment &b) {
-        return a.line.y1() < b.line.y1();
-    });
+    sortByHeight(out);
     return out;
 }
 

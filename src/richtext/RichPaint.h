@@ -23,6 +23,9 @@ struct LeaderSegment
 // The leaders of every tab in the laid-out document (cells included), from
 // the top of the document down.
 QList<LeaderSegment> TabLeaderSegments(QTextDocument *document);
+// Those of the paragraphs reaching into area (document coordinates), for a
+// view that paints only what is in sight; none while the layout is paused.
+QList<LeaderSegment> TabLeaderSegments(QTextDocument *document, const QRectF &area);
 
 // The document's contents and their tab leaders.
 void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip = QRectF());

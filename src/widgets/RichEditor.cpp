@@ -2,6 +2,7 @@
 
 #include "NativeFormat.h"
 #include "RichDocument.h"
+#include "RichPaint.h"
 #include "RichStyles.h"
 #include "SpellChecker.h"
 
@@ -9,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -379,6 +381,21 @@ void TRichEditor::contextMenuEvent(QContextMenuEvent *event)
 {
     std::unique_ptr<QMenu> menu(CreateSpellingMenu(event->pos()));
     menu->exec(event->globalPos());
+}
+
+void TRichEditor::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    // The text view leaves a tab's leader out; the pages draw it, and so does
+    // the editor, for the paragraphs in sight.
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF area = QRectF(event->rect()).translated(offset);
+    const QList<LeaderSegment> leaders = TabLeaderSegments(document(), area);
+    if (leaders.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.translate(-offset);
+    DrawLeaders(painter, leaders, area);
 }
 
 void TRichEditor::focusInEvent(QFocusEvent *event)

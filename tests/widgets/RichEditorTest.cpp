@@ -13,6 +13,11 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextList>
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -341,4 +346,63 @@ TEST(RichEditor, ALinkUnderTheMouseIsShownWhiteOnBlue)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(e.viewport(), &leave);
     EXPECT_TRUE(e.extraSelections().isEmpty());
+}
+
+namespace {
+
+// Dark pixels along the baseline of a paragraph's tab gap, as the editor
+// shows it now; the gap's ends are left out.
+int dotsInTabGap(TRichEditor &editor, const QTextBlock &b)
+{
+    const QImage shown = editor.viewport()->grab().toImage();
+    const QPoint scrolled(editor.horizontalScrollBar()->value(), editor.verticalScrollBar()->value());
+    const QRectF rect = editor.document()->documentLayout()->blockBoundingRect(b);
+    const int tab = int(b.text().indexOf(u'\t'));
+    const QTextLine line = b.layout()->lineForTextPosition(tab);
+    const int from = int(rect.left() + line.cursorToX(tab)) + 4 - scrolled.x();
+    const int to = int(rect.left() + line.cursorToX(tab + 1)) - 4 - scrolled.x();
+    const int y = int(rect.top() + line.y() + line.ascent()) - scrolled.y();
+    int dark = 0;
+    for (int x = from; x < to; ++x)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (shown.rect().contains(x, y + dy) && qGray(shown.pixel(x, y + dy)) < 160) {
+                ++dark;
+                break;
+            }
+    return to - from > 30 ? dark : -1;
+}
+
+} // namespace
+
+TEST(RichEditorLeaders, ATabsDottedLeaderIsDrawnInTheParagraphsInSightWhereverTheViewIsScrolled)
+{
+    TRichEditor editor;
+    editor.resize(500, 200);
+    RichDocument &doc = editor.Document();
+    ParaStyle entry;
+    entry.name = QStringLiteral("Obsah 1");
+    entry.standard = false;
+    entry.tabs << TabStop{400, TabAlign::Right, TabLeader::Dotted};
+    doc.styles().paraStyles << entry;
+    const int style = doc.styles().paraStyleCount() - 1;
+    QTextCursor c(editor.document());
+    for (int n = 1; n <= 60; ++n) {
+        if (n > 1)
+            c.insertBlock();
+        c.setBlockFormat(doc.styles().blockFormat(style));
+        c.insertText(QStringLiteral("Kapitola %1\t%1").arg(n), doc.styles().charFormat(0));
+    }
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    editor.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QTextBlock first = editor.document()->begin();
+    EXPECT_GT(dotsInTabGap(editor, first), 20) << "no dots in the first paragraph's gap";
+
+    // Scrolled to the end: the last paragraph is in sight, with its dots in
+    // its own place and not where the first one was.
+    editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QTextBlock last = editor.document()->lastBlock();
+    EXPECT_GT(dotsInTabGap(editor, last), 20) << "no dots in the last paragraph's gap";
 }
