@@ -5,6 +5,7 @@
 #include "Functions.h"
 #include "HelpDialog.h"
 #include "StubDataSource.h"
+#include "../widgets/WidgetTestUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -258,28 +259,9 @@ TEST(ContentsDialog, ThePreviewDrawsTheLeaderFromEachTitleToItsNumber)
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     QApplication::processEvents();
-    const QImage shown = d.rvObsah->viewport()->grab().toImage();
-    const QPoint scrolled(d.rvObsah->horizontalScrollBar()->value(), d.rvObsah->verticalScrollBar()->value());
     QTextDocument *doc = d.rvObsah->document();
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        const QRectF rect = doc->documentLayout()->blockBoundingRect(b);
-        const QTextLine line = b.layout()->lineAt(0);
-        const int tab = int(b.text().indexOf(u'\t'));
-        ASSERT_GE(tab, 0);
-        // Along the baseline, inside the gap the tab leaves.
-        const int from = int(rect.left() + line.cursorToX(tab)) + 4 - scrolled.x();
-        const int to = int(rect.left() + line.cursorToX(tab + 1)) - 4 - scrolled.x();
-        const int y = int(rect.top() + line.y() + line.ascent()) - scrolled.y();
-        ASSERT_GT(to - from, 30) << b.text().toStdString();
-        int dark = 0;
-        for (int x = from; x < to; ++x)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (shown.rect().contains(x, y + dy) && qGray(shown.pixel(x, y + dy)) < 160) {
-                    ++dark;
-                    break;
-                }
-        EXPECT_GT(dark, (to - from) / 6) << b.text().toStdString() << ": no dots between the title and its number";
-    }
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        EXPECT_GT(DotsInTabGap(*d.rvObsah, b), 20) << b.text().toStdString() << ": no dots between the title and its number";
 }
 
 TEST(ContentsDialog, ThePreviewShowsEveryEntryWholeTitleAndNumberInSight)

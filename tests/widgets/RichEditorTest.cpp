@@ -3,6 +3,7 @@
 #include "RichStyles.h"
 #include "RichEditor.h"
 #include "SpellChecker.h"
+#include "WidgetTestUtil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -348,32 +349,6 @@ TEST(RichEditor, ALinkUnderTheMouseIsShownWhiteOnBlue)
     EXPECT_TRUE(e.extraSelections().isEmpty());
 }
 
-namespace {
-
-// Dark pixels along the baseline of a paragraph's tab gap, as the editor
-// shows it now; the gap's ends are left out.
-int dotsInTabGap(TRichEditor &editor, const QTextBlock &b)
-{
-    const QImage shown = editor.viewport()->grab().toImage();
-    const QPoint scrolled(editor.horizontalScrollBar()->value(), editor.verticalScrollBar()->value());
-    const QRectF rect = editor.document()->documentLayout()->blockBoundingRect(b);
-    const int tab = int(b.text().indexOf(u'\t'));
-    const QTextLine line = b.layout()->lineForTextPosition(tab);
-    const int from = int(rect.left() + line.cursorToX(tab)) + 4 - scrolled.x();
-    const int to = int(rect.left() + line.cursorToX(tab + 1)) - 4 - scrolled.x();
-    const int y = int(rect.top() + line.y() + line.ascent()) - scrolled.y();
-    int dark = 0;
-    for (int x = from; x < to; ++x)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (shown.rect().contains(x, y + dy) && qGray(shown.pixel(x, y + dy)) < 160) {
-                ++dark;
-                break;
-            }
-    return to - from > 30 ? dark : -1;
-}
-
-} // namespace
-
 TEST(RichEditorLeaders, ATabsDottedLeaderIsDrawnInTheParagraphsInSightWhereverTheViewIsScrolled)
 {
     TRichEditor editor;
@@ -397,12 +372,12 @@ TEST(RichEditorLeaders, ATabsDottedLeaderIsDrawnInTheParagraphsInSightWhereverTh
     editor.verticalScrollBar()->setValue(0);
     QApplication::processEvents();
     const QTextBlock first = editor.document()->begin();
-    EXPECT_GT(dotsInTabGap(editor, first), 20) << "no dots in the first paragraph's gap";
+    EXPECT_GT(DotsInTabGap(editor, first), 20) << "no dots in the first paragraph's gap";
 
     // Scrolled to the end: the last paragraph is in sight, with its dots in
     // its own place and not where the first one was.
     editor.verticalScrollBar()->setValue(editor.verticalScrollBar()->maximum());
     QApplication::processEvents();
     const QTextBlock last = editor.document()->lastBlock();
-    EXPECT_GT(dotsInTabGap(editor, last), 20) << "no dots in the last paragraph's gap";
+    EXPECT_GT(DotsInTabGap(editor, last), 20) << "no dots in the last paragraph's gap";
 }

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QString>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,4 +68,31 @@ inline void whenModal(std::function<void(QDialog *)> answer)
         }
     });
     poll->start();
+}
+
+// Dark pixels along the baseline of the gap a paragraph's first tab leaves,
+// as the text view shows it now, the gap's ends left out: the dots of a
+// leader. -1 when the gap is too narrow to tell.
+inline int DotsInTabGap(QTextEdit &view, const QTextBlock &b)
+{
+    const QImage shown = view.viewport()->grab().toImage();
+    const QPoint scrolled(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    const QRectF rect = view.document()->documentLayout()->blockBoundingRect(b);
+    const int tab = int(b.text().indexOf(u'\t'));
+    if (tab < 0)
+        return -1;
+    const QTextLine line = b.layout()->lineForTextPosition(tab);
+    const int from = int(rect.left() + line.cursorToX(tab)) + 4 - scrolled.x();
+    const int to = int(rect.left() + line.cursorToX(tab + 1)) - 4 - scrolled.x();
+    const int y = int(rect.top() + line.y() + line.ascent()) - scrolled.y();
+    if (to - from <= 30)
+        return -1;
+    int dark = 0;
+    for (int x = from; x < to; ++x)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (shown.rect().contains(x, y + dy) && qGray(shown.pixel(x, y + dy)) < 160) {
+                ++dark;
+                break;
+            }
+    return dark;
 }
