@@ -266,26 +266,36 @@ TEST_F(Upgrade, SectionRecreatingAnExistingTriggerRuns)
 
 namespace {
 
+// The tables of the early files, before the tombstones and the settings'
+// own constraint.
+void createEarlyTables(tRawDb &raw)
+{
+    for (const char *statement : {
+             "CREATE TABLE Konstrukce (ID INTEGER PRIMARY KEY, Nazev CHAR(50) NOT NULL, Typ CHAR(50), "
+             "Velikost CHAR(50), KratkyPopis INTEGER DEFAULT 1, DlouhyPopis INTEGER DEFAULT 1, "
+             "Vyrobce INTEGER DEFAULT 1, Odolnost INTEGER NOT NULL, MezniStavy CHAR(10), JeMinOdolnost BOOLEAN, "
+             "Aktivni BOOLEAN, Zdroj INTEGER NOT NULL DEFAULT 0, Podklad INTEGER DEFAULT 1)",
+             "CREATE TABLE KratkePopisy (ID INTEGER PRIMARY KEY, Popis CHAR(100), Zdroj INTEGER NOT NULL DEFAULT 0, "
+             "JeUzaver BOOLEAN)",
+             "CREATE TABLE Popisy (ID INTEGER PRIMARY KEY, Identifikator CHAR(50) NOT NULL, Popis BLOB, "
+             "Zdroj INTEGER NOT NULL DEFAULT 0)",
+             "CREATE TABLE Vyrobci (ID INTEGER PRIMARY KEY, Nazev CHAR(100) NOT NULL, Zdroj INTEGER NOT NULL DEFAULT 0)",
+             "CREATE TABLE Podklady (ID INTEGER PRIMARY KEY, Podklad CHAR(80))",
+             "CREATE TABLE Zdroje (ID INTEGER NOT NULL UNIQUE, Name CHAR(50), Poradi INTEGER)",
+             "CREATE TABLE Config (Uzivatel CHAR(32) NOT NULL, Sekce CHAR(32) NOT NULL, Identifikator CHAR(32) NOT NULL, "
+             "Hodnota TEXT(255))",
+         })
+        raw.exec(QString::fromUtf8(statement));
+}
+
 using UpgradeOld = Upgrade;
 
 TEST_F(UpgradeOld, FileOfVersion5KeepsItsRecordsUnderTheCurrentAuthors)
 {
     {
         tRawDb raw(dbFile());
+        createEarlyTables(raw);
         for (const char *statement : {
-                 "CREATE TABLE Konstrukce (ID INTEGER PRIMARY KEY, Nazev CHAR(50) NOT NULL, Typ CHAR(50), "
-                 "Velikost CHAR(50), KratkyPopis INTEGER DEFAULT 1, DlouhyPopis INTEGER DEFAULT 1, "
-                 "Vyrobce INTEGER DEFAULT 1, Odolnost INTEGER NOT NULL, MezniStavy CHAR(10), JeMinOdolnost BOOLEAN, "
-                 "Aktivni BOOLEAN, Zdroj INTEGER NOT NULL DEFAULT 0, Podklad INTEGER DEFAULT 1)",
-                 "CREATE TABLE KratkePopisy (ID INTEGER PRIMARY KEY, Popis CHAR(100), Zdroj INTEGER NOT NULL DEFAULT 0, "
-                 "JeUzaver BOOLEAN)",
-                 "CREATE TABLE Popisy (ID INTEGER PRIMARY KEY, Identifikator CHAR(50) NOT NULL, Popis BLOB, "
-                 "Zdroj INTEGER NOT NULL DEFAULT 0)",
-                 "CREATE TABLE Vyrobci (ID INTEGER PRIMARY KEY, Nazev CHAR(100) NOT NULL, Zdroj INTEGER NOT NULL DEFAULT 0)",
-                 "CREATE TABLE Podklady (ID INTEGER PRIMARY KEY, Podklad CHAR(80))",
-                 "CREATE TABLE Zdroje (ID INTEGER NOT NULL UNIQUE, Name CHAR(50), Poradi INTEGER)",
-                 "CREATE TABLE Config (Uzivatel CHAR(32) NOT NULL, Sekce CHAR(32) NOT NULL, Identifikator CHAR(32) NOT NULL, "
-                 "Hodnota TEXT(255))",
                  "CREATE TABLE Texty (ControlName CHAR(50) NOT NULL, Name NCHAR(128) NOT NULL, Text BLOB, Nahled BLOB, "
                  "PRIMARY KEY (ControlName, Name))",
                  "INSERT INTO Config VALUES ('*', 'Database', 'VerzeDB', '5'), ('*', 'UserConfig', 'Serial', '150')",
@@ -328,20 +338,8 @@ protected:
     {
         Upgrade::SetUp();
         tRawDb raw(dbFile());
+        createEarlyTables(raw);
         for (const char *statement : {
-                 "CREATE TABLE Konstrukce (ID INTEGER PRIMARY KEY, Nazev CHAR(50) NOT NULL, Typ CHAR(50), "
-                 "Velikost CHAR(50), KratkyPopis INTEGER DEFAULT 1, DlouhyPopis INTEGER DEFAULT 1, "
-                 "Vyrobce INTEGER DEFAULT 1, Odolnost INTEGER NOT NULL, MezniStavy CHAR(10), JeMinOdolnost BOOLEAN, "
-                 "Aktivni BOOLEAN, Zdroj INTEGER NOT NULL DEFAULT 0, Podklad INTEGER DEFAULT 1)",
-                 "CREATE TABLE KratkePopisy (ID INTEGER PRIMARY KEY, Popis CHAR(100), Zdroj INTEGER NOT NULL DEFAULT 0, "
-                 "JeUzaver BOOLEAN)",
-                 "CREATE TABLE Popisy (ID INTEGER PRIMARY KEY, Identifikator CHAR(50) NOT NULL, Popis BLOB, "
-                 "Zdroj INTEGER NOT NULL DEFAULT 0)",
-                 "CREATE TABLE Vyrobci (ID INTEGER PRIMARY KEY, Nazev CHAR(100) NOT NULL, Zdroj INTEGER NOT NULL DEFAULT 0)",
-                 "CREATE TABLE Podklady (ID INTEGER PRIMARY KEY, Podklad CHAR(80))",
-                 "CREATE TABLE Zdroje (ID INTEGER NOT NULL UNIQUE, Name CHAR(50), Poradi INTEGER)",
-                 "CREATE TABLE Config (Uzivatel CHAR(32) NOT NULL, Sekce CHAR(32) NOT NULL, Identifikator CHAR(32) NOT NULL, "
-                 "Hodnota TEXT(255))",
                  "INSERT INTO Config VALUES ('*', 'Database', 'VerzeDB', '1'), ('*', 'UserConfig', 'Serial', '150')",
                  "INSERT INTO KratkePopisy VALUES (1, '', 1, NULL), (3, 'stěna', 150, NULL)",
                  "INSERT INTO Popisy VALUES (1, 'prázdný', NULL, 1), (3, 'můj', 'dlouhý popis', 150)",

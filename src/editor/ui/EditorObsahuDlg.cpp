@@ -1,14 +1,13 @@
 #include "EditorObsahuDlg.h"
 
 #include "Format.h"
-#include "RichPaint.h"
+#include "RichEditor.h"
 
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -20,20 +19,6 @@
 namespace {
 
 const int kSpacing[] = {100, 150, 200};
-
-// The sample shows the leaders the report draws from a title to its page
-// number; a text view alone leaves that gap empty.
-class ObsahPreview : public QTextEdit
-{
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QTextEdit::paintEvent(event);
-        QPainter painter(viewport());
-        painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-        DrawLeaders(painter, TabLeaderSegments(document()));
-    }
-};
 
 QSpinBox *spin(const char *name, int from, int to, int step = 1)
 {
@@ -87,7 +72,9 @@ T_EditorObsahu::T_EditorObsahu(QWidget *parent) : T_HelpDialog(parent)
         btNadpis << b;
         fonts->addWidget(b, (k - 1) / 3, (k - 1) % 3);
     }
-    rvObsah = new ObsahPreview;
+    // The program's rich-text editor, which draws the leader from a title to
+    // its page number as the report does.
+    rvObsah = new TRichEditor;
     rvObsah->setObjectName(QStringLiteral("rvObsah"));
     rvObsah->setToolTip(QStringLiteral("Ukázka struktury obsahu"));
     rvObsah->setReadOnly(true);
