@@ -33,6 +33,9 @@ struct tVarRecord
     int asInteger = 0;
     QString asFileName;
     QByteArray asStream;    // for tvStream a native stream as it is; asString is then not read
+    // For tvStream a document made for this value, taken as it is: neither
+    // stream is then read. The generator may restyle it.
+    std::shared_ptr<RichDocument> asDocument;
 
     void Clear() { *this = tVarRecord(); }
 };

@@ -5,6 +5,7 @@
 #include "ItemTags.h"
 #include "NativeFormat.h"
 #include "Packing.h"
+#include "TableBorders.h"
 #include "TemplateFormat.h"
 
 #include <QCryptographicHash>
@@ -46,6 +47,22 @@ private:
 };
 
 // ------------------------------------------------------------ moving content
+
+// The text format of every paragraph's mark as a document read from a stream
+// has it: the first style's, but in a table cell's first paragraph, whose
+// mark is the cell's own format. An empty paragraph is as high as its mark.
+void ResetParagraphMarks(RichDocument &document)
+{
+    QTextDocument *body = document.body();
+    const QTextCharFormat mark = document.styles().charFormat(0);
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        if (QTextTable *t = c.currentTable(); t && t->cellAt(c).firstPosition() == b.position())
+            continue;
+        if (b.charFormat() != mark)
+            c.setBlockCharFormat(mark);
+    }
+}
 
 // Work documents start from the style sheet of the document they feed and
 // only ever append styles, so moving content back is a plain copy once the
@@ -788,6 +805,16 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
     if (IsPageNumberLabel(label.name))
         return i + 1;
 
+    if (v.TypVal == tvStream && v.asDocument) {
+        // A stream keeps no paragraph's own mark: the document gets the marks
+        // it would have read back, so a report looks the same either way.
+        ResetParagraphMarks(*v.asDocument);
+        const QString key = QStringLiteral("document:") + v.NameVar + u':'
+            + QString::fromLatin1(QCryptographicHash::hash(v.asDocument->body()->toPlainText().toUtf8(),
+                                                           QCryptographicHash::Sha1)
+                                      .toHex());
+        return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx);
+    }
     if (v.TypVal == tvStream) {
         QByteArray bytes = v.asStream;
         if (bytes.isEmpty()) {
@@ -1079,6 +1106,8 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
         throw;
     }
     ds->UnlockTable();
+    // The copied rows carry the edges of the rows they were copied from.
+    LayTableBorders(t);
 
     for (int r = 0; r < H; ++r)
         fillRow(list, i, r, ctx);

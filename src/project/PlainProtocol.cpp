@@ -4,7 +4,6 @@
 #include "Errors.h"
 #include "Format.h"
 #include "IniFiles.h"
-#include "NativeFormat.h"
 #include "PrintOptions.h"
 #include "ReportData.h"
 #include "RichDocument.h"
@@ -386,25 +385,32 @@ void tProtokol::PrintUsek(tUsek *usek, int iPrintOption)
     m_prn.AddLine(QStringLiteral("^N^P"));
 }
 
-QByteArray ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek)
+std::shared_ptr<RichDocument> ProtokolUsekuJakoDokument(tProjekt &projekt, tUsek *usek)
 {
     if (!usek)
         return {};
-    RichDocument doc;
+    // The builder empties its document when it goes, so it goes with the
+    // document handed out.
+    struct Made
+    {
+        RichDocument doc;
+        std::unique_ptr<tTisk> prn;
+    };
+    auto made = std::make_shared<Made>();
+    RichDocument &doc = made->doc;
     doc.styles() = ProtocolStyleSheet();
-    // Only saved, never shown nor paged: it needs no layout at all.
+    // Only copied, never shown nor paged: it needs no layout at all.
     const LayoutPause noLayout(doc, false);
     const tSnimekDat snimek(*projekt.Data());
     // The escape routes and separation distances have chapters of their own
     // in the report.
     tDataFile &data = *projekt.Data();
     WritePrintOption(data, ReadPrintOption(data, PrintOptions().FullSPB()) & ~(kCesty | kOdstupy));
-    // The builder empties its document when it goes: the document is saved
-    // while it lives.
-    tTisk prn(&doc);
+    made->prn = std::make_unique<tTisk>(&doc);
+    tTisk &prn = *made->prn;
     prn.BeginDoc();
     prn.Clear();
     usek->Print(&prn);
     prn.EndDoc();
-    return NativeFormat::Save(doc);
+    return std::shared_ptr<RichDocument>(made, &made->doc);
 }

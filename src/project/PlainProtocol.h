@@ -5,8 +5,10 @@
 
 #include <bitset>
 #include <functional>
+#include <memory>
 #include <set>
 
+class RichDocument;
 class tDataFile;
 class tProjekt;
 class tTisk;
@@ -112,8 +114,8 @@ private:
 int RodinaNormyTisku(int code);
 
 // One compartment's protocol with the project's print options but its
-// escape routes and distances (the report has chapters of them), as the
-// native stream of a document for a report variable; empty for a
-// compartment that has no protocol of its own. Whatever printing writes into
-// the project is taken back: a report changes nothing but its summary keys.
-QByteArray ProtokolUsekuJakoProud(tProjekt &projekt, tUsek *usek);
+// escape routes and distances (the report has chapters of them), as a
+// document for a report variable, without a layout (it is only copied into
+// the report); none for no compartment. Whatever printing writes into the
+// project is taken back: a report changes nothing but its summary keys.
+std::shared_ptr<RichDocument> ProtokolUsekuJakoDokument(tProjekt &projekt, tUsek *usek);

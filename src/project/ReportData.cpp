@@ -852,9 +852,10 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
     } else if (rec && rec->kind == Kind::Pol && fOpak == toUsek && is(aName, "PROTOKOL")) {
         // The compartment's plain protocol, inserted as a document.
         r.TypVal = tvStream;
-        // Handed over as it is: packing it to text only for the generator to
-        // unpack it again cost a large building a good part of its report.
-        r.asStream = ProtokolUsekuJakoProud(fMainVyp->Projekt, static_cast<tUsek *>(rec->pol));
+        // Handed over as the document itself: saving it to a stream only for
+        // the generator to read it again cost a large building a good part
+        // of its report.
+        r.asDocument = ProtokolUsekuJakoDokument(fMainVyp->Projekt, static_cast<tUsek *>(rec->pol));
     } else {
         if (rec) {
             switch (rec->kind) {

@@ -1,6 +1,7 @@
 #include "DocBuilder.h"
 
 #include "RichLabel.h"
+#include "TableBorders.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -100,14 +101,13 @@ struct Builder
                 continue;
             QTextTableCell tc = table->cellAt(cell.row, cell.column);
             QTextTableCellFormat cf = tc.format().toTableCellFormat();
-            cf.setBorder(cell.border);
-            cf.setBorderBrush(cell.borderColor.isValid() ? cell.borderColor : QColor(Qt::black));
-            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            SetCellBorder(cf, {cell.border, cell.borderColor.isValid() ? cell.borderColor : QColor(Qt::black)});
             tc.setFormat(cf);
             SetCellLook(table, cell.row, cell.column, cell.background, cell.vAlign);
             QTextCursor inner = tc.firstCursorPosition();
             elements(inner, cell.content);
         }
+        LayTableBorders(table);
         return table;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "PagedDocument.h"
 #include "RichLabel.h"
+#include "TableBorders.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -157,8 +158,9 @@ struct Walker
                 wc.columnSpan = cell.columnSpan();
                 if (cf.hasProperty(QTextFormat::BackgroundBrush))
                     wc.background = cf.background().color();
-                wc.border = cf.topBorder();
-                wc.borderColor = cf.topBorderBrush().color();
+                const CellBorder border = CellBorderOf(cf);
+                wc.border = border.width;
+                wc.borderColor = border.color;
                 switch (cf.verticalAlignment()) {
                 case QTextCharFormat::AlignMiddle: wc.vAlign = Qt::AlignVCenter; break;
                 case QTextCharFormat::AlignBottom: wc.vAlign = Qt::AlignBottom; break;

@@ -2,6 +2,7 @@
 
 #include "DocWalker.h"
 #include "RichEditing.h"
+#include "TableBorders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -236,8 +237,8 @@ struct Writer
                 const QTextTableCellFormat cf = cell.format().toTableCellFormat();
                 QJsonObject o{{"row", r}, {"column", c}, {"rowSpan", cell.rowSpan()},
                               {"columnSpan", cell.columnSpan()},
-                              {"border", cf.topBorder()},
-                              {"borderColor", colorText(cf.topBorderBrush().color())},
+                              {"border", CellBorderOf(cf).width},
+                              {"borderColor", colorText(CellBorderOf(cf).color)},
                               {"vAlign", int(cf.verticalAlignment())},
                               {"content", elements(cell.begin())}};
                 if (cf.hasProperty(QTextFormat::BackgroundBrush))
@@ -430,9 +431,7 @@ struct Reader
                 continue;
             QTextTableCell tc = t->cellAt(r, col);
             QTextTableCellFormat cf = tc.format().toTableCellFormat();
-            cf.setBorder(cell.value("border").toDouble());
-            cf.setBorderBrush(colorOf(cell.value("borderColor")));
-            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            SetCellBorder(cf, {cell.value("border").toDouble(), colorOf(cell.value("borderColor"))});
             cf.setVerticalAlignment(QTextCharFormat::VerticalAlignment(cell.value("vAlign").toInt()));
             if (cell.contains("background"))
                 cf.setBackground(colorOf(cell.value("background")));
@@ -444,6 +443,7 @@ struct Reader
             elements(inner, cell.value("content").toArray());
             --depth;
         }
+        LayTableBorders(t);
         return t;
     }
 };

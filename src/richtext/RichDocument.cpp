@@ -1,5 +1,7 @@
 #include "RichDocument.h"
 
+#include "TableBorders.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
 #include <QImage>
@@ -261,15 +263,14 @@ QTextTable *RichDocument::insertTable(QTextCursor &cursor, int rows, int columns
         for (int c = 0; c < columns; ++c) {
             QTextTableCell cell = table->cellAt(r, c);
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            cf.setBorder(look.cellBorder);
-            cf.setBorderBrush(look.cellBorderColor);
-            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            SetCellBorder(cf, {double(look.cellBorder), look.cellBorderColor});
             cell.setFormat(cf);
             // The block char format of a cell's first paragraph is the
             // cell's own format, so only the paragraph style is set here.
             QTextCursor cc = cell.firstCursorPosition();
             cc.setBlockFormat(m_styles.blockFormat(0));
         }
+    LayTableBorders(table);
     return table;
 }
 
@@ -306,16 +307,9 @@ void AppendTableRows(QTextTable *table, int count)
             if (cell.row() != r || cell.column() != c)
                 continue;
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            cf.setTopBorder(model.topBorder());
-            cf.setBottomBorder(model.bottomBorder());
-            cf.setLeftBorder(model.leftBorder());
-            cf.setRightBorder(model.rightBorder());
-            cf.setTopBorderBrush(model.topBorderBrush());
-            cf.setBottomBorderBrush(model.bottomBorderBrush());
-            cf.setLeftBorderBrush(model.leftBorderBrush());
-            cf.setRightBorderBrush(model.rightBorderBrush());
-            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            SetCellBorder(cf, CellBorderOf(model));
             cell.setFormat(cf);
         }
     }
+    LayTableBorders(table, last);
 }

@@ -3,6 +3,7 @@
 #include "NativeFormat.h"
 #include "Numbers.h"
 #include "RtfFormat.h"
+#include "TableBorders.h"
 #include "TextCodec.h"
 
 #include <QBuffer>
@@ -309,6 +310,28 @@ bool SelectedCells(const QTextCursor &cursor, int *row, int *column, int *rows, 
     return true;
 }
 
+namespace {
+
+// New rows and columns come without borders; they take those of the row or
+// column they were added beside, as the user sees them.
+void bordersLikeTheirNeighbours(QTextTable *table, int first, int count, int model, bool rows)
+{
+    const int across = rows ? table->columns() : table->rows();
+    for (int k = first; k < first + count; ++k)
+        for (int i = 0; i < across; ++i) {
+            const int r = rows ? k : i, c = rows ? i : k;
+            QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextTableCell beside = rows ? table->cellAt(model, c) : table->cellAt(r, model);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            SetCellBorder(f, CellBorderOf(beside.format().toTableCellFormat()));
+            cell.setFormat(f);
+        }
+}
+
+} // namespace
+
 bool InsertTableRows(QTextCursor &cursor, bool below)
 {
     int r, c, nr, nc;
@@ -316,7 +339,10 @@ bool InsertTableRows(QTextCursor &cursor, bool below)
         return false;
     QTextTable *table = cursor.currentTable();
     cursor.beginEditBlock();
-    table->insertRows(below ? r + nr : r, nr);
+    const int first = below ? r + nr : r;
+    table->insertRows(first, nr);
+    bordersLikeTheirNeighbours(table, first, nr, below ? first - 1 : first + nr, true);
+    LayTableBorders(table);
     cursor.endEditBlock();
     return true;
 }
@@ -330,11 +356,14 @@ bool InsertTableColumns(QTextCursor &cursor, bool right)
     if (table->columns() + nc > kMaxTableColumns)
         return false;
     cursor.beginEditBlock();
-    table->insertColumns(right ? c + nc : c, nc);
+    const int first = right ? c + nc : c;
+    table->insertColumns(first, nc);
+    bordersLikeTheirNeighbours(table, first, nc, right ? first - 1 : first + nc, false);
     // Fixed widths would leave the new columns without room.
     QTextTableFormat f = table->format();
     f.clearColumnWidthConstraints();
     table->setFormat(f);
+    LayTableBorders(table);
     cursor.endEditBlock();
     return true;
 }
@@ -373,6 +402,7 @@ bool RemoveTableRows(QTextCursor &cursor)
             f.setHeaderRowCount(headers - removedHeaders);
             table->setFormat(f);
         }
+        LayTableBorders(table);
     }
     cursor.endEditBlock();
     return true;
@@ -397,6 +427,7 @@ bool RemoveTableColumns(QTextCursor &cursor)
             f.setColumnWidthConstraints(widths);
             table->setFormat(f);
         }
+        LayTableBorders(table);
     }
     cursor.endEditBlock();
     return true;
@@ -410,6 +441,7 @@ bool MergeTableCells(QTextCursor &cursor)
     QTextTable *table = cursor.currentTable();
     cursor.beginEditBlock();
     table->mergeCells(r, c, nr, nc);
+    LayTableBorders(table);
     cursor.endEditBlock();
     cursor = table->cellAt(r, c).firstCursorPosition();
     return true;
@@ -425,6 +457,7 @@ bool SplitTableCell(QTextCursor &cursor)
         return false;
     cursor.beginEditBlock();
     table->splitCell(cell.row(), cell.column(), 1, 1);
+    LayTableBorders(table);
     cursor.endEditBlock();
     return true;
 }

@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -147,16 +146,16 @@ void DrawLeaders(QPainter &painter, const QList<LeaderSegment> &leaders, const Q
             continue;
         QPen pen(s.color.isValid() ? s.color : QColor(Qt::black));
         switch (s.leader) {
-        case TabLeader::Dotted: {
-            // One call for the row of dots: a PDF gets one path for it and
-            // not one per dot.
+        case TabLeader::Dotted:
+            // A dot every 3 px as a dash pattern: a PDF gets one dashed line
+            // for the row of dots, not a shape for each dot.
+            pen.setWidthF(1);
+            pen.setCapStyle(Qt::FlatCap);
+            pen.setDashPattern({1, 2});
             painter.setPen(pen);
-            QVarLengthArray<QPointF, 128> dots;
-            for (qreal x = s.line.x1(); x <= s.line.x2(); x += 3)
-                dots.append(QPointF(x, s.line.y1()));
-            painter.drawPoints(dots.constData(), int(dots.size()));
+            // Each dot centred on its place, as a point would be.
+            painter.drawLine(QLineF(s.line.x1() - 0.5, s.line.y1(), s.line.x2() + 0.5, s.line.y2()));
             continue;
-        }
         case TabLeader::Dashed: pen.setStyle(Qt::DashLine); break;
         case TabLeader::Thick: pen.setWidthF(2); break;
         default: break;

@@ -29,6 +29,8 @@ enum : int {
     LabelProtected,
     PictureName,
     RunTag,            // text run: the owner's tag, kept as is
+    CellBorder,        // table cell: its own border's width (TableBorders.h)
+    CellBorderColor,   // table cell: its own border's colour
 };
 }
 

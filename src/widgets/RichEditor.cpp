@@ -4,6 +4,7 @@
 #include "RichDocument.h"
 #include "RichPaint.h"
 #include "RichStyles.h"
+#include "TableBorders.h"
 #include "SpellChecker.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 
 namespace {
 
@@ -434,4 +436,25 @@ QString UniqueEditorName(const QWidget *editor)
     QString cls = QString::fromLatin1(owner->metaObject()->className());
     cls.remove(u'0').remove(u'2').remove(u'4');
     return cls + u'.' + editor->objectName();
+}
+
+// Cells copied out of a table keep the edges they drew where they stood: a
+// table pasted from part of another would stay open at its new last row and
+// column. Its edges are worked out anew, within the paste's undo step.
+void TRichEditor::insertFromMimeData(const QMimeData *source)
+{
+    const int from = textCursor().selectionStart();
+    QTextEdit::insertFromMimeData(source);
+    QTextCursor caret = textCursor();
+    const int to = caret.position();
+    QList<QTextTable *> pasted;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= to; b = b.next())
+        if (QTextTable *t = QTextCursor(b).currentTable(); t && !pasted.contains(t))
+            pasted << t;
+    if (pasted.isEmpty())
+        return;
+    caret.joinPreviousEditBlock();
+    for (QTextTable *t : pasted)
+        LayTableBorders(t);
+    caret.endEditBlock();
 }

@@ -78,6 +78,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void rebind();

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
@@ -239,6 +240,16 @@ tVarRecord FakeSection::GetVariable(const QString &aName, const QString &aDefine
         RichDocument content;
         BuildTemplate(content, o.value("tokens").toString(), m_defs);
         v.asString = PackStreamToHex(NativeFormat::Save(content));
+    } else if (type == u"document") {
+        // A document as a builder leaves it: its paragraph marks in a text
+        // format of their own, as the protocol's are.
+        v.TypVal = tvStream;
+        v.asDocument = std::make_shared<RichDocument>();
+        BuildTemplate(*v.asDocument, o.value("tokens").toString(), m_defs);
+        QTextCharFormat mark;
+        mark.setFontPointSize(30);
+        for (QTextBlock b = v.asDocument->body()->begin(); b.isValid(); b = b.next())
+            QTextCursor(b).setBlockCharFormat(mark);
     } else if (type == u"hex") {
         v.TypVal = tvStream;
     }

@@ -140,6 +140,8 @@ TEST(ReportGenerator, ValuesByKind)
         {"Před~ $JenPrikaz ~za", {"¶Před  za"}},
         // A stream: its own paragraphs, its variables replaced in the same pass.
         {"A | $Vlozeny | B", {"¶A", "¶Vložený text ", "Požární úsek", "¶B"}},
+        // A document made for the value: the same.
+        {"A | $VlozenyDokument | B", {"¶A", "¶Vložený text ", "Požární úsek", "¶B"}},
         // An empty stream inserts nothing.
         {"A~ $Prazdny B", {"¶A B"}},
     };
@@ -149,6 +151,21 @@ TEST(ReportGenerator, ValuesByKind)
                   c.expected)
             << c.tokens;
     }
+}
+
+// A compartment's protocol comes as a document, no longer as a stream; the
+// report must not change with it. Empty paragraphs are as high as their
+// marks, which a stream does not keep.
+TEST(ReportGenerator, ADocumentValueGivesTheReportOfTheSameStream)
+{
+    Generation fromStream, fromDocument;
+    fromStream.generate("Hodnoty> | $Vlozeny | | <Hodnoty");
+    fromDocument.generate("Hodnoty> | $VlozenyDokument | | <Hodnoty");
+    EXPECT_EQ(NativeFormat::Save(fromDocument.out).toStdString(), NativeFormat::Save(fromStream.out).toStdString());
+    QTextBlock a = fromStream.out.body()->begin(), b = fromDocument.out.body()->begin();
+    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next())
+        EXPECT_EQ(b.charFormat().fontPointSize(), a.charFormat().fontPointSize()) << "paragraph " << a.blockNumber();
+    EXPECT_EQ(a.isValid(), b.isValid());
 }
 
 TEST(ReportGenerator, ValuesWithFormatExGoToTheDataSection)
@@ -185,6 +202,7 @@ TEST(ReportGenerator, ErrorsStopGenerationAndCloseTheSections)
         {"Hodnoty> $Poskozeny <Hodnoty", "Chyba při načtení streamu proměnné \"Poskozeny\""},
         // A stream whose value holds its own variable would be inserted for ever.
         {"Hodnoty> $Smycka <Hodnoty", "Proměnná \"Smycka\" vkládá sama sebe"},
+        {"Hodnoty> $SmyckaDokument <Hodnoty", "Proměnná \"SmyckaDokument\" vkládá sama sebe"},
     };
     for (const Case &c : cases) {
         Generation run;

@@ -1,5 +1,7 @@
 #include "Packing.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {

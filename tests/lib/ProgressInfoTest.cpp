@@ -1,5 +1,7 @@
 #include "ProgressInfo.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 TEST(ProgressInfo, TextsReachTheHookInstalledAtTheTime)

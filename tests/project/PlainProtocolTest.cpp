@@ -1,6 +1,5 @@
 #include "TwoBuildingsProject.h"
 
-#include "NativeFormat.h"
 #include "PlainProtocol.h"
 #include "RichDocument.h"
 #include "markup/Tisk.h"
@@ -271,13 +270,12 @@ TEST_F(PlainProtocol, ResistanceTableKeepsTheDegreesInUse)
 TEST_F(PlainProtocol, ReportVariableHoldsTheCompartmentProtocolAndLeavesTheProjectAlone)
 {
     const QStringList before = fileLines();
-    const QByteArray stream = ProtokolUsekuJakoProud(*doc, usek(QStringLiteral("Sál")));
+    const std::shared_ptr<RichDocument> protocol = ProtokolUsekuJakoDokument(*doc, usek(QStringLiteral("Sál")));
     EXPECT_EQ(fileLines(), before);
-    RichDocument d;
-    ASSERT_EQ(NativeFormat::Load(d, stream), LoadStatus::Ok);
-    const QString text = d.body()->toPlainText();
+    ASSERT_TRUE(protocol);
+    const QString text = protocol->body()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál"))) << text.left(300).toStdString();
-    EXPECT_TRUE(ProtokolUsekuJakoProud(*doc, nullptr).isEmpty());
+    EXPECT_FALSE(ProtokolUsekuJakoDokument(*doc, nullptr));
 }
 
 TEST_F(PlainProtocol, AnEditedSubstitutionFileTakesEffectAtTheNextProtocol)

@@ -14,6 +14,8 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPixmap>
@@ -380,4 +382,37 @@ TEST(RichEditorLeaders, ATabsDottedLeaderIsDrawnInTheParagraphsInSightWhereverTh
     QApplication::processEvents();
     const QTextBlock last = editor.document()->lastBlock();
     EXPECT_GT(DotsInTabGap(editor, last), 20) << "no dots in the last paragraph's gap";
+}
+
+// Part of a report table copied and pasted: the new table is closed at its
+// last row and column, which were inner cells where they were copied from.
+TEST(RichEditor, APastedPartOfATableIsClosedAllRound)
+{
+    TRichEditor editor;
+    RichDocument &doc = editor.Document();
+    QTextCursor c(doc.body());
+    TableLook look;
+    look.cellBorder = 1;
+    QTextTable *table = doc.insertTable(c, 3, 3, look);
+    for (int k = 0; k < 9; ++k)
+        table->cellAt(k / 3, k % 3).firstCursorPosition().insertText(QString::number(k));
+    QTextCursor part = table->cellAt(0, 0).firstCursorPosition();
+    part.setPosition(table->cellAt(1, 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    editor.setTextCursor(part);
+    editor.copy();
+    QTextCursor end(doc.body());
+    end.movePosition(QTextCursor::End);
+    editor.setTextCursor(end);
+    editor.paste();
+
+    const QList<QTextFrame *> frames = doc.body()->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 2);
+    auto *pasted = qobject_cast<QTextTable *>(frames.last());
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(pasted->rows(), 2);
+    ASSERT_EQ(pasted->columns(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_GT(pasted->cellAt(1, k).format().toTableCellFormat().bottomBorder(), 0) << "bottom of column " << k;
+        EXPECT_GT(pasted->cellAt(k, 1).format().toTableCellFormat().rightBorder(), 0) << "right of row " << k;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Define.h"
 #include "Numbers.h"
+#include "TableBorders.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -461,10 +462,13 @@ void tToRichView::CloseTable()
         if (empty) {
             const bool last = fTable->rows() == 1;
             fTable->removeRows(r, 1);
-            if (last)
-                break; // the table is gone with its last row
+            if (last) {
+                fTable = nullptr; // the table is gone with its last row
+                break;
+            }
         }
     }
+    LayTableBorders(fTable);
     fTable = nullptr;
     fFillTable = 0;
     m_cursor = after;

@@ -1,0 +1,141 @@
+#include "TableBorders.h"
+
+#include "RichStyles.h"
+
+#include <QBrush>
+#include <QTextTable>
+
+#include <vector>
+
+namespace {
+
+enum Side { Top, Left, Bottom, Right };
+
+constexpr QTextFormat::Property kWidth[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                                            QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+constexpr QTextFormat::Property kStyle[] = {
+    QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+    QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+constexpr QTextFormat::Property kBrush[] = {
+    QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+    QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
+
+// Without a style the engine draws no edge; a width alone would not do, as a
+// style without a width is drawn 3 px wide.
+void setEdge(QTextTableCellFormat &f, Side side, const CellBorder &border)
+{
+    if (border.width <= 0) {
+        f.clearProperty(kWidth[side]);
+        f.clearProperty(kStyle[side]);
+        f.clearProperty(kBrush[side]);
+        return;
+    }
+    f.setProperty(kWidth[side], border.width);
+    f.setProperty(kStyle[side], int(QTextFrameFormat::BorderStyle_Solid));
+    f.setProperty(kBrush[side], QBrush(border.color));
+}
+
+// Cells of a table with a border or spacing of its own draw their whole
+// border and leave the meeting edges to the engine.
+bool collapsedByEngine(const QTextTableFormat &f)
+{
+    return f.border() > 0 || f.cellSpacing() > 0;
+}
+
+struct Anchor
+{
+    QTextTableCell cell;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    CellBorder own;
+};
+
+} // namespace
+
+CellBorder CellBorderOf(const QTextTableCellFormat &format)
+{
+    if (format.hasProperty(RichProperty::CellBorder))
+        return {format.doubleProperty(RichProperty::CellBorder), format.colorProperty(RichProperty::CellBorderColor)};
+    return {format.topBorder(), format.topBorderBrush().color()};
+}
+
+void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border)
+{
+    format.setProperty(RichProperty::CellBorder, border.width);
+    format.setProperty(RichProperty::CellBorderColor, border.color);
+}
+
+void LayTableBorders(QTextTable *table, int fromRow)
+{
+    if (!table)
+        return;
+    QTextTableFormat tf = table->format();
+    const bool byEngine = collapsedByEngine(tf);
+    if (tf.borderCollapse() != byEngine) {
+        tf.setBorderCollapse(byEngine);
+        table->setFormat(tf);
+    }
+
+    const int rows = table->rows(), columns = table->columns();
+    fromRow = qBound(0, fromRow, rows);
+    // The row above the first laid out gives the top edges of that row.
+    const int firstRead = qMax(0, fromRow - 1);
+    std::vector<int> grid(size_t(rows) * size_t(columns), -1);
+    std::vector<Anchor> anchors;
+    for (int r = firstRead; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid())
+                continue;
+            // A cell spanning down from above the rows read is read once.
+            const bool origin = cell.row() == r && cell.column() == c;
+            const bool fromAbove = r == firstRead && cell.row() < r && cell.column() == c;
+            if (!origin && !fromAbove)
+                continue;
+            anchors.push_back({cell, cell.row(), c, cell.rowSpan(), cell.columnSpan(),
+                               CellBorderOf(cell.format().toTableCellFormat())});
+            const int index = int(anchors.size()) - 1;
+            for (int rr = r; rr < qMin(rows, anchors.back().row + anchors.back().rows); ++rr)
+                for (int cc = c; cc < qMin(columns, c + anchors.back().columns); ++cc)
+                    grid[size_t(rr) * size_t(columns) + size_t(cc)] = index;
+        }
+
+    auto at = [&](int r, int c) -> const Anchor * {
+        const int i = grid[size_t(r) * size_t(columns) + size_t(c)];
+        return i < 0 ? nullptr : &anchors[size_t(i)];
+    };
+    // The wider border wins; on equal widths the cell's own.
+    auto wider = [](CellBorder best, const Anchor *other) {
+        if (other && other->own.width > best.width)
+            best = other->own;
+        return best;
+    };
+
+    for (const Anchor &a : anchors) {
+        if (a.row + a.rows <= fromRow)
+            continue;
+        CellBorder top = a.own, left = a.own, bottom = a.own, right = a.own;
+        if (!byEngine) {
+            if (a.row > 0)
+                for (int c = a.column; c < qMin(columns, a.column + a.columns); ++c)
+                    top = wider(top, at(a.row - 1, c));
+            if (a.column > 0)
+                for (int r = qMax(firstRead, a.row); r < qMin(rows, a.row + a.rows); ++r)
+                    left = wider(left, at(r, a.column - 1));
+            if (a.row + a.rows < rows)
+                bottom = CellBorder{0, a.own.color};
+            if (a.column + a.columns < columns)
+                right = CellBorder{0, a.own.color};
+        }
+        const QTextTableCellFormat before = a.cell.format().toTableCellFormat();
+        QTextTableCellFormat f = before;
+        SetCellBorder(f, a.own);
+        setEdge(f, Top, top);
+        setEdge(f, Left, left);
+        setEdge(f, Bottom, bottom);
+        setEdge(f, Right, right);
+        if (f != before) {
+            QTextTableCell cell = a.cell;
+            cell.setFormat(f);
+        }
+    }
+}

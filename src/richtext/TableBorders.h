@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+
+class QTextTable;
+class QTextTableCellFormat;
+
+// A table cell has one border, the same on its four sides, as documents store
+// it; where two cells meet, the wider border is drawn.
+//
+// The text engine can draw that itself (collapsed borders), but then it asks
+// each cell's neighbours again for every edge, both when laying out and when
+// painting; a report of hundreds of tables spent a third of its time there.
+// So a table without a border and spacing of its own has its edges worked
+// out here, once per change of the table: each cell draws its top and left
+// edge, the wider of its own border and its neighbours', and the cells of the
+// last row and column their bottom and right edge too. The cell's own border
+// is kept beside what it draws, for saving and export.
+//
+// Other tables (the editor's new tables have a border of their own) keep the
+// collapsed borders: their cells draw their own border on every side.
+
+struct CellBorder
+{
+    double width = 0;
+    QColor color = Qt::black;
+};
+
+// The cell's own border; for a format set up without SetCellBorder, its top
+// edge.
+CellBorder CellBorderOf(const QTextTableCellFormat &format);
+void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border);
+
+// Works the drawn edges out anew from the cells' own borders. Call after the
+// rows, columns, spans or cell borders of a table changed; cells whose edges
+// stay are not touched, so an unchanged table costs no edit. Rows above
+// fromRow are taken as laid already, as after rows were appended below them.
+void LayTableBorders(QTextTable *table, int fromRow = 0);

@@ -1,0 +1,271 @@
+#include "NativeFormat.h"
+#include "PagedDocument.h"
+#include "RichEditing.h"
+#include "TableBorders.h"
+#include "TestMain.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kRed(0xc0, 0, 0);
+
+enum Side { Top, Left, Bottom, Right };
+
+// The edge a cell draws on one side: its width, 0 for none.
+double drawn(QTextTable *table, int row, int column, Side side)
+{
+    const QTextTableCellFormat f = table->cellAt(row, column).format().toTableCellFormat();
+    static const QTextFormat::Property style[] = {
+        QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+        QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+    static const QTextFormat::Property width[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                                                  QTextFormat::TableCellBottomBorder,
+                                                  QTextFormat::TableCellRightBorder};
+    if (!f.hasProperty(style[side]) || f.intProperty(style[side]) == QTextFrameFormat::BorderStyle_None)
+        return 0;
+    return f.doubleProperty(width[side]);
+}
+
+QColor drawnColor(QTextTable *table, int row, int column, Side side)
+{
+    const QTextTableCellFormat f = table->cellAt(row, column).format().toTableCellFormat();
+    switch (side) {
+    case Top: return f.topBorderBrush().color();
+    case Left: return f.leftBorderBrush().color();
+    case Bottom: return f.bottomBorderBrush().color();
+    case Right: return f.rightBorderBrush().color();
+    }
+    return {};
+}
+
+// A table as the report's protocols have them: no border of its own, every
+// cell a 1 px grey one.
+struct ReportTable
+{
+    RichDocument doc;
+    QTextTable *table = nullptr;
+    explicit ReportTable(int rows = 3, int columns = 3)
+    {
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("Před tabulkou"), 0);
+        c.insertBlock();
+        TableLook look;
+        look.cellBorder = 1;
+        look.cellBorderColor = kGrey;
+        table = doc.insertTable(c, rows, columns, look);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < columns; ++col)
+                table->cellAt(r, col).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(col));
+    }
+    void setOwn(int row, int column, double width, const QColor &color)
+    {
+        QTextTableCell cell = table->cellAt(row, column);
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        SetCellBorder(f, {width, color});
+        cell.setFormat(f);
+        LayTableBorders(table);
+    }
+    QTextCursor at(int row, int column) const { return table->cellAt(row, column).firstCursorPosition(); }
+};
+
+// Whether the table is closed all round and no meeting edge is drawn twice:
+// the cells of the last row and column draw their bottom and right edge,
+// no other cell does, and every cell draws its top and left edge.
+void expectClosedWithSingleEdges(QTextTable *t)
+{
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            SCOPED_TRACE(testing::Message() << "cell " << r << "," << c);
+            const bool lastRow = r + cell.rowSpan() == t->rows();
+            const bool lastColumn = c + cell.columnSpan() == t->columns();
+            EXPECT_GT(drawn(t, r, c, Top), 0);
+            EXPECT_GT(drawn(t, r, c, Left), 0);
+            EXPECT_EQ(drawn(t, r, c, Bottom) > 0, lastRow);
+            EXPECT_EQ(drawn(t, r, c, Right) > 0, lastColumn);
+        }
+}
+
+} // namespace
+
+TEST(TableBorders, MeetingEdgesAreDrawnOnceAndTheWiderBorderWins)
+{
+    ReportTable t;
+    t.setOwn(1, 1, 3, kRed);
+    QTextTable *table = t.table;
+    EXPECT_FALSE(table->format().borderCollapse());
+    expectClosedWithSingleEdges(table);
+
+    // The red cell's edges, drawn by it or by the cells below and right of it.
+    EXPECT_EQ(drawn(table, 1, 1, Top), 3);
+    EXPECT_EQ(drawn(table, 1, 1, Left), 3);
+    EXPECT_EQ(drawn(table, 2, 1, Top), 3);
+    EXPECT_EQ(drawnColor(table, 2, 1, Top), kRed);
+    EXPECT_EQ(drawn(table, 1, 2, Left), 3);
+    EXPECT_EQ(drawnColor(table, 1, 2, Left), kRed);
+    // Elsewhere the grey 1 px edges.
+    EXPECT_EQ(drawn(table, 0, 0, Top), 1);
+    EXPECT_EQ(drawn(table, 2, 2, Bottom), 1);
+    EXPECT_EQ(drawnColor(table, 2, 2, Right), kGrey);
+
+    // Each cell keeps its own border for files and exports.
+    EXPECT_EQ(CellBorderOf(table->cellAt(2, 1).format().toTableCellFormat()).width, 1);
+    EXPECT_EQ(CellBorderOf(table->cellAt(2, 1).format().toTableCellFormat()).color, kGrey);
+    EXPECT_EQ(CellBorderOf(table->cellAt(1, 1).format().toTableCellFormat()).width, 3);
+
+    // Back to 1 px, the neighbours draw grey again.
+    t.setOwn(1, 1, 1, kGrey);
+    EXPECT_EQ(drawn(table, 2, 1, Top), 1);
+    EXPECT_EQ(drawnColor(table, 2, 1, Top), kGrey);
+}
+
+TEST(TableBorders, EditingRowsColumnsAndSpansKeepsTheTableClosed)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(ReportTable &)> edit;
+    };
+    const Case cases[] = {
+        {"last row removed",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(2, 0);
+             ASSERT_TRUE(RichEditing::RemoveTableRows(c));
+         }},
+        {"last column removed",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(0, 2);
+             ASSERT_TRUE(RichEditing::RemoveTableColumns(c));
+         }},
+        {"row inserted below the last",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(2, 0);
+             ASSERT_TRUE(RichEditing::InsertTableRows(c, true));
+         }},
+        {"column inserted right of the last",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(1, 2);
+             ASSERT_TRUE(RichEditing::InsertTableColumns(c, true));
+         }},
+        {"row inserted above the first",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(0, 1);
+             ASSERT_TRUE(RichEditing::InsertTableRows(c, false));
+         }},
+        {"rows appended as a list grows", [](ReportTable &t) { AppendTableRows(t.table, 2); }},
+        {"cells merged across the last row and column",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(1, 1);
+             c.setPosition(t.table->cellAt(2, 2).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+             ASSERT_TRUE(RichEditing::MergeTableCells(c));
+         }},
+        {"merged cells split again",
+         [](ReportTable &t) {
+             QTextCursor c = t.at(0, 0);
+             c.setPosition(t.table->cellAt(1, 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+             ASSERT_TRUE(RichEditing::MergeTableCells(c));
+             c = t.at(0, 0);
+             ASSERT_TRUE(RichEditing::SplitTableCell(c));
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        ReportTable t;
+        k.edit(t);
+        expectClosedWithSingleEdges(t.table);
+    }
+}
+
+TEST(TableBorders, AppendedRowsTakeTheOwnBorderOfTheRowAbove)
+{
+    ReportTable t(2, 2);
+    t.setOwn(1, 0, 2, kRed);
+    AppendTableRows(t.table, 1);
+    EXPECT_EQ(CellBorderOf(t.table->cellAt(2, 0).format().toTableCellFormat()).width, 2);
+    EXPECT_EQ(CellBorderOf(t.table->cellAt(2, 0).format().toTableCellFormat()).color, kRed);
+    EXPECT_EQ(drawn(t.table, 2, 0, Bottom), 2);
+    EXPECT_EQ(drawn(t.table, 1, 0, Bottom), 0) << "the former last row is closed by the new one";
+}
+
+TEST(TableBorders, TablesWithABorderOfTheirOwnLeaveTheMeetingEdgesToTheEngine)
+{
+    RichDocument doc;
+    QTextCursor c(doc.body());
+    QTextTable *table = RichEditing::InsertTable(doc, c, {2, 2, 0});
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->format().borderCollapse());
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < 2; ++col)
+            for (Side side : {Top, Left, Bottom, Right})
+                EXPECT_EQ(drawn(table, r, col, side), 1) << r << "," << col << " side " << side;
+}
+
+TEST(TableBorders, SavedAndOpenedAgainEachCellKeepsItsOwnBorder)
+{
+    ReportTable t;
+    t.setOwn(1, 1, 3, kRed);
+    const QByteArray saved = NativeFormat::Save(t.doc);
+
+    RichDocument opened;
+    ASSERT_EQ(NativeFormat::Load(opened, saved), LoadStatus::Ok);
+    const QList<QTextFrame *> frames = opened.body()->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    QTextTable *table = qobject_cast<QTextTable *>(frames.first());
+    ASSERT_TRUE(table);
+    EXPECT_EQ(CellBorderOf(table->cellAt(2, 1).format().toTableCellFormat()).width, 1)
+        << "the neighbour's wider edge is not saved as the cell's own border";
+    EXPECT_EQ(CellBorderOf(table->cellAt(1, 1).format().toTableCellFormat()).color, kRed);
+    EXPECT_EQ(drawn(table, 2, 1, Top), 3);
+    expectClosedWithSingleEdges(table);
+    EXPECT_EQ(NativeFormat::Save(opened).toStdString(), saved.toStdString());
+}
+
+// On the page: one line of one pixel between rows, and one below the table,
+// also after its last row was removed.
+TEST(TableBorders, APaintedTableHasSingleLinesAndIsClosedBelow)
+{
+    for (bool lastRowRemoved : {false, true}) {
+        SCOPED_TRACE(lastRowRemoved ? "last row removed" : "as made");
+        ReportTable t(4, 2);
+        t.doc.page = ReportPageSetup();
+        if (lastRowRemoved) {
+            QTextCursor c = t.at(3, 0);
+            ASSERT_TRUE(RichEditing::RemoveTableRows(c));
+        }
+        PagedDocument paged(t.doc);
+        QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paged.paintPage(painter, 1);
+        }
+        // Down the first column, right of its text.
+        const int x = int(paged.textRect().left() + paged.textRect().width() * 0.4);
+        int lines = 0, run = 0, thickest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const bool dark = qGray(image.pixel(x, y)) < 200;
+            if (dark) {
+                ++run;
+            } else if (run > 0) {
+                ++lines;
+                thickest = qMax(thickest, run);
+                run = 0;
+            }
+        }
+        EXPECT_EQ(lines, t.table->rows() + 1);
+        EXPECT_LE(thickest, 1) << "edges where cells meet are drawn once";
+    }
+}
