@@ -53,7 +53,28 @@ void TLiveSpelling::SetChecker(tSpellChecker *checker)
     if (checker == m_checker)
         return;
     m_checker = checker;
+    RecheckAll();
+}
+
+// Marking the words paragraph by paragraph lays a laid-out document out again
+// from each paragraph on: the first click into a generated report of a large
+// building froze the program for minutes. The document goes without a
+// layout meanwhile. The editor showing it lays it out the moment the new
+// layout is made, before labels can be measured and with the screen's
+// measures, so the layout gets its device back and is made once more.
+void TLiveSpelling::RecheckAll()
+{
+    QTextDocument *d = document();
+    if (IsLayoutPaused(d)) {
+        rehighlight();
+        return;
+    }
+    QPaintDevice *device = d->documentLayout()->paintDevice();
+    PauseLayout(d);
     rehighlight();
+    ResumeLayout(d);
+    d->documentLayout()->setPaintDevice(device);
+    d->markContentsDirty(0, d->characterCount());
 }
 
 QTextCharFormat TLiveSpelling::MisspeltFormat()
@@ -205,7 +226,7 @@ void TRichEditor::StartLiveSpelling()
     if (!m_spelling) {
         m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
         // At once: the highlighter would otherwise wait for the event loop.
-        m_spelling->rehighlight();
+        m_spelling->RecheckAll();
         return;
     }
     m_spelling->SetChecker(sharedChecker());
@@ -214,7 +235,7 @@ void TRichEditor::StartLiveSpelling()
 void TRichEditor::Recheck()
 {
     if (m_spelling)
-        m_spelling->rehighlight();
+        m_spelling->RecheckAll();
 }
 
 bool TRichEditor::IsDocumentEmpty() const

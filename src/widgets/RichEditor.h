@@ -22,6 +22,8 @@ public:
     tSpellChecker *Checker() const { return m_checker; }
     // Stops asking the checker, without painting the words again.
     void ForgetChecker() { m_checker = nullptr; }
+    // Checks every word of the document again.
+    void RecheckAll();
 
     // The format given to a misspelt word.
     static QTextCharFormat MisspeltFormat();

@@ -2,6 +2,7 @@
 #include "RichDocument.h"
 #include "RichStyles.h"
 #include "RichEditor.h"
+#include "RichLabel.h"
 #include "SpellChecker.h"
 #include "WidgetTestUtil.h"
 
@@ -67,6 +68,47 @@ TEST_F(RichEditorSpelling, MisspeltCzechWordIsUnderlinedACorrectOneNot)
     c.setPosition(12); // the second "k"
     c.deleteChar();
     EXPECT_EQ(underlined(e.document()), QStringList{QStringLiteral("chib")});
+}
+
+// Checking a whole report lays it out once afterwards (its time is in
+// bench/LiveSpellingBench.cpp), with the layout it had: the device it
+// measures with (the editor's zoom) and the labels' own measuring stay, so
+// the text keeps its lines and the editor keeps working.
+TEST_F(RichEditorSpelling, CheckingTheWholeTextKeepsTheLayoutsMeasuringDevice)
+{
+    TRichEditor e;
+    e.resize(600, 400);
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("Odstavec %1 s chibou.\n").arg(i);
+    e.setPlainText(text);
+    // A paragraph of an empty label alone is as high as the label's line.
+    QTextCursor end(e.document());
+    end.movePosition(QTextCursor::End);
+    LabelInfo stavba;
+    stavba.name = QStringLiteral("Stavba");
+    e.Document().insertLabel(end, stavba);
+    const QTextBlock labelOnly = e.document()->lastBlock();
+    e.show();
+    QImage zoom(10, 10, QImage::Format_RGB32);
+    zoom.setDotsPerMeterX(2 * zoom.dotsPerMeterX());
+    zoom.setDotsPerMeterY(2 * zoom.dotsPerMeterY());
+    e.document()->documentLayout()->setPaintDevice(&zoom);
+    e.document()->markContentsDirty(0, e.document()->characterCount());
+    const QSizeF before = e.document()->documentLayout()->documentSize();
+    ASSERT_GT(before.height(), 0);
+    const double labelLine = e.document()->documentLayout()->blockBoundingRect(labelOnly).height();
+    ASSERT_GT(labelLine, 0);
+
+    e.StartLiveSpelling();
+    EXPECT_EQ(underlined(e.document()).size(), 40);
+    EXPECT_EQ(e.document()->documentLayout()->paintDevice(), &zoom);
+    EXPECT_EQ(e.document()->documentLayout()->documentSize(), before);
+    EXPECT_EQ(e.document()->documentLayout()->blockBoundingRect(labelOnly).height(), labelLine);
+    // The editor goes on with the new layout: a click finds the text.
+    const QRectF second = e.document()->documentLayout()->blockBoundingRect(e.document()->findBlockByNumber(1));
+    EXPECT_EQ(e.document()->documentLayout()->hitTest(second.center(), Qt::FuzzyHit) >= e.document()->findBlockByNumber(1).position(), true);
+    e.document()->documentLayout()->setPaintDevice(nullptr);
 }
 
 TEST_F(RichEditorSpelling, AnEditorOutlivingTheCheckerStopsAskingItAndTakesTheNextOne)
