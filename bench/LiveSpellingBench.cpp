@@ -3,6 +3,7 @@
 // marked. Each mark is an edit, and a paged text laid out after each edit
 // again from there on took minutes for a large building's report; the time
 // per paragraph shows whether that is back.
+#include "BenchMain.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "SpellChecker.h"
@@ -14,8 +15,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -59,12 +58,4 @@ void BM_LiveSpellingOfAPagedText(benchmark::State &state)
 
 BENCHMARK(BM_LiveSpellingOfAPagedText)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunGuiBenchmarks<QApplication>(argc, argv); }
