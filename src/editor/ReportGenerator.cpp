@@ -64,6 +64,14 @@ void ResetParagraphMarks(RichDocument &document)
     }
 }
 
+// What a variable's inserted content is known by in the chain of inclusions:
+// the same content of the same variable inside itself would never end.
+QString includedValueKey(const QString &kind, const QString &name, const QByteArray &content)
+{
+    return kind + u':' + name + u':'
+        + QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+}
+
 // Work documents start from the style sheet of the document they feed and
 // only ever append styles, so moving content back is a plain copy once the
 // target has taken over the appended styles.
@@ -809,10 +817,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         // A stream keeps no paragraph's own mark: the document gets the marks
         // it would have read back, so a report looks the same either way.
         ResetParagraphMarks(*v.asDocument);
-        const QString key = QStringLiteral("document:") + v.NameVar + u':'
-            + QString::fromLatin1(QCryptographicHash::hash(v.asDocument->body()->toPlainText().toUtf8(),
-                                                           QCryptographicHash::Sha1)
-                                      .toHex());
+        const QString key = includedValueKey(QStringLiteral("document"), v.NameVar, v.asDocument->body()->toPlainText().toUtf8());
         return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx);
     }
     if (v.TypVal == tvStream) {
@@ -831,9 +836,8 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         WorkDocument content;
         if (NativeFormat::Load(content, bytes) != LoadStatus::Ok)
             fail(GenerateMessage::InsertStream, v.NameVar);
-        const QString key = QStringLiteral("stream:") + v.NameVar + u':'
-            + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
-        return insertIncluded(list, i, content, key, v.NameVar, false, ctx.baseFolder, ctx);
+        return insertIncluded(list, i, content, includedValueKey(QStringLiteral("stream"), v.NameVar, bytes), v.NameVar, false,
+                              ctx.baseFolder, ctx);
     }
 
     if (v.TypVal == tvFormText) {

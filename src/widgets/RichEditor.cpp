@@ -4,8 +4,8 @@
 #include "RichDocument.h"
 #include "RichPaint.h"
 #include "RichStyles.h"
-#include "TableBorders.h"
 #include "SpellChecker.h"
+#include "TableBorders.h"
 
 #include <QContextMenuEvent>
 #include <QAbstractTextDocumentLayout>
