@@ -42,11 +42,12 @@ protected:
         ASSERT_TRUE(p.waitForStarted());
     }
 
-    // The first instance listens once its main window exists.
+    // The first instance listens once its main window exists; under the
+    // sanitizers on a loaded two-core machine its start takes many seconds.
     bool waitForChannel()
     {
         const QString socket = home.filePath(QStringLiteral("runtime/velodan-T_MainVelodan.socket"));
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1200; ++i) {
             if (QFile::exists(socket))
                 return true;
             QThread::msleep(50);
@@ -57,7 +58,7 @@ protected:
     void endGracefully(QProcess &p)
     {
         ::kill(pid_t(p.processId()), SIGTERM);
-        EXPECT_TRUE(p.waitForFinished(20000));
+        EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     }
 
@@ -97,7 +98,7 @@ TEST_F(HandOver, TheSecondInstanceEndsWith255AndTheFirstOpensItsFile)
     // The first instance opens the handed-over file from its event loop: its
     // lock shows when it has (a loaded machine takes its time).
     const QString lock = home.filePath(QStringLiteral(".b c.vdn.lock"));
-    for (int i = 0; i < 400 && !QFile::exists(lock); ++i)
+    for (int i = 0; i < 1200 && !QFile::exists(lock); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(lock));
     // The lock comes with the document; its window follows, later on a
@@ -124,7 +125,7 @@ TEST_F(HandOver, ARestartWithArgumentsStartsBesideTheRunningInstance)
     // It opens its own file (its lock shows), by then it ends on request; a
     // loaded machine takes its time to get there.
     const QString lock = home.filePath(QStringLiteral(".a.vdn.lock"));
-    for (int i = 0; i < 400 && !QFile::exists(lock); ++i)
+    for (int i = 0; i < 1200 && !QFile::exists(lock); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(lock));
     endGracefully(restarted);
