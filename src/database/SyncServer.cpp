@@ -1228,8 +1228,10 @@ void tSyncServer::sweep()
             continue;
         // A peer without a token has a few seconds to show one; a client
         // with one may stay quiet longer, but not refuse its answers for long.
-        const bool idle = peer->authenticated ? peer->quiet.elapsed() > fLimits.idleTimeoutMs
-                                              : peer->since.elapsed() > fLimits.authTimeoutMs;
+        // A peer whose last answer is on its way is judged by how it takes it.
+        const bool idle = !peer->closing
+            && (peer->authenticated ? peer->quiet.elapsed() > fLimits.idleTimeoutMs
+                                    : peer->since.elapsed() > fLimits.authTimeoutMs);
         const bool stalled = peer->socket->bytesToWrite() > 0 && peer->taken.elapsed() > fLimits.stallTimeoutMs;
         if (idle || stalled)
             late << peer->socket;
