@@ -4,6 +4,12 @@
 // percentile of a greeting's latency, and checks afterwards that every
 // installation holds exactly the server's rows.
 //
+// Then what one peer can do to the others: how long idle connections keep a
+// client out (BM_IdleLockOut), the memory of the server while 30 clients ask
+// for large answers and never read them and after they have gone
+// (BM_NonReadingClients), and the largest answer a full run has to read from
+// a server with very large rows and very many keys (BM_LargestAnswer).
+//
 // The time per case is VELODAN_SYNC_BENCH_SECONDS (5 unless set).
 
 #include "SyncClient.h"
@@ -14,9 +20,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
@@ -299,6 +307,247 @@ void BM_SyncLoad(benchmark::State &state)
 }
 
 BENCHMARK(BM_SyncLoad)->Arg(1)->Arg(10)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// --- One peer against the others ------------------------------------------------
+
+// The resident memory of this process (server and the small peers), MB.
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// The server with the default limits, as vdsyncd runs it.
+class tDefaultServer : public QThread
+{
+public:
+    explicit tDefaultServer(const QString &file) : fFile(file) {}
+    ~tDefaultServer() override
+    {
+        quit();
+        wait();
+    }
+    bool Begin()
+    {
+        start();
+        fReady.acquire();
+        return fPort != 0;
+    }
+    quint16 Port() const { return fPort; }
+    QString Token() const { return fToken; }
+
+protected:
+    void run() override
+    {
+        tSyncServerCore core(fFile);
+        QString error;
+        if (core.Open(error)) {
+            fToken = core.AddClient(kAuthor);
+            tSyncServer server(core);
+            if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
+                fPort = server.Port();
+                fReady.release();
+                exec();
+                return;
+            }
+        }
+        fReady.release();
+    }
+
+private:
+    QString fFile;
+    QString fToken;
+    QSemaphore fReady;
+    std::atomic<quint16> fPort = 0;
+};
+
+QByteArray helloFrame(const QString &token)
+{
+    return Sync::EncodeFrame(Sync::Request(QStringLiteral("hello"), token));
+}
+
+// Milliseconds until a client with a token is greeted (at most `capMs`).
+double msUntilServed(quint16 port, const QString &token, int capMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < capMs) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (s.waitForConnected(1000)) {
+            s.write(helloFrame(token));
+            s.waitForBytesWritten(1000);
+            Sync::tFrameDecoder decoder;
+            QElapsedTimer w;
+            w.start();
+            while (w.elapsed() < 1000 && s.state() == QAbstractSocket::ConnectedState) {
+                if (s.bytesAvailable() || s.waitForReadyRead(100))
+                    decoder.Feed(s.readAll());
+                QCborMap answer;
+                QString error;
+                if (decoder.Next(answer, error) == Sync::tFrameDecoder::Message && answer.value(Sync::Key::ok).toBool())
+                    return double(t.elapsed());
+            }
+        }
+        QThread::msleep(50);
+    }
+    return double(capMs);
+}
+
+// Idle connections from the client's own address that never send a byte,
+// then a client with a token: how long it is kept out.
+void BM_IdleLockOut(benchmark::State &state)
+{
+    const int idle = int(state.range(0));
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        tDefaultServer server(dir.path() + QStringLiteral("/server.db"));
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        for (int i = 0; i < idle; ++i) {
+            held.push_back(std::make_unique<QTcpSocket>());
+            held.back()->connectToHost(QHostAddress::LocalHost, server.Port());
+            held.back()->waitForConnected(1000);
+        }
+        QThread::msleep(200);
+        state.counters["lockout_ms"] = msUntilServed(server.Port(), server.Token(), 30000);
+    }
+}
+
+BENCHMARK(BM_IdleLockOut)->Arg(32)->Arg(128)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Clients with a token that ask for large answers and never read them: the
+// memory of the server meanwhile and after they have gone.
+void BM_NonReadingClients(benchmark::State &state)
+{
+    const int clients = int(state.range(0));
+    const int seconds = benchSeconds();
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/server.db");
+        {
+            tSyncServerCore core(file);
+            QString error;
+            core.Open(error);
+            tConnection c(file);
+            c.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                  "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka, LastEdit, LastPub) "
+                                  "SELECT 10 + i, 'K' || i, 30, 150, hex(zeroblob(2000)), '2026-01-01', '2026-01-01' FROM n"));
+        }
+        tDefaultServer server(file);
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        const double before = residentMb();
+        QCborMap rows = Sync::Request(QStringLiteral("rows"), server.Token());
+        rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+        QCborArray ids;
+        for (int i = 0; i < 2000; ++i)
+            ids.append(11 + i);
+        rows[Sync::Key::ids] = ids;
+        const QByteArray request = Sync::EncodeFrame(rows);
+        std::vector<std::unique_ptr<QTcpSocket>> peers;
+        for (int i = 0; i < clients; ++i) {
+            auto s = std::make_unique<QTcpSocket>();
+            s->connectToHost(QHostAddress::LocalHost, server.Port());
+            s->waitForConnected(1000);
+            s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+            s->setReadBufferSize(4096);
+            s->write(helloFrame(server.Token()));
+            s->waitForBytesWritten(1000);
+            peers.push_back(std::move(s));
+        }
+        double peak = before;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < seconds * 1000) {
+            for (auto &s : peers)
+                if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < request.size())
+                    s->write(request);
+            for (auto &s : peers)
+                s->waitForBytesWritten(2);
+            peak = std::max(peak, residentMb());
+        }
+        int closed = 0;
+        for (auto &s : peers)
+            closed += s->state() != QAbstractSocket::ConnectedState;
+        peers.clear();
+        QThread::msleep(3000);
+        const double served = msUntilServed(server.Port(), server.Token(), 30000);
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = residentMb();
+        state.counters["closed_by_server"] = closed;
+        state.counters["hello_after_ms"] = served;
+    }
+}
+
+BENCHMARK(BM_NonReadingClients)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A full run of another installation against a server holding three
+// constructions with a note of 6 MiB each and, with the argument, that many
+// more small ones: the largest answer the client had to read.
+void BM_LargestAnswer(benchmark::State &state)
+{
+    const int many = int(state.range(0));
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/server.db");
+        {
+            tSyncServerCore core(file);
+            QString error;
+            core.Open(error);
+            tConnection c(file);
+            c.Exec(QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (150, 'Kancelář', 5, 1, 0, 1)"));
+            for (int i = 1; i <= 3; ++i)
+                c.Exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka, LastEdit, LastPub) "
+                                      "VALUES (?, ?, 30, 150, ?, '2026-01-01', '2026-01-01')"),
+                       {1000 + i, QStringLiteral("Velká %1").arg(i), QString(6 * 1024 * 1024, u'n')});
+            c.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                  "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, LastEdit, LastPub) "
+                                  "SELECT 10000 + i, 'K' || i, 30, 150, '2026-01-01', '2026-01-01' FROM n"),
+                   {many});
+        }
+        tDefaultServer server(file);
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        const QString mine = dir.path() + QStringLiteral("/c/Velodan.db");
+        {
+            Tdm maker;
+            if (!maker.CreateNewDatabase(mine)) {
+                state.SkipWithError("no client database");
+                return;
+            }
+        }
+        TServer client;
+        client.SetToken(server.Token());
+        client.SetTimeout(120000);
+        QElapsedTimer t;
+        t.start();
+        const bool clean = runOnce(client, server.Port(), mine, false);
+        state.counters["run_s"] = double(t.elapsed()) / 1000.0;
+        state.counters["largest_answer_mb"] = double(client.LargestAnswer.load()) / (1024.0 * 1024.0);
+        state.counters["received_mb"] = double(client.Received.load()) / (1024.0 * 1024.0);
+        state.counters["clean"] = clean;
+        state.counters["rows_here"] = double(tConnection(mine).Count(QStringLiteral("SELECT count(*) FROM Konstrukce")));
+        if (!clean)
+            state.SkipWithError(client.ErrorMessage().left(200).toStdString().c_str());
+        client.ReleaseSocket();
+    }
+}
+
+BENCHMARK(BM_LargestAnswer)->Arg(0)->Arg(316000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

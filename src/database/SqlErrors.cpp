@@ -1,10 +1,22 @@
 #include "SqlErrors.h"
 
+#include <QLoggingCategory>
 #include <QSqlError>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSql, "velodan.sql")
+
+} // namespace
+
+QString SqlErrorDetail(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
 
 QString SqlErrorText(const QSqlError &error)
 {
-    const QString detail = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString detail = SqlErrorDetail(error);
     bool known = false;
     const int code = error.nativeErrorCode().toInt(&known);
     // RAISE() in one of our triggers (SQLITE_CONSTRAINT_TRIGGER where the
@@ -29,5 +41,7 @@ QString SqlErrorText(const QSqlError &error)
     case 26: czech = QStringLiteral("Soubor není databáze."); break;
     default: czech = QStringLiteral("Chyba databáze."); break;
     }
-    return detail.isEmpty() ? czech : QStringLiteral("%1 (%2)").arg(czech, detail);
+    if (!detail.isEmpty())
+        qCWarning(lcSql).noquote() << czech << "SQLite:" << detail;
+    return czech;
 }

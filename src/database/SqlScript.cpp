@@ -136,7 +136,7 @@ QList<tScriptError> RunStatements(const QSqlDatabase &db, const QString &sql, co
     for (const QString &statement : SplitStatements(sql, delimiter)) {
         QSqlQuery q(db);
         if (!q.exec(statement))
-            errors.append({statement, SqlErrorText(q.lastError())});
+            errors.append({statement, SqlErrorText(q.lastError()), SqlErrorDetail(q.lastError())});
     }
     return errors;
 }

@@ -7,11 +7,13 @@
 
 // Running SQL text statement by statement.
 
-// One statement that failed, with the database's message.
+// One statement that failed, with the database's message in Czech and
+// SQLite's own words for the log.
 struct tScriptError
 {
     QString statement;
     QString message;
+    QString detail;
 };
 
 // The statements of a text. With the delimiter ";" the text is cut only where

@@ -20,6 +20,47 @@ namespace {
 // The settings store is shared with the GUI thread.
 QMutex gSettingsMutex;
 
+// What went wrong with a connection, in Czech.
+QString socketErrorText(const QAbstractSocket &socket)
+{
+    switch (socket.error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("spojení bylo odmítnuto (server na tomto portu neběží)");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("server ukončil spojení");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("server tohoto jména nebyl nalezen");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("server neodpověděl včas");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("síť není dostupná");
+    case QAbstractSocket::SslHandshakeFailedError:
+        return QStringLiteral("šifrované spojení nelze navázat (certifikát serveru nebyl přijat)");
+    default:
+        return QStringLiteral("chyba sítě %1").arg(int(socket.error()));
+    }
+}
+
+// The same for an HTTP request.
+QString replyErrorText(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("spojení bylo odmítnuto (server na tomto portu neběží)");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("server ukončil spojení");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("server tohoto jména nebyl nalezen");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("server neodpověděl včas");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("šifrované spojení nelze navázat (certifikát serveru nebyl přijat)");
+    default:
+        return QStringLiteral("chyba sítě %1").arg(int(error));
+    }
+}
+
 } // namespace
 
 QMutex &SyncSettingsMutex()
@@ -132,9 +173,18 @@ bool TServer::ConnectServer(const QString &iHostName, int iTransport, quint16 iP
     } catch (const Exception &e) {
         AddError(e.message());
         dropSocket();
-        SwitchTransport();
+        // A server that answered and refused is reached: the other transport
+        // would be refused alike.
+        if (!RefusedForGood())
+            SwitchTransport();
     }
     return fConnected;
+}
+
+bool TServer::RefusedForGood() const
+{
+    return fLastFailure == fRefused
+        && (fLastRefusalCode == QLatin1String("token") || fLastRefusalCode == QLatin1String("version"));
 }
 
 void TServer::DisconnectServer()
@@ -171,6 +221,7 @@ void TServer::ResetTransportSize()
 {
     Sended = 0;
     Received = 0;
+    LargestAnswer = 0;
 }
 
 void TServer::WaitForEndUpdate(bool RunAbort)
@@ -293,7 +344,7 @@ QCborMap TServer::callTcp(const QByteArray &frame)
         const bool ready = useTls() ? static_cast<QSslSocket *>(fSocket)->waitForEncrypted(fTimeoutMs)
                                     : fSocket->waitForConnected(fTimeoutMs);
         if (!ready) {
-            const QString error = fSocket->errorString();
+            const QString error = socketErrorText(*fSocket);
             dropSocket();
             throw Exception(QStringLiteral("Nelze se připojit k serveru %1 (TCP): %2").arg(where, error));
         }
@@ -302,17 +353,21 @@ QCborMap TServer::callTcp(const QByteArray &frame)
     Sended += frame.size();
     while (fSocket->bytesToWrite() > 0)
         if (!fSocket->waitForBytesWritten(fTimeoutMs)) {
-            const QString error = fSocket->errorString();
+            const QString error = socketErrorText(*fSocket);
             dropSocket();
             throw Exception(QStringLiteral("Spojení se serverem %1 bylo přerušeno: %2").arg(where, error));
         }
     tFrameDecoder decoder;
+    qint64 read = 0;
     for (;;) {
         QCborMap answer;
         QString error;
         const auto result = decoder.Next(answer, error);
-        if (result == tFrameDecoder::Message)
+        if (result == tFrameDecoder::Message) {
+            if (read > LargestAnswer)
+                LargestAnswer = read;
             return answer;
+        }
         if (result == tFrameDecoder::Error) {
             dropSocket();
             fLastFailure = fNonsense;
@@ -326,6 +381,7 @@ QCborMap TServer::callTcp(const QByteArray &frame)
         }
         const QByteArray bytes = fSocket->readAll();
         Received += bytes.size();
+        read += bytes.size();
         decoder.Feed(bytes);
     }
 }
@@ -367,9 +423,11 @@ QCborMap TServer::callHttp(const QByteArray &body)
     }
     const QByteArray bytes = reply->read(qint64(kMaxFrame) + 1);
     Received += bytes.size();
+    if (bytes.size() > LargestAnswer)
+        LargestAnswer = bytes.size();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError netError = reply->error();
-    const QString netText = reply->errorString();
+    const QString netText = replyErrorText(reply->error());
     delete reply;
     QCborMap answer;
     QString error;
@@ -432,6 +490,14 @@ void tRunConnect::run()
         }
         if (fServer.ConnectServer(s.host, s.transport, s.port, s.url))
             break;
+        const bool refused = fServer.RefusedForGood();
+        const QString where = s.transport == ttISAPI ? QStringLiteral("%1:%2 (HTTP)").arg(s.host).arg(s.port)
+                                                     : QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+        emit attemptFailed(where, fServer.ErrorMessage(), refused);
+        if (refused) {
+            fRefused = true;
+            break;
+        }
         transport = s.transport == ttIndy ? ttISAPI : ttIndy;
         for (int waited = 0; waited < fRetryMs && !fStop && !isInterruptionRequested(); waited += 20)
             QThread::msleep(20);

@@ -92,6 +92,8 @@ QMutex &SyncSettingsMutex();
     // "UserConfig"/"NewAuthor" for authors a run brings in.
     int NewAuthorPolicy = 0;
     std::atomic<qint64> Sended = 0, Received = 0;
+    // The largest answer read since the start of the last run (bytes).
+    std::atomic<qint64> LargestAnswer = 0;
     rRangeUpdate ClientRange, ServerRange;
 
     void AbortUpdate();
@@ -125,6 +127,11 @@ QMutex &SyncSettingsMutex();
     // Lines of what the last run did, for a log.
     std::function<void(const QString &)> OnLog;
     bool LastRunAborted() const { return fAborted; }
+    // Rows the last run took from the server and sent to it.
+    std::atomic<int> Pulled = 0, Pushed = 0;
+    // Whether the last refusal was of the token or the protocol version:
+    // the same settings will be refused again.
+    bool RefusedForGood() const;
 
 private:
     QCborMap callTcp(const QByteArray &frame);
@@ -160,8 +167,16 @@ class tRunConnect : public QThread
 public:
     tRunConnect(TServer &server, TCustomIniFile *settings, int retryMs = 5000, QObject *parent = nullptr);
     void Stop() { fStop = true; }
+    // The server refused the token or the protocol version: trying again
+    // with the same settings cannot help, so the thread stopped.
+    bool Refused() const { return fRefused; }
     // The settings of each attempt, in order (for the log and tests).
     QList<tConnectSettings> Attempts() const;
+
+signals:
+    // An attempt failed: where it went and why (Czech); with `refused` no
+    // further attempt follows.
+    void attemptFailed(const QString &where, const QString &message, bool refused);
 
 protected:
     void run() override;
@@ -171,6 +186,7 @@ private:
     TCustomIniFile *fSettings;
     int fRetryMs;
     std::atomic_bool fStop = false;
+    std::atomic_bool fRefused = false;
     mutable QMutex fMutex;
     QList<tConnectSettings> fAttempts;
 };

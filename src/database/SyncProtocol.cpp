@@ -1,5 +1,7 @@
 #include "SyncProtocol.h"
 
+#include "SqlErrors.h"
+
 #include <QSqlError>
 
 #include <QCborArray>
@@ -129,8 +131,30 @@ QString NowStamp(qint64 skewMs)
     return FormatStamp(QDateTime::currentDateTimeUtc().addMSecs(skewMs));
 }
 
+namespace {
+
+// The one format already: "yyyy-MM-dd hh:mm:ss.zzz".
+bool inOneFormat(const QString &s)
+{
+    if (s.size() != 23)
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const bool ok = i == 4 || i == 7 ? c == u'-' : i == 10 ? c == u' ' : i == 13 || i == 16 ? c == u':' : i == 19 ? c == u'.' : c.isDigit();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString NormStamp(const QString &s)
 {
+    // Most stamps are in the one format already; the key lists of large
+    // tables read hundreds of thousands of them.
+    if (inOneFormat(s))
+        return s;
     static const QRegularExpression re(QStringLiteral(
         "^\\s*(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,9}))?)?)?\\s*$"));
     const QRegularExpressionMatch m = re.match(s);
@@ -247,10 +271,23 @@ QString ReferenceColumn(const QString &table)
     return {};
 }
 
+QString RowTooLargeText(const QString &table, qint64 id, qsizetype bytes)
+{
+    const auto mib = [](qsizetype b) { return QString::number(double(b) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u','); };
+    return QStringLiteral("Záznam %1 tabulky %2 je příliš velký (%3 MiB) a na serveru jej nelze uložit: "
+                          "záznam smí mít nejvýše %4 MiB. Zkraťte jeho poznámku nebo dlouhé texty.")
+        .arg(id)
+        .arg(table, mib(bytes), mib(kMaxRowBytes).replace(QStringLiteral(",0"), QString()));
+}
+
+qsizetype RowBytes(const QCborMap &values)
+{
+    return QCborValue(values).toCbor().size();
+}
+
 QString SqlErrorText(const QSqlQuery &q)
 {
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return ::SqlErrorText(q.lastError());
 }
 
 } // namespace Sync

@@ -24,6 +24,15 @@ constexpr quint32 kMaxFrame = 16u * 1024u * 1024u;
 // The client cuts its requests to these; the server refuses larger ones.
 constexpr int kMaxIds = 2000;
 constexpr int kMaxPutRows = 500;
+// Answers of the server stay below this size: a client reading a larger one
+// gives up. A client that asks in pages (Key::page) gets pages of about this
+// many bytes; one that does not gets the whole answer when it fits under
+// kMaxFrame, and a clear refusal when it would not.
+constexpr qsizetype kPageBytes = 2 * 1024 * 1024;
+// A row larger than this (as its cells travel) is refused where it is stored,
+// so that every row fits in an answer of its own; the client cuts its `put`
+// requests to this many bytes.
+constexpr qsizetype kMaxRowBytes = 8 * 1024 * 1024;
 // The server hands out keys from 1 up to this; larger ones are refused.
 constexpr qint64 kMaxId = (qint64(1) << 53) - 1;
 inline QString HttpPath() { return QStringLiteral("/VelodanDB/VelodanDBServer.dll"); }
@@ -90,8 +99,15 @@ inline const QString v = QStringLiteral("v"), op = QStringLiteral("op"), token =
                      since = QStringLiteral("since"), ids = QStringLiteral("ids"), id = QStringLiteral("id"),
                      keys = QStringLiteral("keys"), rows = QStringLiteral("rows"), values = QStringLiteral("values"),
                      isNew = QStringLiteral("new"), results = QStringLiteral("results"), now = QStringLiteral("now"),
-                     tables = QStringLiteral("tables"), zdroj = QStringLiteral("zdroj"), code = QStringLiteral("code");
+                     tables = QStringLiteral("tables"), zdroj = QStringLiteral("zdroj"), code = QStringLiteral("code"),
+                     page = QStringLiteral("page"), after = QStringLiteral("after"), more = QStringLiteral("more"),
+                     skipped = QStringLiteral("skipped");
 }
+
+// Why a row is not stored: it is larger than kMaxRowBytes. In Czech, for its author.
+QString RowTooLargeText(const QString &table, qint64 id, qsizetype bytes);
+// The bytes a row's cells take in a message.
+qsizetype RowBytes(const QCborMap &values);
 
 // A request with the version, operation and token filled in.
 QCborMap Request(const QString &op, const QString &token);
@@ -111,7 +127,7 @@ QString Placeholders(qsizetype n);
 // The column of Konstrukce that points to a row of a catalogue table; empty for
 // tables no construction points to.
 QString ReferenceColumn(const QString &table);
-// The error a statement met, as the database words it.
+// The error a statement met, in Czech (SQLite's own words go to the log).
 QString SqlErrorText(const QSqlQuery &q);
 
 } // namespace Sync

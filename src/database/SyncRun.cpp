@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -114,6 +116,30 @@ public:
         }
     }
 
+    // A list the server answers in pages (tombstones, keys): asked for page
+    // by page, each after the last key of the one before, until no more come.
+    // An older server, which does not page, answers the whole list at once.
+    template<typename Each>
+    void pages(const QString &op, const QString &table, QCborMap args, const QString &listKey, Each &&each)
+    {
+        args[Key::page] = true;
+        for (;;) {
+            const QCborMap answer = s.Call(op, table, args);
+            const QCborValue list = answer.value(listKey);
+            if (!list.isArray())
+                throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí seznam."));
+            const QCborArray items = list.toArray();
+            qint64 last = 0;
+            for (const QCborValue &item : items)
+                last = each(item);
+            if (!answer.value(Key::more).toBool())
+                return;
+            if (items.isEmpty() || (args.contains(Key::after) && last <= args.value(Key::after).toInteger()))
+                throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: další část seznamu nepostoupila."));
+            args[Key::after] = last;
+        }
+    }
+
     QStringList localColumns(const QString &table)
     {
         QStringList names;
@@ -148,6 +174,8 @@ public:
     // Local deletions the server has not confirmed yet: the run brings none
     // of these rows back.
     std::set<qint64> stillDeleted;
+    // Rows of the server too large to travel: never taken for missing there.
+    std::set<qint64> tooLargeThere;
 };
 
 void tRun::phaseDeletions(const QString &table)
@@ -156,8 +184,12 @@ void tRun::phaseDeletions(const QString &table)
     if (!s.UpdateAllRecords && !s.ServerRange.CasOd.isEmpty())
         args[Key::since] = s.ServerRange.CasOd;
     QList<qint64> gone;
-    if (!ReadIds(s.Call(QStringLiteral("tombstones"), table, args).value(Key::ids), gone))
-        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný seznam smazaných záznamů."));
+    pages(QStringLiteral("tombstones"), table, args, Key::ids, [&gone](const QCborValue &id) {
+        if (!id.isInteger())
+            throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný seznam smazaných záznamů."));
+        gone << id.toInteger();
+        return gone.last();
+    });
     overChunks(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)"), table, gone, {},
                [this](QSqlQuery &q) { deletedHere += q.numRowsAffected(); });
     exec(QStringLiteral("DELETE FROM Deleted WHERE ID < 1"));
@@ -220,16 +252,14 @@ std::vector<tKey> tRun::serverKeys(const QString &table)
     QCborMap args;
     if (!s.UpdateAllRecords && !s.ServerRange.CasOd.isEmpty())
         args[Key::since] = s.ServerRange.CasOd;
-    const QCborValue list = s.Call(QStringLiteral("keys"), table, args).value(Key::keys);
-    if (!list.isArray())
-        throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí seznam klíčů."));
     std::vector<tKey> keys;
-    for (const QCborValue &k : list.toArray()) {
+    pages(QStringLiteral("keys"), table, args, Key::keys, [&keys](const QCborValue &k) {
         const QCborArray a = k.toArray();
         if (a.size() != 3 || !a.at(0).isInteger())
             throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: neplatný klíč."));
         keys.push_back({a.at(0).toInteger(), NormStamp(a.at(1).toString()), NormStamp(a.at(2).toString())});
-    }
+        return keys.back().id;
+    });
     std::sort(keys.begin(), keys.end(), [](const tKey &a, const tKey &b) { return a.id < b.id; });
     return keys;
 }
@@ -260,19 +290,45 @@ QList<qint64> tRun::serverTwins(const QString &table, qint64 k, bool *found)
 
 QList<QCborMap> tRun::fetchRows(const QString &table, const QList<qint64> &ids)
 {
+    QList<qint64> wanted = ids;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     QList<QCborMap> result;
-    for (qsizetype from = 0; from < ids.size(); from += kMaxIds) {
+    qsizetype from = 0;
+    while (from < wanted.size()) {
+        const QList<qint64> part = wanted.mid(from, kMaxIds);
         QCborMap args;
-        args[Key::ids] = WriteIds(ids.mid(from, kMaxIds));
-        const QCborValue rows = s.Call(QStringLiteral("rows"), table, args).value(Key::rows);
+        args[Key::ids] = WriteIds(part);
+        args[Key::page] = true;
+        const QCborMap answer = s.Call(QStringLiteral("rows"), table, args);
+        const QCborValue rows = answer.value(Key::rows);
         if (!rows.isArray())
             throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: chybí záznamy."));
+        // The server answers in key order; with `more` it stopped after the
+        // largest key it answered or skipped, and the rest is asked again.
+        qint64 reached = std::numeric_limits<qint64>::min();
         for (const QCborValue &r : rows.toArray()) {
             const QCborMap m = r.toMap();
             if (!m.value(QStringLiteral("ID")).isInteger())
                 throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: záznam bez čísla."));
+            reached = qMax(reached, qint64(m.value(QStringLiteral("ID")).toInteger()));
             result << m;
         }
+        QList<qint64> skipped;
+        ReadIds(answer.value(Key::skipped), skipped);
+        for (qint64 id : skipped) {
+            reached = qMax(reached, id);
+            tooLargeThere.insert(id);
+            s.AddError(QStringLiteral("Záznam %1 tabulky %2 je na serveru příliš velký a nelze jej přenést.").arg(id).arg(table));
+        }
+        if (!answer.value(Key::more).toBool()) {
+            from += part.size();
+            continue;
+        }
+        const qsizetype next = std::upper_bound(wanted.begin() + from, wanted.end(), reached) - wanted.begin();
+        if (next <= from)
+            throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: další část záznamů nepostoupila."));
+        from = next;
     }
     return result;
 }
@@ -328,16 +384,21 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
     }
     for (int attempt = 0;; ++attempt) {
         const qint64 id = s.UniqueID(table);
-        QString error;
-        if (tryExec(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(Quoted(table)), {id, k}, error)) {
-            collected.insert(id);
-            ++numbered;
-            return id;
+        // A number this database already holds (a row copied in by hand)
+        // cannot be taken: ask for the next one.
+        if (exec(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(Quoted(table)), {id}).next()) {
+            if (attempt >= 10)
+                throw Exception(QStringLiteral("Záznam %1 tabulky %2 nelze očíslovat: čísla od serveru jsou tu již obsazena.")
+                                    .arg(k)
+                                    .arg(table));
+            continue;
         }
-        const bool clash = error.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive)
-            || error.contains(QStringLiteral("%1.ID").arg(table), Qt::CaseInsensitive);
-        if (!clash || attempt >= 10)
+        QString error;
+        if (!tryExec(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(Quoted(table)), {id, k}, error))
             throw Exception(QStringLiteral("Záznam %1 tabulky %2 nelze očíslovat: %3").arg(k).arg(table, error));
+        collected.insert(id);
+        ++numbered;
+        return id;
     }
 }
 
@@ -426,11 +487,19 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze uložit: %3").arg(id).arg(table, error));
         }
     };
+    std::vector<qsizetype> putBytes;
     auto push = [&](const QSqlRecord &r, bool isNew) {
         QCborMap p;
         p[Key::isNew] = isNew;
         p[Key::values] = rowForServer(r);
+        // A row no answer could carry is not sent: its author hears why.
+        const qsizetype bytes = RowBytes(p[Key::values].toMap());
+        if (bytes > kMaxRowBytes) {
+            s.AddError(RowTooLargeText(table, r.value(QStringLiteral("ID")).toLongLong(), bytes));
+            return;
+        }
         puts.append(p);
+        putBytes.push_back(bytes);
     };
     for (qint64 id : ids) {
         const auto l = local.find(id);
@@ -440,7 +509,7 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             if (!stillDeleted.count(id))
                 pull(id, r->second, true);
         } else if (hasLocal && !hasServer) {
-            if (id >= 1 && s.PublicMyData)
+            if (id >= 1 && s.PublicMyData && !tooLargeThere.count(id))
                 push(l->second, true);
         } else if (hasLocal && hasServer) {
             const QString localEdit = NormStamp(l->second.value(QStringLiteral("LastEdit")).toString());
@@ -468,10 +537,15 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
                 push(l->second, false);
         }
     }
-    for (qsizetype from = 0; from < puts.size(); from += kMaxPutRows) {
+    for (qsizetype from = 0, to = 0; from < puts.size(); from = to) {
+        // At most kMaxPutRows rows and, past the first, kMaxRowBytes bytes.
         QCborArray part;
-        for (qsizetype i = from; i < qMin(puts.size(), from + kMaxPutRows); ++i)
-            part.append(puts.at(i));
+        qsizetype bytes = 0;
+        for (to = from; to < puts.size() && to - from < kMaxPutRows && (to == from || bytes + putBytes[size_t(to)] <= kMaxRowBytes);
+             ++to) {
+            bytes += putBytes[size_t(to)];
+            part.append(puts.at(to));
+        }
         QCborMap putArgs;
         putArgs[Key::rows] = part;
         const QCborMap answer = s.Call(QStringLiteral("put"), table, putArgs);
@@ -504,6 +578,7 @@ void tRun::Table(const QString &table)
     if (columns.isEmpty())
         throw Exception(QStringLiteral("Tabulka „%1“ v místní databázi chybí.").arg(table));
     pulled = pushed = deletedHere = deletedThere = numbered = 0;
+    tooLargeThere.clear();
     // The triggers are off inside this transaction only; the database never
     // keeps them off, and a table that fails half-way leaves nothing behind.
     tTriggersOff off(db);
@@ -536,6 +611,8 @@ void tRun::Table(const QString &table)
     if (!collected.empty())
         phaseRows(table, collected);
     off.Commit();
+    s.Pulled += pulled;
+    s.Pushed += pushed;
     log(QStringLiteral("%1: staženo %2, odesláno %3, očíslováno %4, smazáno zde %5, smazáno na serveru %6")
             .arg(table).arg(pulled).arg(pushed).arg(numbered).arg(deletedHere).arg(deletedThere));
 }
@@ -547,6 +624,8 @@ bool TServer::RunUpdate(QSqlDatabase db)
     if (InUpdate.exchange(true))
         return false;
     fAborted = false;
+    Pulled = 0;
+    Pushed = 0;
     ClearErrors();
     ResetTransportSize();
     UpdateAborted = false;

@@ -25,6 +25,8 @@ tSyncSchedule::tSyncSchedule(Tdm &dm, TCustomIniFile *settings, QObject *parent)
     ErrorTimer.setParent(this);
     connect(&UpdateTimer, &QTimer::timeout, this, &tSyncSchedule::UpdateTimerTimer);
     connect(&ErrorTimer, &QTimer::timeout, this, &tSyncSchedule::ErrorTimerTimer);
+    fSettingsWatch.setParent(this);
+    connect(&fSettingsWatch, &QTimer::timeout, this, &tSyncSchedule::watchSettings);
 }
 
 tSyncSchedule::~tSyncSchedule()
@@ -74,10 +76,103 @@ bool tSyncSchedule::Editable() const
 
 void tSyncSchedule::RunUpdateByCommand(bool PublicDB, bool Quick)
 {
-    const bool busy = Running() || Connecting();
+    // A command still waiting for its end: ignored.
+    if (fCommand)
+        return;
+    // A run of the timer under way: it ends this command too.
+    if (Running()) {
+        fCommand = true;
+        fCommandPublic = PublicDB;
+        fCommandFailures.clear();
+        return;
+    }
+    if (stillRefused()) {
+        fCommand = true;
+        fCommandPublic = PublicDB;
+        endCommand(false, fRefusal);
+        return;
+    }
+    fCommand = true;
+    fCommandPublic = PublicDB;
+    fCommandFailures.clear();
     RunUpdateDB(PublicDB, Quick);
-    if (!busy && (Running() || Connecting()))
-        fShowRunErrors = true;
+    if (!Running() && !Connecting())
+        fCommand = false; // nothing started (synchronisation off, database closed)
+}
+
+QString tSyncSchedule::setupKey() const
+{
+    const tConnectSettings s = ReadConnectSettings(fSettings, Server.Transport());
+    const tConnectSettings other = ReadConnectSettings(fSettings, s.transport == ttIndy ? ttISAPI : ttIndy);
+    return QStringList{token(), s.host, QString::number(s.port), s.url, other.host, QString::number(other.port)}.join(u'\n');
+}
+
+bool tSyncSchedule::stillRefused()
+{
+    if (fRefusal.isEmpty())
+        return false;
+    if (setupKey() == fRefusedSetup)
+        return true;
+    fRefusal.clear();
+    fRefusedSetup.clear();
+    fSettingsWatch.stop();
+    return false;
+}
+
+void tSyncSchedule::watchSettings()
+{
+    // The settings changed since the refusal: connect with them, as at the start.
+    if (!stillRefused() && fDm.Enabled() && userConfig("RunUpdate", 0) < 2)
+        StartConnect(userConfig("RunUpdate", 0) == 0);
+}
+
+void tSyncSchedule::endCommand(bool ok, const QString &text)
+{
+    if (!std::exchange(fCommand, false))
+        return;
+    // The message waits until this end is handled, so that the state it
+    // reports is the one the user then finds.
+    QTimer::singleShot(0, this, [this, ok, text] {
+        const auto &show = ok ? OnServerInfo : OnServerError;
+        if (show)
+            show(text, ok ? QStringLiteral("Informace") : QStringLiteral("Chyba z serveru"));
+    });
+}
+
+void tSyncSchedule::attemptFailed(const QString &where, const QString &message, bool refused)
+{
+    if (refused) {
+        const bool token = Server.LastRefusalCode() == QLatin1String("token");
+        fRefusal = token ? QStringLiteral("Server %1 odmítl přístupový klíč této instalace. Zadejte v nastavení programu "
+                                          "platný klíč, který vypsal správce serveru; do té doby se program k serveru nepřipojuje.")
+                               .arg(where)
+                         : QStringLiteral("Server %1 používá jinou verzi protokolu než tento program. Aktualizujte program "
+                                          "nebo server; do té doby se program k serveru nepřipojuje.")
+                               .arg(where);
+        fRefusedSetup = setupKey();
+        fDm.AddLog(fRefusal);
+        fDm.InfoProc(QStringLiteral("Chyba aktualizace"));
+        fSettingsWatch.start(qMax(RetryMs, 1000));
+        endCommand(false, fRefusal);
+        return;
+    }
+    if (!fCommand)
+        return;
+    // Each attempt tries the other transport: the command has failed once
+    // both did.
+    fCommandFailures << QStringLiteral("%1: %2").arg(where, message);
+    if (fCommandFailures.size() < 2)
+        return;
+    const QString text = QStringLiteral("Aktualizaci databáze nelze provést: server není dostupný.\n%1\n\n"
+                                        "Program se bude k serveru dál připojovat sám.")
+                             .arg(fCommandFailures.join(u'\n'));
+    fDm.AddLog(text);
+    // The command is over; the connection goes on being tried as it would
+    // without it, and a run it brings is an ordinary one.
+    fRunAfterConnect = userConfig("RunUpdate", 0) == 0;
+    fRunAfterConnectPublic = false;
+    fRunAfterConnectQuick.reset();
+    endCommand(false, text);
 }
 
 void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
@@ -116,7 +211,7 @@ void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
 
 void tSyncSchedule::StartConnect(bool runWanted)
 {
-    if (fConnectThread)
+    if (fConnectThread || stillRefused())
         return;
     fRunAfterConnect = runWanted;
     Server.DisconnectServer();
@@ -124,6 +219,7 @@ void tSyncSchedule::StartConnect(bool runWanted)
     auto *thread = new tRunConnect(Server, fSettings, RetryMs);
     fConnectThread = thread;
     connect(thread, &QThread::finished, this, &tSyncSchedule::connectFinishedHere, Qt::QueuedConnection);
+    connect(thread, &tRunConnect::attemptFailed, this, &tSyncSchedule::attemptFailed, Qt::QueuedConnection);
     thread->start();
 }
 
@@ -156,6 +252,9 @@ void tSyncSchedule::connectFinishedHere()
         }
     } else {
         fDm.AddLog(QStringLiteral("Nepřipojeno!!!"));
+        // Stopped before any attempt could answer the command.
+        if (fRefusal.isEmpty())
+            endCommand(false, QStringLiteral("Aktualizaci databáze nelze provést: spojení se serverem bylo zastaveno."));
     }
     emit connectFinished(connected);
 }
@@ -168,32 +267,37 @@ void tSyncSchedule::updateFinishedHere()
         fRunThread = nullptr;
     }
     fDm.SetSyncRunning(false);
-    const bool showErrors = std::exchange(fShowRunErrors, false);
     if (QCoreApplication::closingDown())
         return;
     bool clean = false;
     if (Server.LastRunAborted()) {
         fDm.AddLog(QStringLiteral("Aktualizace stornována!"));
         fDm.InfoProc(QString());
+        endCommand(false, QStringLiteral("Aktualizace databáze byla přerušena."));
     } else if (Server.isError()) {
         fDm.InfoProc(QStringLiteral("Chyba aktualizace"));
-        fDm.PrubehAktualizace << Server.ErrorMessages();
-        // The message box waits until this end is handled, so that the
-        // state it reports is the one the user then finds.
-        if (showErrors && OnServerError)
-            Server.ShowError([this](const QString &text, const QString &caption) {
-                QTimer::singleShot(0, this, [this, text, caption] {
-                    if (OnServerError)
-                        OnServerError(text, caption);
-                });
-            });
+        const QStringList errors = Server.ErrorMessages();
+        fDm.PrubehAktualizace << errors;
+        const bool refused = Server.RefusedForGood();
         Server.DisconnectServer();
-        TCustomIniFile *ini = fSettings ? fSettings : gSettingsIni;
-        const bool reconnect = ini ? ini->ReadBool(QStringLiteral("Database"), QStringLiteral("ReconnectOnError"), true) : true;
-        if (reconnect) {
-            const int wait = ini ? ini->ReadInteger(QStringLiteral("Database"), QStringLiteral("WaitOnError"), 60) : 60;
-            ErrorTimer.setInterval(qMax(0, wait) * 1000);
-            ErrorTimer.start();
+        if (refused) {
+            // The token was refused during the run: as at connecting, no more tries.
+            attemptFailed(Server.Host(), errors.join(u'\n'), true);
+        } else {
+            QString text = fCommandPublic ? QStringLiteral("Publikování dat na server se nezdařilo.")
+                                          : QStringLiteral("Aktualizace databáze se nezdařila.");
+            constexpr int kShown = 10;
+            text += u'\n' + QStringList(errors.mid(0, kShown)).join(u'\n');
+            if (errors.size() > kShown)
+                text += QStringLiteral("\n… a další chyby (celkem %1), viz průběh aktualizace v nastavení.").arg(errors.size());
+            endCommand(false, text);
+            TCustomIniFile *ini = fSettings ? fSettings : gSettingsIni;
+            const bool reconnect = ini ? ini->ReadBool(QStringLiteral("Database"), QStringLiteral("ReconnectOnError"), true) : true;
+            if (reconnect) {
+                const int wait = ini ? ini->ReadInteger(QStringLiteral("Database"), QStringLiteral("WaitOnError"), 60) : 60;
+                ErrorTimer.setInterval(qMax(0, wait) * 1000);
+                ErrorTimer.start();
+            }
         }
     } else {
         clean = true;
@@ -203,6 +307,11 @@ void tSyncSchedule::updateFinishedHere()
         StartTimer();
         fDm.AddLog(QStringLiteral("Konec aktualizace"));
         fDm.InfoProc(QString());
+        endCommand(true, QStringLiteral("%1 Staženo záznamů: %2, odesláno záznamů: %3.")
+                             .arg(fCommandPublic ? QStringLiteral("Publikování dat proběhlo bez chyb.")
+                                                 : QStringLiteral("Aktualizace databáze proběhla bez chyb."))
+                             .arg(Server.Pulled.load())
+                             .arg(Server.Pushed.load()));
     }
     emit updateFinished(clean);
 }
@@ -281,6 +390,8 @@ void tSyncSchedule::UpdateTimerTimer()
 void tSyncSchedule::ErrorTimerTimer()
 {
     ErrorTimer.stop();
+    if (stillRefused())
+        return;
     StartConnect(userConfig("RunUpdate", 0) == 0);
 }
 

@@ -32,13 +32,19 @@ public:
     // Shows a refusal to the user (the repair); the log gets it too.
     std::function<void(const QString &)> OnError;
 
-    // Shows the server's errors of a run the user asked for ("Chyba z serveru").
+    // How a run the user asked for ended: a failure with "Chyba z serveru",
+    // success with "Informace". One message per command; runs of the timer
+    // stay silent (the log and the status bar tell of them).
     std::function<void(const QString &text, const QString &caption)> OnServerError;
+    std::function<void(const QString &text, const QString &caption)> OnServerInfo;
 
     void RunUpdateDB(bool PublicDB, bool Quick);
-    // A run the user asked for by a command: when it fails, the server's
-    // errors are shown as well as logged. Runs of the timer stay silent.
+    // A run the user asked for by a command; it ends with one message,
+    // whether it could not connect, failed or went through.
     void RunUpdateByCommand(bool PublicDB, bool Quick);
+    // The server refused this installation's token (or protocol version):
+    // no connection is tried until the settings change. Empty otherwise.
+    QString Refusal() const { return fRefusal; }
     bool UpdateData() const;
     bool PublicData() const;
     bool Editable() const;
@@ -64,6 +70,14 @@ signals:
 private:
     void connectFinishedHere();
     void updateFinishedHere();
+    void attemptFailed(const QString &where, const QString &message, bool refused);
+    // Ends a command with its one message (after the end was handled).
+    void endCommand(bool ok, const QString &text);
+    // The settings a refusal was for: the token and where it went.
+    QString setupKey() const;
+    // Whether the settings are still those the server refused (a change lifts the refusal).
+    bool stillRefused();
+    void watchSettings();
     void activateNewAuthorsBefore();
     void activateNewAuthorsAfter();
     int userConfig(const char *key, int fallback) const;
@@ -77,6 +91,11 @@ private:
     bool fRunAfterConnectPublic = false;
     std::optional<bool> fRunAfterConnectQuick;
     bool fRunClean = false;
-    bool fShowRunErrors = false;
+    // A run the user asked for is connecting or running.
+    bool fCommand = false;
+    bool fCommandPublic = false;
+    QStringList fCommandFailures; // connection attempts that failed for the command
+    QString fRefusal, fRefusedSetup;
+    QTimer fSettingsWatch;
     QStringList fAuthors;
 };

@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QUuid>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -75,6 +80,78 @@ QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows)
     return m;
 }
 
+// Room left in a message for everything around the list.
+constexpr qsizetype kAnswerMargin = 64 * 1024;
+
+// How much of a list goes into one answer. A client that asks in pages gets
+// about kPageBytes and `more` when the list goes on; an older one, which
+// takes the list whole, gets it while it fits in a message it can read and a
+// refusal when it would not, never a message it would have to give up on.
+struct tPage
+{
+    explicit tPage(const QCborMap &request) : paged(request.value(Key::page).toBool()) {}
+    // Whether an item of that many bytes still goes into this answer; the
+    // first item of a page always does (a row larger than a message never
+    // comes here).
+    bool take(qsizetype bytes)
+    {
+        const qsizetype limit = paged ? kPageBytes : qsizetype(kMaxFrame) - kAnswerMargin;
+        if (used + bytes > limit && (items > 0 || !paged)) {
+            (paged ? more : tooLarge) = true;
+            return false;
+        }
+        used += bytes;
+        ++items;
+        return true;
+    }
+    // The answer with the list under `key`, or the refusal of an older client.
+    QCborMap answer(const QString &key, const QCborValue &list) const
+    {
+        if (tooLarge)
+            return ErrorAnswer(QStringLiteral("Odpověď serveru by byla delší, než tato verze programu přijme. "
+                                              "Aktualizujte program Velodan: novější verze si ji vyžádá po částech."),
+                               QStringLiteral("page"));
+        QCborMap m = okAnswer();
+        m[key] = list;
+        if (more)
+            m[Key::more] = true;
+        return m;
+    }
+    bool paged;
+    qsizetype used = 0;
+    int items = 0;
+    bool more = false;
+    bool tooLarge = false;
+};
+
+// What a value takes in a message, without writing it out.
+qsizetype cborBytes(qint64 v)
+{
+    const quint64 u = v < 0 ? quint64(-(v + 1)) : quint64(v);
+    return u < 24 ? 1 : u < 0x100 ? 2 : u < 0x10000 ? 3 : u < 0x100000000ull ? 5 : 9;
+}
+
+qsizetype cborBytes(const QCborValue &v)
+{
+    if (v.isInteger())
+        return cborBytes(v.toInteger());
+    if (v.isString()) {
+        const qsizetype n = v.toString().toUtf8().size();
+        return cborBytes(qint64(n)) + n;
+    }
+    return QCborValue(v).toCbor().size();
+}
+
+// The key a page starts after, when the request names one.
+bool pageAfter(const QCborMap &request, qint64 &after)
+{
+    const QCborValue v = request.value(Key::after);
+    if (!v.isInteger())
+        return false;
+    after = v.toInteger();
+    return true;
+}
+
 } // namespace
 
 tSyncServerCore::tSyncServerCore(const QString &databaseFile)
@@ -130,6 +207,35 @@ bool tSyncServerCore::Open(QString &error)
             error = SqlErrorText(q);
             return false;
         }
+    // To whom each key was handed out. A server older than this noted
+    // nobody: the keys it handed out stay good for anyone, as they were.
+    const bool notedBefore = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'IssuedKeys'"))
+        && q.next();
+    if (!notedBefore) {
+        const QStringList keys{
+            QStringLiteral("CREATE TABLE IssuedKeys (TableName TEXT NOT NULL, ID INTEGER NOT NULL, Zdroj INTEGER NOT NULL, "
+                           "PRIMARY KEY (TableName, ID))"),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS IssuedBefore (TableName TEXT PRIMARY KEY, LastID INTEGER NOT NULL)"),
+        };
+        for (const QString &s : keys)
+            if (!q.exec(s)) {
+                error = SqlErrorText(q);
+                return false;
+            }
+        if (!fresh)
+            for (const tTableInfo &t : Tables()) {
+                qint64 last = 0;
+                if (!lastIssued(t.name, last, error))
+                    return false;
+                q.prepare(QStringLiteral("INSERT OR REPLACE INTO IssuedBefore (TableName, LastID) VALUES (?, ?)"));
+                q.addBindValue(t.name);
+                q.addBindValue(last);
+                if (!q.exec()) {
+                    error = SqlErrorText(q);
+                    return false;
+                }
+            }
+    }
     for (const tTableInfo &t : Tables()) {
         q.prepare(QStringLiteral("INSERT OR IGNORE INTO ChangeLog (TabName, LastEdit, TypeEdit) VALUES (?, ?, 0)"));
         q.addBindValue(t.name);
@@ -384,7 +490,7 @@ QCborMap tSyncServerCore::Handle(const QCborMap &request, bool *authenticated)
     else if (op == QLatin1String("put"))
         answer = opPut(table, request, client);
     else
-        answer = opUniqueId(table);
+        answer = opUniqueId(table, client);
     if (answer.value(Key::ok).toBool()) {
         if (!tx.exec(QStringLiteral("COMMIT"))) {
             const QString why = SqlErrorText(tx);
@@ -414,49 +520,70 @@ QCborMap tSyncServerCore::opTables()
 QCborMap tSyncServerCore::opKeys(const QString &table, const QCborMap &request)
 {
     const QCborValue since = request.value(Key::since);
-    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(Quoted(table));
+    qint64 after = 0;
+    const bool hasAfter = pageAfter(request, after);
+    QStringList where;
     if (since.isString())
-        sql += QStringLiteral(" WHERE (%1 > ?) OR (ID < 1)").arg(NormStampSql(QStringLiteral("LastPub")));
+        where << QStringLiteral("((%1 > ?) OR (ID < 1))").arg(NormStampSql(QStringLiteral("LastPub")));
+    if (hasAfter)
+        where << QStringLiteral("(ID > ?)");
+    QString sql = QStringLiteral("SELECT ID, LastEdit, LastPub FROM %1").arg(Quoted(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ID");
     QSqlQuery q(db());
     q.setForwardOnly(true);
     q.prepare(sql);
     if (since.isString())
         q.addBindValue(NormStamp(since.toString()));
+    if (hasAfter)
+        q.addBindValue(after);
     if (!q.exec())
         return ErrorAnswer(SqlErrorText(q));
+    tPage page(request);
     QCborArray keys;
     while (q.next()) {
         QCborArray k;
         k.append(q.value(0).toLongLong());
         k.append(q.value(1).isNull() ? QCborValue(QCborValue::Null) : QCborValue(NormStamp(q.value(1).toString())));
         k.append(q.value(2).isNull() ? QCborValue(QCborValue::Null) : QCborValue(NormStamp(q.value(2).toString())));
+        if (!page.take(1 + cborBytes(k.at(0)) + cborBytes(k.at(1)) + cborBytes(k.at(2))))
+            break;
         keys.append(k);
     }
-    QCborMap m = okAnswer();
-    m[Key::keys] = keys;
-    return m;
+    return page.answer(Key::keys, keys);
 }
 
 QCborMap tSyncServerCore::opTombstones(const QString &table, const QCborMap &request)
 {
     const QCborValue since = request.value(Key::since);
-    QString sql = QStringLiteral("SELECT ID FROM Deleted WHERE TableName = ?");
+    qint64 after = 0;
+    const bool hasAfter = pageAfter(request, after);
+    QString sql = QStringLiteral("SELECT DISTINCT ID FROM Deleted WHERE TableName = ?");
     if (since.isString())
         sql += QStringLiteral(" AND %1 > ?").arg(NormStampSql(QStringLiteral("Tick")));
+    if (hasAfter)
+        sql += QStringLiteral(" AND ID > ?");
+    sql += QStringLiteral(" ORDER BY ID");
     QSqlQuery q(db());
+    q.setForwardOnly(true);
     q.prepare(sql);
     q.addBindValue(table);
     if (since.isString())
         q.addBindValue(NormStamp(since.toString()));
+    if (hasAfter)
+        q.addBindValue(after);
     if (!q.exec())
         return ErrorAnswer(SqlErrorText(q));
-    QList<qint64> ids;
-    while (q.next())
-        ids << q.value(0).toLongLong();
-    QCborMap m = okAnswer();
-    m[Key::ids] = WriteIds(ids);
-    return m;
+    tPage page(request);
+    QCborArray ids;
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        if (!page.take(cborBytes(id)))
+            break;
+        ids.append(id);
+    }
+    return page.answer(Key::ids, ids);
 }
 
 bool tSyncServerCore::mayWrite(const QString &table, const QVariant &owner, const tClient &client)
@@ -586,10 +713,16 @@ QCborMap tSyncServerCore::opRows(const QString &table, const QCborMap &request)
         return ErrorAnswer(QStringLiteral("Seznam klíčů není platný."));
     if (ids.size() > kMaxIds)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 klíčů najednou.").arg(kMaxIds));
+    // Each key once, in the order of the answer: a key asked for again and
+    // again must not make the answer grow with it.
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    tPage page(request);
     QCborArray rows;
+    QList<qint64> skipped;
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+    for (qsizetype from = 0; from < ids.size() && !page.more && !page.tooLarge; from += kChunk) {
         const QList<qint64> part = ids.mid(from, kChunk);
         q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2) ORDER BY ID").arg(Quoted(table), Placeholders(part.size())));
         for (qint64 id : part)
@@ -601,11 +734,20 @@ QCborMap tSyncServerCore::opRows(const QString &table, const QCborMap &request)
             QCborMap row;
             for (int i = 0; i < r.count(); ++i)
                 row[r.fieldName(i)] = ToCbor(r.value(i));
+            const qsizetype bytes = QCborValue(row).toCbor().size();
+            // Stored before rows were measured: no message can carry it.
+            if (bytes > qsizetype(kMaxFrame) - kAnswerMargin) {
+                skipped << r.value(QStringLiteral("ID")).toLongLong();
+                continue;
+            }
+            if (!page.take(bytes))
+                break;
             rows.append(row);
         }
     }
-    QCborMap m = okAnswer();
-    m[Key::rows] = rows;
+    QCborMap m = page.answer(Key::rows, rows);
+    if (!skipped.isEmpty() && m.value(Key::ok).toBool())
+        m[Key::skipped] = WriteIds(skipped);
     return m;
 }
 
@@ -636,6 +778,9 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         return QStringLiteral("Číslo záznamu %1 tabulky %2 server nepřiděluje.").arg(id).arg(table);
     if (Faults().refuseTables.contains(table))
         return QStringLiteral("Server záznam %1 tabulky %2 odmítl.").arg(id).arg(table);
+    // Every row must fit in an answer of its own to any client.
+    if (const qsizetype bytes = RowBytes(values); bytes > kMaxRowBytes)
+        return RowTooLargeText(table, id, bytes);
     const tTableInfo *info = FindTable(table);
     QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?")
@@ -648,15 +793,13 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         return QStringLiteral("PRIMARY KEY: záznam %1 tabulky %2 na serveru již je.").arg(id).arg(table);
     if (!exists && !isNew)
         return QStringLiteral("Záznam %1 tabulky %2 na serveru není.").arg(id).arg(table);
-    // A new key must be one the server handed out (an author's row is keyed
-    // by the author number, which the ownership rule below checks).
+    // A new key must be one the server handed out, to this author (an
+    // author's row is keyed by the author number, which the ownership rule
+    // below checks).
     if (isNew && table != QLatin1String("Zdroje")) {
-        qint64 last = 0;
-        QString error;
-        if (!lastIssued(table, last, error))
+        QString error = keyHandedTo(table, id, client);
+        if (!error.isEmpty())
             return error;
-        if (id > last)
-            return QStringLiteral("Číslo záznamu %1 tabulky %2 server nepřidělil.").arg(id).arg(table);
     }
     if (!info->owner.isEmpty()) {
         const QVariant oldOwner = exists ? q.value(0) : QVariant();
@@ -695,7 +838,39 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         q.addBindValue(v);
     if (!q.exec())
         return SqlErrorText(q);
+    if (isNew) {
+        // The key is used: nobody may take it again, not even after a deletion.
+        q.prepare(QStringLiteral("DELETE FROM IssuedKeys WHERE TableName = ? AND ID = ?"));
+        q.addBindValue(table);
+        q.addBindValue(id);
+        if (!q.exec())
+            return SqlErrorText(q);
+    }
     return {};
+}
+
+QString tSyncServerCore::keyHandedTo(const QString &table, qint64 id, const tClient &client)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT Zdroj FROM IssuedKeys WHERE TableName = ? AND ID = ?"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    if (!q.exec())
+        return SqlErrorText(q);
+    if (q.next()) {
+        if (q.value(0).toLongLong() != client.zdroj)
+            return QStringLiteral("Číslo záznamu %1 tabulky %2 server přidělil jinému autorovi.").arg(id).arg(table);
+        return {};
+    }
+    // Keys handed out before the server noted to whom: any up to the last of
+    // them, as then.
+    q.prepare(QStringLiteral("SELECT LastID FROM IssuedBefore WHERE TableName = ?"));
+    q.addBindValue(table);
+    if (!q.exec())
+        return SqlErrorText(q);
+    if (q.next() && id <= q.value(0).toLongLong())
+        return {};
+    return QStringLiteral("Číslo záznamu %1 tabulky %2 server nepřidělil.").arg(id).arg(table);
 }
 
 QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, const tClient &client)
@@ -739,7 +914,7 @@ bool tSyncServerCore::lastIssued(const QString &table, qint64 &last, QString &er
     return true;
 }
 
-QCborMap tSyncServerCore::opUniqueId(const QString &table)
+QCborMap tSyncServerCore::opUniqueId(const QString &table, const tClient &client)
 {
     qint64 last = 0;
     QString error;
@@ -752,6 +927,12 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table)
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO UniqueSequences (TableName, LastID) VALUES (?, ?)"));
     q.addBindValue(table);
     q.addBindValue(id);
+    if (!q.exec())
+        return ErrorAnswer(SqlErrorText(q));
+    q.prepare(QStringLiteral("INSERT INTO IssuedKeys (TableName, ID, Zdroj) VALUES (?, ?, ?)"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    q.addBindValue(client.zdroj);
     if (!q.exec())
         return ErrorAnswer(SqlErrorText(q));
     QCborMap m = okAnswer();
@@ -855,7 +1036,9 @@ struct tSyncServer::tPeer
     bool closing = false;       // the last answer is on its way, then the connection ends
     bool gone = false;          // disconnected while a request was being answered
     bool authenticated = false; // a token has checked on this connection
+    QElapsedTimer since;        // since the connection began
     QElapsedTimer quiet;        // since the connection began or the last answer
+    QElapsedTimer taken;        // since the peer last took bytes of its answers (or got new ones)
 };
 
 namespace {
@@ -909,7 +1092,7 @@ tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObje
                                                       },
                                                       Qt::QueuedConnection);
                                               });
-    fSweep->setInterval(qBound(10, fLimits.idleTimeoutMs / 4, 1000));
+    fSweep->setInterval(qBound(10, std::min({fLimits.idleTimeoutMs, fLimits.authTimeoutMs, fLimits.stallTimeoutMs}) / 4, 1000));
     connect(fSweep, &QTimer::timeout, this, &tSyncServer::sweep);
     fSweep->start();
 }
@@ -954,7 +1137,7 @@ void tSyncServer::onConnection()
 {
     while (QTcpSocket *socket = fServer->nextPendingConnection()) {
         const QString address = socket->peerAddress().toString();
-        if (int(fPeers.size()) >= fLimits.maxConnections || fPerAddress.value(address) >= fLimits.maxPerAddress) {
+        if (!makeRoom(address)) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -964,16 +1147,57 @@ void tSyncServer::onConnection()
         peer->socket = socket;
         peer->address = address;
         peer->decoder.SetLimit(fLimits.maxUnauthenticatedFrame);
+        peer->since.start();
         peer->quiet.start();
+        peer->taken.start();
         // Unread requests stay in the kernel, not in the server's memory.
         socket->setReadBufferSize(kReadBuffer);
         const quint64 id = peer->id;
         fPeers.emplace(id, std::move(peer));
-        ++fPerAddress[address];
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { process(id); });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this, id] { process(id); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, id] {
+            if (const auto it = fPeers.find(id); it != fPeers.end())
+                it->second->taken.restart();
+            process(id);
+        });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { forget(id); });
     }
+}
+
+bool tSyncServer::makeRoom(const QString &address)
+{
+    // A newcomer has not shown a token yet. When the room of such peers is
+    // full, the oldest of them that is not being answered gives way: idle
+    // connections cannot keep a client out, whoever opened them.
+    for (const bool sameAddress : {true, false}) {
+        tPeer *oldest = nullptr;
+        int count = 0;
+        for (const auto &[id, peer] : fPeers) {
+            if (peer->gone || peer->authenticated || (sameAddress && peer->address != address))
+                continue;
+            ++count;
+            if (!peer->busy && (!oldest || peer->since.elapsed() > oldest->since.elapsed()))
+                oldest = peer.get();
+        }
+        if (count < (sameAddress ? fLimits.maxUnauthenticatedPerAddress : fLimits.maxUnauthenticated))
+            continue;
+        if (!oldest)
+            return false;
+        oldest->socket->abort(); // disconnected() forgets it
+    }
+    return true;
+}
+
+bool tSyncServer::roomForClient(const tPeer &peer) const
+{
+    int all = 0, here = 0;
+    for (const auto &[id, other] : fPeers)
+        if (!other->gone && other->authenticated && other.get() != &peer) {
+            ++all;
+            if (other->address == peer.address)
+                ++here;
+        }
+    return all < fLimits.maxConnections && here < fLimits.maxPerAddress;
 }
 
 void tSyncServer::forget(quint64 id)
@@ -984,6 +1208,8 @@ void tSyncServer::forget(quint64 id)
     tPeer &peer = *it->second;
     if (!peer.gone) {
         peer.gone = true;
+        if (peer.socket->bytesToWrite() > 0)
+            fTrimDue = true;
         peer.socket->deleteLater();
         peer.socket = nullptr;
     }
@@ -991,19 +1217,60 @@ void tSyncServer::forget(quint64 id)
     // answer is back, so that closing and reconnecting cannot queue more work.
     if (peer.busy)
         return;
-    if (--fPerAddress[peer.address] <= 0)
-        fPerAddress.remove(peer.address);
     fPeers.erase(it);
 }
 
 void tSyncServer::sweep()
 {
     QList<QTcpSocket *> late;
-    for (const auto &[id, peer] : fPeers)
-        if (!peer->gone && !peer->busy && peer->quiet.elapsed() > fLimits.idleTimeoutMs)
+    for (const auto &[id, peer] : fPeers) {
+        if (peer->gone || peer->busy)
+            continue;
+        // A peer without a token has a few seconds to show one; a client
+        // with one may stay quiet longer, but not refuse its answers for long.
+        // A peer whose last answer is on its way is judged by how it takes it.
+        const bool idle = !peer->closing
+            && (peer->authenticated ? peer->quiet.elapsed() > fLimits.idleTimeoutMs
+                                    : peer->since.elapsed() > fLimits.authTimeoutMs);
+        const bool stalled = peer->socket->bytesToWrite() > 0 && peer->taken.elapsed() > fLimits.stallTimeoutMs;
+        if (idle || stalled)
             late << peer->socket;
+    }
     for (QTcpSocket *socket : late)
         socket->abort(); // disconnected() forgets the peer
+    // Requests left unread while the answers of all were above the bound.
+    shed();
+    if (QueuedBytes() < fLimits.maxTotalQueuedBytes) {
+        QList<quint64> waiting;
+        for (const auto &[id, peer] : fPeers)
+            if (!peer->gone && !peer->busy && !peer->closing && peer->socket->bytesAvailable() > 0)
+                waiting << id;
+        for (quint64 id : waiting)
+            process(id);
+    }
+    if (fTrimDue) {
+        fTrimDue = false;
+#if defined(__GLIBC__)
+        // Answers of many megabytes leave the heap large after they are gone.
+        malloc_trim(0);
+#endif
+    }
+}
+
+void tSyncServer::shed()
+{
+    qint64 total = QueuedBytes();
+    while (total > fLimits.maxTotalQueuedBytes) {
+        tPeer *worst = nullptr;
+        for (const auto &[id, peer] : fPeers)
+            if (!peer->gone && peer->socket->bytesToWrite() > 0 && peer->taken.elapsed() >= fLimits.stallGraceMs
+                && (!worst || peer->taken.elapsed() > worst->taken.elapsed()))
+                worst = peer.get();
+        if (!worst)
+            return;
+        total -= worst->socket->bytesToWrite();
+        worst->socket->abort(); // disconnected() forgets it
+    }
 }
 
 void tSyncServer::refuse(tPeer &peer, const QString &error)
@@ -1024,6 +1291,15 @@ void tSyncServer::process(quint64 id)
     // A peer that does not read its answers gets no more of them.
     if (peer.socket->bytesToWrite() > fLimits.maxQueuedBytes)
         return;
+    // While the answers of all wait above the bound, no further request is
+    // read (the sweep comes back) but a greeting's, which is small: peers
+    // that take nothing of theirs are closed to make room.
+    if (peer.authenticated && QueuedBytes() >= fLimits.maxTotalQueuedBytes) {
+        shed();
+        const auto still = fPeers.find(id);
+        if (still == fPeers.end() || still->second->gone || QueuedBytes() >= fLimits.maxTotalQueuedBytes)
+            return;
+    }
     if (peer.mode == tPeer::Unknown) {
         peer.buffer += peer.socket->read(5 - peer.buffer.size());
         // Wait only while the bytes can still begin an HTTP request: a short
@@ -1175,10 +1451,20 @@ void tSyncServer::onAnswer(quint64 id, const QCborMap &answer, bool authenticate
         return;
     }
     if (!peer.authenticated) {
+        if (!roomForClient(peer)) {
+            refuse(peer, QStringLiteral("Server je přetížený: připojeno je příliš mnoho klientů. Zkuste to prosím později."));
+            return;
+        }
         peer.authenticated = true;
         peer.decoder.SetLimit(kMaxFrame);
     }
-    peer.socket->write(EncodeFrame(answer));
+    const QByteArray frame = EncodeFrame(answer);
+    if (peer.socket->bytesToWrite() == 0)
+        peer.taken.restart();
+    if (frame.size() > 1024 * 1024)
+        fTrimDue = true;
+    peer.socket->write(frame);
+    shed();
     process(id);
 }
 

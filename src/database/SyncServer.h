@@ -39,15 +39,30 @@ struct tSyncFaults
 // tests shorten the times.
 struct tSyncLimits
 {
+    // Peers whose token has checked, in all and from one address (an office
+    // behind a proxy or NAT shares one).
     int maxConnections = 128;
     int maxPerAddress = 32;
+    // Peers that have not shown a token yet. They have room of their own, so
+    // that they never take it from clients with a token; when it is full the
+    // oldest of them gives way to the newcomer.
+    int maxUnauthenticated = 64;
+    int maxUnauthenticatedPerAddress = 16;
+    // A peer whose token has not checked within this time is closed.
+    int authTimeoutMs = 5000;
     // A frame of a peer whose token has not checked yet; after that Sync::kMaxFrame.
     quint32 maxUnauthenticatedFrame = 64 * 1024;
     // A peer that sends no whole request for this long (idle or slow) is closed.
     int idleTimeoutMs = 5 * 60 * 1000;
     // Answers waiting for a peer that does not read: above this the server
     // reads none of its further requests until they have gone.
-    qint64 maxQueuedBytes = 4 * 1024 * 1024;
+    qint64 maxQueuedBytes = 1024 * 1024;
+    // Answers waiting for all peers: above this, peers that have taken
+    // nothing of their answers for stallGraceMs are closed to make room.
+    qint64 maxTotalQueuedBytes = 64 * 1024 * 1024;
+    int stallGraceMs = 2000;
+    // A peer that takes nothing of its waiting answers for this long is closed.
+    int stallTimeoutMs = 30000;
     // Requests answered at the same time, each worker with its own connection
     // to the database.
     int workers = 8;
@@ -100,7 +115,9 @@ private:
     QCborMap opTwin(const QString &table, const QCborMap &request);
     QCborMap opRows(const QString &table, const QCborMap &request);
     QCborMap opPut(const QString &table, const QCborMap &request, const tClient &client);
-    QCborMap opUniqueId(const QString &table);
+    QCborMap opUniqueId(const QString &table, const tClient &client);
+    // Why the client may not store a new row under that key; empty when it may.
+    QString keyHandedTo(const QString &table, qint64 id, const tClient &client);
     QString putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id);
     QString deleteRow(const QString &table, qint64 id, const tClient &client);
     bool mayWrite(const QString &table, const QVariant &owner, const tClient &client);
@@ -143,11 +160,18 @@ public:
     quint16 Port() const;
     // The peers connected now and the bytes of answers waiting for them.
     int Peers() const { return int(fPeers.size()); }
+    // The connections taken since the server began.
+    quint64 Connections() const { return fNextPeer - 1; }
     qint64 QueuedBytes() const;
 
 private:
     struct tPeer;
     void onConnection();
+    // Room for a newcomer without a token (the oldest such peer may give way);
+    // false when there is none.
+    bool makeRoom(const QString &address);
+    // Room for one more peer with a token beside the others.
+    bool roomForClient(const tPeer &peer) const;
     void process(quint64 id);
     bool readFramed(tPeer &peer);
     bool readHttp(tPeer &peer);
@@ -157,6 +181,8 @@ private:
     void answerHttp(tPeer &peer, int status, const QByteArray &body);
     void forget(quint64 id);
     void sweep();
+    // Closes peers that do not read while the answers of all wait above the bound.
+    void shed();
 
     tSyncServerCore &fCore;
     tSyncLimits fLimits;
@@ -164,6 +190,6 @@ private:
     QTimer *fSweep;
     std::unique_ptr<tSyncWorkers> fWorkers;
     std::map<quint64, std::unique_ptr<tPeer>> fPeers;
-    QHash<QString, int> fPerAddress;
     quint64 fNextPeer = 1;
+    bool fTrimDue = false; // large answers were freed: give the memory back
 };

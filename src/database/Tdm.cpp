@@ -610,9 +610,11 @@ QList<tScriptError> Tdm::RunScript(const QString &SQL, const QString &Delimiter,
         QSqlQuery q(db);
         if (q.exec(statements[i]))
             continue;
-        const tScriptError e{statements[i], sqlErrorText(q.lastError())};
+        const tScriptError e{statements[i], sqlErrorText(q.lastError()), SqlErrorDetail(q.lastError())};
         errors << e;
-        AddLog(e.message);
+        // The user reads Czech; SQLite's own words stay in the log for whoever helps him.
+        AddLog(e.detail.isEmpty() || e.detail == e.message ? e.message
+                                                           : QStringLiteral("%1 [SQLite: %2]").arg(e.message, e.detail));
         if (i == statements.size() - 1)
             showError(QStringLiteral("Příkaz databáze se nepodařilo provést.\r\n%1").arg(e.message));
     }

@@ -323,13 +323,35 @@ void RegistryHive::refreshLocked() const
     m_loaded = true;
 }
 
+namespace {
+
+// Values that open something for whoever reads them (the synchronisation
+// token): a file holding one is the user's alone.
+bool holdsSecret(const RegistryHive::Tree &tree)
+{
+    for (const RegistryHive::Key &key : tree)
+        for (const RegValue &v : key.values)
+            if (v.name.compare(QLatin1String("Token"), Qt::CaseInsensitive) == 0 && !v.data.toString().trimmed().isEmpty())
+                return true;
+    return false;
+}
+
+} // namespace
+
 bool RegistryHive::saveLocked(const Tree &tree)
 {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
+    const bool secret = holdsSecret(tree);
+    if (secret)
+        QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Set on the new file before it takes the old one's place, so that the
+    // secret is never readable by others, not even for a moment.
+    if (secret && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     file.write(RegistryText(tree).toUtf8());
     return file.commit();

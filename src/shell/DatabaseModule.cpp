@@ -83,6 +83,7 @@ void TDatabaseModule::CreateServer()
     m_sync = std::make_unique<tSyncSchedule>(*m_dm);
     m_sync->OnError = [this](const QString &text) { m_dialogs.ShowError(text, QStringLiteral("Chyba")); };
     m_sync->OnServerError = [this](const QString &text, const QString &caption) { m_dialogs.ShowError(text, caption); };
+    m_sync->OnServerInfo = [this](const QString &text, const QString &caption) { m_dialogs.ShowInfo(text, caption); };
     SetProgramSyncSchedule(m_sync.get());
 }
 

@@ -4,8 +4,12 @@
 #include "ProgramFixture.h"
 
 #include "Nastaveni.h"
+#include "Registry.h"
 #include "SyncServer.h"
+#include "SyncSetup.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +19,9 @@
 namespace {
 
 using ServerSetup = ProgramTest;
+
+const QFileDevice::Permissions kOthersOrGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // Brings the pages holding Widget to the front, as the user's clicks on the tabs do.
 void showPagesOf(QWidget *widget)
@@ -59,7 +66,16 @@ TEST_F(ServerSetup, TheOfficeServerIsCheckedFromTheSettingsAndKeptForTheNextStar
     EXPECT_EQ(refused, QStringLiteral("Server %1 odmítl přístupový klíč. Zkontrolujte klíč, který vypsal správce serveru.")
                            .arg(address));
     EXPECT_EQ(accepted, QStringLiteral("Spojení se serverem %1 je v pořádku (autor 150).").arg(address));
+    // The token opens the office's database: the settings are the user's alone,
+    // also after the program has written them again.
+    const QString hive = Registry(RegRoot::CurrentUser).filePath();
+    const auto ownerOnly = [&] {
+        EXPECT_EQ(QFile::permissions(hive) & kOthersOrGroup, QFileDevice::Permissions()) << hive.toStdString();
+        EXPECT_EQ(QFile::permissions(QFileInfo(hive).absolutePath()) & kOthersOrGroup, QFileDevice::Permissions());
+    };
+    ownerOnly();
     endProgram();
+    ownerOnly();
 
     // The next start shows both again, the token masked.
     ASSERT_TRUE(startProgram());
@@ -78,6 +94,39 @@ TEST_F(ServerSetup, TheOfficeServerIsCheckedFromTheSettingsAndKeptForTheNextStar
     EXPECT_EQ(shownAddress, address);
     EXPECT_EQ(shownToken, token);
     EXPECT_EQ(echo, QLineEdit::Password);
+}
+
+TEST_F(ServerSetup, AnUpdateTheUserAskedForEndsWithOneMessageAndARefusedTokenIsNotTriedAgain)
+{
+    QTemporaryDir dir;
+    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    QString error;
+    ASSERT_TRUE(core.Open(error)) << error.toStdString();
+    const QString token = core.AddClient(150);
+    tSyncServer server(core);
+    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+
+    ASSERT_TRUE(startProgram());
+    // A token the server does not know, as a typing error leaves it.
+    ASSERT_TRUE(WriteServerSetup(nullptr, {address, QStringLiteral("špatný-klíč")}, error)) << error.toStdString();
+    for (const char *command : {"acUpdateDB", "acPublicDB"}) {
+        answerMessage(QStringLiteral("Server %1 odmítl přístupový klíč této instalace.").arg(address), QStringLiteral("OK"));
+        trigger(QLatin1String(command));
+        EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 20000)) << command << ": nothing said";
+    }
+    // No connection is tried again meanwhile.
+    const quint64 before = server.Connections();
+    waitFor([] { return false; }, 6000);
+    EXPECT_EQ(server.Connections(), before) << "the program keeps reconnecting with a refused token";
+
+    // With the right token the command says that it went through.
+    ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();
+    waitFor([] { return false; }, 1500);
+    answerMessage(QStringLiteral("Aktualizace databáze proběhla bez chyb."), QStringLiteral("OK"));
+    trigger(QStringLiteral("acUpdateDB"));
+    EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 30000)) << "a run that went through said nothing";
+    endProgram();
 }
 
 } // namespace

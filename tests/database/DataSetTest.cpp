@@ -170,7 +170,7 @@ TEST_F(DataSets, ModelShowsVisibleRowsAndSavesEdits)
     EXPECT_EQ(value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 5")).toString(), QStringLiteral("osvědčení"));
     // A value the table refuses comes back as an error, and nothing changes.
     EXPECT_FALSE(model.setData(model.index(4, 1), QStringLiteral("literatura")));
-    EXPECT_TRUE(model.LastError().contains(QStringLiteral("UNIQUE")));
+    EXPECT_TRUE(model.LastError().contains(QStringLiteral("stejný záznam už existuje"))) << model.LastError().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 5")).toString(), QStringLiteral("osvědčení"));
     dm->LitePodklady->SetFilter(tDataFilter::Equal(QStringLiteral("ID"), 2));
     dm->LitePodklady->SetFiltered(true);

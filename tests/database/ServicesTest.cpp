@@ -115,18 +115,20 @@ TEST_F(Services, RunScriptGoesOnPastAFailingStatementAndReportsIt)
                        "INSERT INTO Podklady (Podklad) VALUES ('druhý');"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].statement.contains(QStringLiteral("Nikde")));
-    EXPECT_TRUE(errors[0].message.contains(QStringLiteral("no such table")));
+    EXPECT_TRUE(errors[0].detail.contains(QStringLiteral("no such table")));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Podklady WHERE Podklad IN ('první', 'druhý')")), 2);
     ASSERT_FALSE(dm->PrubehAktualizace.isEmpty());
-    EXPECT_TRUE(dm->PrubehAktualizace.last().endsWith(errors[0].message));
+    // The log keeps SQLite's own words for whoever helps the user.
+    EXPECT_TRUE(dm->PrubehAktualizace.last().contains(errors[0].message));
+    EXPECT_TRUE(dm->PrubehAktualizace.last().contains(QStringLiteral("no such table: Nikde")));
     // Only a failing last statement is shown to the user.
     EXPECT_TRUE(ui.errors.isEmpty());
     dm->RunScript(QStringLiteral("SELECT 1; SELECT * FROM Nikde"));
     ASSERT_EQ(ui.errors.size(), 1);
-    // Czech first; SQLite's English words only follow.
+    // Czech only: SQLite's English words stay in the log.
     EXPECT_TRUE(ui.errors[0].startsWith(QStringLiteral("Příkaz databáze se nepodařilo provést.")))
         << ui.errors[0].toStdString();
-    EXPECT_TRUE(ui.errors[0].contains(QStringLiteral("no such table: Nikde")));
+    EXPECT_FALSE(ui.errors[0].contains(QStringLiteral("no such table"))) << ui.errors[0].toStdString();
 }
 
 TEST_F(Services, DatabaseErrorsSayInCzechWhatFailed)
@@ -143,7 +145,22 @@ TEST_F(Services, DatabaseErrorsSayInCzechWhatFailed)
         ASSERT_FALSE(q.exec(QString::fromUtf8(c.statement))) << c.statement;
         const QString text = SqlErrorText(q.lastError());
         EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.czech))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.english))) << text.toStdString();
+        // In Czech alone; SQLite's words are for the log.
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.english))) << text.toStdString();
+        EXPECT_TRUE(SqlErrorDetail(q.lastError()).contains(QString::fromUtf8(c.english)));
+    }
+    // A file that is no database, as a damaged or wrong file gives.
+    {
+        const QString junk = dir.path() + QStringLiteral("/junk.db");
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        tRawDb raw(junk);
+        QSqlQuery q(raw.db());
+        ASSERT_FALSE(q.exec(QStringLiteral("SELECT * FROM sqlite_master")));
+        EXPECT_EQ(SqlErrorText(q.lastError()), QStringLiteral("Soubor není databáze."));
+        EXPECT_TRUE(SqlErrorDetail(q.lastError()).contains(QStringLiteral("file is not a database")));
     }
     // A trigger's own message is ours and stays as it is.
     sql(QStringLiteral("CREATE TRIGGER Hlidac BEFORE DELETE ON Podklady BEGIN "

@@ -17,6 +17,9 @@ tSyncLimits testLimits()
     tSyncLimits l;
     l.maxConnections = 6;
     l.maxPerAddress = 4;
+    l.maxUnauthenticated = 4;
+    l.maxUnauthenticatedPerAddress = 3;
+    l.authTimeoutMs = 300;
     l.maxUnauthenticatedFrame = 1024;
     l.idleTimeoutMs = 300;
     l.maxQueuedBytes = 16 * 1024;
@@ -187,6 +190,7 @@ TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
     // Peers that stay long enough to be counted together.
     tSyncLimits patient = testLimits();
     patient.idleTimeoutMs = 60000;
+    patient.authTimeoutMs = 60000;
     tServerThread other(dir.path() + QStringLiteral("/patient.db"), patient);
     ASSERT_TRUE(other.Begin({150}));
     const QString otherToken = other.Token(150);
@@ -197,12 +201,14 @@ TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
         held.back()->Send(hello(otherToken));
         ASSERT_TRUE(held.back()->Wait().answered) << i;
     }
+    // One client too many hears why before the connection ends.
     tRawPeer extra;
     ASSERT_TRUE(extra.Connect(other.Port()));
     extra.Send(hello(otherToken));
     const tOutcome refused = extra.Wait();
     EXPECT_TRUE(refused.closed);
-    EXPECT_FALSE(refused.answered);
+    ASSERT_TRUE(refused.answered);
+    EXPECT_THAT(refused.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
     held.pop_back();
     // The server notices the closed connection and takes a new one.
     QElapsedTimer t;
@@ -253,6 +259,176 @@ TEST_F(SyncHostileTest, APeerThatDoesNotReadGetsNoMoreAnswersQueued)
     // At most the bound and the one answer that crossed it (under 1 MB).
     EXPECT_LE(most, testLimits().maxQueuedBytes + 1024 * 1024) << "answers queued without end";
     expectServed();
+}
+
+TEST_F(SyncHostileTest, IdleConnectionsWithoutATokenKeepNoClientOut)
+{
+    // Idle peers are not closed by time here: only the room kept for
+    // clients with a token lets the client in.
+    tSyncLimits l = testLimits();
+    l.idleTimeoutMs = 60000;
+    l.authTimeoutMs = 60000;
+    tServerThread other(dir.path() + QStringLiteral("/office.db"), l);
+    ASSERT_TRUE(other.Begin({150}));
+    const QString otherToken = other.Token(150);
+    // Clients of the office with a token, all but one of their room.
+    std::vector<std::unique_ptr<tRawPeer>> clients;
+    for (int i = 0; i + 2 < l.maxPerAddress; ++i) {
+        clients.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(clients.back()->Connect(other.Port()));
+        clients.back()->Send(hello(otherToken));
+        ASSERT_TRUE(clients.back()->Wait().answered) << i;
+    }
+    // Then more idle connections from the same address than any limit allows.
+    std::vector<std::unique_ptr<tRawPeer>> idle;
+    for (int i = 0; i < l.maxConnections + l.maxUnauthenticated + 4; ++i) {
+        idle.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(idle.back()->Connect(other.Port())) << i;
+    }
+    QThread::msleep(100);
+    // A client with a token is served at once, not after the idle ones time out.
+    for (int round = 0; round < 2; ++round) {
+        tRawPeer good;
+        ASSERT_TRUE(good.Connect(other.Port()));
+        good.Send(hello(otherToken));
+        const tOutcome o = good.Wait(2000);
+        ASSERT_TRUE(o.answered) << "round " << round << ": locked out by idle connections";
+        EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
+    }
+    // The clients that were in are still served on their connections.
+    clients.front()->Send(hello(otherToken));
+    EXPECT_TRUE(clients.front()->Wait().answered);
+}
+
+TEST_F(SyncHostileTest, APeerWithoutATokenIsClosedWithinSecondsAClientWithOneStays)
+{
+    tSyncLimits l = testLimits();
+    l.idleTimeoutMs = 60000;
+    l.authTimeoutMs = 300;
+    tServerThread other(dir.path() + QStringLiteral("/office.db"), l);
+    ASSERT_TRUE(other.Begin({150}));
+    tRawPeer client;
+    ASSERT_TRUE(client.Connect(other.Port()));
+    client.Send(hello(other.Token(150)));
+    ASSERT_TRUE(client.Wait().answered);
+    tRawPeer silent;
+    ASSERT_TRUE(silent.Connect(other.Port()));
+    QElapsedTimer t;
+    t.start();
+    const tOutcome o = silent.Wait(5000);
+    EXPECT_TRUE(o.closed) << "a peer without a token was kept";
+    EXPECT_LT(t.elapsed(), 3000);
+    // The client with a token, as quiet meanwhile, is still there.
+    client.Send(hello(other.Token(150)));
+    const tOutcome again = client.Wait();
+    EXPECT_TRUE(again.answered);
+    EXPECT_FALSE(again.closed);
+}
+
+TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
+{
+    {
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 300; ++i)
+            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
+                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
+        raw.exec(QStringLiteral("COMMIT"));
+    }
+    tSyncLimits l = testLimits();
+    l.maxPerAddress = 12;
+    l.maxConnections = 12;
+    l.idleTimeoutMs = 60000;
+    l.authTimeoutMs = 60000;
+    l.maxTotalQueuedBytes = 256 * 1024;
+    l.stallGraceMs = 100;
+    l.stallTimeoutMs = 60000;
+    tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
+    ASSERT_TRUE(other.Begin({150}));
+    const QString otherToken = other.Token(150);
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), otherToken);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 1; i <= 300; ++i)
+        ids.append(i);
+    rows[Sync::Key::ids] = ids;
+    const QByteArray one = Sync::EncodeFrame(rows);
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < 10; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        flood.back()->Send(hello(otherToken));
+        ASSERT_TRUE(flood.back()->Wait().answered);
+        flood.back()->Socket().setReadBufferSize(4096);
+    }
+    QElapsedTimer t;
+    t.start();
+    qint64 most = 0;
+    while (t.elapsed() < 3000) {
+        for (auto &peer : flood)
+            if (peer->Socket().state() == QAbstractSocket::ConnectedState && peer->Socket().bytesToWrite() < one.size())
+                peer->Socket().write(one);
+        for (auto &peer : flood)
+            peer->Socket().waitForBytesWritten(5);
+        most = qMax(most, other.QueuedBytes());
+    }
+    // The bound in all and the answers under way when it was crossed (one
+    // per worker, a third of a megabyte each).
+    EXPECT_LE(most, l.maxTotalQueuedBytes + (l.workers + 1) * 400 * 1024) << "answers queued for non-reading peers without end";
+    tRawPeer good;
+    ASSERT_TRUE(good.Connect(other.Port()));
+    good.Send(hello(otherToken));
+    EXPECT_TRUE(good.Wait().answered);
+}
+
+TEST_F(SyncHostileTest, APeerThatTakesNoneOfItsAnswersIsClosed)
+{
+    {
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 300; ++i)
+            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
+                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
+        raw.exec(QStringLiteral("COMMIT"));
+    }
+    tSyncLimits l = testLimits();
+    l.idleTimeoutMs = 60000;
+    l.authTimeoutMs = 60000;
+    l.stallTimeoutMs = 500;
+    tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
+    ASSERT_TRUE(other.Begin({150}));
+    const QString otherToken = other.Token(150);
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), otherToken);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 1; i <= 300; ++i)
+        ids.append(i);
+    rows[Sync::Key::ids] = ids;
+    tRawPeer stuck;
+    ASSERT_TRUE(stuck.Connect(other.Port()));
+    stuck.Socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    stuck.Send(hello(otherToken));
+    ASSERT_TRUE(stuck.Wait().answered);
+    // From now on nothing is read, not even into the socket's own buffer.
+    stuck.Socket().setReadBufferSize(4096);
+    // Requests until the server holds answers for it, then nothing is read.
+    QElapsedTimer t;
+    t.start();
+    const QByteArray one = Sync::EncodeFrame(rows);
+    qint64 held = 0;
+    while (held == 0 && t.elapsed() < 5000) {
+        if (stuck.Socket().bytesToWrite() < one.size())
+            stuck.Socket().write(one);
+        stuck.Socket().waitForBytesWritten(20);
+        held = other.QueuedBytes();
+    }
+    ASSERT_GT(held, 0);
+    t.restart();
+    while (other.QueuedBytes() > 0 && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_EQ(other.QueuedBytes(), 0) << "the answers of a peer that reads nothing are kept";
+    EXPECT_LT(t.elapsed(), 3000);
 }
 
 TEST_F(SyncHostileTest, ALongRequestOfOnePeerDoesNotHoldAnothersHello)

@@ -198,7 +198,7 @@ const tCase kCases[] = {
      [](F &f) {
          EXPECT_EQ(f.a->db->column(QStringLiteral("SELECT Nazev FROM Konstrukce")), QStringList{QStringLiteral("Okno")});
          EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 901")), 1);
-         EXPECT_THAT(f.errors(*f.a), ::testing::HasSubstr("UNIQUE"));
+         EXPECT_THAT(f.errors(*f.a), ::testing::HasSubstr("Záznam 901 tabulky Konstrukce nelze uložit"));
      }},
     {"ANumberedRowTheServerHoldsUnderAnotherKeyTakesThatKey",
      [](F &f) {

@@ -6,6 +6,8 @@
 #include "SyncFixture.h"
 #include "SyncSchedule.h"
 
+#include "CannedServer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -143,7 +145,7 @@ TEST_F(SyncScheduleTest, TheServersErrorsAreShownOnlyForARunTheUserAskedFor)
         // The box comes once the end of the run has been handled.
         QCoreApplication::processEvents();
         if (!c.seen) {
-            EXPECT_TRUE(shown.isEmpty()) << c.how;
+            EXPECT_TRUE(shown.isEmpty()) << c.how << shown.join(u'\n').toStdString();
             continue;
         }
         ASSERT_EQ(shown.size(), 1) << c.how;
@@ -151,6 +153,66 @@ TEST_F(SyncScheduleTest, TheServersErrorsAreShownOnlyForARunTheUserAskedFor)
         EXPECT_TRUE(shown.first().contains(QStringLiteral("na serveru selhal"))) << shown.first().toStdString();
         EXPECT_FALSE(schedule->Server.Connected()) << "the box reports the state the user finds";
     }
+}
+
+TEST_F(SyncScheduleTest, ACommandEndsWithOneMessageAndARefusedTokenStopsTheRetries)
+{
+    QStringList shown;
+    schedule->OnServerError = [&shown](const QString &text, const QString &caption) { shown << caption + u'|' + text; };
+    schedule->OnServerInfo = [&shown](const QString &text, const QString &caption) { shown << caption + u'|' + text; };
+    const auto waitShown = [&](qsizetype n) {
+        QElapsedTimer t;
+        t.start();
+        while (shown.size() < n && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return shown.size() >= n;
+    };
+    const QString good = server->Token(150);
+    ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), QStringLiteral("špatný-klíč"));
+    // Both commands: the refusal is said once each, and no connection is tried again.
+    for (const bool publish : {false, true}) {
+        shown.clear();
+        schedule->RunUpdateByCommand(publish, false);
+        ASSERT_TRUE(waitShown(1)) << "a refused token says nothing";
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Chyba z serveru|Server 127.0.0.1:%1 odmítl přístupový klíč").arg(server->Port())))
+            << shown.first().toStdString();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10 * schedule->RetryMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(schedule->Connecting()) << "reconnecting without end with a refused token";
+        EXPECT_EQ(shown.size(), 1);
+    }
+    EXPECT_EQ(ini->ReadInteger(QStringLiteral("Database"), QStringLiteral("TransportType"), 0), ttIndy)
+        << "a refusal switched the transport";
+    EXPECT_FALSE(schedule->Refusal().isEmpty());
+
+    // The right token in the settings lifts the refusal; the next command goes through and says so.
+    ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), good);
+    QElapsedTimer t;
+    t.start();
+    while ((!schedule->Server.Connected() || schedule->Connecting()) && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(schedule->Refusal().isEmpty());
+    shown.clear();
+    schedule->RunUpdateByCommand(false, false);
+    ASSERT_TRUE(waitShown(1));
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Informace|Aktualizace databáze proběhla bez chyb."))) << shown.first().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.size(), 1);
+
+    // A server nobody answers at: the command ends with a message, the
+    // connection goes on being tried.
+    schedule->Server.DisconnectServer();
+    ini->WriteInteger(QStringLiteral("Database.indy"), QStringLiteral("port"), closedPort());
+    ini->WriteInteger(QStringLiteral("Database.isapi"), QStringLiteral("port"), closedPort());
+    ini->WriteString(QStringLiteral("Database.isapi"), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    shown.clear();
+    schedule->RunUpdateByCommand(false, false);
+    ASSERT_TRUE(waitShown(1));
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Chyba z serveru|Aktualizaci databáze nelze provést: server není dostupný.\n127.0.0.1:")))
+        << shown.first().toStdString();
+    EXPECT_TRUE(schedule->Connecting());
 }
 
 TEST_F(SyncScheduleTest, OpeningConnectsAndRunsByTheSetting)

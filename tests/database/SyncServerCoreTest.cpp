@@ -61,8 +61,13 @@ TEST_F(SyncServerCoreTest, RequestsThatAreNotOperationsAreRefused)
 
 TEST_F(SyncServerCoreTest, RowsWithForeignColumnsOrValuesAreRefusedAlone)
 {
-    tRawDb(dir.path() + QStringLiteral("/server.db"))
-        .exec(QStringLiteral("INSERT INTO UniqueSequences (TableName, LastID) VALUES ('Konstrukce', 1000)"));
+    {
+        // Keys 900 to 902 were handed to this author.
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("INSERT INTO UniqueSequences (TableName, LastID) VALUES ('Konstrukce', 1000)"));
+        raw.exec(QStringLiteral("INSERT INTO IssuedKeys (TableName, ID, Zdroj) VALUES ('Konstrukce', 900, 150), "
+                                "('Konstrukce', 901, 150), ('Konstrukce', 902, 150)"));
+    }
     QCborMap good;
     good[QStringLiteral("ID")] = 900;
     good[QStringLiteral("Nazev")] = QStringLiteral("Stěna'); DROP TABLE System; --");

@@ -1,0 +1,201 @@
+// What one installation does to the server must not cost the others their
+// synchronisation: keys handed to one author, rows and key lists larger than
+// any message, keys asked for again and again. Against the server on the
+// loopback, with the program's own client.
+
+#include "SyncFixture.h"
+
+#include "Errors.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+namespace Key = Sync::Key;
+
+class SyncSharingTest : public SyncFixture
+{
+protected:
+    // Connects the client; the answer of one request, as it travels.
+    QCborMap call(tClientSide &c, const QString &op, const QString &table, const QCborMap &args = {})
+    {
+        if (!c.client.Connected()) {
+            EXPECT_TRUE(c.client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, server->Port(), QString()))
+                << errors(c);
+        }
+        try {
+            return c.client.Call(op, table, args);
+        } catch (const Exception &e) {
+            return Sync::ErrorAnswer(e.message());
+        }
+    }
+    // One new construction as `put` carries it.
+    static QCborMap newRow(qint64 id, const QString &nazev, int zdroj, const QString &poznamka = QString())
+    {
+        QCborMap values;
+        values[QStringLiteral("ID")] = id;
+        values[QStringLiteral("Nazev")] = nazev;
+        values[QStringLiteral("Typ")] = QStringLiteral(" ");
+        values[QStringLiteral("Velikost")] = QStringLiteral(" ");
+        values[QStringLiteral("Odolnost")] = 30;
+        values[QStringLiteral("MezniStavy")] = QStringLiteral("EI");
+        values[QStringLiteral("Zdroj")] = zdroj;
+        values[QStringLiteral("LastEdit")] = QStringLiteral("2026-03-01 10:00:00.000");
+        if (!poznamka.isNull())
+            values[QStringLiteral("Poznamka")] = poznamka;
+        QCborMap row;
+        row[Key::isNew] = true;
+        row[Key::values] = values;
+        QCborMap args;
+        args[Key::rows] = QCborArray{row};
+        return args;
+    }
+    static QCborMap firstResult(const QCborMap &answer) { return answer.value(Key::results).toArray().at(0).toMap(); }
+};
+
+TEST_F(SyncSharingTest, AKeyBelongsToTheAuthorItWasHandedTo)
+{
+    // Author 160 is handed a key; author 150 tries to store its own row under it first.
+    const QCborMap handed = call(*b, QStringLiteral("uniqueId"), QStringLiteral("Konstrukce"));
+    ASSERT_TRUE(handed.value(Key::ok).toBool()) << handed.value(Key::error).toString().toStdString();
+    const qint64 k = handed.value(Key::id).toInteger();
+    const QCborMap taken = call(*a, QStringLiteral("put"), QStringLiteral("Konstrukce"),
+                                newRow(k, QStringLiteral("Podstrčená A"), 150));
+    ASSERT_TRUE(taken.value(Key::ok).toBool());
+    EXPECT_FALSE(firstResult(taken).value(Key::ok).toBool()) << "author 150 stored a row under 160's key";
+    EXPECT_THAT(firstResult(taken).value(Key::error).toString().toStdString(), ::testing::HasSubstr("jinému autorovi"));
+    // The author it was handed to stores its row; once used, the key is nobody's to take again.
+    const QCborMap own = call(*b, QStringLiteral("put"), QStringLiteral("Konstrukce"), newRow(k, QStringLiteral("Moje B"), 160));
+    EXPECT_TRUE(firstResult(own).value(Key::ok).toBool()) << firstResult(own).value(Key::error).toString().toStdString();
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Nazev FROM Konstrukce WHERE ID = ?"), {k}).toString(), QStringLiteral("Moje B"));
+    serverDb->exec(QStringLiteral("DELETE FROM Konstrukce WHERE ID = ?"), {k});
+    const QCborMap again = call(*b, QStringLiteral("put"), QStringLiteral("Konstrukce"), newRow(k, QStringLiteral("Znovu B"), 160));
+    EXPECT_FALSE(firstResult(again).value(Key::ok).toBool());
+
+    // Through the runs: 160's new record gets its own number, which 150 cannot take.
+    quiet(*b->db, QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, LastEdit) "
+                                 "VALUES (-1, 'Záznam B', '', '', 30, 'EI', 160, '2026-03-01 10:00:00')"));
+    ASSERT_TRUE(sync(*b)) << errors(*b);
+    const qint64 numbered = b->db->value(QStringLiteral("SELECT ID FROM Konstrukce WHERE Nazev = 'Záznam B'")).toLongLong();
+    EXPECT_GT(numbered, 0);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Nazev FROM Konstrukce WHERE ID = ?"), {numbered}).toString(),
+              QStringLiteral("Záznam B"));
+}
+
+TEST_F(SyncSharingTest, LargeRowsOfOneAuthorDoNotStopTheOthersRuns)
+{
+    // Three constructions of author 150 with a note of 6 MiB each: together
+    // more than any message may carry.
+    // Rows of megabytes take their time under the sanitizers.
+    b->client.SetTimeout(60000);
+    const QString note(6 * 1024 * 1024, u'n');
+    for (int i = 1; i <= 3; ++i)
+        serverKonstrukce(700 + i, QStringLiteral("Velká %1").arg(i), 150, QStringLiteral("2026-03-01 10:00:00.000"), note);
+    const struct
+    {
+        const char *how;
+        bool quick;
+        int transport;
+    } runs[] = {{"full", false, ttIndy}, {"quick", true, ttIndy}, {"HTTP", false, ttISAPI}};
+    for (const auto &r : runs) {
+        quiet(*b->db, QStringLiteral("DELETE FROM Konstrukce WHERE ID > 700"));
+        b->db->exec(QStringLiteral("UPDATE System SET PosledniUpdate = NULL, PosledniUpdateServer = NULL"));
+        b->client.DisconnectServer();
+        EXPECT_TRUE(sync(*b, r.quick, r.transport)) << r.how << ": " << errors(*b);
+        EXPECT_EQ(b->db->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID > 700 AND length(Poznamka) = ?"),
+                               {note.size()})
+                      .toInt(),
+                  3)
+            << r.how;
+    }
+}
+
+TEST_F(SyncSharingTest, ARowTooLargeForAnyAnswerIsRefusedWithAMessageToItsAuthor)
+{
+    a->client.SetTimeout(60000);
+    b->client.SetTimeout(60000);
+    const QString huge(9 * 1024 * 1024, u'h');
+    // Straight to the server, under a key handed to this author.
+    const qint64 k = call(*a, QStringLiteral("uniqueId"), QStringLiteral("Konstrukce")).value(Key::id).toInteger();
+    const QCborMap put = call(*a, QStringLiteral("put"), QStringLiteral("Konstrukce"), newRow(k, QStringLiteral("Obří"), 150, huge));
+    ASSERT_TRUE(put.value(Key::ok).toBool()) << put.value(Key::error).toString().toStdString();
+    EXPECT_FALSE(firstResult(put).value(Key::ok).toBool()) << "a row larger than an answer may be was stored";
+    EXPECT_THAT(firstResult(put).value(Key::error).toString().toStdString(), ::testing::HasSubstr("příliš velký"));
+
+    // Through the run: the author hears why, the other new record still goes.
+    quiet(*a->db, QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, LastEdit, Poznamka) "
+                                 "VALUES (-1, 'Obří', '', '', 30, 'EI', 150, '2026-03-01 10:00:00', ?)"),
+          {huge});
+    quiet(*a->db, QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, LastEdit) "
+                                 "VALUES (-2, 'Malá', '', '', 30, 'EI', 150, '2026-03-01 10:00:00')"));
+    EXPECT_FALSE(sync(*a));
+    EXPECT_THAT(errors(*a), ::testing::HasSubstr("Záznam"));
+    EXPECT_THAT(errors(*a), ::testing::HasSubstr("je příliš velký (9,0 MiB) a na serveru jej nelze uložit"));
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Malá'")).toInt(), 1);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Obří'")).toInt(), 0);
+    // Another installation's run is not disturbed by it.
+    EXPECT_TRUE(sync(*b)) << errors(*b);
+}
+
+TEST_F(SyncSharingTest, AKeyListLargerThanAMessageComesInPagesAndAnOldClientHearsWhy)
+{
+    // About 316,000 constructions: the key list alone passes 16 MiB.
+    constexpr int kMany = 320000;
+    serverDb->exec(QStringLiteral("BEGIN"));
+    serverDb->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                  "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, LastEdit, LastPub) "
+                                  "SELECT 10000 + i, 'K' || i, 30, 150, '2026-03-01 10:00:00.000', '2026-03-01 10:00:00.000' FROM n"),
+                   {kMany});
+    serverDb->exec(QStringLiteral("COMMIT"));
+    const qint64 all = serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce")).toLongLong();
+
+    // The program's client asks page by page; no answer passes what it reads.
+    b->client.SetTimeout(60000);
+    QCborMap args;
+    args[Key::page] = true;
+    qint64 got = 0;
+    int pages = 0;
+    for (;;) {
+        const qint64 before = b->client.Received;
+        const QCborMap answer = call(*b, QStringLiteral("keys"), QStringLiteral("Konstrukce"), args);
+        ASSERT_TRUE(answer.value(Key::ok).toBool()) << answer.value(Key::error).toString().toStdString();
+        EXPECT_LT(b->client.Received - before, qint64(Sync::kMaxFrame));
+        const QCborArray keys = answer.value(Key::keys).toArray();
+        ASSERT_FALSE(keys.isEmpty());
+        got += keys.size();
+        ++pages;
+        if (!answer.value(Key::more).toBool())
+            break;
+        args[Key::after] = keys.last().toArray().at(0);
+        ASSERT_LT(pages, 100);
+    }
+    EXPECT_EQ(got, all);
+    EXPECT_GT(pages, 1);
+
+    // A client that does not page gets a refusal it can show, not a message
+    // it has to give up on.
+    const QCborMap old = call(*b, QStringLiteral("keys"), QStringLiteral("Konstrukce"));
+    EXPECT_FALSE(old.value(Key::ok).toBool());
+    EXPECT_THAT(old.value(Key::error).toString().toStdString(), ::testing::HasSubstr("Aktualizujte program"));
+}
+
+TEST_F(SyncSharingTest, KeysAskedForAgainAreAnsweredOnce)
+{
+    for (int i = 1; i <= 3; ++i)
+        serverKonstrukce(800 + i, QStringLiteral("Opakovaná %1").arg(i), 150, QStringLiteral("2026-03-01 10:00:00.000"),
+                         QString(1000, u'x'));
+    QCborArray ids;
+    for (int i = 0; i < Sync::kMaxIds; ++i)
+        ids.append(801 + i % 3);
+    for (const bool paged : {false, true}) {
+        QCborMap args;
+        args[Key::ids] = ids;
+        if (paged)
+            args[Key::page] = true;
+        const QCborMap answer = call(*b, QStringLiteral("rows"), QStringLiteral("Konstrukce"), args);
+        ASSERT_TRUE(answer.value(Key::ok).toBool()) << answer.value(Key::error).toString().toStdString();
+        EXPECT_EQ(answer.value(Key::rows).toArray().size(), 3) << (paged ? "paged" : "whole");
+    }
+}
+
+} // namespace
