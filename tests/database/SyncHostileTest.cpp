@@ -373,9 +373,10 @@ TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
             peer->Socket().waitForBytesWritten(5);
         most = qMax(most, other.QueuedBytes());
     }
-    // The bound in all and the answers under way when it was crossed (one
-    // per worker, a third of a megabyte each).
-    EXPECT_LE(most, l.maxTotalQueuedBytes + (l.workers + 1) * 400 * 1024) << "answers queued for non-reading peers without end";
+    // The bound in all and the answers already under way when it was
+    // crossed: at most one per peer, a third of a megabyte each. Without the
+    // bound the queue grows by that much every round.
+    EXPECT_LE(most, l.maxTotalQueuedBytes + qint64(flood.size()) * 400 * 1024) << "answers queued for non-reading peers without end";
     tRawPeer good;
     ASSERT_TRUE(good.Connect(other.Port()));
     good.Send(hello(otherToken));
