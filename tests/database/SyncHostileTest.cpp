@@ -120,6 +120,17 @@ protected:
         ASSERT_TRUE(server->Begin({150}));
         token = server->Token(150);
     }
+    // 300 constructions with a long note each: an answer to all of them is
+    // large enough to fill the kernel's buffers of a peer that does not read.
+    void seedNotedConstructions()
+    {
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 300; ++i)
+            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
+                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
+        raw.exec(QStringLiteral("COMMIT"));
+    }
     QByteArray hello(const QString &withToken) const
     {
         return Sync::EncodeFrame(Sync::Request(QStringLiteral("hello"), withToken));
@@ -225,15 +236,7 @@ TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
 
 TEST_F(SyncHostileTest, APeerThatDoesNotReadGetsNoMoreAnswersQueued)
 {
-    // Large answers, so that the kernel's buffers are soon full.
-    {
-        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
-        raw.exec(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= 300; ++i)
-            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
-                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
-        raw.exec(QStringLiteral("COMMIT"));
-    }
+    seedNotedConstructions();
     QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
     rows[Sync::Key::table] = QStringLiteral("Konstrukce");
     QCborArray ids;
@@ -327,14 +330,7 @@ TEST_F(SyncHostileTest, APeerWithoutATokenIsClosedWithinSecondsAClientWithOneSta
 
 TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
 {
-    {
-        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
-        raw.exec(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= 300; ++i)
-            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
-                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
-        raw.exec(QStringLiteral("COMMIT"));
-    }
+    seedNotedConstructions();
     tSyncLimits l = testLimits();
     l.maxPerAddress = 12;
     l.maxConnections = 12;
@@ -385,14 +381,7 @@ TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
 
 TEST_F(SyncHostileTest, APeerThatTakesNoneOfItsAnswersIsClosed)
 {
-    {
-        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
-        raw.exec(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= 300; ++i)
-            raw.exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka) VALUES (?, ?, 30, 150, ?)"),
-                     {i, QStringLiteral("Konstrukce %1").arg(i), QString(1000, u'p')});
-        raw.exec(QStringLiteral("COMMIT"));
-    }
+    seedNotedConstructions();
     tSyncLimits l = testLimits();
     l.idleTimeoutMs = 60000;
     l.authTimeoutMs = 60000;
