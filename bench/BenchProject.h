@@ -50,6 +50,13 @@ public:
         return m_text.mid(at, end < 0 ? -1 : end - at + 1);
     }
 
+    // Everything from the section that begins with head to the end.
+    QString From(const QString &head) const
+    {
+        const qsizetype at = m_text.indexOf(head);
+        return at < 0 ? QString() : m_text.mid(at);
+    }
+
 private:
     QString m_text;
 };

@@ -1,8 +1,11 @@
 // The complete report of a large office building from the shipped template,
 // as `vdreport PROJECT OUT.pdf` writes it: projects of 20, 50 and 200
-// compartments of ten offices each, to the native document and to PDF. The
-// counters give the seconds of one run and of one compartment, so a step
-// that grows with the document shows as a rising time per compartment.
+// compartments of ten offices each, every compartment with escape routes
+// and separation distances, to the native document and to PDF. Each
+// compartment's protocol in the appendix lists its rooms, routes and
+// distances, as the program prints them. The counters give the seconds of
+// one run and of one compartment, so a step that grows with the document
+// shows as a rising time per compartment.
 //
 // A shared machine's speed drifts by half within minutes, more than most
 // changes gain. Two builds are compared by the instructions they execute,
@@ -29,13 +32,28 @@ namespace {
 
 constexpr int kRoomsPerCompartment = 10;
 
+// The GUIDs of a fixture's routes and distances ('C', 'D' and a number up
+// to 9) made the n-th compartment's own.
+QString ownVariants(QString text, int n)
+{
+    for (const char kind : {'C', 'D'})
+        for (int i = 9; i >= 1; --i)
+            text.replace(guid(kind, i), guid(kind, (n - 1) * 10 + i));
+    return text.replace(guid('B', 1), guid('B', n));
+}
+
 // The office and its compartment of the fixture, repeated: count
-// compartments, each with its own ten offices.
+// compartments, each with its own ten offices and with the routes and
+// distances of the routes fixture.
 QString officeBuilding(int count)
 {
     const FixtureProject fixture(VELODAN_OFFICE_FIXTURE);
     const QString room = fixture.Section(QStringLiteral("[\\Místnost\\") + guid('A', 1));
     const QString usek = fixture.Section(QStringLiteral("[\\Úsek\\") + guid('B', 1));
+    const FixtureProject routes(VELODAN_ROUTES_FIXTURE);
+    const QString variants = routes.From(QStringLiteral("[\\Varianta cesty\\"));
+    const QString lists = QStringLiteral("Cesty=%1,%2\nCesty.type=3\nOdstupy=%3,%4\nOdstupy.type=3\n")
+                              .arg(guid('C', 1), guid('C', 6), guid('D', 1), guid('D', 3));
 
     QStringList allRooms, useky;
     QString body;
@@ -55,7 +73,8 @@ QString officeBuilding(int count)
                     .replace(guid('B', 1), guid('B', u))
                     .replace(QStringLiteral("Místnosti=") + guid('A', 1), QStringLiteral("Místnosti=") + rooms.join(u','))
                     .replace(QStringLiteral("PocetMistnosti=1"), QStringLiteral("PocetMistnosti=%1").arg(kRoomsPerCompartment))
-                    .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Úsek %1").arg(u));
+                    .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Úsek %1").arg(u))
+                + ownVariants(lists, u) + ownVariants(variants, u);
     }
     return QStringLiteral("[\\Desktop\\]\nverze=5\nverze.type=2\n[\\Objekt\\]\nMístnosti=%1\nMístnosti.type=3\n"
                           "Místnost=0\nMístnost.type=2\nÚseky=%2\nÚseky.type=3\nÚsek=0\nÚsek.type=2\n")

@@ -153,6 +153,7 @@ private:
                 if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
                     main->UpdateMenuItems();
         };
+        h.zmenaTxt = textChanged(w);
         h.vysledek = [&w](bool ok, const QString &text) { w.ShowVysledek(ok, text); };
         h.napoveda = [&w](const QString &text) {
             if (auto *main = qobject_cast<T_MainVelodan *>(w.window()))
@@ -209,6 +210,7 @@ private:
     {
         tReportPageHost h;
         h.saveConstructions = [&pages] { pages.Konstrukce().WriteData(); };
+        h.saveObjekt = [&w] { w.WriteObjekt(); };
         if (texty)
             h.chapterName = [texty](const QString &name) {
                 return texty->Edit() ? texty->Edit()->NameReader(name) : name;
@@ -244,6 +246,10 @@ private:
         h.info = [main](const QString &text) {
             if (main())
                 main()->Info(text);
+        };
+        h.duration = [main](const QString &text) {
+            if (main())
+                main()->InfoDuration(text);
         };
         h.loadConfig = [main] {
             auto *db = main() ? dynamic_cast<TDatabaseModule *>(main()->Database()) : nullptr;

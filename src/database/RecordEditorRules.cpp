@@ -16,12 +16,26 @@ bool IsChosen(const QVariant &ref)
 
 bool CanSave(bool editing, const QSqlRecord &record)
 {
-    if (!editing)
-        return false;
-    for (const char *f : {"Nazev", "Odolnost", "LzePouzitPro"})
-        if (tLiteDataSet::IsNullValue(record.value(QLatin1String(f))))
-            return false;
-    return IsChosen(record.value(QStringLiteral("KratkyPopis")));
+    return editing && MissingForSave(record).isEmpty();
+}
+
+QStringList MissingForSave(const QSqlRecord &record)
+{
+    static const struct {
+        const char *field, *name;
+    } required[] = {{"Nazev", "název"}, {"Odolnost", "odolnost"}, {"LzePouzitPro", "použití"}};
+    QStringList missing;
+    for (const auto &r : required)
+        if (tLiteDataSet::IsNullValue(record.value(QLatin1String(r.field))))
+            missing << QString::fromUtf8(r.name);
+    if (!IsChosen(record.value(QStringLiteral("KratkyPopis"))))
+        missing << QStringLiteral("typ konstrukce");
+    return missing;
+}
+
+QString MissingText(const QStringList &missing)
+{
+    return missing.isEmpty() ? QString() : QStringLiteral("Pro uložení chybí: ") + missing.join(QStringLiteral(", "));
 }
 
 QString MaskOf(const QString &field, bool uzaver)

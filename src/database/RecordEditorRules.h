@@ -20,6 +20,12 @@ bool IsChosen(const QVariant &ref);
 // resistance and use set are given and a construction type (not the empty
 // catalogue row 1) is chosen.
 bool CanSave(bool editing, const QSqlRecord &record);
+// What a record being edited still lacks before it may be saved, by the
+// names the editor shows ("název", "odolnost", "použití", "typ konstrukce");
+// empty when nothing is missing.
+QStringList MissingForSave(const QSqlRecord &record);
+// "Pro uložení chybí: …" of those, or empty.
+QString MissingText(const QStringList &missing);
 
 // How far a typed text satisfies a mask.
 enum class tMaskState { Invalid, Intermediate, Acceptable };

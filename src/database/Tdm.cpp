@@ -512,8 +512,10 @@ void Tdm::OpenDatabase(const QString &iFileName)
     }
     if (result != irCurrent) {
         CloseDatabase();
-        if (result == irUpgraded)
+        if (result == irUpgraded) {
+            fUpgradedFile = QFileInfo(file).absoluteFilePath();
             RunRestartProgram();
+        }
         throw EAbort(QString());
     }
     try {
@@ -939,7 +941,21 @@ QByteArray Tdm::LoadPopis(const QVariant &ID)
     if (!LitePopisy->Active())
         return {};
     QSqlQuery q = OpenQuery(QStringLiteral("SELECT Popis FROM Popisy WHERE ID = ?"), {ID});
-    return q.next() ? LoadStreamFromBlob(q.value(0)) : QByteArray();
+    if (!q.next() || q.value(0).isNull())
+        return {};
+    const QByteArray packed = q.value(0).toByteArray();
+    if (packed.isEmpty() || packed != fLastPopis.packed) {
+        fLastPopis = {};
+        try {
+            fLastPopis.bytes = LoadStreamFromBlob(packed);
+        } catch (const EDecompressionError &e) {
+            fLastPopis.error = e.message();
+        }
+        fLastPopis.packed = packed;
+    }
+    if (!fLastPopis.error.isEmpty())
+        throw EDecompressionError(fLastPopis.error);
+    return fLastPopis.bytes;
 }
 
 QByteArray Tdm::LoadDbTextStream(const QString &iName)

@@ -77,6 +77,9 @@ public:
     // Set by the synchronisation schedule for the length of a run.
     void SetSyncRunning(bool running) { fSyncRunning = running; }
     bool ResetProgram() const { return fResetProgram; }
+    // The file whose upgrade asked for the restart (absolute); the restarted
+    // program opens it.
+    QString UpgradedFile() const { return fUpgradedFile; }
 
     // The connection of the calling thread (made on first use there).
     QSqlDatabase Connection() const;
@@ -145,6 +148,10 @@ public:
     static QByteArray LoadStreamFromBlob(const QVariant &blob);
     // The packed form of the whole stream.
     static QByteArray SaveStreamToBlob(const QByteArray &stream);
+    // The unpacked description. The last one is kept with its packed bytes:
+    // the database window asks again whenever the focused row changes, and
+    // many constructions share one description. Raises EDecompressionError
+    // for one that cannot be unpacked (or is past the bound), every time.
     QByteArray LoadPopis(const QVariant &ID);
     // The stored text of that control name (any case); raises "Mezi texty
     // není " and the name when there is none.
@@ -241,6 +248,7 @@ private:
     QString fUpgradeScript;
     int fOpenSN = 0;
     bool fResetProgram = false;
+    QString fUpgradedFile;
     bool fNewRecord = false;
     int fZdroj = 0;
     bool fJsemCert = false;
@@ -248,6 +256,12 @@ private:
     int fInEdit = 0;
     int fInRefresh = 0;
     std::unique_ptr<tTriggersOff> fTriggersOff;
+    struct
+    {
+        QByteArray packed;
+        QByteArray bytes;
+        QString error;
+    } fLastPopis;
 };
 
 // Switches the triggers off on one connection inside a transaction of its

@@ -1,5 +1,7 @@
 #include "DefineDialogsCore.h"
 
+#include "Podminka.h"
+
 #include "Functions.h"
 
 namespace {
@@ -94,6 +96,18 @@ QChar SectionNameKey(QChar typed, int typeIndex)
     if (typed == u')')
         return u']';
     return typed;
+}
+
+QString ConditionSyntaxError(const QString &condition)
+{
+    if (condition.trimmed().isEmpty())
+        return {};
+    try {
+        (void)tPodminka::Identifiers(condition);
+    } catch (const EPodminka &e) {
+        return e.Message();
+    }
+    return {};
 }
 
 bool SectionOkEnabled(const QString &name, int typeIndex, const QString &popis, const QString &podminka)

@@ -47,6 +47,10 @@ QChar SectionNameKey(QChar typed, int typeIndex);
 // OK needs a valid name and a chosen type; "volitelný text" also needs a
 // description or a condition.
 bool SectionOkEnabled(const QString &name, int typeIndex, const QString &popis, const QString &podminka);
+// What is wrong with the written form of a condition ("Podmínka sekce",
+// "Podmínka opakování"), as the generator would say it; empty when it reads
+// as an expression or is empty. Names are checked only when a report runs.
+QString ConditionSyntaxError(const QString &condition);
 
 // What the section dialog shows and stores.
 struct tSectionFields

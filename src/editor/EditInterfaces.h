@@ -53,8 +53,19 @@ class IEditor
 {
 public:
     virtual ~IEditor() = default;
+    // Kept for callers that refresh the editor after a change of theirs;
+    // the editor follows its documents itself. True.
+    virtual bool UpdateEditor() { return true; }
     // Opens the file and shows the editor modally; true when it was saved.
     virtual bool EditTemplate(const QString &iFileName) = 0;
+    // The editor's "Otevřít..." command; true when a file was opened.
+    virtual bool OpenFile() = 0;
+    // The body (the items between its labels) of the first section of the
+    // active document's body named as the definition (exact comparison), in
+    // the native format; empty when there is none.
+    virtual QByteArray GetSection(const tDefine &define) = 0;
+    // The document properties of the active document ("name=value" lines).
+    virtual bool GetTemplateProperty(QStringList &prop) = 0;
     // Docks the control into the side panel (none undocks); returns its former parent.
     virtual QWidget *DockDefineEditor(QWidget *aControl) = 0;
     // The data source hid its panel: "Definice" goes off.

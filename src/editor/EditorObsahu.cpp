@@ -368,11 +368,25 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
                 c.insertText(e.Page >= 0 ? QString::number(e.Page) : QStringLiteral("?"), f);
                 c.insertBlock(placeFormat, c.charFormat());
             }
+            // An entry is laid out with its style's stops moved left by its
+            // indent; its paragraph style is that look, so that a file
+            // written from the report (native, DOCX, ODT) keeps the page
+            // numbers in the column the page shows them in.
+            int entryStyle[tObsah::kMaxLevel + 1] = {};
+            for (int k = 1; k <= tObsah::kMaxLevel; ++k) {
+                ParaStyle look = sheet.paraStyle(paraStyle[k]);
+                if (look.leftIndent <= 0) {
+                    entryStyle[k] = paraStyle[k];
+                    continue;
+                }
+                for (TabStop &t : look.tabs)
+                    t.position = qMax(0, t.position - look.leftIndent);
+                entryStyle[k] = sheet.findOrAddParaStyle(look);
+            }
             QTextDocument *d = editor.body();
             for (int n = 0; n < entries.size(); ++n) {
                 QTextCursor bc(d->findBlockByNumber(firstBlock + n));
-                QTextBlockFormat bf = ObsahBlockFormat(sheet, paraStyle[entries[n].Level]);
-                bc.setBlockFormat(bf);
+                bc.setBlockFormat(sheet.blockFormat(entryStyle[entries[n].Level]));
             }
         }
         batch.endEditBlock();

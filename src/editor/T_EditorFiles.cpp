@@ -143,11 +143,12 @@ tLoadResult LoadTemplateFile(RichDocument &doc, const QString &fileName, const t
     default:
         break;
     }
-    const LoadStatus status = NativeFormat::Load(doc, bytes);
+    QString why;
+    const LoadStatus status = NativeFormat::Load(doc, bytes, &why);
     if (status == LoadStatus::Ok)
         return tLoadResult::Ok;
     if (error)
-        *error = UnreadableMessage(fileName);
+        *error = UnreadableMessage(fileName) + (why.isEmpty() ? QString() : QStringLiteral("\r") + why);
     return tLoadResult::Unreadable;
 }
 
@@ -263,4 +264,11 @@ void LoadPageConfig(RichDocument &doc, const QString &section, bool header)
         if (!bytes.isEmpty())
             NativeFormat::LoadPart(doc, part, bytes);
     }
+}
+
+QStringList ProgramEditorOptions()
+{
+    return {QStringLiteral("MainFilter=Velodan Templates (*.vdt)|*.vdt;*.vdp;*.vdi"), QStringLiteral("MainExt=vdt"),
+            QStringLiteral("MainTitle=Šablony Velodan"), QStringLiteral("StylesFilter=Velodan styles (*.vds)|*.vds"),
+            QStringLiteral("StylesExt=vds")};
 }

@@ -28,6 +28,10 @@ struct tEditorOptions
     QString DialogFilter() const;
 };
 
+// The options the program gives the template editor: its native format's
+// filter, extension and title and those of style files.
+QStringList ProgramEditorOptions();
+
 // One entry of the recent-files list.
 struct tRecentFile
 {

@@ -259,7 +259,9 @@ bool tTemplateCommands::InsertVariable(const tCaret &caret)
     }
     QTextCursor c(list.textDocument());
     c.setPosition(caret.position);
-    if (d.TypeValue() == tvFile || d.TypeValue() == tvStream) {
+    // A formatted text the data source has no content for is a variable
+    // like any other: its label stands where the report puts the text.
+    if (d.TypeValue() == tvFile || (d.TypeValue() == tvStream && !content.isEmpty())) {
         if (content.isEmpty())
             return false;
         bool ok = false;
@@ -399,4 +401,40 @@ bool ShowPageVariableNames(RichDocument &doc, bool names)
     for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer})
         shown = pageNames(ItemList(doc, p), names) || shown;
     return shown;
+}
+
+namespace {
+
+bool sectionBody(const ItemList &list, const QString &name, QByteArray &out)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        if (list.kind(i) == ItemKind::Table) {
+            QTextTable *t = list.table(i);
+            for (int r = 0; r < t->rows(); ++r)
+                for (int col = 0; col < t->columns(); ++col) {
+                    const QTextTableCell cell = t->cellAt(r, col);
+                    if (cell.row() == r && cell.column() == col && sectionBody(list.cell(i, r, col), name, out))
+                        return true;
+                }
+            continue;
+        }
+        if (!IsSectionLabel(list, i) || IsEndLabel(list, i) || list.label(i).name != name)
+            continue;
+        const QPair<int, int> pair = FindSectionPair(list, i);
+        if (pair.first < 0)
+            continue;
+        if (pair.second > pair.first + 1)
+            out = list.saveItems(pair.first + 1, pair.second - 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray SectionBody(RichDocument &doc, const QString &name)
+{
+    QByteArray out;
+    sectionBody(ItemList(doc, RichPart::Body), name, out);
+    return out;
 }

@@ -98,6 +98,12 @@ private:
     IDataSource *m_source;
 };
 
+// The body (the items between the labels, in the native format) of the
+// first section of the document's body whose begin label has that name
+// (exact comparison), also inside table cells; empty when there is none or
+// it is empty.
+QByteArray SectionBody(RichDocument &doc, const QString &name);
+
 // The page-number labels ("Page", "PageCount", any case) of every part and
 // table cell: shown by their variable captions ("‹Page›") when names is
 // true, or left for the page renderer to fill. True when any label showed

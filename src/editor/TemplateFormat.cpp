@@ -245,8 +245,10 @@ void GetVariablesList(const ItemList &list, tDefineList &out)
         const LabelInfo label = l.label(i);
         if (out.IndexOf(label.name) >= 0)
             return;
+        // Listed by the names the user gave them, not by the tag's marks of
+        // a file or of the contents place.
         try {
-            out.Add(tDefine::GetDefine(label.name, label.tag));
+            out.Add(LabelDefine(l, i));
         } catch (const Exception &) {
         }
     });

@@ -45,7 +45,14 @@ QByteArray zlibDecompress(const QByteArray &data)
             inflateEnd(&zs);
             throwCorrupt(detail.constData());
         }
-        out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+        const qsizetype produced = qsizetype(sizeof chunk - zs.avail_out);
+        if (out.size() + produced > kMaxUnpackedBytes) {
+            inflateEnd(&zs);
+            throw EDecompressionError(
+                QStringLiteral("Zabalená data by po rozbalení měla víc než %1 MiB; tak velká data program nepřijme.")
+                    .arg(kMaxUnpackedBytes / (1024 * 1024)));
+        }
+        out.append(chunk, produced);
         // No progress with input left over means the data ends inside the stream.
         if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
             inflateEnd(&zs);

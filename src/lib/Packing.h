@@ -13,12 +13,20 @@
 // first read as Windows-1250 characters, one per byte, and compressed as that
 // text, so every byte value comes back, the unassigned ones included.
 
-// zlib data that cannot be decompressed.
+// zlib data that cannot be decompressed, or that would grow past
+// kMaxUnpackedBytes.
 class EDecompressionError : public Exception
 {
 public:
     using Exception::Exception;
 };
+
+// What one packed value may unpack to. Projects, templates and database
+// records come by mail and from the server; a few kilobytes of zlib data can
+// claim gigabytes. The largest real values are rich texts with pictures,
+// a few megabytes even as UTF-16; 64 MiB leaves room for any of them and
+// stays within what the program can hold several times over.
+constexpr qsizetype kMaxUnpackedBytes = 64LL * 1024 * 1024;
 
 // Two upper-case hexadecimal digits per byte of the packed text; empty for an
 // empty text.

@@ -69,6 +69,8 @@ void TSysInfo::Refresh()
         FCPUType = QSysInfo::currentCpuArchitecture();
 
     FWinType = QSysInfo::prettyProductName();
+    FSystemName = FWinType;
+    FKernelVersion = QSysInfo::kernelVersion();
     const QStringList version = QSysInfo::kernelVersion().split(QRegularExpression(QStringLiteral("[.-]")));
     FWinVersion = QStringLiteral("%1.%2").arg(version.value(0).toInt()).arg(version.value(1).toInt());
     FWinBuild = QString::number(version.value(2).toInt() & 0xFFFF);

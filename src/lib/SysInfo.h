@@ -31,11 +31,15 @@ public:
     QString FreeSystemRes() const { return FFreeSystemRes; }
     QString FreeGDIRes() const { return FFreeGDIRes; }
     QString FreeUserRes() const { return FFreeUserRes; }
+    // Linux's own: the distribution's name and the kernel's whole version.
+    QString SystemName() const { return FSystemName; }
+    QString KernelVersion() const { return FKernelVersion; }
 
 private:
     QString FRegOrganisation, FRegOwner, FCPUType, FWinType, FWinVersion, FWinBuild, FMemAvailable, FMemTotal,
         FMemUsage, FDriveC, FWinInstallDate, FWinPath, FWinTempPath, FNetComputerName, FNetUserName,
         FSwapFileSetting, FSwapFileSize, FSwapFileUsage, FFreeSystemRes, FFreeGDIRes, FFreeUserRes;
+    QString FSystemName, FKernelVersion;
 };
 
 // The "key: value" lines of /proc/meminfo-like text in kB, and /proc/cpuinfo's

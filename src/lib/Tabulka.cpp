@@ -105,6 +105,7 @@ QString tTabulka::AddLine()
 {
     if (aLine < 0 || aLine >= aStrings.size())
         throw Exception(QStringLiteral("Tabulka nemá řádek %1.").arg(aLine + 1));
+    RadekCislo = aLine + 1;
     return aStrings[aLine++];
 }
 
@@ -151,8 +152,11 @@ double tTabulka::Get()
     if (field.trimmed().isEmpty())
         return NeniHodnota;
     double v = 0;
-    if (!TryStrToFloat(field, v))
+    if (!TryStrToFloat(field, v)) {
+        if (RadekCislo > 0)
+            throw EConvertError(QStringLiteral("řádek %1: '%2' není platné číslo").arg(RadekCislo).arg(field));
         throw EConvertError(QStringLiteral("'%1' není platné číslo").arg(field));
+    }
     return v;
 }
 
@@ -181,6 +185,7 @@ tTabulka3::tTabulka3(const QStringList &S)
 
     for (int i = 0; i < rows; ++i) {
         Radek = aStrings[i + 3];
+        RadekCislo = i + 4;
         fSloupec[i] = float(Get());
         for (int j = 0; j < columns; ++j)
             fHodnota[j][i] = float(Get());

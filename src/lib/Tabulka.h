@@ -42,12 +42,15 @@ public:
     // repeats it for every field that is asked for beyond its end.
     QString GetString();
     // The next field as a number; NeniHodnota when it is empty. Raises
-    // EConvertError when it is no number.
+    // EConvertError, naming the line, when it is no number.
     virtual double Get();
     // The next `rows` lines, each read as `columns` fields in single precision.
     QList<QList<float>> GetRows(int rows, int columns);
 
     int aLine = 0;
+    // The number (from 1) of the line Radek was taken from, for messages; 0
+    // when unknown.
+    int RadekCislo = 0;
     QStringList aStrings;
     double NeniHodnota = NoValue;
     QString Radek;

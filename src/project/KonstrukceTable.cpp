@@ -170,8 +170,21 @@ QVariant tKonstrukceTable::Value(int row, const QString &field) const
     auto text = [&](const char *name) { return fRows[row].value(FieldIndex(QLatin1String(name))).toString(); };
     if (field.compare(QLatin1String("TabCSN"), Qt::CaseInsensitive) == 0)
         return TabCSN(text("TabID"), fRows[row].value(FieldIndex(QStringLiteral("TabNorma"))).toInt());
-    if (field.compare(QLatin1String("TabNazev"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("%1 %2").arg(text("TabPopis"), text("TabUmisteni"));
+    if (field.compare(QLatin1String("TabNazev"), Qt::CaseInsensitive) == 0) {
+        // The row of the standard's table as the standard words it: the
+        // item and where the construction is, so that rows of one item
+        // differ. A row stored without its texts takes them from the table.
+        QString popis = text("TabPopis").trimmed(), umisteni = text("TabUmisteni").trimmed();
+        if (popis.isEmpty() && umisteni.isEmpty()) {
+            VytvorTabulkyOdolnosti();
+            QString hodnota;
+            if (gTabulkyOdolnosti)
+                gTabulkyOdolnosti->DejData(text("TabID"), QString(), popis, umisteni, hodnota);
+            popis = popis.trimmed();
+            umisteni = umisteni.trimmed();
+        }
+        return popis.isEmpty() || umisteni.isEmpty() ? popis + umisteni : popis + u' ' + umisteni;
+    }
     if (field.compare(QLatin1String("NazevPU"), Qt::CaseInsensitive) == 0)
         return fHost ? fHost->NazevUseku(text("PU")) : text("PU");
     if (field.compare(QLatin1String("NazevPU2"), Qt::CaseInsensitive) == 0)

@@ -1,5 +1,7 @@
 #include "ProjectDocument.h"
 
+#include "items/NormaFactory.h"
+
 #include "RunVypocet.h"
 
 #include "CommaText.h"
@@ -96,6 +98,10 @@ ProjectDocument::ProjectDocument(IDocumentPrompt *prompt, DocumentSettings setti
     : QObject(parent), tProjekt(&m_data), m_prompt(prompt), m_settings(std::move(settings))
 {
     qRegisterMetaType<tVysledekVypoctu>();
+    m_rodina02 = std::make_unique<tVypocetRodiny>(*this, 2);
+    m_rodina04 = std::make_unique<tVypocetRodiny>(*this, 4);
+    m_rodina02->SetSoused(m_rodina04.get());
+    m_rodina04->SetSoused(m_rodina02.get());
     if (m_settings.VersionText.isEmpty()) {
         QString version = GetVersionValue(QStringLiteral("FileVersion"));
         while (!version.isEmpty() && !version.front().isDigit())
@@ -108,6 +114,16 @@ ProjectDocument::ProjectDocument(IDocumentPrompt *prompt, DocumentSettings setti
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctuTimer(); });
     connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
     connect(&TimerAutoSave, &QTimer::timeout, this, [this] { AutoSave(); });
+}
+
+IVypocet *ProjectDocument::OknoRodiny(int norma)
+{
+    return &Rodina(norma);
+}
+
+tVypocetRodiny &ProjectDocument::Rodina(int norma)
+{
+    return RodinaNormy(norma) == 4 ? *m_rodina04 : *m_rodina02;
 }
 
 ProjectDocument::~ProjectDocument()
@@ -239,17 +255,16 @@ void ProjectDocument::ReadData()
     });
     const int verze = VerzeDat();
     if (verze != kVerzeSouboru)
-        emit Info(QStringLiteral("Převádím na novou verzi souboru..."));
+        emit Hint(QStringLiteral("Převádím na novou verzi souboru..."));
     // The buildings and the lists, converted step by step when the file is older.
     tProjekt::ReadData();
     // The buildings by their GUIDs, as a worker's copy of the project reads them.
     writeBudovy();
     if (m_settings.RecalcOnRead) {
-        emit Info(QStringLiteral("Přepočítávám výsledky..."));
+        emit Hint(QStringLiteral("Přepočítávám výsledky..."));
         RunVypocty();
-        emit Info(QStringLiteral("Aktualizuji zobrazení..."));
+        emit Hint(QStringLiteral("Aktualizuji zobrazení..."));
     }
-    emit Info(QString());
 }
 
 void ProjectDocument::writeBudovy()
@@ -353,8 +368,10 @@ bool ProjectDocument::SaveToFile(const QString &iFileName, bool Auto)
 
     if (Auto) {
         // The autosave copy of a file held elsewhere would be offered to its
-        // owner as a recovery.
-        if (m_readOnly)
+        // owner as a recovery; so would the copy of a partly read project,
+        // which the recovery puts in place of the complete file without the
+        // question a save asks.
+        if (m_readOnly || m_partial)
             return false;
         WriteData();
         m_data.SaveToFile(AutoSaveFileName(iFileName));
@@ -412,10 +429,6 @@ bool ProjectDocument::AutoSave()
 {
     // A running calculation hands its results in later; the copy would miss them.
     if (Pocita() || m_readOnly || m_mode == OpenMode::Read)
-        return false;
-    // The recovery at the next open would put a copy of a partly read
-    // project in place of the complete file, without the question a save asks.
-    if (m_partial)
         return false;
     try {
         emit Info(QStringLiteral("Ukládám výpočty"));

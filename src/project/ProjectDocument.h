@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataFile.h"
+#include "TiskovePopisy.h"
 #include "items/Projekt.h"
 
 #include <QLockFile>
@@ -94,10 +95,13 @@ public:
 // ČSN 73 0834 group-I compartment also recomputes the compartment).
 void ProvedVypocetStranky(ICalculationView &view, const std::function<void()> &runVypocet);
 
-// Holds the project file, so that it exists before the lists built over it.
+// Holds the project file, so that it exists before the lists built over it,
+// and the calculations of the two standard families that own the items read
+// without windows, so that they outlive the items.
 struct DocumentData
 {
     tDataFile m_data;
+    std::unique_ptr<tVypocetRodiny> m_rodina02, m_rodina04;
 };
 
 // The document of one open project: the project file in memory with its
@@ -122,6 +126,11 @@ public:
     explicit ProjectDocument(IDocumentPrompt *prompt, DocumentSettings settings = {},
                              QObject *parent = nullptr);
     ~ProjectDocument() override;
+
+    // The items read without windows belong to the calculation of their
+    // standard family, which prints them as that family's window does.
+    IVypocet *OknoRodiny(int norma) override;
+    tVypocetRodiny &Rodina(int norma);
 
     // Opens FileName (a missing one becomes a new project from the new-file
     // base under that name). Raises Exception with a Czech message for a file
@@ -204,7 +213,11 @@ public:
     void SetVypocetUseku(tVypocetUseku fn) { m_vypocetUseku = std::move(fn); }
 
 signals:
+    // The state text of the main window's status bar ("Počítám...").
     void Info(const QString &text);
+    // What the document is doing while it reads its file, as the program's
+    // hint: the busy window of the opening shows it.
+    void Hint(const QString &text);
     void ZmenaChanged(bool zmena);
     void VypocetSpusten(const QString &usekGUID);
     void VysledekZobrazen();

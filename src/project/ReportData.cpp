@@ -6,14 +6,17 @@
 #include "CommaText.h"
 #include "Common.h"
 #include "DataFile.h"
+#include "DefineVD.h"
 #include "Errors.h"
 #include "Format.h"
 #include "IniFiles.h"
+#include "NativeFormat.h"
 #include "StyleChoice.h"
 #include "StyleTemplates.h"
 #include "T_EditorFiles.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
+#include "items/NormaFactory.h"
 #include "items/Obsahy.h"
 #include "items/Otvory.h"
 #include "items/Projekt.h"
@@ -44,6 +47,19 @@ QString objektValue(tDataFile *data, const QString &name)
     if (data->DataType(kObjekt, name) == dtCommaString)
         return data->ReadCommaText(kObjekt, name);
     return data->ReadString(kObjekt, name);
+}
+
+// A template's author finds the condition by its start; a message box or a
+// line of the tool's output holding a whole megabyte is read by nobody.
+QString shortened(const QString &text)
+{
+    constexpr qsizetype kShown = 200;
+    if (text.size() <= kShown)
+        return text;
+    qsizetype cut = kShown;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral(" … (%1 znaků)").arg(text.size());
 }
 
 QString lines(const QStringList &l)
@@ -115,7 +131,8 @@ void tReportSource::ReportConditionError(const QString &section, const QString &
     if (m_shown.contains(key))
         return;
     m_shown.insert(key);
-    const QString text = Format(QStringLiteral("Sekce: %s\r\nPodmínka: %s\r\nChyba: %s"), {section, condition, error});
+    const QString text = Format(QStringLiteral("Sekce: %s\r\nPodmínka: %s\r\nChyba: %s"),
+                                {shortened(section), shortened(condition), shortened(error)});
     Messages << text;
     if (ShowMessage)
         ShowMessage(QStringLiteral("Chyba v podmínce"), text);
@@ -429,11 +446,11 @@ void tMydataSection::buildCesty(tUsek *u)
                 if (!seg)
                     continue;
                 fCesty.push_back(std::make_unique<tTiskCest>(var, cesta, seg, s == 0));
-                fList.push_back({Kind::Cesta, u->Name, nullptr, int(fCesty.size()) - 1});
+                fList.push_back({Kind::Cesta, u->Name, u, int(fCesty.size()) - 1});
             }
             if (n > 1) {
                 fCesty.push_back(tTiskCest::CreateSuma(n, int(fCesty.size())));
-                fList.push_back({Kind::Cesta, u->Name, nullptr, int(fCesty.size()) - 1});
+                fList.push_back({Kind::Cesta, u->Name, u, int(fCesty.size()) - 1});
             }
         }
     }
@@ -452,7 +469,7 @@ void tMydataSection::buildOdstupy(tUsek *u)
             if (!od)
                 continue;
             fOdstupy.push_back(std::make_unique<tTiskOdstupu>(var, od));
-            fList.push_back({Kind::Odstup, u->Name, nullptr, int(fOdstupy.size()) - 1});
+            fList.push_back({Kind::Odstup, u->Name, u, int(fOdstupy.size()) - 1});
         }
     }
 }
@@ -467,7 +484,7 @@ void tMydataSection::buildPHP(tUsek *u)
         if (row->Pocet <= 0)
             continue;
         fPHP.push_back(std::move(row));
-        fList.push_back({Kind::PHP, u->Name, nullptr, int(fPHP.size()) - 1});
+        fList.push_back({Kind::PHP, u->Name, u, int(fPHP.size()) - 1});
     }
 }
 
@@ -694,6 +711,9 @@ void tMydataSection::Close()
     // again, not only those of the building printed last.
     if (fOpak == toBudova)
         fMainVyp->fworkBudova = nullptr;
+    // The compartments' protocols are laid out once their section is done.
+    if (fOpak == toUsek && fMainVyp->Hint)
+        fMainVyp->Hint(QStringLiteral("Formátuji protokol..."));
     fRecCount = -1;
 }
 
@@ -1030,6 +1050,55 @@ bool tMydataSection::declareFromObjekt(const QString &name, tHodnota &value)
     return fromStored(fMainVyp->Data, kObjekt, name, value);
 }
 
+namespace {
+
+QString vysledek(tPol *p, const char *name)
+{
+    return p->Data->ReadString(p->Section(), ResultKey(QLatin1String(name)));
+}
+
+bool vysledekAno(tPol *p, const char *name)
+{
+    return p->Data->ReadBool(p->Section(), ResultKey(QLatin1String(name)), false);
+}
+
+// What a template's conditions ask of a compartment to choose the rows its
+// standard and its kind of calculation give. Answered from the compartment
+// itself, so that they hold for every compartment whether or not its
+// calculation stored the result: a condition naming a result that one kind
+// of compartment never writes would otherwise fail for it.
+bool identifikatorUseku(tUsek *u, const QString &name, tHodnota &value)
+{
+    if (is(name, "Rodina")) {
+        value = tHodnota::Integer(RodinaNormy(u->Norma));
+    } else if (is(name, "Chyba")) {
+        value = tHodnota::Boolean(!vysledek(u, "Error").isEmpty());
+    } else if (is(name, "Zjednoduseny")) {
+        value = tHodnota::Boolean(RodinaNormy(u->Norma) == 2 && u->ZjednodusenyVypocet());
+    } else if (is(name, "Sklad")) {
+        value = tHodnota::Boolean(RodinaNormy(u->Norma) == 4 && (u->Norma == 45 || vysledekAno(u, "Norma45")));
+    } else if (is(name, "SkladTauE")) {
+        value = tHodnota::Boolean(RodinaNormy(u->Norma) == 4 && vysledekAno(u, "TauE45"));
+    } else if (is(name, "Garaz")) {
+        value = tHodnota::Boolean(RodinaNormy(u->Norma) == 4 && vysledekAno(u, "Garaze"));
+    } else if (is(name, "BezOmezeni")) {
+        // ČSN 73 0802 stores the width as a text ("bez omezení") when the
+        // compartment's size is not limited.
+        const QString sirka = ResultKey(QStringLiteral("MaxSirka"));
+        value = tHodnota::Boolean(u->Data->DataType(u->Section(), sirka) == dtString
+                                  && !u->Data->ReadString(u->Section(), sirka).isEmpty());
+    } else if (is(name, "PocetMistnosti")) {
+        value = tHodnota::Integer(u->MojeMistnosti().size());
+    } else if (is(name, "PocetOsobPU")) {
+        value = tHodnota::Integer(u->Data->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetOsobPU")), 0));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inherit)
 {
     if (is(name, "Pocet")) {
@@ -1045,12 +1114,26 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
     if (r) {
         switch (r->kind) {
         case Kind::Pol:
+            if (auto *u = qobject_cast<tUsek *>(r->pol); u && identifikatorUseku(u, name, value))
+                return true;
             found = declareFrom(r->pol, name, value);
             break;
-        case Kind::Odstup:
-            found = declareFrom(fOdstupy[size_t(r->row)]->fOdstup, name, value)
+        case Kind::Odstup: {
+            tPol *odstup = fOdstupy[size_t(r->row)]->fOdstup;
+            // The fire load (or the equivalent duration of ČSN 73 0804) the
+            // distance was computed from; a distance of another kind has none.
+            if (is(name, "PvOdstupu")) {
+                value = tHodnota::Boolean(odstup && odstup->DataType(QStringLiteral("*Pvyp*")) == dtFloat);
+                return true;
+            }
+            if (is(name, "Rodina") && r->pol) {
+                value = tHodnota::Integer(RodinaNormy(r->pol->Norma));
+                return true;
+            }
+            found = declareFrom(odstup, name, value)
                     || declareFrom(fOdstupy[size_t(r->row)]->fVarOdstupu, name, value);
             break;
+        }
         case Kind::Cesta: {
             const tTiskCest *c = fCesty[size_t(r->row)].get();
             found = c->fSuma ? declareFromObjekt(name, value)
@@ -1091,6 +1174,25 @@ bool tMydataSection::EvalCondition(const QString &condition, const QString &sect
         fMainVyp->ReportConditionError(sectionName, condition, e.message());
     }
     return false;
+}
+
+void tReportSource::SetOptions(QStringList &options)
+{
+    options << ProgramEditorOptions();
+}
+
+QByteArray tReportSource::GetInsertStream(const QString &aDef, RichDocument *rve)
+{
+    const tDefineVD d(aDef);
+    const bool rooms = d.Opakovani() == toMistnost && Projekt.Mistnosti() && Projekt.Mistnosti()->Count() > 0;
+    const bool useky = d.Opakovani() == toUsek && d.TypOpakovani() == tyoVstup && Projekt.Useky()
+        && Projekt.Useky()->Count() > 0;
+    if (!rooms && !useky)
+        return {};
+    RichDocument empty;
+    if (rve)
+        empty.styles() = rve->styles();
+    return NativeFormat::Save(empty);
 }
 
 bool tReportSource::UpdateStyle(RichDocument *rv)

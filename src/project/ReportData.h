@@ -74,6 +74,10 @@ public:
     // %d. úsek z %d ("%s")..."), so that a long report shows its progress;
     // it may end the run by throwing EAbort.
     std::function<void(const QString &hint)> Progress;
+    // The application's hint, for what a run does between its records
+    // ("Formátuji protokol..." once a compartment section is done); it
+    // neither waits nor stops the run.
+    std::function<void(const QString &hint)> Hint;
 
     // The database's text store for "{…}" names; empty without a database.
     std::function<QString(const QString &name)> LoadDbText;
@@ -110,6 +114,12 @@ public:
     // With the introduction page's styles chosen ("Program"/"VolbaStylu" 0)
     // the document takes over the style templates stored for "{UVOD}".
     bool UpdateStyle(RichDocument *rv) override;
+    // The program's options of the template editor (file filters, extensions).
+    void SetOptions(QStringList &options) override;
+    // What "Vložit proměnnou" inserts for a formatted-text variable: an empty
+    // document in the editor's styles where the definition repeats the rooms
+    // or the input compartments of a project that has some, else nothing.
+    QByteArray GetInsertStream(const QString &aDef, RichDocument *rve) override;
 
 private:
     QSet<QString> m_shown;

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <set>
+
 namespace {
 
 
@@ -37,6 +39,28 @@ int family(int code)
 bool result(tUsek *u, const char *name)
 {
     return u->Data->ReadBool(u->Section(), ResultKey(QLatin1String(name)), false);
+}
+
+// The degree the calculation stored for the compartment, 0 when it has none
+// (an error, no fire load): the report prints what the calculation left in
+// the project, whichever copy of the compartment computed it.
+int stupen(tUsek *u)
+{
+    if (!u->Data->ReadString(u->Section(), ResultKey(QStringLiteral("Error"))).isEmpty())
+        return 0;
+    const QString name = u->Data->ReadString(u->Section(), ResultKey(QStringLiteral("SPB"))).trimmed();
+    for (int st = 1; st <= 10; ++st)
+        if (name == gNazvySPB[st])
+            return st;
+    return 0;
+}
+
+QString stupne(const std::set<int> &st)
+{
+    QStringList names;
+    for (int s : st)
+        names << spbName(s);
+    return names.join(QStringLiteral(", "));
 }
 
 void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<tUsek *> &vsechny,
@@ -60,7 +84,9 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
     double maxVoda = -1;
     tUsek *voda = nullptr;
     int zjednodusene = 0, plne = 0, php = 0;
-    QString spb02, spb04;
+    // The degrees each family's compartments reached, printed as the
+    // standard names them (Roman numerals), each once, lowest first.
+    std::set<int> spb02, spb04;
     for (tUsek *u : vsechny) {
         if (!single && u->Budova() != b)
             continue;
@@ -71,16 +97,18 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
         else
             ++plne;
         const int main = u->Norma;
+        // Every code of a family counts for its tables, a warehouse and a
+        // change of a building as much as the family's own code.
         if (u->VOdstupu && u->VOdstupu->Count() > 0) {
-            if (main == 2 || main == 33)
+            if (family(main) == 2)
                 f["Odstupy02"] = true;
-            if (main == 4 || main == 45)
+            if (family(main) == 4)
                 f["Odstupy04"] = true;
         }
         if (u->VCesty && u->VCesty->Count() > 0) {
-            if (main == 2 || main == 33)
+            if (family(main) == 2)
                 f["Cesty02"] = true;
-            if (main == 4)
+            if (family(main) == 4)
                 f["Cesty04"] = true;
         }
         pocetOsob += u->Data->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetOsobPU")), 0);
@@ -92,19 +120,21 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
             maxVoda = q;
             voda = u;
         }
-        const int st = u->StupenPozBezpecnosti;
+        const int st = stupen(u);
         switch (family(main)) {
         case 4:
             d->WriteBool(sec, Format(QStringLiteral("SPB%2.2d_%s"), {4, spbName(st)}), true);
             f["Norma04"] = true;
-            spb04 += QString::number(st) + u',';
+            if (st > 0)
+                spb04.insert(st);
             if (result(u, "NutnoSHZ2"))
                 f["NutnoSHZ2"] = true;
             break;
         case 2:
             d->WriteBool(sec, Format(QStringLiteral("SPB%2.2d_%s"), {2, spbName(st)}), true);
             f["Norma02"] = true;
-            spb02 += QString::number(st) + u',';
+            if (st > 0)
+                spb02.insert(st);
             break;
         default:
             throw Exception(Format(QStringLiteral("Neznámá norma \"%d\""), {main}));
@@ -124,8 +154,8 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
     d->WriteBool(sec, QStringLiteral("TiskTechZarizeni"), tech);
     if (php > 0)
         d->WriteBool(sec, QStringLiteral("TiskHP"), true);
-    d->WriteString(sec, QStringLiteral("SPB02"), spb02);
-    d->WriteString(sec, QStringLiteral("SPB04"), spb04);
+    d->WriteString(sec, QStringLiteral("SPB02"), stupne(spb02));
+    d->WriteString(sec, QStringLiteral("SPB04"), stupne(spb04));
 }
 
 tReportRunResult generate(tReportSource &source, const QString &templateFile, RichDocument &out,
@@ -137,8 +167,10 @@ tReportRunResult generate(tReportSource &source, const QString &templateFile, Ri
     if (templateFile.isEmpty() || !f.open(QIODevice::ReadOnly))
         throw Exception(Format(QStringLiteral("Šablona \"%s\" nenalezena!"), {templateFile}));
     RichDocument templ;
-    if (NativeFormat::Load(templ, f.readAll()) != LoadStatus::Ok)
-        throw Exception(Format(QStringLiteral("Šablonu \"%s\" nelze načíst."), {templateFile}));
+    QString why;
+    if (NativeFormat::Load(templ, f.readAll(), &why) != LoadStatus::Ok)
+        throw Exception(Format(QStringLiteral("Šablonu \"%s\" nelze načíst."), {templateFile})
+                        + (why.isEmpty() ? QString() : u' ' + why));
     source.ResetMessages();
     source.Messages.clear();
     source.fworkBudova = nullptr;

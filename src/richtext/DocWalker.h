@@ -96,6 +96,14 @@ QString ExportablePicture(QByteArray &bytes);
 // program for minutes or take gigabytes. Real documents stay far below both.
 constexpr int kMaxTableDepth = 6;           // a table in a table is depth 2
 constexpr qint64 kMaxTableCells = 250000;   // grid cells of all tables of a file
+// The text engine lays a paragraph out in time that grows with the square of
+// its length when a line has no place to break, or holds many tabs: one
+// paragraph of a megabyte takes minutes. A file with a longer paragraph is
+// refused; real paragraphs are a few thousand characters at most.
+constexpr int kMaxParagraphLength = 30000;  // characters, tabs and items
+// Each paragraph costs its layout, empty or not; a report of a thousand
+// pages has some tens of thousands, table cells included.
+constexpr int kMaxParagraphs = 200000;
 
 // All text of a part in reading order, cells row by row, paragraphs ended by
 // a line feed; for tests and for searching.

@@ -76,6 +76,12 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 QByteArray ExportBytes(RichDocument &document, ExportFormat format, const ExportOptions &options,
                        QString *error)
 {
+    const QString problem = GeometryProblem(document);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return {};
+    }
     switch (format) {
     case ExportFormat::Protocol:
         return ProtocolFile::Write(document, options.projectStream, options.info);

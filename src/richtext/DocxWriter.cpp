@@ -449,11 +449,23 @@ private:
                 picture(x, r, rels);
                 break;
             case RunKind::PageNumber:
-                field(x, r, QStringLiteral(" PAGE "));
+            case RunKind::PageCount: {
+                // The label's own format ("%d stran") around the field.
+                QString before, after;
+                PageLabelAffixes(r.label, before, after);
+                const auto plain = [&](const QString &t) {
+                    if (t.isEmpty())
+                        return;
+                    x.el(QStringLiteral("w:r"));
+                    runProperties(x, r.textStyle);
+                    text(x, t);
+                    x.end();
+                };
+                plain(before);
+                field(x, r, r.kind == RunKind::PageNumber ? QStringLiteral(" PAGE ") : QStringLiteral(" NUMPAGES "));
+                plain(after);
                 break;
-            case RunKind::PageCount:
-                field(x, r, QStringLiteral(" NUMPAGES "));
-                break;
+            }
             case RunKind::Tab:
                 x.el(QStringLiteral("w:r"));
                 runProperties(x, r.textStyle);

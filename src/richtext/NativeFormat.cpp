@@ -1,6 +1,7 @@
 #include "NativeFormat.h"
 
 #include "DocWalker.h"
+#include "PagedDocument.h"
 #include "RichEditing.h"
 #include "TableBorders.h"
 
@@ -290,6 +291,9 @@ struct Reader
     // Tables and frames the cursor is inside, and grid cells still allowed.
     mutable int depth = 0;
     mutable qint64 cellsLeft = Walk::kMaxTableCells;
+    // Why the file is refused; nothing more is read once it is set.
+    mutable QString refused = QString();
+    mutable int paragraphs = 0;
 
     QTextBlockFormat blockFormat(const QJsonObject &o) const
     {
@@ -303,6 +307,13 @@ struct Reader
 
     void runs(QTextCursor &c, const QJsonArray &runs) const
     {
+        qsizetype length = 0;
+        for (const QJsonValue &v : runs)
+            length += qMax<qsizetype>(1, v.toObject().value("text").toString().size());
+        if (length > Walk::kMaxParagraphLength) {
+            refused = QStringLiteral("Odstavec je delší než %1 znaků.").arg(Walk::kMaxParagraphLength);
+            return;
+        }
         for (const QJsonValue &v : runs) {
             const QJsonObject r = v.toObject();
             const int style = r.value("style").toInt();
@@ -335,6 +346,8 @@ struct Reader
         bool afterBlock = false;
         QTextList *openList = nullptr;
         for (const QJsonValue &v : list) {
+            if (!refused.isEmpty())
+                return;
             const QJsonObject e = v.toObject();
             if (!e.contains("list") || e.contains("table") || e.contains("frame"))
                 openList = nullptr;
@@ -357,6 +370,10 @@ struct Reader
                 c.setPosition(f->lastPosition() + 1);
                 afterBlock = false;
             } else {
+                if (++paragraphs > Walk::kMaxParagraphs) {
+                    refused = QStringLiteral("Dokument má víc než %1 odstavců.").arg(Walk::kMaxParagraphs);
+                    return;
+                }
                 const QTextBlockFormat bf = blockFormat(e);
                 if (!first && afterBlock)
                     c.insertBlock(bf, doc.styles().charFormat(0));
@@ -496,7 +513,8 @@ LoadStatus parse(const QByteArray &bytes, QJsonObject &out)
     return LoadStatus::Ok;
 }
 
-void readInto(RichDocument &d, const QJsonObject &o)
+// Why the document was refused half way, or empty.
+QString readInto(RichDocument &d, const QJsonObject &o)
 {
     d.clear();
     RichStyleSheet &styles = d.styles();
@@ -535,7 +553,10 @@ void readInto(RichDocument &d, const QJsonObject &o)
         reader.elements(c, o.value(parts[i]).toArray());
         c.endEditBlock();
         td->setModified(false);
+        if (!reader.refused.isEmpty())
+            return reader.refused;
     }
+    return {};
 }
 
 } // namespace
@@ -564,7 +585,7 @@ QByteArray Save(const RichDocument &d)
     return stream(o);
 }
 
-LoadStatus Load(RichDocument &d, const QByteArray &bytes)
+LoadStatus Load(RichDocument &d, const QByteArray &bytes, QString *why)
 {
     // An empty file is an empty document, so that what is typed into it is saved.
     if (bytes.isEmpty()) {
@@ -577,7 +598,18 @@ LoadStatus Load(RichDocument &d, const QByteArray &bytes)
         d.setUnreadable(status, bytes);
         return status;
     }
-    readInto(d, o);
+    QString problem = readInto(d, o);
+    if (problem.isEmpty())
+        problem = GeometryProblem(d);
+    if (!problem.isEmpty()) {
+        // Nothing of it is laid out: neither its page nor its styles stay.
+        d.styles() = RichStyleSheet();
+        d.page = PageSetup();
+        d.setUnreadable(LoadStatus::Corrupt, bytes);
+        if (why)
+            *why = problem;
+        return LoadStatus::Corrupt;
+    }
     return LoadStatus::Ok;
 }
 
@@ -611,7 +643,8 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
     if (parse(bytes, o) != LoadStatus::Ok)
         return false;
     RichDocument temp;
-    readInto(temp, o);
+    if (!readInto(temp, o).isEmpty() || !GeometryProblem(temp).isEmpty())
+        return false;
 
     // Renumber the fragment's styles into the target's sheet.
     QList<int> textMap, paraMap;

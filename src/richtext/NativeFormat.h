@@ -25,8 +25,10 @@ bool IsNative(const QByteArray &bytes);
 QByteArray Save(const RichDocument &document);
 
 // Loads a full stream or a fragment (into the body). On anything but Ok the
-// document is emptied and keeps the bytes, and Save gives them back.
-LoadStatus Load(RichDocument &document, const QByteArray &bytes);
+// document is emptied and keeps the bytes, and Save gives them back. A
+// document that cannot be laid out on paper (GeometryProblem) is Corrupt;
+// why, when given, then says what is wrong with it.
+LoadStatus Load(RichDocument &document, const QByteArray &bytes, QString *why = nullptr);
 
 // The whole body, or the body between two positions, as a fragment.
 QByteArray SaveFragment(const RichDocument &document);

@@ -383,17 +383,22 @@ private:
                 break;
             }
             case RunKind::PageNumber:
+            case RunKind::PageCount: {
+                // The label's own format ("%d stran") around the field.
+                QString before, after;
+                PageLabelAffixes(r.label, before, after);
                 x.el(QStringLiteral("text:span")).attr(QStringLiteral("text:style-name"), style);
-                x.el(QStringLiteral("text:page-number"))
-                    .attr(QStringLiteral("text:select-page"), QStringLiteral("current"))
-                    .text(QStringLiteral("1"))
-                    .end()
-                    .end();
+                spans(x, before);
+                if (r.kind == RunKind::PageNumber)
+                    x.el(QStringLiteral("text:page-number"))
+                        .attr(QStringLiteral("text:select-page"), QStringLiteral("current"));
+                else
+                    x.el(QStringLiteral("text:page-count"));
+                x.text(QStringLiteral("1")).end();
+                spans(x, after);
+                x.end();
                 break;
-            case RunKind::PageCount:
-                x.el(QStringLiteral("text:span")).attr(QStringLiteral("text:style-name"), style);
-                x.el(QStringLiteral("text:page-count")).text(QStringLiteral("1")).end().end();
-                break;
+            }
             case RunKind::Tab:
                 x.el(QStringLiteral("text:span")).attr(QStringLiteral("text:style-name"), style);
                 x.el(QStringLiteral("text:tab")).end().end();

@@ -1,5 +1,8 @@
 #include "PagedDocument.h"
 
+#include "Define.h"
+#include "Errors.h"
+#include "Format.h"
 #include "ItemList.h"
 #include "NativeFormat.h"
 #include "RichLabel.h"
@@ -8,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -37,14 +41,6 @@ QPaintDevice *layoutDevice()
     return device;
 }
 
-QSizeF paperSizeMm(const PageSetup &p)
-{
-    const double a = p.widthMm, b = p.heightMm;
-    if (p.landscape)
-        return QSizeF(qMax(a, b), qMin(a, b));
-    return QSizeF(a, b);
-}
-
 void prepare(QTextDocument *d)
 {
     if (d->documentLayout()->paintDevice() != layoutDevice())
@@ -71,6 +67,7 @@ struct PageLabel
 {
     int position;
     bool count;
+    LabelInfo label;
 };
 
 QList<PageLabel> pageLabelsOf(QTextDocument *d)
@@ -87,8 +84,9 @@ QList<PageLabel> pageLabelsOf(QTextDocument *d)
             const bool page = IsPageLabelName(name), count = IsPageCountLabelName(name);
             if (!page && !count)
                 continue;
+            const LabelInfo label = LabelOf(f);
             for (int k = 0; k < frag.length(); ++k)
-                out.append({frag.position() + k, count});
+                out.append({frag.position() + k, count, label});
         }
     return out;
 }
@@ -119,6 +117,53 @@ bool IsPageCountLabelName(const QString &name)
     return isOneOf(name, {"PageCount", "PocStr", "PocStran"});
 }
 
+namespace {
+
+QString pageFormat(const LabelInfo &label)
+{
+    // A label's tag is its variable's definition, after the marks of a file
+    // or of the contents place; page labels carry none of these.
+    return tDefine(tDefine::GetDefine(label.name, label.tag)).OutFormat();
+}
+
+} // namespace
+
+QString PageLabelText(const LabelInfo &label, int number)
+{
+    const QString format = pageFormat(label);
+    if (format.isEmpty())
+        return QString::number(number);
+    try {
+        return Format(format, {number});
+    } catch (const Exception &) {
+        // A format that takes no number (or a text) shows the number alone.
+        return QString::number(number);
+    }
+}
+
+void PageLabelAffixes(const LabelInfo &label, QString &before, QString &after)
+{
+    before.clear();
+    after.clear();
+    // Formatted with a number no format writes by chance: what stands
+    // around it is the format's own text.
+    constexpr int kMark = 987654321;
+    const QString text = PageLabelText(label, kMark);
+    const int at = text.indexOf(QString::number(kMark));
+    if (at < 0)
+        return;
+    before = text.left(at);
+    after = text.mid(at + QString::number(kMark).size());
+}
+
+QSizeF PaperSizeMm(const PageSetup &p)
+{
+    const double a = p.widthMm, b = p.heightMm;
+    if (p.landscape)
+        return QSizeF(qMax(a, b), qMin(a, b));
+    return QSizeF(a, b);
+}
+
 PageSetup ReportPageSetup()
 {
     PageSetup p;
@@ -131,11 +176,78 @@ PageSetup ReportPageSetup()
     return p;
 }
 
+namespace {
+
+// From a label printer's strip to a wide-format plotter's roll.
+constexpr double kMinPaperMm = 20;
+constexpr double kMaxPaperMm = 5000;
+// What is left for the text: a few words a line, a few lines a page.
+constexpr double kMinTextMm = 10;
+// Larger type than the largest size a word processor offers.
+constexpr double kMaxFontPt = 1638;
+constexpr int kMaxLineSpacing = 1000;   // per cent
+
+QString mmText(double mm)
+{
+    return QLocale(QLocale::Czech).toString(mm, 'g', 6);
+}
+
+} // namespace
+
+QString PageSetupProblem(const PageSetup &p)
+{
+    for (double v : {p.widthMm, p.heightMm, p.leftMm, p.rightMm, p.topMm, p.bottomMm, p.headerMm, p.footerMm})
+        if (!std::isfinite(v))
+            return QStringLiteral("Rozměry stránky nejsou čísla.");
+    const QSizeF paper = PaperSizeMm(p);
+    for (double v : {paper.width(), paper.height()})
+        if (v < kMinPaperMm || v > kMaxPaperMm)
+            return QStringLiteral("Stránku %1 × %2 mm nevytiskne žádná tiskárna (strana stránky musí měřit %3 až %4 mm).")
+                .arg(mmText(paper.width()), mmText(paper.height()), mmText(kMinPaperMm), mmText(kMaxPaperMm));
+    for (double v : {p.leftMm, p.rightMm, p.topMm, p.bottomMm, p.headerMm, p.footerMm})
+        if (v < 0 || v > kMaxPaperMm)
+            return QStringLiteral("Okraj stránky %1 mm nelze vytisknout.").arg(mmText(v));
+    const double width = paper.width() - p.leftMm - p.rightMm;
+    const double height = paper.height() - p.topMm - p.bottomMm;
+    if (width < kMinTextMm || height < kMinTextMm)
+        return QStringLiteral("Okraje stránky %1 × %2 mm nenechávají místo pro text (zbývá %3 × %4 mm, potřeba je "
+                              "aspoň %5 × %5 mm).")
+            .arg(mmText(paper.width()), mmText(paper.height()), mmText(width), mmText(height), mmText(kMinTextMm));
+    return {};
+}
+
+QString GeometryProblem(const RichDocument &document)
+{
+    const QString page = PageSetupProblem(document.page);
+    if (!page.isEmpty())
+        return page;
+    // Spacing and indents are judged against the page, in layout units.
+    const QSizeF paper = PaperSizeMm(document.page);
+    const double width = PageUnits::fromMm(paper.width() - document.page.leftMm - document.page.rightMm);
+    const double height = PageUnits::fromMm(paper.height() - document.page.topMm - document.page.bottomMm);
+    const RichStyleSheet &styles = document.styles();
+    for (const ParaStyle &s : styles.paraStyles) {
+        const QString name = s.name.left(60);
+        for (int v : {s.spaceBefore, s.spaceAfter})
+            if (v < -height || v > height)
+                return QStringLiteral("Odstavce stylu \"%1\" jsou od sebe dál než výška stránky.").arg(name);
+        for (int v : {s.leftIndent, s.rightIndent, s.firstIndent})
+            if (v < -width || v > width)
+                return QStringLiteral("Odsazení stylu \"%1\" je větší než šířka stránky.").arg(name);
+        if (s.lineSpacing < 0 || s.lineSpacing > kMaxLineSpacing)
+            return QStringLiteral("Řádkování stylu \"%1\" (%2 %) nelze vytisknout.").arg(name).arg(s.lineSpacing);
+    }
+    for (const TextStyle &s : styles.textStyles)
+        if (!(s.size >= 0 && s.size <= kMaxFontPt))
+            return QStringLiteral("Písmo stylu \"%1\" má velikost, kterou nelze vytisknout.").arg(s.name.left(60));
+    return {};
+}
+
 PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document) {}
 
 QSizeF PagedDocument::pageSize() const
 {
-    const QSizeF mm = paperSizeMm(m_doc->page);
+    const QSizeF mm = PaperSizeMm(m_doc->page);
     return QSizeF(PageUnits::fromMm(mm.width()), PageUnits::fromMm(mm.height()));
 }
 
@@ -208,7 +320,7 @@ void PagedDocument::layout()
                 m_laidOut = true; // pageOfPosition must not lay out again
                 page = pageOfPosition(l.position);
             }
-            changed |= setLabelCaption(body, l.position, QString::number(page + m_offset));
+            changed |= setLabelCaption(body, l.position, PageLabelText(l.label, page + m_offset));
         }
         if (!changed)
             break;
@@ -269,7 +381,7 @@ void PagedDocument::fillPageLabels(QTextDocument *part, int page)
 {
     const int count = qMax(1, m_doc->body()->pageCount());
     for (const PageLabel &l : pageLabelsOf(part))
-        setLabelCaption(part, l.position, QString::number((l.count ? count : page) + m_offset));
+        setLabelCaption(part, l.position, PageLabelText(l.label, (l.count ? count : page) + m_offset));
 }
 
 void PagedDocument::paintPage(QPainter &painter, int page)
@@ -351,7 +463,7 @@ bool PagedDocument::paintPages(QPagedPaintDevice &device, int first, int last,
     const int count = pageCount();
     first = qBound(1, first, count);
     last = qBound(first, last, count);
-    const QSizeF mm = paperSizeMm(m_doc->page);
+    const QSizeF mm = PaperSizeMm(m_doc->page);
     device.setPageLayout(QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QPainter painter;

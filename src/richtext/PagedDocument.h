@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RichLabel.h"
+
 #include "RichDocument.h"
 #include "RichPaint.h"
 
@@ -27,6 +29,15 @@ inline int pxToTwips(double px) { return int(px * 15.0 + (px >= 0 ? 0.5 : -0.5))
 // The page setup a report is saved with: A4 portrait, 1,5 cm left and right,
 // 2,5 cm top and bottom.
 PageSetup ReportPageSetup();
+
+// Why a page setup, or a document's page setup and styles, cannot be laid
+// out on paper: a Czech sentence, empty when it can. Templates, reports and
+// RTF files come from outside; a page smaller than any printer takes,
+// margins wider than the paper or paragraphs spaced pages apart would keep
+// the layout busy for hours. The readers refuse such documents and exports
+// check again.
+QString PageSetupProblem(const PageSetup &page);
+QString GeometryProblem(const RichDocument &document);
 
 // The one page renderer of the layer: it lays a document's body out on pages
 // of its page setup and paints any page with the header and the footer, for
@@ -101,5 +112,14 @@ private:
 
 // Whether a label's item name makes it a page number ("Page", "Str",
 // "Strana") or a page count ("PageCount", "PocStr", "PocStran"), any case.
+// The paper of a page setup in millimetres, turned for landscape.
+QSizeF PaperSizeMm(const PageSetup &p);
+
 bool IsPageLabelName(const QString &name);
 bool IsPageCountLabelName(const QString &name);
+// What a page-number label shows for a number: the number in the label's
+// own output format (its definition's "FormV", as "%d stran"), else bare.
+QString PageLabelText(const LabelInfo &label, int number);
+// The texts before and after the number of that format, for writers that
+// put a page field in place of the number.
+void PageLabelAffixes(const LabelInfo &label, QString &before, QString &after);

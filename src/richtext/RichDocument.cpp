@@ -149,14 +149,27 @@ void RichDocument::setUnreadable(LoadStatus status, const QByteArray &bytes)
     m_unreadable = status == LoadStatus::Ok ? QByteArray() : bytes;
 }
 
+namespace {
+
+// A line break inside a text, as CR LF, LF or a CR alone (a protocol's
+// "name\r\rnote" in a table cell), breaks the line within its paragraph.
+QString lineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    shown.replace(u'\n', QChar::LineSeparator);
+    return shown;
+}
+
+} // namespace
+
 void RichDocument::insertText(QTextCursor &cursor, const QString &text, int textStyle) const
 {
     if (text.isEmpty())
         return;
     const TextStyle &style = m_styles.textStyle(textStyle);
-    QString shown = text;
-    shown.replace(u'\n', QChar::LineSeparator);
-    shown.remove(u'\r');
+    QString shown = lineBreaks(text);
     if (style.charset == TextCharset::Symbol)
         shown = SymbolToUnicode(shown);
     cursor.insertText(shown, m_styles.charFormat(textStyle));
@@ -169,9 +182,7 @@ void RichDocument::insertText(QTextCursor &cursor, const QString &text, int text
         insertText(cursor, text, textStyle);
         return;
     }
-    QString shown = text;
-    shown.replace(u'\n', QChar::LineSeparator);
-    shown.remove(u'\r');
+    QString shown = lineBreaks(text);
     if (m_styles.textStyle(textStyle).charset == TextCharset::Symbol)
         shown = SymbolToUnicode(shown);
     if (!shown.isEmpty())

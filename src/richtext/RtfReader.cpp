@@ -19,7 +19,11 @@ namespace {
 
 using namespace Walk;
 
-constexpr int kMaxColumns = 63;     // cells of a row
+constexpr int kMaxColumns = 63;     // cells of a row, as many as Word allows
+// RTF comes from outside (a report opened again, a template inserted): a few
+// megabytes could otherwise cost minutes and gigabytes. Real documents nest
+// groups a few dozen deep.
+constexpr int kMaxGroupDepth = 1000;
 
 enum class Dest {
     Normal, Skip, FontTable, FontEntry, ColorTable, StyleSheet, StyleEntry, Pict, FldInst, NestProps
@@ -129,6 +133,8 @@ public:
         m_parts[0] = m_parts[1] = m_parts[2] = PartBuild();
         m_part = 0;
         parse(rtf);
+        if (!m_refused.isEmpty())
+            return refused(m_refused, error);
         flushParagraph(false);
         for (int i = 0; i < 3; ++i) {
             closeTablesDeeperThan(m_parts[i], 0);
@@ -136,7 +142,23 @@ public:
             part.elements = m_parts[i].root;
             BuildPart(m_doc, RichPart(i), part);
         }
+        const QString problem = GeometryProblem(m_doc);
+        if (!problem.isEmpty())
+            return refused(QStringLiteral("Soubor RTF nelze načíst: ") + problem, error);
         return true;
+    }
+
+private:
+    // Empties the document, its styles and page first, so that nothing of
+    // what was refused reaches a layout.
+    bool refused(const QString &why, QString *error)
+    {
+        m_doc.styles() = RichStyleSheet();
+        m_doc.page = ReportPageSetup();
+        m_doc.clear();
+        if (error)
+            *error = why;
+        return false;
     }
 
 private:
@@ -147,9 +169,13 @@ private:
     {
         const qsizetype n = rtf.size();
         qsizetype i = 0;
-        while (i < n) {
+        while (i < n && m_refused.isEmpty()) {
             const char c = rtf[i];
             if (c == '{') {
+                if (m_stack.size() > kMaxGroupDepth) {
+                    refuse(QStringLiteral("Skupiny souboru RTF jsou vnořeny hlouběji než %1 úrovní.").arg(kMaxGroupDepth));
+                    break;
+                }
                 State s = st();
                 s.field = false;
                 s.skip = 0;
@@ -222,6 +248,12 @@ private:
                 ++i;
             }
         }
+    }
+
+    void refuse(const QString &why)
+    {
+        if (m_refused.isEmpty())
+            m_refused = QStringLiteral("Soubor RTF nelze načíst: ") + why;
     }
 
     void endGroup()
@@ -534,6 +566,8 @@ private:
         case Dest::Normal:
             break;
         }
+        if (!countInParagraph())
+            return;
         const int style = textStyleOf(s.ch);
         Paragraph &p = current();
         if (!p.runs.isEmpty() && p.runs.last().kind == RunKind::Text && p.runs.last().textStyle == style
@@ -548,6 +582,15 @@ private:
         }
     }
 
+    // False, and the file refused, past the length a paragraph may have.
+    bool countInParagraph()
+    {
+        if (++m_paraLength <= kMaxParagraphLength)
+            return true;
+        refuse(QStringLiteral("Odstavec je delší než %1 znaků.").arg(kMaxParagraphLength));
+        return false;
+    }
+
     Paragraph &current()
     {
         if (!m_para) {
@@ -558,7 +601,7 @@ private:
 
     void addRun(RunKind kind)
     {
-        if (st().dest != Dest::Normal)
+        if (st().dest != Dest::Normal || !countInParagraph())
             return;
         Run r;
         r.kind = kind;
@@ -760,6 +803,9 @@ private:
         openTablesTo(b, depth);
         container(b, depth).append(Element{m_para, nullptr});
         m_para.reset();
+        m_paraLength = 0;
+        if (++m_paragraphs > kMaxParagraphs)
+            refuse(QStringLiteral("Dokument má víc než %1 odstavců.").arg(kMaxParagraphs));
     }
 
     void endCell(int depth)
@@ -773,6 +819,10 @@ private:
         closeTablesDeeperThan(b, depth);
         openTablesTo(b, depth);
         TableBuild &t = b.tables[depth - 1];
+        if (t.cells.size() >= kMaxColumns) {
+            refuse(QStringLiteral("Řádek tabulky má víc než %1 buněk.").arg(kMaxColumns));
+            return;
+        }
         t.cells.append(t.content);
         t.content.clear();
     }
@@ -886,6 +936,9 @@ private:
     CellDef m_cell;
     bool m_inCellBorder = false;
     qint64 m_cellsLeft = kMaxTableCells;
+    QString m_refused;
+    int m_paraLength = 0;
+    int m_paragraphs = 0;
 };
 
 } // namespace

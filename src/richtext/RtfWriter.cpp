@@ -277,11 +277,15 @@ private:
                 picture(out, r);
                 continue;
             case RunKind::PageNumber:
-                out += "{" + charProps(r.textStyle) + "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}";
+            case RunKind::PageCount: {
+                // The label's own format ("%d stran") around the field.
+                QString before, after;
+                PageLabelAffixes(r.label, before, after);
+                const QByteArray field = r.kind == RunKind::PageNumber ? "PAGE" : "NUMPAGES";
+                out += "{" + charProps(r.textStyle) + text(before) + "{\\field{\\*\\fldinst " + field
+                       + "}{\\fldrslt 1}}" + text(after) + "}";
                 continue;
-            case RunKind::PageCount:
-                out += "{" + charProps(r.textStyle) + "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}}";
-                continue;
+            }
             case RunKind::Tab:
                 out += "{" + charProps(r.textStyle) + "\\tab}";
                 continue;

@@ -49,7 +49,7 @@ const QHash<QString, Rule> &rules()
          [](const TCommandState &s) { return s.active && s.mainPage == 1 && s.compartmentSelected; }},
         {QStringLiteral("acAddUseDvere"),
          [](const TCommandState &s) { return s.active && s.mainPage == 1 && s.compartmentSelected; }},
-        {QStringLiteral("acsbRPT"), [](const TCommandState &s) { return s.databaseEnabled && s.active && !s.inReport; }},
+        {QStringLiteral("acsbRPT"), [](const TCommandState &s) { return s.databaseEnabled && s.active && !s.inReport && s.templateChosen; }},
         {QStringLiteral("acTemplateDefine"), [](const TCommandState &s) { return !s.structOpen; }},
         {QStringLiteral("acSendTemplate"), [](const TCommandState &s) { return s.active; }},
         {QStringLiteral("Action2"), [](const TCommandState &s) { return s.projectWindows > 0 && s.editorBound; }},

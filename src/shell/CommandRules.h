@@ -31,6 +31,7 @@ struct TCommandState
     bool importExists = false;
     bool structOpen = false;       // the report-structure window is open
     bool inReport = false;
+    bool templateChosen = false;   // the template list has a choice
 };
 
 // Whether a command of the main window is enabled in that state. A command

@@ -3,7 +3,9 @@
 
 #include "SettingsDatabase.h"
 
+#include "Errors.h"
 #include "ShowDialog.h"
+#include "StartUp.h"
 #include "SyncAccess.h"
 #include "SyncSchedule.h"
 #include "Tdm.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 
 int TDatabaseDialogs::show(const QString &caption, const QString &text, unsigned style) const
@@ -61,21 +64,46 @@ TDatabaseModule::TDatabaseModule()
     // the program anew); the start-up sees the request and stops. Once the
     // main window runs (a file upgraded from the database window), it closes
     // as its close command does, offering the open projects for saving, so
-    // that the restarted program is the only one.
+    // that the restarted program is the only one. The new program starts
+    // only when this one has ended, and opens the upgraded file; a user who
+    // keeps this one running (Storno) gets no second one.
     m_dm->SetTerminateRequest([this] {
         m_terminate = true;
         if (_MainVelodan && _MainVelodan->isVisible())
-            QTimer::singleShot(0, _MainVelodan, [] {
-                if (_MainVelodan)
-                    _MainVelodan->close();
+            QTimer::singleShot(0, _MainVelodan, [this] {
+                if (_MainVelodan && !_MainVelodan->close())
+                    cancelRestart();
             });
     });
+    m_dm->SetRestartRunner([this](const QStringList &args) {
+        m_restart = WithDatabaseArgument(args, m_dm->UpgradedFile());
+    });
+    m_launch = [](const QStringList &args) {
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), args);
+    };
 }
 
 TDatabaseModule::~TDatabaseModule()
 {
     EndServer();
     m_dm.reset();
+    if (!m_restart.isEmpty() && m_launch)
+        m_launch(m_restart);
+}
+
+void TDatabaseModule::cancelRestart()
+{
+    m_terminate = false;
+    m_restart.clear();
+    const QString file = m_dm->UpgradedFile();
+    if (file.isEmpty() || m_dm->Enabled())
+        return;
+    try {
+        OpenDatabase(file, 0);
+    } catch (const EAbort &) {
+    } catch (const Exception &e) {
+        m_dialogs.ShowError(e.message(), QStringLiteral("Chyba"));
+    }
 }
 
 void TDatabaseModule::CreateServer()

@@ -3,6 +3,9 @@
 #include "DatabaseUi.h"
 #include "ShellServices.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class Tdm;
@@ -56,6 +59,13 @@ public:
     void ExecScript(const QString &fileName) override;
     QStringList Log() const override;
     bool TerminateRequested() const override { return m_terminate; }
+    // The command line of the program to start once this one has ended
+    // (a database upgrade restarts it); empty when none is to start.
+    QStringList PendingRestart() const { return m_restart; }
+    // Starts a program with that command line; the program's own file by
+    // default (tests replace it). Runs when the module goes, after the
+    // database is closed.
+    void SetRestartLauncher(std::function<void(const QStringList &)> launcher) { m_launch = std::move(launcher); }
     ISettingsDatabase *SettingsDatabase() override;
     QByteArray LoadUvod() override;
 
@@ -65,6 +75,12 @@ private:
     // database it works on.
     std::unique_ptr<Tdm> m_dm;
     std::unique_ptr<tSyncSchedule> m_sync;
+    // The user kept the program running: no second one starts, and the
+    // upgraded file is opened here.
+    void cancelRestart();
+
     bool m_terminate = false;
+    QStringList m_restart;
+    std::function<void(const QStringList &)> m_launch;
     std::unique_ptr<ISettingsDatabase> m_settings;
 };

@@ -10,6 +10,15 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+namespace {
+
+// What the user installs for the export of the old databases.
+const QString kExporterNeeds = QStringLiteral(
+    "\r\rStaré databáze exportuje skript \"velodanExp\" dodávaný vedle programu pomocí nástrojů mdbtools; "
+    "nainstalujte je příkazem \"sudo apt-get install mdbtools\".");
+
+} // namespace
+
 const QStringList &ImportCodes()
 {
     static const QStringList codes{QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("35"),
@@ -105,10 +114,16 @@ int TImportRun::Run(const TImportJob &job, const tImport::TAddFile &progress)
             exec.Execute();
         } catch (const EAppExecWinExec &e) {
             throw Exception(QStringLiteral("Program pro export staré databáze nelze spustit (nastavení \"Import\"/\"Export\"):\r%1")
-                                .arg(e.message()));
+                                    .arg(e.message())
+                            + kExporterNeeds);
         }
         if (m_stopped)
             return 0;
+        // The shell's "command not found": the exporter runs mdbtools.
+        if (exec.ExitCode() == 127)
+            throw Exception(QStringLiteral("Export starých dat programem \"%1\" nelze provést: chybí nástroje mdbtools.")
+                                .arg(QDir::toNativeSeparators(job.Exporter))
+                            + kExporterNeeds);
         if (exec.ExitCode() != 0)
             throw Exception(QStringLiteral("Export starých dat programem \"%1\" skončil chybou (návratový kód %2). "
                                            "Nic nebylo importováno.")

@@ -279,6 +279,7 @@ TCommandState TMainCommands::CurrentState() const
         }
     }
     s.inReport = m_inReport;
+    s.templateChosen = m_main->edTemplate->currentIndex() >= 0;
     s.structOpen = StructForm && StructForm->isVisible();
     s.namedControlFocused = m_main->AktControl && !m_main->ControlVariableName(m_main->AktControl).isEmpty();
     s.editorBound = Tools && Tools->ActiveEditor();
@@ -427,6 +428,10 @@ void TMainCommands::settingsDialog()
     values.editTemplate = [](const QString &file) {
         if (ITemplateEditor *editor = TemplateEditorService())
             editor->EditTemplate(file);
+    };
+    values.editorOptions = [](const QStringList &options) {
+        if (ITemplateEditor *editor = TemplateEditorService())
+            editor->SetOption(options.isEmpty() ? T_MainVelodan::TemplateEditorOptions() : options);
     };
     IDatabaseModule *database = m_main->Database();
     NastaveniProgramu(m_main->Settings(), values, database ? database->SettingsDatabase() : nullptr, m_main);

@@ -51,6 +51,9 @@ T_MainVelodan *_MainVelodan = nullptr;
 
 namespace {
 
+// How long a hint of the status bar stays when hints have no pause set.
+constexpr int kStatusHintMs = 5000;
+
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
@@ -317,6 +320,7 @@ void T_MainVelodan::createActions()
     templateBar->addWidget(edTemplate);
     // A choice in the list is the template of the project in front.
     connect(edTemplate, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        updateReportHint(QString());
         if (T_MainVyp *w = ActiveProject())
             RunGuarded([w, text] { w->UpdateSections(text); });
     });
@@ -365,16 +369,28 @@ void T_MainVelodan::createStatusBar()
     bar->addWidget(StatusPanel4);
     StatusPanel1->installEventFilter(this);
     StatusPanel3->installEventFilter(this);
+    // A hint says what is being done or what was just done; it goes once the
+    // hint pause has passed without a newer one, so that no step's text
+    // stays behind when the step is over.
+    auto *hintExpiry = new QTimer(this);
+    hintExpiry->setSingleShot(true);
+    connect(hintExpiry, &QTimer::timeout, StatusPanel0, &QLabel::clear);
+    const auto showHint = [panel = QPointer<QLabel>(StatusPanel0), hintExpiry](const QString &text) {
+        if (!panel)
+            return;
+        panel->setText(text);
+        if (text.isEmpty())
+            hintExpiry->stop();
+        else
+            hintExpiry->start(HintHidePause() > 0 ? HintHidePause() : kStatusHintMs);
+    };
     // Hints of menus and actions go to the hint panel.
-    connect(bar, &QStatusBar::messageChanged, this, [this](const QString &m) {
+    connect(bar, &QStatusBar::messageChanged, this, [showHint](const QString &m) {
         if (!m.isEmpty())
-            StatusPanel0->setText(m);
+            showHint(m);
     });
     // The program's hints show here unless a busy window takes them over.
-    SetHintHandler([panel = QPointer<QLabel>(StatusPanel0)](const QString &text) {
-        if (panel)
-            panel->setText(text);
-    });
+    SetHintHandler(showHint);
 }
 
 void T_MainVelodan::formCreate()
@@ -437,7 +453,11 @@ void T_MainVelodan::formCreate()
     bool opened = true;
     if (m_m.database) {
         try {
-            m_m.database->OpenDatabase(QDir(DatabaseDir()).filePath(QStringLiteral("Velodan.db")), 0);
+            const QString handed = m_m.databaseFile;
+            m_m.database->OpenDatabase(!handed.isEmpty() && QFileInfo::exists(handed)
+                                           ? handed
+                                           : QDir(DatabaseDir()).filePath(QStringLiteral("Velodan.db")),
+                                       0);
         } catch (const std::exception &e) {
             opened = false;
             FillTemplateList();
@@ -517,6 +537,17 @@ void T_MainVelodan::InfoDB(const QString &text)
     StatusPanel3->update();
 }
 
+void T_MainVelodan::InfoDuration(const QString &text)
+{
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->objectName().isEmpty())
+        w = w->parentWidget();
+    m_trvani = true;
+    m_trvaniPri = w;
+    StatusPanel1->setText(text);
+    StatusPanel1->update();
+}
+
 void T_MainVelodan::ShowHint(const QString &text)
 {
     ShowAppHint(text);
@@ -566,7 +597,11 @@ void T_MainVelodan::ACChange()
     // names ("fileNameEdit"); they are no variables of this program.
     if (w && qobject_cast<QFileDialog *>(w->window()))
         w = nullptr;
-    StatusPanel1->setText(w && isInputControl(w) ? ControlVariableName(w) : QString());
+    // How long a report took stays until the focus moves on.
+    if (!m_trvani || w != m_trvaniPri) {
+        m_trvani = false;
+        StatusPanel1->setText(w && isInputControl(w) ? ControlVariableName(w) : QString());
+    }
     AktControl = w;
     acmnInsertProm->setEnabled(w != nullptr);
 
@@ -719,17 +754,35 @@ QString T_MainVelodan::SetTemplatename(const QString &name)
         edTemplate->setCurrentIndex(found);
     else
         found = edTemplate->currentIndex();
-    if (QAction *rpt = Commands ? Commands->Action(QStringLiteral("acsbRPT")) : nullptr) {
-        const QString hint = found >= 0 ? QStringLiteral("Generování požární zprávy z šablony \"%1\"").arg(edTemplate->currentText())
-                                        : QStringLiteral("Šablona \"%1\" nenalezena!").arg(name);
-        rpt->setStatusTip(hint);
-        rpt->setToolTip(hint);
-        // Without a template there is nothing to generate from; the command's
-        // own rule enables it again when the commands are next brought up to date.
-        if (found < 0)
-            rpt->setEnabled(false);
-    }
+    updateReportHint(name);
+    // Without a template there is nothing to generate from; the command's
+    // rule keeps it so until a template is chosen.
+    if (QAction *rpt = Commands ? Commands->Action(QStringLiteral("acsbRPT")) : nullptr; rpt && found < 0)
+        rpt->setEnabled(false);
     return edTemplate->currentText();
+}
+
+QStringList T_MainVelodan::TemplateEditorOptions()
+{
+    return {QStringLiteral("MainFilter=Velodan Templates (*.vdt)|*.vdt;*.vdp;*.vdi"), QStringLiteral("MainExt=vdt"),
+            QStringLiteral("MainTitle=Šablony Velodan"), QStringLiteral("StylesFilter=Velodan styles (*.vds)|*.vds"),
+            QStringLiteral("StylesExt=vds")};
+}
+
+void T_MainVelodan::updateReportHint(const QString &asked)
+{
+    QAction *rpt = Commands ? Commands->Action(QStringLiteral("acsbRPT")) : nullptr;
+    if (!rpt)
+        return;
+    QString hint;
+    if (edTemplate->currentIndex() >= 0)
+        hint = QStringLiteral("Generování požární zprávy z šablony \"%1\"").arg(edTemplate->currentText());
+    else if (!asked.isEmpty())
+        hint = QStringLiteral("Šablona \"%1\" nenalezena!").arg(asked);
+    else
+        hint = QStringLiteral("Ve složce šablon \"%1\" není žádná šablona").arg(QDir::toNativeSeparators(TemplateDir()));
+    rpt->setStatusTip(hint);
+    rpt->setToolTip(hint);
 }
 
 void T_MainVelodan::RozbalSablony(const QString &folder)
@@ -816,10 +869,7 @@ void T_MainVelodan::OpenStartupFiles(const QStringList &files)
         if (IsTemplateFile(name)) {
             if (!m_m.editor)
                 continue;
-            m_m.editor->SetOption({QStringLiteral("MainFilter=Velodan Templates (*.vdt)|*.vdt;*.vdp;*.vdi"),
-                                   QStringLiteral("MainExt=vdt"), QStringLiteral("MainTitle=Šablony Velodan"),
-                                   QStringLiteral("StylesFilter=Velodan styles (*.vds)|*.vds"),
-                                   QStringLiteral("StylesExt=vds")});
+            m_m.editor->SetOption(TemplateEditorOptions());
             m_m.editor->EditTemplate(name);
             TerminateApplication(0);
             close();
@@ -911,9 +961,9 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
     if (isProtocol(fileName))
         ExtractProtocolProject(fileName, name);
 
-    std::unique_ptr<IProjectDocument> doc = m_m.documents->Open(name, DefaultFileName);
-    // Reading a large project takes a while; its questions (an autosave copy
-    // left behind) came before, so the busy window covers none of them.
+    // Reading a large project and computing its compartments takes a
+    // while: the busy window is up before it starts. A question on the way
+    // (an autosave copy left behind) comes up in front of it.
     const TBusyWindow &busy = BusyWindowService();
     if (busy.opening)
         busy.opening(name);
@@ -921,6 +971,7 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
         if (busy.done)
             busy.done();
     });
+    std::unique_ptr<IProjectDocument> doc = m_m.documents->Open(name, DefaultFileName);
     ShowHint(QStringLiteral("Vytvářím základní modul..."));
     auto *window = new T_MainVyp(this, std::move(doc));
     QMdiSubWindow *sub = ClientArea->addSubWindow(window);
@@ -1017,6 +1068,12 @@ void T_MainVelodan::SetToForeground()
 
 void T_MainVelodan::closeEvent(QCloseEvent *event)
 {
+    // The report structure's unsaved changes are asked about before any
+    // project closes, so that Storno there leaves everything as it was.
+    if (Commands && Commands->StructForm && Commands->StructForm->isVisible() && !Commands->StructForm->close()) {
+        event->ignore();
+        return;
+    }
     QStringList names;
     const QList<T_MainVyp *> windows = ProjectWindows();
     for (T_MainVyp *w : windows) {

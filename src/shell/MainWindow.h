@@ -56,6 +56,9 @@ struct TShellModules
     // The new-file wizard (true on OK, the choice filled in); the program's
     // own when empty.
     std::function<bool(TNewFileChoice &choice)> newFileWizard;
+    // The database to open in place of the one in the database folder (the
+    // upgraded file a restart hands over).
+    QString databaseFile;
 };
 
 // The program's main window: the project windows in its work area, the
@@ -81,6 +84,9 @@ public:
     // Status bar.
     void Info(const QString &text);
     void InfoDB(const QString &text);
+    // Panel 1, which otherwise names the focused input, shows how long a
+    // report run took until the focus moves on.
+    void InfoDuration(const QString &text);
     void ShowHint(const QString &text);
     void ProcStart(int maximum);
     void ProcShow(int position);
@@ -108,6 +114,8 @@ public:
     // výstup z šablony" says which template it runs, or that it is missing.
     QString SetTemplatename(const QString &name);
     void RozbalSablony(const QString &folder);
+    // The template editor's file options for templates.
+    static QStringList TemplateEditorOptions();
 
     // Command line and opening.
     void SetCommandLine(const QStringList &args) { m_args = args; }
@@ -143,6 +151,9 @@ public:
     QAction *acCutButton, *acCopyButton, *acPasteButton, *acmnInsertProm, *acmnStatusbar;
     QAction *acWindowCascadeItem, *acHelpAboutItem1, *acOnormch1;
     QPointer<QWidget> AktControl;
+    // Panel 1 shows a report's duration while the focus stays on this control.
+    bool m_trvani = false;
+    QPointer<QWidget> m_trvaniPri;
     // The further commands and the enable rules of them all.
     TMainCommands *Commands = nullptr;
 
@@ -157,6 +168,9 @@ private:
     void createActions();
     void createStatusBar();
     void rebuildRecentMenu();
+    // The hint of "Generovat výstup z šablony": the chosen template, or the
+    // one Asked for that the list does not hold.
+    void updateReportHint(const QString &asked);
     void updateCommands();
     void runClipboardCommand(int tag);
     void readPlacement();

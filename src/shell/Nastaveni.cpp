@@ -1,6 +1,7 @@
 #include "Nastaveni.h"
 
 #include "DbGrid.h"
+#include "Errors.h"
 #include "IniMain.h"
 #include "LiteDataSet.h"
 #include "NativeFormat.h"
@@ -26,6 +27,9 @@
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -144,6 +148,13 @@ T_Nastaveni::T_Nastaveni(T_IniMain &settings, TNastaveniMain &main, ISettingsDat
 
 bool T_Nastaveni::eventFilter(QObject *watched, QEvent *event)
 {
+    // Return in a grid of the "Databáze" page belongs to the grid, not to the
+    // dialog's OK: the dialog would close with the edit half made.
+    if (event->type() == QEvent::KeyPress && (watched == grAutori->View() || watched == grSkryte->View())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (auto *makro = watched->property("makro").value<QWidget *>())
             makro->setEnabled(event->type() == QEvent::FocusIn);
@@ -268,8 +279,17 @@ QWidget *T_Nastaveni::pageSablona()
     row->addLayout(form);
     btEditUvod = new QPushButton(QStringLiteral("Změnit úvodní stránku"), page);
     btEditUvod->setObjectName(QStringLiteral("btEditUvod"));
-    connect(btEditUvod, &QPushButton::clicked, this, [this] { RunGuarded([this] { editUvod(); }); });
-    form->addRow(btEditUvod);
+    connect(btEditUvod, &QPushButton::clicked, this, [this] { RunGuarded([this] { editUvod(false); }); });
+    tbOpenUvod = new QToolButton(page);
+    tbOpenUvod->setObjectName(QStringLiteral("tbOpenUvod"));
+    tbOpenUvod->setText(QStringLiteral("Načíst..."));
+    tbOpenUvod->setToolTip(QStringLiteral("Načíst úvodní stránku PBŘ"));
+    connect(tbOpenUvod, &QToolButton::clicked, this, [this] { RunGuarded([this] { openUvod(); }); });
+    auto *uvodButtons = new QHBoxLayout;
+    uvodButtons->addWidget(btEditUvod);
+    uvodButtons->addWidget(tbOpenUvod);
+    uvodButtons->addStretch(1);
+    form->addRow(uvodButtons);
     cbVolbaStylu = combo(page, "cbVolbaStylu",
                          {QStringLiteral("použít styl úvodní stránky"), QStringLiteral("použít styl šablony")});
     form->addRow(cbVolbaStylu);
@@ -298,7 +318,14 @@ void T_Nastaveni::loadUvodPreview()
     pvUvod->setDocument(m_uvodPages.get());
 }
 
-void T_Nastaveni::editUvod()
+QStringList T_Nastaveni::UvodEditorOptions()
+{
+    return {QStringLiteral("MainFilter=Úvody Velodan (*.vdi)|*.vdi"), QStringLiteral("MainExt=vdi"),
+            QStringLiteral("MainTitle=Úvod pro šablonu Velodan"), QStringLiteral("StylesFilter=Velodan styles (*.vds)|*.vds"),
+            QStringLiteral("StylesExt=vds"), QStringLiteral("HideSections=1")};
+}
+
+void T_Nastaveni::editUvod(bool force)
 {
     if (!m_db || !m_db->IsOpen() || !m_main.editTemplate)
         return;
@@ -310,17 +337,60 @@ void T_Nastaveni::editUvod()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = read();
-    m_main.editTemplate(file);
+    // No style choice applies while the page itself is edited.
+    m_settings.WriteInteger(kProgram, QStringLiteral("VolbaStylu"), -1);
+    {
+        // The editor's file options are those of introduction pages meanwhile.
+        const auto restore = qScopeGuard([this] {
+            if (m_main.editorOptions)
+                m_main.editorOptions({});
+            m_settings.WriteInteger(kProgram, QStringLiteral("VolbaStylu"), cbVolbaStylu->currentIndex());
+        });
+        if (m_main.editorOptions)
+            m_main.editorOptions(UvodEditorOptions());
+        m_main.editTemplate(file);
+    }
     const QByteArray after = read();
     RichDocument edited;
-    if (after.isEmpty() || after == before || NativeFormat::Load(edited, after) != LoadStatus::Ok) {
+    if (after.isEmpty() || (after == before && !force) || NativeFormat::Load(edited, after) != LoadStatus::Ok) {
         QFile::remove(file);
         return;
     }
+    // An edited page offers its style to the report.
+    if (cbVolbaStylu->currentIndex() < 0)
+        cbVolbaStylu->setCurrentIndex(0);
+    cbVolbaStylu->setEnabled(true);
     m_db->StoreUvod(file);
     SavePageConfig(edited, kProgram);
     SaveStyle(edited.styles(), UvodStyleName());
     loadUvodPreview();
+}
+
+void T_Nastaveni::openUvod()
+{
+    if (!m_db || !m_db->IsOpen())
+        return;
+    const QString chosen = m_main.openUvodFile
+                               ? m_main.openUvodFile()
+                               : QFileDialog::getOpenFileName(this, QStringLiteral("Úvodní strana PBŘ"), edDirTemplate->text(),
+                                                              QStringLiteral("Úvodní strany PBŘ Velodan (*.vdi)"));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return;
+    RichDocument page;
+    QFile source(chosen);
+    if (!source.open(QIODevice::ReadOnly) || NativeFormat::Load(page, source.readAll()) != LoadStatus::Ok)
+        throw Exception(QStringLiteral("Soubor \"%1\" není úvodní stránka PBŘ.").arg(QDir::toNativeSeparators(chosen)));
+    source.close();
+    const QString file = m_db->UvodFile(QDir(edDirTemplate->text()).filePath(QStringLiteral("Velodan Office.vdi")));
+    if (file.isEmpty())
+        return;
+    QFile::remove(file);
+    if (!QFile::copy(chosen, file))
+        throw Exception(QStringLiteral("Úvodní stránku \"%1\" nelze načíst.").arg(QDir::toNativeSeparators(chosen)));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_db->StoreUvod(file);
+    loadUvodPreview();
+    editUvod(true);
 }
 
 QWidget *T_Nastaveni::pageTisk()
@@ -483,6 +553,8 @@ QWidget *T_Nastaveni::pageDatabaze()
     grSkryte->SetEditableFields({QStringLiteral("Aktivni")});
     grSkryte->SetDeleteVisible(false);
     tabs->addTab(grSkryte, QStringLiteral("Skryté položky"));
+    grAutori->View()->installEventFilter(this);
+    grSkryte->View()->installEventFilter(this);
     mmLog = new QPlainTextEdit;
     mmLog->setObjectName(QStringLiteral("mmLog"));
     mmLog->setReadOnly(true);
@@ -538,13 +610,33 @@ QWidget *T_Nastaveni::serverBox(QWidget *page)
     check->addStretch(1);
     form->addRow(check);
     form->addRow(lbTestServer);
+    lbServerOff = new QLabel(QStringLiteral("Synchronizace se serverem je vypnutá, dokud nezadáte adresu serveru "
+                                            "a přístupový klíč."),
+                             box);
+    lbServerOff->setObjectName(QStringLiteral("lbServerOff"));
+    lbServerOff->setWordWrap(true);
+    form->addRow(lbServerOff);
     connect(btTestServer, &QPushButton::clicked, this, &T_Nastaveni::testServer);
-    for (QLineEdit *e : {edServer, edToken})
+    for (QLineEdit *e : {edServer, edToken}) {
         connect(e, &QLineEdit::textEdited, this, [this] {
             serverChange = true;
             lbTestServer->clear();
         });
+        connect(e, &QLineEdit::textChanged, this, &T_Nastaveni::updateServerNote);
+    }
     return box;
+}
+
+bool T_Nastaveni::ServerIncomplete(const QString &address, const QString &token)
+{
+    // The shipped host is only a placeholder: without a token nobody is
+    // reached.
+    return address.trimmed().isEmpty() || token.trimmed().isEmpty();
+}
+
+void T_Nastaveni::updateServerNote()
+{
+    lbServerOff->setVisible(ServerIncomplete(edServer->text(), edToken->text()));
 }
 
 void T_Nastaveni::testServer()
@@ -722,6 +814,7 @@ void T_Nastaveni::Load()
         const tServerSetup server = ReadServerSetup(m_main.ServerSettings);
         edServer->setText(server.address);
         edToken->setText(server.token);
+        updateServerNote();
         lbTestServer->clear();
         serverChange = false;
         mmLog->setPlainText(m_db->Log().join(u'\n'));

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QThread;
+class QToolButton;
 class TCustomIniFile;
 class QPlainTextEdit;
 class QSlider;
@@ -88,6 +89,11 @@ struct TNastaveniMain
     std::function<QString(const QString &caption, const QString &start)> pickFolder;
     // The template editor, modal, over a file ("Změnit úvodní stránku").
     std::function<void(const QString &file)> editTemplate;
+    // Gives the template editor its file options; empty: the main window's.
+    std::function<void(const QStringList &options)> editorOptions;
+    // The file "Načíst úvodní stránku PBŘ" loads (the open dialog unless
+    // replaced); empty when cancelled.
+    std::function<QString()> openUvodFile;
     // Where the server address and the token are kept: the user's settings
     // (null: the program's settings file).
     TCustomIniFile *ServerSettings = nullptr;
@@ -122,6 +128,9 @@ public:
     QPlainTextEdit *mmLog, *mmText0834;
     QPushButton *btOprava = nullptr;
     QPushButton *btEditUvod = nullptr;
+    QToolButton *tbOpenUvod = nullptr;
+    // Says that synchronisation is off while no server and token are given.
+    QLabel *lbServerOff = nullptr;
     // The introduction page as it prints, a whole page at a time.
     PageView *pvUvod = nullptr;
     // The server part of the "Databáze" page.
@@ -137,6 +146,10 @@ public:
     static void InsertMacro(QLineEdit *edit, const QString &macro);
     // A folder with "\" appended unless empty or already ending with one.
     static QString FolderText(const QString &text);
+    // The template editor's file options while it edits the introduction page.
+    static QStringList UvodEditorOptions();
+    // True while synchronisation cannot run: no address or no token.
+    static bool ServerIncomplete(const QString &address, const QString &token);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -155,7 +168,11 @@ private:
     // "Změnit úvodní stránku": the page in the template editor; a saved
     // change goes into the database, and its header, footer and page setup
     // become the report's when "použít styl úvodní stránky" is chosen.
-    void editUvod();
+    void editUvod(bool force);
+    // "Načíst úvodní stránku PBŘ": a page from a file goes into the database
+    // and is then edited.
+    void openUvod();
+    void updateServerNote();
     QWidget *serverBox(QWidget *page);
     void testServer();
     void acceptChecked();

@@ -5,6 +5,7 @@
 #include "TextCodec.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -115,6 +116,13 @@ T_Pripominka::T_Pripominka(T_IniMain &settings, const QString &verze, QWidget *p
     });
     Popis->installEventFilter(this);
     Popis->view()->installEventFilter(this);
+    // The box being typed in shows the window colour, the others the info
+    // colour, as the program's other input boxes do.
+    Popis->lineEdit()->installEventFilter(this);
+    Obsah->installEventFilter(this);
+    showFocus(Popis, false);
+    showFocus(Obsah, false);
+    restorePlacement();
 
     ProMe = m_settings.ReadBool(kProgram, QStringLiteral("WorkNote"), false);
     Hotovo->setVisible(ProMe);
@@ -125,6 +133,59 @@ T_Pripominka::T_Pripominka(T_IniMain &settings, const QString &verze, QWidget *p
     refillTitles(0);
     const int last = ProMe ? m_settings.ReadInteger(kProgram, QStringLiteral("LastNote"), 0) : 0;
     ShowNote(last >= 0 && last < Notes.Items.size() ? last : 0);
+}
+
+void T_Pripominka::showFocus(QWidget *box, bool focused)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, QApplication::palette().color(focused ? QPalette::Base : QPalette::ToolTipBase));
+    box->setPalette(pal);
+}
+
+TFormDesc T_Pripominka::placement() const
+{
+    TFormDesc d;
+    d.name = objectName();
+    // The frame's corner, where move() puts it back, and the inner size.
+    d.bounds = QRect(pos(), size());
+    d.position = poDesigned;
+    d.sizeable = true;
+    d.visible = isVisible();
+    return d;
+}
+
+void T_Pripominka::restorePlacement()
+{
+    // A first opening keeps the designed size, centred by the window system.
+    if (m_settings.ReadInteger(objectName(), QStringLiteral("Sirka"), -1) < 0)
+        return;
+    TFormDesc d = placement();
+    m_settings.ReadForm(&d);
+    if (d.bounds.width() > 0 && d.bounds.height() > 0) {
+        resize(d.bounds.size());
+        move(d.bounds.topLeft());
+        m_placed = true;
+    }
+}
+
+void T_Pripominka::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The dialog is centred on its parent when shown; a stored place wins.
+    if (m_placed) {
+        TFormDesc d = placement();
+        m_settings.ReadForm(&d);
+        move(d.bounds.topLeft());
+    }
+}
+
+void T_Pripominka::done(int result)
+{
+    if (isVisible()) {
+        const TFormDesc d = placement();
+        m_settings.WriteForm(&d);
+    }
+    QDialog::done(result);
 }
 
 T_Pripominka::~T_Pripominka()
@@ -212,6 +273,12 @@ void T_Pripominka::leaveChangedNote()
 
 bool T_Pripominka::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (watched == Popis->lineEdit() || watched == Popis)
+            showFocus(Popis, event->type() == QEvent::FocusIn);
+        else if (watched == Obsah)
+            showFocus(Obsah, event->type() == QEvent::FocusIn);
+    }
     if (watched == Popis && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Up || key == Qt::Key_Down)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormPlacement.h"
 #include "PripominkyCore.h"
 
 #include <QDialog>
@@ -48,8 +49,12 @@ public:
     int LastIndex = 0;
     bool ProMe = false;
 
+    // Stores the window's placement as it closes.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -57,6 +62,9 @@ private:
     void changed();
     void leaveChangedNote();
     static QStringList readLines(const QString &path, bool *ok);
+    static void showFocus(QWidget *box, bool focused);
+    TFormDesc placement() const;
+    void restorePlacement();
 
     T_IniMain &m_settings;
     QString m_verze;
@@ -65,6 +73,7 @@ private:
     bool fNe = false;
     bool fDole = false;
     bool fZmena = false;
+    bool m_placed = false;
 };
 
 // The four commands of the main window.

@@ -27,9 +27,10 @@ public:
     void ShowSplash() override;
     void HideSplash() override;
     bool Terminating() const override;
-    // The main window's caption carries the title; as the application's
-    // display name it would be appended to every window's caption.
-    void SetTitle(const QString &) override {}
+    // The title captions the program's error boxes. The main window's
+    // caption carries it itself; as the application's display name it
+    // would be appended to every window's caption.
+    void SetTitle(const QString &title) override;
     void CreateDatabase() override;
     void CreateServer() override;
     void CreateIni() override;
@@ -38,12 +39,16 @@ public:
     void CreateTables04() override;
     void CreateTempForm() override {}
     void CreateEditor() override {}
+    QStringList TableNotices() const override;
+    void SetArguments(const QStringList &args) override { arguments = args; }
 
     // The file dialogs of "Otevřít..." and "Uložit jako"; the system's by
     // default, set before the main window is created.
     std::function<QString(const QString &folder)> openDialog;
     std::function<QString(const QString &proposed)> saveDialog;
 
+    // The program's arguments (a restart names the database to open).
+    QStringList arguments;
     std::unique_ptr<TDatabaseModule> database;
     TProjectDocuments documents;
     T_MainVelodan *main = nullptr;

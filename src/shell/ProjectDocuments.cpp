@@ -82,6 +82,8 @@ std::unique_ptr<IProjectDocument> TProjectDocuments::Open(const QString &fileNam
     auto doc = std::make_unique<TProjectDocumentAdapter>(ask, saveDialog, settings);
     if (info)
         QObject::connect(&doc->Document(), &ProjectDocument::Info, &doc->Document(), info);
+    if (hint)
+        QObject::connect(&doc->Document(), &ProjectDocument::Hint, &doc->Document(), hint);
     doc->Open(fileName);
     return doc;
 }

@@ -50,6 +50,8 @@ public:
     std::function<QString(const QString &proposed)> saveDialog;
     // Receives the documents' state texts ("Počítám...", empty when done).
     std::function<void(const QString &)> info;
+    // Receives what a document does while it reads its file.
+    std::function<void(const QString &)> hint;
 
     std::unique_ptr<IProjectDocument> Open(const QString &fileName, const QString &newFrom) override;
 };

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -243,12 +244,22 @@ void T_MainVyp::WriteData()
         ~On() { --n; }
     } on{m_editOff};
     StoreDesktop(true);
+    WriteObjekt();
+    if (m_pages)
+        m_pages->WriteData();
+}
+
+void T_MainVyp::WriteObjekt()
+{
+    ++m_editOff;
+    struct On {
+        int &n;
+        ~On() { --n; }
+    } on{m_editOff};
     WorkControlsEx(m_doc->Data(), dwWrite, tsInfoStavba, kObjekt);
     // The window's own choice: the main window's list shows another
     // project's while that one is in front.
     m_doc->Data().WriteString(kObjekt, QStringLiteral("Template"), m_template);
-    if (m_pages)
-        m_pages->WriteData();
 }
 
 void T_MainVyp::StoreDesktop(bool write)
@@ -317,6 +328,8 @@ bool T_MainVyp::SaveToFile(const QString &fileName, bool autoSave)
         return m_doc->SaveToFile(fileName, true);
     }
     m_main->ShowHint(QStringLiteral("Ukládám data do souboru \"%1\"").arg(QDir::toNativeSeparators(fileName)));
+    // The hint says what is being done; done, it goes.
+    const auto hintDone = qScopeGuard([this] { m_main->ShowHint(QString()); });
     WriteData();
     if (!m_doc->SaveToFile(fileName, false))
         return false;

@@ -65,6 +65,9 @@ public:
     // Reads the project into the window, writes the window into the project.
     void ReadData();
     void WriteData();
+    // The page "Stavba a objekty" (the object's data, the building shown,
+    // the template) written into "\Objekt\", as a save writes it.
+    void WriteObjekt();
     // The window layout in "\Desktop\".
     void StoreDesktop(bool write);
 

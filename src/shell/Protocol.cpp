@@ -4,7 +4,7 @@
 #include "Errors.h"
 #include "Functions.h"
 #include "NativeFormat.h"
-#include "Packing.h"
+#include "ProtocolFile.h"
 #include "RichDocument.h"
 
 #include <QBuffer>
@@ -24,7 +24,11 @@ void ExtractProtocolProject(const QString &protocol, const QString &target)
     const QString packed = readable ? document.property(QStringLiteral("VelodanData")) : QString();
     if (packed.isEmpty())
         throw Exception(QStringLiteral("Protokol \"%1\" neobsahuje data výpočtu!").arg(shown));
-    QByteArray stream = UnpackHexToStream(packed);
+    // The protocol's own bound and messages: a protocol comes by mail.
+    QByteArray stream;
+    QString error;
+    if (!ProtocolFile::UnpackProject(packed, stream, &error))
+        throw Exception(QStringLiteral("Protokol \"%1\": %2").arg(shown, error));
     QBuffer buffer(&stream);
     buffer.open(QIODevice::ReadOnly);
     const tDataFile data = tDataFile::CreateFromStream(buffer);

@@ -82,8 +82,11 @@ QStringList SendTemplateArguments(const QString &templateFile)
 
 QString ComputerInfoText(const TSysInfo &i)
 {
-    return Format(QStringLiteral("Procesor: %s  Paměť: %s   \r\rWidows verze: %s  build %s\rWindows složka: %s\r\r"
-                                 "Organizace: %s\rRegistrováno: %s\r\rJméno počítače: %s\rJméno uživatele: %s"),
-                  {i.CPUType(), i.MemTotal(), i.WinVersion(), i.WinBuild(), i.WinPath(), i.RegOrganisation(),
-                   i.RegOwner(), i.NetComputerName(), i.NetUserName()});
+    // Linux has no Windows folder and no registered organisation or owner:
+    // the distribution and the kernel stand in their place.
+    const auto known = [](const QString &value) { return value.isEmpty() ? QStringLiteral("neuvedeno") : value; };
+    return Format(QStringLiteral("Procesor: %s  Paměť: %s   \r\rSystém: %s\rJádro Linuxu: %s\r\r"
+                                 "Jméno počítače: %s\rJméno uživatele: %s"),
+                  {known(i.CPUType()), known(i.MemTotal()), known(i.SystemName()), known(i.KernelVersion()),
+                   known(i.NetComputerName()), known(i.NetUserName())});
 }

@@ -49,6 +49,34 @@ QStringList HandOverFiles(const QStringList &args, const QString &workDir)
 
 namespace {
 
+const QString kDatabaseMarker = QStringLiteral("$DB=");
+
+} // namespace
+
+QString DatabaseArgument(const QString &file)
+{
+    return kDatabaseMarker + file;
+}
+
+QString DatabaseFromArguments(const QStringList &args)
+{
+    for (qsizetype i = args.size() - 1; i >= 0; --i)
+        if (args[i].startsWith(kDatabaseMarker))
+            return args[i].mid(kDatabaseMarker.size());
+    return QString();
+}
+
+QStringList WithDatabaseArgument(QStringList args, const QString &file)
+{
+    if (file.isEmpty())
+        return args;
+    args.removeIf([](const QString &a) { return a.startsWith(kDatabaseMarker); });
+    args << DatabaseArgument(file);
+    return args;
+}
+
+namespace {
+
 // Shows what went wrong, as the application shows an exception it caught; a
 // silent abort says nothing.
 void showFailure(const std::exception &e, const TAskProc &ask)
@@ -64,6 +92,7 @@ void showFailure(const std::exception &e, const TAskProc &ask)
 bool StartModules(const QStringList &args, IStartupModules &modules, QSize screen,
                   const TAskProc &ask)
 {
+    modules.SetArguments(args);
     try {
         modules.ShowSplash();
         if (ResolutionCheckWanted(args)) {
@@ -108,5 +137,7 @@ bool StartModules(const QStringList &args, IStartupModules &modules, QSize scree
         } catch (...) {
         }
     }
+    if (const QStringList notices = modules.TableNotices(); !notices.isEmpty())
+        ask(kProgramTitle, notices.join(QStringLiteral("\r\n\r\n")), MB_OK | MB_ICONEXCLAMATION);
     return !modules.Terminating();
 }

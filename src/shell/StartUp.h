@@ -31,6 +31,16 @@ QStringList HandOverFiles(const QStringList &args, const QString &workDir);
 
 // The modules and windows that the start-up creates, in the order StartModules
 // calls them.
+// The argument by which a program restarted after a database upgrade is
+// told the upgraded file ("$DB=" and the file; the main window skips
+// arguments that begin with "$"), and the file it names (the last one; empty
+// without one).
+QString DatabaseArgument(const QString &file);
+QString DatabaseFromArguments(const QStringList &args);
+// Args (a restart's command line) with File as its database argument in
+// place of any earlier one; Args as they are for an empty File.
+QStringList WithDatabaseArgument(QStringList args, const QString &file);
+
 class IStartupModules
 {
 public:
@@ -49,6 +59,11 @@ public:
     virtual void CreateTables04() = 0;   // T_Tabulky04, reuses a table of the first
     virtual void CreateTempForm() = 0;   // T_TempForm
     virtual void CreateEditor() = 0;     // T_Editor
+    // What the table holders made did with the user's own tables they could
+    // not use (each replaced by the shipped one), to be told once they are made.
+    virtual QStringList TableNotices() const { return {}; }
+    // The program's arguments, before any module is made.
+    virtual void SetArguments(const QStringList &) {}
 };
 
 // The start-up between the unit initialisations and the message loop: the

@@ -207,6 +207,18 @@ void TkorWizardClass::SaveWizard()
         s->SavePage();
 }
 
+QString OpenNameWithExtension(const QString &chosen, const QString &filter)
+{
+    if (chosen.isEmpty() || QFileInfo::exists(chosen) || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    return chosen + (filter.contains(QLatin1String("*.vdp)")) ? QStringLiteral(".vdp") : QStringLiteral(".vdn"));
+}
+
+bool IsHistoryFolderName(const QString &name)
+{
+    return name.compare(QLatin1String("__historie"), Qt::CaseInsensitive) == 0;
+}
+
 QString SaveNameWithExtension(const QString &chosen, const QString &filter)
 {
     if (chosen.isEmpty() || chosen.endsWith(QLatin1String(".vdn"), Qt::CaseInsensitive)

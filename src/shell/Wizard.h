@@ -99,6 +99,11 @@ inline const QString kPatternFilter = QStringLiteral("Vzory výpočtů Velodan (
 // added when it ends in neither ".vdn" nor ".vdpat": a file without it would
 // not show in the open dialog or the wizard.
 QString SaveNameWithExtension(const QString &chosen, const QString &filter);
+// The name "Otevřít..." opens: a name typed without an extension that names
+// no file gets that of the chosen filter (".vdp" for protocols, else ".vdn").
+QString OpenNameWithExtension(const QString &chosen, const QString &filter);
+// The folder of a project's older versions, which the open dialog does not list.
+bool IsHistoryFolderName(const QString &name);
 
 // The new project's choice: the default settings or a pattern file.
 struct TNewFileChoice {

@@ -100,8 +100,11 @@ private:
     QString text(const QString &n, const QString &current)
     {
         switch (m_work) {
-        case dwRead:
-            return m_data.ReadString(m_section, n, current);
+        case dwRead: {
+            bool found = false;
+            const QString def = implic(n, found);
+            return m_data.ReadString(m_section, n, found ? def : current);
+        }
         case dwWrite:
             m_data.WriteString(m_section, n, current, wsString);
             return current;
@@ -121,17 +124,12 @@ private:
     {
         switch (m_work) {
         case dwRead:
-            return m_data.ReadBool(m_section, n, current);
+            return m_data.ReadBool(m_section, n, implicBool(n, current));
         case dwWrite:
             m_data.WriteBool(m_section, n, current);
             return current;
-        case dwImplic: {
-            bool found = false;
-            int v = 0;
-            if (!TryStrToInt(implic(n, found), v))
-                return current;
-            return (v & 0xFF) != 0;
-        }
+        case dwImplic:
+            return implicBool(n, current);
         case dwRImplic:
             m_data.Implic.append(n + (current ? QStringLiteral("=1") : QStringLiteral("=0")));
             return current;
@@ -143,15 +141,12 @@ private:
     {
         switch (m_work) {
         case dwRead:
-            return m_data.ReadInteger(m_section, n, current);
+            return m_data.ReadInteger(m_section, n, implicInteger(n, current));
         case dwWrite:
             m_data.WriteInteger(m_section, n, current);
             return current;
-        case dwImplic: {
-            bool found = false;
-            int v = 0;
-            return TryStrToInt(implic(n, found), v) ? v : current;
-        }
+        case dwImplic:
+            return implicInteger(n, current);
         case dwRImplic:
             m_data.Implic.append(n + u'=' + QString::number(current));
             return current;
@@ -163,15 +158,12 @@ private:
     {
         switch (m_work) {
         case dwRead:
-            return m_data.ReadFloat(m_section, n, current);
+            return m_data.ReadFloat(m_section, n, implicFloat(n, current));
         case dwWrite:
             m_data.WriteFloat(m_section, n, current);
             return current;
-        case dwImplic: {
-            bool found = false;
-            double v = 0;
-            return TryStrToFloat(implic(n, found), v) ? v : current;
-        }
+        case dwImplic:
+            return implicFloat(n, current);
         case dwRImplic:
             m_data.Implic.append(n + u'=' + FloatToStr(current));
             return current;
@@ -191,6 +183,39 @@ private:
         }
         found = false;
         return QString();
+    }
+
+    // A control's default is its value in the defaults (the window's state
+    // when it was made). A value its item does not hold reads as that
+    // default: files of earlier versions and files written elsewhere lack
+    // keys, and the control must not keep what it showed for the item before.
+    // Without a default line the control keeps its value.
+    bool implicBool(const QString &n, bool current) const
+    {
+        bool found = false;
+        int v = 0;
+        if (!TryStrToInt(implic(n, found), v))
+            return current;
+        return (v & 0xFF) != 0;
+    }
+
+    int implicInteger(const QString &n, int current) const
+    {
+        bool found = false;
+        int v = 0;
+        return TryStrToInt(implic(n, found), v) ? v : current;
+    }
+
+    double implicFloat(const QString &n, double current) const
+    {
+        bool found = false;
+        double v = 0;
+        return TryStrToFloat(implic(n, found), v) ? v : current;
+    }
+
+    bool missingValue(const QString &n) const
+    {
+        return m_data.ReadString(m_section, n, missing()) == missing();
     }
 
     bool reading() const { return m_work == dwRead || m_work == dwImplic; }
@@ -244,8 +269,9 @@ private:
         }
         case etInteger: {
             int v = 0;
-            if (m_work == dwImplic && implicIsEmpty(n))
-                v = kEmptyInteger;   // the default was an empty edit
+            // The default was an empty edit.
+            if ((m_work == dwImplic || (m_work == dwRead && missingValue(n))) && implicIsEmpty(n))
+                v = kEmptyInteger;
             else
                 v = integer(n, e->GetInteger());
             if (reading())
@@ -259,7 +285,7 @@ private:
             // (another item's value) instead of becoming empty.
             if (m_work == dwRead && isInfText(m_data.ReadString(m_section, n, missing())))
                 v = kInfinity;
-            else if (m_work == dwImplic && implicIsEmpty(n))
+            else if ((m_work == dwImplic || (m_work == dwRead && missingValue(n))) && implicIsEmpty(n))
                 v = kInfinity;
             else
                 v = number(n, e->GetFloat());

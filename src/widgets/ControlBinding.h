@@ -36,7 +36,8 @@ int GridFixedRows(const QWidget *grid);
 // are tested: TEditN, TCheckListBox, QPlainTextEdit (memo), QCheckBox,
 // QRadioButton, QComboBox (editable = plain drop-down), QTableWidget (string
 // grid), TRadioGroup, IBindableRichText. Nothing happens for an empty section,
-// nor for dwWrite into a read-only data file.
+// nor for dwWrite into a read-only data file. In dwRead a value the section
+// lacks gives the control its default from Data's Implic lines.
 void WorkControlsEx(tDataFile &data, tDataWork work, QWidget *c, const QString &section);
 void WorkControls(tDataFile &data, bool save, QWidget *c, const QString &section);
 // The current values of all named controls in C, whatever their Tag, as the

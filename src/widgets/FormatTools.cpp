@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QLineEdit>
 #include <QIcon>
 #include <QTextDocument>
 
@@ -21,6 +22,13 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     Font = new QFontComboBox(parent);
     Font->setObjectName(QStringLiteral("cbFont"));
+    // A typed name picks a font of the system; it never adds one that is
+    // not there, and a name that matches none goes back to the font in use.
+    Font->setInsertPolicy(QComboBox::NoInsert);
+    connect(Font->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (Font->findText(Font->currentText(), Qt::MatchFixedString) < 0)
+            Font->setEditText(Font->itemText(Font->currentIndex()));
+    });
     Size = new QComboBox(parent);
     Size->setObjectName(QStringLiteral("cbFontSize"));
     Size->setEditable(true);

@@ -27,6 +27,12 @@ TUrlOpener &urlOpener()
     return opener;
 }
 
+TSystemUrlOpener &systemUrlOpener()
+{
+    static TSystemUrlOpener opener;
+    return opener;
+}
+
 // Removes every part between Open and Close (the marks included, any letter
 // case) while one is found; an empty part or a missing Close ends it.
 QString removeEnclosed(QString text, QChar open, QChar close)
@@ -149,15 +155,34 @@ void OpenUrl(const QUrl &url)
                           QString(), MB_OK | MB_ICONHAND);
         return;
     }
-    if (urlOpener())
+    if (urlOpener()) {
         urlOpener()(url);
-    else
-        QDesktopServices::openUrl(url);
+        return;
+    }
+    const bool opened = systemUrlOpener() ? systemUrlOpener()(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        ShowDialogMessage(QStringLiteral("Informace"), NoOpenerText(url), QString(), MB_OK | MB_ICONASTERISK);
+}
+
+QString NoOpenerText(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return QStringLiteral("V systému není nastaven program, který by otevřel soubor\r\"%1\".\r\r"
+                              "Otevřete jej sami, například v textovém editoru.")
+            .arg(QDir::toNativeSeparators(url.toLocalFile()));
+    return QStringLiteral("V systému není nastaven webový prohlížeč, který by otevřel nápovědu.\r\r"
+                          "Nápověda je na adrese:\r%1")
+        .arg(url.toString());
 }
 
 void SetUrlOpener(TUrlOpener opener)
 {
     urlOpener() = std::move(opener);
+}
+
+void SetSystemUrlOpener(TSystemUrlOpener opener)
+{
+    systemUrlOpener() = std::move(opener);
 }
 
 namespace {

@@ -34,10 +34,16 @@ bool HasHelpPage(const QString &keyword);
 QString HelpKeywordOf(QWidget *focused);
 
 // Opens an address with the system's default handler (the web browser);
-// tests replace the handler.
+// tests replace the handler. When the system has no program for it, the
+// user is told where the file or page is, so that it can be opened by hand.
 using TUrlOpener = std::function<void(const QUrl &)>;
 void OpenUrl(const QUrl &url);
 void SetUrlOpener(TUrlOpener opener);
+// The system's handler; true when a program took the address.
+using TSystemUrlOpener = std::function<bool(const QUrl &)>;
+void SetSystemUrlOpener(TSystemUrlOpener opener);
+// What the user is told when no program opens Url.
+QString NoOpenerText(const QUrl &url);
 
 // The base of the program's dialogs: F1 (and the caption-bar help button
 // where the window manager shows one) opens the dialog's help page.

@@ -1,5 +1,7 @@
 #include "MdMessageDialog.h"
 
+#include "SlotGuard.h"
+
 #include "Format.h"
 #include "ShowDialog.h"
 
@@ -204,7 +206,7 @@ QDialog *TMdVCLMsgDlg::CreateDialog()
     if (ownerForm)
         ownerForm = ownerForm->window();
     auto *form = new MessageForm(ownerForm);
-    form->setWindowTitle(Title.isEmpty() ? QApplication::applicationDisplayName() : Title);
+    form->setWindowTitle(Title.isEmpty() ? ApplicationTitle() : Title);
     form->inhibitCancel = m_options & mdoInhibitCancel;
     if (form->inhibitCancel)
         form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -5,10 +5,12 @@
 #include "RichPaint.h"
 #include "RichStyles.h"
 #include "SpellChecker.h"
+#include "StyleTemplates.h"
 #include "TableBorders.h"
 
 #include <QContextMenuEvent>
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -478,4 +480,72 @@ void TRichEditor::insertFromMimeData(const QMimeData *source)
     for (QTextTable *t : pasted)
         LayTableBorders(t);
     caret.endEditBlock();
+}
+
+namespace {
+
+// The cell after (or before) a cursor's cell, spans skipped; invalid at the
+// table's end (or start).
+QTextTableCell neighbourCell(QTextTable *table, const QTextTableCell &cell, bool forward)
+{
+    int row = cell.row(), column = cell.column();
+    for (;;) {
+        if (forward) {
+            column += qMax(1, table->cellAt(row, column).columnSpan());
+            if (column >= table->columns()) {
+                column = 0;
+                ++row;
+            }
+        } else if (--column < 0) {
+            column = table->columns() - 1;
+            --row;
+        }
+        if (row < 0 || row >= table->rows())
+            return {};
+        const QTextTableCell next = table->cellAt(row, column);
+        // A cell covered by a span is reached through its first row and column.
+        if (next.row() == row && next.column() == column && next != cell)
+            return next;
+    }
+}
+
+} // namespace
+
+void TRichEditor::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (TabMovesInTables && plain && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        QTextCursor c = textCursor();
+        if (QTextTable *table = c.currentTable()) {
+            const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+            const QTextTableCell next = neighbourCell(table, table->cellAt(c), forward);
+            if (next.isValid()) {
+                c = next.firstCursorPosition();
+                c.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                setTextCursor(c);
+            }
+            event->accept();
+            return;
+        }
+    }
+    if (plain && !isReadOnly() && !(event->modifiers() & Qt::ShiftModifier)
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A heading is followed by body text, not by another heading.
+        const QTextCursor c = textCursor();
+        const RichStyleSheet &sheet = m_document->styles();
+        const int para = c.blockFormat().intProperty(RichProperty::ParaStyleNo);
+        const bool heading = !c.hasSelection() && c.atBlockEnd() && para >= 0 && para < sheet.paraStyleCount()
+            && sheet.paraStyles[para].outlineLevel > 0;
+        QTextEdit::keyPressEvent(event);
+        if (heading) {
+            StyleTemplate body = FindStyleTemplate(sheet, QStringLiteral("Normal"));
+            if (body.para >= 0 && body.para < sheet.paraStyleCount() && sheet.paraStyles[body.para].outlineLevel > 0)
+                body = StyleTemplate{QString(), 0, 0, true};
+            QTextCursor now = textCursor();
+            ApplyStyleTemplate(*m_document, now, body);
+            setCurrentCharFormat(sheet.charFormat(body.para < 0 ? 0 : body.text));
+        }
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }

@@ -72,6 +72,10 @@ public:
 
     QMenu *CreateSpellingMenu(const QPoint &pos);
 
+    // Tab in a table cell moves to the next cell (Shift+Tab to the one
+    // before) instead of typing a tab; off where the tab key types tabs.
+    bool TabMovesInTables = false;
+
 signals:
     void focusChanged(bool in);
 
@@ -81,6 +85,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void rebind();

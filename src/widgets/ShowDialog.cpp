@@ -163,6 +163,13 @@ int T_korShowInfo::RunShowInfo(const QString &caption, const QString &text, cons
         lbInfo->setText(info);
     }
     lbInfo->setVisible(!lbInfo->text().isEmpty());
+    // A long text wraps: the box is made as tall as its lines need at the
+    // narrowest width the text gets, since a wrapping label does not size
+    // its window by itself and would lose its first lines.
+    const int needed = lbText->heightForWidth(lbText->minimumWidth());
+    if (needed > lbText->minimumHeight())
+        lbText->setMinimumHeight(needed);
+    adjustSize();
     return exec();
 }
 

@@ -13,18 +13,34 @@ TExceptionDisplay &exceptionDisplay()
     return display;
 }
 
+QString &applicationTitle()
+{
+    static QString title;
+    return title;
+}
+
 void show(const QString &message)
 {
     if (exceptionDisplay())
         exceptionDisplay()(message);
     else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        ShowDialogMessage(QApplication::applicationDisplayName(), message, QString(),
+        ShowDialogMessage(ApplicationTitle(), message, QString(),
                           MB_OK | MB_ICONHAND);
     else
         qWarning().noquote() << message;
 }
 
 } // namespace
+
+void SetApplicationTitle(const QString &title)
+{
+    applicationTitle() = title;
+}
+
+QString ApplicationTitle()
+{
+    return applicationTitle().isEmpty() ? QApplication::applicationDisplayName() : applicationTitle();
+}
 
 void SetExceptionDisplay(TExceptionDisplay display)
 {

@@ -14,6 +14,12 @@ class QWidget;
 // Returns true when Action ran to its end.
 bool RunGuarded(const std::function<void()> &action);
 
+// The caption of the program's message boxes that name no caption of their
+// own (the application's title once the program has set it; the
+// application's name before that).
+void SetApplicationTitle(const QString &title);
+QString ApplicationTitle();
+
 // Shows the message of the exception being handled (call it from a catch
 // block); the silent abort shows nothing.
 void ShowCurrentException();

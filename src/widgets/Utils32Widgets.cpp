@@ -3,7 +3,6 @@
 #include "CommonStartup.h"
 #include "ControlBinding.h"
 #include "ShowDialog.h"
-#include "Telefon.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -77,12 +76,4 @@ void ForceForegroundWindow(QWidget *form)
         form->show();
     form->raise();
     form->activateWindow();
-}
-
-void InstallPhoneMessageHook()
-{
-    gPhoneMessageHook = [](const QString &caption, const QString &text) {
-        T_korShowInfo box;
-        box.RunShowInfo(caption, text, QString(), MB_OK | MB_ICONASTERISK);
-    };
 }

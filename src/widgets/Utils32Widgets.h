@@ -5,7 +5,7 @@ class QTreeView;
 class QWidget;
 
 // The window helpers of the shared library that need widgets; the GUI-free
-// ones live in src/lib (Utils32.h, CommonStartup.h, Telefon.h, Functions.h).
+// ones live in src/lib (Utils32.h, CommonStartup.h, Functions.h).
 
 // The program ships no bitmaps for it: the pixmap stays as it is.
 void LoadResBitmap(QPixmap &bitmap, const char *name);
@@ -27,7 +27,3 @@ void AssignFlat(QWidget *form);
 // let a background program steal the focus; asking for activation after a
 // raise is what Qt offers, and the window manager may only mark the window.
 void ForceForegroundWindow(QWidget *form);
-
-// Routes the telephone fallback message (there is no telephony on Linux)
-// into the program's message box.
-void InstallPhoneMessageHook();

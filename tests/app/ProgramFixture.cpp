@@ -132,9 +132,10 @@ bool ProgramTest::startProgram(const QStringList &args)
     DoneConfig();
     InitCommonUnit();
     m_modules = std::make_unique<TProgramModules>();
-    m_modules->openDialog = [this](const QString &) {
-        return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst();
-    };
+    if (!programOpenDialog)
+        m_modules->openDialog = [this](const QString &) {
+            return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst();
+        };
     m_modules->saveDialog = [this](const QString &proposed) {
         m_saveProposals << proposed;
         return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();

@@ -58,6 +58,9 @@ protected:
     // --- Dialogs ---------------------------------------------------------
     // The answers of the next open and save dialogs; an empty queue cancels.
     void answerOpenDialog(const QString &file) { m_openAnswers.append(file); }
+    // Set before startProgram: the program's own open dialog comes up, to be
+    // driven through onModal, instead of the queued answers.
+    bool programOpenDialog = false;
     void answerSaveDialog(const QString &file) { m_saveAnswers.append(file); }
     // What the program proposed in its save dialogs.
     QStringList saveProposals() const { return m_saveProposals; }

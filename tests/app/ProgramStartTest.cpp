@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -98,18 +99,30 @@ TEST_F(ProgramStart, ThePrintOptionsTickedLastTimeHoldAtTheNextStart)
     PrintOptions().SetMezivysledky(false);
 }
 
-TEST_F(ProgramStart, ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
+// One bad value in a table of the user's own: the user is told the file, the
+// line and the folder, and every calculation of the standard goes on with
+// the shipped table.
+TEST_F(ProgramStart, ABrokenTableOfTheUserIsToldAndTheShippedOneIsUsed)
 {
     QTemporaryDir data;
-    QFile bad(data.filePath(QStringLiteral("Tab_K.txt")));
+    QByteArray text;
+    {
+        QFile shipped(QStringLiteral(":/tables/tab_MaxRozm.txt"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        text = shipped.readAll();
+    }
+    const qsizetype at = text.indexOf("0,4\t150");
+    ASSERT_GT(at, 0);
+    text.replace(at + 4, 3, "sto40");
+    QFile bad(data.filePath(QStringLiteral("tab_MaxRozm.txt")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("rozsah nechranene=x\n");
+    bad.write(text);
     bad.close();
     SetTablesDataFolder(data.path());
-    QString caption;
+    QString caption, said;
     onModal([&](QWidget *box) {
         caption = box->windowTitle();
-        EXPECT_TRUE(textsOf(box).contains(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << textsOf(box).toStdString();
+        said = textsOf(box);
         pressButton(box, QStringLiteral("OK"));
     });
     const bool started = startProgram();
@@ -120,8 +133,23 @@ TEST_F(ProgramStart, ABrokenTableOfTheUserIsShownAndTheProgramRunsOn)
     EXPECT_TRUE(mainWindow()->isVisible());
     EXPECT_TRUE(modalsDone());
     EXPECT_EQ(caption, QStringLiteral("Výpočet požární bezpečnosti"));
-    // The other family's tables are there.
-    EXPECT_TRUE(modules().tabulky04);
+    for (const QString &part : {QStringLiteral("tab_MaxRozm.txt"), QStringLiteral("řádek 5"), QStringLiteral("'sto40'"),
+                                QDir::toNativeSeparators(data.path()), QStringLiteral("Použije se tabulka dodaná s programem.")})
+        EXPECT_TRUE(said.contains(part)) << part.toStdString() << " not in: " << said.toStdString();
+    ASSERT_TRUE(modules().tabulky02);
+    ASSERT_TRUE(modules().tabulky04);
+
+    // The compartments of the standard are computed.
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    waitRecalculation();
+    QStringList vysledky;
+    for (int i = 0; i < w->VysledkyPR->count(); ++i)
+        vysledky << w->VysledkyPR->item(i)->text();
+    EXPECT_FALSE(vysledky.isEmpty());
+    EXPECT_FALSE(vysledky.join(u'\n').contains(QStringLiteral("nejsou načteny"))) << vysledky.join(u'\n').toStdString();
+    EXPECT_TRUE(vysledky.join(u'\n').contains(QStringLiteral("SPB"))) << vysledky.join(u'\n').toStdString();
 }
 
 TEST_F(ProgramStart, APrintSubstitutionFileBesideTheProgramIsRead)

@@ -189,6 +189,27 @@ TEST_F(ReportContents, GenerateOnTheReportPageReplacesTheReportShown)
     EXPECT_EQ(w->pcMain->currentIndex(), int(T_MainVyp::kZprava));
 }
 
+// The status bar's second panel tells how long the run took, in seconds
+// with decimals, until the user moves on to another control.
+TEST_F(ReportContents, TheStatusBarSaysHowLongTheReportTook)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    const QRegularExpression sekundy(QStringLiteral("^\\d+,\\d\\d s$"));
+    generateReport(w);
+    EXPECT_TRUE(sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch())
+        << mainWindow()->StatusPanel1->text().toStdString();
+    // "Generovat výstup z šablony" ends in the report, which takes the focus.
+    mainWindow()->StatusPanel1->clear();
+    trigger(QStringLiteral("acsbRPT"));
+    EXPECT_TRUE(waitFor([&] { return sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch(); }))
+        << mainWindow()->StatusPanel1->text().toStdString();
+    QTest::qWait(100);
+    EXPECT_TRUE(sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch())
+        << mainWindow()->StatusPanel1->text().toStdString();
+}
+
 TEST_F(ReportContents, EveryCommandOfTheReportWindowIsInSightAtTheProjectWindowsFirstSize)
 {
     ASSERT_TRUE(startProgram());

@@ -9,6 +9,7 @@
 #include "T_PreviewForm.h"
 #include "ZipArchive.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
@@ -94,7 +95,9 @@ TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
     };
 
     const QStringList useky{QStringLiteral("Kanceláře"), QStringLiteral("Sklad"), QStringLiteral("Dílna")};
-    const QStringList mistnosti{QStringLiteral("Kancelář 1"), QStringLiteral("Kancelář 2"), QStringLiteral("Sklep")};
+    // The rooms of the compartments ("Sklep" belongs to none, so the report
+    // does not name it).
+    const QStringList mistnosti{QStringLiteral("Kancelář 1"), QStringLiteral("Kancelář 2"), QStringLiteral("Dílna")};
     const QString kapitola = QStringLiteral("Stavební konstrukce a požární uzávěry");
     const QList<Vystup> vystupy{
         {QStringLiteral("Adobe PDF soubor"), QStringLiteral(".pdf"), pdfText, useky + mistnosti + QStringList{kapitola}},
@@ -105,7 +108,7 @@ TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
          [](const QString &p) { return archiveText(p, QStringLiteral("content.xml")); },
          useky + mistnosti + QStringList{kapitola}},
         // RTF writes Czech letters as escapes: the plain names are read.
-        {QStringLiteral("RichText soubor"), QStringLiteral(".rtf"), rtfText, {QStringLiteral("Sklad"), QStringLiteral("Sklep")}},
+        {QStringLiteral("RichText soubor"), QStringLiteral(".rtf"), rtfText, {QStringLiteral("Sklad"), QStringLiteral("Kancel")}},
     };
     auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
     ASSERT_NE(ulozit, nullptr);
@@ -127,6 +130,39 @@ TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from " << path.toStdString()
                                                  << ": " << text.left(1500).toStdString();
     }
+}
+
+TEST_F(ReportExport, ExportIsACommandThatSavesInTheFormatChosenBesideIt)
+{
+    // A new user looks for "Export", not for the save button's menu.
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("projekt.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    QStringList handed;
+    form->OpenInApplication = [&handed](const QString &path) {
+        handed << path;
+        return true;
+    };
+    QString filter;
+    const QString chosen = QFileInfo(file).dir().filePath(QStringLiteral("Zpráva pro investora.odt"));
+    form->SaveDialog = [&](const QString &, const QString &f) {
+        filter = f;
+        return chosen;
+    };
+    auto *export_ = control<QToolButton>(mainWindow(), QStringLiteral("btExport"));
+    ASSERT_NE(export_, nullptr);
+    EXPECT_EQ(export_->defaultAction()->text(), QStringLiteral("&Export")) << "Alt+E reaches it";
+    EXPECT_TRUE(export_->isVisible() && export_->isEnabled());
+    choose(form->cbExport, QStringLiteral("Dokument OpenDocument"));
+    QTest::mouseClick(export_, Qt::LeftButton);
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.odt"))) << filter.toStdString();
+    ASSERT_TRUE(waitFor([&] { return handed.contains(chosen); }, 30000)) << handed.join(u' ').toStdString();
+    EXPECT_TRUE(archiveText(chosen, QStringLiteral("content.xml")).contains(QStringLiteral("Kanceláře")));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
 
+#include "DefineDialogs.h"
+#include "ItemList.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "RichEditor.h"
@@ -15,6 +17,10 @@
 #include "TableTools.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QListWidget>
@@ -117,6 +123,69 @@ TEST_F(TemplateEditor, PreviewShowsTheTemplateAsEditedOverTheProject)
     EXPECT_TRUE(shown.contains(QStringLiteral("Dodatek pro nahled")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Kanceláře"))) << "the project's compartments";
     EXPECT_FALSE(generateReport(w).contains(QStringLiteral("Dodatek pro nahled"))) << "the template file is unchanged";
+}
+
+namespace {
+
+// The labels of a part of the document in front, by caption.
+QStringList labelCaptions(T_Editor *editor, RichPart part)
+{
+    QStringList out;
+    const ItemList list(*editor->ActiveDocument(), part);
+    for (int i = 0; i < list.count(); ++i)
+        if (list.isLabel(i))
+            out << list.label(i).caption;
+    return out;
+}
+
+} // namespace
+
+TEST_F(TemplateEditor, VariablesGoIntoTheFooterWhereTheUserClickedAndFormattedTextIsALabel)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    editTemplate([this](T_Editor *editor) {
+        // The variable dialog of the project, answered as a user would.
+        const auto answer = [this](const QString &name, const QString &type) {
+            onModal([name, type](QWidget *modal) {
+                auto *d = qobject_cast<T_VariableEditor *>(modal);
+                if (!d) {
+                    ADD_FAILURE() << "no variable dialog";
+                    modal->close();
+                    return;
+                }
+                d->edName->setText(name);
+                d->cbType->setCurrentIndex(d->cbType->findText(type));
+                d->btOK->click();
+            });
+        };
+        editor->actions.value(QStringLiteral("acHeaderFooter"))->setChecked(true);
+        editor->tsHeaderFooter->setCurrentWidget(editor->edFooter);
+        QTextEdit *footer = editor->edFooter;
+        QTest::mouseClick(footer->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        footer->moveCursor(QTextCursor::End);
+        ASSERT_EQ(editor->CaretPart(), RichPart::Footer);
+        EXPECT_TRUE(editor->actions.value(QStringLiteral("acInsertVar"))->isEnabled());
+        const QStringList footerBefore = labelCaptions(editor, RichPart::Footer);
+        const QStringList bodyBefore = labelCaptions(editor, RichPart::Body);
+        answer(QStringLiteral("Investor"), QStringLiteral("text"));
+        editor->actions.value(QStringLiteral("acInsertVar"))->trigger();
+        EXPECT_EQ(labelCaptions(editor, RichPart::Footer), footerBefore + QStringList{QStringLiteral("‹Investor›")});
+        EXPECT_EQ(labelCaptions(editor, RichPart::Body), bodyBefore) << "the body is left as it was";
+
+        // Back in the body, a formatted text is a label like any variable.
+        TRichEditor *e = editor->ActiveEditor();
+        QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        e->moveCursor(QTextCursor::End);
+        ASSERT_EQ(editor->CaretPart(), RichPart::Body);
+        answer(QStringLiteral("Zaver"), QStringLiteral("formátovaný text"));
+        editor->actions.value(QStringLiteral("acInsertVar"))->trigger();
+        EXPECT_EQ(labelCaptions(editor, RichPart::Body), bodyBefore + QStringList{QStringLiteral("‹Zaver›")});
+        // Not saved: the shipped template stays as it was.
+        e->document()->setModified(false);
+    });
+    EXPECT_TRUE(modalsDone());
 }
 
 namespace {

@@ -56,6 +56,17 @@ TEST(RecordRulesTest, SaveNeedsEditingNameResistanceUsesAndAType)
         EXPECT_EQ(CanSave(c.editing, record(c.nazev, c.odolnost, c.lze, c.kp)), c.expected) << c.what;
 }
 
+TEST(RecordRulesTest, WhatIsMissingIsNamedAsTheEditorShowsIt)
+{
+    const QVariant none;
+    EXPECT_EQ(MissingForSave(record("Deska", 60, 3, 1)), QStringList{QStringLiteral("typ konstrukce")});
+    EXPECT_EQ(MissingForSave(record(none, 60, none, 4)), (QStringList{QStringLiteral("název"), QStringLiteral("použití")}));
+    EXPECT_TRUE(MissingForSave(record("Deska", 60, 3, 4)).isEmpty());
+    EXPECT_EQ(MissingText({QStringLiteral("odolnost"), QStringLiteral("typ konstrukce")}),
+              QStringLiteral("Pro uložení chybí: odolnost, typ konstrukce"));
+    EXPECT_TRUE(MissingText({}).isEmpty());
+}
+
 TEST(RecordRulesTest, MasksAcceptWhatTheBoxesLetThrough)
 {
     struct Case

@@ -231,6 +231,9 @@ TEST_F(DbGridTest, GroupingPutsARowWithTheCountBeforeEachGroup)
     ASSERT_TRUE(grid->SelectKey(ids[5]));
     EXPECT_EQ(grid->View()->currentIndex().row(), 8);
     EXPECT_EQ(dm->LiteKonstrukce->Value(QStringLiteral("Nazev")).toString(), QStringLiteral("Stěna F"));
+    // The counter counts records, not the groups' rows.
+    auto *info = grid->findChild<QLabel *>(QStringLiteral("lbNavigatorInfo"));
+    EXPECT_EQ(info->text(), QStringLiteral("5 z 6"));
     dm->LiteKonstrukce->Locate(QStringLiteral("ID"), ids[3]);
     EXPECT_EQ(grid->FocusedKey(), QVariant(ids[3]));
 

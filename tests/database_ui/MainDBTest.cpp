@@ -9,6 +9,7 @@
 #include "odolnosti/TabulkyOdolnosti.h"
 
 #include "NativeFormat.h"
+#include "Packing.h"
 #include "RichDocument.h"
 
 #include <QAction>
@@ -56,7 +57,7 @@ public:
         value = inputs.takeFirst();
         return true;
     }
-    QString OpenFileName(const QString &, const QString &) override { return {}; }
+    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString SaveFileName(const QString &, const QString &) override { return {}; }
     bool EditMask(quint64 &m, tZadani, bool, bool) override
     {
@@ -207,6 +208,30 @@ TEST_F(MainDBTest, SingleModeWithEmptyTableStartsWithOneUnassignedTab)
     QTest::keyClick(w.cxGrid1->View(), Qt::Key_Return);
     EXPECT_EQ(w.tcData->tabText(0), QStringLiteral("Příčka C, EI 30"));
     EXPECT_TRUE(w.btOK->isEnabled());
+}
+
+TEST_F(MainDBTest, AConstructionClickedOnceAndOkIsThePick)
+{
+    tMemTable table = callerTable();
+    window = std::make_unique<T_MainDB>(nullptr, &prompt);
+    T_MainDB &w = *window;
+    w.StartPick(table, QStringLiteral("02.1.a"), tzNorma02, false, false);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.btOK->isEnabled());
+    // One click on the row, as in any list, then OK.
+    QTableView *v = w.cxGrid1->View();
+    ASSERT_TRUE(w.cxGrid1->SelectKey(c));
+    const QModelIndex row = v->currentIndex();
+    w.cxGrid1->ClearSelection();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(row).center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.tcData->tabText(0), QStringLiteral("???"));
+    ASSERT_TRUE(w.btOK->isEnabled());
+    QTest::mouseClick(w.btOK, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    ASSERT_EQ(table.RowCount(), 1);
+    EXPECT_EQ(table.Value(0, QStringLiteral("ID")).toLongLong(), c);
 }
 
 TEST_F(MainDBTest, DuplicatePickBeepsAndDropsItsNewTab)
@@ -720,7 +745,12 @@ TEST_F(MainDBTest, OpeningTheOpenFileAgainDoesNothing)
     struct tPickingPrompt : tRecordingPrompt
     {
         QString file;
-        QString OpenFileName(const QString &, const QString &) override { return file; }
+        QStringList folders;
+        QString OpenFileName(const QString &, const QString &, const QString &folder) override
+        {
+            folders << folder;
+            return file;
+        }
     } picking;
     picking.file = dbFile().toUpper().replace(dir.path().toUpper(), dir.path());
     window = std::make_unique<T_MainDB>(nullptr, &picking);
@@ -728,6 +758,9 @@ TEST_F(MainDBTest, OpeningTheOpenFileAgainDoesNothing)
     window->Action3->trigger();
     EXPECT_EQ(dm->FileName(), dbFile());
     EXPECT_EQ(window->windowTitle(), title);
+    // The dialog starts where the open database lies, not in the calculations.
+    ASSERT_EQ(picking.folders.size(), 1);
+    EXPECT_EQ(QDir(picking.folders[0]), QFileInfo(dbFile()).absoluteDir());
     // Another file is opened and named in the caption.
     const QString other = dir.path() + QStringLiteral("/jina/Velodan.db");
     ASSERT_TRUE(dm->CreateNewDatabase(other));
@@ -742,7 +775,12 @@ TEST_F(MainDBTest, AFileThatIsNoDatabaseLeavesThePreviousOneOpen)
     struct tPickingPrompt : tRecordingPrompt
     {
         QString file;
-        QString OpenFileName(const QString &, const QString &) override { return file; }
+        QStringList folders;
+        QString OpenFileName(const QString &, const QString &, const QString &folder) override
+        {
+            folders << folder;
+            return file;
+        }
     } picking;
     const QString letter = dir.path() + QStringLiteral("/dopis.db");
     {
@@ -783,7 +821,12 @@ TEST_F(MainDBTest, AClosedDatabaseIsNotWatchedAndAnotherFileCanBeOpened)
     struct tPickingPrompt : tRecordingPrompt
     {
         QString file;
-        QString OpenFileName(const QString &, const QString &) override { return file; }
+        QStringList folders;
+        QString OpenFileName(const QString &, const QString &, const QString &folder) override
+        {
+            folders << folder;
+            return file;
+        }
     } picking;
     sql(QStringLiteral("INSERT INTO Pohledy (Name, GridView, RO) VALUES ('Můj pohled', 'cxGrid1DBTableView1', 0)"));
     window = std::make_unique<T_MainDB>(nullptr, &picking);
@@ -864,4 +907,33 @@ TEST_F(MainDBTest, TheRecordEditorOpensOnTheFocusedConstructionAndFollowsTheMode
     EXPECT_EQ(seen[1].kind, "mini") << "a pick run edits in the compact editor";
     EXPECT_EQ(seen[1].name, QStringLiteral("Stěna A"));
     T_MainDB::RecordEditor() = {};
+}
+
+// A description comes from another author through the server: one that
+// would unpack past the bound is refused in the panel, not unpacked into
+// hundreds of megabytes whenever the focused row changes. Two rows share it,
+// as constructions of one kind do; a readable one beside it still shows.
+TEST_F(MainDBTest, ADescriptionThatUnpacksPastTheBoundIsRefusedInThePanel)
+{
+    sql(QStringLiteral("INSERT INTO Popisy (Identifikator, Popis, Zdroj) VALUES ('Bomba', ?, 150)"),
+        {Tdm::SaveStreamToBlob(QByteArray(kMaxUnpackedBytes + 1, '\0'))});
+    const qint64 bomba = count(QStringLiteral("SELECT ID FROM Popisy WHERE Identifikator = 'Bomba'"));
+    RichDocument doc;
+    doc.body()->setPlainText(QStringLiteral("Popis stropu B"));
+    sql(QStringLiteral("INSERT INTO Popisy (Identifikator, Popis, Zdroj) VALUES ('B', ?, 150)"),
+        {Tdm::SaveStreamToBlob(NativeFormat::Save(doc))});
+    const qint64 popisB = count(QStringLiteral("SELECT ID FROM Popisy WHERE Identifikator = 'B'"));
+    sql(QStringLiteral("UPDATE Konstrukce SET DlouhyPopis = ? WHERE ID IN (?, ?)"), {bomba, a, c});
+    sql(QStringLiteral("UPDATE Konstrukce SET DlouhyPopis = ? WHERE ID = ?"), {popisB, b});
+    dm->RefreshKonstrukce();
+    T_MainDB &w = open();
+    for (const qint64 key : {a, c, b, a}) {
+        ASSERT_TRUE(w.cxGrid1->SelectKey(key));
+        const QString shown = w.frViewDB->reDlouhyPopis->toPlainText();
+        if (key == b)
+            EXPECT_EQ(shown, QStringLiteral("Popis stropu B"));
+        else
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Popis nelze zobrazit.")) && shown.contains(QStringLiteral("64 MiB")))
+                << shown.left(200).toStdString();
+    }
 }

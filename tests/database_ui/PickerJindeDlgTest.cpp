@@ -62,10 +62,12 @@ TEST(PickerJindeDlgTest, ClicksMarkAsTheHintSays)
     tPickerTable &table = dlg.Picker()->Material();
     EXPECT_FALSE(dlg.btOK->isEnabled());
 
-    // A plain click only moves; Ctrl+click toggles one row.
+    // A plain click only moves, and makes that row the one OK would take;
+    // Ctrl+click toggles one row.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(view, 2));
     EXPECT_TRUE(table.MarkedIds().isEmpty());
     EXPECT_EQ(dlg.lbNavMaterial->text(), "3 z 3");
+    EXPECT_TRUE(dlg.btOK->isEnabled());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(view, 0));
     EXPECT_EQ(table.MarkedIds(), QStringList{"13"});
     EXPECT_TRUE(dlg.btOK->isEnabled());
@@ -80,6 +82,24 @@ TEST(PickerJindeDlgTest, ClicksMarkAsTheHintSays)
     // A double click toggles.
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(view, 2));
     EXPECT_EQ(table.MarkedIds(), QStringList{"12"});
+}
+
+TEST(PickerJindeDlgTest, ARowClickedOnceAndOkIsThePick)
+{
+    const auto p = project();
+    T_VyberKonstrukce dlg;
+    dlg.Prepare(p);
+    whenModal([](QDialog *d) {
+        auto *v = static_cast<T_VyberKonstrukce *>(d);
+        EXPECT_FALSE(v->btOK->isEnabled());
+        QTest::mouseClick(v->grMaterial->viewport(), Qt::LeftButton, Qt::NoModifier, cell(v->grMaterial, 2));
+        ASSERT_TRUE(v->btOK->isEnabled());
+        QTest::mouseClick(v->btOK, Qt::LeftButton);
+    });
+    QStringList mat, uz;
+    EXPECT_TRUE(dlg.RunVyber(mat, uz));
+    EXPECT_EQ(mat, QStringList{"12"});
+    EXPECT_TRUE(uz.isEmpty());
 }
 
 TEST(PickerJindeDlgTest, OkReturnsTheMarkedIdsAndStornoLeavesTheLists)

@@ -92,11 +92,15 @@ TEST_F(RecordEditorFrameTest, HotovoWaitsForAConstructionType)
     typeUses(f->edLzePouzitPro, "02.1.a,02.1.b");
     EXPECT_FALSE(f->acOK->isEnabled()) << "name, resistance and uses, but the type is the empty row";
     EXPECT_FALSE(f->acSave->isEnabled());
+    // … and the editor says what is missing.
+    EXPECT_TRUE(f->lbMissing->isVisible());
+    EXPECT_EQ(f->lbMissing->text(), QStringLiteral("Pro uložení chybí: typ konstrukce"));
     choose(f->edKratkyPopis, "podhled");
     // Choosing the type took its uses (none): the box shows them.
     EXPECT_EQ(f->edLzePouzitPro->text(), "");
     typeUses(f->edLzePouzitPro, "02.1.a");
     EXPECT_TRUE(f->acOK->isEnabled());
+    EXPECT_FALSE(f->lbMissing->isVisible());
     f->acOK->trigger();
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Deska GKF' AND KratkyPopis = 6"), 1);

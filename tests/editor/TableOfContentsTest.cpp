@@ -373,3 +373,27 @@ TEST(TableOfContents, RefreshingNumbersFromAnyCaretPlaceTakesTheNewFirstPage)
         EXPECT_EQ(ItemList(r.doc, RichPart::Body).count(), count) << "a second table of contents";
     }
 }
+
+TEST(TableOfContents, PageNumbersStayInOneColumnInASavedReport)
+{
+    // A report saved and opened again (a protocol file, and what the office
+    // writers read: the entries' paragraph styles) keeps the page numbers of
+    // every level where the page showed them.
+    Report r({"#Obsah", "Úvod:1", "Požární úseky:2", "Místnosti:3", "Závěr:1"}, contentsDefine(3));
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Místnosti", 4}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    RichDocument reopened;
+    ASSERT_EQ(NativeFormat::Load(reopened, NativeFormat::Save(r.doc)), LoadStatus::Ok);
+    QList<int> fromMargin;
+    for (int n = 0; n < 4; ++n) {
+        const QTextBlock b = reopened.body()->findBlockByNumber(n);
+        const ParaStyle &s = reopened.styles().paraStyle(b.blockFormat().intProperty(RichProperty::ParaStyleNo));
+        ASSERT_EQ(s.tabs.size(), 1) << n;
+        // As the writers place a stop: after the paragraph's indent.
+        fromMargin << s.tabs.first().position + s.leftIndent;
+        EXPECT_EQ(qRound(b.blockFormat().tabPositions().value(0).position), s.tabs.first().position) << n;
+    }
+    for (int n = 1; n < 4; ++n)
+        EXPECT_EQ(fromMargin[n], fromMargin[0]) << "entry " << n;
+}

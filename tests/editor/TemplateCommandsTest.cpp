@@ -273,16 +273,19 @@ TEST(TemplateCommands, InsertVariableByValueKind)
     RichDocument streamed;
     BuildTemplate(streamed, "Ze~streamu", kDefs);
 
-    struct Case { QString define; QString expected; bool label; };
+    struct Case { QString define; QString expected; bool label; bool stream = true; };
     const Case cases[] = {
         {"Nazev\tTypeV=3\r\n", "‹Nazev›", true},
         {"Soubor\tTypeV=6\r\nTextV=" + file + "\r\n", "Vložený text", false},
         {"Proud\tTypeV=5\r\n", "Ze streamu", false},
+        // A formatted text the data source has no content for is a label,
+        // not a command that ends with nothing inserted.
+        {"Kapitola\tTypeV=5\r\n", "‹Kapitola›", true, false},
     };
     for (const Case &c : cases) {
         Template t("A");
         t.source.answer = c.define;
-        t.source.stream = NativeFormat::SaveFragment(streamed);
+        t.source.stream = c.stream ? NativeFormat::SaveFragment(streamed) : QByteArray();
         const int end = t.body().item(0).end;
         ASSERT_TRUE(t.commands.InsertVariable(CaretAt(t.doc, RichPart::Body, end, end))) << c.define.toStdString();
         ItemList b = t.body();

@@ -196,6 +196,7 @@ TEST(TemplateFormat, SectionAndVariableLists)
     QTextCursor end(t.doc.body());
     end.movePosition(QTextCursor::End);
     t.doc.insertLabel(end, FileVariableLabel("Soubor\tTypeV=6\r\n", "", styles));
+    t.doc.insertLabel(end, ContentsLabel("Obsah\tTypeV=7\r\n", styles));
 
     tDefineList sections;
     GetSectionsList(body, sections, typeOf);
@@ -209,7 +210,9 @@ TEST(TemplateFormat, SectionAndVariableLists)
     QStringList vars;
     for (int i = 0; i < variables.Count(); ++i)
         vars << variables.DefName(i);
-    EXPECT_EQ(vars, QStringList({"-FILE-»Soubor", "Patro", "Plocha"}));
+    // By the names the user knows, not by the marks of their tags.
+    EXPECT_EQ(vars, QStringList({"Obsah", "Patro", "Plocha", "Soubor"}));
+    EXPECT_EQ(variables.StringList(variables.IndexOf("Obsah"))->TypeValue(), tvObsah);
     EXPECT_EQ(variables.DefineByName("Plocha"), "TypeV=1\r\n");
 }
 

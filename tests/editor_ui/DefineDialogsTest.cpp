@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -128,6 +129,40 @@ TEST(SectionEditor, NameFollowsTheTypeAndKeysAreMapped)
     EXPECT_TRUE(d.btOK->isEnabled());
     d.edName->setText("A=B");
     EXPECT_FALSE(d.btOK->isEnabled()) << "\"=\" would break the definition text";
+}
+
+TEST(SectionEditor, OnlyTheTypedKeyIsMappedNotTheNameAlreadyThere)
+{
+    // A name that came with brackets of its own (an older template, a
+    // pasted name) keeps them while the user edits it.
+    T_SectionEditor d;
+    d.Load("Stena (A)\tTypeS=0\r\nPopis=x\r\n", QString());
+    ASSERT_EQ(d.cbType->currentText(), "volitelný text");
+    ASSERT_EQ(d.edName->text(), "Stena_(A)");
+    d.edName->end(false);
+    QTest::keyClicks(d.edName, "x");
+    EXPECT_EQ(d.edName->text(), "Stena_(A)x");
+    QTest::keyClicks(d.edName, " (b)");
+    EXPECT_EQ(d.edName->text(), "Stena_(A)x_[b]");
+}
+
+TEST(SectionEditor, AConditionThatDoesNotReadIsSaidInTheDialogAndKeepsOkOff)
+{
+    T_SectionEditor d;
+    d.Load("Stena\tTypeS=2\r\nTypeVD=1\r\n", QString());
+    ASSERT_TRUE(d.edPodminka->isEnabled());
+    ASSERT_TRUE(d.btOK->isEnabled());
+    const struct { QLineEdit *edit; const char *prefix; } fields[] = {
+        {d.edPodminka, "Podmínka sekce: "}, {d.edPodmR, "Podmínka opakování: "}};
+    for (const auto &f : fields) {
+        f.edit->setText("Plocha > ");
+        EXPECT_FALSE(d.btOK->isEnabled()) << f.prefix;
+        EXPECT_FALSE(d.lbChyba->isHidden());
+        EXPECT_TRUE(d.lbChyba->text().startsWith(QString::fromUtf8(f.prefix))) << d.lbChyba->text().toStdString();
+        f.edit->setText("(Plocha > 10) and (SPB <> 'II')");
+        EXPECT_TRUE(d.btOK->isEnabled()) << d.lbChyba->text().toStdString();
+        EXPECT_TRUE(d.lbChyba->isHidden());
+    }
 }
 
 TEST(SectionEditor, TableRowsAndNoIterationStored)

@@ -1,7 +1,15 @@
 #include "TemplateEditorFixture.h"
 
+#include "ChapterTemplate.h"
 #include "DefineDialogs.h"
+#include "DefinitionPanel.h"
+#include "ReportEdit.h"
 #include "NativeFormat.h"
+#include "PagedDocument.h"
+#include "RichPrintPreview.h"
+#include "FormatTools.h"
+#include "RichStyles.h"
+#include "StyleTemplates.h"
 #include "TemplateSource.h"
 
 #include <QAction>
@@ -11,7 +19,18 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QDropEvent>
+#include <QFontComboBox>
+#include <QPrinter>
+#include <QSlider>
+#include <QTest>
+#include <QTextTable>
+#include <QToolButton>
+#include <QMimeData>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +217,233 @@ TEST_F(EditorFixture, MailSavesAndHandsTheFileToTheMailProgram)
     editor->actions["acSendMail"]->trigger();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("xdg-email"));
+}
+
+TEST_F(EditorFixture, TheEditorHandsOutASectionsBodyItsPropertiesAndOpensFiles)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("a.vdt", ".section Uvod TypeS=4\n.section Prazdna TypeS=4\n"
+                                                    "{>Prazdna}{<Prazdna}\n{>Uvod}Text úvodu{<Uvod}\nKonec")));
+    editor->ActiveDocument()->setProperty(QStringLiteral("ReportInfo"), QStringLiteral("verze 3"));
+    IEditor &ie = *editor;
+    EXPECT_TRUE(ie.UpdateEditor());
+    const auto bodyOf = [&](const QString &name) {
+        tDefine d;
+        d.Name = name;
+        const QByteArray bytes = ie.GetSection(d);
+        if (bytes.isEmpty())
+            return QStringLiteral("<prázdné>");
+        RichDocument back;
+        QTextCursor c(back.body());
+        EXPECT_TRUE(NativeFormat::InsertFragment(back, c, bytes));
+        return back.body()->toPlainText();
+    };
+    EXPECT_EQ(bodyOf("Uvod"), "Text úvodu");
+    EXPECT_EQ(bodyOf("uvod"), "<prázdné>") << "names compare exactly";
+    EXPECT_EQ(bodyOf("Prazdna"), "<prázdné>");
+    EXPECT_EQ(bodyOf("Chybi"), "<prázdné>");
+    QStringList props;
+    EXPECT_TRUE(ie.GetTemplateProperty(props));
+    EXPECT_TRUE(props.contains("ReportInfo=verze 3")) << props.join('|').toStdString();
+
+    const QString other = write("b.vdt", "Jiná šablona");
+    QString asked;
+    editor->OpenFileName = [&](const QString &folder, const QString &) {
+        asked = folder;
+        return other;
+    };
+    EXPECT_TRUE(ie.OpenFile());
+    EXPECT_EQ(QFileInfo(editor->ActiveFile()).fileName(), "b.vdt");
+    EXPECT_EQ(QFileInfo(asked).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+    editor->OpenFileName = [](const QString &, const QString &) { return QString(); };
+    EXPECT_FALSE(ie.OpenFile()) << "cancelled";
+}
+
+TEST_F(EditorFixture, ASectionDraggedFromTheDefinitionPanelDropsItsBodyIntoAChapter)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("a.vdt", ".section Uvod TypeS=4\n{>Uvod}Text úvodu{<Uvod}\nKonec")));
+    TDefinitionPanel panel(editor.get());
+    panel.Refresh();
+    QTreeWidgetItem *sections = panel.Tree()->topLevelItem(0);
+    ASSERT_EQ(sections->childCount(), 1);
+    QTreeWidgetItem *uvod = sections->child(0);
+    EXPECT_TRUE(uvod->flags() & Qt::ItemIsDragEnabled);
+    EXPECT_FALSE(panel.Tree()->topLevelItem(1)->flags() & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> mime(panel.Tree()->model()->mimeData({panel.Tree()->indexFromItem(uvod)}));
+    ASSERT_TRUE(mime && mime->hasFormat(TReportEdit::kSectionMime));
+
+    tStructTable table;
+    table.columns = ReportStructColumns();
+    table.rows << ChapterRow(1, 0, "Popis stavby", 1);
+    table.setValue(0, "OldEditor", QStringLiteral("PopisStavby"));
+    QString stored;
+    TReportEdit chapter(WriteChapterTemplate(dir.filePath("Kapitoly.vdt"), table),
+                        [](const QString &, bool) { return QString(); },
+                        [&](const QString &, bool, const QString &text) { stored = text; });
+    chapter.SectionContent = [this](const QString &name) {
+        tDefine d;
+        d.Name = name;
+        return static_cast<IEditor *>(editor.get())->GetSection(d);
+    };
+    chapter.resize(600, 400);
+    chapter.show();
+    ASSERT_TRUE(chapter.EditorShown());
+    chapter.Editor()->setPlainText(QStringLiteral("Úvodem:"));
+    QWidget *target = chapter.Editor()->viewport();
+    const QPoint at(target->width() - 5, target->height() - 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(chapter.Editor()->toPlainText(), QStringLiteral("Úvodem:\nText úvodu"));
+    chapter.SaveEditor();
+    EXPECT_FALSE(stored.isEmpty()) << "the dropped text is the chapter's, saved into the project";
+}
+
+TEST_F(EditorFixture, TabMovesBetweenTheCellsOfATableAndTypesATabElsewhere)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("t.vdt", "Před tabulkou\n.table Hlav=1\n| A | B |\n| C | D |\n.end\nKonec")));
+    TRichEditor *e = active();
+    e->show();
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : e->document()->rootFrame()->childFrames())
+        if (!table)
+            table = qobject_cast<QTextTable *>(f);
+    ASSERT_NE(table, nullptr);
+    QTextCursor c = table->cellAt(0, 0).firstCursorPosition();
+    e->setTextCursor(c);
+    const auto cellOfCaret = [&] {
+        const QTextTableCell cell = table->cellAt(e->textCursor().position());
+        return QPoint(cell.column(), cell.row());
+    };
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(cellOfCaret(), QPoint(1, 0));
+    EXPECT_EQ(e->textCursor().selectedText(), "B") << "the next cell's text is selected, as typing replaces it";
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(cellOfCaret(), QPoint(0, 1)) << "from the row's last cell to the next row";
+    QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(cellOfCaret(), QPoint(1, 0));
+    EXPECT_FALSE(e->document()->toPlainText().contains(u'\t')) << "no tab typed into a cell";
+    // Outside a table the key types a tab.
+    c.movePosition(QTextCursor::End);
+    e->setTextCursor(c);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_TRUE(e->document()->toPlainText().endsWith(u'\t'));
+}
+
+TEST_F(EditorFixture, ReturnAfterAHeadingStartsBodyText)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("h.vdt", ".h1 Úvod\nText")));
+    TRichEditor *e = active();
+    e->show();
+    QTextCursor c = e->textCursor();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::EndOfBlock);
+    e->setTextCursor(c);
+    const RichStyleSheet &sheet = e->Document().styles();
+    const auto paraOf = [&](const QTextCursor &at) { return at.blockFormat().intProperty(RichProperty::ParaStyleNo); };
+    const int heading = paraOf(c);
+    ASSERT_GT(sheet.paraStyle(heading).outlineLevel, 0);
+    QTest::keyClick(e, Qt::Key_Return);
+    QTest::keyClicks(e, "Dalsi");
+    const QTextCursor now = e->textCursor();
+    EXPECT_EQ(now.block().text(), "Dalsi");
+    EXPECT_EQ(sheet.paraStyle(paraOf(now)).outlineLevel, 0) << "the next paragraph is body text";
+    EXPECT_EQ(paraOf(now), FindStyleTemplate(sheet, QStringLiteral("Normal")).para);
+    EXPECT_EQ(now.charFormat().intProperty(RichProperty::TextStyleNo), FindStyleTemplate(sheet, QStringLiteral("Normal")).text);
+    // Return inside a heading splits it: both halves stay headings.
+    c = e->textCursor();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::Right);
+    e->setTextCursor(c);
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(paraOf(e->textCursor()), heading);
+}
+
+TEST_F(EditorFixture, ATypedFontNamePicksAFontAndNeverAddsOne)
+{
+    editor->show();
+    QFontComboBox *font = editor->Tools().Font;
+    const int fonts = font->count();
+    font->lineEdit()->selectAll();
+    QTest::keyClicks(font->lineEdit(), "Zcela Vymysleny Font");
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(font->count(), fonts);
+    EXPECT_EQ(font->findText("Zcela Vymysleny Font"), -1);
+    EXPECT_NE(font->currentText(), "Zcela Vymysleny Font") << "the box shows the font in use again";
+}
+
+TEST_F(EditorFixture, PrintPreviewQuickPrintAndTheBrowseButtons)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("p.vdt", ".h1 První\nText\n.h1 Druhá\nText s hledaným slovem\n.h1 Třetí")));
+    // Quick print: every page at once, no dialog.
+    int printed = 0;
+    editor->PrintPages = [&](QPrinter &, PagedDocument &paged, int from, int to) {
+        printed = to - from + 1;
+        EXPECT_EQ(to, paged.pageCount());
+        return true;
+    };
+    editor->actions["acQuickPrint"]->trigger();
+    EXPECT_EQ(printed, 1);
+    QString previewed;
+    whenShown<TRichPreviewForm>([&](TRichPreviewForm *f) { previewed = f->MyPrinter->document().body()->toPlainText(); });
+    editor->actions["acPrintPreview"]->trigger();
+    EXPECT_TRUE(previewed.contains("Druhá")) << previewed.toStdString();
+
+    // Browsing by headings, then by a found text.
+    TRichEditor *e = active();
+    e->moveCursor(QTextCursor::Start);
+    editor->actions["acBrowse3"]->setChecked(true);
+    editor->SetBrowseObject(3);
+    editor->actions["acBrowseNext"]->trigger();
+    EXPECT_EQ(e->textCursor().block().text(), "Druhá");
+    editor->actions["acBrowseNext"]->trigger();
+    EXPECT_EQ(e->textCursor().block().text(), "Třetí");
+    editor->actions["acBrowsePrevious"]->trigger();
+    EXPECT_EQ(e->textCursor().block().text(), "Druhá");
+    editor->AskText = [](const QString &, bool *ok) {
+        *ok = true;
+        return QStringLiteral("hledaným");
+    };
+    editor->actions["acBrowse5"]->trigger();
+    EXPECT_EQ(e->textCursor().selectedText(), "hledaným");
+    QStringList infos;
+    editor->ShowInfo = [&](const QString &t) { infos << t; };
+    editor->actions["acBrowseNext"]->trigger();
+    EXPECT_EQ(infos, QStringList{"Text \"hledaným\" nebyl nalezen."});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+}
+
+TEST_F(EditorFixture, PageWidthFullPageSpecialCharactersAndTheControlPanel)
+{
+    editor->resize(1000, 700);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    TRichEditor *e = active();
+    // Non-printing characters are shown from the start and can be hidden.
+    const auto special = [&] {
+        return bool(e->document()->defaultTextOption().flags() & QTextOption::ShowTabsAndSpaces);
+    };
+    EXPECT_TRUE(editor->actions["acShowSpecial"]->isChecked());
+    EXPECT_TRUE(special());
+    editor->actions["acShowSpecial"]->setChecked(false);
+    EXPECT_FALSE(special());
+
+    const PageSetup &p = e->Document().page;
+    const double pagePx = PaperSizeMm(p).width() * editor->logicalDpiX() / 25.4;
+    editor->actions["acPageWidth"]->trigger();
+    EXPECT_EQ(editor->Fit(), T_Editor::FitMode::PageWidth);
+    EXPECT_LE(pagePx * editor->Zoom() / 100.0, e->viewport()->width());
+    EXPECT_GT(pagePx * editor->Zoom() / 100.0, e->viewport()->width() * 0.8) << "the page fills the width";
+    EXPECT_EQ(e->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    const int width = editor->Zoom();
+    editor->actions["acFullPage"]->trigger();
+    EXPECT_LT(editor->Zoom(), width) << "a whole A4 page is smaller than its width in a wide window";
+    EXPECT_EQ(editor->slZoom->value(), editor->Zoom()) << "the control panel shows the zoom";
+    EXPECT_EQ(editor->lbZoom->text(), QStringLiteral("%1 %").arg(editor->Zoom()));
+    editor->slZoom->setValue(150);
+    EXPECT_EQ(editor->Zoom(), 150) << "and sets it";
+    EXPECT_EQ(editor->Fit(), T_Editor::FitMode::None);
+    EXPECT_EQ(e->lineWrapMode(), QTextEdit::WidgetWidth);
 }

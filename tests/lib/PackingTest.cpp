@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -184,4 +186,29 @@ TEST(StringStream1250, HoldsWindows1250Bytes)
 {
     EXPECT_EQ(CreateStringStream1250(QStringLiteral("Žluť")), QByteArray("\x8E" "lu\x9D"));
     EXPECT_TRUE(CreateStringStream1250(QString()).isEmpty());
+}
+
+TEST(PackedValues, ThatWouldUnpackPastTheBoundAreRefused)
+{
+    // A few tens of kilobytes of zlib data that claim more than the bound:
+    // refused with a message, not unpacked into gigabytes.
+    const QByteArray bomb = PackBytes(QByteArray(kMaxUnpackedBytes + 1, '\0'));
+    ASSERT_LT(bomb.size(), 200 * 1024);
+    const QString hex = QString::fromLatin1(bomb.toHex());
+    // The blobs of the database and the packed text of projects and templates.
+    const std::function<void()> unpackers[] = {
+        [&] { UnpackBytes(bomb); },
+        [&] { UnpackHexToStream(hex); },
+    };
+    for (const auto &unpack : unpackers) {
+        try {
+            unpack();
+            ADD_FAILURE() << "a value past the bound is unpacked";
+        } catch (const EDecompressionError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("víc než 64 MiB"))) << e.message().toStdString();
+        }
+    }
+    // A value of a few megabytes, as a rich text with pictures, is no bomb.
+    const QByteArray large(8 * 1024 * 1024, 'x');
+    EXPECT_EQ(UnpackBytes(PackBytes(large)), large);
 }

@@ -1,5 +1,4 @@
 #include "SysInfo.h"
-#include "Telefon.h"
 #include "Utils32.h"
 
 #include "Registry.h"
@@ -8,17 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(SystemHelpers, DialPhoneTellsWhomToCall)
-{
-    QStringList shown;
-    gPhoneMessageHook = [&](const QString &caption, const QString &text) { shown << caption << text; };
-    EXPECT_EQ(DialPhone(QStringLiteral("+420 123 456 789"), QStringLiteral("Tarmek Software")), 0);
-    gPhoneMessageHook = nullptr;
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Telefon"),
-                                  QStringLiteral("Chcete-li poradit, volejte \"Tarmek Software\" telefon \"+420 123 456 789\"")}));
-    EXPECT_EQ(DialPhone(QStringLiteral("1"), QStringLiteral("x")), 0); // no hook: nothing shown, no failure
-}
 
 TEST(SystemHelpers, AddBackslashShort)
 {

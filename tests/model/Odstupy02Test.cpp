@@ -42,6 +42,10 @@ struct Distances02 : ShippedTables
         o->WriteFloat(QStringLiteral("VyskaOSteny"), hu);
         o->WriteFloat(QStringLiteral("DelkaOSteny"), l);
         o->WriteFloat(QStringLiteral("Pvyp"), pvyp);
+        // Its own, not the compartment's, which a distance that does not
+        // say takes.
+        o->WriteBool(QStringLiteral("PVypC"), false);
+        o->WriteBool(QStringLiteral("_PvypC"), false);
         o->WriteBool(QStringLiteral("zProcentaPo"), true);
         o->WriteFloat(QStringLiteral("ProcentaPo"), procenta);
     }

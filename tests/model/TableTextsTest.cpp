@@ -6,6 +6,7 @@
 #include "TextCodec.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -105,29 +106,48 @@ TEST_F(DataFolder, AReplacedPickListKeepsCzechText)
     EXPECT_EQ(RowColumnText(1, holder.TabPv->Tabulka->at(0)), u"Sklady hořlavin");
 }
 
-TEST_F(DataFolder, ABrokenReplacementNamesItsTableAndLeavesNoGlobals)
+// One bad value in a table of the user's own does not take the table away:
+// the shipped one stands in, and the user is told which file, which line and
+// which folder.
+TEST_F(DataFolder, ABrokenReplacementIsToldWithItsLineAndTheShippedTableIsUsed)
 {
-    put(QStringLiteral("Tab_K.txt"), "rozsah nechranene=x\n");
-    try {
+    const rMaxRozm expected = [] {
+        T_Tabulky02 shippedOnly;
+        return gTabulkaMaxRozm->MaxRozmer(0.6, 10, 1, 0, false);
+    }();
+    QByteArray text = shipped(QStringLiteral("tab_MaxRozm.txt"));
+    const qsizetype line5 = text.indexOf("0,4\t150");
+    ASSERT_GT(line5, 0);
+    text.replace(line5 + 4, 3, "sto40");
+    put(QStringLiteral("tab_MaxRozm.txt"), text);
+    put(QStringLiteral("Tab_K3.txt"), "rozsah S=1\nrozsah hs=1\nhs=2,7\n10\tx\n");
+    {
         T_Tabulky02 holder;
-        ADD_FAILURE() << "no exception";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Tabulku Tab_K.txt nelze načíst: "))) << e.what();
+        T_Tabulky04 second;
+        ASSERT_EQ(holder.Upozorneni.size(), 1);
+        const QString notice = holder.Upozorneni.first();
+        for (const QString &part : {QStringLiteral("tab_MaxRozm.txt"), QStringLiteral("řádek 5"), QStringLiteral("'sto40'"),
+                                    QDir::toNativeSeparators(m_dir.path()), QStringLiteral("dodaná s programem")})
+            EXPECT_TRUE(notice.contains(part)) << part.toStdString() << " not in: " << notice.toStdString();
+        ASSERT_NE(gTabulkaMaxRozm, nullptr);
+        const rMaxRozm r = gTabulkaMaxRozm->MaxRozmer(0.6, 10, 1, 0, false);
+        EXPECT_EQ(r.Sirka, expected.Sirka);
+        EXPECT_EQ(r.Vyska, expected.Vyska);
+        ASSERT_EQ(second.Upozorneni.size(), 1);
+        EXPECT_TRUE(second.Upozorneni.first().contains(QStringLiteral("Tab_K3.txt"))) << second.Upozorneni.first().toStdString();
+        EXPECT_NE(gTabulkaK3, nullptr);
+        EXPECT_EQ(gTabulkaF04, gTabulkaF);
     }
-    // Tables built before it were freed with the holder.
-    EXPECT_EQ(gTabulkaVody, nullptr);
-    EXPECT_EQ(gTabulkaF, nullptr);
-    EXPECT_EQ(gTabulkaK, nullptr);
+    EXPECT_EQ(gTabulkaMaxRozm, nullptr);
+    EXPECT_EQ(gTabulkaK3, nullptr);
     EXPECT_EQ(gTabulky02, nullptr);
 
-    ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("Tab_K.txt"))));
-    put(QStringLiteral("Tab_K3.txt"), "rozsah S=1\nrozsah hs=1\nhs=2,7\n10\tx\n");
-    T_Tabulky02 first;
-    EXPECT_THROW(T_Tabulky04 second, Exception);
-    EXPECT_EQ(gTabulkaKP1, nullptr);
-    EXPECT_EQ(gTabulkaF04, nullptr);
-    EXPECT_EQ(gTabulky02, &first); // the first holder is untouched
-    EXPECT_NE(gTabulkaF, nullptr);
+    // A good text of the user's own is used and tells nothing.
+    QFile::remove(m_dir.filePath(QStringLiteral("tab_MaxRozm.txt")));
+    QFile::remove(m_dir.filePath(QStringLiteral("Tab_K3.txt")));
+    put(QStringLiteral("tab_MaxRozm.txt"), shipped(QStringLiteral("tab_MaxRozm.txt")));
+    T_Tabulky02 good;
+    EXPECT_TRUE(good.Upozorneni.isEmpty()) << good.Upozorneni.join(u'\n').toStdString();
 }
 
 TEST_F(DataFolder, HoldersComeInOrderAndShareTableF)

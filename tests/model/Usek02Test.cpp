@@ -819,7 +819,13 @@ TEST_F(Usek02, ZeroCalculatedLoadWithoutErrorIsPointedOut)
     load({});
     vypocet();
     EXPECT_EQ(u->GetResult(), QStringLiteral("POZOR nulové Pvyp!"));
-    EXPECT_EQ(u->GetLongResult(), QStringLiteral("^EPOZOR nulové Pvyp!"));
+    // The warning comes first; the figures follow and stay stored for the
+    // report, which prints 0,00 where a blank would hide the load.
+    const QStringList dlouhy = u->GetLongResult().split(QStringLiteral("\r\n"));
+    EXPECT_EQ(dlouhy.value(0), QStringLiteral("^EPOZOR nulové Pvyp!"));
+    EXPECT_EQ(u->ReadStr(ResultKey(QStringLiteral("pvyp")), QStringLiteral("%.2n")), QStringLiteral("0,00"));
+    EXPECT_EQ(u->ReadStr(ResultKey(QStringLiteral("S")), QStringLiteral("%.2n")), QStringLiteral("100,00"));
+    EXPECT_FALSE(u->ReadStr(ResultKey(QStringLiteral("SPB")), QString()).isEmpty());
 }
 
 TEST_F(Usek02, AnErrorIsTheWholeResult)
@@ -970,23 +976,17 @@ TEST_F(Usek02, PrintedInputsOfTheSimplifiedCalculationDropTheFullInputsForCode33
 {
     setB(QStringLiteral("ZjednodusenyVypocet"), true);
     load({});
-    // The window hides the controls of the full calculation.
-    struct Binder : FakeBinder
-    {
-        bool IsControlHidden(QObject *control) override { return control == hidden; }
-        QObject *hidden = nullptr;
-    } binder;
-    QObject hidden, shown;
-    binder.hidden = &hidden;
     const tNormy vsechny = Normy({2, 33, 35, 342});
     tPrintObjects &po = project->printUsek;
     AddPrintCtrl(po, QStringLiteral("KoeficientC"), QStringLiteral("c"), QString(), QString(), 0, nullptr, pcNone,
                  {}, vsechny);
     AddPrintCtrl(po, QStringLiteral("sm"), QStringLiteral("Sm"), QString(), QString(), 0, nullptr, pcNone, {},
                  vsechny);
-    AddPrintCtrl(po, QStringLiteral("Skryty"), QStringLiteral("x"), QString(), QString(), 0, &hidden, pcNone, {},
-                 vsechny);
-    AddPrintCtrl(po, QStringLiteral("Videt"), QStringLiteral("y"), QString(), QString(), 0, &shown, pcNone, {},
+    // An input of the full calculation only.
+    AddPrintCtrl(po, QStringLiteral("Skryty"), QStringLiteral("x"), QString(), QString(), 0, nullptr, pcEdit, {},
+                 vsechny)
+        ->JenPlnyVypocet = true;
+    AddPrintCtrl(po, QStringLiteral("Videt"), QStringLiteral("y"), QString(), QString(), 0, nullptr, pcEdit, {},
                  vsechny);
     AddPrintCtrl(po, QStringLiteral("Bez"), QStringLiteral("z"), QString(), QString(), 0, nullptr, pcNone, {},
                  vsechny);

@@ -42,4 +42,27 @@ TEST_F(HostileCondition, IsNotPrintedAndReportedNotACrash)
     EXPECT_TRUE(root->PrintSection(QStringLiteral("Dobra\tTypeS=0\r\nPodminka=1 + 1 = 2\r\n")));
 }
 
+TEST_F(HostileCondition, TheMessageShowsTheStartOfALongConditionNotAllOfIt)
+{
+    // A whole megabyte on one line, and an unknown name just within what a
+    // condition may hold: the author learns which condition and why, in a
+    // message one can read.
+    const QString conditions[] = {
+        QStringLiteral("Pocet > 1 and ") + QString(1 << 20, u'x'),
+        QStringLiteral("Neznamy") + QString(60000, u'y') + QStringLiteral(" > 0"),
+    };
+    for (const QString &condition : conditions) {
+        source->Messages.clear();
+        source->ResetMessages();
+        const QString section = QStringLiteral("Dlouha\tTypeS=0\r\nPodminka=") + condition + QStringLiteral("\r\n");
+        EXPECT_FALSE(root->PrintSection(section));
+        ASSERT_EQ(source->Messages.size(), 1);
+        const QString &message = source->Messages.first();
+        EXPECT_LT(message.size(), 1000) << message.left(300).toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Sekce: Dlouha\r\nPodmínka: ") + condition.left(100)))
+            << message.left(300).toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\r\nChyba: "))) << message.left(300).toStdString();
+    }
+}
+
 } // namespace

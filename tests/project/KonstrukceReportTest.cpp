@@ -197,12 +197,14 @@ TEST_F(ShippedReport, EachCompartmentsTablesHoldRequirementDeclarationAndVerdict
     for (const QStringList &rows : tablesOf(out.body()))
         if (rows.first().startsWith(QStringLiteral("Konstrukce |")) || rows.first().startsWith(QStringLiteral("Uzávěr |")))
             tables << rows;
-    const QString header = QStringLiteral(" | Použití | Požadovaná odolnost | Navržená odolnost | Vyhodnocení");
+    // The use names the row of the standard's table whole: the item and
+    // where the construction is.
+    const QString header = QStringLiteral(" | Použití dle tabulky ČSN | Požadovaná odolnost | Navržená odolnost | Vyhodnocení");
     EXPECT_EQ(tables, (QList<QStringList>{
                           {"Konstrukce" + header,
-                           "Stěna sálu | Popis 02.1.a | REI 45 DP1 | REI 60 DP1 | vyhovuje",
-                           "Stěna sálu 2 | Popis 02.1.a | - | EI 30 | NELZE POUŽÍT!!!"},
-                          {"Konstrukce" + header, "Strop skladu | Popis 04.3.a.1 | REI 30 | REI 15 | nevyhovuje"},
+                           "Stěna sálu | Popis 02.1.a v objektu | REI 45 DP1 | REI 60 DP1 | vyhovuje",
+                           "Stěna sálu 2 | Popis 02.1.a v objektu | - | EI 30 | NELZE POUŽÍT!!!"},
+                          {"Konstrukce" + header, "Strop skladu | Popis 04.3.a.1 v objektu | REI 30 | REI 15 | nevyhovuje"},
                           {"Uzávěr" + header, "Dveře skladu | Požární uzávěry otvorů | EW 15 DP1 | EW 30 DP1 | vyhovuje"},
                       }));
     // Each table under the name of its compartment; the sample row nowhere.

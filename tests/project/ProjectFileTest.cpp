@@ -218,6 +218,9 @@ TEST_F(ProjectFile, APartlyReadProjectIsNotSavedOverTheCompleteFileUnasked)
     doc.SetZmena(true);
     // No autosave copy either: the next open would offer it in place of the file.
     EXPECT_FALSE(doc.AutoSave());
+    // The program's own autosave goes straight to the automatic save.
+    EXPECT_FALSE(doc.SaveToFile(path, true));
+    EXPECT_FALSE(doc.Save(true));
     EXPECT_FALSE(QFileInfo::exists(doc.AutoSaveFileName()));
     prompt.yesNo << false;
     EXPECT_FALSE(doc.Save(false));

@@ -1,5 +1,6 @@
 #include "TwoBuildingsProject.h"
 
+#include "Common.h"
 #include "DocumentExport.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
@@ -41,6 +42,11 @@ protected:
     tBudova *budova(int i) { return doc->Budovy().at(i); }
     QString key(int b, const QString &name) { return doc->Data()->ReadString(budova(b)->Section(), name); }
     bool flag(int b, const QString &name) { return doc->Data()->ReadBool(budova(b)->Section(), name, false); }
+    // The degree the calculation stored for compartment U.
+    void setSPB(int u, const char *spb)
+    {
+        doc->Data()->WriteString(usek(u)->Section(), ResultKey(QStringLiteral("SPB")), QString::fromLatin1(spb));
+    }
     void setSingle(bool single)
     {
         doc->Data()->WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("TypVypoctu"), single ? 0 : 1);
@@ -63,6 +69,42 @@ const QString kMistnosti = QStringLiteral("TypeS=1\r\nTypeVD=2\r\n");
 const QString kCesty = QStringLiteral("TypeS=2\r\nTypeVD=4\r\n");
 const QString kPHP = QStringLiteral("TypeS=2\r\nTypeVD=9\r\n");
 
+TEST_F(ReportProject, TheTemplateEditorGetsTheProgramsOptionsAndTheInsertStreamOfRoomsAndInputCompartments)
+{
+    QStringList options;
+    source->SetOptions(options);
+    tEditorOptions applied;
+    applied.HideSections = true;
+    applied.MainExt = QStringLiteral("rtf");
+    applied.Apply(options);
+    EXPECT_EQ(applied.MainExt, "vdt");
+    EXPECT_EQ(applied.MainFilter, "Velodan Templates (*.vdt)|*.vdt;*.vdp;*.vdi");
+    EXPECT_FALSE(applied.HideSections) << "a project shows the section commands";
+
+    ASSERT_GT(doc->Mistnosti()->Count(), 0);
+    ASSERT_GT(doc->Useky()->Count(), 0);
+    RichDocument editor;
+    struct Case { QString typeVD; bool document; };
+    const Case cases[] = {
+        {QStringLiteral("2"), true},              // rooms
+        {QString::number(3 + 256), true},         // compartments of the input kind
+        {QStringLiteral("3"), false},             // compartments of no kind
+        {QString::number(3 + 512), false},        // compartments of the output kind
+        {QString(), false},                       // an ordinary variable
+    };
+    for (const Case &c : cases) {
+        const QString def = QStringLiteral("Text\tTypeV=5\r\n")
+            + (c.typeVD.isEmpty() ? QString() : QStringLiteral("TypeVD=%1\r\n").arg(c.typeVD));
+        const QByteArray bytes = source->GetInsertStream(def, &editor);
+        EXPECT_EQ(!bytes.isEmpty(), c.document) << def.toStdString();
+        if (bytes.isEmpty())
+            continue;
+        RichDocument inserted;
+        ASSERT_EQ(NativeFormat::Load(inserted, bytes), LoadStatus::Ok);
+        EXPECT_TRUE(inserted.body()->toPlainText().isEmpty());
+    }
+}
+
 TEST_F(ReportProject, MessagesNameAVariableByItsChapterTitle)
 {
     source->NameReader = [](const QString &name) { return name == u"kap_uvod" ? QStringLiteral("1. Úvod") : name; };
@@ -75,10 +117,11 @@ TEST_F(ReportProject, MessagesNameAVariableByItsChapterTitle)
 TEST_F(ReportProject, SummaryKeysOfOneBuildingCollectEveryCompartmentInListOrder)
 {
     setSingle(true);
-    usek(0)->StupenPozBezpecnosti = 3;
-    usek(1)->StupenPozBezpecnosti = 2;
+    setSPB(0, "III");
+    setSPB(1, "II");
     ZapisSouhrny(*source);
-    EXPECT_EQ(key(0, "SPB02"), "3,2,");
+    // Roman, each degree once and lowest first, as the report prints them.
+    EXPECT_EQ(key(0, "SPB02"), "II, III");
     EXPECT_EQ(key(0, "SPB04"), "");
     EXPECT_TRUE(flag(0, "SPB02_III"));
     EXPECT_TRUE(flag(0, "SPB02_II"));
@@ -94,11 +137,11 @@ TEST_F(ReportProject, SummaryKeysFollowTheFamilyOfTheCode)
 {
     setSingle(true);
     usek(1)->Norma = 42;
-    usek(1)->StupenPozBezpecnosti = 4;
+    setSPB(1, "IV");
     ZapisSouhrny(*source);
     EXPECT_TRUE(flag(0, "Norma04"));
     EXPECT_TRUE(flag(0, "SPB04_IV"));
-    EXPECT_EQ(key(0, "SPB04"), "4,");
+    EXPECT_EQ(key(0, "SPB04"), "IV");
     EXPECT_TRUE(flag(0, "Norma02"));
 
     usek(1)->Norma = 99;
@@ -112,11 +155,11 @@ TEST_F(ReportProject, SummaryKeysFollowTheFamilyOfTheCode)
 
 TEST_F(ReportProject, EachBuildingOfSeveralSumsOnlyItsOwnCompartments)
 {
-    usek(0)->StupenPozBezpecnosti = 3;
-    usek(1)->StupenPozBezpecnosti = 2;
+    setSPB(0, "III");
+    setSPB(1, "II");
     ZapisSouhrny(*source);
-    EXPECT_EQ(key(0, "SPB02"), "3,");
-    EXPECT_EQ(key(1, "SPB02"), "2,");
+    EXPECT_EQ(key(0, "SPB02"), "III");
+    EXPECT_EQ(key(1, "SPB02"), "II");
     EXPECT_TRUE(flag(0, "Cesty02"));
     EXPECT_FALSE(flag(1, "Cesty02"));
     EXPECT_TRUE(doc->Data()->ReadBool(QStringLiteral("\\Objekt\\"), "TiskTechZarizeni", false));
@@ -185,6 +228,21 @@ TEST_F(ReportProject, ReachingABuildingOrACompartmentIsReportedAsTheRunsProgress
     source->OnlyUsek = 1;
     names(open("Useky", kUseky, root));
     EXPECT_EQ(seen(hints), QStringList{"Zpracovávám úsek \"Sklad\"..."});
+}
+
+TEST_F(ReportProject, ACompartmentSectionDoneSaysItsProtocolsAreBeingFormatted)
+{
+    QStringList hints;
+    source->Hint = [&](const QString &hint) { hints << hint; };
+    tDataSectionPtr useky = open("Useky", kUseky, root);
+    names(useky);
+    EXPECT_TRUE(hints.isEmpty());
+    useky->Close();
+    EXPECT_EQ(hints, QStringList{QStringLiteral("Formátuji protokol...")});
+    hints.clear();
+    tDataSectionPtr budovy = open("Budovy", kBudovy, root);
+    budovy->Close();
+    EXPECT_TRUE(hints.isEmpty());
 }
 
 TEST_F(ReportProject, RouteRowsEndEachRouteOfSeveralSegmentsWithASumRow)
@@ -303,6 +361,9 @@ TEST_F(ReportProject, TheTemplateEditorIsAskedWhatNoRecordAnswers)
     public:
         QStringList asked;
         bool EditTemplate(const QString &) override { return false; }
+        bool OpenFile() override { return false; }
+        QByteArray GetSection(const tDefine &) override { return {}; }
+        bool GetTemplateProperty(QStringList &) override { return true; }
         QWidget *DockDefineEditor(QWidget *) override { return nullptr; }
         void DefineEditorHided() override {}
         tVarRecord GetVariable(const QString &aName, const QString &aDefine) override

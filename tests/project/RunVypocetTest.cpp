@@ -163,16 +163,19 @@ TEST_F(CalculationThread, OpeningRecalculatesEveryCompartmentAndTheStatusFollows
     settings.RecalcOnRead = true;
     doc = std::make_unique<ProjectDocument>(&prompt, settings);
     QSignalSpy info(doc.get(), &ProjectDocument::Info);
+    QSignalSpy hint(doc.get(), &ProjectDocument::Hint);
     doc->Open(path);
     for (const QString &u : {kU1, kU2})
         EXPECT_EQ(doc->Data()->ReadString(QStringLiteral("\\Úsek\\%1\\").arg(u), QStringLiteral("<OkVypocet>")),
                   QStringLiteral("0"))
             << u.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 30000));
-    QStringList texts;
+    QStringList hints, texts;
+    for (const QList<QVariant> &args : hint)
+        hints << args.first().toString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("Přepočítávám výsledky...")));
     for (const QList<QVariant> &args : info)
         texts << args.first().toString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Přepočítávám výsledky...")));
     // The worker's run: started, then the status cleared when it ended.
     const qsizetype computing = texts.lastIndexOf(QStringLiteral("Počítám..."));
     ASSERT_GE(computing, 0);

@@ -684,14 +684,21 @@ TEST_F(Seznamy, FloorCountsCheckEachOther)
 {
     Okno o(QStringLiteral("vdcalc/projekt.vdn"), true);
     TBudovy *b = o.p->Budovy();
-    struct Case { const char *uz, *nad; bool nadChyba, uzChyba; };
+    // A count whose box is unticked is no value of the building and limits
+    // nothing.
+    struct Case { bool uzU, nadU; const char *uz, *nad; bool nadChyba, uzChyba; };
     const Case cases[] = {
-        {"3", "2", false, false},
-        {"2", "3", true, true},
-        {"2", "", true, true},  // empty: the largest count
-        {"", "2", false, false},
+        {true, true, "3", "2", false, false},
+        {true, true, "2", "3", true, true},
+        {true, true, "2", "", true, true},  // empty: the largest count
+        {true, true, "", "2", false, false},
+        {false, true, "2", "3", false, true},
+        {true, false, "2", "3", true, false},
+        {false, false, "2", "3", false, false},
     };
     for (const Case &c : cases) {
+        b->UzPodlU->setChecked(c.uzU);
+        b->NadPodlU->setChecked(c.nadU);
         b->UzPodl->setText(QString::fromUtf8(c.uz));
         b->NadPodl->setText(QString::fromUtf8(c.nad));
         for (const auto &[edit, chyba] : {std::pair{b->NadPodl, c.nadChyba}, std::pair{b->UzPodl, c.uzChyba}}) {
@@ -699,7 +706,8 @@ TEST_F(Seznamy, FloorCountsCheckEachOther)
             bool show = false;
             double mm = 0;
             edit->OnCheck(edit, true, msg, show, mm);
-            EXPECT_EQ(show, chyba) << c.uz << "/" << c.nad << " " << qPrintable(edit->objectName());
+            EXPECT_EQ(show, chyba) << c.uzU << c.nadU << " " << c.uz << "/" << c.nad << " "
+                                   << qPrintable(edit->objectName());
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "ReportFixture.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
+#include "ShowDialog.h"
 #include "SlotGuard.h"
 #include "StrankyNadDokumentem.h"
 #include "T_EditorFiles.h"
@@ -48,7 +49,7 @@ namespace {
 
 // The template "Test": the compartments by name, the chapter "Popis stavby"
 // (key "PopisStavby") and a table of contents before two headings.
-void napisSablonu(const QString &file)
+void napisSablonu(const QString &file, const QString &podminkaUseku = QString())
 {
     tStructTable struktura;
     struktura.columns = ReportStructColumns();
@@ -60,7 +61,8 @@ void napisSablonu(const QString &file)
     nadpis.outlineLevel = 1;
     const int styl = sablona.styles().findOrAddParaStyle(nadpis);
     TemplateDefs defs;
-    defs.sections["Useky"] = QStringLiteral("TypeS=1\r\nTypeVD=3");
+    defs.sections["Useky"] = QStringLiteral("TypeS=1\r\nTypeVD=3")
+        + (podminkaUseku.isEmpty() ? QString() : QStringLiteral("\r\nPodminka=") + podminkaUseku);
     defs.variables["PopisStavby"] = QStringLiteral("TypeV=5");
     defs.variables["Obsah"] = QStringLiteral("TypeV=7");
     BuildTemplate(sablona, QStringLiteral("#Obsah | Useky> $Name | <Useky | $PopisStavby |"), defs);
@@ -177,6 +179,34 @@ TEST_F(ReportPage, ARunShowsItsProgressAndItsDurationAndLeavesNoBusyWindow)
     EXPECT_EQ(w.infos, (QStringList{"Tisk...", ""}));
     EXPECT_EQ(T_Pracuji::Instance(), nullptr);
     EXPECT_FALSE(w.o.doc.inReport);
+}
+
+TEST_F(ReportPage, AConditionsErrorBoxStandsOverTheBusyWindow)
+{
+    Okno w;
+    napisSablonu(w.o.dir.filePath(QStringLiteral("Test.vdt")), QStringLiteral("Pocet >"));
+    QString caption;
+    bool overBusy = false, busyShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<T_korShowInfo *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        T_Pracuji *busy = T_Pracuji::Instance();
+        busyShown = busy && busy->isVisible();
+        overBusy = busy && box->parentWidget() == busy;
+        box->reject();
+    });
+    poll.start(20);
+    w.report->Generuj();
+    poll.stop();
+    EXPECT_EQ(caption, QStringLiteral("Chyba v podmínce"));
+    // The busy window stays on top; a box under it would leave the program
+    // looking hung, so it steps aside while the box asks.
+    EXPECT_FALSE(busyShown);
+    EXPECT_TRUE(overBusy);
+    EXPECT_EQ(T_Pracuji::Instance(), nullptr);
 }
 
 TEST_F(ReportPage, StornoInTheBusyWindowStopsTheRunAndTheNextRunIsWhole)

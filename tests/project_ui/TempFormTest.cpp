@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -147,9 +148,12 @@ TEST(TempForm, CtrlKOpensTheCalculatorOnTheFocusedInput)
     SetKalkulacka([&kalkulacka](QWidget *w) { kalkulacka << w; });
     T_TempForm f;
     QTimer::singleShot(50, [&] {
+        e2->setText(QStringLiteral("12,5"));
+        e2->setCursorPosition(0);
         e2->setFocus();
-        QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QString(QChar(11)));
-        QApplication::sendEvent(&f, &k);
+        // The key goes to the edit, which would delete to its end with it.
+        QTest::keyClick(e2, Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(e2->text(), QStringLiteral("12,5"));
         f.OkBtn->click();
     });
     QTimer::singleShot(2000, &f, [&f] { f.done(mrAbort); });

@@ -282,13 +282,13 @@ TEST_F(VypocetovaCesta, TheReportShowsTheCalculatedResultsInEveryChapter)
 
     const QString gold = QStringLiteral("vdcalc/02/kancelar.golden");
     const QString pv = QString::number(cislo(golden(gold, kUsek1, QStringLiteral("<pvyp>"))), 'f', 2).replace(u'.', u',');
-    const QStringList stupne{QStringLiteral("I"), QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV"),
-                             QStringLiteral("V"),  QStringLiteral("VI"), QStringLiteral("VII")};
-    const int spb = int(stupne.indexOf(golden(gold, kUsek1, QStringLiteral("<SPB>")))) + 1;
-    ASSERT_GT(spb, 0);
+    const QString spb = golden(gold, kUsek1, QStringLiteral("<SPB>"));
+    ASSERT_FALSE(spb.isEmpty());
     // Chapter 4, chapter 2 and the compartment's protocol in the annex.
     EXPECT_TRUE(text.contains(pv)) << pv.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("úseků dle ČSN 73 0802: %1,").arg(spb))) << spb;
+    // The one compartment's degree, as the standard writes it.
+    EXPECT_TRUE(text.contains(QStringLiteral("úseků dle ČSN 73 0802: %1\n").arg(spb))) << spb.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("úseků dle ČSN 73 0804:")));
     EXPECT_FALSE(text.contains(QStringLiteral("POZOR nulové Pvyp!")));
     // Chapter 8: the flow the standard's table gives, in litres per second;
     // the distance to a watercourse in metres.

@@ -22,6 +22,7 @@
 #include "usek/Usek.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -156,16 +157,34 @@ TEST_F(Okno, EachFamilyResetsToItsOwnDefaults)
     EXPECT_EQ(v02->Ctl(QStringLiteral("KP1M")), nullptr);
 }
 
-TEST_F(Okno, ReadingACheckBoxRunsItsHandler)
+// The fixed load is computed from the boxes as the user ticks them; read
+// from a file it is the stored figure the calculation takes, and a file
+// without one (another tool's, an older version's) gives the input's
+// default, not a figure made up from the boxes.
+TEST_F(Okno, ReadingShowsTheFixedLoadTheCalculationTakes)
 {
-    open(QStringLiteral("vdcalc/02/kancelar.vdn"), [](tDataFile &d) {
-        d.WriteFloat(kRoom, QStringLiteral("PlochaM"), 400);
-        d.WriteBool(kRoom, QStringLiteral("HPodlahM"), true);
-        d.WriteBool(kRoom, QStringLiteral("HOkenM"), true);
-    });
-    EXPECT_DOUBLE_EQ(ctl<TEditN>("StalePsM")->GetFloat(), 8.0);
-    // Reading marks nothing changed.
-    EXPECT_EQ(zmeny, 0);
+    const struct {
+        const char *stored;
+        double shown;
+    } cases[] = {{nullptr, 0.0}, {"5", 5.0}};
+    for (const auto &c : cases) {
+        zmeny = 0;
+        open(QStringLiteral("vdcalc/02/kancelar.vdn"), [&c](tDataFile &d) {
+            d.WriteFloat(kRoom, QStringLiteral("PlochaM"), 400);
+            d.WriteBool(kRoom, QStringLiteral("HPodlahM"), true);
+            d.WriteBool(kRoom, QStringLiteral("HOkenM"), true);
+            if (c.stored)
+                d.WriteString(kRoom, QStringLiteral("StalePsM"), QLatin1String(c.stored));
+        });
+        EXPECT_DOUBLE_EQ(ctl<TEditN>("StalePsM")->GetFloat(), c.shown) << (c.stored ? c.stored : "none");
+        // Reading marks nothing changed.
+        EXPECT_EQ(zmeny, 0);
+        // A tick recomputes it: 400 m2 with combustible floor and windows.
+        auto *dvere = ctl<QCheckBox>("HDveriM");
+        dvere->click();
+        dvere->click();
+        EXPECT_DOUBLE_EQ(ctl<TEditN>("StalePsM")->GetFloat(), 8.0);
+    }
 }
 
 TEST_F(Okno, BuildingFixesAnInputAndUnbindsIt)

@@ -2,6 +2,8 @@
 #include "ExportHelpers.h"
 #include "ItemList.h"
 #include "NativeFormat.h"
+#include "OfficeFormats.h"
+#include "RtfFormat.h"
 #include "PagedDocument.h"
 #include "ReportSample.h"
 #include "RichLabel.h"
@@ -225,6 +227,39 @@ TEST(PagedDocument, PageLabelsShowPageAndCountPlusTheOffset)
         EXPECT_EQ(pageLabelCaptions(doc.footer()), c.footer);
         EXPECT_EQ(pageLabelCaptions(doc.body()), c.body);
     }
+}
+
+TEST(PagedDocument, PageLabelsKeepTheirOwnFormatOnPagesAndInEveryExport)
+{
+    // "Str" and "PocStr" of a template carry the format the user gave them;
+    // a label without one shows the bare number.
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Zpráva má "), 0);
+    doc.insertLabel(c, LabelInfo{QStringLiteral("‹PocStr›"), QStringLiteral("PocStr\tTypeV=3\r\nFormV=%d stran\r\n"), {},
+                                 QStringLiteral("PocStr"), 0, false, 0});
+    c.insertBlock();
+    doc.insertLabel(c, LabelInfo{QStringLiteral("‹Str›"), QStringLiteral("Str\tFormV=- %d -\r\n"), {},
+                                 QStringLiteral("Str"), 0, false, 0});
+    c.insertBlock();
+    doc.insertLabel(c, LabelInfo{QStringLiteral("‹Page›"), {}, {}, QStringLiteral("Page"), 0, false, 0});
+    c.insertBlock();
+    // A format that takes no number must not lose the number.
+    doc.insertLabel(c, LabelInfo{QStringLiteral("‹Str›"), QStringLiteral("Str\tFormV=%s\r\n"), {},
+                                 QStringLiteral("Str"), 0, false, 0});
+    PagedDocument paged(doc);
+    paged.setPageOffset(1);
+    paged.layout();
+    EXPECT_EQ(pageLabelCaptions(doc.body()), QStringList({"2 stran", "- 2 -", "2", "2"}));
+
+    const QByteArray rtf = RtfFormat::Write(doc);
+    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}} stran}")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("- {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} -}")) << rtf.toStdString();
+    const QString odt = QString::fromUtf8(ZipEntry(OfficeFormats::WriteOdt(doc), QStringLiteral("content.xml")));
+    EXPECT_TRUE(odt.contains(QStringLiteral("<text:page-count>1</text:page-count><text:s/>stran"))) << odt.toStdString();
+    const QString docx = QString::fromUtf8(ZipEntry(OfficeFormats::WriteDocx(doc), QStringLiteral("word/document.xml")));
+    EXPECT_TRUE(docx.contains(QStringLiteral("> stran</w:t>"))) << docx.toStdString();
 }
 
 TEST(PagedDocument, PageLabelsInCellsOfNestedTablesAndAnyLetterCase)

@@ -1,8 +1,10 @@
 #include "DocWalker.h"
 #include "DocumentExport.h"
 #include "NativeFormat.h"
+#include "PagedDocument.h"
 #include "RtfFormat.h"
 
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -150,3 +152,115 @@ TEST(ReaderBounds, NativeTablesAreBoundedInSizeAndDepth)
 }
 
 } // namespace
+
+// Past a bound that no real document reaches, a file is refused with a
+// message instead of being read for minutes into gigabytes.
+TEST(ReaderBounds, RtfPastTheBoundsIsRefusedWithAMessage)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray rtf;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"groups nested 100 000 deep", "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "}",
+         "vnořeny hlouběji než 1000"},
+        {"a row of 100 000 cells", "{\\rtf1 \\trowd\\cellx1000\\intbl " + QByteArray("a\\cell ").repeated(100000) + "\\row}",
+         "víc než 63 buněk"},
+        {"a word of 40 000 characters", "{\\rtf1 " + QByteArray(40000, 'x') + "}", "Odstavec je delší než 30000 znaků"},
+        {"40 000 tabs in a paragraph", "{\\rtf1 " + QByteArray("\\tab ").repeated(40000) + "}", "Odstavec je delší"},
+        {"250 000 paragraphs", "{\\rtf1 " + QByteArray("\\par ").repeated(250000) + "}", "víc než 200000 odstavců"},
+        {"a page of a twip", "{\\rtf1 \\paperw1\\paperh1\\margl0\\margr0 text\\par}", "nevytiskne žádná tiskárna"},
+        {"margins wider than the page", "{\\rtf1 \\paperw11906\\paperh16838\\margl9000\\margr9000 text\\par}",
+         "nenechávají místo pro text"},
+        {"paragraphs kilometres apart", "{\\rtf1 \\sb2000000000 text\\par}", "dál než výška stránky"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        QString error;
+        EXPECT_FALSE(RtfFormat::Read(doc, c.rtf, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Soubor RTF nelze načíst: "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+        EXPECT_TRUE(doc.body()->toPlainText().isEmpty());
+        EXPECT_TRUE(GeometryProblem(doc).isEmpty());
+    }
+    // What a real document has is read.
+    QByteArray fine = "{\\rtf1 \\paperw11906\\paperh16838\\margl1134\\margr1134 ";
+    for (int i = 0; i < 50; ++i)
+        fine += "{\\b{\\i{\\ul vnořeno}}}\\tab";
+    fine += "\\par\\trowd" + QByteArray("\\cellx100").repeated(63) + "\\intbl" + QByteArray(" b\\cell").repeated(63) + "\\row}";
+    RichDocument doc;
+    QString error;
+    EXPECT_TRUE(RtfFormat::Read(doc, fine, &error)) << error.toStdString();
+}
+
+TEST(ReaderBounds, NativeDocumentWithGeometryNoPrinterHasIsRefused)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray json;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"margins wider than the page", R"("page":{"width":210,"height":297,"left":300,"right":300})",
+         "nenechávají místo pro text"},
+        {"a tiny page", R"("page":{"width":0.01,"height":0.01,"left":0,"right":0,"top":0,"bottom":0})",
+         "nevytiskne žádná tiskárna"},
+        {"a page of a kilometre", R"("page":{"width":1000000,"height":297})", "nevytiskne žádná tiskárna"},
+        {"negative margins", R"("page":{"left":-50})", "nelze vytisknout"},
+        {"huge spacing", R"("paraStyles":[{"name":"Normální","spaceBefore":2000000000}])", "dál než výška stránky"},
+        {"huge indent", R"("paraStyles":[{"name":"Normální","leftIndent":2000000000}])", "větší než šířka stránky"},
+        {"huge line spacing", R"("paraStyles":[{"name":"Normální","lineSpacing":2000000000}])", "Řádkování"},
+        {"huge type", R"("textStyles":[{"name":"Obří","size":1e300}])", "Písmo stylu"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument empty;
+        const QByteArray saved = NativeFormat::Save(empty);
+        const QByteArray bytes = saved.left(saved.indexOf('\n') + 1)
+            + R"({"kind":"document","body":[{"runs":[{"text":"Zpráva"}]}],)" + c.json + "}\n";
+        RichDocument doc;
+        QString why;
+        EXPECT_EQ(NativeFormat::Load(doc, bytes, &why), LoadStatus::Corrupt);
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.message))) << why.toStdString();
+        // Kept byte for byte, and nothing of it reaches a layout.
+        EXPECT_EQ(NativeFormat::Save(doc), bytes);
+        EXPECT_TRUE(GeometryProblem(doc).isEmpty());
+    }
+}
+
+TEST(ReaderBounds, NativeDocumentWithAParagraphTooLongIsRefused)
+{
+    RichDocument empty;
+    const QByteArray saved = NativeFormat::Save(empty);
+    const QByteArray header = saved.left(saved.indexOf('\n') + 1);
+    const QByteArray word = QByteArray(Walk::kMaxParagraphLength + 1, 'x');
+    RichDocument doc;
+    QString why;
+    EXPECT_EQ(NativeFormat::Load(doc, header + R"({"kind":"document","body":[{"runs":[{"text":")" + word + R"("}]}]})" + "\n",
+                                 &why),
+              LoadStatus::Corrupt);
+    EXPECT_TRUE(why.contains(QStringLiteral("Odstavec je delší než 30000 znaků"))) << why.toStdString();
+    // One shorter is read.
+    EXPECT_EQ(NativeFormat::Load(doc, header + R"({"kind":"document","body":[{"runs":[{"text":")" + word.left(2000)
+                                          + R"("}]}]})" + "\n"),
+              LoadStatus::Ok);
+}
+
+TEST(ReaderBounds, ExportRefusesAPageNoPrinterHas)
+{
+    // A page setup can come from elsewhere than a file (settings kept in
+    // the database): the export checks it again before any layout.
+    RichDocument doc;
+    QTextCursor c(doc.body());
+    c.insertText(QStringLiteral("Zpráva ").repeated(200));
+    doc.page.leftMm = 400;
+    for (const ExportFormat format : {ExportFormat::Pdf, ExportFormat::Rtf, ExportFormat::Odt, ExportFormat::Docx}) {
+        QString error;
+        EXPECT_TRUE(ExportBytes(doc, format, ExportOptions(), &error).isEmpty());
+        EXPECT_TRUE(error.contains(QStringLiteral("nenechávají místo pro text"))) << error.toStdString();
+    }
+}

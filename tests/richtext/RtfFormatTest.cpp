@@ -185,11 +185,13 @@ TEST(RtfFormat, JpegPicturesStayJpeg)
 
 TEST(RtfFormat, HostileNestingAndWidthsStayBounded)
 {
-    // Nesting far beyond any document and rows of thousands of cells.
+    // Nesting far beyond any document, a row as wide as a row may be with
+    // thousands of cell borders, and a font of kilometres. (A row of more
+    // cells is refused; see the reader's bounds.)
     QByteArray rtf = "{\\rtf1\\ansi ";
     rtf += "\\pard\\intbl\\itap2000000000 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}";
     rtf += "\\pard\\intbl ";
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 63; ++i)
         rtf += "y\\cell ";
     rtf += "\\trowd";
     for (int i = 0; i < 5000; ++i)

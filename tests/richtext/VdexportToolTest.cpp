@@ -130,3 +130,44 @@ TEST(VdexportTool, ErrorsAndExitCodes)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.vdp"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y.pdf"))));
 }
+
+// Documents from outside that would keep the tool busy for minutes or hours
+// end at once with a message and no output file.
+TEST(VdexportTool, HostileDocumentsAreRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    RichDocument empty;
+    const QByteArray saved = NativeFormat::Save(empty);
+    const QByteArray header = saved.left(saved.indexOf('\n') + 1);
+    const QByteArray text = R"({"runs":[{"text":"Zpráva o požární bezpečnosti"}]})";
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    };
+    const Case cases[] = {
+        {"margins.vdt",
+         header + R"({"kind":"document","body":[)" + text + R"(],"page":{"width":210,"height":297,"left":300,"right":300}})" + "\n",
+         QStringLiteral("nenechávají místo pro text")},
+        {"spacing.vdt",
+         header + R"({"kind":"document","body":[)" + text + R"(],"paraStyles":[{"spaceBefore":2000000000}]})" + "\n",
+         QStringLiteral("dál než výška stránky")},
+        {"tiny.rtf", "{\\rtf1 \\paperw10\\paperh10 Zpráva\\par}", QStringLiteral("nevytiskne žádná tiskárna")},
+        {"groups.rtf", "{\\rtf1 " + QByteArray(20000, '{') + QByteArray(20000, '}') + "}",
+         QStringLiteral("vnořeny hlouběji")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const QString out = dir.filePath(QStringLiteral("x.pdf"));
+        const ProgramRun run = RunProgram(kTool, {in, out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}

@@ -502,8 +502,30 @@ TEST_F(ImportDialogTest, AMissingExporterIsReported)
     d.edCil->setText(f.cil);
     d.Start();
     ASSERT_EQ(ask.asked.size(), 1);
-    EXPECT_EQ(ask.asked[0].text, QStringLiteral("Program pro export staré databáze nelze spustit (nastavení "
+    EXPECT_TRUE(ask.asked[0].text.startsWith(QStringLiteral("Program pro export staré databáze nelze spustit (nastavení "
                                                 "\"Import\"/\"Export\"):\rSystém nemůže nalézt uvedený soubor. "
-                                                "(/nonexistent/velodanExp)"));
+                                                "(/nonexistent/velodanExp)")))
+        << ask.asked[0].text.toStdString();
+    // … and what to install.
+    EXPECT_TRUE(ask.asked[0].text.contains(QStringLiteral("sudo apt-get install mdbtools"))) << ask.asked[0].text.toStdString();
+    EXPECT_TRUE(files(f.cil).isEmpty());
+}
+
+TEST_F(ImportDialogTest, TheShippedExporterWithoutMdbtoolsSaysWhatToInstall)
+{
+    ImportFolders f;
+    T_Import d(&ini, QString(), nullptr, ask.proc());
+    // The exporter the program ships beside itself.
+    d.Exporter = QFileInfo(QStringLiteral(VELODAN_EXE)).dir().filePath(QStringLiteral("velodanExp"));
+    ASSERT_TRUE(QFileInfo(d.Exporter).isExecutable()) << d.Exporter.toStdString();
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    d.edZdroj->setText(f.zdroj);
+    d.edCil->setText(f.cil);
+    d.Start();
+    qputenv("PATH", path);
+    ASSERT_EQ(ask.asked.size(), 1);
+    EXPECT_TRUE(ask.asked[0].text.contains(QStringLiteral("chybí nástroje mdbtools"))) << ask.asked[0].text.toStdString();
+    EXPECT_TRUE(ask.asked[0].text.contains(QStringLiteral("sudo apt-get install mdbtools"))) << ask.asked[0].text.toStdString();
     EXPECT_TRUE(files(f.cil).isEmpty());
 }

@@ -541,6 +541,12 @@ TEST_F(MainWindowTest, TheReportCommandNamesTheTemplateItGeneratesFromOrTheOneMi
     main->SetTemplatename(QStringLiteral("Bytový dům"));
     EXPECT_EQ(rpt->toolTip(), QStringLiteral("Šablona \"Bytový dům\" nenalezena!"));
     EXPECT_FALSE(rpt->isEnabled());
+    // … and the commands' next update keeps it so.
+    main->Commands->UpdateActions();
+    EXPECT_FALSE(rpt->isEnabled());
+    // A project without a template names no empty one.
+    main->SetTemplatename(QString());
+    EXPECT_FALSE(rpt->toolTip().contains(QStringLiteral("\"\""))) << rpt->toolTip().toStdString();
 
     QDir().mkpath(DataDir(kSubSablony));
     for (const char *n : {"Bytový dům.vdt", "Velodan Office.vdt"})
@@ -558,6 +564,9 @@ TEST_F(MainWindowTest, TheReportCommandNamesTheTemplateItGeneratesFromOrTheOneMi
         EXPECT_EQ(main->SetTemplatename(QString::fromUtf8(c.asked)), QString::fromUtf8(c.shown)) << c.asked;
         EXPECT_EQ(rpt->toolTip(), kHint.arg(QString::fromUtf8(c.shown))) << c.asked;
     }
+    // The user's choice in the list is the template the command names.
+    main->edTemplate->setCurrentIndex(main->edTemplate->findText(QStringLiteral("Bytový dům")));
+    EXPECT_EQ(rpt->toolTip(), kHint.arg(QStringLiteral("Bytový dům")));
 }
 
 // The project window over the real project document.
@@ -951,15 +960,16 @@ TEST_F(MainWindowTest, OpeningAProjectShowsTheBusyWindowWhileItsWindowIsMade)
 {
     QStringList busy;
     BusyWindowService() = {[&](const QString &f) {
-                               // The document's own questions came before.
-                               busy << QStringLiteral("ukázáno %1 po %2").arg(QFileInfo(f).fileName(), documents.log.join(u','));
+                               // Up before the reading starts: a large project
+                               // takes a while to read and compute.
+                               busy << QStringLiteral("ukázáno %1 po [%2]").arg(QFileInfo(f).fileName(), documents.log.join(u','));
                            },
-                           [&] { busy << QStringLiteral("skryto"); }};
+                           [&] { busy << QStringLiteral("skryto po [%1]").arg(documents.log.join(u',')); }};
     const auto reset = qScopeGuard([] { BusyWindowService() = {}; });
     auto main = makeMain();
     const QString p = file(QStringLiteral("p.vdn"));
     main->OpenCalculation(p);
-    EXPECT_EQ(busy, (QStringList{"ukázáno p.vdn po open p.vdn", "skryto"}));
+    EXPECT_EQ(busy, (QStringList{"ukázáno p.vdn po []", "skryto po [open p.vdn]"}));
     // A project already open only comes forward.
     main->OpenCalculation(p);
     EXPECT_EQ(busy.size(), 2);

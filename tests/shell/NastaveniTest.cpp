@@ -1,5 +1,6 @@
 #include "IniFiles.h"
 #include "Nastaveni.h"
+#include "DbGrid.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
 #include "PageView.h"
@@ -26,7 +27,10 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTcpServer>
+#include <QTest>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -386,4 +390,106 @@ TEST(Nastaveni, AChangedIntroductionPageIsStoredAndGivesTheReportItsHeaderFooter
     EXPECT_TRUE(page.landscape);
     EXPECT_TRUE(d.pvUvod->document()->pageSize().width() > d.pvUvod->document()->pageSize().height())
         << "the preview shows the stored page";
+}
+
+TEST(Nastaveni, TheIntroductionPageIsLoadedFromAFileEditedWithItsOwnOptionsAndOffersItsStyle)
+{
+    ShellSettings s;
+    QTemporaryDir dir;
+    DoneConfig();
+    InitConfig(dir.filePath(QStringLiteral("program.ini")));
+    const auto done = qScopeGuard([] { DoneConfig(); });
+    FakeSettingsDb db;
+    db.uvodFile = dir.filePath(QStringLiteral("uvod.vdi"));
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    // A page of another office, in a file of its own.
+    const QString other = dir.filePath(QStringLiteral("jina kancelar.vdi"));
+    {
+        RichDocument page;
+        QTextCursor c(page.body());
+        page.insertText(c, QStringLiteral("Úvod jiné kanceláře"), 0);
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NativeFormat::Save(page));
+    }
+    m.openUvodFile = [&] { return other; };
+    QList<QStringList> options;
+    m.editorOptions = [&](const QStringList &o) { options << o; };
+    int volbaWhileEditing = 0;
+    QString edited;
+    m.editTemplate = [&](const QString &file) {
+        volbaWhileEditing = s.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), 99);
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            edited = QString::fromUtf8(f.readAll());
+    };
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    // Never chosen: no choice, and none to make.
+    EXPECT_EQ(d.cbVolbaStylu->currentIndex(), -1);
+    EXPECT_FALSE(d.cbVolbaStylu->isEnabled());
+    ASSERT_NE(d.tbOpenUvod, nullptr);
+    EXPECT_EQ(d.tbOpenUvod->toolTip(), QStringLiteral("Načíst úvodní stránku PBŘ"));
+    db.log.clear();
+    d.tbOpenUvod->click();
+
+    // The file went into the database and was edited, with the options of
+    // introduction pages, then the program's own again.
+    EXPECT_FALSE(db.log.isEmpty());
+    RichDocument stored;
+    ASSERT_EQ(NativeFormat::Load(stored, db.uvod), LoadStatus::Ok);
+    EXPECT_TRUE(stored.body()->toPlainText().contains(QStringLiteral("Úvod jiné kanceláře")));
+    ASSERT_EQ(options.size(), 2);
+    EXPECT_TRUE(options[0].contains(QStringLiteral("MainExt=vdi")));
+    EXPECT_TRUE(options[0].contains(QStringLiteral("HideSections=1")));
+    EXPECT_TRUE(options[0].contains(QStringLiteral("MainTitle=Úvod pro šablonu Velodan")));
+    EXPECT_TRUE(options[1].isEmpty());
+    EXPECT_EQ(volbaWhileEditing, -1);
+    // The style of the page is now a choice.
+    EXPECT_EQ(d.cbVolbaStylu->currentIndex(), 0);
+    EXPECT_TRUE(d.cbVolbaStylu->isEnabled());
+    d.Apply();
+    EXPECT_EQ(s.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), -5), 0);
+}
+
+TEST(Nastaveni, TheServerPartSaysSynchronisationIsOffUntilServerAndTokenAreGiven)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    QTemporaryDir dir;
+    tKorIniFile user(dir.path() + QStringLiteral("/uzivatel.ini"));
+    m.ServerSettings = &user;
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    d.show();
+    ASSERT_NE(d.lbServerOff, nullptr);
+    // The shipped "localhost" without a token reaches nobody.
+    EXPECT_EQ(d.edServer->text(), QStringLiteral("localhost:8080"));
+    EXPECT_FALSE(d.lbServerOff->isHidden());
+    EXPECT_TRUE(d.lbServerOff->text().contains(QStringLiteral("Synchronizace se serverem je vypnutá")));
+    d.edToken->setText(QStringLiteral("klíč"));
+    EXPECT_TRUE(d.lbServerOff->isHidden());
+    d.edServer->setText(QString());
+    EXPECT_FALSE(d.lbServerOff->isHidden());
+}
+
+TEST(Nastaveni, ReturnInAGridOfTheDatabasePageDoesNotCloseTheDialog)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    int hint = 0;
+    TNastaveniMain m = mainValues(&hint);
+    T_Nastaveni d(s.ini, m, &db);
+    d.Load();
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.grAutori->View()->setFocus();
+    QTest::keyClick(d.grAutori->View(), Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_NE(d.result(), int(QDialog::Accepted));
+    QTest::keyClick(d.grSkryte->View(), Qt::Key_Enter);
+    EXPECT_TRUE(d.isVisible());
 }

@@ -2,6 +2,7 @@
 #include "ShellFakes.h"
 #include "ShowDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -87,6 +88,50 @@ TEST(PripominkaWindow, ExportAndImportThroughAPznFile)
     T_Pripominka stored(other.ini, kVerze);
     stored.ShowNote(1);
     EXPECT_EQ(stored.Obsah->toPlainText(), QStringLiteral("řádek 1\nřádek 2"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PripominkaWindow, ReopensWhereItWasClosedWithTheSizeItHad)
+{
+    ShellSettings s;
+    QPoint where;
+    {
+        T_Pripominka p(s.ini, kVerze);
+        p.show();
+        QApplication::processEvents();
+        p.resize(610, 430);
+        p.move(140, 120);
+        QApplication::processEvents();
+        where = p.pos();
+        p.reject();
+    }
+    T_Pripominka again(s.ini, kVerze);
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.size(), QSize(610, 430));
+    EXPECT_EQ(again.pos(), where);
+}
+
+TEST(PripominkaWindow, TheBoxBeingTypedInShowsTheWindowColourTheOtherTheInfoColour)
+{
+    ShellSettings s;
+    T_Pripominka p(s.ini, kVerze);
+    p.show();
+    QApplication::setActiveWindow(&p);
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    const QColor info = QApplication::palette().color(QPalette::ToolTipBase);
+    ASSERT_NE(window, info);
+    p.Obsah->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(p.Obsah->palette().color(QPalette::Base), window);
+    EXPECT_EQ(p.Popis->palette().color(QPalette::Base), info);
+    p.Popis->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(p.Popis->palette().color(QPalette::Base), window);
+    EXPECT_EQ(p.Obsah->palette().color(QPalette::Base), info);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "NativeFormat.h"
 #include "Packing.h"
+#include "ProtocolFile.h"
 #include "RichDocument.h"
 #include "WidgetTestUtil.h"
 
@@ -79,3 +80,27 @@ TEST(ProtocolProject, AProtocolWithoutProjectDataRaisesAndWritesNothing)
 }
 
 } // namespace
+
+// A protocol comes by mail: the project it carries is unpacked only up to the
+// protocol's bound, and a larger one is refused before anything is written.
+TEST(ProtocolProject, AProjectThatUnpacksPastTheBoundRaisesAndWritesNothing)
+{
+    QTemporaryDir dir;
+    // The packed text of a project a little over 64 MiB (as UTF-16).
+    const QByteArray bomb = PackBytes(QByteArray(2 * ProtocolFile::kMaxProjectBytes + 2, '\0'));
+    RichDocument doc;
+    doc.setProperty(QStringLiteral("VelodanData"), QString::fromLatin1(bomb.toHex().toUpper()));
+    const QString protocol = dir.filePath(QStringLiteral("bomba.vdp"));
+    QFile f(protocol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(NativeFormat::Save(doc));
+    f.close();
+    const QString target = dir.filePath(QStringLiteral("out/bomba.vdn"));
+    try {
+        ExtractProtocolProject(protocol, target);
+        ADD_FAILURE() << "the project was extracted";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("příliš velká"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(target));
+}

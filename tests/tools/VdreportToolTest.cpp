@@ -97,3 +97,19 @@ TEST(VdreportTool, PrintsThePlainProtocolWithHeaderAndPageNumbers)
     EXPECT_NE(rtf.exitCode, 0);
     EXPECT_TRUE(rtf.err.contains(QStringLiteral("jen do PDF"))) << rtf.err.toStdString();
 }
+
+TEST(VdreportTool, ItsProtocolCarriesTheProjectAndOpensInTheConversionTool)
+{
+    QTemporaryDir dir;
+    const QString vdp = dir.filePath(QStringLiteral("zprava.vdp"));
+    const ToolResult r = vdreport({fixture(), vdp});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The conversion refuses a protocol without its project.
+    const QString pdf = dir.filePath(QStringLiteral("zprava.pdf"));
+    const ToolResult e = runTool(QStringLiteral(VDEXPORT_TOOL_PATH), {vdp, pdf});
+    ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Požární úsek Sál")));
+    // The project travels on into a protocol converted from it.
+    const QString again = dir.filePath(QStringLiteral("kopie.vdp"));
+    EXPECT_EQ(runTool(QStringLiteral(VDEXPORT_TOOL_PATH), {vdp, again}).exitCode, 0);
+}

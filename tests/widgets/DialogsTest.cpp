@@ -192,6 +192,26 @@ TEST(ShowDialog, ColourAndPictureByIcon)
     }
 }
 
+TEST(ShowDialog, ALongTextShowsEveryLineFromTheFirst)
+{
+    // The shape of "Informace o použitých normách": a heading, an empty
+    // line and lines long enough to wrap.
+    QString text = QStringLiteral("Program byl vytvořen s použitím následujících verzí norem:\r\r");
+    for (int i = 0; i < 8; ++i)
+        text += QStringLiteral("ČSN 73 08%1 Požární bezpečnost staveb - Nevýrobní objekty, vydání květen 2009 "
+                               "se změnou Z1 a s opravou z roku 2013\r").arg(i, 2, 10, QLatin1Char('0'));
+    int height = 0, needed = 0;
+    whenModal([&](QDialog *d) {
+        auto *label = d->findChild<QLabel *>(QStringLiteral("lbText"));
+        height = label->contentsRect().height();
+        needed = label->heightForWidth(label->width());
+        d->findChild<QPushButton *>(QStringLiteral("btn3"))->click();
+    });
+    ShowDialogMessage(QStringLiteral("Informace o použitých normách"), text, {}, MB_OK | MB_ICONASTERISK);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(height, needed) << "the label is shorter than its wrapped lines: the first is cut";
+}
+
 TEST(ShowDialog, InputReturnsTheEditedTextOnOK)
 {
     QStringList seen;

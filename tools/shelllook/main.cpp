@@ -1,20 +1,29 @@
 // Shows one of the shell's smaller windows filled with sample content, for
-// looking at them: shelllook kalkulacka | nastaveni | editor | zprava
+// looking at them: shelllook kalkulacka | nastaveni [PAGE] | editor | zprava
+// | poznamky | pocitac | otevrit FOLDER
 #include "DataFolders.h"
 #include "DatabaseModule.h"
 #include "Ini.h"
 #include "Kalkulacka.h"
 #include "MdMessageDialog.h"
 #include "Nastaveni.h"
+#include "Pripominka.h"
+#include "ProgramModules.h"
 #include "RichEditor.h"
+#include "ShellCommands.h"
+#include "ShowDialog.h"
 #include "SpellChecker.h"
+#include "SysInfo.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -48,6 +57,24 @@ int main(int argc, char **argv)
             d.pcNastaveni->setCurrentIndex(QString::fromLatin1(argv[2]).toInt());
         d.show();
         return app.exec();
+    }
+    if (what == QLatin1String("poznamky")) {
+        T_Pripominka p(ini, QStringLiteral("verze 20.1.3"));
+        p.Popis->setEditText(QStringLiteral("Tisk protokolu"));
+        p.Obsah->setPlainText(QStringLiteral("Záhlaví tabulky 12 se tiskne na konci stránky."));
+        p.show();
+        p.Obsah->setFocus();
+        return app.exec();
+    }
+    if (what == QLatin1String("pocitac")) {
+        TSysInfo info;
+        info.Refresh();
+        ShowDialogMessage(QStringLiteral("Informace o počítači"), ComputerInfoText(info), QString(), MB_OK | MB_ICONASTERISK);
+        return 0;
+    }
+    if (what == QLatin1String("otevrit")) {
+        std::printf("%s\n", qPrintable(ProgramOpenDialog(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::homePath())));
+        return 0;
     }
     if (what == QLatin1String("zprava")) {
         TMdVCLMsgDlg m;

@@ -139,6 +139,9 @@ int run(const QStringList &args)
     // The coefficient tables exist before any calculation, as at start-up.
     const auto tabulky02 = std::make_unique<T_Tabulky02>();
     const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    // As the program says at start-up: the shipped table stands in for a bad one of the user's.
+    for (const QString &notice : tabulky02->Upozorneni + tabulky04->Upozorneni)
+        print(stderr, notice);
 
     ConsolePrompt prompt;
     SetPrompt(&prompt);

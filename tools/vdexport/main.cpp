@@ -101,8 +101,9 @@ int main(int argc, char **argv)
             return kFailure;
         }
     } else if (NativeFormat::IsNative(bytes)) {
-        if (NativeFormat::Load(document, bytes) != LoadStatus::Ok) {
-            printError(QStringLiteral("Dokument \"%1\" nelze přečíst.").arg(in));
+        QString why;
+        if (NativeFormat::Load(document, bytes, &why) != LoadStatus::Ok) {
+            printError(QStringLiteral("Dokument \"%1\" nelze přečíst.").arg(in) + (why.isEmpty() ? QString() : u' ' + why));
             return kFailure;
         }
         if (document.hasProperty(ProtocolFile::kDataProperty)) {

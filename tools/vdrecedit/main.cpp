@@ -3,6 +3,7 @@
 // be looked at (and photographed) outside the program.
 //
 //   vdrecedit DIR full|mini [NAME]   the full or compact editor on the record NAME
+//   vdrecedit DIR novy               the full editor with a new record begun
 //   vdrecedit DIR typ                 the construction type dialog
 //   vdrecedit DIR picker [strom]      the picker over a small sample project (grouped)
 //
@@ -89,7 +90,7 @@ int main(int argc, char **argv)
     TGuardedApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fprintf(stderr, "Použití: vdrecedit SLOŽKA full|mini|typ|picker [NÁZEV]\n");
+        std::fprintf(stderr, "Použití: vdrecedit SLOŽKA full|mini|novy|typ|picker [NÁZEV]\n");
         return 2;
     }
     Tdm dm;
@@ -104,13 +105,15 @@ int main(int argc, char **argv)
     }
     const QString what = args[1];
     std::unique_ptr<QDialog> window;
-    if (what == QLatin1String("full") || what == QLatin1String("mini")) {
+    if (what == QLatin1String("full") || what == QLatin1String("mini") || what == QLatin1String("novy")) {
         auto dlg = what == QLatin1String("mini") ? std::make_unique<T_EditRecMini>(dm) : std::make_unique<T_EditRec>(dm);
         dm.LiteKonstrukce->First();
         if (args.size() > 2)
             dm.LiteKonstrukce->Locate(QStringLiteral("Nazev"), args[2]);
         tDataSetNavigator *nav = new tDataSetNavigator(dm.LiteKonstrukce);
         dlg->Bind(dm.qrEditKonstrukce, nav);
+        if (what == QLatin1String("novy"))
+            dlg->Frame()->acNew->trigger();
         window = std::move(dlg);
     } else if (what == QLatin1String("typ")) {
         auto dlg = std::make_unique<T_EditKP>();

@@ -80,6 +80,9 @@ int run(const QStringList &args)
 
     const auto tabulky02 = std::make_unique<T_Tabulky02>();
     const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    // As the program says at start-up: the shipped table stands in for a bad one of the user's.
+    for (const QString &notice : tabulky02->Upozorneni + tabulky04->Upozorneni)
+        print(stderr, notice);
     ConsolePrompt prompt;
     SetPrompt(&prompt);
     ConsoleDocumentPrompt documentPrompt;
@@ -129,6 +132,10 @@ int run(const QStringList &args)
 
     ExportOptions options;
     options.title = QFileInfo(project).completeBaseName();
+    // A protocol carries the project it was made from, as the report
+    // window's protocols do, so that it opens as that project again.
+    options.projectStream = ProtocolFile::ProjectStream(*projekt.Data());
+    options.info = ProtocolFile::CurrentInfo(outFile);
     QString error;
     if (!ExportDocument(out, outFile, *format, options, &error))
         throw Exception(error);

@@ -834,7 +834,14 @@ void TDbGrid::updateNavigator()
 {
     const int count = fGroups ? fGroups->rowCount() : 0;
     const int index = fView->currentIndex().isValid() ? fView->currentIndex().row() + 1 : 0;
-    fInfo->setText(QStringLiteral("%1 z %2").arg(index).arg(count));
+    // The counter counts records: the rows of group captions hold none.
+    int record = 0;
+    if (index > 0 && !fGroups->isHeader(index - 1))
+        for (int r = 0; r < index; ++r)
+            if (!fGroups->isHeader(r))
+                ++record;
+    const int records = fProxy ? fProxy->rowCount() : 0;
+    fInfo->setText(QStringLiteral("%1 z %2").arg(record).arg(records));
     fFirst->setEnabled(index > 1);
     fPrior->setEnabled(index > 1);
     fNext->setEnabled(index < count);

@@ -117,9 +117,9 @@ bool tMainDBDialogPrompt::InputText(const QString &caption, const QString &promp
     return ok;
 }
 
-QString tMainDBDialogPrompt::OpenFileName(const QString &caption, const QString &filter)
+QString tMainDBDialogPrompt::OpenFileName(const QString &caption, const QString &filter, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(fOwner, caption, QString(), filter);
+    return QFileDialog::getOpenFileName(fOwner, caption, folder, filter);
 }
 
 QString tMainDBDialogPrompt::SaveFileName(const QString &caption, const QString &filter)
@@ -320,6 +320,9 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
         UpdateActions();
     });
     connect(cxGrid1, &TDbGrid::filterChanged, this, &T_MainDB::UpdateActions);
+    // A click on the focused row selects it without moving the focus; OK
+    // follows the selection.
+    connect(cxGrid1, &TDbGrid::selectionChanged, this, &T_MainDB::UpdateActions);
     connect(cxGrid1, &TDbGrid::activated, this, [this] {
         if (fZadaniKonstrukce)
             Action21->trigger();
@@ -679,8 +682,20 @@ void T_MainDB::showEvent(QShowEvent *event)
     fillViewBox();
 }
 
+bool T_MainDB::clickedPickWaiting() const
+{
+    // The tab being filled is empty and the user has clicked a construction.
+    const int tab = tcData->currentIndex();
+    return fZadaniKonstrukce && fRun.RowOfTab(tab < 0 ? 0 : tab) < 0 && dm && !dm->LiteKonstrukce->IsEmpty()
+           && !cxGrid1->SelectedKeys().isEmpty();
+}
+
 void T_MainDB::done(int r)
 {
+    // A construction clicked once and OK pressed is the pick, as a double
+    // click would have made it.
+    if (r == QDialog::Accepted && clickedPickWaiting() && !AssignRec(true))
+        return;
     if (r == QDialog::Accepted && fZadaniKonstrukce && !fRun.OkEnabled())
         return;
     hide();
@@ -716,7 +731,7 @@ void T_MainDB::UpdateActions()
     cxGrid1->SetDeleteEnabled(editable && records);
     for (QAction *a : {Action21, Action22, Action23})
         a->setEnabled(fZadaniKonstrukce);
-    const bool ok = fZadaniKonstrukce && fRun.OkEnabled();
+    const bool ok = fZadaniKonstrukce && (fRun.OkEnabled() || clickedPickWaiting());
     acOK->setEnabled(ok);
     btOK->setEnabled(ok);
 
@@ -1268,7 +1283,9 @@ void T_MainDB::openDatabase()
     // another; a synchronisation run holds the open one.
     if (dm->Enabled() && !dm->Editable())
         return;
-    const QString file = fPrompt->OpenFileName(QStringLiteral("Otevřít databázi"), kDbFilter);
+    // The databases lie beside the one open (the database folder).
+    const QString folder = dm->FileName().isEmpty() ? QString() : QFileInfo(dm->FileName()).absolutePath();
+    const QString file = fPrompt->OpenFileName(QStringLiteral("Otevřít databázi"), kDbFilter, folder);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).absoluteFilePath().compare(QFileInfo(dm->FileName()).absoluteFilePath(), Qt::CaseInsensitive)
@@ -1301,6 +1318,11 @@ void T_MainDB::openDatabase()
         }
         databaseChanged();
         if (!failure.isEmpty()) {
+            // The database opened again starts with an empty settings store
+            // of its own: without its items the "Databáze" page of the
+            // settings would be empty until the window is opened anew.
+            if (dm->Enabled())
+                guarded([this] { initConfig(); });
             if (dm->Enabled() && !previous.isEmpty())
                 failure += QStringLiteral("\r\n\r\nPracujete dál s databází „%1“.").arg(QDir::toNativeSeparators(previous));
             fPrompt->Message(failure, QStringLiteral("Chyba"), IMainDBPrompt::Error);

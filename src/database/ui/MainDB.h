@@ -34,8 +34,8 @@ public:
     virtual void Message(const QString &text, const QString &caption, tIcon icon) = 0;
     // False when cancelled.
     virtual bool InputText(const QString &caption, const QString &prompt, QString &value) = 0;
-    // Empty when cancelled.
-    virtual QString OpenFileName(const QString &caption, const QString &filter) = 0;
+    // Empty when cancelled; the dialog starts in Folder.
+    virtual QString OpenFileName(const QString &caption, const QString &filter, const QString &folder) = 0;
     virtual QString SaveFileName(const QString &caption, const QString &filter) = 0;
     // The requirement-table dialog over a use mask.
     virtual bool EditMask(quint64 &mask, tZadani mode, bool multi, bool uzavery) = 0;
@@ -56,7 +56,7 @@ public:
     bool AskYesNo(const QString &text, const QString &caption, tIcon icon) override;
     void Message(const QString &text, const QString &caption, tIcon icon) override;
     bool InputText(const QString &caption, const QString &prompt, QString &value) override;
-    QString OpenFileName(const QString &caption, const QString &filter) override;
+    QString OpenFileName(const QString &caption, const QString &filter, const QString &folder) override;
     QString SaveFileName(const QString &caption, const QString &filter) override;
     bool EditMask(quint64 &mask, tZadani mode, bool multi, bool uzavery) override;
     void Beep() override;
@@ -100,6 +100,9 @@ public:
     qint64 Omezeni() const { return fOmezeni; }
     // Assigns the focused construction to the current tab.
     bool AssignRec(bool iAssignRec = true);
+    // True while the tab being filled has no construction and the user has
+    // clicked one: OK then takes it.
+    bool clickedPickWaiting() const;
 
     void done(int r) override;
     void ShowHelp() override;

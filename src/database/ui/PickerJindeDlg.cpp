@@ -439,6 +439,10 @@ bool T_VyberKonstrukce::RunVyber(QStringList &idsMaterial, QStringList &idsUzave
 
 void T_VyberKonstrukce::done(int result)
 {
+    if (result == QDialog::Accepted && fPicker && !fPicker->EditOK() && fClicked.second >= 0) {
+        (fClicked.first ? fPicker->Uzavery() : fPicker->Material()).Toggle(fClicked.second);
+        (fClicked.first ? fModelUzavery : fModelMaterial)->MarksChanged();
+    }
     saveLayouts();
     StorePlacement(this);
     T_HelpDialog::done(result);
@@ -508,8 +512,13 @@ void T_VyberKonstrukce::ClickRow(bool uzavery, int tableRow, Qt::KeyboardModifie
         table.ToggleUsekOf(tableRow);
     else if ((modifiers & Qt::ControlModifier) || doubleClick)
         table.Toggle(tableRow);
-    else
+    else {
+        // A plain click marks nothing, but until something is marked it is
+        // the row OK takes, as in any list.
+        fClicked = {uzavery, tableRow};
+        refresh();
         return;
+    }
     (uzavery ? fModelUzavery : fModelMaterial)->MarksChanged();
     refresh();
 }
@@ -567,7 +576,7 @@ bool T_VyberKonstrukce::eventFilter(QObject *watched, QEvent *event)
 
 void T_VyberKonstrukce::refresh()
 {
-    const bool okEnabled = fPicker && fPicker->EditOK();
+    const bool okEnabled = fPicker && (fPicker->EditOK() || fClicked.second >= 0);
     acOK->setEnabled(okEnabled);
     btOK->setEnabled(okEnabled);
     for (bool uzavery : {false, true}) {

@@ -4,6 +4,7 @@
 #include "PickerJindeCore.h"
 
 #include <QAbstractTableModel>
+#include <QPair>
 #include <QSortFilterProxyModel>
 
 #include <memory>
@@ -144,6 +145,8 @@ private:
     tPickerProxy *fProxyMaterial, *fProxyUzavery;
     tPickerGroupModel *fGroupMaterial = nullptr, *fGroupUzavery = nullptr;
     bool fStrom = false;
+    // The row a plain click last chose (closures?, table row; -1: none).
+    QPair<bool, int> fClicked{false, -1};
 };
 
 // Runs the picker; true on OK with the lists filled.

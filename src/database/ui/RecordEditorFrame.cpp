@@ -379,6 +379,14 @@ void TfrEditDB::buildFields()
     v->addWidget(barEdit);
     v->addWidget(barPopisy);
     v->addWidget(barPohyb);
+    // A line of its own under the tool bars: in the compact editor and in a
+    // narrow window alike, where a tool bar would fold it away.
+    lbMissing = new QLabel(this);
+    lbMissing->setObjectName(QStringLiteral("lbMissing"));
+    lbMissing->setStyleSheet(QStringLiteral("color: #b00000; padding-left: 4px"));
+    lbMissing->setWordWrap(true);
+    lbMissing->setVisible(false);
+    v->addWidget(lbMissing);
 
     pnFields = new QWidget(this);
     pnFields->setObjectName(QStringLiteral("pnFields"));
@@ -751,6 +759,14 @@ void TfrEditDB::UpdateActions()
         return;
     const bool ro = fCore->ReadOnly();
     const bool canSave = fCore->CanSave() && !ro;
+    // A record that cannot be saved yet says why, beside "Hotovo".
+    const QString missing = fCore->Editing() && !ro ? RecordRules::MissingText(RecordRules::MissingForSave(fCore->DataSet()->Record()))
+                                                    : QString();
+    if (lbMissing) {
+        lbMissing->setText(missing);
+        lbMissing->setVisible(!missing.isEmpty());
+    }
+    acOK->setToolTip(missing.isEmpty() ? QStringLiteral("Uloží záznam a ukončí zadávání") : missing);
     acOK->setEnabled(canSave);
     acSave->setEnabled(canSave);
     acSaveAndNew->setEnabled(canSave);

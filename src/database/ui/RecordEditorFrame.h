@@ -101,6 +101,8 @@ public:
     QLabel *lbPopis;
     QTextEdit *reLP;
     QToolBar *barEdit, *barPopisy, *barPohyb;
+    // What the record still lacks before "Hotovo" may save it.
+    QLabel *lbMissing = nullptr;
 
     QAction *acOK, *acSave, *acSaveAndNew, *acCancelEdit, *acCancel, *acNew, *acNewCopy, *acDelete, *acPrev,
         *acNext;

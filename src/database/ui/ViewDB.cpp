@@ -1,5 +1,6 @@
 #include "ViewDB.h"
 
+#include "Packing.h"
 #include "RichDocument.h"
 #include "Tdm.h"
 
@@ -77,8 +78,14 @@ void TfrViewDB::ShowRecord(const QSqlRecord &record, const QVariant &dlouhyPopis
     reDlouhyPopis->clear();
     if (dm && dm->Enabled() && dlouhyPopis.isValid() && !dlouhyPopis.isNull()) {
         RichDocument doc;
-        dm->LoadPopisDocument(dlouhyPopis, doc);
-        reDlouhyPopis->setDocument(doc.body()->clone(reDlouhyPopis));
+        try {
+            dm->LoadPopisDocument(dlouhyPopis, doc);
+            reDlouhyPopis->setDocument(doc.body()->clone(reDlouhyPopis));
+        } catch (const EDecompressionError &e) {
+            // Said where the description would be: a box on every row
+            // would stand between the user and the list.
+            reDlouhyPopis->setPlainText(QStringLiteral("Popis nelze zobrazit. ") + e.message());
+        }
     }
 }
 

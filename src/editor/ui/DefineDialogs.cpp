@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,15 +84,37 @@ T_SectionEditor::T_SectionEditor(QWidget *parent) : QDialog(parent)
     rows->addStretch(1);
     form->addRow(rows);
     form->addRow(cbNewP);
+    lbChyba = named(new QLabel, "lbChyba");
+    lbChyba->setWordWrap(true);
+    lbChyba->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    lbChyba->hide();
     auto *main = new QVBoxLayout(this);
     main->addLayout(form);
+    main->addWidget(lbChyba);
     main->addLayout(buttons(this, btOK, btCancel));
     setMinimumWidth(460);
 
     connect(cbType, &QComboBox::currentIndexChanged, this, [this] { applyType(); });
-    connect(edName, &QLineEdit::textEdited, this, &T_SectionEditor::nameEdited);
-    for (QLineEdit *e : {edName, edPopis, edPodminka})
+    // Only what is typed is mapped: a name already holding "(" keeps it.
+    edName->installEventFilter(this);
+    for (QLineEdit *e : {edName, edPopis, edPodminka, edPodmR})
         connect(e, &QLineEdit::textChanged, this, &T_SectionEditor::updateOk);
+}
+
+bool T_SectionEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edName && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QChar mapped = SectionNameKey(text[0], typeIndex());
+            if (mapped != text[0]) {
+                edName->insert(QString(mapped));
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int T_SectionEditor::typeIndex() const
@@ -154,22 +177,21 @@ void T_SectionEditor::applyType()
     updateOk();
 }
 
-void T_SectionEditor::nameEdited(const QString &text)
-{
-    const int type = typeIndex();
-    QString mapped = text;
-    for (QChar &c : mapped)
-        c = SectionNameKey(c, type);
-    if (mapped != text) {
-        const int pos = edName->cursorPosition();
-        edName->setText(mapped);
-        edName->setCursorPosition(pos);
-    }
-}
-
 void T_SectionEditor::updateOk()
 {
-    btOK->setEnabled(SectionOkEnabled(edName->text(), typeIndex(), edPopis->text(), edPodminka->text()));
+    // A condition that does not read would stop every report at this
+    // section: it is said here, where it is typed, not at generation.
+    QStringList errors;
+    if (edPodminka->isEnabled())
+        if (const QString e = ConditionSyntaxError(edPodminka->text()); !e.isEmpty())
+            errors << QStringLiteral("Podmínka sekce: ") + e;
+    if (edPodmR->isEnabled())
+        if (const QString e = ConditionSyntaxError(edPodmR->text()); !e.isEmpty())
+            errors << QStringLiteral("Podmínka opakování: ") + e;
+    lbChyba->setText(errors.join(u'\n'));
+    lbChyba->setVisible(!errors.isEmpty());
+    btOK->setEnabled(errors.isEmpty()
+                     && SectionOkEnabled(edName->text(), typeIndex(), edPopis->text(), edPodminka->text()));
 }
 
 QString T_SectionEditor::Result()

@@ -38,12 +38,16 @@ public:
     QCheckBox *cbNewP = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
+    // Says what is wrong with a condition while OK waits for it.
+    QLabel *lbChyba = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int typeIndex() const;
     void applyType();
     void updateOk();
-    void nameEdited(const QString &text);
 
     QList<int> m_typeIndexes;   // the type list's items: index into SectionTypeCaptions()
 };

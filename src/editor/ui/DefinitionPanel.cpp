@@ -1,16 +1,45 @@
 #include "DefinitionPanel.h"
 
 #include "ItemList.h"
+#include "ReportEdit.h"
 #include "RichEditor.h"
 #include "T_Editor.h"
 #include "TemplateFormat.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSectionRole = Qt::UserRole + 1;
+
+// Sections are dragged by name onto a chapter's text, which inserts their body.
+class TDefinitionTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {QLatin1String(TReportEdit::kSectionMime)}; }
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
+    {
+        for (QTreeWidgetItem *item : items)
+            if (item->data(0, kSectionRole).toBool()) {
+                auto *data = new QMimeData;
+                data->setData(QLatin1String(TReportEdit::kSectionMime), item->text(0).toUtf8());
+                data->setText(item->text(0));
+                return data;
+            }
+        return nullptr;
+    }
+};
+
+} // namespace
 
 TDefinitionPanel::TDefinitionPanel(T_Editor *editor) : QWidget(editor), m_editor(editor)
 {
@@ -22,8 +51,10 @@ TDefinitionPanel::TDefinitionPanel(T_Editor *editor) : QWidget(editor), m_editor
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    m_tree = new QTreeWidget(this);
+    m_tree = new TDefinitionTree(this);
     m_tree->setObjectName(QStringLiteral("tvDefinice"));
+    m_tree->setDragEnabled(true);
+    m_tree->setDragDropMode(QAbstractItemView::DragOnly);
     m_tree->setHeaderLabels({QStringLiteral("Název"), QStringLiteral("Typ"), QStringLiteral("Podmínka / popis")});
     m_tree->setRootIsDecorated(true);
     m_tree->header()->setStretchLastSection(true);
@@ -59,14 +90,21 @@ void TDefinitionPanel::Refresh()
     GetVariablesList(body, variables);
     auto group = [this](const QString &caption, const tDefineList &list, bool section) {
         auto *top = new QTreeWidgetItem(m_tree, {QStringLiteral("%1 (%2)").arg(caption).arg(list.Count())});
+        top->setFlags(top->flags() & ~Qt::ItemIsDragEnabled);
         for (int i = 0; i < list.Count(); ++i) {
             const tDefine *d = list.StringList(i);
             QString type = d->AsString(section ? QStringLiteral("TextS") : QStringLiteral("TextV"));
+            if (type.isEmpty() && !section && d->TypeValue() == tvObsah)
+                type = QStringLiteral("obsah");
+            else if (type.isEmpty() && !section && d->TypeValue() == tvFile)
+                type = QStringLiteral("vložený soubor");
             const QString repeats = d->AsString(QStringLiteral("TypeVDs"));
             if (section && !repeats.isEmpty())
                 type += QStringLiteral(" (%1)").arg(repeats);
             const QString detail = section ? d->Podminka() : d->Popis();
             auto *item = new QTreeWidgetItem(top, {d->Name, type, detail});
+            item->setData(0, kSectionRole, section);
+            item->setFlags(section ? item->flags() | Qt::ItemIsDragEnabled : item->flags() & ~Qt::ItemIsDragEnabled);
             item->setToolTip(0, d->Popis());
             item->setToolTip(2, detail);
         }

@@ -12,9 +12,12 @@
 #include "StyleChoice.h"
 #include "StyleTemplates.h"
 #include "T_EditorFiles.h"
+#include "T_Editor.h"
 #include "TemplateFormat.h"
 
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
@@ -40,6 +43,8 @@ void loadUvodTextStyles(TRichEditor &editor)
 namespace {
 constexpr int kRowRole = Qt::UserRole;
 }
+
+const char *const TReportEdit::kSectionMime = "application/x-velodan-template-section";
 
 TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc write, QWidget *parent)
     : QWidget(parent), m_read(std::move(read)), m_write(std::move(write))
@@ -75,6 +80,14 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
     rl->addWidget(m_title);
     m_text = new TRichEditor;
     m_text->setObjectName(QStringLiteral("RVEditor"));
+    SectionContent = [](const QString &section) {
+        T_Editor *editor = T_Editor::ExistingInstance();
+        tDefine d;
+        d.Name = section;
+        return editor ? static_cast<IEditor *>(editor)->GetSection(d) : QByteArray();
+    };
+    // A template section dragged from the definition panel drops its text.
+    m_text->viewport()->installEventFilter(this);
     connect(m_text, &QTextEdit::textChanged, this, [this] {
         if (m_loading)
             return;
@@ -89,6 +102,53 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
     split->setSizes({260, 640});
     layout->addWidget(split);
     InitEditor(templateFile);
+}
+
+bool TReportEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_text->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (!e->mimeData()->hasFormat(QLatin1String(kSectionMime)))
+            return false;
+        if (m_text->isReadOnly() || m_text->isHidden()) {
+            e->ignore();
+        } else {
+            e->acceptProposedAction();
+            m_text->setTextCursor(m_text->cursorForPosition(e->position().toPoint()));
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!e->mimeData()->hasFormat(QLatin1String(kSectionMime)))
+            return false;
+        const QString section = QString::fromUtf8(e->mimeData()->data(QLatin1String(kSectionMime)));
+        const QByteArray content = SectionContent ? SectionContent(section) : QByteArray();
+        if (content.isEmpty() || m_text->isReadOnly()) {
+            e->ignore();
+            return true;
+        }
+        QTextCursor c = m_text->cursorForPosition(e->position().toPoint());
+        // Ctrl starts the text on a paragraph of its own, Ctrl+Shift leaves
+        // an empty one before it.
+        const Qt::KeyboardModifiers m = e->modifiers();
+        const int breaks = (m & Qt::ControlModifier) ? ((m & Qt::ShiftModifier) ? 2 : 1) : 0;
+        c.beginEditBlock();
+        for (int i = 0; i < breaks; ++i)
+            c.insertBlock();
+        NativeFormat::InsertFragment(m_text->Document(), c, content);
+        c.endEditBlock();
+        m_text->setTextCursor(c);
+        e->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 TReportEdit::~TReportEdit()

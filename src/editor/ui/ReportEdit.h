@@ -53,6 +53,14 @@ public:
     // Tells the user that chapters nested too deep are not shown; by default
     // the program's message box, once the window is back in its event loop.
     std::function<void(const QString &text)> ShowError;
+    // The content of a template section dropped on the chapter's text, in
+    // the native format; by default the template editor's (GetSection).
+    std::function<QByteArray(const QString &section)> SectionContent;
+    // The drag format of a template section: its name.
+    static const char *const kSectionMime;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The user changed the shown chapter's text (not a chapter being loaded).

@@ -88,6 +88,16 @@ tReportStructPrompts tReportStructPrompts::Dialogs(QWidget *parent)
         return QMessageBox::warning(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
+    p.askOrCancel = [parent](const QString &text, const QString &caption) {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                        parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ano"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Ne"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Storno"));
+        box.setDefaultButton(QMessageBox::Yes);
+        const int answer = box.exec();
+        return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
+    };
     p.input = [parent](const QString &caption, const QString &prompt, QString &value,
                        const std::function<bool(const QString &)> &accept) {
         for (;;) {
@@ -1000,15 +1010,27 @@ bool TReportStruct::eventFilter(QObject *watched, QEvent *event)
 
 void TReportStruct::closeEvent(QCloseEvent *event)
 {
+    bool stay = false;
     guard([&] {
         storeText();
         renumberMoved();
-        if (m_changed && m_templates->currentIndex() >= 0
-            && m_prompts.ask(QStringLiteral("Pozor změny struktury nejsou uloženy do šablony \"%1\"!\r\n\r\nChcete změny uložit?")
-                                 .arg(m_templates->currentText()),
-                             QStringLiteral("Pozor změny!")))
+        if (!m_changed || m_templates->currentIndex() < 0)
+            return;
+        const QString question =
+            QStringLiteral("Pozor změny struktury nejsou uloženy do šablony \"%1\"!\r\n\r\nChcete změny uložit?")
+                .arg(m_templates->currentText());
+        // Storno keeps the window, and the program with it, as for projects.
+        const int answer = m_prompts.askOrCancel ? m_prompts.askOrCancel(question, QStringLiteral("Pozor změny!"))
+                                                 : int(m_prompts.ask(question, QStringLiteral("Pozor změny!")));
+        if (answer < 0)
+            stay = true;
+        else if (answer > 0)
             BuildSelected();
     });
+    if (stay) {
+        event->ignore();
+        return;
+    }
     guard([&] { saveLayout(); });
     if (m_close)
         m_close();

@@ -29,6 +29,9 @@ struct tReportStructPrompts
 {
     // Yes/No with the warning icon, No preselected.
     std::function<bool(const QString &text, const QString &caption)> ask;
+    // Yes/No/Storno with the warning icon: 1 yes, 0 no, -1 Storno. Without
+    // it, ask answers and Storno is never given.
+    std::function<int(const QString &text, const QString &caption)> askOrCancel;
     // A name; false when cancelled. The dialog stays open (with a beep)
     // while accept refuses the text.
     std::function<bool(const QString &caption, const QString &prompt, QString &value,

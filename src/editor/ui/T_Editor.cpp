@@ -1,6 +1,7 @@
 #include "T_Editor.h"
 
 #include "EditorObsahuDlg.h"
+#include "EditorRuler.h"
 #include "FormPlacement.h"
 #include "FormatTools.h"
 #include "Errors.h"
@@ -10,7 +11,10 @@
 #include "ItemList.h"
 #include "NativeFormat.h"
 #include "PageSetupDialog.h"
+#include "DocumentBrowse.h"
+#include "PageView.h"
 #include "PagedDocument.h"
+#include "RichPrintPreview.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
 #include "SlotGuard.h"
@@ -20,6 +24,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -33,6 +38,7 @@
 #include <QFontComboBox>
 #include <QHelpEvent>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,6 +47,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QSlider>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -49,9 +56,12 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextOption>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QToolBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -125,6 +135,19 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
         return ShowDialogMessage(caption, text, QString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3);
     };
     ShowError = [](const QString &text) { ShowDialogMessage(QStringLiteral("Chyba"), text, QString(), MB_OK | MB_ICONHAND); };
+    OpenFileName = [this](const QString &folder, const QString &filter) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít"), folder, filter);
+    };
+    PrintPages = [](QPrinter &printer, PagedDocument &paged, int from, int to) {
+        return paged.paintPages(printer, from, to);
+    };
+    AskText = [this](const QString &preset, bool *ok) {
+        return QInputDialog::getText(this, QStringLiteral("Najít"), QStringLiteral("Hledaný text:"), QLineEdit::Normal,
+                                     preset, ok);
+    };
+    ShowInfo = [](const QString &text) {
+        ShowDialogMessage(QStringLiteral("Informace"), text, QString(), MB_OK | MB_ICONASTERISK);
+    };
 
     if (gSettingsIni) {
         m_multiEdit = gSettingsIni->ReadBool(kProgram, QStringLiteral("Multiedit"), false);
@@ -146,12 +169,28 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     edHeader->setObjectName(QStringLiteral("edHeader"));
     edFooter = new QTextEdit;
     edFooter->setObjectName(QStringLiteral("edFooter"));
+    // The template commands work where the user clicked: in the header and
+    // footer too.
+    for (QTextEdit *part : {edHeader, edFooter}) {
+        part->setTabChangesFocus(false);
+        part->installEventFilter(this);
+        part->viewport()->installEventFilter(this);
+        connect(part, &QTextEdit::cursorPositionChanged, this, [this] { UpdateActions(); });
+    }
     tsHeaderFooter->addTab(edHeader, QStringLiteral("Záhlaví"));
     tsHeaderFooter->addTab(edFooter, QStringLiteral("Zápatí"));
     tsHeaderFooter->hide();
     auto *spParts = new QSplitter(Qt::Vertical);
     spParts->setObjectName(QStringLiteral("spParts"));
-    spParts->addWidget(tsEditors);
+    // The ruler over the document in front.
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    rlHorizontal = new TEditorRuler;
+    bodyLayout->addWidget(rlHorizontal);
+    bodyLayout->addWidget(tsEditors, 1);
+    spParts->addWidget(body);
     spParts->addWidget(tsHeaderFooter);
     spParts->setStretchFactor(0, 4);
     spParts->setStretchFactor(1, 1);
@@ -160,9 +199,20 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     new QVBoxLayout(pnExternal);
     pnExternal->layout()->setContentsMargins(0, 0, 0, 0);
     pnExternal->hide();
+    // The page thumbnails at the left, laid out as the pages will print.
+    pvThumbs = new PageView;
+    pvThumbs->setObjectName(QStringLiteral("pvThumbs"));
+    pvThumbs->setZoomMode(PageView::ZoomMode::PageWidth);
+    pvThumbs->setMinimumWidth(80);
+    pvThumbs->setToolTip(QStringLiteral("Klepnutím na stránku na ni přejdete"));
+    pvThumbs->viewport()->installEventFilter(this);
+    pvThumbs->hide();
+    spExternal->addWidget(pvThumbs);
     spExternal->addWidget(spParts);
     spExternal->addWidget(pnExternal);
-    spExternal->setStretchFactor(0, 1);
+    spExternal->setStretchFactor(0, 0);
+    spExternal->setStretchFactor(1, 1);
+    spExternal->setStretchFactor(2, 0);
     setCentralWidget(spExternal);
 
     stPage = new QLabel;
@@ -171,6 +221,30 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     stPos->setObjectName(QStringLiteral("stPos"));
     statusBar()->addWidget(stPage);
     statusBar()->addWidget(stPos);
+    // The control panel at the right of the status bar: the zoom at a glance
+    // and at hand, as in a word processor.
+    pnControl = new QWidget;
+    pnControl->setObjectName(QStringLiteral("pnControl"));
+    auto *control = new QHBoxLayout(pnControl);
+    control->setContentsMargins(0, 0, 0, 0);
+    slZoom = new QSlider(Qt::Horizontal);
+    slZoom->setObjectName(QStringLiteral("slZoom"));
+    slZoom->setRange(kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
+    slZoom->setPageStep(25);
+    slZoom->setValue(100);
+    slZoom->setFixedWidth(140);
+    slZoom->setToolTip(QStringLiteral("Lupa"));
+    lbZoom = new QLabel(QStringLiteral("100 %"));
+    lbZoom->setObjectName(QStringLiteral("lbZoom"));
+    lbZoom->setMinimumWidth(lbZoom->fontMetrics().horizontalAdvance(QStringLiteral("500 %")) + 4);
+    lbZoom->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control->addWidget(lbZoom);
+    control->addWidget(slZoom);
+    statusBar()->addPermanentWidget(pnControl);
+    connect(slZoom, &QSlider::valueChanged, this, [this](int value) {
+        if (value != m_zoom)
+            SetZoom(value);
+    });
     m_pageTimer = new QTimer(this);
     m_pageTimer->setSingleShot(true);
     m_pageTimer->setInterval(700);
@@ -209,6 +283,7 @@ T_Editor::~T_Editor()
         disconnect(c);
     edHeader->setDocument(nullptr);
     edFooter->setDocument(nullptr);
+    pvThumbs->setDocument(nullptr);
     if (m_tools)
         m_tools->UpdateEditor(nullptr);
     // The zoom's layout device goes with this object, the editors after it.
@@ -238,10 +313,27 @@ void T_Editor::buildActions()
         {"acObnovit", "Obnovit šablonu...", "Obnovit šablonu z historie", "Soubor", false, &T_Editor::RestoreTemplate},
         {"acPageSetup", "Vzhled stránky...", "Velikost papíru a okraje", "Soubor", false, nullptr},
         {"acPrint", "Tisk...", "Vytisknout dokument", "Soubor", false, nullptr},
+        {"acQuickPrint", "Rychlý tisk", "Vytisknout dokument bez dotazu", "Soubor", false, nullptr},
+        {"acPrintPreview", "Náhled tisku", "Zobrazit dokument po stránkách, jak bude vytištěn", "Soubor", false,
+         nullptr},
         {"acExit", "Konec", "Zavřít editor", "Soubor", false, nullptr},
         {"acZoomIn", "Zvětšit", "Zvětšit zobrazení", "Lupa", false, nullptr},
         {"acZoomOut", "Zmenšit", "Zmenšit zobrazení", "Lupa", false, nullptr},
         {"acZoom100", "Skutečná velikost", "Zobrazení 100 %", "Lupa", false, nullptr},
+        {"acPageWidth", "Šířka stránky", "Šířka stránky|Zvětší stránku na šířku okna; řádky se lámou jako na papíře",
+         "Lupa", false, nullptr},
+        {"acFullPage", "Celá stránka", "Celá stránka|Zmenší stránku tak, aby byla celá v okně; řádky se lámou jako na papíře",
+         "Lupa", false, nullptr},
+        {"acRuler", "Pravítko", "Pravítko|Zobrazí / skryje pravítko s šířkou textu, odsazením a zarážkami odstavce",
+         "Lupa", true, nullptr},
+        {"acThumbnails", "Miniatury stránek", "Miniatury stránek|Zobrazí / skryje zmenšené stránky dokumentu; klepnutí na stránku na ni přejde",
+         "Lupa", true, nullptr},
+        {"acShowSpecial", "Netisknutelné znaky", "Netisknutelné znaky|Zobrazí / skryje mezery, tabulátory a konce odstavců",
+         "Lupa", true, nullptr},
+        {"acBrowsePrevious", "Předchozí", "Předchozí|Přejde na předchozí vybraný objekt (stránku, tabulku, nadpis...)",
+         "Procházet", false, nullptr},
+        {"acBrowseNext", "Další", "Další|Přejde na další vybraný objekt (stránku, tabulku, nadpis...)", "Procházet",
+         false, nullptr},
         {"acHeaderFooter", "Záhlaví a zápatí", "Záhlaví a zápatí|Zobrazí / skryje záhlaví a zápatí dokumentu k úpravám",
          "Lupa", true, nullptr},
         {"acInsertSection", "Vložit sekci", "", "Sekce", false, &T_Editor::InsertSection},
@@ -327,6 +419,9 @@ void T_Editor::buildActions()
     zobrazeni->addActions(groups.value(QStringLiteral("Lupa")));
     zobrazeni->addSeparator();
     zobrazeni->addActions(groups.value(QStringLiteral("Zobrazení")));
+    zobrazeni->addSeparator();
+    buildBrowse(groups);
+    zobrazeni->addActions(groups.value(QStringLiteral("Procházet")));
     QMenu *sablona = menuBar()->addMenu(QStringLiteral("Šablona"));
     sablona->setObjectName(QStringLiteral("mnSablona"));
     for (const char *g : {"Sekce", "Schránka", "Proměnné"}) {
@@ -357,26 +452,49 @@ void T_Editor::buildActions()
     connect(actions[QStringLiteral("acPageSetup")], &QAction::triggered, this, [this] {
         if (EditPageSetup(ActiveDocument()->page, this)) {
             ActiveEditor()->document()->setModified(true);
+            // Lines broken as on the page follow its new width.
+            applyZoom(ActiveEditor());
             UpdatePageLabel();
         }
     });
-    connect(actions[QStringLiteral("acPrint")], &QAction::triggered, this, [this] {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        // Laid out on a copy: the editor keeps its own layout.
-        RichDocument copy;
-        NativeFormat::Load(copy, ActiveEditor()->SaveNative());
-        PagedDocument paged(copy);
-        paged.setPageOffset(Posun);
-        paged.paintPages(printer, 1, paged.pageCount());
+    connect(actions[QStringLiteral("acPrint")], &QAction::triggered, this, [this] { guarded([this] { Print(false); }); });
+    connect(actions[QStringLiteral("acQuickPrint")], &QAction::triggered, this, [this] { guarded([this] { Print(true); }); });
+    connect(actions[QStringLiteral("acPrintPreview")], &QAction::triggered, this, [this] {
+        guarded([this] {
+            // Laid out on a copy: the editor keeps its own layout.
+            RichDocument copy;
+            if (NativeFormat::Load(copy, ActiveEditor()->SaveNative()) != LoadStatus::Ok)
+                return;
+            PagedDocument paged(copy);
+            paged.setPageOffset(Posun);
+            const QString name = ActiveFile().isEmpty() ? QStringLiteral("Nový dokument") : QFileInfo(ActiveFile()).fileName();
+            TRichPreviewForm::ShowPreview(name, &paged, this);
+        });
     });
     connect(actions[QStringLiteral("acZoomIn")], &QAction::triggered, this, [this] { SetZoom(NextZoom(m_zoom, true)); });
     connect(actions[QStringLiteral("acZoomOut")], &QAction::triggered, this, [this] { SetZoom(NextZoom(m_zoom, false)); });
     connect(actions[QStringLiteral("acZoom100")], &QAction::triggered, this, [this] { SetZoom(100); });
+    connect(actions[QStringLiteral("acPageWidth")], &QAction::triggered, this, [this] { FitPage(FitMode::PageWidth); });
+    connect(actions[QStringLiteral("acFullPage")], &QAction::triggered, this, [this] { FitPage(FitMode::FullPage); });
+    connect(actions[QStringLiteral("acRuler")], &QAction::toggled, rlHorizontal, &QWidget::setVisible);
+    connect(actions[QStringLiteral("acThumbnails")], &QAction::toggled, this, [this](bool on) {
+        pvThumbs->setVisible(on);
+        if (on)
+            UpdatePageLabel();
+    });
+    connect(actions[QStringLiteral("acShowSpecial")], &QAction::toggled, this, [this](bool on) {
+        for (TRichEditor *e : m_docs.keys())
+            applySpecial(e->document(), on);
+        applySpecial(edHeader->document(), on);
+        applySpecial(edFooter->document(), on);
+    });
+    connect(actions[QStringLiteral("acBrowsePrevious")], &QAction::triggered, this, [this] { guarded([this] { Browse(false); }); });
+    connect(actions[QStringLiteral("acBrowseNext")], &QAction::triggered, this, [this] { guarded([this] { Browse(true); }); });
     connect(actions[QStringLiteral("acHeaderFooter")], &QAction::toggled, this, [this](bool on) {
         tsHeaderFooter->setVisible(on);
+        if (!on)
+            m_part = RichPart::Body;
+        UpdateActions();
     });
     connect(actions[QStringLiteral("acPages")], &QAction::toggled, this,
             [this](bool on) { ShowPageVariableNames(*ActiveDocument(), on); });
@@ -410,6 +528,8 @@ void T_Editor::buildToolBars(const QHash<QString, QList<QAction *>> &groups)
         {"acAlignRight", "Vpravo"}, {"acAlignJustify", "Blok"}, {"acIndentDec", "Ods. −"}, {"acIndentInc", "Ods. +"},
         {"acCutSection", "Vyjmout sekci"}, {"acCopySection", "Kopírovat sekci"}, {"acPasteSection", "Vložit ze schránky"},
         {"acInsertObsah", "Obsah"}, {"acClearFormat", "Bez formátu"}, {"acHeaderFooter", "Záhlaví"},
+        {"acQuickPrint", "Rychlý tisk"}, {"acPrintPreview", "Náhled"}, {"acPageWidth", "Šířka"},
+        {"acFullPage", "Stránka"}, {"acThumbnails", "Miniatury"}, {"acRuler", "Pravítko"}, {"acShowSpecial", "¶"}, {"acBrowsePrevious", "◀"}, {"acBrowseNext", "▶"},
     };
     for (const auto &[name, text] : kShort)
         if (QAction *a = actions.value(QLatin1String(name)); a && a->icon().isNull())
@@ -417,7 +537,8 @@ void T_Editor::buildToolBars(const QHash<QString, QList<QAction *>> &groups)
     // Five rows, each fitting a window of 1024 pixels also where every
     // command shows as text: file and clipboard; font, style and view; the
     // paragraph and insert tools; then the template commands.
-    bar(QStringLiteral("tbSoubor"), QStringLiteral("Soubor"))->addActions(named({"acNew", "acOpen", "acSave", "acPrint"}));
+    bar(QStringLiteral("tbSoubor"), QStringLiteral("Soubor"))
+        ->addActions(named({"acNew", "acOpen", "acSave", "acPrint", "acQuickPrint", "acPrintPreview"}));
     bar(QStringLiteral("tbUpravy"), QStringLiteral("Úpravy"))
         ->addActions(named({"acUndo", "acRedo", "acEditCut", "acEditCopy", "acEditPaste", "acFind", "acReplace"}));
     addToolBarBreak();
@@ -447,6 +568,20 @@ void T_Editor::buildToolBars(const QHash<QString, QList<QAction *>> &groups)
     });
     lupa->addWidget(cbZoom);
     lupa->addAction(actions[QStringLiteral("acHeaderFooter")]);
+    // The page views and what is shown around the text, on a row of their own.
+    addToolBarBreak();
+    QToolBar *pohled = bar(QStringLiteral("tbPohled"), QStringLiteral("Pohled"));
+    pohled->addActions(named({"acPageWidth", "acFullPage", "acRuler", "acThumbnails", "acShowSpecial"}));
+    // The units box: the unit of the ruler.
+    cbUnits = new QComboBox(pohled);
+    cbUnits->setObjectName(QStringLiteral("cbUnits"));
+    cbUnits->setToolTip(QStringLiteral("Jednotky pravítka"));
+    cbUnits->addItems(RulerUnitNames());
+    cbUnits->setCurrentIndex(int(RulerUnit::Centimetre));
+    connect(cbUnits, &QComboBox::currentIndexChanged, this, [this](int index) {
+        rlHorizontal->SetUnit(RulerUnit(qBound(0, index, int(RulerUnit::Point))));
+    });
+    pohled->addWidget(cbUnits);
     addToolBarBreak();
     bar(QStringLiteral("tbOdstavec"), QStringLiteral("Odstavec"))
         ->addActions(named({"acAlignLeft", "acAlignCenter", "acAlignRight", "acAlignJustify", "acIndentDec",
@@ -454,6 +589,10 @@ void T_Editor::buildToolBars(const QHash<QString, QList<QAction *>> &groups)
     bar(QStringLiteral("tbVlozit"), QStringLiteral("Vložit"))
         ->addActions(named({"acInsertTable", "acTableMerge", "acInsertPicture", "acInsertHyperlink", "acInsertSymbol",
                             "acInsertPageBreak"}));
+    QToolBar *prochazet = bar(QStringLiteral("tbProchazet"), QStringLiteral("Procházet"));
+    prochazet->addAction(actions[QStringLiteral("acBrowsePrevious")]);
+    prochazet->addWidget(btBrowse);
+    prochazet->addAction(actions[QStringLiteral("acBrowseNext")]);
     // The template commands get rows of their own.
     const char *rows[][2] = {{"Sekce", "Schránka"}, {"Proměnné", "Zobrazení"}};
     for (const auto &row : rows) {
@@ -481,10 +620,16 @@ TRichEditor *T_Editor::addEditor()
     auto *editor = new TRichEditor;
     editor->setObjectName(QStringLiteral("Editor%1").arg(tsEditors->count()));
     editor->setTabChangesFocus(false);
+    editor->TabMovesInTables = true;
+    if (QAction *special = actions.value(QStringLiteral("acShowSpecial")))
+        applySpecial(editor->document(), special->isChecked());
     // Documents of the layer keep no undo history; the editor's do.
     editor->document()->setUndoRedoEnabled(true);
     setupLabels(editor->Document());
     editor->Document().page = PageSetup();
+    // An empty document the user has not touched has nothing to save.
+    editor->document()->setModified(false);
+    editor->document()->clearUndoRedoStacks();
     m_docs.insert(editor, DocInfo());
     editor->viewport()->installEventFilter(this);
     editor->installEventFilter(this);
@@ -621,11 +766,46 @@ void T_Editor::applyHideSections()
             bar->setVisible(show);
 }
 
+RichPart T_Editor::CaretPart() const
+{
+    if (m_part == RichPart::Body || !actions.value(QStringLiteral("acHeaderFooter"))
+        || !actions.value(QStringLiteral("acHeaderFooter"))->isChecked())
+        return RichPart::Body;
+    return m_part;
+}
+
+QTextEdit *T_Editor::partEditor(RichPart part) const
+{
+    switch (part) {
+    case RichPart::Header: return edHeader;
+    case RichPart::Footer: return edFooter;
+    case RichPart::Body: break;
+    }
+    return ActiveEditor();
+}
+
+QTextEdit *T_Editor::CaretEditor() const
+{
+    return partEditor(CaretPart());
+}
+
+bool T_Editor::partOf(QObject *watched, RichPart &part) const
+{
+    for (RichPart p : {RichPart::Body, RichPart::Header, RichPart::Footer}) {
+        QTextEdit *e = partEditor(p);
+        if (e && (watched == e || watched == e->viewport())) {
+            part = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 tCaret T_Editor::Caret() const
 {
     TRichEditor *e = ActiveEditor();
-    const QTextCursor c = e->textCursor();
-    return CaretAt(e->Document(), RichPart::Body, c.position(), c.anchor());
+    const QTextCursor c = CaretEditor()->textCursor();
+    return CaretAt(e->Document(), CaretPart(), c.position(), c.anchor());
 }
 
 void T_Editor::UpdateActions()
@@ -677,9 +857,6 @@ bool T_Editor::loadInto(TRichEditor *e, const QString &iFileName)
     d.fileName = QFileInfo(iFileName).absoluteFilePath();
     d.format = FileFormatByExtension(iFileName, m_options.MainFilter);
     d.isNew = false;
-    e->document()->setModified(false);
-    // Undo cannot take the opened template apart again.
-    e->document()->clearUndoRedoStacks();
     e->moveCursor(QTextCursor::Start);
     if (m_source)
         m_source->UpdateStyle(&e->Document());
@@ -687,6 +864,11 @@ bool T_Editor::loadInto(TRichEditor *e, const QString &iFileName)
         setupLabels(e->Document());
         ::SaveStyle(e->Document().styles(), iFileName);
     }
+    // The template as opened, its labels shown as the editor shows them, is
+    // what a close compares with: only the user's own edits ask to be saved.
+    e->document()->setModified(false);
+    // Undo cannot take the opened template apart again.
+    e->document()->clearUndoRedoStacks();
     rememberRecent(d.fileName, d.format);
     updateTab(e);
     if (e == ActiveEditor())
@@ -703,6 +885,7 @@ void T_Editor::bindActiveEditor()
     if (!e || !m_tools)
         return;
     m_tools->UpdateEditor(e);
+    rlHorizontal->SetEditor(e);
     // The header and footer of the document in front.
     for (const QMetaObject::Connection &c : std::as_const(m_partConnections))
         disconnect(c);
@@ -724,6 +907,28 @@ void T_Editor::bindActiveEditor()
 
 void T_Editor::SetZoom(int percent)
 {
+    setZoom(percent, FitMode::None);
+}
+
+void T_Editor::FitPage(FitMode mode)
+{
+    TRichEditor *e = ActiveEditor();
+    if (!e)
+        return;
+    const QSizeF paper = PaperSizeMm(e->Document().page);
+    const double pxPerMm = logicalDpiX() / 25.4;
+    // The viewport less the editor's own margin and a scroll bar that may come.
+    const int frame = 2 * int(e->document()->documentMargin()) + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const double width = qMax(50, e->viewport()->width() - frame), height = qMax(50, e->viewport()->height() - frame);
+    double scale = width / (paper.width() * pxPerMm);
+    if (mode == FitMode::FullPage)
+        scale = qMin(scale, height / (paper.height() * pxPerMm));
+    setZoom(int(scale * 100), mode);
+}
+
+void T_Editor::setZoom(int percent, FitMode mode)
+{
+    m_fit = mode;
     m_zoom = std::clamp(percent, kZoomSteps[0], kZoomSteps[std::size(kZoomSteps) - 1]);
     // The text engine sizes fonts by the resolution of the device it lays
     // out for: a device of a higher resolution shows the same text larger.
@@ -740,6 +945,13 @@ void T_Editor::SetZoom(int percent)
     for (TRichEditor *e : m_docs.keys())
         applyZoom(e);
     device.reset();
+    if (rlHorizontal)
+        rlHorizontal->SetZoom(m_zoom);
+    if (slZoom) {
+        const QSignalBlocker block(slZoom);
+        slZoom->setValue(m_zoom);
+        lbZoom->setText(QStringLiteral("%1 %").arg(m_zoom));
+    }
     if (cbZoom) {
         const QSignalBlocker block(cbZoom);
         const int row = cbZoom->findData(m_zoom);
@@ -752,7 +964,138 @@ void T_Editor::SetZoom(int percent)
 void T_Editor::applyZoom(TRichEditor *editor)
 {
     editor->document()->documentLayout()->setPaintDevice(m_zoomDevice.get());
+    if (m_fit == FitMode::None) {
+        editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    } else {
+        // Lines break where they break on the page: the page's text width
+        // at the zoom shown.
+        const PageSetup &p = editor->Document().page;
+        const double textMm = PaperSizeMm(p).width() - p.leftMm - p.rightMm;
+        editor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        editor->setLineWrapColumnOrWidth(qMax(50, int(textMm * logicalDpiX() / 25.4 * m_zoom / 100.0)));
+    }
     editor->document()->markContentsDirty(0, editor->document()->characterCount());
+}
+
+void T_Editor::applySpecial(QTextDocument *doc, bool on)
+{
+    if (!doc)
+        return;
+    QTextOption option = doc->defaultTextOption();
+    const QTextOption::Flags special = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    option.setFlags(on ? option.flags() | special : option.flags() & ~special);
+    doc->setDefaultTextOption(option);
+}
+
+void T_Editor::Print(bool quick)
+{
+    // Laid out on a copy: the editor keeps its own layout.
+    RichDocument copy;
+    if (NativeFormat::Load(copy, ActiveEditor()->SaveNative()) != LoadStatus::Ok)
+        return;
+    PagedDocument paged(copy);
+    paged.setPageOffset(Posun);
+    QPrinter printer;
+    printer.setDocName(QFileInfo(ActiveFile()).completeBaseName());
+    printer.setPageLayout(PageLayoutOf(copy.page));
+    const int count = paged.pageCount();
+    int from = 1, to = count;
+    if (!quick) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, count);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (printer.printRange() == QPrinter::PageRange) {
+            from = qMax(1, printer.fromPage());
+            to = qMin(count, printer.toPage());
+        }
+    }
+    if (!PrintPages(printer, paged, from, to))
+        throw Exception(QStringLiteral("Dokument nelze vytisknout."));
+}
+
+void T_Editor::Browse(bool forward)
+{
+    TRichEditor *e = ActiveEditor();
+    if (!e)
+        return;
+    const auto kind = BrowseObject(qBound(0, m_browse, int(BrowseObject::Find)));
+    if (kind == BrowseObject::Find && m_findText.isEmpty()) {
+        bool ok = false;
+        const QString preset = e->textCursor().selectedText().section(QChar::ParagraphSeparator, 0, 0);
+        const QString text = AskText ? AskText(preset, &ok) : QString();
+        if (!ok || text.isEmpty())
+            return;
+        m_findText = text;
+    }
+    // Measured on a copy laid out as the pages will be; positions are the same.
+    RichDocument copy;
+    if (NativeFormat::Load(copy, e->SaveNative()) != LoadStatus::Ok)
+        return;
+    PagedDocument paged(copy);
+    const QTextCursor now = e->textCursor();
+    const auto hit = BrowseTo(paged, kind, forward ? now.selectionEnd() : now.selectionStart(), forward, m_findText);
+    if (!hit) {
+        if (kind == BrowseObject::Find)
+            ShowInfo(Format(QStringLiteral("Text \"%s\" nebyl nalezen."), {m_findText}));
+        else
+            QApplication::beep();
+        return;
+    }
+    const bool select = kind == BrowseObject::Find || kind == BrowseObject::Hyperlink;
+    QTextCursor c = e->textCursor();
+    c.setPosition(qMin(select ? hit->end : hit->start, e->document()->characterCount() - 1));
+    if (select)
+        c.setPosition(hit->start, QTextCursor::KeepAnchor);
+    e->setTextCursor(c);
+    e->ensureCursorVisible();
+}
+
+void T_Editor::SetBrowseObject(int index)
+{
+    m_browse = qBound(0, index, int(BrowseObject::Find));
+    if (QAction *a = actions.value(QStringLiteral("acBrowse%1").arg(m_browse)))
+        a->setChecked(true);
+    static const char *const kTips[][2] = {
+        {"Předchozí stránka", "Další stránka"}, {"Předchozí tabulka", "Další tabulka"},
+        {"Předchozí obrázek", "Další obrázek"}, {"Předchozí nadpis", "Další nadpis"},
+        {"Předchozí hypertextový odkaz", "Další hypertextový odkaz"},
+        {"Předchozí výskyt hledaného textu", "Další výskyt hledaného textu"},
+    };
+    actions[QStringLiteral("acBrowsePrevious")]->setToolTip(QString::fromUtf8(kTips[m_browse][0]));
+    actions[QStringLiteral("acBrowseNext")]->setToolTip(QString::fromUtf8(kTips[m_browse][1]));
+}
+
+void T_Editor::buildBrowse(QHash<QString, QList<QAction *>> &groups)
+{
+    // What the browse buttons step through, chosen from the middle button.
+    static const char *const kObjects[] = {"Stránka", "Tabulka", "Obrázek", "Nadpis", "Hypertextový odkaz",
+                                           "Hledaný text"};
+    auto *menu = new QMenu(QStringLiteral("Procházet po"), this);
+    menu->setObjectName(QStringLiteral("mnBrowse"));
+    auto *group = new QActionGroup(this);
+    for (int i = 0; i < int(std::size(kObjects)); ++i) {
+        QAction *a = menu->addAction(QString::fromUtf8(kObjects[i]));
+        a->setObjectName(QStringLiteral("acBrowse%1").arg(i));
+        a->setCheckable(true);
+        group->addAction(a);
+        actions.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this, [this, i] {
+            SetBrowseObject(i);
+            // A search asks for its text at once; any other kind moves.
+            if (i == int(BrowseObject::Find))
+                m_findText.clear();
+            guarded([this] { Browse(true); });
+        });
+    }
+    btBrowse = new QToolButton(this);
+    btBrowse->setObjectName(QStringLiteral("btBrowse"));
+    btBrowse->setText(QStringLiteral("Procházet po"));
+    btBrowse->setToolTip(QStringLiteral("Vybrat, po čem se prochází (stránky, tabulky, nadpisy...)"));
+    btBrowse->setMenu(menu);
+    btBrowse->setPopupMode(QToolButton::InstantPopup);
+    groups[QStringLiteral("Procházet")].insert(1, menu->menuAction());
+    SetBrowseObject(0);
 }
 
 bool T_Editor::ActivePage(int &page, int &count) const
@@ -775,11 +1118,55 @@ bool T_Editor::ActivePage(int &page, int &count) const
 void T_Editor::UpdatePageLabel()
 {
     int page = 1, count = 1;
-    if (!ActivePage(page, count)) {
+    // With the thumbnails shown, one layout serves both.
+    const bool ok = pvThumbs->isVisibleTo(this) ? refreshThumbs(page, count) : ActivePage(page, count);
+    if (!ok) {
         stPage->clear();
         return;
     }
     stPage->setText(QStringLiteral("Strana %1 z %2").arg(page).arg(count));
+}
+
+bool T_Editor::refreshThumbs(int &page, int &count)
+{
+    TRichEditor *e = ActiveEditor();
+    auto doc = std::make_unique<RichDocument>();
+    if (!e || e->Document().isUnreadable() || NativeFormat::Load(*doc, e->SaveNative()) != LoadStatus::Ok) {
+        pvThumbs->setDocument(nullptr);
+        m_thumbPaged.reset();
+        m_thumbDoc.reset();
+        return false;
+    }
+    auto paged = std::make_unique<PagedDocument>(*doc);
+    paged->setPageOffset(Posun);
+    count = qMax(1, paged->pageCount());
+    const int position = qMin(e->textCursor().position(), doc->body()->characterCount() - 1);
+    page = qBound(1, paged->pageOfPosition(qMax(0, position)), count);
+    pvThumbs->setDocument(paged.get());
+    // The old pages go before the document they were laid out from.
+    m_thumbPaged = std::move(paged);
+    m_thumbDoc = std::move(doc);
+    pvThumbs->setCurrentPage(page);
+    return true;
+}
+
+void T_Editor::GoToPage(int page)
+{
+    TRichEditor *e = ActiveEditor();
+    if (!e || !m_thumbPaged || page < 1)
+        return;
+    int position = 0;
+    for (int p = 1; p < page; ++p) {
+        const auto hit = BrowseTo(*m_thumbPaged, BrowseObject::Page, position, true);
+        if (!hit)
+            break;
+        position = hit->start;
+    }
+    QTextCursor c = e->textCursor();
+    c.setPosition(qBound(0, position, e->document()->characterCount() - 1));
+    e->setTextCursor(c);
+    e->ensureCursorVisible();
+    e->setFocus();
 }
 
 tVarRecord T_Editor::GetVariable(const QString &aName, const QString &aDefine)
@@ -809,12 +1196,32 @@ void T_Editor::restoreLayout()
     }
     const QString section = FormSectionName(desc);
     const int side = ini.ReadInteger(section, QStringLiteral("ExternalWidth"), 0);
-    if (side > 0)
-        spExternal->setSizes({qMax(100, width() - side), side});
+    if (side > 0) {
+        QList<int> sizes = spExternal->sizes();
+        if (sizes.size() == 3) {
+            sizes[1] = qMax(100, sizes[1] + sizes[2] - side);
+            sizes[2] = side;
+            spExternal->setSizes(sizes);
+        }
+    }
     if (ini.ReadInteger(section, QStringLiteral("Definice"), 0) != 0)
         actions[QStringLiteral("acDefinice")]->setChecked(true);
     const int zoom = ini.ReadInteger(section, QStringLiteral("Zoom"), 100);
     SetZoom(zoom);
+    // Non-printing characters and thumbnails show until the user hides them.
+    actions[QStringLiteral("acShowSpecial")]->setChecked(ini.ReadInteger(section, QStringLiteral("Specialni"), 1) != 0);
+    const int thumbs = ini.ReadInteger(section, QStringLiteral("MiniaturySirka"), 130);
+    QList<int> sizes = spExternal->sizes();
+    if (sizes.size() == 3) {
+        sizes[1] = qMax(200, sizes[0] + sizes[1] - thumbs);
+        sizes[0] = qMax(80, thumbs);
+        spExternal->setSizes(sizes);
+    }
+    actions[QStringLiteral("acThumbnails")]->setChecked(ini.ReadInteger(section, QStringLiteral("Miniatury"), 1) != 0);
+    actions[QStringLiteral("acRuler")]->setChecked(ini.ReadInteger(section, QStringLiteral("Pravitko"), 1) != 0);
+    rlHorizontal->setVisible(actions[QStringLiteral("acRuler")]->isChecked());
+    cbUnits->setCurrentIndex(qBound(0, ini.ReadInteger(section, QStringLiteral("Jednotky"), int(RulerUnit::Centimetre)),
+                                    int(RulerUnit::Point)));
 }
 
 void T_Editor::SaveLayout()
@@ -826,10 +1233,16 @@ void T_Editor::SaveLayout()
     desc.windowState = isMaximized() ? wsMaximized : wsNormal;
     SaveFormPlacement(desc, &ini);
     const QString section = FormSectionName(desc);
-    if (pnExternal->isVisible() && spExternal->sizes().size() > 1)
-        ini.WriteInteger(section, QStringLiteral("ExternalWidth"), spExternal->sizes().at(1));
+    if (pnExternal->isVisible() && spExternal->sizes().size() > 2)
+        ini.WriteInteger(section, QStringLiteral("ExternalWidth"), spExternal->sizes().at(2));
     ini.WriteInteger(section, QStringLiteral("Definice"), actions[QStringLiteral("acDefinice")]->isChecked() ? 1 : 0);
     ini.WriteInteger(section, QStringLiteral("Zoom"), m_zoom);
+    ini.WriteInteger(section, QStringLiteral("Specialni"), actions[QStringLiteral("acShowSpecial")]->isChecked() ? 1 : 0);
+    ini.WriteInteger(section, QStringLiteral("Miniatury"), actions[QStringLiteral("acThumbnails")]->isChecked() ? 1 : 0);
+    ini.WriteInteger(section, QStringLiteral("Pravitko"), actions[QStringLiteral("acRuler")]->isChecked() ? 1 : 0);
+    ini.WriteInteger(section, QStringLiteral("Jednotky"), cbUnits->currentIndex());
+    if (pvThumbs->isVisible())
+        ini.WriteInteger(section, QStringLiteral("MiniaturySirka"), spExternal->sizes().value(0));
 }
 
 void T_Editor::showEvent(QShowEvent *event)
@@ -982,14 +1395,37 @@ void T_Editor::openRecent(const tRecentFile &file)
 
 void T_Editor::openDialog()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít"), QFileInfo(ActiveFile()).path(),
-                                                      m_options.DialogFilter());
+    OpenFile();
+}
+
+bool T_Editor::OpenFile()
+{
+    const QString name = OpenFileName ? OpenFileName(QFileInfo(ActiveFile()).path(), m_options.DialogFilter())
+                                      : QString();
     if (name.isEmpty())
-        return;
+        return false;
     if (!m_multiEdit && !CanCloseActive())
-        return;
-    if (!OpenTemplate(name))
+        return false;
+    if (!OpenTemplate(name)) {
         ShowError(Format(QStringLiteral("Soubor \"%s\" nelze otevřít."), {name}));
+        return false;
+    }
+    return true;
+}
+
+QByteArray T_Editor::GetSection(const tDefine &define)
+{
+    RichDocument *doc = ActiveDocument();
+    return doc ? SectionBody(*doc, define.Name) : QByteArray();
+}
+
+bool T_Editor::GetTemplateProperty(QStringList &prop)
+{
+    prop.clear();
+    if (RichDocument *doc = ActiveDocument())
+        for (const auto &[name, value] : doc->properties())
+            prop << name + u'=' + value;
+    return true;
 }
 
 void T_Editor::saveAsDialog()
@@ -1061,9 +1497,10 @@ void T_Editor::InsertSection()
 {
     int pos = -1;
     if (m_commands.InsertSection(Caret(), &pos)) {
-        QTextCursor c = ActiveEditor()->textCursor();
+        QTextEdit *e = CaretEditor();
+        QTextCursor c = e->textCursor();
         c.setPosition(pos);
-        ActiveEditor()->setTextCursor(c);
+        e->setTextCursor(c);
     }
 }
 
@@ -1081,16 +1518,17 @@ void T_Editor::DeleteSection()
         return;
     // The body that would go is shown selected while the question is asked.
     const QPair<int, int> range = m_commands.SectionRange(caret, label, TemplateMessage::DeleteNotClosed);
-    QTextCursor sel = ActiveEditor()->textCursor();
+    QTextEdit *e = CaretEditor();
+    QTextCursor sel = e->textCursor();
     sel.setPosition(range.first);
     sel.setPosition(range.second, QTextCursor::KeepAnchor);
-    ActiveEditor()->setTextCursor(sel);
+    e->setTextCursor(sel);
     int pos = -1;
     const bool done = m_commands.DeleteSectionAsked(
         caret, label, [this](const QString &text) { return Ask(QStringLiteral("Potvrzení"), text); }, &pos);
-    QTextCursor c = ActiveEditor()->textCursor();
+    QTextCursor c = e->textCursor();
     c.setPosition(done ? pos : range.first);
-    ActiveEditor()->setTextCursor(c);
+    e->setTextCursor(c);
 }
 
 void T_Editor::CutSection()
@@ -1176,7 +1614,7 @@ void T_Editor::RestoreTemplate()
         throw Exception(Format(QStringLiteral("Šablonu \"%s\" nelze otevřít."), {file}));
 }
 
-QString T_Editor::LabelHintAt(int position) const
+QString T_Editor::LabelHintAt(int position, RichPart part) const
 {
     TRichEditor *e = ActiveEditor();
     if (!e)
@@ -1184,7 +1622,7 @@ QString T_Editor::LabelHintAt(int position) const
     for (int at : {position, position - 1}) {
         if (at < 0)
             continue;
-        const tCaret caret = CaretAt(e->Document(), RichPart::Body, at, at);
+        const tCaret caret = CaretAt(e->Document(), part, at, at);
         const int label = LabelAtCaret(caret);
         if (label >= 0 && caret.list->item(label).start == at)
             return QString(caret.list->label(label).hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -1194,7 +1632,7 @@ QString T_Editor::LabelHintAt(int position) const
 
 void T_Editor::editorDoubleClick(int position)
 {
-    TRichEditor *e = ActiveEditor();
+    QTextEdit *e = CaretEditor();
     QTextCursor c = e->textCursor();
     c.setPosition(position);
     e->setTextCursor(c);
@@ -1215,7 +1653,7 @@ bool T_Editor::editorCtrlClick(int position)
     if (!m_source)
         return false;
     TRichEditor *e = ActiveEditor();
-    const tCaret caret = CaretAt(e->Document(), RichPart::Body, position, position);
+    const tCaret caret = CaretAt(e->Document(), CaretPart(), position, position);
     const int label = LabelAtCaret(caret);
     if (label < 0 || !caret.list->label(label).tag.startsWith(kFilePrefix))
         return false;
@@ -1230,7 +1668,7 @@ bool T_Editor::editorCtrlClick(int position)
 
 void T_Editor::contextMenu(const QPoint &globalPos)
 {
-    TRichEditor *e = ActiveEditor();
+    QTextEdit *e = CaretEditor();
     const tCaret caret = Caret();
     const int label = LabelAtCaret(caret);
     QMenu menu(this);
@@ -1262,14 +1700,30 @@ void T_Editor::contextMenu(const QPoint &globalPos)
 
 bool T_Editor::eventFilter(QObject *watched, QEvent *event)
 {
-    TRichEditor *e = ActiveEditor();
-    if (!e || (watched != e->viewport() && watched != e))
+    if (pvThumbs && watched == pvThumbs->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const int page = pvThumbs->pageAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (page > 0)
+            GoToPage(page);
+        return page > 0;
+    }
+    TRichEditor *active = ActiveEditor();
+    RichPart part = RichPart::Body;
+    if (!active || !partOf(watched, part))
         return QMainWindow::eventFilter(watched, event);
+    QTextEdit *e = partEditor(part);
+    // The part clicked or focused last is the one the commands work in.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress
+        || event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::ContextMenu) {
+        if (m_part != part) {
+            m_part = part;
+            UpdateActions();
+        }
+    }
     switch (event->type()) {
     case QEvent::MouseButtonDblClick: {
         auto *me = static_cast<QMouseEvent *>(event);
         const int pos = e->cursorForPosition(me->position().toPoint()).position();
-        const tCaret caret = CaretAt(e->Document(), RichPart::Body, pos, pos);
+        const tCaret caret = CaretAt(active->Document(), part, pos, pos);
         if (LabelAtCaret(caret) < 0)
             break;
         editorDoubleClick(pos);
@@ -1289,7 +1743,7 @@ bool T_Editor::eventFilter(QObject *watched, QEvent *event)
         // A label tells what it stands for: a section its type and
         // condition, a variable its type and format.
         auto *he = static_cast<QHelpEvent *>(event);
-        const QString hint = LabelHintAt(e->cursorForPosition(he->pos()).position());
+        const QString hint = LabelHintAt(e->cursorForPosition(he->pos()).position(), part);
         if (hint.isEmpty())
             QToolTip::hideText();
         else

@@ -14,13 +14,21 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSlider;
 class QSplitter;
 class QComboBox;
 class QImage;
 class QTimer;
 class QTabWidget;
+class QPrinter;
+class QTextDocument;
 class QTextEdit;
 class QToolBar;
+class QToolButton;
+class PagedDocument;
+class PageView;
+class RichDocument;
+class TEditorRuler;
 class TFormatTools;
 class TRichEditor;
 
@@ -63,6 +71,9 @@ public:
     // Opens the file and shows the window modally; true when the document was
     // saved meanwhile. A file that cannot be opened gives a message and false.
     bool EditTemplate(const QString &iFileName) override;
+    bool OpenFile() override;
+    QByteArray GetSection(const tDefine &define) override;
+    bool GetTemplateProperty(QStringList &prop) override;
 
     // Saves the active document under fileName (its own name when empty);
     // false when the data source refused or writing failed (with a message).
@@ -86,10 +97,15 @@ public:
 
     // The hint of the label at a position of the active body (a section's
     // type and condition, a variable's type), empty elsewhere.
-    QString LabelHintAt(int position) const;
+    QString LabelHintAt(int position, RichPart part = RichPart::Body) const;
 
-    // The caret of the active editor as the template commands see it.
+    // The caret as the template commands see it: in the part being edited
+    // (the body, or the header or footer while "Záhlaví a zápatí" shows
+    // them and one of them was clicked last).
     tCaret Caret() const;
+    RichPart CaretPart() const;
+    // The editor of that part.
+    QTextEdit *CaretEditor() const;
     tTemplateCommands &Commands() { return m_commands; }
 
     // Template commands (each guarded: faults are shown, not thrown).
@@ -114,6 +130,20 @@ public:
     // a screen of that many times its resolution.
     int Zoom() const { return m_zoom; }
     void SetZoom(int percent);
+    // "Šířka stránky" and "Celá stránka": the zoom at which the page's width
+    // (or the whole page) fits the editor, with lines broken as on the page.
+    enum class FitMode { None, PageWidth, FullPage };
+    void FitPage(FitMode mode);
+    FitMode Fit() const { return m_fit; }
+    // Prints the active document: with the print dialog, or at once ("Rychlý tisk").
+    void Print(bool quick);
+    // The browse buttons: to the next or previous object of the kind chosen
+    // (0 page, 1 table, 2 picture, 3 heading, 4 hyperlink, 5 found text).
+    void Browse(bool forward);
+    // Puts the caret at the start of a page (a click on its thumbnail).
+    void GoToPage(int page);
+    void SetBrowseObject(int index);
+    int BrowseObjectIndex() const { return m_browse; }
     // "Strana %d z %d": the page of the caret and the page count, laid out
     // as the report will be; the status bar follows a moment after typing.
     void UpdatePageLabel();
@@ -132,6 +162,13 @@ public:
     std::function<bool(const QString &program, const QStringList &arguments)> StartProgram;
     std::function<int(const QString &caption, const QString &text)> Ask;
     std::function<void(const QString &text)> ShowError;
+    // The file dialog of "Otevřít...": the folder and filter in, the chosen file out.
+    std::function<QString(const QString &folder, const QString &filter)> OpenFileName;
+    // The printing of laid-out pages; false when the printer failed.
+    std::function<bool(QPrinter &printer, PagedDocument &paged, int from, int to)> PrintPages;
+    // The text to search for, asked with a preset; *ok false when cancelled.
+    std::function<QString(const QString &preset, bool *ok)> AskText;
+    std::function<void(const QString &text)> ShowInfo;
 
     QTabWidget *tsEditors = nullptr;
     QWidget *pnExternal = nullptr;
@@ -139,7 +176,18 @@ public:
     QMenu *mnRecent = nullptr;
     QLabel *stPage = nullptr;
     QLabel *stPos = nullptr;
+    // The control panel: the zoom shown and set.
+    QWidget *pnControl = nullptr;
+    QSlider *slZoom = nullptr;
+    QLabel *lbZoom = nullptr;
     QComboBox *cbZoom = nullptr;
+    // The ruler over the document and the units box that sets its unit.
+    TEditorRuler *rlHorizontal = nullptr;
+    QComboBox *cbUnits = nullptr;
+    // The page thumbnails ("Miniatury stránek").
+    PageView *pvThumbs = nullptr;
+    // The middle browse button: what the browse buttons step through.
+    QToolButton *btBrowse = nullptr;
     // The header and footer of the active document, shown by "Záhlaví a zápatí".
     QTabWidget *tsHeaderFooter = nullptr;
     QTextEdit *edHeader = nullptr;
@@ -163,6 +211,10 @@ private:
     void buildToolBars(const QHash<QString, QList<QAction *>> &groups);
     void bindActiveEditor();
     void applyZoom(TRichEditor *editor);
+    void setZoom(int percent, FitMode mode);
+    static void applySpecial(QTextDocument *doc, bool on);
+    bool refreshThumbs(int &page, int &count);
+    void buildBrowse(QHash<QString, QList<QAction *>> &groups);
     void restoreLayout();
     bool loadInto(TRichEditor *editor, const QString &iFileName);
     TRichEditor *addEditor();
@@ -181,6 +233,9 @@ private:
     void showDefinice(bool on);
     void editorDoubleClick(int position);
     bool editorCtrlClick(int position);
+    // The part whose editor (or its viewport) an event went to; false for others.
+    bool partOf(QObject *watched, RichPart &part) const;
+    QTextEdit *partEditor(RichPart part) const;
     void contextMenu(const QPoint &globalPos);
     bool editToc(tObsah &o);
 
@@ -199,4 +254,11 @@ private:
     QTimer *m_pageTimer = nullptr;
     QList<QMetaObject::Connection> m_partConnections;
     bool m_shownOnce = false;
+    // The part the user works in; the header and footer count only while shown.
+    RichPart m_part = RichPart::Body;
+    FitMode m_fit = FitMode::None;
+    std::unique_ptr<RichDocument> m_thumbDoc;
+    std::unique_ptr<PagedDocument> m_thumbPaged;
+    int m_browse = 0;
+    QString m_findText;
 };

@@ -45,16 +45,21 @@ tPol *tVarOdstupu02::CreatePol(const QString &iName)
 
 // --- tOdstup02 -------------------------------------------------------------------------
 
+bool tOdstup02::PvypZUseku(bool teplo) const
+{
+    return Data->ReadBool(Section(), teplo ? QStringLiteral("_PvypC") : QStringLiteral("PVypC"), true);
+}
+
 double tOdstup02::GetPvyp()
 {
-    if (ReadBool(QStringLiteral("_PvypC")))
+    if (PvypZUseku(true))
         return usekOf(Usek()).ReadFloat(QStringLiteral("pvyp"));
     return ReadFloat(QStringLiteral("_pvyp"));
 }
 
 double tOdstup02::ZatizeniPv()
 {
-    const double pv = ReadBool(QStringLiteral("PVypC")) ? usekOf(Usek()).ReadFloat(QStringLiteral("PVyp"))
+    const double pv = PvypZUseku(false) ? usekOf(Usek()).ReadFloat(QStringLiteral("PVyp"))
                                                         : ReadFloat(QStringLiteral("Pvyp"));
     Pv = KorekcePvyp(pv);
     return Pv;

@@ -27,6 +27,10 @@ public:
     QString GetResult() override;
     bool OkVypocet() override;
     double GetPvyp() override;
+    // Whether the fire load is the compartment's ("PVypC", or "_PvypC" of
+    // the heat flux): a distance that does not say takes it, as the window's
+    // box does and as a new distance is made.
+    bool PvypZUseku(bool teplo) const;
 
     // The fire load of the table look-up, corrected by the material.
     double ZatizeniPv();

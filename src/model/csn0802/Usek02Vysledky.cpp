@@ -121,8 +121,6 @@ QString tUsek02::dlouhyVysledek()
     WriteResult(QStringLiteral("OkVypocet"), false);
     if (!ErrorStr().isEmpty())
         return ErrorStrToPrint(ErrorStr());
-    if (pvyp == 0)
-        return QStringLiteral("^EPOZOR nulové Pvyp!");
 
     const bool ok = OkVypocet();
     const TPrintOptions &volby = CurrentPrintOptions();
@@ -132,6 +130,11 @@ QString tUsek02::dlouhyVysledek()
     const rRiziko &U = CelyUsek;
 
     QStringList L;
+    // A compartment without fire load is warned of, and its figures are
+    // printed and kept for the report all the same: its p and pv are 0,00,
+    // not missing.
+    if (pvyp == 0)
+        L << QStringLiteral("^EPOZOR nulové Pvyp!");
     if (!ok)
         L << QStringLiteral("^E! ! ! ! !  Výpočet nevyhovuje požadavkům ČSN!");
     if (!ErrorStrEx.isEmpty())
@@ -207,7 +210,10 @@ QString tUsek02::dlouhyVysledek()
     if (!omezeni.isEmpty())
         L << QStringLiteral("/\\/^1Omezení:") << omezeni << QStringLiteral("/\\/");
 
-    DodejVodu(U.p, U.S, PocetHP, VnitrniVoda, VnitrniVodaKov, VnejsiVoda, L, QString());
+    // Fire water is sized by the fire load; without one there is nothing to
+    // size, as before the figures were printed for such a compartment.
+    if (pvyp != 0)
+        DodejVodu(U.p, U.S, PocetHP, VnitrniVoda, VnitrniVodaKov, VnejsiVoda, L, QString());
     return L.join(kCRLF);
 }
 
@@ -234,12 +240,11 @@ void tUsek02::PrintInput(tTisk *Prn)
                 continue;
             }
             const QString name = po->Name;
-            // A hidden control has no value that applies to this calculation.
-            IControlBinder *binder = ControlBinder();
-            const bool skryty = po->Ctrl && binder && binder->IsControlHidden(po->Ctrl);
+            // An input the simplified calculation does without has no value
+            // that applies to it.
             if (name.compare(QLatin1String("KoeficientC"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("SM"), Qt::CaseInsensitive) == 0
-                || name.compare(QLatin1String("PolohaUseku"), Qt::CaseInsensitive) == 0 || skryty)
+                || name.compare(QLatin1String("PolohaUseku"), Qt::CaseInsensitive) == 0 || po->JenPlnyVypocet)
                 po->ProNormy &= ~n33;
         }
     }

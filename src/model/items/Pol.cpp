@@ -194,7 +194,7 @@ tPrintObj::tPrintObj(const QString &name, const QString &longPopis, const QStrin
     }
     LongPopis = CaptionToText(LongPopis);
     ShortPopis = CaptionToText(ShortPopis);
-    if (Ctrl)
+    if (Ctrl || ctrlKind != pcNone)
         Typ = ctrlKind;
     else if (cPrint)
         Typ = pcCustom;

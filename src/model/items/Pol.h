@@ -76,8 +76,8 @@ using tPrintCust = std::function<QString(tPol *pol)>;
 class tPrintObj
 {
 public:
-    // Kind is the control's kind when Ctrl is given; without a control the
-    // kind follows from the callback and the name.
+    // Kind is the control's kind when a control or its kind is given;
+    // without either the kind follows from the callback and the name.
     tPrintObj(const QString &name, const QString &longPopis, const QString &shortPopis,
               const QString &rozmer, int tab, QObject *ctrl, tPrintCtrl ctrlKind,
               const QStringList &items, const tPrintCust &cPrint, tNormy proNormy,
@@ -98,6 +98,9 @@ public:
     // Captions of a radio group's buttons or a combo box's items; the window
     // keeps them up to date when it changes the control's items.
     QStringList Items;
+    // The input is one the simplified calculation of a family house does
+    // without: its protocol leaves it out.
+    bool JenPlnyVypocet = false;
 };
 
 // A list of print descriptors in print order, owning them.

@@ -126,14 +126,14 @@ tUsek *tProjekt::NovyUsek(int norma, const QString &name)
 {
     if (m_tovarna)
         return m_tovarna->VytvorUsek(norma, name);
-    return CreateUsek(norma, name, this);
+    return CreateUsek(norma, name, OknoRodiny(norma));
 }
 
 tMistnost *tProjekt::NovaMistnost(int norma, const QString &name)
 {
     if (m_tovarna)
         return m_tovarna->VytvorMistnost(norma, name);
-    return CreateMistnost(norma, name, this);
+    return CreateMistnost(norma, name, OknoRodiny(norma));
 }
 
 int tProjekt::VerzeDat()

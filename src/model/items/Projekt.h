@@ -110,8 +110,16 @@ public:
     virtual tUsek *NovyUsek(int norma, const QString &name);
     virtual tMistnost *NovaMistnost(int norma, const QString &name);
     // Items made by a window's factory from now on (none: the classes of
-    // the standard codes).
+    // the standard codes, owned by OknoRodiny).
     void SetTovarna(ITovarnaPolozek *t) { m_tovarna = t; }
+    // The owner of the items of a standard code made without a window's
+    // factory; the project itself unless a derived project has one per
+    // family.
+    virtual IVypocet *OknoRodiny(int norma)
+    {
+        Q_UNUSED(norma);
+        return this;
+    }
 
     // Computes every compartment (with its rooms) and then each of its
     // variants of escape routes, separation distances and smoke venting,

@@ -4,6 +4,7 @@
 #include "TextCodec.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -38,15 +39,35 @@ QStringList TableText(const QString &fileName)
             throw Exception(QStringLiteral("Tabulku %1 nelze načíst.").arg(own.fileName()));
         return linesOf(own);
     }
+    return ShippedTableText(fileName);
+}
+
+QStringList ShippedTableText(const QString &fileName)
+{
     QFile shipped(QStringLiteral(":/tables/") + fileName);
     if (!shipped.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Tabulka %1 chybí.").arg(fileName));
     return linesOf(shipped);
 }
 
+bool HasUserTableText(const QString &fileName)
+{
+    return QFile::exists(TablesDataFolder() + u'/' + fileName);
+}
+
+QString UserTableNotice(const QStringList &files, const QString &why)
+{
+    const QString folder = QDir::toNativeSeparators(TablesDataFolder());
+    return files.size() == 1
+        ? QStringLiteral("Vlastní tabulku %1 ve složce „%2“ nelze použít: %3\r\nPoužije se tabulka dodaná s programem.")
+              .arg(files.first(), folder, why)
+        : QStringLiteral("Vlastní tabulky %1 ve složce „%2“ nelze použít: %3\r\nPoužijí se tabulky dodané s programem.")
+              .arg(files.join(QStringLiteral(", ")), folder, why);
+}
+
 QStringList UserTableText(const QString &fileName)
 {
-    if (!QFile::exists(TablesDataFolder() + u'/' + fileName))
+    if (!HasUserTableText(fileName))
         return {};
     return TableText(fileName);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Errors.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +24,49 @@ QStringList TableText(const QString &fileName);
 // The lines of the user's own text `fileName` in the data folder; empty when
 // there is none. For tables the program builds itself unless replaced.
 QStringList UserTableText(const QString &fileName);
+
+// The lines of the text shipped with the program. Raises Exception when the
+// program has none of that name.
+QStringList ShippedTableText(const QString &fileName);
+
+// Whether the data folder holds a text of the user's own of that name.
+bool HasUserTableText(const QString &fileName);
+
+// What the user is told when his own texts `files` cannot be used: the
+// files, the folder and why (the reader's message names the line).
+QString UserTableNotice(const QStringList &files, const QString &why);
+
+// A table made by Make from the lines of its texts Files (most tables have
+// one): from the user's own texts where the data folder holds them, else from
+// the shipped ones. Own texts that cannot be read or do not make a table are
+// told in Notices and the shipped table is used instead, so that one bad
+// value does not take away every calculation that needs the table. Raises
+// Exception naming the table when the shipped texts fail.
+template<typename Make>
+auto BuildTable(const QStringList &files, QStringList &notices, Make make)
+{
+    const auto texts = [&files](bool own) {
+        QList<QStringList> t;
+        for (const QString &f : files)
+            t << (own ? TableText(f) : ShippedTableText(f));
+        return t;
+    };
+    bool own = false;
+    for (const QString &f : files)
+        own = own || HasUserTableText(f);
+    if (own) {
+        try {
+            return make(texts(true));
+        } catch (const Exception &e) {
+            notices << UserTableNotice(files, e.message());
+        }
+    }
+    try {
+        return make(texts(false));
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("Tabulku %1 nelze načíst: %2").arg(files.join(QStringLiteral(", ")), e.message()));
+    }
+}
 
 // Raises Exception when i is no index of a table part of `size` entries: an
 // input outside what a table covers becomes the calculation's error text.

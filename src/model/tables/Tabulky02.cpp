@@ -25,23 +25,13 @@ tTabAlfaDin *gTabAlfaDin = nullptr;
 
 namespace {
 
-// A failure names the table, since the message alone would not tell the user
-// which text to look at.
-template<typename Make>
-auto named(const QString &name, Make make)
-{
-    try {
-        return make();
-    } catch (const Exception &e) {
-        throw Exception(QStringLiteral("Tabulku %1 nelze načíst: %2").arg(name, e.message()));
-    }
-}
-
 template<typename Table>
-std::unique_ptr<Table> build(const QString &name)
+std::unique_ptr<Table> build(const QString &name, QStringList &notices)
 {
     const QString fileName = name + QStringLiteral(".txt");
-    auto table = named(fileName, [&] { return std::make_unique<Table>(TableText(fileName)); });
+    auto table = BuildTable({fileName}, notices, [](const QList<QStringList> &texts) {
+        return std::make_unique<Table>(texts.first());
+    });
     if constexpr (std::is_base_of_v<TTabFile, Table>)
         table->Soubor = fileName;
     return table;
@@ -52,48 +42,46 @@ std::unique_ptr<Table> build(const QString &name)
 T_Tabulky02::T_Tabulky02()
 {
     try {
-        m_vody = build<tTabulkaVody>(QStringLiteral("Tab_vody"));
+        m_vody = build<tTabulkaVody>(QStringLiteral("Tab_vody"), Upozorneni);
         gTabulkaVody = m_vody.get();
-        m_dplus = build<tTabulkaDPlus>(QStringLiteral("Tab_Dplus"));
+        m_dplus = build<tTabulkaDPlus>(QStringLiteral("Tab_Dplus"), Upozorneni);
         gTabulkaDPlus = m_dplus.get();
-        m_e = named(QStringLiteral("Tab_E1.txt, Tab_E2.txt"), [] {
-            return std::make_unique<tTabulkaE>(TableText(QStringLiteral("Tab_E1.txt")),
-                                               TableText(QStringLiteral("Tab_E2.txt")));
-        });
+        m_e = BuildTable({QStringLiteral("Tab_E1.txt"), QStringLiteral("Tab_E2.txt")}, Upozorneni,
+                         [](const QList<QStringList> &texts) { return std::make_unique<tTabulkaE>(texts[0], texts[1]); });
         gTabulkaE = m_e.get();
-        m_f = build<tTabulkaF>(QStringLiteral("Tab_F"));
+        m_f = build<tTabulkaF>(QStringLiteral("Tab_F"), Upozorneni);
         gTabulkaF = m_f.get();
-        m_15 = build<tTabulka15>(QStringLiteral("tab_15"));
+        m_15 = build<tTabulka15>(QStringLiteral("tab_15"), Upozorneni);
         gTabulka15 = m_15.get();
-        m_k = build<tTabulkaK>(QStringLiteral("Tab_K"));
+        m_k = build<tTabulkaK>(QStringLiteral("Tab_K"), Upozorneni);
         gTabulkaK = m_k.get();
-        m_maxRozm = build<tTabulkaMaxRozm>(QStringLiteral("tab_MaxRozm"));
+        m_maxRozm = build<tTabulkaMaxRozm>(QStringLiteral("tab_MaxRozm"), Upozorneni);
         gTabulkaMaxRozm = m_maxRozm.get();
-        m_mezCesta = build<tTabulkaMezCesta>(QStringLiteral("tab_MaxCesta"));
+        m_mezCesta = build<tTabulkaMezCesta>(QStringLiteral("tab_MaxCesta"), Upozorneni);
         gTabulkaMezCesta = m_mezCesta.get();
-        m_c = build<tTabulkaC>(QStringLiteral("Tab_C"));
+        m_c = build<tTabulkaC>(QStringLiteral("Tab_C"), Upozorneni);
         gTabulkaC = m_c.get();
-        m_spb = build<tTabulkaSPB>(QStringLiteral("Tab_SPB"));
+        m_spb = build<tTabulkaSPB>(QStringLiteral("Tab_SPB"), Upozorneni);
         gTabulkaSPB = m_spb.get();
-        m_alfa1 = build<tTabAlfa1>(QStringLiteral("Alfa_I"));
+        m_alfa1 = build<tTabAlfa1>(QStringLiteral("Alfa_I"), Upozorneni);
         m_alfa1->Nazev = QStringLiteral("Alfa_I");
         gTabAlfa1 = m_alfa1.get();
-        m_alfa2 = build<tTabAlfa2>(QStringLiteral("Alfa_II"));
+        m_alfa2 = build<tTabAlfa2>(QStringLiteral("Alfa_II"), Upozorneni);
         m_alfa2->Nazev = QStringLiteral("Alfa_II");
         gTabAlfa2 = m_alfa2.get();
-        m_alfaDin = build<tTabAlfaDin>(QStringLiteral("Alfa_DIN"));
+        m_alfaDin = build<tTabAlfaDin>(QStringLiteral("Alfa_DIN"), Upozorneni);
         m_alfaDin->Nazev = QStringLiteral("Alfa_DIN");
         gTabAlfaDin = m_alfaDin.get();
 
-        Tab1 = build<TTabFile>(QStringLiteral("Tab_1"));
-        TabPnAn = build<TTabFile>(QStringLiteral("Tab_PnAn"));
-        TabPv = build<TTabFile>(QStringLiteral("Tab_Pv"));
-        TabAm = build<TTabFile>(QStringLiteral("Tab_Am"));
-        TabG = build<TTabFile>(QStringLiteral("Tab_G"));
-        TabK2 = build<TTabFile>(QStringLiteral("Tab_K2"));
-        TabEPS4 = build<TTabFile>(QStringLiteral("Tab_EPS4"));
-        TabSU = build<TTabFile>(QStringLiteral("Skupiny_uzivani"));
-        TabSR = build<TTabFile>(QStringLiteral("Skupiny_rizika"));
+        Tab1 = build<TTabFile>(QStringLiteral("Tab_1"), Upozorneni);
+        TabPnAn = build<TTabFile>(QStringLiteral("Tab_PnAn"), Upozorneni);
+        TabPv = build<TTabFile>(QStringLiteral("Tab_Pv"), Upozorneni);
+        TabAm = build<TTabFile>(QStringLiteral("Tab_Am"), Upozorneni);
+        TabG = build<TTabFile>(QStringLiteral("Tab_G"), Upozorneni);
+        TabK2 = build<TTabFile>(QStringLiteral("Tab_K2"), Upozorneni);
+        TabEPS4 = build<TTabFile>(QStringLiteral("Tab_EPS4"), Upozorneni);
+        TabSU = build<TTabFile>(QStringLiteral("Skupiny_uzivani"), Upozorneni);
+        TabSR = build<TTabFile>(QStringLiteral("Skupiny_rizika"), Upozorneni);
         // Built from the requirement table compiled into the program, which
         // holds the whole of it; a text of the user's own still replaces it.
         Tab12 = UserTableText(QStringLiteral("Tab_12.txt"));

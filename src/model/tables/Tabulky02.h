@@ -22,8 +22,10 @@
 class T_Tabulky02
 {
 public:
-    // Raises Exception naming the table whose text does not convert; no
-    // global then points to a table of this holder.
+    // A text of the user's own that does not convert is told in
+    // Upozorneni and the shipped one used. Raises Exception naming the table
+    // whose shipped text does not convert; no global then points to a table
+    // of this holder.
     T_Tabulky02();
     ~T_Tabulky02();
     T_Tabulky02(const T_Tabulky02 &) = delete;
@@ -43,6 +45,10 @@ public:
     std::unique_ptr<TTabFile> TabSR;
     // The required fire resistance in result markup, printed as it stands.
     QStringList Tab12;
+
+    // The user's own texts that could not be used, each told as the user
+    // reads it; the shipped tables stand in for them.
+    QStringList Upozorneni;
 
 private:
     void clearGlobals();

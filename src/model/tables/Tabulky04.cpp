@@ -17,20 +17,16 @@ tTabulkaF *gTabulkaF04 = nullptr;
 
 namespace {
 
-// A failure names the table, since the message alone would not tell the user
-// which text to look at.
 template<typename Table>
-std::unique_ptr<Table> build(const QString &name)
+std::unique_ptr<Table> build(const QString &name, QStringList &notices)
 {
     const QString fileName = name + QStringLiteral(".txt");
-    try {
-        auto table = std::make_unique<Table>(TableText(fileName));
-        if constexpr (std::is_base_of_v<TTabFile, Table>)
-            table->Soubor = fileName;
-        return table;
-    } catch (const Exception &e) {
-        throw Exception(QStringLiteral("Tabulku %1 nelze načíst: %2").arg(fileName, e.message()));
-    }
+    auto table = BuildTable({fileName}, notices, [](const QList<QStringList> &texts) {
+        return std::make_unique<Table>(texts.first());
+    });
+    if constexpr (std::is_base_of_v<TTabFile, Table>)
+        table->Soubor = fileName;
+    return table;
 }
 
 } // namespace
@@ -38,17 +34,17 @@ std::unique_ptr<Table> build(const QString &name)
 T_Tabulky04::T_Tabulky04()
 {
     try {
-        m_kp1 = build<tTabulkaKP1>(QStringLiteral("tab_Kp1"));
+        m_kp1 = build<tTabulkaKP1>(QStringLiteral("tab_Kp1"), Upozorneni);
         gTabulkaKP1 = m_kp1.get();
-        m_k3 = build<tTabulkaK3>(QStringLiteral("Tab_K3"));
+        m_k3 = build<tTabulkaK3>(QStringLiteral("Tab_K3"), Upozorneni);
         gTabulkaK3 = m_k3.get();
-        m_tauE = build<tTabulkaTauE>(QStringLiteral("Tab_tauE"));
+        m_tauE = build<tTabulkaTauE>(QStringLiteral("Tab_tauE"), Upozorneni);
         gTabulkaTauE = m_tauE.get();
-        m_k10k11 = build<tTabulkaK10K11>(QStringLiteral("Tab_K10K11"));
+        m_k10k11 = build<tTabulkaK10K11>(QStringLiteral("Tab_K10K11"), Upozorneni);
         gTabulkaK10K11 = m_k10k11.get();
-        TabP1P2 = build<TTabFile>(QStringLiteral("Tab_p1p2"));
-        TabKP2 = build<TTabFile>(QStringLiteral("Tab_Kp2"));
-        TabA1 = build<TTabFile>(QStringLiteral("Tab_A1"));
+        TabP1P2 = build<TTabFile>(QStringLiteral("Tab_p1p2"), Upozorneni);
+        TabKP2 = build<TTabFile>(QStringLiteral("Tab_Kp2"), Upozorneni);
+        TabA1 = build<TTabFile>(QStringLiteral("Tab_A1"), Upozorneni);
         gTabulkaF04 = gTabulkaF;
         // Table 10 of the standard, built like table 12 of the other one.
         Tab9 = UserTableText(QStringLiteral("Tab_9.txt"));

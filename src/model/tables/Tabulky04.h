@@ -15,8 +15,10 @@ class tTabulkaF;
 class T_Tabulky04
 {
 public:
-    // Raises Exception naming the table whose text does not convert; no
-    // global then points to a table of this holder.
+    // A text of the user's own that does not convert is told in
+    // Upozorneni and the shipped one used. Raises Exception naming the table
+    // whose shipped text does not convert; no global then points to a table
+    // of this holder.
     T_Tabulky04();
     ~T_Tabulky04();
     T_Tabulky04(const T_Tabulky04 &) = delete;
@@ -29,6 +31,10 @@ public:
     std::unique_ptr<TTabFile> TabA1;
     // The required fire resistance in result markup, printed as it stands.
     QStringList Tab9;
+
+    // The user's own texts that could not be used, each told as the user
+    // reads it; the shipped tables stand in for them.
+    QStringList Upozorneni;
 
 private:
     void clearGlobals();

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -72,6 +74,53 @@ void SpustKalkulacku(QWidget *focused)
 {
     if (kalkulacka())
         kalkulacka()(focused);
+}
+
+namespace {
+
+// Watches the whole application, since the key goes straight to whichever
+// control has the focus; the window's own controls are told apart by their
+// window.
+class TKalkulackaKlavesou : public QObject
+{
+public:
+    explicit TKalkulackaKlavesou(QWidget *window) : QObject(window), m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() != Qt::Key_K || (k->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || !m_window || w->window() != m_window)
+            return false;
+        if (t == QEvent::ShortcutOverride) {
+            // No shortcut of another window either: the key comes here as
+            // a key press.
+            e->accept();
+            return true;
+        }
+        SpustKalkulacku(QApplication::focusWidget());
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+void KalkulackaKlavesou(QWidget *window)
+{
+    if (window && !window->findChild<TKalkulackaKlavesou *>(QString(), Qt::FindDirectChildrenOnly))
+        new TKalkulackaKlavesou(window);
 }
 
 void SetDialogKp1(tDialogKp1 d)

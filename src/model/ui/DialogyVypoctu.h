@@ -17,6 +17,10 @@ class TEditN;
 using tKalkulacka = std::function<void(QWidget *focused)>;
 void SetKalkulacka(tKalkulacka k);
 void SpustKalkulacku(QWidget *focused);
+// Ctrl+K anywhere in Window runs the calculator on the focused input. A line
+// edit would take the key itself first (it deletes to the end of the line),
+// so it never reached the window's own key handling.
+void KalkulackaKlavesou(QWidget *window);
 
 // The water-content dialog that gives kp1: opens with the percent; on OK
 // returns true with kp1, the percent and the description of the choice.

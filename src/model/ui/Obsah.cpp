@@ -30,6 +30,7 @@
 T_Obsah::T_Obsah(QWidget *parent) : T_HelpDialog(parent)
 {
     setObjectName(QStringLiteral("_Obsah"));
+    KalkulackaKlavesou(this);
     setWindowTitle(QStringLiteral("Obsah místnosti"));
     auto *g = new QGridLayout(this);
     int r = 0;
@@ -356,15 +357,6 @@ QString T_Obsah::Value() const
     o.zDefKp1 = cbNeznKp1->isChecked() ? 1 : 0;
     o.zDefKp2 = cbNeznKp2->isChecked() ? 1 : 0;
     return o.Text();
-}
-
-void T_Obsah::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_K && (event->modifiers() & Qt::ControlModifier)) {
-        SpustKalkulacku(focusWidget());
-        return;
-    }
-    T_HelpDialog::keyPressEvent(event);
 }
 
 // --- The contents of a room --------------------------------------------------------------

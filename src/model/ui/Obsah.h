@@ -57,9 +57,6 @@ public:
     QPushButton *btDalsi;
     QPushButton *btPlocha;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void zmena();
     void typZmenen();

@@ -18,6 +18,7 @@
 T_Obsah45::T_Obsah45(QWidget *parent) : T_HelpDialog(parent)
 {
     setObjectName(QStringLiteral("_Obsah45"));
+    KalkulackaKlavesou(this);
     setWindowTitle(QStringLiteral("Obsah skladu"));
     auto *g = new QGridLayout(this);
     edNazev = new TEditN(this);
@@ -127,15 +128,6 @@ QString T_Obsah45::Value() const
     o.zPlocha = HodnotaEditu(edPlocha);
     o.zM = HodnotaEditu(edM);
     return o.Text();
-}
-
-void T_Obsah45::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_K && (event->modifiers() & Qt::ControlModifier)) {
-        SpustKalkulacku(focusWidget());
-        return;
-    }
-    T_HelpDialog::keyPressEvent(event);
 }
 
 T_ZadaniObsahu45::T_ZadaniObsahu45(QWidget *parent)

@@ -33,9 +33,6 @@ public:
     QPushButton *btCancel;
     QPushButton *btDalsi;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void zmena();
 

@@ -60,6 +60,7 @@ std::optional<int> celeEditu(const TEditN *e)
 T_Osoba::T_Osoba(QWidget *parent) : T_HelpDialog(parent)
 {
     setObjectName(QStringLiteral("_Osoba"));
+    KalkulackaKlavesou(this);
     setWindowTitle(QStringLiteral("Zadání počtu osob dle ČSN 730818"));
     auto *g = new QGridLayout(this);
     int r = 0;
@@ -225,15 +226,6 @@ QString T_Osoba::Value() const
     o.zTyp = cbTyp->currentIndex();
     o.zTabulka = m_tabulka;
     return o.Text();
-}
-
-void T_Osoba::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_K && (event->modifiers() & Qt::ControlModifier)) {
-        SpustKalkulacku(focusWidget());
-        return;
-    }
-    T_HelpDialog::keyPressEvent(event);
 }
 
 // --- The list ------------------------------------------------------------------------------

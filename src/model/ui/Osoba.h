@@ -45,9 +45,6 @@ public:
     QPushButton *btCancel;
     QPushButton *btDalsi;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void typZmenen();
     void prepocti();

@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
+#include "RoomRules.h"
 #include "ShowDialog.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
@@ -206,20 +207,22 @@ void TBudovy::build(QWidget *page)
         connect(e, &QLineEdit::textChanged, this, [this] { zmena(); });
     connect(Material, &TRadioGroup::itemClicked, this, [this] { zmena(); });
     connect(TypObjektuStavby, &QComboBox::currentIndexChanged, this, [this] { TypObjektuStavbyChange(); });
+    // The two counts limit each other only while both are given: a count
+    // whose box is unticked holds its default, no value of the building.
     NadPodl->OnCheck = [this](QObject *, bool, QString &msg, bool &show, double &mm) {
-        if (m_cteni || !m_pages.inEdit())
+        if (m_cteni || !m_pages.inEdit() || !UzPodlU->isChecked())
             return;
-        if (pocet(NadPodl) > pocet(UzPodl)) {
-            msg = QStringLiteral("Počet nadzemních podlaží nemůže být větší než počet užitných podlaží!");
+        if (const QString e = ChybaNadzemnichPodlazi(pocet(UzPodl), pocet(NadPodl)); !e.isEmpty()) {
+            msg = e;
             show = true;
             mm = pocet(UzPodl);
         }
     };
     UzPodl->OnCheck = [this](QObject *, bool, QString &msg, bool &show, double &mm) {
-        if (m_cteni || !m_pages.inEdit())
+        if (m_cteni || !m_pages.inEdit() || !NadPodlU->isChecked())
             return;
-        if (pocet(UzPodl) < pocet(NadPodl)) {
-            msg = QStringLiteral("Počet užitných podlaží nemůže být menší než počet nadzemních podlaží!");
+        if (const QString e = ChybaUzitnychPodlazi(pocet(UzPodl), pocet(NadPodl)); !e.isEmpty()) {
+            msg = e;
             show = true;
             mm = pocet(NadPodl);
         }
@@ -270,10 +273,22 @@ void TBudovy::nactiHodnoty(bool zObjektu)
     TypObjektuStavby->setCurrentIndex(0);
     // "\Objekt\" keeps the values of the building that was current at the
     // last save; a file from before the buildings has them only there.
+    // The form's values are this page's defaults: a value missing in the
+    // building's section keeps what "\Objekt\" or the form gave, never a
+    // default the calculation windows hold under the same name.
+    auto cti = [this](tDataFile &data, const QString &section) {
+        struct Vrat
+        {
+            tDataFile &data;
+            QStringList implic;
+            ~Vrat() { data.Implic = std::move(implic); }
+        } vrat{data, std::exchange(data.Implic, {})};
+        WorkControlsEx(data, dwRead, pn5, section);
+    };
     if (zObjektu)
-        WorkControlsEx(m_pages.Data(), dwRead, pn5, kObjekt);
+        cti(m_pages.Data(), kObjekt);
     if (tBudova *b = aBudova())
-        WorkControlsEx(*b->Data, dwRead, pn5, b->Section());
+        cti(*b->Data, b->Section());
     povoleni();
     m_cteni = false;
 }

@@ -1,6 +1,8 @@
 #include "HromadnePrejmenovani.h"
 
 #include "DialogPrompt.h"
+#include "FormPlacement.h"
+#include "IniFiles.h"
 #include "Ini.h"
 #include "Naming.h"
 #include "ShowDialog.h"
@@ -33,6 +35,15 @@ QPushButton *tlacitko(QWidget *parent, const char *name, const QString &text, co
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
     return b;
+}
+
+TFormDesc placement(const QWidget *w)
+{
+    TFormDesc d;
+    d.name = w->objectName();
+    d.bounds = w->isVisible() ? w->normalGeometry() : w->geometry();
+    d.visible = w->isVisible();
+    return d;
 }
 
 int zeptej(const QString &caption, const QString &text, unsigned style)
@@ -141,6 +152,21 @@ T_RenamePU::T_RenamePU(IListBox *box, QWidget *parent) : T_HelpDialog(parent), f
         edPrefix->setText(_Ini->ReadString(QStringLiteral("Program"), QStringLiteral("RenFormat"), QString()));
     chklst->viewport()->installEventFilter(this);
     sloupce();
+    restorePlacement();
+}
+
+void T_RenamePU::restorePlacement()
+{
+    if (!gSettingsIni)
+        return;
+    TFormDesc d = placement(this);
+    // Without a stored placement the dialog opens over its owner.
+    if (FormPlacementMissing(d))
+        return;
+    LoadFormPlacement(d);
+    FitFormToDesktop(d);
+    // Never smaller than the dialog needs, whatever was stored.
+    setGeometry(QRect(d.bounds.topLeft(), d.bounds.size().expandedTo(minimumSize())));
 }
 
 void T_RenamePU::zmena()
@@ -204,9 +230,16 @@ void T_RenamePU::done(int r)
             tLines lines;
             for (int i = 0; i < chklst->count(); ++i)
                 lines.append({chklst->item(i)->text(), static_cast<tPol *>(chklst->item(i)->data(kPolozka).value<void *>())});
+            // The compartment on screen stays selected wherever the new
+            // order puts it: its inputs are written into the selected item.
+            tPol *shown = fJLB->ItemIndex() >= 0 ? fJLB->Object(fJLB->ItemIndex()) : nullptr;
             const int index = fJLB->ItemIndex();
             fJLB->Assign(lines);
-            fJLB->SetItemIndex(index);
+            int now = index;
+            for (int i = 0; shown && i < fJLB->Count(); ++i)
+                if (fJLB->Object(i) == shown)
+                    now = i;
+            fJLB->SetItemIndex(now);
             for (int i = 0; i < fJLB->Count(); ++i)
                 if (tPol *p = fJLB->Object(i)) {
                     p->Rename(fJLB->Text(i).trimmed());
@@ -223,6 +256,8 @@ void T_RenamePU::done(int r)
     }
     if (_Ini && _Ini->Ini)
         _Ini->WriteString(QStringLiteral("Program"), QStringLiteral("RenFormat"), edPrefix->text());
+    if (gSettingsIni && isVisible())
+        SaveFormPlacement(placement(this));
     T_HelpDialog::done(r);
 }
 

@@ -41,6 +41,8 @@ protected:
 private:
     void zmena();
     void sloupce();
+    // The size and place the user gave the dialog last time.
+    void restorePlacement();
 
     IListBox *fJLB;
 };

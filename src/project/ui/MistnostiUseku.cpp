@@ -187,6 +187,7 @@ void StylMistnostiUseku(QStyleOptionViewItem &o, tMistnost *m)
         o.font.setBold(s & fsBold);
         o.font.setItalic((s & fsItalic) || m->TopKandidat());
         o.font.setUnderline(s & fsUnderline);
+        o.font.setStrikeOut(s & fsStrikeOut);
         o.palette.setColor(QPalette::Text, QColor(128, 0, 0));
         o.palette.setColor(QPalette::HighlightedText, Qt::red);
     } else if (!m->Usek()) {

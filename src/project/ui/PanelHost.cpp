@@ -44,10 +44,20 @@ void TControlBinder::WorkControlsEx(tDataFile &data, tDataWork work, QObject *co
     auto *w = qobject_cast<QWidget *>(container);
     if (!w)
         return;
-    const auto it = m_guests.constFind(w);
-    if (work == dwImplic && it != m_guests.cend() && it->implic) {
+    // Reading falls back to the defaults too, for the values an item lacks,
+    // with the defaults of the window the container was made in. A reset
+    // of a container of its own keeps to the project's defaults, which the
+    // items adjust for their new ones.
+    const QStringList *own = nullptr;
+    if (work == dwRead) {
+        own = implicOf(w);
+    } else if (work == dwImplic) {
+        const auto it = m_guests.constFind(w);
+        own = it != m_guests.cend() ? it->implic : nullptr;
+    }
+    if (own) {
         const QStringList saved = data.Implic;
-        data.Implic = *it->implic;
+        data.Implic = *own;
         try {
             ::WorkControlsEx(data, work, w, section);
         } catch (...) {
@@ -58,6 +68,17 @@ void TControlBinder::WorkControlsEx(tDataFile &data, tDataWork work, QObject *co
         return;
     }
     ::WorkControlsEx(data, work, w, section);
+}
+
+const QStringList *TControlBinder::implicOf(QWidget *container) const
+{
+    // A container inside a lent panel belongs to the panel's window.
+    for (QWidget *p = container; p; p = p->parentWidget()) {
+        const auto it = m_guests.constFind(p);
+        if (it != m_guests.cend() && it->implic)
+            return it->implic;
+    }
+    return nullptr;
 }
 
 bool TControlBinder::IsShownIn(QObject *panel, QObject *parent)

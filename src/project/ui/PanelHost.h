@@ -24,8 +24,8 @@ public:
 // The binding of the model's items to the widgets: values through the
 // control binding, panels lent to hosts and always given back to their owner
 // (the window they were built in). A window's own implicit values are used
-// when its controls are reset, so that two windows with controls of the same
-// name keep their own defaults.
+// when its controls are reset or read values an item lacks, so that two
+// windows with controls of the same name keep their own defaults.
 class TControlBinder : public IControlBinder
 {
 public:
@@ -45,6 +45,10 @@ public:
     QWidget *OwnerOf(QWidget *panel) const;
 
 private:
+    // The defaults of the window Container's controls were made in; null
+    // for a container of no registered panel.
+    const QStringList *implicOf(QWidget *container) const;
+
     struct Guest
     {
         QPointer<QWidget> owner;

@@ -49,7 +49,8 @@ void TPanelSizes::Load(QWidget *panel, int size)
         return;
     }
     m_wanted.insert(panel, size);
-    if (m_laidOut.value(panel))
+    // A hidden panel's splitter shares out its size anew when it shows.
+    if (m_laidOut.value(panel) && panel->isVisible())
         apply(panel);
 }
 
@@ -92,9 +93,9 @@ void TPanelSizes::apply(QWidget *panel)
 
 bool TPanelSizes::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         auto *panel = static_cast<QWidget *>(watched);
-        if (panel->isVisible() && !m_laidOut.value(panel)) {
+        if (panel->isVisible()) {
             m_laidOut.insert(panel, true);
             // Not inside the splitter's own layout pass.
             if (m_wanted.contains(panel))

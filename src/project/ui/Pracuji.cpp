@@ -1,5 +1,7 @@
 #include "Pracuji.h"
 
+#include "ShowDialog.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -62,6 +64,31 @@ T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowS
     l->addLayout(buttons);
 }
 
+bool T_Pracuji::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if ((t != QEvent::Show && t != QEvent::Hide) || watched == this || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (!w->isWindow())
+        return false;
+    if (t == QEvent::Show && w->isModal() && !m_otazky.contains(w)) {
+        m_otazky << w;
+        if (isVisible()) {
+            m_ukryto = true;
+            hide();
+        }
+    } else if (t == QEvent::Hide && m_otazky.removeAll(w) > 0) {
+        m_otazky.removeAll(nullptr);
+        if (m_otazky.isEmpty() && m_ukryto) {
+            m_ukryto = false;
+            show();
+            repaint();
+        }
+    }
+    return false;
+}
+
 void T_Pracuji::SetCancellable(bool on)
 {
     m_cancelled = false;
@@ -93,6 +120,7 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
         if (QWidget *main = QApplication::activeWindow())
             move(main->geometry().center() - rect().center());
         show();
+        qApp->installEventFilter(this);
         if (!m_hinty) {
             Old = SetHintHandler([w = QPointer<T_Pracuji>(this)](const QString &hint) {
                 if (w)
@@ -112,6 +140,9 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
 
 void T_Pracuji::HideInfo()
 {
+    qApp->removeEventFilter(this);
+    m_otazky.clear();
+    m_ukryto = false;
     hide();
     if (m_hinty) {
         SetHintHandler(std::move(Old));
@@ -174,4 +205,13 @@ void HideWorking()
     }
     gPracuji->HideInfo();
     delete gPracuji.data();
+}
+
+int ShowWorkingMessage(const QString &caption, const QString &text, unsigned style)
+{
+    QWidget *busy = gPracuji && gPracuji->isVisible() ? gPracuji.data() : nullptr;
+    T_korShowInfo dialog(busy ? busy : QApplication::activeWindow());
+    if (busy)
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return dialog.RunShowInfo(caption, text, QString(), style);
 }

@@ -2,6 +2,8 @@
 
 #include "AppHint.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -43,8 +45,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Questions asked during the work the window announces, which it steps
+    // aside for: it stays on top and would hide them.
+    QList<QPointer<QWidget>> m_otazky;
+    bool m_ukryto = false;
     QStringList OldC;
     // The program's hint handler before this window took the hints over.
     tHintHandler Old;
@@ -57,3 +64,7 @@ void ShowGenerating(const QString &fileName);
 void HideWorking();
 // The user pressed "Storno" in the busy window of the current run.
 bool WorkingCancelled();
+// A message box of a run: over the busy window while that is up, since the
+// busy window stays on top and a box under it would leave the program
+// looking hung; over the active window otherwise.
+int ShowWorkingMessage(const QString &caption, const QString &text, unsigned style);

@@ -271,6 +271,9 @@ void TProjektVypocty::HromadnePrejmenovat()
         Useky()->WritePol();
         if (!RunRenamePU(m_lbUseky.get(), lbUseky->window()))
             return;
+        // The list may be in a new order: the item shown is the one the
+        // next change of selection writes back.
+        Useky()->Old = m_lbUseky->ItemIndex();
         Useky()->Write();
         UpdateUseky();
     }

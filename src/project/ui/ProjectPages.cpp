@@ -463,6 +463,7 @@ void TProjektVypocty::build()
                 o.font.setBold(s & fsBold);
                 o.font.setItalic(s & fsItalic);
                 o.font.setUnderline(s & fsUnderline);
+                o.font.setStrikeOut(s & fsStrikeOut);
                 o.palette.setColor(QPalette::Text, kMaroon);
                 o.palette.setColor(QPalette::HighlightedText, Qt::red);
             } else if (m->Usek()) {

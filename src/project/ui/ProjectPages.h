@@ -52,6 +52,8 @@ struct ProjektOknoHost
     bool mistnostiNaStrance = false;
     // The project changed.
     std::function<void()> zmena;
+    // The project changed with nothing to recalculate (a panel resized).
+    std::function<void()> zmenaTxt;
     // The short result of the compartment (or its error).
     std::function<void(bool ok, const QString &text)> vysledek;
     // The hidden-standards mask of the main window.

@@ -15,6 +15,8 @@ T_ShowForm::T_ShowForm(QWidget *parent) : T_HelpDialog(parent)
     setWindowTitle(QStringLiteral("Úprava místnosti"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
+    // A window of its own: the main window's Ctrl+K does not reach it.
+    KalkulackaKlavesou(this);
     resize(569, 421);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);

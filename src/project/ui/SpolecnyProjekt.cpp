@@ -134,15 +134,18 @@ void TProjektVypocty::ChangeDesktop(QWidget *sender)
         EditOn();
         return;
     }
-    if (auto *sp = qobject_cast<QSplitter *>(sender)) {
-        const QList<int> sizes = sp->sizes();
-        QStringList s;
-        for (int v : sizes)
-            s << QString::number(v);
-        Data().WriteString(kDesktop, sp->objectName(), s.join(u','));
-        for (auto &[rodina, v] : m_vypocty)
-            if (v)
-                if (auto *jiny = v->Ctl<QSplitter>(sp->objectName()); jiny && jiny != sp && jiny->count() == sp->count())
-                    jiny->setSizes(sizes);
-    }
+    // A panel beside a splitter the user moved: its height in a column, its
+    // width in a row.
+    auto *sp = sender ? qobject_cast<QSplitter *>(sender->parentWidget()) : nullptr;
+    if (!sp || sp->indexOf(sender) < 0)
+        return;
+    const int size = sp->sizes().value(sp->indexOf(sender));
+    if (size <= 0)
+        return;
+    Data().WriteInteger(kDesktop, sender->objectName(), size);
+    for (auto &[rodina, v] : m_vypocty)
+        if (v && v->Ctl(sender->objectName()) != sender)
+            v->NastavVelikostPanelu(sender->objectName(), size);
+    if (m_host.zmenaTxt)
+        m_host.zmenaTxt();
 }

@@ -115,10 +115,11 @@ void prepareSource(tReportSource &source, const tReportPageHost &host)
     if (host.templateChoice && !host.templateChoice().isEmpty())
         source.TemplateChoice = host.templateChoice();
     source.NameReader = host.chapterName;
+    source.Hint = host.hint;
     // The date, time and page variables are the template editor's.
     source.Editor = T_Editor::EditorInstance();
     source.ShowMessage = [](const QString &caption, const QString &text) {
-        ShowDialogMessage(caption, text, QString(), MB_OK | MB_ICONEXCLAMATION);
+        ShowWorkingMessage(caption, text, MB_OK | MB_ICONEXCLAMATION);
     };
 }
 
@@ -127,6 +128,10 @@ void prepareSource(tReportSource &source, const tReportPageHost &host)
 tReportRunSource::tReportRunSource(const tReportPageHost &host)
     : konstrukce(host.dokument), source(*host.dokument, QFileInfo(host.dokument->FileName()).absoluteFilePath())
 {
+    // Every run, the complete report and the results pages alike, reads what
+    // is on screen.
+    if (host.saveObjekt)
+        host.saveObjekt();
     konstrukce.Read(*source.Data, &errors);
     source.Konstrukce = &konstrukce;
     prepareSource(source, host);
@@ -264,6 +269,9 @@ void TReportPage::GenerujReportProObjekt()
     Generuj();
     showPageQuietly();
     m_form->Editor->setFocus();
+    // Shown where the focus now is, so that the move does not take it away.
+    if (m_host.duration && !m_trvani.isEmpty())
+        m_host.duration(m_trvani);
 }
 
 void TReportPage::Generuj(const QString &aTemplate)
@@ -311,6 +319,9 @@ void TReportPage::Generuj(const QString &aTemplate)
             HideWorking();
             if (page.m_host.hint)
                 page.m_host.hint(Format(GenerateMessage::Elapsed, {int(timer.elapsed() / 1000)}));
+            page.m_trvani = Format(QStringLiteral("%n s"), {double(timer.nsecsElapsed()) / 1e9});
+            if (page.m_host.duration)
+                page.m_host.duration(page.m_trvani);
             if (page.m_host.info)
                 page.m_host.info(QString());
         }

@@ -30,12 +30,18 @@ struct tReportPageHost
     // The constructions tables edited in their grids are written into the
     // document, which the run reads them from.
     std::function<void()> saveConstructions;
+    // The page "Stavba a objekty" is written into the document: a report
+    // reads the building and the investor as the page shows them, saved or
+    // not.
+    std::function<void()> saveObjekt;
     // The chapter editor's title of a chapter key, for messages.
     std::function<QString(const QString &)> chapterName;
     // The main window's status bar: the hint (progress, duration) and the
     // state text ("Tisk...").
     std::function<void(const QString &)> hint;
     std::function<void(const QString &)> info;
+    // The status panel that shows how long the run took ("%n s").
+    std::function<void(const QString &)> duration;
     // The stored header, footer and page setup replace the template's
     // ("Program"/"VolbaStylu" 0 with a usable database).
     std::function<bool()> loadConfig;
@@ -112,4 +118,6 @@ private:
     QStringList m_warnings;
     bool m_generated = false;
     bool m_running = false;
+    // How long the last run took, as the status bar shows it.
+    QString m_trvani;
 };

@@ -232,14 +232,20 @@ void T_PreviewForm::buildToolBar()
     acttb2->addAction(add("acMail", QStringLiteral("Poslat zprávu"), QStringLiteral("Poslat zprávu e-mailem")));
     acttb2->addSeparator();
     acttb2->addAction(add("acOpenReport", QStringLiteral("Načíst zprávu")));
-    auto *exportLabel = new QLabel(QStringLiteral("&Export "));
+    // "Export" is a command, not only the list's caption: it saves the
+    // report in the format chosen beside it, under a name the user picks.
+    QAction *exportAction = add("acExport", QStringLiteral("&Export"),
+                                QStringLiteral("Uložit zprávu do souboru ve formátu vybraném vpravo"));
+    auto *exportButton = new QToolButton;
+    exportButton->setObjectName(QStringLiteral("btExport"));
+    exportButton->setDefaultAction(exportAction);
+    exportButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     cbExport = new QComboBox;
     cbExport->setObjectName(QStringLiteral("cbExport"));
     cbExport->setToolTip(QStringLiteral("Uložit soubor ve formátu"));
     cbExport->addItems(ReportWindow::ExportItems());
     cbExport->setFixedWidth(220);
-    exportLabel->setBuddy(cbExport);
-    acttb2->addWidget(exportLabel);
+    acttb2->addWidget(exportButton);
     acttb2->addWidget(cbExport);
     acttb2->addSeparator();
     acttb2->addAction(add("acZoom100", QStringLiteral("100 %"), QStringLiteral("Zobrazit stránky ve skutečné velikosti")));
@@ -285,6 +291,7 @@ void T_PreviewForm::buildToolBar()
 
     connect(save, &QAction::triggered, this, [this] { SaveDocument(FActiveFile, SaveMode::Open); });
     connect(saveAs, &QAction::triggered, this, &T_PreviewForm::SaveAs);
+    connect(exportAction, &QAction::triggered, this, &T_PreviewForm::SaveAs);
     connect(actions[QStringLiteral("acMail")], &QAction::triggered, this,
             [this] { SaveDocument(FActiveFile, SaveMode::Mail); });
     connect(actions[QStringLiteral("acOpenReport")], &QAction::triggered, this, &T_PreviewForm::OpenReport);

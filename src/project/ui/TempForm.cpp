@@ -30,6 +30,8 @@ constexpr int kRamecek = 40;
 T_TempForm::T_TempForm(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("_TempForm"));
+    // The main window's Ctrl+K does not reach a modal window.
+    KalkulackaKlavesou(this);
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QWidget(this);
@@ -219,11 +221,6 @@ void T_TempForm::reject()
 
 void T_TempForm::keyPressEvent(QKeyEvent *event)
 {
-    // The main window's Ctrl+K does not reach a modal window.
-    if (event->key() == Qt::Key_K && event->modifiers() == Qt::ControlModifier) {
-        SpustKalkulacku(focusWidget());
-        return;
-    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *b = qobject_cast<QPushButton *>(focusWidget());
         if (!(b && b->isDefault())) {

@@ -28,6 +28,7 @@
 #include "usek/Usek.h"
 
 #include <QApplication>
+#include <QSplitter>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -207,6 +208,8 @@ void T_Vypocet::create()
     VytvorTisky();
     m_okno->LoadPC(this);
     LoadWriteDesktop(true);
+    for (QSplitter *sp : Ctls<QSplitter>())
+        connect(sp, &QSplitter::splitterMoved, this, [this, sp](int, int index) { SpliterMoved(sp, index); });
 }
 
 void T_Vypocet::SetNorma(int iNorma)
@@ -404,21 +407,53 @@ void T_Vypocet::NastavVyskuHs()
     }
 }
 
-void T_Vypocet::LoadWriteDesktop(bool load)
+namespace {
+
+// Heights of the list rows over the pages' inputs, widths of the lists
+// beside each other and of the freely stored substances' inputs (a window
+// without them skips the name).
+const QStringList &ulozenePanely()
 {
-    // Heights of the list rows over the pages' inputs, widths of the lists
-    // beside each other and of the freely stored substances' inputs (a
-    // window without them skips the name).
     static const QStringList panels{QStringLiteral("pnCesty"),         QStringLiteral("pnOdstupy"),
                                     QStringLiteral("pnOdvetrani"),     QStringLiteral("pnUsekyCesty"),
                                     QStringLiteral("pnVariantyCesty"), QStringLiteral("pnVariantyOdstupu"),
                                     QStringLiteral("pnVarOdvetrani"),  QStringLiteral("pnSklad")};
-    // The window keeps one, made at the first reading.
-    auto *sizes = findChild<TPanelSizes *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!sizes)
-        sizes = new TPanelSizes(this);
+    return panels;
+}
+
+// The window keeps one, made at the first use.
+TPanelSizes *velikostiPanelu(QWidget *w)
+{
+    auto *sizes = w->findChild<TPanelSizes *>(QString(), Qt::FindDirectChildrenOnly);
+    return sizes ? sizes : new TPanelSizes(w);
+}
+
+} // namespace
+
+void T_Vypocet::SpliterMoved(QSplitter *sp, int index)
+{
+    if (!inEdit() || !sp || index < 1 || index >= sp->count())
+        return;
+    // A handle sizes the panel before it, unless the panel after it is the
+    // one whose size is kept (a list at the right edge).
+    QWidget *panel = sp->widget(index);
+    if (!ulozenePanely().contains(panel->objectName()))
+        panel = sp->widget(index - 1);
+    if (!panel->objectName().isEmpty())
+        m_okno->ChangeDesktop(panel);
+}
+
+void T_Vypocet::NastavVelikostPanelu(const QString &name, int size)
+{
+    if (QWidget *w = Ctl(name))
+        velikostiPanelu(this)->Load(w, size);
+}
+
+void T_Vypocet::LoadWriteDesktop(bool load)
+{
+    TPanelSizes *sizes = velikostiPanelu(this);
     tDataFile &data = m_okno->Data();
-    for (const QString &name : panels) {
+    for (const QString &name : ulozenePanely()) {
         QWidget *w = Ctl(name);
         if (!w)
             continue;

@@ -15,6 +15,7 @@
 
 class QDialog;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QScrollArea;
 class TJustListBox;
@@ -58,8 +59,9 @@ public:
     // The active page of a page control kept in "\Desktop\".
     virtual void SavePC(T_Vypocet *) {}
     virtual void LoadPC(T_Vypocet *) {}
-    // A page control or splitter of a calculation window changed: stored,
-    // and the other family's window follows.
+    // A page control of a calculation window changed, or a panel beside a
+    // splitter the user moved: stored, and the other family's window
+    // follows.
     virtual void ChangeDesktop(QWidget *) {}
 };
 
@@ -125,6 +127,12 @@ public:
     void NastavVyskuHs();
     // The sizes of the splitter-separated panels in "\Desktop\".
     void LoadWriteDesktop(bool load);
+    // The user moved the splitter handle Index of Sp: the panel it sizes is
+    // reported to the project window.
+    void SpliterMoved(QSplitter *sp, int index);
+    // The panel Name of this window takes Size along its splitter, now or
+    // once it is first laid out.
+    void NastavVelikostPanelu(const QString &name, int size);
 
     // The window of the other family of the same project window.
     T_Vypocet *SousedOkno();
@@ -143,20 +151,21 @@ public:
     // Print descriptors (VypocetTisk.cpp). The standards the window's
     // descriptors print for, set by the family.
     tNormy MojeNormy = 0;
-    // The lists, emptied and built again; a family extends and reorders them.
-    virtual void CreatePrintUsek(tPrintObjects &po);
-    virtual void CreatePrintMistnost(tPrintObjects &po);
+    // The lists, emptied and built again from the window's table as the
+    // family describes them (TiskovePopisy.h).
+    void CreatePrintUsek(tPrintObjects &po);
+    void CreatePrintMistnost(tPrintObjects &po);
     void CreatePrintVarCesty(tPrintObjects &po);
-    virtual void CreatePrintCesta(tPrintObjects &po);
-    virtual void CreatePrintUsekCesty(tPrintObjects &po);
+    void CreatePrintCesta(tPrintObjects &po);
+    void CreatePrintUsekCesty(tPrintObjects &po);
     void CreatePrintVarOdstupu(tPrintObjects &po);
-    virtual void CreatePrintOdstup(tPrintObjects &po);
+    void CreatePrintOdstup(tPrintObjects &po);
     void CreatePrintVarVetrani(tPrintObjects &po);
     void CreatePrintVetrani(tPrintObjects &po);
     void CreatePrintPlochaKU(tPrintObjects &po);
     // A route's name in the protocol, with the prolongations of its limit
     // length.
-    virtual QString PrintNazevCesty(tPol *pol);
+    QString PrintNazevCesty(tPol *pol);
     // Every list, in the order the items are made.
     void VytvorTisky();
     tPrintObjects &PrintUsekList() { return m_printUsek; }
@@ -169,17 +178,6 @@ public:
     // The descriptor Name moves to NewPos, to the end when NewPos is negative;
     // an unknown name changes nothing.
     static void MovePO(tPrintObjects &po, const QString &name, int newPos);
-    // A column of route sections: the section's stored Key printed with
-    // "%n" (its text when Cislo is false), or with ZCesty the route's own,
-    // and only while the route has that one section.
-    tPrintObj *AddSloupecUseku(tPrintObjects &po, const QString &name, const QString &popis, const QString &kratky,
-                               const QString &rozmer, const QString &key, bool zCesty, bool cislo = true);
-    // The distances' column "PozZatizeni" at position 5: the distance's "pv"
-    // for the purposes PvUcely, 30 for a combustible roof, and for the heat
-    // flux the compartment's UsekKey while the distance's Box is set, else
-    // the distance's own Vlastni, corrected; empty otherwise.
-    void AddPozZatizeni(tPrintObjects &po, const QString &popis, const QString &kratky, const QString &rozmer,
-                        const QList<int> &pvUcely, const QString &box, const QString &usekKey, const QString &vlastni);
     static constexpr int kPrintTab = 6;
     // The project's print options ("Tisky", bit 0x40 from the program's
     // setting of full fire-safety-degree output).

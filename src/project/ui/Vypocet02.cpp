@@ -11,6 +11,7 @@
 #include "RadioGroup.h"
 #include "CommaText.h"
 #include "StrankyVypoctu.h"
+#include "TiskovePopisy.h"
 #include "csn0802/Objekty02.h"
 #include "items/VyberZTabulky.h"
 #include "tables/Tabulky04.h"
@@ -134,9 +135,8 @@ void T_Vypocet02::stranka0()
         pc->setTabVisible(kCesty, cesty);
     // In the simplified calculation only the built-up area and the fire load
     // are entered.
-    for (const char *n : {"gb0873", "Podzemi", "gbKoefC", "CRozmery", "Hpu", "PocPodl", "gbCelyUsek", "PocitatTu",
-                          "SnizitTeO40", "pnMistnostiU"})
-        ukazSPopiskem(this, QLatin1String(n), cesty);
+    for (const QString &n : SkryteVeZjednodusenemVypoctu())
+        ukazSPopiskem(this, n, cesty);
     if (QWidget *rd = Ctl(QStringLiteral("gbRD")))
         rd->setVisible(!cesty);
     // The state that follows "z tabulky" also after a compartment was loaded.
@@ -254,20 +254,6 @@ void T_Vypocet02::AzVypoctuRodiny()
     auto *a = Ctl<TEditN>(QStringLiteral("A"));
     if (u && a && zaskrtnuto(Ctl(QStringLiteral("AzVypoctu"))) && u->ReadBool(QStringLiteral("zAu")))
         a->SetFloat(u->ReadFloat(QStringLiteral("a")));
-}
-
-QString T_Vypocet02::PrintNazevCesty(tPol *pol)
-{
-    QString name = T_Vypocet::PrintNazevCesty(pol);
-    auto *c = qobject_cast<tCesta *>(pol);
-    const int typ = c && c->Varianta ? c->Varianta->ReadInteger(QStringLiteral("TypCesty")) : -1;
-    if ((typ == 0 || typ == 1) && pol->ReadInteger(QStringLiteral("TypPavlace")) > 0) {
-        if (pol->ReadBool(QStringLiteral("AzVypoctu")))
-            name += QStringLiteral(" (pavlač)");
-        else
-            name = Format(QStringLiteral("%s (pavlač, a=%n)"), {name, pol->ReadFloat(QStringLiteral("A"))});
-    }
-    return name;
 }
 
 // --- distances ------------------------------------------------------------------------------
@@ -436,86 +422,6 @@ void T_Vypocet02::PrintTabSPB(tTisk *prn, const QSet<int> &stupne)
 {
     if (gTabulky02)
         PrintTabXY(prn, stupne, gTabulky02->Tab12, 12);
-}
-
-void T_Vypocet02::CreatePrintUsek(tPrintObjects &po)
-{
-    T_Vypocet::CreatePrintUsek(po);
-    AddPO(po, QStringLiteral("Hu"), 1, MojeNormy, QStringLiteral("Výška|objektu"));
-    MovePO(po, QStringLiteral("Hu"), 1);
-    AddPO(po, QStringLiteral("PocPodl"), 1, MojeNormy, QStringLiteral("Počet|podl."));
-    AddPO(po, QStringLiteral("Hpu"), 1, MojeNormy, QStringLiteral("Výšk.|pol."));
-    AddPO(po, QStringLiteral("Podzemi"), 1, MojeNormy, QStringLiteral("Podz.|podl."));
-    AddPrintCust(
-        po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(), kPrintTab,
-        [](tPol *pol) -> QString {
-            QString s = pol->ReadStr(QStringLiteral("Cu"), QString());
-            if (pol->ReadBool(QStringLiteral("CzTab")))
-                s += QStringLiteral(" (")
-                    + pol->Data->ReadString(pol->Section(), QStringLiteral("Hint Cu"), QString()).section(u'|', 0, 0)
-                    + u')';
-            if (pol->ReadBool(QStringLiteral("Criziko")))
-                s += QStringLiteral(", použít pro riziko");
-            if (pol->ReadBool(QStringLiteral("CRozmery")))
-                s += QStringLiteral(", použít pro mez.rozměry");
-            return s;
-        },
-        MojeNormy, tbaCenter);
-    AddPrintCust(
-        po, QStringLiteral("SM"), QStringLiteral("Plocha největší místnosti Sm [m²]"), QStringLiteral("Sm"), QString(),
-        kPrintTab,
-        [](tPol *pol) -> QString {
-            return pol->ReadBool(QStringLiteral("zSMu")) ? QStringLiteral("automaticky")
-                                                           : pol->ReadStr(QStringLiteral("SMu"), QString());
-        },
-        MojeNormy, tbaCenter);
-    auto *podzemi = Ctl<TRadioGroup>(QStringLiteral("Podzemi"));
-    const QStringList polohy = podzemi ? podzemi->Items() : QStringList();
-    // The protocol prints the position once, from "Podzemi" above; this one,
-    // without a long caption, serves templates and short tables by its name.
-    AddPrintCust(
-        po, QStringLiteral("PolohaUseku"), QString(), QStringLiteral("Poloha|úseku"), QString(), kPrintTab,
-        [polohy](tPol *pol) -> QString {
-            const int i = pol->Data->ReadInteger(pol->Section(), QStringLiteral("Podzemi"), 0);
-            return i < 0 ? QStringLiteral("?") : polohy.value(i);
-        },
-        MojeNormy, tbaCenter);
-}
-
-void T_Vypocet02::CreatePrintMistnost(tPrintObjects &po)
-{
-    T_Vypocet::CreatePrintMistnost(po);
-    if (tPrintObj *p = AddPO(po, QStringLiteral("ANM"), 1, MojeNormy, QStringLiteral("Nahod.|an")))
-        p->LongPopis = QStringLiteral("Náhodilé an:");
-    if (tPrintObj *p = AddPO(po, QStringLiteral("DodatkoveAsM"), 1, MojeNormy, QStringLiteral("Stálé.|as")))
-        p->LongPopis = QStringLiteral("Stálé as:");
-    MovePO(po, QStringLiteral("StalePsM"), 4);
-    MovePO(po, QStringLiteral("DodatkovePsM"), 5);
-    MovePO(po, QStringLiteral("ANM"), 6);
-    MovePO(po, QStringLiteral("DodatkoveAsM"), 7);
-}
-
-void T_Vypocet02::CreatePrintUsekCesty(tPrintObjects &po)
-{
-    T_Vypocet::CreatePrintUsekCesty(po);
-    if (tPrintObj *o = AddSloupecUseku(po, QStringLiteral("*MaxDelka*"), QStringLiteral("Maximální délka únikové cesty"),
-                                       QStringLiteral("Max|délka"), QStringLiteral("[m]"), QStringLiteral("*MaxDelka*"),
-                                       true, false))
-        o->Tab = kPrintTab;
-    AddSloupecUseku(po, QStringLiteral("*tu*"), QStringLiteral("Čas úniku"), QStringLiteral("-tu|"), QStringLiteral("[min]"),
-                    QStringLiteral("*Tu*"), false);
-    AddSloupecUseku(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"),
-                    QStringLiteral("[min]"), QStringLiteral("*Te*"), false);
-    MovePO(po, QStringLiteral("*MaxDelka*"), 4);
-    MovePO(po, QStringLiteral("*tu*"), 7);
-    MovePO(po, QStringLiteral("*te*"), 8);
-}
-
-void T_Vypocet02::CreatePrintOdstup(tPrintObjects &po)
-{
-    T_Vypocet::CreatePrintOdstup(po);
-    AddPozZatizeni(po, QStringLiteral("Požární zatížení"), QStringLiteral("Zatíž.|pvyp"), QStringLiteral("[kg/m2]"), {0},
-                   QStringLiteral("_PvypC"), QStringLiteral("Pvyp"), QStringLiteral("_Pvyp"));
 }
 
 // --- the handlers by name -------------------------------------------------------------

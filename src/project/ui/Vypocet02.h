@@ -24,11 +24,6 @@ public:
     tMistnost *CreateMistnost(const QString &iName) override;
     void UpdatePage(int page) override;
     void UpdateDataZBudovy() override;
-    void CreatePrintUsek(tPrintObjects &po) override;
-    void CreatePrintMistnost(tPrintObjects &po) override;
-    void CreatePrintUsekCesty(tPrintObjects &po) override;
-    void CreatePrintOdstup(tPrintObjects &po) override;
-    QString PrintNazevCesty(tPol *pol) override;
     void TypCestyRodiny() override;
     QString VstupTepla() const override { return QStringLiteral("_Pvyp"); }
     void AzVypoctuRodiny() override;

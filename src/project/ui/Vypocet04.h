@@ -27,10 +27,6 @@ public:
     void UpdatePage(int page) override;
     // The combustibles follow the room shown, whatever its pn reads.
     void MistnostZobrazena() override { latky(); }
-    void CreatePrintUsek(tPrintObjects &po) override;
-    void CreatePrintMistnost(tPrintObjects &po) override;
-    void CreatePrintUsekCesty(tPrintObjects &po) override;
-    void CreatePrintOdstup(tPrintObjects &po) override;
     void TypCestyRodiny() override;
     void OdstupProRodiny(int ucel) override;
     QString VstupTepla() const override { return QStringLiteral("_TauE"); }

@@ -54,6 +54,21 @@ int PageView::zoomPercent() const
     return qRound(scale() * 100.0 * PageUnits::kDpi / logicalDpiX());
 }
 
+int PageView::pageAt(const QPoint &pos) const
+{
+    if (!m_doc)
+        return 0;
+    const double s = scale();
+    const QSizeF page = m_doc->pageSize() * s;
+    const double left = qMax(double(kGap), (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
+    const double y = pos.y() + verticalScrollBar()->value() - kGap;
+    if (pos.x() < left || pos.x() > left + page.width() || y < 0)
+        return 0;
+    const int p = int(y / pageStep()) + 1;
+    const double inPage = y - (p - 1) * pageStep();
+    return p <= pageCount() && inPage <= page.height() ? p : 0;
+}
+
 double PageView::pageStep() const
 {
     return m_doc ? m_doc->pageSize().height() * scale() + kGap : 1;

@@ -20,6 +20,8 @@ public:
 
     int pageCount() const;
     int currentPage() const { return m_current; }
+    // The page under a point of the viewport; 0 between and beyond pages.
+    int pageAt(const QPoint &pos) const;
     void setCurrentPage(int page);
 
     ZoomMode zoomMode() const { return m_mode; }

@@ -1,0 +1,145 @@
+#include "EditorRuler.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <cmath>
+
+QStringList RulerUnitNames()
+{
+    return {QStringLiteral("palce"), QStringLiteral("centimetry"), QStringLiteral("milimetry"),
+            QStringLiteral("pika"), QStringLiteral("pixely"), QStringLiteral("body")};
+}
+
+double RulerPixelsPerUnit(RulerUnit unit, double dpi, int zoomPercent)
+{
+    const double zoom = zoomPercent / 100.0;
+    switch (unit) {
+    case RulerUnit::Inch: return dpi * zoom;
+    case RulerUnit::Centimetre: return dpi / 2.54 * zoom;
+    case RulerUnit::Millimetre: return dpi / 25.4 * zoom;
+    case RulerUnit::Pica: return dpi / 6 * zoom;
+    case RulerUnit::Pixel: return 1;
+    case RulerUnit::Point: return dpi / 72 * zoom;
+    }
+    return 1;
+}
+
+double RulerLabelStep(RulerUnit unit, double pixelsPerUnit, int minPixels)
+{
+    // Round steps of the unit: 1, 2, 5, 10, 20, 50, …
+    static const double kSteps[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+    Q_UNUSED(unit);
+    for (double s : kSteps)
+        if (s * pixelsPerUnit >= minPixels)
+            return s;
+    return kSteps[std::size(kSteps) - 1];
+}
+
+TEditorRuler::TEditorRuler(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("rlHorizontal"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setToolTip(QStringLiteral("Pravítko: šířka textu stránky, odsazení a zarážky odstavce s kurzorem"));
+}
+
+QSize TEditorRuler::sizeHint() const
+{
+    return {200, fontMetrics().height() + 10};
+}
+
+void TEditorRuler::SetEditor(QTextEdit *editor)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_editor = editor;
+    if (editor) {
+        const auto redraw = [this] { update(); };
+        m_connections << connect(editor, &QTextEdit::cursorPositionChanged, this, redraw)
+                      << connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, redraw)
+                      << connect(editor->document(), &QTextDocument::contentsChanged, this, redraw);
+    }
+    update();
+}
+
+void TEditorRuler::SetUnit(RulerUnit unit)
+{
+    m_unit = unit;
+    update();
+}
+
+void TEditorRuler::SetZoom(int percent)
+{
+    m_zoom = percent;
+    update();
+}
+
+void TEditorRuler::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window).darker(108));
+    if (!m_editor)
+        return;
+    const QTextDocument *doc = m_editor->document();
+    const double margin = doc->documentMargin();
+    // The text's left edge in the ruler's coordinates.
+    const int viewportX = m_editor->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    const double left = viewportX + margin - m_editor->horizontalScrollBar()->value();
+    const double width = qMax(0.0, doc->textWidth() - 2 * margin);
+    const int h = height();
+    const QRectF text(left, 3, width, h - 6);
+    p.fillRect(text, palette().color(QPalette::Base));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(text);
+
+    const double perUnit = RulerPixelsPerUnit(m_unit, logicalDpiX(), m_zoom);
+    const double step = RulerLabelStep(m_unit, perUnit);
+    const double minor = step >= 5 && std::fmod(step, 5) == 0 ? step / 5 : step / 2;
+    p.setPen(palette().color(QPalette::Text));
+    QFont small = font();
+    small.setPointSizeF(qMax(6.0, small.pointSizeF() * 0.8));
+    p.setFont(small);
+    const QFontMetrics fm(small);
+    for (int i = 0;; ++i) {
+        const double at = i * minor;
+        const double x = left + at * perUnit;
+        if (x > left + width + 0.5 || x > this->width())
+            break;
+        const bool labelled = std::fmod(at + 1e-9, step) < 1e-6;
+        if (labelled && i > 0) {
+            const QString number = QString::number(at, 'g', 4);
+            p.drawText(QPointF(x - fm.horizontalAdvance(number) / 2.0, h / 2.0 + fm.ascent() / 2.0 - 1), number);
+        } else if (!labelled) {
+            p.drawLine(QPointF(x, h / 2.0 - 2), QPointF(x, h / 2.0 + 2));
+        }
+    }
+
+    // The paragraph at the caret: first-line indent above, left indent
+    // below, right indent at the right, tab stops as small marks.
+    const QTextBlockFormat f = m_editor->textCursor().blockFormat();
+    const auto triangle = [&](double x, bool up) {
+        QPainterPath path;
+        const double y = up ? h - 3 : 3;
+        const double tip = up ? h - 9 : 9;
+        path.moveTo(x - 4, y);
+        path.lineTo(x + 4, y);
+        path.lineTo(x, tip);
+        path.closeSubpath();
+        p.fillPath(path, palette().color(QPalette::Highlight));
+    };
+    triangle(left + f.leftMargin() + f.textIndent(), false);
+    triangle(left + f.leftMargin(), true);
+    triangle(left + width - f.rightMargin(), true);
+    p.setPen(QPen(palette().color(QPalette::Text), 1.5));
+    for (const QTextOption::Tab &tab : f.tabPositions()) {
+        const double x = left + tab.position;
+        p.drawLine(QPointF(x, h - 8), QPointF(x, h - 3));
+        p.drawLine(QPointF(x, h - 3), QPointF(x + 4, h - 3));
+    }
+}

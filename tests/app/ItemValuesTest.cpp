@@ -1,0 +1,448 @@
+// What a project's items hold stays their own: a value an item does not
+// hold shows as its input's default, never as what the item shown before it
+// held, and a save writes nothing of that item into another.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "DataFile.h"
+#include "EditNew.h"
+#include "MainWindow.h"
+#include "ProjectDocument.h"
+#include "ProjectWindow.h"
+#include "HromadnePrejmenovani.h"
+#include "items/Pol.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString kUsekA = QStringLiteral("{B0000000-0000-4000-8000-000000000001}");
+const QString kUsekB = QStringLiteral("{B0000000-0000-4000-8000-000000000002}");
+const QString kRoomA = QStringLiteral("{A0000000-0000-4000-8000-000000000001}");
+const QString kRoomB = QStringLiteral("{A0000000-0000-4000-8000-000000000002}");
+const QString kVarCesty = QStringLiteral("{C0000000-0000-4000-8000-000000000001}");
+const QString kCestaA = QStringLiteral("{C0000000-0000-4000-8000-000000000002}");
+const QString kCestaB = QStringLiteral("{C0000000-0000-4000-8000-000000000003}");
+const QString kVarOdstupu = QStringLiteral("{D0000000-0000-4000-8000-000000000001}");
+const QString kOdstupA = QStringLiteral("{D0000000-0000-4000-8000-000000000002}");
+const QString kOdstupB = QStringLiteral("{D0000000-0000-4000-8000-000000000003}");
+const QString kBudovaA = QStringLiteral("{E0000000-0000-4000-8000-000000000001}");
+const QString kBudovaB = QStringLiteral("{E0000000-0000-4000-8000-000000000002}");
+
+QString roomSection(const QString &g) { return QStringLiteral("\\Místnost\\%1\\").arg(g); }
+QString usekSection(const QString &g) { return QStringLiteral("\\Úsek\\%1\\").arg(g); }
+QString cestaSection(const QString &g) { return QStringLiteral("\\Cesta\\%1\\%2\\%3\\").arg(kUsekA, kVarCesty, g); }
+QString odstupSection(const QString &g) { return QStringLiteral("\\Odstup\\%1\\%2\\%3\\").arg(kUsekA, kVarOdstupu, g); }
+QString budovaSection(const QString &g) { return QStringLiteral("\\Budova\\%1\\").arg(g); }
+
+// Two items of every kind: the first ("A") holds values other than the
+// inputs' defaults, the second ("B") lacks those keys, as files of earlier
+// versions and files of other tools do.
+QByteArray neighboursProject(bool skladFirst = false, bool broken = false)
+{
+    QStringList l;
+    auto sec = [&l](const QString &name) { l << u'[' + name + u']'; };
+    auto val = [&l](const QString &key, const QString &value, int type) {
+        l << key + u'=' + value << key + QStringLiteral(".type=") + QString::number(type);
+    };
+    auto room = [&](const QString &g, const QString &name, int osob) {
+        sec(roomSection(g));
+        l << QStringLiteral("Name=") + name << QStringLiteral("GUID=") + g;
+        val(QStringLiteral("Norma"), QStringLiteral("2"), 2);
+        val(QStringLiteral("PlochaM"), QStringLiteral("40,0"), 1);
+        val(QStringLiteral("VyskaM"), QStringLiteral("3,0"), 1);
+        val(QStringLiteral("PNM"), QStringLiteral("40,0"), 1);
+        val(QStringLiteral("ANM"), QStringLiteral("0,9"), 1);
+        val(QStringLiteral("PodlUsekM"), QStringLiteral("1"), 2);
+        val(QStringLiteral("PocetOsob"), QString::number(osob), 2);
+    };
+    sec(QStringLiteral("\\Desktop\\"));
+    val(QStringLiteral("verze"), QStringLiteral("5"), 2);
+    sec(QStringLiteral("\\Objekt\\"));
+    val(QStringLiteral("Místnosti"), kRoomA + u',' + kRoomB, 3);
+    val(QStringLiteral("Místnost"), QStringLiteral("0"), 2);
+    val(QStringLiteral("Úseky"), skladFirst ? kUsekB + u',' + kUsekA : kUsekA + u',' + kUsekB, 3);
+    val(QStringLiteral("Úsek"), QStringLiteral("0"), 2);
+    val(QStringLiteral("Budovy"), kBudovaA + u',' + kBudovaB, 3);
+    val(QStringLiteral("TypVypoctu"), QStringLiteral("1"), 2);
+    sec(budovaSection(kBudovaA));
+    l << QStringLiteral("Name=Objekt A") << QStringLiteral("GUID=") + kBudovaA;
+    val(QStringLiteral("Historicky"), QStringLiteral("1"), 4);
+    val(QStringLiteral("NadPodl"), QStringLiteral("5"), 2);
+    sec(budovaSection(kBudovaB));
+    l << QStringLiteral("Name=Objekt B") << QStringLiteral("GUID=") + kBudovaB;
+
+    room(kRoomA, QStringLiteral("Kancelář"), 2);
+    val(QStringLiteral("SOtvory"), QStringLiteral("1"), 2);
+    val(QStringLiteral("BezOtvoru"), QStringLiteral("0"), 2);
+    val(QStringLiteral("So"), QStringLiteral("20,0"), 1);
+    val(QStringLiteral("Ho"), QStringLiteral("3,0"), 1);
+    room(kRoomB, QStringLiteral("Chodba"), 1);
+
+    sec(usekSection(kUsekA));
+    l << QStringLiteral("Name=Kanceláře") << QStringLiteral("GUID=") + kUsekA;
+    val(QStringLiteral("Norma"), QStringLiteral("2"), 2);
+    val(QStringLiteral("Místnosti"), kRoomA + u',' + kRoomB, 3);
+    val(QStringLiteral("Cesty"), kVarCesty, 3);
+    val(QStringLiteral("Odstupy"), kVarOdstupu, 3);
+    val(QStringLiteral("Cu"), QStringLiteral("1,5"), 1);
+    val(QStringLiteral("zSMu"), broken ? QStringLiteral("ne") : QStringLiteral("0"), 4);
+    sec(QStringLiteral("\\Varianta cesty\\%1\\%2\\").arg(kUsekA, kVarCesty));
+    l << QStringLiteral("Name=Hlavní") << QStringLiteral("GUID=") + kVarCesty;
+    val(QStringLiteral("TypCesty"), QStringLiteral("0"), 2);
+    val(QStringLiteral("Cesty"), kCestaA + u',' + kCestaB, 3);
+    sec(cestaSection(kCestaA));
+    l << QStringLiteral("Name=Schodiště") << QStringLiteral("GUID=") + kCestaA;
+    val(QStringLiteral("PocOsobSamPoh"), QStringLiteral("50"), 2);
+    val(QStringLiteral("SPB"), QStringLiteral("3"), 2);
+    sec(cestaSection(kCestaB));
+    l << QStringLiteral("Name=Chodba") << QStringLiteral("GUID=") + kCestaB;
+    sec(QStringLiteral("\\Varinata odstupu\\%1\\%2\\").arg(kUsekA, kVarOdstupu));
+    l << QStringLiteral("Name=Fasáda") << QStringLiteral("GUID=") + kVarOdstupu;
+    val(QStringLiteral("OdstupPro"), QStringLiteral("0"), 2);
+    val(QStringLiteral("Odstupy"), kOdstupA + u',' + kOdstupB, 3);
+    auto odstup = [&](const QString &g, const QString &name) {
+        sec(odstupSection(g));
+        l << QStringLiteral("Name=") + name << QStringLiteral("GUID=") + g;
+        val(QStringLiteral("VyskaOSteny"), QStringLiteral("3,0"), 1);
+        val(QStringLiteral("DelkaOSteny"), QStringLiteral("4,5"), 1);
+        val(QStringLiteral("zProcentaPo"), QStringLiteral("1"), 4);
+        val(QStringLiteral("ProcentaPo"), QStringLiteral("100,0"), 1);
+    };
+    odstup(kOdstupA, QStringLiteral("Vlastní pv"));
+    val(QStringLiteral("PVypC"), QStringLiteral("0"), 4);
+    val(QStringLiteral("Pvyp"), QStringLiteral("60,0"), 1);
+    val(QStringLiteral("Pad"), QStringLiteral("5,0"), 1);
+    odstup(kOdstupB, QStringLiteral("Bez údaje"));
+
+    sec(usekSection(kUsekB));
+    l << QStringLiteral("Name=Sklad") << QStringLiteral("GUID=") + kUsekB;
+    val(QStringLiteral("Norma"), QStringLiteral("2"), 2);
+    return QByteArray("\xEF\xBB\xBF") + l.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+QString stored(const QString &file, const QString &section, const QString &key)
+{
+    tDataFile d = tDataFile::CreateFromFile(file);
+    return d.ReadString(section, key, QStringLiteral("(chybí)"));
+}
+
+double storedNumber(const QString &file, const QString &section, const QString &key)
+{
+    tDataFile d = tDataFile::CreateFromFile(file);
+    return d.ReadFloat(section, key, 0);
+}
+
+class ItemValues : public ProgramTest
+{
+public:
+    using ProgramTest::choose;
+
+    QString writeProject(bool skladFirst = false, bool broken = false)
+    {
+        const QString folder = dataFile(QStringLiteral("Výpočty"), {});
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(QStringLiteral("sousede.vdn"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(neighboursProject(skladFirst, broken));
+        return path;
+    }
+    // Selects the row of List whose text starts with Text, as a click does.
+    static void selectRow(QListWidget *list, const QString &text)
+    {
+        ASSERT_NE(list, nullptr);
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i) {
+            // With several buildings a compartment's row begins with its building.
+            const QString row = list->item(i)->text().trimmed();
+            rows << row;
+            if (!row.startsWith(text) && !row.contains(QStringLiteral(": ") + text))
+                continue;
+            list->scrollToItem(list->item(i));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+            QTest::qWait(30);
+            EXPECT_EQ(list->currentRow(), i) << text.toStdString();
+            return;
+        }
+        ADD_FAILURE() << "no row " << text.toStdString() << " among: " << rows.join(u'|').toStdString();
+    }
+    static double number(QWidget *root, const QString &name)
+    {
+        auto *e = control<TEditN>(root, name);
+        return e ? e->GetFloat() : -1;
+    }
+    static int whole(QWidget *root, const QString &name)
+    {
+        auto *e = control<TEditN>(root, name);
+        return e ? e->GetInteger() : -1;
+    }
+    static bool ticked(QWidget *root, const QString &name)
+    {
+        auto *b = control<QAbstractButton>(root, name);
+        return b && b->isChecked();
+    }
+    static int chosen(QWidget *root, const QString &name)
+    {
+        auto *c = control<QComboBox>(root, name);
+        return c ? c->currentIndex() : -2;
+    }
+    void showCompartment(T_MainVyp *w, const QString &name, const QString &page)
+    {
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        selectRow(control<QListWidget>(w, QStringLiteral("lbUseky")), name);
+        showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), page);
+    }
+};
+
+// The case from the report: a room with an opening shown, then a room whose
+// section has no opening keys; another edit and a save gave the second room
+// the first one's opening, and its compartment another fire risk.
+TEST_F(ItemValues, ARoomWithoutOpeningKeysShownAfterOneWithAnOpeningKeepsNone)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Požární riziko"));
+    auto *rooms = control<QListWidget>(w, QStringLiteral("MistnostiU"));
+    selectRow(rooms, QStringLiteral("Kancelář"));
+    ASSERT_TRUE(ticked(w, QStringLiteral("SOtvory")));
+    ASSERT_EQ(number(w, QStringLiteral("So")), 20.0);
+
+    selectRow(rooms, QStringLiteral("Chodba"));
+    EXPECT_FALSE(ticked(w, QStringLiteral("SOtvory")));
+    EXPECT_TRUE(ticked(w, QStringLiteral("BezOtvoru")));
+    EXPECT_EQ(number(w, QStringLiteral("So")), 0.0);
+    EXPECT_EQ(number(w, QStringLiteral("Ho")), 0.0);
+    typeInto(control(w, QStringLiteral("PocetOsob")), QStringLiteral("4"));
+    saveProject();
+
+    EXPECT_EQ(stored(path, roomSection(kRoomB), QStringLiteral("PocetOsob")), QStringLiteral("4"));
+    for (const char *key : {"SOtvory", "So", "Ho"})
+        EXPECT_EQ(storedNumber(path, roomSection(kRoomB), QLatin1String(key)), 0.0) << key;
+    // The room that has the opening keeps it.
+    EXPECT_EQ(storedNumber(path, roomSection(kRoomA), QStringLiteral("SOtvory")), 1.0);
+    EXPECT_EQ(storedNumber(path, roomSection(kRoomA), QStringLiteral("So")), 20.0);
+}
+
+struct Kind
+{
+    const char *what;
+    // Shows item A, then item B, of the kind.
+    std::function<void(ItemValues &, T_MainVyp *, bool b)> show;
+    // What the inputs show for B: its defaults.
+    std::function<void(T_MainVyp *)> expectDefaults;
+    // The keys of B that must not hold A's values after a save, with A's.
+    QString section;
+    QList<std::pair<QString, QString>> notTaken;
+};
+
+TEST_F(ItemValues, EveryKindOfItemShowsItsOwnDefaultsAfterANeighbourWithOtherValues)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+
+    const QList<Kind> kinds = {
+        {"room",
+         [](ItemValues &t, T_MainVyp *w, bool b) {
+             t.showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Požární riziko"));
+             selectRow(control<QListWidget>(w, QStringLiteral("MistnostiU")),
+                       b ? QStringLiteral("Chodba") : QStringLiteral("Kancelář"));
+         },
+         [](T_MainVyp *w) {
+             EXPECT_FALSE(ticked(w, QStringLiteral("SOtvory")));
+             EXPECT_EQ(number(w, QStringLiteral("So")), 0.0);
+         },
+         roomSection(kRoomB),
+         {{QStringLiteral("SOtvory"), QStringLiteral("1")}, {QStringLiteral("So"), QStringLiteral("20")}}},
+        {"compartment",
+         [](ItemValues &t, T_MainVyp *w, bool b) {
+             t.showCompartment(w, b ? QStringLiteral("Sklad") : QStringLiteral("Kanceláře"),
+                               QStringLiteral("Požární riziko"));
+         },
+         [](T_MainVyp *w) {
+             EXPECT_EQ(number(w, QStringLiteral("Cu")), 1.0);
+             EXPECT_TRUE(ticked(w, QStringLiteral("zSMu")));
+         },
+         usekSection(kUsekB),
+         {{QStringLiteral("Cu"), QStringLiteral("1,5")}, {QStringLiteral("zSMu"), QStringLiteral("0")}}},
+        {"route",
+         [](ItemValues &t, T_MainVyp *w, bool b) {
+             t.showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Únikové cesty"));
+             selectRow(control<QListWidget>(w, QStringLiteral("lbCesty")),
+                       b ? QStringLiteral("Chodba") : QStringLiteral("Schodiště"));
+         },
+         [](T_MainVyp *w) {
+             EXPECT_EQ(whole(w, QStringLiteral("PocOsobSamPoh")), 0);
+             EXPECT_EQ(chosen(w, QStringLiteral("SPB")), 0);
+         },
+         cestaSection(kCestaB),
+         {{QStringLiteral("PocOsobSamPoh"), QStringLiteral("50")}, {QStringLiteral("SPB"), QStringLiteral("3")}}},
+        {"distance",
+         [](ItemValues &t, T_MainVyp *w, bool b) {
+             t.showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Odstupy"));
+             selectRow(control<QListWidget>(w, QStringLiteral("lbOdstupy")),
+                       b ? QStringLiteral("Bez údaje") : QStringLiteral("Vlastní pv"));
+         },
+         [](T_MainVyp *w) {
+             // Its fire load is the compartment's, as a new distance's is.
+             EXPECT_TRUE(ticked(w, QStringLiteral("PvypC")));
+             EXPECT_EQ(number(w, QStringLiteral("Pad")), 0.0);
+         },
+         odstupSection(kOdstupB),
+         {{QStringLiteral("Pvyp"), QStringLiteral("60")}, {QStringLiteral("Pad"), QStringLiteral("5")}}},
+        {"building",
+         [](ItemValues &t, T_MainVyp *w, bool b) {
+             showPage(w->pcMain, QStringLiteral("Stavba a objekty"));
+             t.choose(control(w, QStringLiteral("Budovy")), b ? QStringLiteral("Objekt B") : QStringLiteral("Objekt A"));
+         },
+         [](T_MainVyp *w) {
+             EXPECT_FALSE(ticked(w, QStringLiteral("Historicky")));
+             EXPECT_EQ(whole(w, QStringLiteral("NadPodl")), 2);
+         },
+         budovaSection(kBudovaB),
+         {{QStringLiteral("Historicky"), QStringLiteral("1")}, {QStringLiteral("NadPodl"), QStringLiteral("5")}}},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.what);
+        k.show(*this, w, false);
+        k.show(*this, w, true);
+        k.expectDefaults(w);
+    }
+    // Shown once more after all the others, and saved.
+    w->Document().SetZmena(true);
+    saveProject();
+    for (const Kind &k : kinds)
+        for (const auto &[key, value] : k.notTaken)
+            EXPECT_NE(stored(path, k.section, key), value) << k.what << ": " << key.toStdString();
+}
+
+// A distance that does not say whose fire load it takes is computed with
+// the compartment's, as the window shows it and as the window then stores it.
+TEST_F(ItemValues, ADistanceWithoutItsFireLoadChoiceComputesAsTheWindowShowsIt)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    const QString original = path + QStringLiteral(".puvodni");
+    ASSERT_TRUE(QFile::copy(path, original));
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Odstupy"));
+    selectRow(control<QListWidget>(w, QStringLiteral("lbOdstupy")), QStringLiteral("Bez údaje"));
+    EXPECT_TRUE(ticked(w, QStringLiteral("PvypC")));
+    w->Document().SetZmena(true);
+    saveProject();
+    ASSERT_EQ(stored(path, odstupSection(kOdstupB), QStringLiteral("PVypC")), QStringLiteral("1"));
+
+    // The headless calculation of the file as it came and as it was saved.
+    auto computed = [](const QString &file) {
+        DocumentSettings s;
+        s.RecalcOnRead = false;
+        s.AutoSave = 0;
+        ProjectDocument doc(nullptr, s);
+        doc.Open(file, ProjectDocument::OpenMode::Read);
+        doc.VypoctiVse();
+        for (tPol *p : doc.PolozkyVypoctu())
+            if (p->Section() == odstupSection(kOdstupB))
+                return p->Data->FindSection(p->Section()).filter(QStringLiteral("*")).join(u'|');
+        return QStringLiteral("(no distance)");
+    };
+    const QString asSaved = computed(path);
+    EXPECT_TRUE(asSaved.contains(QStringLiteral("*"))) << asSaved.toStdString();
+    EXPECT_EQ(computed(original), asSaved);
+}
+
+// "Setřídit" in the bulk rename puts the compartments in another order; the
+// inputs on screen belong to the compartment shown, wherever it now stands.
+TEST_F(ItemValues, SortingInTheBulkRenameWritesTheShownCompartmentIntoItselfOnly)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject(true);
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
+    ASSERT_EQ(number(w, QStringLiteral("Cu")), 1.0);
+
+    onModal([](QWidget *d) {
+        auto *dialog = qobject_cast<T_RenamePU *>(d);
+        ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
+        pressButton(d, QStringLiteral("Setřídit"));
+        EXPECT_EQ(dialog->chklst->item(0)->text(), QStringLiteral("Kanceláře"));
+        dialog->edPrefix->setText(QStringLiteral("PU{PU} *"));
+        dialog->cbPred->setChecked(true);
+        pressButton(d, QStringLiteral("+"));
+        pressButton(d, QStringLiteral("Přejmenovat"));
+        QTimer::singleShot(0, d, [d] { pressButton(d, QStringLiteral("OK")); });
+    });
+    answerMessage(QStringLiteral("Opravdu chcete přejmenovat požární úseky na nové názvy?"), QStringLiteral("Ano"));
+    auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenamePU"));
+    ASSERT_NE(rename, nullptr);
+    rename->trigger();
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    ASSERT_EQ(useky->count(), 2);
+    EXPECT_TRUE(useky->item(0)->text().endsWith(QStringLiteral("PU1 Kanceláře"))) << useky->item(0)->text().toStdString();
+    EXPECT_TRUE(useky->currentItem()->text().endsWith(QStringLiteral("PU2 Sklad"))) << useky->currentItem()->text().toStdString();
+    EXPECT_EQ(number(w, QStringLiteral("Cu")), 1.0);
+    saveProject();
+    EXPECT_EQ(storedNumber(path, usekSection(kUsekA), QStringLiteral("Cu")), 1.5);
+    EXPECT_EQ(storedNumber(path, usekSection(kUsekA), QStringLiteral("zSMu")), 0.0);
+    EXPECT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("Name")), QStringLiteral("PU1 Kanceláře"));
+    EXPECT_EQ(stored(path, usekSection(kUsekB), QStringLiteral("Name")), QStringLiteral("PU2 Sklad"));
+}
+
+// The bulk rename opens where and as large as the user left it.
+TEST_F(ItemValues, TheBulkRenameOpensWhereTheUserLeftIt)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openProject(writeProject());
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenamePU"));
+    ASSERT_NE(rename, nullptr);
+    const QRect left(40, 30, 700, 520);
+    onModal([left](QWidget *d) {
+        EXPECT_EQ(d->size(), QSize(651, 495));
+        d->setGeometry(left);
+        QTest::qWait(20);
+        pressButton(d, QStringLiteral("Storno"));
+    });
+    rename->trigger();
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+
+    // Also after the program was ended and started again.
+    endProgram();
+    ASSERT_TRUE(startProgram());
+    w = openProject(dataFile(QStringLiteral("Výpočty"), QStringLiteral("sousede.vdn")));
+    ASSERT_NE(w, nullptr);
+    QRect shown;
+    onModal([&shown](QWidget *d) {
+        shown = d->geometry();
+        pressButton(d, QStringLiteral("Storno"));
+    });
+    w->findChild<QAction *>(QStringLiteral("mnRenamePU"))->trigger();
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+    EXPECT_EQ(shown.size(), left.size());
+    EXPECT_EQ(shown.topLeft(), left.topLeft());
+}
+
+} // namespace

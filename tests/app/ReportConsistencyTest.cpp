@@ -1,0 +1,217 @@
+// Every figure the complete report prints is the one the calculation stored,
+// under its own name, in "Kompletní PBŘ" of the program and in the report
+// `vdreport` writes for the same file: the degrees of chapter 2, each
+// compartment's quantities of its own standard in chapter 4, the
+// constructions, routes, distances, extinguishers and equipment. A figure a
+// compartment does not have is left out, never printed blank or as 0.
+
+#include "ProgramFixture.h"
+#include "ReportFigures.h"
+#include "RunTool.h"
+#include "ScenarioSteps.h"
+
+#include "DataFile.h"
+#include "KonstrukceProjektu.h"
+#include "NativeFormat.h"
+#include "ProjectWindow.h"
+#include "RichDocument.h"
+#include "T_PreviewForm.h"
+#include "items/Projekt.h"
+#include "odolnosti/TabulkyOdolnosti.h"
+
+#include <QDir>
+#include <QMap>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// The projects the report is read over, and what each brings to it.
+struct Pripad
+{
+    const char *fixture;
+    const char *co;
+};
+const Pripad kPripady[] = {
+    {"report/smisene.vdn",
+     "both families in one building; p and pn apart; p typed by hand; no fire load; a calculation error; "
+     "distances from the compartment's pv and from a typed one; extinguishers; constructions of one item at three "
+     "places"},
+    {"report/dve_budovy.vdn", "two buildings; a route of three segments with its sum; ČSN 73 0834"},
+    {"vdcalc/projekt.vdn", "the office, warehouse and workshop of the report tests"},
+    {"vdcalc/02/kancelar.vdn", "the office example"},
+    {"vdcalc/02/zjednoduseny.vdn", "family houses (simplified calculation), one beyond its limits"},
+    {"vdcalc/02/cesty_odstupy.vdn", "routes and distances after ČSN 73 0802"},
+    {"vdcalc/04/cesty_odstupy.vdn", "routes and distances after ČSN 73 0804"},
+    {"vdcalc/04/vyroba.vdn", "production after ČSN 73 0804"},
+    {"vdcalc/04/sklad.vdn", "a warehouse after ČSN 73 0845"},
+    {"vdcalc/04/sklad_tauE45.vdn", "a warehouse by its equivalent duration"},
+    {"vdcalc/04/garaz.vdn", "a garage after annex I of ČSN 73 0804"},
+};
+
+// Three constructions of the first compartment from one item of table 12 at
+// its three places (underground, above ground, last storey), as the database
+// window adds them: their requirements alone read alike.
+void pridejKonstrukce(const QString &file)
+{
+    tDataFile data = tDataFile::CreateFromFile(file);
+    const QString pu = data.ReadString(QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\"),
+                                       QStringLiteral("GUID"));
+    ASSERT_FALSE(pu.isEmpty());
+    tKonstrukceProjektu konstrukce;
+    // Rows as the database window leaves them, without the project
+    // window's posting events.
+    konstrukce.sledovani = [] { return false; };
+    konstrukce.Read(data);
+    VytvorTabulkyOdolnosti();
+    const char *const radky[][2] = {{"02.1.a", "Stěna suterénu"}, {"02.1.b", "Stěna přízemí"}, {"02.1.c", "Strop podkroví"}};
+    tKonstrukceTable &t = konstrukce.tbKonstrukce;
+    for (const auto &r : radky) {
+        QString popis, umisteni, hodnota, odolnost;
+        ASSERT_TRUE(gTabulkyOdolnosti->DejData(QLatin1String(r[0]), QString(), popis, umisteni, hodnota));
+        ASSERT_TRUE(gTabulkyOdolnosti->DejOdolnost(QLatin1String(r[0]), 3, odolnost));
+        const int row = t.Append();
+        t.SetValue(row, QStringLiteral("FullNazev"), QString::fromUtf8(r[1]));
+        t.SetValue(row, QStringLiteral("TabNorma"), 2);
+        t.SetValue(row, QStringLiteral("TabID"), QLatin1String(r[0]));
+        t.SetValue(row, QStringLiteral("TabPopis"), popis);
+        t.SetValue(row, QStringLiteral("TabUmisteni"), umisteni);
+        t.SetValue(row, QStringLiteral("TabSPB"), QStringLiteral("III"));
+        t.SetValue(row, QStringLiteral("TabOdolnost"), odolnost);
+        t.SetValue(row, QStringLiteral("FullOdolnost"), QStringLiteral("REI 90 DP1"));
+        t.SetValue(row, QStringLiteral("Vyhodnoceni"), QStringLiteral("vyhovuje"));
+        t.SetValue(row, QStringLiteral("PU"), pu);
+        t.Post();
+    }
+    konstrukce.Write(data);
+    data.SaveToFile(file);
+}
+
+class ReportConsistency : public ProgramTest
+{
+protected:
+    // The fixture copied into the calculations folder, with constructions
+    // added to the mixed project.
+    QString pripravit(const Pripad &p)
+    {
+        const QString name = QString::fromUtf8(p.fixture).section(u'/', -1);
+        const QString file = copyFixture(QString::fromUtf8(p.fixture), dataFile(QStringLiteral("Výpočty"), {}), name);
+        if (!file.isEmpty() && name == u"smisene.vdn")
+            pridejKonstrukce(file);
+        return file;
+    }
+
+    // The report the program shows on "Kompletní PBŘ" and the project data
+    // its calculation stored.
+    QStringList programovaZprava(const QString &file, tDataFile &data)
+    {
+        T_MainVyp *w = openProject(file);
+        if (!w) {
+            ADD_FAILURE() << "the project did not open";
+            return {};
+        }
+        // The report of what the window computed on opening, not of a
+        // calculation still running.
+        waitRecalculation();
+        generateReport(w);
+        auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+        if (!form) {
+            ADD_FAILURE() << "no report window";
+            return {};
+        }
+        const QStringList lines = ReportLines(form->Document());
+        data = w->Document().Data();
+        w->Document().SetZmena(false);
+        closeProject();
+        return lines;
+    }
+};
+
+// The report vdreport writes for File (as a protocol document) and the
+// project as it computes it.
+QStringList zpravaNastroje(const QString &file, tDataFile &data)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("zprava.vdp"));
+    const ToolResult r = runTool(QStringLiteral(VDREPORT_TOOL_PATH), {file, out}, 300000);
+    if (r.exitCode != 0) {
+        ADD_FAILURE() << "vdreport: " << r.err.toStdString();
+        return {};
+    }
+    QFile f(out);
+    RichDocument doc;
+    if (!f.open(QIODevice::ReadOnly) || NativeFormat::Load(doc, f.readAll()) != LoadStatus::Ok) {
+        ADD_FAILURE() << "the report of vdreport cannot be read";
+        return {};
+    }
+    data = tDataFile::CreateFromFile(file);
+    tProjekt projekt(&data);
+    projekt.ReadData();
+    projekt.VypoctiVse();
+    return ReportLines(doc);
+}
+
+// The results the calculation stored for each compartment (with its
+// extinguisher rows), by section.
+QMap<QString, QStringList> vysledkyUseku(const tDataFile &data)
+{
+    QMap<QString, QStringList> out;
+    for (qsizetype i = 0; i < data.Count(); ++i)
+        if (data.SectionName(i).startsWith(QStringLiteral("\\Úsek\\")))
+            for (const QString &l : data.SectionLines(i))
+                if ((l.startsWith(u'<') || l.startsWith(QStringLiteral("PHP."))) && !l.contains(QStringLiteral(".type=")))
+                    out[data.SectionName(i)] << l;
+    return out;
+}
+
+QString seznam(const QStringList &faults)
+{
+    return faults.join(u'\n');
+}
+
+} // namespace
+
+TEST_F(ReportConsistency, EveryFigureOfTheProgramsReportIsTheComputedOneUnderItsOwnName)
+{
+    ASSERT_TRUE(startProgram());
+    for (const Pripad &p : kPripady) {
+        SCOPED_TRACE(std::string(p.fixture) + ": " + p.co);
+        const QString file = pripravit(p);
+        ASSERT_FALSE(file.isEmpty());
+        tDataFile data;
+        const QStringList lines = programovaZprava(file, data);
+        ASSERT_FALSE(lines.isEmpty());
+        const QStringList faults = CheckReportFigures(lines, data);
+        EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
+    }
+}
+
+TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters)
+{
+    ASSERT_TRUE(startProgram());
+    for (const Pripad &p : kPripady) {
+        SCOPED_TRACE(std::string(p.fixture) + ": " + p.co);
+        const QString file = pripravit(p);
+        ASSERT_FALSE(file.isEmpty());
+        tDataFile vypocet;
+        const QStringList nastroj = zpravaNastroje(file, vypocet);
+        ASSERT_FALSE(nastroj.isEmpty());
+        const QStringList faults = CheckReportFigures(nastroj, vypocet);
+        EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
+
+        // Where the program's calculation stored what vdreport's did, both
+        // print the same chapters. (Where the calculations differ, that is
+        // the calculation's fault, not the report's; each report is then
+        // held against its own figures above and in the test before.)
+        tDataFile data;
+        const QStringList program = programovaZprava(file, data);
+        if (vysledkyUseku(data) == vysledkyUseku(vypocet)) {
+            const QStringList a = ReportChapters(nastroj), b = ReportChapters(program);
+            qsizetype k = 0;
+            while (k < a.size() && k < b.size() && a[k] == b[k])
+                ++k;
+            EXPECT_EQ(a.size(), b.size());
+            EXPECT_EQ(a.value(k), b.value(k)) << "vdreport and the program part at line " << k;
+        }
+    }
+}

@@ -1,0 +1,826 @@
+#include "ReportFigures.h"
+
+#include "CommaText.h"
+#include "Common.h"
+#include "DataFile.h"
+#include "KonstrukceProjektu.h"
+#include "ReportData.h"
+#include "RichDocument.h"
+#include "items/Budova.h"
+#include "items/Mistnost.h"
+#include "items/NormaFactory.h"
+#include "items/Projekt.h"
+#include "items/Seznam.h"
+#include "items/Varianta.h"
+#include "odolnosti/TabulkyOdolnosti.h"
+#include "usek/Cesta.h"
+#include "usek/Usek.h"
+
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <cmath>
+#include <optional>
+#include <set>
+
+namespace {
+
+// ------------------------------------------------------------ reading the report
+
+QString clean(QString text)
+{
+    // Labels left in the text (page numbers) and line breaks inside a cell.
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.replace(QChar::LineSeparator, u' ');
+    text.replace(QChar::ParagraphSeparator, u' ');
+    return text.simplified();
+}
+
+QString frameText(QTextFrame *frame);
+
+QString tableText(QTextTable *table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.column() != c)
+                continue; // a cell spanning columns counts once
+            QStringList parts;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (QTextFrame *f = it.currentFrame())
+                    parts << frameText(f);
+                else if (it.currentBlock().isValid())
+                    parts << clean(it.currentBlock().text());
+            }
+            parts.removeAll(QString());
+            cells << parts.join(u' ');
+        }
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+QString frameText(QTextFrame *frame)
+{
+    if (auto *t = qobject_cast<QTextTable *>(frame))
+        return tableText(t);
+    QStringList parts;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *f = it.currentFrame())
+            parts << frameText(f);
+        else if (it.currentBlock().isValid())
+            parts << clean(it.currentBlock().text());
+    }
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
+void walk(QTextFrame *frame, QStringList &out)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *f = it.currentFrame()) {
+            if (auto *t = qobject_cast<QTextTable *>(f)) {
+                for (int r = 0; r < t->rows(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < t->columns(); ++c) {
+                        const QTextTableCell cell = t->cellAt(r, c);
+                        if (cell.column() != c)
+                            continue;
+                        QStringList parts;
+                        for (auto ci = cell.begin(); !ci.atEnd(); ++ci) {
+                            if (QTextFrame *inner = ci.currentFrame())
+                                parts << frameText(inner);
+                            else if (ci.currentBlock().isValid())
+                                parts << clean(ci.currentBlock().text());
+                        }
+                        parts.removeAll(QString());
+                        cells << parts.join(u' ');
+                    }
+                    out << cells.join(QStringLiteral(" | "));
+                }
+            } else {
+                walk(f, out);
+            }
+        } else if (it.currentBlock().isValid()) {
+            const QString line = clean(it.currentBlock().text());
+            if (!line.isEmpty())
+                out << line;
+        }
+    }
+}
+
+// ------------------------------------------------------------ numbers
+
+// A number as the report prints it: decimal comma, blanks between thousands.
+std::optional<double> printed(QString text)
+{
+    text.remove(u' ');
+    text.remove(QChar(0x00A0));
+    text.remove(QChar(0x202F));
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int decimalsOf(const QString &text)
+{
+    const qsizetype comma = text.lastIndexOf(u',');
+    return comma < 0 ? 0 : int(text.size() - comma - 1);
+}
+
+// The printed figure stands for the stored one at the precision it shows.
+bool samePrinted(const QString &text, double stored)
+{
+    const auto v = printed(text);
+    if (!v)
+        return false;
+    const double step = std::pow(10.0, -decimalsOf(text.trimmed()));
+    return std::abs(*v - stored) <= step / 2 + 1e-9 * std::max(1.0, std::abs(stored));
+}
+
+// ------------------------------------------------------------ the project
+
+struct Projekt
+{
+    explicit Projekt(const tDataFile &d) : data(d), projekt(&data)
+    {
+        projekt.ReadSeznamy();
+        konstrukce.Read(data);
+    }
+    tDataFile data;
+    tProjekt projekt;
+    tKonstrukceProjektu konstrukce;
+
+    QList<tUsek *> useky()
+    {
+        QList<tUsek *> out;
+        tUseky *u = projekt.Useky();
+        for (int i = 0; u && i < u->Count(); ++i)
+            if (auto *x = static_cast<tUsek *>(u->rPol(i)))
+                out << x;
+        return out;
+    }
+    tUsek *usek(const QString &name)
+    {
+        for (tUsek *u : useky())
+            if (u->Name == name)
+                return u;
+        return nullptr;
+    }
+    // The stored result of an item ("<name>"), or its value of that name.
+    QString text(tPol *p, const QString &name)
+    {
+        const QString r = data.ReadString(p->Section(), ResultKey(name));
+        return r.isEmpty() ? data.ReadString(p->Section(), name) : r;
+    }
+    bool has(tPol *p, const QString &key) { return data.DataType(p->Section(), key) != dtNone; }
+    std::optional<double> number(tPol *p, const QString &name)
+    {
+        for (const QString &key : {ResultKey(name), name}) {
+            const tDataType t = data.DataType(p->Section(), key);
+            if (t == dtFloat || t == dtInteger) {
+                const double v = data.ReadFloat(p->Section(), key, 0);
+                if (!std::isfinite(v))
+                    return std::nullopt;
+                return v;
+            }
+            if (t == dtString) {
+                // "40,00 [kg/m2]": the number before its unit.
+                QString s = data.ReadString(p->Section(), key);
+                const qsizetype unit = s.indexOf(u'[');
+                if (unit >= 0)
+                    s.truncate(unit);
+                return printed(s);
+            }
+        }
+        return std::nullopt;
+    }
+    QString error(tUsek *u) { return data.ReadString(u->Section(), ResultKey(QStringLiteral("Error"))); }
+    bool zjednoduseny(tUsek *u) { return RodinaNormy(u->Norma) == 2 && u->ZjednodusenyVypocet(); }
+    bool vysledekAno(tUsek *u, const char *name)
+    {
+        return data.ReadBool(u->Section(), ResultKey(QLatin1String(name)), false);
+    }
+    // The degree the calculation gave the compartment, empty without one.
+    QString spb(tUsek *u)
+    {
+        if (!error(u).isEmpty())
+            return QString();
+        const QString s = data.ReadString(u->Section(), ResultKey(QStringLiteral("SPB"))).trimmed();
+        for (int i = 1; i <= 10; ++i)
+            if (s == gNazvySPB[i])
+                return s;
+        return QString();
+    }
+};
+
+int romanValue(const QString &s)
+{
+    for (int i = 1; i <= 10; ++i)
+        if (s == gNazvySPB[i])
+            return i;
+    return 0;
+}
+
+// ------------------------------------------------------------ the chapters
+
+const char *const kChapters[] = {
+    "2. Stručný popis stavby",
+    "3. Rozdělení stavby do požárních úseků",
+    "4. Požární riziko a stupeň požární bezpečnosti",
+    "5. Stavební konstrukce a požární uzávěry",
+    "6. Únikové cesty",
+    "7. Odstupové vzdálenosti",
+    "8. Zásobování požární vodou",
+    "9. Přenosné hasicí přístroje",
+    "10. Požárně bezpečnostní zařízení",
+    "11. Závěr",
+};
+
+// The lines of chapter number n (2..10), without its heading.
+QStringList chapter(const QStringList &lines, int n)
+{
+    const QString head = QString::fromUtf8(kChapters[n - 2]);
+    const QString next = QString::fromUtf8(kChapters[n - 1]);
+    const qsizetype from = lines.indexOf(head);
+    if (from < 0)
+        return {};
+    qsizetype to = lines.indexOf(next, from + 1);
+    if (to < 0)
+        to = lines.size();
+    return lines.mid(from + 1, to - from - 1);
+}
+
+bool isRow(const QString &line)
+{
+    return line.contains(QStringLiteral(" | ")) || line.startsWith(QStringLiteral("| "))
+           || line.endsWith(QStringLiteral(" |"));
+}
+
+QStringList cells(const QString &row)
+{
+    QStringList c = row.split(QStringLiteral("|"));
+    for (QString &x : c)
+        x = x.trimmed();
+    return c;
+}
+
+// The blocks of a chapter headed "Požární úsek NAME", by compartment name.
+QList<QPair<QString, QStringList>> blocks(const QStringList &lines, const QString &prefix)
+{
+    QList<QPair<QString, QStringList>> out;
+    for (const QString &l : lines) {
+        if (l.startsWith(prefix) && !isRow(l))
+            out.append({l.mid(prefix.size()).trimmed(), {}});
+        else if (!out.isEmpty())
+            out.last().second << l;
+    }
+    return out;
+}
+
+class Checker
+{
+public:
+    Checker(const QStringList &lines, Projekt &p) : m_lines(lines), m_p(p) {}
+
+    QStringList run()
+    {
+        spelling();
+        chapter2();
+        chapter4();
+        chapter5();
+        chapter6();
+        chapter7();
+        chapter9();
+        chapter10();
+        return m_faults;
+    }
+
+private:
+    void fault(const QString &where, const QString &what) { m_faults << where + QStringLiteral(": ") + what; }
+
+    // The standard's spelling, in the chapters the template writes.
+    void spelling()
+    {
+        static const char *const wrong[][2] = {
+            {"odběrní", "odběrná"}, {"hasící", "hasicí"}, {"plnící", "plnicí"}, {"Počet HJ", "Počet hasicích jednotek"},
+        };
+        const QStringList body = ReportChapters(m_lines);
+        for (const QString &l : body)
+            for (const auto &w : wrong)
+                if (l.contains(QString::fromUtf8(w[0])))
+                    fault(QStringLiteral("Pravopis"),
+                          QStringLiteral("\"%1\" místo \"%2\" v \"%3\"").arg(QString::fromUtf8(w[0]), QString::fromUtf8(w[1]), l));
+        // A list that ends in a comma or a sentence whose value is missing.
+        static const QRegularExpression dangling(QStringLiteral("(,|:)\\s*\\.?$|:\\s*\\.$"));
+        for (const QString &l : body)
+            if (!isRow(l) && dangling.match(l).hasMatch() && !l.endsWith(QStringLiteral("):"))
+                && !l.startsWith(QStringLiteral("Výpočet požárního rizika")) && !l.startsWith(QStringLiteral("Odstupy")))
+                fault(QStringLiteral("Text"), QStringLiteral("věta bez hodnoty \"%1\"").arg(l));
+        for (const QString &l : body)
+            if (isRow(l)) {
+                const QStringList c = cells(l);
+                for (const QString &x : c)
+                    if (x.isEmpty() && c.size() > 1) {
+                        fault(QStringLiteral("Tabulka"), QStringLiteral("prázdná buňka v řádku \"%1\"").arg(l));
+                        break;
+                    }
+            }
+    }
+
+    // Chapter 2: per building, the Roman degrees of each family's
+    // compartments, each once and lowest first; no line for a family the
+    // building has no compartment of.
+    void chapter2()
+    {
+        const QStringList ch = chapter(m_lines, 2);
+        const bool single = !m_p.projekt.ViceObjektu();
+        const QList<tBudova *> budovy = m_p.projekt.Budovy();
+        for (int i = 0; i < budovy.size() && (!single || i == 0); ++i) {
+            tBudova *b = budovy[i];
+            std::set<int> spb[2];
+            bool ma[2] = {false, false};
+            for (tUsek *u : m_p.useky()) {
+                if (!single && u->Budova() != b)
+                    continue;
+                const int f = RodinaNormy(u->Norma) == 4 ? 1 : 0;
+                ma[f] = true;
+                if (const int st = romanValue(m_p.spb(u)))
+                    spb[f].insert(st);
+            }
+            if (!ma[0] && !ma[1])
+                continue; // a building without compartments is not printed
+            const QString head = QStringLiteral("Stavební objekt ") + b->Name;
+            qsizetype at = ch.indexOf(head);
+            if (at < 0) {
+                fault(QStringLiteral("Kapitola 2"), QStringLiteral("chybí \"%1\"").arg(head));
+                continue;
+            }
+            qsizetype end = at + 1;
+            while (end < ch.size() && !ch[end].startsWith(QStringLiteral("Stavební objekt ")))
+                ++end;
+            const QStringList block = ch.mid(at + 1, end - at - 1);
+            for (int f = 0; f < 2; ++f) {
+                const QString prefix = f == 0 ? QStringLiteral("Stupně požární bezpečnosti úseků dle ČSN 73 0802:")
+                                              : QStringLiteral("Stupně požární bezpečnosti úseků dle ČSN 73 0804:");
+                QStringList names;
+                for (int st : spb[f])
+                    names << gNazvySPB[st];
+                const QString expected = names.join(QStringLiteral(", "));
+                QString line;
+                for (const QString &l : block)
+                    if (l.startsWith(prefix))
+                        line = l;
+                const QString where = QStringLiteral("Kapitola 2, %1").arg(b->Name);
+                if (expected.isEmpty()) {
+                    if (!line.isEmpty())
+                        fault(where, QStringLiteral("řádek \"%1\" pro normu bez stupňů").arg(line));
+                } else if (line.isEmpty()) {
+                    fault(where, QStringLiteral("chybí \"%1 %2\"").arg(prefix, expected));
+                } else if (line.mid(prefix.size()).trimmed() != expected) {
+                    fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(line, expected));
+                }
+            }
+        }
+    }
+
+    // What a row of chapter 4 claims to print: the result it names (by the
+    // standard's symbol in its caption) and how.
+    struct Quantity
+    {
+        const char *caption;
+        const char *key;      // the stored result; empty: special
+        bool text = false;    // printed as the stored text
+    };
+    static const Quantity *quantity(const QString &caption)
+    {
+        static const Quantity q[] = {
+            {"Plocha požárního úseku S [m²]", "S"},
+            {"Požární zatížení p [kg/m²]", "p"},
+            {"Průměrné požární zatížení p̄ [kg/m²]", "p_"},
+            // The caption names the fire load's variable part: pn.
+            {"Nahodilé požární zatížení p [kg/m²]", "pn"},
+            {"Nahodilé požární zatížení pn [kg/m²]", "pn"},
+            {"Součinitel a", "a"},
+            {"Součinitel b", "b"},
+            {"Součinitel c", "c"},
+            {"Výpočtové požární zatížení pv [kg/m²]", "pvyp"},
+            {"Stupeň požární bezpečnosti", "SPB", true},
+            {"Mezní délka × šířka úseku [m]", ""},
+            {"Mezní rozměry úseku (délka × šířka) [m]", ""},
+            {"Počet osob v úseku", "PocetOsobPU"},
+            {"Pravděpodobná doba trvání požáru τ [min]", "Tau"},
+            {"Ekvivalentní doba trvání požáru τe [min]", "TauE"},
+            {"Mezní plocha požárního úseku Smax [m²]", "Smax"},
+            {"Skupina provozu skladů", "SPS", true},
+            {"Průměrný tepelný výkon Q [kW]", "Q"},
+            {"Nejvyšší počet stání", "MaxPocetStani"},
+        };
+        for (const Quantity &x : q)
+            if (caption == QString::fromUtf8(x.caption))
+                return &x;
+        return nullptr;
+    }
+
+    // The results every compartment of a kind must show.
+    QStringList required(tUsek *u)
+    {
+        if (!m_p.error(u).isEmpty())
+            return {};
+        if (m_p.zjednoduseny(u))
+            return {QStringLiteral("S"), QStringLiteral("pvyp"), QStringLiteral("SPB")};
+        if (RodinaNormy(u->Norma) == 2)
+            return {QStringLiteral("S"), QStringLiteral("p"), QStringLiteral("pn"), QStringLiteral("a"),
+                    QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("pvyp"), QStringLiteral("SPB")};
+        if (m_p.vysledekAno(u, "TauE45"))
+            return {QStringLiteral("TauE"), QStringLiteral("SPB")};
+        return {QStringLiteral("S"), QStringLiteral("p"), QStringLiteral("Tau"), QStringLiteral("TauE"),
+                QStringLiteral("SPB")};
+    }
+
+    void chapter4()
+    {
+        const auto bl = blocks(chapter(m_lines, 4), QStringLiteral("Požární úsek "));
+        for (tUsek *u : m_p.useky()) {
+            const QString where = QStringLiteral("Kapitola 4, %1").arg(u->Name);
+            const QStringList *block = nullptr;
+            for (const auto &b : bl)
+                if (b.first == u->Name)
+                    block = &b.second;
+            if (!block) {
+                fault(where, QStringLiteral("úsek chybí"));
+                continue;
+            }
+            const QString norma = QStringLiteral("Posouzení podle %1.").arg(NormaTxt(u->Norma));
+            QStringList rooms;
+            for (const tLine &m : u->MojeMistnosti())
+                rooms << (m.obj ? m.obj->Name : m.text);
+            bool normaSeen = false;
+            const QString chyba = m_p.error(u);
+            bool chybaSeen = chyba.isEmpty();
+            bool zjednodusenySeen = !m_p.zjednoduseny(u) || !chyba.isEmpty();
+            QStringList shown;
+            for (const QString &l : *block) {
+                if (l.startsWith(norma)) {
+                    normaSeen = true;
+                    const QString rest = l.mid(norma.size()).trimmed();
+                    const QString expected = rooms.isEmpty()
+                                                 ? QString()
+                                                 : QStringLiteral("Místnosti úseku: %1.")
+                                                       .arg(JoinList(rooms.join(QStringLiteral("\r\n")), QString(), true));
+                    if (rest != expected)
+                        fault(where, QStringLiteral("\"%1\", místnosti úseku: \"%2\"").arg(l, rooms.join(u',')));
+                    continue;
+                }
+                if (!chyba.isEmpty() && l.contains(chyba.left(30)))
+                    chybaSeen = true;
+                if (l.contains(QStringLiteral("zjednodušený výpočet"), Qt::CaseInsensitive))
+                    zjednodusenySeen = true;
+                if (l.startsWith(QStringLiteral("Počet osob v úseku: "))) {
+                    const auto v = m_p.number(u, QStringLiteral("PocetOsobPU"));
+                    if (!v || !samePrinted(l.mid(20), *v) || *v == 0)
+                        fault(where, QStringLiteral("\"%1\", vypočteno %2").arg(l).arg(v ? *v : -1));
+                    continue;
+                }
+                if (!isRow(l))
+                    continue;
+                const QStringList c = cells(l);
+                if (c.size() != 2 || c[0] == u"Veličina" || c[0] == u"Místnost")
+                    continue;
+                if (rooms.contains(c[0]))
+                    continue; // the rooms' table
+                const Quantity *q = quantity(c[0]);
+                if (!q) {
+                    fault(where, QStringLiteral("řádek \"%1\" neodpovídá žádné vypočtené veličině").arg(l));
+                    continue;
+                }
+                const QString key = QString::fromUtf8(q->key);
+                shown << key;
+                checkQuantity(where, u, *q, c[1], l);
+            }
+            if (!normaSeen)
+                fault(where, QStringLiteral("chybí \"%1\"").arg(norma));
+            if (!chybaSeen)
+                fault(where, QStringLiteral("chybí chyba výpočtu \"%1\"").arg(chyba));
+            if (!zjednodusenySeen)
+                fault(where, QStringLiteral("neuvádí, že jde o zjednodušený výpočet"));
+            for (const QString &k : required(u))
+                if (!shown.contains(k))
+                    fault(where, QStringLiteral("chybí vypočtená veličina %1").arg(k));
+            // A quantity that belongs to the other family or to the full
+            // calculation is not printed for this compartment.
+            const bool rodina04 = RodinaNormy(u->Norma) == 4;
+            for (const QString &k : shown) {
+                const bool jen02 = k == u"a" || k == u"b" || k == u"c" || k == u"pvyp" || k.isEmpty();
+                const bool jen04 = k == u"Tau" || k == u"TauE" || k == u"Smax" || k == u"p_";
+                if ((rodina04 && jen02) || (!rodina04 && jen04))
+                    fault(where, QStringLiteral("veličina %1 nepatří k %2").arg(k.isEmpty() ? QStringLiteral("mezní rozměry") : k, NormaTxt(u->Norma)));
+                if (m_p.zjednoduseny(u) && k != u"S" && k != u"pvyp" && k != u"SPB")
+                    fault(where, QStringLiteral("veličina %1 zjednodušený výpočet nestanovuje").arg(k.isEmpty() ? QStringLiteral("mezní rozměry") : k));
+            }
+        }
+    }
+
+    void checkQuantity(const QString &where, tUsek *u, const Quantity &q, const QString &value, const QString &line)
+    {
+        if (value.isEmpty()) {
+            fault(where, QStringLiteral("prázdný řádek \"%1\"").arg(line));
+            return;
+        }
+        if (q.key[0] == 0) {
+            // The limits of ČSN 73 0802: length × width, or none.
+            const QString sirka = m_p.data.ReadString(u->Section(), ResultKey(QStringLiteral("MaxSirka")));
+            if (m_p.data.DataType(u->Section(), ResultKey(QStringLiteral("MaxSirka"))) == dtString) {
+                if (value != sirka)
+                    fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(line, sirka));
+                return;
+            }
+            const auto d = m_p.number(u, QStringLiteral("MaxDelka"));
+            const auto s = m_p.number(u, QStringLiteral("MaxSirka"));
+            const QStringList parts = value.split(QStringLiteral("×"));
+            if (!d || !s || parts.size() != 2 || !samePrinted(parts[0], *d) || !samePrinted(parts[1], *s))
+                fault(where, QStringLiteral("\"%1\", vypočteno %2 × %3").arg(line).arg(d ? *d : -1).arg(s ? *s : -1));
+            return;
+        }
+        const QString key = QString::fromUtf8(q.key);
+        if (q.text) {
+            const QString stored = m_p.text(u, key).trimmed();
+            if (stored.isEmpty() || value != stored)
+                fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(line, stored));
+            return;
+        }
+        if (!m_p.has(u, ResultKey(key))) {
+            fault(where, QStringLiteral("\"%1\": úsek tuto veličinu nemá").arg(line));
+            return;
+        }
+        const auto v = m_p.number(u, key);
+        if (!v)
+            fault(where, QStringLiteral("\"%1\": veličina nemá hodnotu").arg(line));
+        else if (!samePrinted(value, *v))
+            fault(where, QStringLiteral("\"%1\", vypočteno %2").arg(line).arg(*v, 0, 'g', 10));
+    }
+
+    // Chapter 5: each construction and closure row names its row of the
+    // standard's table (the item and where the construction is) and the
+    // requirement stored for it.
+    void chapter5()
+    {
+        const QStringList ch = chapter(m_lines, 5);
+        for (bool dvere : {false, true}) {
+            const tKonstrukceTable &t = m_p.konstrukce.Tabulka(dvere);
+            for (int r = 0; r < t.Count(); ++r) {
+                const QString pu = t.Value(r, QStringLiteral("PU")).toString();
+                if (pu == kVzor)
+                    continue;
+                const QString nazev = t.Value(r, QStringLiteral("FullNazev")).toString();
+                const QString where = QStringLiteral("Kapitola 5, %1").arg(nazev);
+                QString popis, umisteni, hodnota;
+                VytvorTabulkyOdolnosti();
+                gTabulkyOdolnosti->DejData(t.Value(r, QStringLiteral("TabID")).toString(), QString(), popis, umisteni,
+                                           hodnota);
+                const QString odolnost = t.Value(r, QStringLiteral("TabOdolnost")).toString();
+                bool found = false;
+                for (const QString &l : ch) {
+                    if (!isRow(l))
+                        continue;
+                    const QStringList c = cells(l);
+                    if (c.size() < 3 || c[0] != nazev || !c[1].contains(umisteni.trimmed()))
+                        continue;
+                    found = true;
+                    if (!c[1].contains(popis.trimmed().left(20)))
+                        fault(where, QStringLiteral("\"%1\" bez popisu řádku tabulky \"%2\"").arg(l, popis));
+                    if (c[2] != odolnost)
+                        fault(where, QStringLiteral("\"%1\", požadováno \"%2\"").arg(l, odolnost));
+                }
+                if (!found)
+                    fault(where, QStringLiteral("chybí řádek s použitím \"%1 %2\"").arg(popis, umisteni));
+            }
+        }
+    }
+
+    // The rows of a chapter's tables by compartment, in their order.
+    QList<QStringList> rowsOf(int n, const QString &usek, QStringList *headers = nullptr)
+    {
+        QList<QStringList> out;
+        QString header;
+        for (const QString &l : chapter(m_lines, n)) {
+            if (!isRow(l))
+                continue;
+            const QStringList c = cells(l);
+            if (c.value(0).startsWith(QStringLiteral("Požární úsek"))) {
+                header = l;
+                continue;
+            }
+            if (c.value(0) == usek) {
+                out << c;
+                if (headers)
+                    *headers << header;
+            }
+        }
+        return out;
+    }
+
+    // Chapter 6: each segment row of a compartment's routes, in order, with
+    // its length, width and limit as computed.
+    void chapter6()
+    {
+        for (tUsek *u : m_p.useky()) {
+            const QString where = QStringLiteral("Kapitola 6, %1").arg(u->Name);
+            QList<QStringList> rows = rowsOf(6, u->Name);
+            int k = 0;
+            for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v) {
+                auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
+                for (int c = 0; var && var->rCesty() && c < var->rCesty()->Count(); ++c) {
+                    auto *cesta = qobject_cast<tCesta *>(var->rCesty()->rPol(c));
+                    const int n = cesta && cesta->rUseky() ? cesta->rUseky()->Count() : 0;
+                    double suma = 0;
+                    for (int s = 0; s < n; ++s) {
+                        tPol *seg = cesta->rUseky()->rPol(s);
+                        if (k >= rows.size()) {
+                            fault(where, QStringLiteral("chybí úsek cesty \"%1\"").arg(seg->Name));
+                            return;
+                        }
+                        const QStringList &r = rows[k++];
+                        if (r.value(1) != seg->Name)
+                            fault(where, QStringLiteral("řádek \"%1\" místo úseku cesty \"%2\"").arg(r.join(u'|'), seg->Name));
+                        // Inputs: one never entered counts as 0, as the
+                        // calculation reads it.
+                        const std::optional<double> d = m_p.number(seg, QStringLiteral("DelkaCesty")).value_or(0);
+                        const std::optional<double> w = m_p.number(seg, QStringLiteral("SirkaCesty")).value_or(0);
+                        if (d)
+                            suma += *d;
+                        if (!d || !samePrinted(r.value(2), *d))
+                            fault(where, QStringLiteral("%1: délka \"%2\", zadáno %3").arg(seg->Name, r.value(2)).arg(d ? *d : -1));
+                        if (!w || !samePrinted(r.value(3), *w))
+                            fault(where, QStringLiteral("%1: šířka \"%2\", zadáno %3").arg(seg->Name, r.value(3)).arg(w ? *w : -1));
+                        std::optional<double> mez;
+                        for (tPol *p : {seg, static_cast<tPol *>(cesta), static_cast<tPol *>(var)})
+                            if (!mez && m_p.has(p, QStringLiteral("*MaxDelka*")))
+                                mez = m_p.number(p, QStringLiteral("*MaxDelka*"));
+                        if (mez && !samePrinted(r.value(4), *mez))
+                            fault(where, QStringLiteral("%1: mezní délka \"%2\", vypočteno %3").arg(seg->Name, r.value(4)).arg(*mez));
+                    }
+                    if (n > 1) {
+                        if (k >= rows.size()) {
+                            fault(where, QStringLiteral("chybí součet cesty"));
+                            return;
+                        }
+                        const QStringList &r = rows[k++];
+                        if (!samePrinted(r.value(2), suma))
+                            fault(where, QStringLiteral("součet délek \"%1\", vypočteno %2").arg(r.value(2)).arg(suma));
+                    }
+                }
+            }
+            if (k < rows.size())
+                fault(where, QStringLiteral("řádek \"%1\" bez úseku cesty").arg(rows[k].join(u'|')));
+        }
+    }
+
+    // Chapter 7: each distance with the fire load (ČSN 73 0802) or the
+    // equivalent duration (ČSN 73 0804) it was computed from, and its d.
+    void chapter7()
+    {
+        for (tUsek *u : m_p.useky()) {
+            const QString where = QStringLiteral("Kapitola 7, %1").arg(u->Name);
+            QStringList headers;
+            const QList<QStringList> rows = rowsOf(7, u->Name, &headers);
+            const bool rodina04 = RodinaNormy(u->Norma) == 4;
+            int k = 0;
+            for (int v = 0; u->VOdstupu && v < u->VOdstupu->Count(); ++v) {
+                auto *var = qobject_cast<tVarianta *>(u->VOdstupu->rPol(v));
+                for (int d = 0; var && var->Polozky && d < var->Polozky->Count(); ++d) {
+                    tPol *od = var->Polozky->rPol(d);
+                    if (k >= rows.size()) {
+                        fault(where, QStringLiteral("chybí odstup \"%1\"").arg(od->Name));
+                        return;
+                    }
+                    const QString header = headers[k];
+                    const QStringList &r = rows[k++];
+                    if (r.value(1) != od->Name)
+                        fault(where, QStringLiteral("řádek \"%1\" místo odstupu \"%2\"").arg(r.join(u'|'), od->Name));
+                    const QString sloupec = rodina04 ? QStringLiteral("τe [min]") : QStringLiteral("pv [kg/m²]");
+                    if (!cells(header).contains(sloupec))
+                        fault(where, QStringLiteral("%1: sloupec \"%2\" chybí v \"%3\"").arg(od->Name, sloupec, header));
+                    const auto vysl = m_p.number(od, QStringLiteral("Vysledek"));
+                    if (!vysl || !samePrinted(r.value(3), *vysl))
+                        fault(where, QStringLiteral("%1: d \"%2\", vypočteno %3").arg(od->Name, r.value(3)).arg(vysl ? *vysl : -1));
+                    if (m_p.data.DataType(od->Section(), QStringLiteral("*Pvyp*")) == dtFloat) {
+                        const double pv = m_p.data.ReadFloat(od->Section(), QStringLiteral("*Pvyp*"), 0);
+                        if (!samePrinted(r.value(2), pv))
+                            fault(where, QStringLiteral("%1: %2 \"%3\", odstup vypočten z %4")
+                                             .arg(od->Name, sloupec, r.value(2)).arg(pv));
+                    } else if (r.value(2) != u"–") {
+                        fault(where, QStringLiteral("%1: \"%2\" u odstupu, který se z požárního zatížení nepočítá")
+                                         .arg(od->Name, r.value(2)));
+                    }
+                }
+            }
+            if (k < rows.size())
+                fault(where, QStringLiteral("řádek \"%1\" bez odstupu").arg(rows[k].join(u'|')));
+        }
+    }
+
+    // Chapter 9: the extinguisher rows the calculation stored, in order.
+    void chapter9()
+    {
+        for (tUsek *u : m_p.useky()) {
+            const QString where = QStringLiteral("Kapitola 9, %1").arg(u->Name);
+            const QList<QStringList> rows = rowsOf(9, u->Name);
+            QList<QStringList> expected;
+            const int n = m_p.data.ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
+            for (int i = 0; i < n; ++i) {
+                const QStringList f = ParseCommaText(m_p.data.ReadString(u->Section(), QStringLiteral("PHP.%1").arg(i)));
+                if (f.value(0).toInt() > 0)
+                    expected << f;
+            }
+            if (rows.size() != expected.size()) {
+                fault(where, QStringLiteral("%1 řádků hasicích přístrojů, vypočteno %2").arg(rows.size()).arg(expected.size()));
+                continue;
+            }
+            for (int i = 0; i < rows.size(); ++i)
+                for (int c = 0; c < 4; ++c)
+                    if (rows[i].value(c + 1) != expected[i].value(c).trimmed())
+                        fault(where, QStringLiteral("řádek \"%1\", vypočteno \"%2\"").arg(rows[i].join(u'|'), expected[i].join(u',')));
+        }
+    }
+
+    // Chapter 10: the equipment the calculation required, under the
+    // standard's names; a simplified calculation says what it leaves out.
+    void chapter10()
+    {
+        static const char *const rows[][2] = {
+            {"Elektrická požární signalizace", "NutnoEPSstr"},
+            {"Samočinné hasicí zařízení", "NutnoSHZstr"},
+            {"Samočinné odvětrávací zařízení", "NutnoSOZstr"},
+            {"Vnitřní odběrná místa požární vody", "VnitrniVodaStr"},
+            {"Vnitřní odběrní místa požární vody", "VnitrniVodaStr"},
+        };
+        const auto bl = blocks(chapter(m_lines, 10), QStringLiteral("Požární úsek "));
+        for (tUsek *u : m_p.useky()) {
+            const QString where = QStringLiteral("Kapitola 10, %1").arg(u->Name);
+            const QStringList *block = nullptr;
+            for (const auto &b : bl)
+                if (b.first == u->Name)
+                    block = &b.second;
+            if (!block) {
+                fault(where, QStringLiteral("úsek chybí"));
+                continue;
+            }
+            for (const QString &l : *block) {
+                if (!isRow(l))
+                    continue;
+                const QStringList c = cells(l);
+                const char *key = nullptr;
+                for (const auto &r : rows)
+                    if (c.value(0) == QString::fromUtf8(r[0]))
+                        key = r[1];
+                if (!key) {
+                    fault(where, QStringLiteral("neznámý řádek \"%1\"").arg(l));
+                    continue;
+                }
+                const QString stored = m_p.data.ReadString(u->Section(), ResultKey(QLatin1String(key)));
+                if (stored.isEmpty() || c.value(1) != stored)
+                    fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(l, stored));
+            }
+        }
+    }
+
+    const QStringList &m_lines;
+    Projekt &m_p;
+    QStringList m_faults;
+};
+
+} // namespace
+
+QStringList ReportLines(const RichDocument &report)
+{
+    QStringList out;
+    walk(report.body()->rootFrame(), out);
+    return out;
+}
+
+QStringList ReportChapters(const QStringList &lines)
+{
+    const qsizetype from = lines.indexOf(QString::fromUtf8(kChapters[0]));
+    if (from < 0)
+        return {};
+    qsizetype to = from;
+    while (to < lines.size() && !lines[to].startsWith(QStringLiteral("11. Závěr")))
+        ++to;
+    return lines.mid(from, to - from);
+}
+
+QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project)
+{
+    Projekt p(project);
+    if (chapter(lines, 2).isEmpty() && chapter(lines, 4).isEmpty())
+        return {QStringLiteral("Zpráva nemá kapitoly 2 až 10")};
+    return Checker(lines, p).run();
+}

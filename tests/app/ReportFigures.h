@@ -1,0 +1,30 @@
+#pragma once
+// The figures a complete report prints, read back from the report and held
+// against the values the calculation stored in the project: a printed figure
+// is the computed one under its own name, and a figure the compartment does
+// not have is not printed at all (no blank row, no 0). The same check reads
+// the program's report and the one `vdreport` writes.
+
+#include <QString>
+#include <QStringList>
+
+class RichDocument;
+class tDataFile;
+
+// The report as the check reads it: one line per paragraph of the body, and
+// a table row as one line of its cells joined by " | " (a table inside a
+// cell is flattened into that cell, its rows joined by " / ").
+QStringList ReportLines(const RichDocument &report);
+
+// The chapters of the complete report between "2. Stručný popis stavby" and
+// the annex: what vdreport and the program must print alike.
+QStringList ReportChapters(const QStringList &lines);
+
+// Every disagreement between the report's figures and the computed project
+// (its data file after the calculation, with its constructions), one Czech
+// line each naming the chapter, the compartment and the row; empty when the
+// report agrees. Checked: chapter 2's degrees per building and family,
+// chapter 4's quantities per compartment for its standard and kind of
+// calculation, the constructions tables of chapter 5, the rows of chapters
+// 6, 7 and 9, chapter 10's equipment, and the standard's spelling.
+QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project);

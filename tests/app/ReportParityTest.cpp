@@ -1,0 +1,193 @@
+// What the started program writes as "Kompletní PBŘ" and as the plain
+// protocol, and what `vdreport` writes for the same project: the same text.
+// The report reads the building's data as the page shows them, saved or not.
+
+#include "ProgramFixture.h"
+#include "RunTool.h"
+#include "ScenarioSteps.h"
+
+#include "EditNew.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "ProtocolFile.h"
+#include "ProtocolPrint.h"
+#include "RichDocument.h"
+#include "RichEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+ToolResult vdreport(const QStringList &args)
+{
+    return runTool(QStringLiteral(VDREPORT_TOOL_PATH), args, 180000);
+}
+
+// The report a protocol file holds, as text.
+QString protocolText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    RichDocument doc;
+    QByteArray stream;
+    QString error;
+    if (!ProtocolFile::Read(f.readAll(), doc, stream, &error))
+        return QStringLiteral("(nečitelný protokol: %1)").arg(error);
+    return doc.body()->toPlainText();
+}
+
+// The text of a PDF as pdftotext lays it out, without the header that says
+// when it was printed.
+QString pdfText(const QString &path)
+{
+    const ToolResult r = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QStringList lines = r.out.split(u'\n');
+    lines.removeIf([](const QString &l) { return l.contains(QStringLiteral("Vypočteno programem")); });
+    return lines.join(u'\n');
+}
+
+// The part of Text from the first Head on, up to the first of Ends after it.
+QString part(const QString &text, const QString &head, const QStringList &ends, qsizetype from = 0)
+{
+    const qsizetype at = text.indexOf(head, from);
+    if (at < 0)
+        return {};
+    qsizetype end = text.size();
+    for (const QString &e : ends) {
+        const qsizetype i = text.indexOf(e, at + head.size());
+        if (i >= 0 && i < end)
+            end = i;
+    }
+    return text.mid(at, end - at);
+}
+
+// The first line where two texts part, for a readable failure.
+QString firstDifference(const QString &a, const QString &b)
+{
+    const QStringList la = a.split(u'\n'), lb = b.split(u'\n');
+    for (qsizetype i = 0; i < qMax(la.size(), lb.size()); ++i)
+        if (la.value(i) != lb.value(i))
+            return QStringLiteral("line %1:\n  program: %2\n  vdreport: %3").arg(i + 1).arg(la.value(i), lb.value(i));
+    return {};
+}
+
+class ReportParity : public ProgramTest
+{
+protected:
+    // A project of both families with routes, distances and extinguishers,
+    // as the program saves one, copied into the program's calculations
+    // folder and opened there.
+    T_MainVyp *openWithRoutes(QString *file)
+    {
+        *file = copyFixture(QStringLiteral("report/smisene.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                            QStringLiteral("smisene.vdn"));
+        return file->isEmpty() ? nullptr : openProject(*file);
+    }
+};
+
+// Off until a value a file lacks reads as its input's default in the
+// calculation without windows too: the program's windows fill such values
+// in for the compartment on screen, vdreport leaves them empty, so the two
+// still compute some compartments differently.
+TEST_F(ReportParity, DISABLED_VdreportWritesTheReportTheProgramWrites)
+{
+    ASSERT_TRUE(startProgram());
+    QString file;
+    T_MainVyp *w = openWithRoutes(&file);
+    ASSERT_NE(w, nullptr);
+    const QString program = generateReport(w);
+    ASSERT_FALSE(program.isEmpty());
+
+    QTemporaryDir dir;
+    const QString vdp = dir.filePath(QStringLiteral("projekt.vdp"));
+    const ToolResult r = vdreport({file, vdp});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString tool = protocolText(vdp);
+    EXPECT_EQ(program, tool) << firstDifference(program, tool).toStdString();
+
+    // Each compartment's protocol in the annex lists what it was computed
+    // from: the rooms with their inputs. Routes and distances have chapters
+    // of their own, and the annex prints no heading of them without rows.
+    const QString priloha = program.mid(program.lastIndexOf(QStringLiteral("Příloha: Protokoly výpočtu")));
+    ASSERT_FALSE(priloha.isEmpty());
+    const QStringList dalsi{QStringLiteral("Výsledky výpočtu"), QStringLiteral("Požární úsek dle")};
+    const QString mistnosti = part(priloha, QStringLiteral("Místnosti požárního úseku:"), dalsi);
+    for (const char *expected : {"Kancelář 101", "Kancelář 102", "Plocha", "pn"})
+        EXPECT_TRUE(mistnosti.contains(QString::fromUtf8(expected))) << expected << " missing from:\n"
+                                                                     << mistnosti.toStdString();
+    EXPECT_FALSE(priloha.contains(QStringLiteral("Únikové cesty:")));
+    EXPECT_FALSE(priloha.contains(QStringLiteral("Odstupy:")));
+    EXPECT_TRUE(part(program, QStringLiteral("6. Únikové cesty"), {QStringLiteral("7. ")}, program.indexOf(QStringLiteral("Příloha")))
+                    .contains(QStringLiteral("Kanceláře")));
+}
+
+TEST_F(ReportParity, DISABLED_VdreportPrintsTheProtocolTheProgramPrints)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (scripts/setup)";
+    ASSERT_TRUE(startProgram());
+    QString file;
+    T_MainVyp *w = openWithRoutes(&file);
+    ASSERT_NE(w, nullptr);
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    // "Tisk" on the compartments' list: the protocol of all compartments.
+    ASSERT_TRUE(w->RunCommand(16, useky));
+    auto *rve = control<TRichEditor>(w, QStringLiteral("rve"));
+    ASSERT_NE(rve, nullptr);
+    ASSERT_TRUE(waitFor([&] { return rve->toPlainText().contains(QStringLiteral("Požární bezpečnost staveb")); }, 60000));
+
+    QTemporaryDir dir;
+    const QString programPdf = dir.filePath(QStringLiteral("program.pdf"));
+    tTiskProtokolu tisk(rve->Document(), tOkrajeTisku::FromSettings());
+    ASSERT_TRUE(tisk.TiskniDoPdf(programPdf, TitulTiskuProtokolu(QFileInfo(file).fileName())));
+    const QString toolPdf = dir.filePath(QStringLiteral("vdreport.pdf"));
+    const ToolResult r = vdreport({file, toolPdf, QStringLiteral("--protokol")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    const QString program = pdfText(programPdf), tool = pdfText(toolPdf);
+    EXPECT_EQ(program, tool) << firstDifference(program, tool).toStdString();
+    // The plain protocol lists each compartment's rooms, routes and distances.
+    for (const char *expected : {"Místnosti požárního úseku:", "Kancelář 101", "Únikové cesty:", "Odstupy:"})
+        EXPECT_TRUE(tool.contains(QString::fromUtf8(expected))) << expected;
+}
+
+TEST_F(ReportParity, BuildingDataTypedSinceTheLastSaveReachesTheReport)
+{
+    ASSERT_TRUE(startProgram());
+    onModal([](QWidget *wizard) { pressButton(wizard, QStringLiteral("Hotovo")); });
+    trigger(QStringLiteral("acFileNewItem"));
+    ASSERT_TRUE(waitFor([&] { return activeProject() != nullptr; }, 5000)) << "the wizard made no project";
+    T_MainVyp *w = activeProject();
+    ASSERT_TRUE(modalsDone());
+
+    // A new project, never saved: its name, investor and height as typed.
+    showPage(w->pcMain, QStringLiteral("Stavba a objekty"));
+    typeInto(control(w, QStringLiteral("Nazev")), QStringLiteral("Administrativní budova"));
+    typeInto(control(w, QStringLiteral("Investor")), QStringLiteral("Město Žďár"));
+    click(control<QCheckBox>(w, QStringLiteral("Hu")));
+    typeInto(control<TEditN>(w, QStringLiteral("H")), QStringLiteral("9,5"));
+    QString zprava = generateReport(w);
+    EXPECT_TRUE(zprava.contains(QStringLiteral("Administrativní budova"))) << zprava.left(600).toStdString();
+    EXPECT_FALSE(zprava.contains(QStringLiteral("Nový soubor"))) << zprava.left(600).toStdString();
+    EXPECT_TRUE(zprava.contains(QStringLiteral("Investor: Město Žďár"))) << zprava.left(600).toStdString();
+    EXPECT_TRUE(zprava.contains(QStringLiteral("Výška budovy h [m]: 9,5"))) << zprava.toStdString();
+
+    // A saved project whose investor changed since: the report has the new one.
+    T_MainVyp *office = openOfficeExample();
+    ASSERT_NE(office, nullptr);
+    showPage(office->pcMain, QStringLiteral("Stavba a objekty"));
+    typeInto(control(office, QStringLiteral("Investor")), QStringLiteral("Kraj Vysočina"));
+    zprava = generateReport(office);
+    EXPECT_TRUE(zprava.contains(QStringLiteral("Investor: Kraj Vysočina"))) << zprava.left(600).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// What a user meets in the shell's own windows and messages: the caption of
+// error boxes, hints that go when their step is over, help without a browser,
+// the computer's information, quitting with an unsaved report structure, the
+// open dialog and the notes.
+
+#include "ProgramFixture.h"
+
+#include "AppHint.h"
+#include "HelpDialog.h"
+#include "HintPause.h"
+#include "MainCommands.h"
+#include "MainWindow.h"
+#include "ProgramModules.h"
+#include "ProjectWindow.h"
+#include "ReportStructWindow.h"
+#include "SlotGuard.h"
+#include "Errors.h"
+#include "TestMain.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+class ShellWindows : public ProgramTest
+{
+};
+
+TEST_F(ShellWindows, ErrorBoxesAreCaptionedWithTheProgramsTitle)
+{
+    ASSERT_TRUE(startProgram());
+    QString caption;
+    onModal([&caption](QWidget *box) {
+        caption = box->windowTitle();
+        pressButton(box, QStringLiteral("OK"));
+    });
+    RunGuarded([] { throw Exception(QStringLiteral("Soubor nelze uložit.")); });
+    EXPECT_EQ(caption, QStringLiteral("Výpočet požární bezpečnosti"));
+}
+
+TEST_F(ShellWindows, AHintGoesOnceItsStepIsOver)
+{
+    ASSERT_TRUE(startProgram());
+    const int pause = HintHidePause();
+    SetHintHidePause(300);
+    QLabel *panel = mainWindow()->StatusPanel0;
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_TRUE(w);
+    // Saving says what it does while it does it, and no longer.
+    w->Document().SetZmena(true);
+    saveProject();
+    EXPECT_FALSE(panel->text().startsWith(QStringLiteral("Ukládám data do souboru"))) << panel->text().toStdString();
+    // A hint of what was just done stays a moment, then goes.
+    ShowAppHint(QStringLiteral("Export výstupu do PDF hotov. Zpráva je uložena do souboru \"x.pdf\"."));
+    EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Export výstupu do PDF hotov.")));
+    EXPECT_TRUE(waitFor([panel] { return panel->text().isEmpty(); }, 3000)) << panel->text().toStdString();
+    // So do the hints of the commands the mouse went over.
+    mainWindow()->statusBar()->showMessage(QStringLiteral("Šablona \"Velodan Office\""));
+    EXPECT_TRUE(waitFor([panel] { return panel->text().isEmpty(); }, 3000)) << panel->text().toStdString();
+    SetHintHidePause(pause);
+}
+
+TEST_F(ShellWindows, HelpWithoutABrowserSaysWhereThePageIs)
+{
+    ASSERT_TRUE(startProgram());
+    QList<QUrl> asked;
+    SetSystemUrlOpener([&asked](const QUrl &url) {
+        asked << url;
+        return false;
+    });
+    answerMessage(QStringLiteral("https://napoveda.velodan.cz/"), QStringLiteral("OK"));
+    trigger(QStringLiteral("acPopisjednotlivchpoloek1"));
+    SetSystemUrlOpener({});
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(modalsDone());
+}
+
+TEST(ShellMessages, AFileNoProgramOpensIsNamedWithItsPlace)
+{
+    const QString text = NoOpenerText(QUrl::fromLocalFile(QStringLiteral("/opt/velodan/Historie.txt")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"/opt/velodan/Historie.txt\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("textovém editoru"))) << text.toStdString();
+}
+
+TEST_F(ShellWindows, TheComputersInformationIsLinuxsInCzech)
+{
+    ASSERT_TRUE(startProgram());
+    QString texts;
+    onModal([&texts](QWidget *box) {
+        texts = textsOf(box);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Informace o počítači"));
+        pressButton(box, QStringLiteral("OK"));
+    });
+    trigger(QStringLiteral("acOpotai1"));
+    ASSERT_TRUE(modalsDone());
+    EXPECT_TRUE(texts.contains(QStringLiteral("Jádro Linuxu: "))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Systém: "))) << texts.toStdString();
+    for (const char *windowsOnly : {"Widows", "Windows", "unknown", "Organizace", "Registrováno"})
+        EXPECT_FALSE(texts.contains(QString::fromUtf8(windowsOnly))) << windowsOnly << ": " << texts.toStdString();
+}
+
+TEST_F(ShellWindows, QuittingAsksAboutTheUnsavedReportStructureFirstAndStornoKeepsEverything)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *project = openOfficeExample();
+    ASSERT_TRUE(project);
+    trigger(QStringLiteral("acTemplateDefine"));
+    QPointer<QWidget> structure = mainWindow()->Commands->StructForm;
+    ASSERT_TRUE(structure);
+    auto *window = qobject_cast<TReportStruct *>(structure.data());
+    ASSERT_TRUE(window);
+    window->SetStructChanged(true);
+
+    // Storno: the structure, the project and the program stay.
+    answerMessage(QStringLiteral("Pozor změny struktury nejsou uloženy"), QStringLiteral("Storno"));
+    mainWindow()->close();
+    EXPECT_TRUE(modalsDone());
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_TRUE(structure && structure->isVisible());
+    EXPECT_EQ(mainWindow()->ProjectWindows().size(), 1);
+
+    // Ne: the structure goes unsaved and the program ends.
+    answerMessage(QStringLiteral("Pozor změny struktury nejsou uloženy"), QStringLiteral("Ne"));
+    mainWindow()->close();
+    EXPECT_TRUE(modalsDone());
+    EXPECT_FALSE(mainWindow()->isVisible());
+}
+
+TEST_F(ShellWindows, TheOpenDialogAddsVdnAndHidesTheHistoryFolder)
+{
+    // The program's own open dialog, as the user sees it.
+    programOpenDialog = true;
+    // The program starts with it; the user cancels that one.
+    onModal([](QWidget *modal) {
+        ASSERT_TRUE(qobject_cast<QFileDialog *>(modal));
+        static_cast<QDialog *>(modal)->reject();
+    });
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(modalsDone());
+    const QString folder = dataFile(QStringLiteral("Výpočty"), QString());
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("__historie"))));
+    QFile::copy(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")), QDir(folder).filePath(QStringLiteral("kancelar.vdn")));
+    QStringList listed;
+    onModal([&listed, folder](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->setDirectory(folder);
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_TRUE(list);
+        waitFor([list] { return list->model()->rowCount(list->rootIndex()) > 0; }, 5000);
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+            listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("Nová stavba"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    trigger(QStringLiteral("acFileOpenItem"));
+    ASSERT_TRUE(modalsDone());
+    EXPECT_TRUE(listed.contains(QStringLiteral("kancelar.vdn"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("__historie"))) << listed.join(u',').toStdString();
+    ASSERT_TRUE(waitFor([this] { return activeProject() != nullptr; }, 5000));
+    EXPECT_EQ(QFileInfo(activeProject()->FileName()).fileName(), QStringLiteral("Nová stavba.vdn"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Nová stavba.vdn"))));
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// Projects and templates arrive by mail: the report tool, run as the user
+// runs it, refuses what would hang it or fill the memory, with a message.
+
+#include "Packing.h"
+#include "RunTool.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ToolResult vdreport(const QStringList &args)
+{
+    // A tool that does not refuse these inputs runs for many minutes; the
+    // process timeout is only the failure mode, never a measured time.
+    return runTool(QStringLiteral(VDREPORT_TOOL_PATH), args, 120000);
+}
+
+QString fixture()
+{
+    return testDataPath(QStringLiteral("report/dve_budovy.vdn"));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(VdreportHostile, APackedValueThatUnpacksPastTheBoundIsRefused)
+{
+    // The table of constructions as a project keeps it: packed text, here
+    // of a little more than the bound (a bomb of 130 kB).
+    const QByteArray bomb = PackBytes(QByteArray(kMaxUnpackedBytes + 2, '\0'));
+    const QByteArray hex = bomb.toHex().toUpper();
+    QByteArray project = readFileBytes(fixture());
+    const QByteArray objekt = QByteArrayLiteral("[\\Objekt\\]\r\n");
+    ASSERT_TRUE(project.contains(objekt));
+    project.replace(objekt, objekt + "tbKonstrukce=" + hex + "\r\ntbKonstrukce.type=6\r\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bomba.vdn"));
+    writeFile(file, project);
+
+    const ToolResult r = vdreport({file, dir.filePath(QStringLiteral("zprava.pdf"))});
+    // The report is written; the table is kept as it is and said so.
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("víc než 64 MiB"))) << r.err.left(400).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Zůstane v souboru beze změny"))) << r.err.left(400).toStdString();
+}
+
+TEST(VdreportHostile, ATemplateWithPageGeometryNoPrinterHasIsRefused)
+{
+    struct Case
+    {
+        const char *what;
+        const char *json;       // of the template besides its body
+        const char *message;
+    };
+    const Case cases[] = {
+        {"margins wider than the page",
+         R"("page":{"width":210,"height":297,"left":300,"right":300,"top":25,"bottom":25})",
+         "nenechávají místo pro text"},
+        {"a page of a hundredth of a millimetre",
+         R"("page":{"width":0.01,"height":0.01,"left":0,"right":0,"top":0,"bottom":0})", "nevytiskne žádná tiskárna"},
+        {"paragraphs two billion pixels apart",
+         R"("paraStyles":[{"name":"Normální","spaceBefore":2000000000,"spaceAfter":2000000000}])",
+         "dál než výška stránky"},
+    };
+    QByteArray body = "[";
+    for (int i = 0; i < 20; ++i)
+        body += QByteArray(i ? "," : "") + R"({"runs":[{"text":")" + QByteArray("Zpráva o požární bezpečnosti ").repeated(20)
+            + R"("}]})";
+    body += "]";
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString templ = dir.filePath(QStringLiteral("sablona.vdt"));
+        writeFile(templ, QByteArray("VelodanRichText 1\n{\"kind\":\"document\",\"body\":") + body + "," + c.json + "}\n");
+        const QString out = dir.filePath(QStringLiteral("zprava.pdf"));
+        const ToolResult r = vdreport({fixture(), out, QStringLiteral("--template"), templ});
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("nelze načíst"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
