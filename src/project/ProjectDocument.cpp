@@ -1,4 +1,5 @@
 #include "ProjectDocument.h"
+#include "VychoziHodnoty.h"
 
 #include "items/NormaFactory.h"
 
@@ -260,6 +261,9 @@ void ProjectDocument::ReadData()
     tProjekt::ReadData();
     // The buildings by their GUIDs, as a worker's copy of the project reads them.
     writeBudovy();
+    // Values the file lacks are their inputs' defaults before anything is
+    // computed or shown.
+    DoplnVychoziHodnotyProjektu(m_data);
     if (m_settings.RecalcOnRead) {
         emit Hint(QStringLiteral("Přepočítávám výsledky..."));
         RunVypocty();

@@ -6,8 +6,10 @@
 // compartment does not have is left out, never printed blank or as 0.
 
 #include "ProgramFixture.h"
+#include "ProjectDocument.h"
 #include "ReportFigures.h"
 #include "RunTool.h"
+#include "tables/TabulkaPHP.h"
 #include "ScenarioSteps.h"
 
 #include "DataFile.h"
@@ -15,6 +17,10 @@
 #include "NativeFormat.h"
 #include "ProjectWindow.h"
 #include "RichDocument.h"
+
+#include <QRegularExpression>
+
+#include <iostream>
 #include "T_PreviewForm.h"
 #include "items/Projekt.h"
 #include "odolnosti/TabulkyOdolnosti.h"
@@ -144,23 +150,42 @@ QStringList zpravaNastroje(const QString &file, tDataFile &data)
         ADD_FAILURE() << "the report of vdreport cannot be read";
         return {};
     }
-    data = tDataFile::CreateFromFile(file);
-    tProjekt projekt(&data);
-    projekt.ReadData();
+    // Computed as vdreport computes it: the project read as a document,
+    // values its file lacks included.
+    DocumentSettings s;
+    s.RecalcOnRead = false;
+    s.AutoSave = 0;
+    ProjectDocument projekt(nullptr, s);
+    projekt.Open(file, ProjectDocument::OpenMode::Read);
     projekt.VypoctiVse();
+    data = *projekt.Data();
     return ReportLines(doc);
 }
 
-// The results the calculation stored for each compartment (with its
-// extinguisher rows), by section.
+// The results the calculation stored for each compartment, with its
+// extinguishers (the count of each type: the window keeps a row for every
+// type it offers, the file may hold only those with a count), by section.
 QMap<QString, QStringList> vysledkyUseku(const tDataFile &data)
 {
+    static const QRegularExpression radekPHP(QStringLiteral("^PHP\\.\\d+="));
     QMap<QString, QStringList> out;
-    for (qsizetype i = 0; i < data.Count(); ++i)
-        if (data.SectionName(i).startsWith(QStringLiteral("\\Úsek\\")))
-            for (const QString &l : data.SectionLines(i))
-                if ((l.startsWith(u'<') || l.startsWith(QStringLiteral("PHP."))) && !l.contains(QStringLiteral(".type=")))
-                    out[data.SectionName(i)] << l;
+    for (qsizetype i = 0; i < data.Count(); ++i) {
+        if (!data.SectionName(i).startsWith(QStringLiteral("\\Úsek\\")))
+            continue;
+        QStringList &u = out[data.SectionName(i)];
+        for (const QString &l : data.SectionLines(i)) {
+            if (l.contains(QStringLiteral(".type=")))
+                continue;
+            if (l.startsWith(u'<')) {
+                u << l;
+            } else if (radekPHP.match(l).hasMatch()) {
+                const QStringList f = PoleRadkuPHP(l.mid(l.indexOf(u'=') + 1));
+                if (f.value(0).toInt() > 0)
+                    u << QStringLiteral("PHP %1 × %2").arg(f.value(0), f.value(1));
+            }
+        }
+        u.sort();
+    }
     return out;
 }
 
@@ -212,6 +237,8 @@ TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters
                 ++k;
             EXPECT_EQ(a.size(), b.size());
             EXPECT_EQ(a.value(k), b.value(k)) << "vdreport and the program part at line " << k;
+        } else {
+            std::cout << "[ program and vdreport compute apart ] " << p.fixture << ": " << p.co << '\n';
         }
     }
 }

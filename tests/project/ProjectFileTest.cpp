@@ -3,6 +3,7 @@
 #include "DocumentFixtures.h"
 
 #include "Errors.h"
+#include "Numbers.h"
 #include "items/Budova.h"
 #include "usek/Usek.h"
 
@@ -56,14 +57,21 @@ TEST_F(ProjectFile, SavedAndReopenedGivesTheSameSections)
         again.Open(path);
         EXPECT_EQ(savedLines(*again.Data()), saved) << fixture;
         // Every value of the original comes back (the items add type lines
-        // of their own).
+        // of their own, and numbers come back as the program writes them:
+        // "200,0" as 200).
         for (qsizetype i = 0; i < original.Count(); ++i) {
             const QString name = original.SectionName(i);
             const QStringList &back = again.Data()->FindSection(name);
             for (const QString &line : original.SectionLines(i)) {
-                if (!line.contains(QLatin1String(".type=")) && !line.startsWith(QLatin1String("verze="))) {
+                if (line.contains(QLatin1String(".type=")) || line.startsWith(QLatin1String("verze=")))
+                    continue;
+                const QString key = NameOfLine(line);
+                const QString value = line.mid(key.size() + 1);
+                double a = 0, b = 0;
+                if (TryStrToFloat(value, a) && TryStrToFloat(again.Data()->ReadString(name, key), b))
+                    EXPECT_EQ(a, b) << fixture << " " << name.toStdString() << " " << line.toStdString();
+                else
                     EXPECT_TRUE(back.contains(line)) << fixture << " " << name.toStdString() << " " << line.toStdString();
-                }
             }
         }
         EXPECT_EQ(again.Data()->ReadString(kDesktopSekce, QStringLiteral("verze")), QStringLiteral("5"));

@@ -12,6 +12,7 @@
 #include "TempForm.h"
 #include "TestMain.h"
 #include "Varianta.h"
+#include "VychoziHodnoty.h"
 #include "Vypocet.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QLabel>
@@ -133,6 +135,74 @@ TEST_F(Okno, HintOfATag444InputIsStoredWithIt)
     p->Mistnosti()->WritePol();
     EXPECT_TRUE(data.ReadString(kRoom, QStringLiteral("Hint PNM")).startsWith(QStringLiteral("Zadaná hodnota")));
     EXPECT_TRUE(data.ReadString(kRoom, QStringLiteral("Hint PlochaM")).isEmpty());
+}
+
+// The defaults a file that lacks values is given when it is read are those
+// of exactly the inputs the window reads into each kind of item: neither an
+// input of another item nor one the window leaves out.
+TEST_F(Okno, TheDefaultsOfAReadFileAreThoseOfTheInputsTheWindowBinds)
+{
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    // Numbers are written back in the window's form, texts, boxes and lists
+    // only where they have a default.
+    const QStringList cisla{QStringLiteral("int"), QStringLiteral("float"), QStringLiteral("radiogroup"),
+                            QStringLiteral("radio")};
+    const QStringList ostatni{QStringLiteral("text"), QStringLiteral("check"), QStringLiteral("radio"),
+                              QStringLiteral("combo"), QStringLiteral("hintcombo")};
+    for (const int rodina : {2, 4}) {
+        T_Vypocet *w = p->AktVypocet(rodina);
+        const std::pair<const char *, QList<QObject *>> druhy[] = {
+            {"\\Úsek", {w->pnZadani()}},
+            {"\\Místnost", {w->sxMistnost()}},
+            {"\\Varianta cesty", {w->pnVarCesty(), w->pnVarCesty2()}},
+            {"\\Cesta", {w->pnUnikCesta(), w->pcCestyExt()}},
+            {"\\Úsek cesty", {w->pnCesta()}},
+            {"\\Varinata odstupu", {w->pnVarOdstupu()}},
+            {"\\Odstup", {w->pcOdstupy()}},
+            {"\\Varianty větrani", {w->pnVarVetrani()}},
+            {"\\Větrání", {w->pnDataCelehoKU(), w->pcVetrani()}},
+            {"\\Plocha kouř.úseku", {w->pnDataPlochyKU()}},
+        };
+        for (const auto &[druh, panely] : druhy) {
+            tDataFile zapsane;
+            const QString sekce = QStringLiteral("\\Pokus\\");
+            for (QObject *panel : panely) {
+                ASSERT_TRUE(panel) << druh;
+                TControlBinder::instance().WorkControlsEx(zapsane, dwWrite, panel, sekce);
+            }
+            QStringList okno;
+            for (const QString &line : zapsane.FindSection(sekce)) {
+                const QString name = NameOfLine(line);
+                const ControlSpec *spec = w->Table().find(name);
+                if (spec && (cisla.contains(spec->kind) || (ostatni.contains(spec->kind) && !spec->def.isEmpty())))
+                    okno << name;
+            }
+            QStringList tabulka = VstupyDruhu(w->Table(), QString::fromUtf8(druh));
+            okno.sort();
+            tabulka.sort();
+            EXPECT_EQ(tabulka, okno) << rodina << " " << druh;
+        }
+        // A distance binds the page of the purpose its variant chose.
+        auto *pro = w->Ctl<QComboBox>(QStringLiteral("OdstupPro"));
+        ASSERT_TRUE(pro);
+        for (int stranka = 0; stranka < pro->count(); ++stranka) {
+            pro->setCurrentIndex(stranka);
+            emit pro->activated(stranka);
+            tDataFile zapsane;
+            const QString sekce = QStringLiteral("\\Pokus\\");
+            TControlBinder::instance().WorkControlsEx(zapsane, dwWrite, w->pcOdstupy(), sekce);
+            QStringList okno;
+            for (const QString &line : zapsane.FindSection(sekce))
+                if (const ControlSpec *spec = w->Table().find(NameOfLine(line));
+                    spec && (cisla.contains(spec->kind) || (ostatni.contains(spec->kind) && !spec->def.isEmpty())))
+                    okno << NameOfLine(line);
+            QStringList tabulka = VstupyDruhu(w->Table(), QStringLiteral("\\Odstup"), stranka);
+            okno.sort();
+            tabulka.sort();
+            EXPECT_EQ(tabulka, okno) << rodina << " page " << stranka << ": " << tabulka.join(u' ').toStdString()
+                                     << " / " << okno.join(u' ').toStdString();
+        }
+    }
 }
 
 TEST_F(Okno, EachFamilyResetsToItsOwnDefaults)

@@ -126,7 +126,8 @@ TEST(VdcalcTool, PrintsResultsAndErrorTextsOfTheItems)
         {path({QStringLiteral("Místnost"), R1}), "<Error>", QString()},
         // The code chooses the family.
         {path({QStringLiteral("Úsek"), U2}), "<Norma04>", QStringLiteral("1")},
-        {path({QStringLiteral("Úsek"), U2}), "<Error>", QStringLiteral("\"Počet podlaží\" je rovno 0")},
+        // A warehouse without rooms: its storeys are the input's default, 1.
+        {path({QStringLiteral("Úsek"), U2}), "<Error>", QStringLiteral("\"Počet místností\" je rovno 0")},
         // A room's error ends its compartment's calculation.
         {path({QStringLiteral("Úsek"), U3}), "<Error>", QStringLiteral("\"Plocha místnosti\" je rovno 0,00 !")},
         {path({QStringLiteral("Úsek"), U3}), "<OkVypocet>", QStringLiteral("0")},

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "PlainProtocol.h"
 #include "ProjectDocument.h"
+#include "NativeFormat.h"
 #include "ProtocolPrint.h"
 #include "ReportRun.h"
 #include "RichDocument.h"
@@ -104,7 +105,11 @@ int run(const QStringList &args)
         tTisk prn(&doc);
         tProtokol p(projekt, prn, tProtokolNastaveni::FromSettings());
         p.PrintObjekt();
-        tTiskProtokolu tisk(doc, tOkrajeTisku::FromSettings());
+        // Printed as the program prints it: the results window holds the
+        // protocol as it reads it back from the program's own format.
+        RichDocument ulozeny;
+        NativeFormat::Load(ulozeny, NativeFormat::Save(doc));
+        tTiskProtokolu tisk(ulozeny, tOkrajeTisku::FromSettings());
         if (!tisk.TiskniDoPdf(outFile, TitulTiskuProtokolu(QFileInfo(project).fileName())))
             throw Exception(QStringLiteral("Protokol nelze vytisknout do „%1“.").arg(outFile));
         SetPrompt(nullptr);

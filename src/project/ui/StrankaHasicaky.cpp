@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <QHash>
 #include <QTableWidget>
 
 using namespace stranky;
@@ -153,10 +154,27 @@ void TStrankyVypoctu::TypPozaruPHPClick()
             g->setItem(0, k, it);
         }
     tUsek *u = w->Usek();
+    // A file written elsewhere may hold only the rows the calculation reads
+    // ("PHP.0" = count, type, …) without a count under each type's name:
+    // those counts are the rows', or showing the compartment would drop its
+    // extinguishers on the next save.
+    QHash<QString, QString> zRadku;
+    if (u) {
+        const int radku = u->Data->ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
+        for (int r = 0; r < radku && r < 10000; ++r) {
+            const QStringList f = PoleRadkuPHP(u->ReadStr(QStringLiteral("PHP.%1").arg(r), QString()));
+            if (f.size() > 1 && !f[1].isEmpty() && !f[0].isEmpty())
+                zRadku.insert(f[1].toUpper(), f[0]);
+        }
+    }
     auto pridej = [&](const rLinePHP &r) {
         const int row = g->rowCount();
         g->insertRow(row);
-        const QString pocet = u ? u->ReadStr(QStringLiteral("PHP.") + r.Nazev, QString()) : QString();
+        const QString klic = QStringLiteral("PHP.") + r.Nazev;
+        const QString pocet = !u                                                       ? QString()
+                              : u->Data->ReadString(u->Section(), klic, QStringLiteral("\x01")) != QLatin1String("\x01")
+                                  ? u->ReadStr(klic, QString())
+                                  : zRadku.value(r.Nazev.toUpper());
         g->setItem(row, 0, bunka(pocet, true));
         g->setItem(row, 1, bunka(r.Nazev, false));
         g->setItem(row, 2, bunka(QString::number(r.PocetHJ), false));
