@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextTable>
 
@@ -279,6 +280,11 @@ QByteArray TRichEditor::SaveNative() const
             runs.append({f.position(), f.length(), doc.styles().findOrAddTextStyle(look)});
         }
     }
+    // Numbering the runs is the stored form's bookkeeping, no edit of the
+    // user's: a document saved for its page count or thumbnails, or opened
+    // and not touched, stays unchanged.
+    const bool zmeneno = doc.body()->isModified();
+    const auto vrat = qScopeGuard([&doc, zmeneno] { doc.body()->setModified(zmeneno); });
     for (const auto &[position, length, no] : runs) {
         QTextCursor c(doc.body());
         c.setPosition(position);

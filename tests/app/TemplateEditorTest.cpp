@@ -232,3 +232,18 @@ TEST_F(TiskUseku, TheCompartmentMenuPrintsAllOrOnlyTheResistanceTable)
         waitRecalculation();
     }
 }
+
+// The project's template opened through "Upravit šablonu" and closed
+// untouched asks nothing: only the user's edits are changes.
+TEST_F(TemplateEditor, AnUntouchedTemplateIsUnchanged)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    bool zmeneno = true;
+    editTemplate([&zmeneno](T_Editor *editor) {
+        QTest::qWait(300);
+        zmeneno = editor->ActiveEditor()->document()->isModified();
+    });
+    EXPECT_FALSE(zmeneno);
+}

@@ -308,3 +308,36 @@ TEST(TemplateEditorRestore, ARestoredTemplateReplacesItsTabInMultiDocumentMode)
     }
     DoneConfig();
 }
+
+// Only the user's own edits ask to be saved: a template opened with its
+// header and footer shown, zoomed and switched between tabs is unchanged,
+// as is an untouched new document beside it.
+TEST_F(ToolsFixture, AnOpenedTemplateIsUnchangedUntilTheUserEditsIt)
+{
+    editor->actions.value(QStringLiteral("acHeaderFooter"))->setChecked(true);
+    editor->show();
+    type(QStringLiteral("Tělo šablony"));
+    QTextCursor(editor->edHeader->document()).insertText(QStringLiteral("Požárně bezpečnostní řešení"));
+    QTextCursor(editor->edFooter->document()).insertText(QStringLiteral("Strana"));
+    ASSERT_TRUE(editor->SaveActive(file(QStringLiteral("sablona.vdt"))));
+
+    T_Editor other;
+    other.actions.value(QStringLiteral("acHeaderFooter"))->setChecked(true);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(other.OpenTemplate(file(QStringLiteral("sablona.vdt"))));
+    TRichEditor *opened = other.ActiveEditor();
+    other.SetZoom(150);
+    QTest::qWait(100);
+    EXPECT_FALSE(opened->document()->isModified()) << "the opened template";
+    EXPECT_EQ(other.edHeader->toPlainText(), QStringLiteral("Požárně bezpečnostní řešení"));
+    // A header typed in is a change; saved, the document is unchanged again.
+    QTextCursor h(other.edHeader->document());
+    h.movePosition(QTextCursor::End);
+    h.insertText(QStringLiteral(" stavby"));
+    EXPECT_TRUE(opened->document()->isModified());
+    ASSERT_TRUE(other.SaveActive());
+    EXPECT_FALSE(opened->document()->isModified());
+    QTextCursor(other.edFooter->document()).insertText(QStringLiteral("– "));
+    EXPECT_TRUE(opened->document()->isModified()) << "the next footer edit after a save";
+}
