@@ -57,8 +57,8 @@ bool jeHodnota(const ControlSpec &c)
                                    QStringLiteral("radio")};
     // A list without a default stays without a choice: a route's type
     // without one is the project's.
-    static const QStringList ostatni{QStringLiteral("text"), QStringLiteral("check"), QStringLiteral("radio"),
-                                     QStringLiteral("combo"), QStringLiteral("hintcombo")};
+    static const QStringList ostatni{QStringLiteral("text"), QStringLiteral("check"), QStringLiteral("combo"),
+                                     QStringLiteral("hintcombo")};
     return cisla.contains(c.kind) || (ostatni.contains(c.kind) && !c.def.trimmed().isEmpty());
 }
 
