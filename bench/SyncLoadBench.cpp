@@ -425,10 +425,13 @@ void BM_IdleLockOut(benchmark::State &state)
 BENCHMARK(BM_IdleLockOut)->Arg(32)->Arg(128)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Clients with a token that ask for large answers and never read them: the
-// memory of the server meanwhile and after they have gone.
+// memory of the server meanwhile and after they have gone. With the second
+// argument 1 they ask in pages, as the program does; with 0 for whole
+// answers, as an older client (or one that means harm) may.
 void BM_NonReadingClients(benchmark::State &state)
 {
     const int clients = int(state.range(0));
+    const bool paged = state.range(1) != 0;
     const int seconds = benchSeconds();
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -454,6 +457,8 @@ void BM_NonReadingClients(benchmark::State &state)
         for (int i = 0; i < 2000; ++i)
             ids.append(11 + i);
         rows[Sync::Key::ids] = ids;
+        if (paged)
+            rows[Sync::Key::page] = true;
         const QByteArray request = Sync::EncodeFrame(rows);
         std::vector<std::unique_ptr<QTcpSocket>> peers;
         for (int i = 0; i < clients; ++i) {
@@ -474,7 +479,8 @@ void BM_NonReadingClients(benchmark::State &state)
                 if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < request.size())
                     s->write(request);
             for (auto &s : peers)
-                s->waitForBytesWritten(2);
+                if (s->state() == QAbstractSocket::ConnectedState)
+                    s->waitForBytesWritten(2);
             peak = std::max(peak, residentMb());
         }
         int closed = 0;
@@ -491,7 +497,7 @@ void BM_NonReadingClients(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_NonReadingClients)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_NonReadingClients)->Args({30, 0})->Args({30, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A full run of another installation against a server holding three
 // constructions with a note of 6 MiB each and, with the argument, that many
