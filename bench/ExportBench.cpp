@@ -49,12 +49,15 @@ void BM_Layout(benchmark::State &state)
     RichDocument doc;
     buildReport(doc, int(state.range(0)));
     for (auto _ : state) {
+        // The text engine keeps a layout while nothing changes: without this
+        // every run after the first would measure nothing.
+        doc.body()->markContentsDirty(0, doc.body()->characterCount());
         PagedDocument paged(doc);
         paged.layout();
         benchmark::DoNotOptimize(paged.pageCount());
     }
 }
-BENCHMARK(BM_Layout)->Arg(400)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout)->Arg(400)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_Pdf(benchmark::State &state)
 {
