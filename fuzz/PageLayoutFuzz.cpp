@@ -5,6 +5,7 @@
 
 #include "DocumentExport.h"
 #include "PagedDocument.h"
+#include "RichDocument.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>
@@ -74,12 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     doc.styles().textStyles[0].size = in.number(200);
     // The rest is the text, a few times over.
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + in.at), qsizetype(size - in.at));
-    QTextCursor c(doc.body());
-    c.setBlockFormat(doc.styles().blockFormat(0));
-    c.setBlockCharFormat(doc.styles().charFormat(0));
-    for (int i = 0; i < 4; ++i) {
-        doc.insertText(c, text, 0);
-        c.insertBlock();
+    {
+        // The text goes in as the readers put it: without a layout, which
+        // only a document the geometry check lets through gets.
+        LayoutPause pause(doc, false);
+        QTextCursor c(doc.body());
+        c.setBlockFormat(doc.styles().blockFormat(0));
+        c.setBlockCharFormat(doc.styles().charFormat(0));
+        for (int i = 0; i < 4; ++i) {
+            doc.insertText(c, text, 0);
+            c.insertBlock();
+        }
     }
 
     const QString problem = GeometryProblem(doc);

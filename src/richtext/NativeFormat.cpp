@@ -542,6 +542,12 @@ QString readInto(RichDocument &d, const QJsonObject &o)
         props.append({a.at(0).toString(), a.at(1).toString()});
     }
     d.setProperties(props);
+    // The page and the styles are judged before any part is laid out: the
+    // text engine lays a part out once it is built, and styles no printer
+    // has would keep it busy for hours before a later check could refuse them.
+    const QString geometry = GeometryProblem(d);
+    if (!geometry.isEmpty())
+        return geometry;
     const Reader reader{d};
     const char *parts[] = {"body", "header", "footer"};
     for (int i = 0; i < 3; ++i) {

@@ -136,6 +136,11 @@ public:
         if (!m_refused.isEmpty())
             return refused(m_refused, error);
         flushParagraph(false);
+        // Judged before the parts are built: building lays them out, which
+        // styles no printer has keep busy for hours.
+        const QString geometry = GeometryProblem(m_doc);
+        if (!geometry.isEmpty())
+            return refused(QStringLiteral("Soubor RTF nelze načíst: ") + geometry, error);
         for (int i = 0; i < 3; ++i) {
             closeTablesDeeperThan(m_parts[i], 0);
             Part part;

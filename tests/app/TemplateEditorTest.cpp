@@ -7,6 +7,7 @@
 #include "ScenarioSteps.h"
 
 #include "DefineDialogs.h"
+#include "IniFiles.h"
 #include "ItemList.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
@@ -246,4 +247,38 @@ TEST_F(TemplateEditor, AnUntouchedTemplateIsUnchanged)
         zmeneno = editor->ActiveEditor()->document()->isModified();
     });
     EXPECT_FALSE(zmeneno);
+}
+
+// With several documents open at once ("Multiedit"), a new document the user
+// has not touched closes without a question, its tab alone or with the editor.
+TEST_F(TemplateEditor, AnUntouchedNewDocumentClosesWithoutAQuestion)
+{
+    ASSERT_TRUE(startProgram());
+    ASSERT_NE(gSettingsIni, nullptr);
+    gSettingsIni->WriteBool(QStringLiteral("Program"), QStringLiteral("Multiedit"), true);
+    // The editor is made once a run and reads the setting then; an earlier
+    // test's run left its own behind, which the end of a real run deletes.
+    delete T_Editor::ExistingInstance();
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    int opened = 0, afterClose = 0;
+    QStringList changed;
+    editTemplate([&](T_Editor *editor) {
+        for (int round = 0; round < 2; ++round) {
+            editor->actions.value(QStringLiteral("acNew"))->trigger();
+            opened = editor->EditorCount();
+            // Past the page count's delay, which numbers the new document's pages.
+            QTest::qWait(1200);
+            if (editor->ActiveEditor()->document()->isModified())
+                changed << editor->tsEditors->tabText(editor->tsEditors->currentIndex());
+            // The first closes by its tab; the second with the editor.
+            if (round == 0) {
+                editor->actions.value(QStringLiteral("actClose"))->trigger();
+                afterClose = editor->EditorCount();
+            }
+        }
+    });
+    EXPECT_EQ(opened, 2) << "\"Nový\" opened no tab of its own";
+    EXPECT_EQ(afterClose, 1);
+    EXPECT_TRUE(changed.isEmpty()) << "an untouched new document is marked changed: " << changed.join(u',').toStdString();
 }

@@ -193,6 +193,38 @@ TEST_F(SettingsDialog, OkStoresTheEditedValueOfEveryKind)
     EXPECT_EQ(changes, edited);
 }
 
+// Return in the grid ends the value's editing and goes to the next row
+// shown; it never ends the dialog, whose values OK alone stores.
+TEST_F(SettingsDialog, ReturnInTheGridGoesToTheNextRowAndKeepsTheDialogOpen)
+{
+    declare(config);
+    struct Step { const char *ident; const char *next; };
+    // The last row of the open group stays where it is: the next group is collapsed.
+    const Step steps[] = {{"Pocet", "Koef"}, {"Jmeno", "Heslo"}, {"Velke", "Velke"}};
+    QStringList failures;
+    whenShown(QStringLiteral("btOK"), [&](T_Config *d) {
+        retype(editor<QLineEdit>(d, config, "Obecne", "Jmeno"), QStringLiteral("Dvořák"));
+        for (const Step &s : steps) {
+            QWidget *from = d->Editor(&config, QStringLiteral("Obecne"), QString::fromUtf8(s.ident));
+            QWidget *next = d->Editor(&config, QStringLiteral("Obecne"), QString::fromUtf8(s.next));
+            from->setFocus();
+            QWidget *target = from->focusProxy() ? from->focusProxy() : from;
+            QTest::keyClick(target, Qt::Key_Return);
+            if (!d->isVisible()) {
+                failures << QStringLiteral("Return in %1 closed the dialog").arg(QString::fromUtf8(s.ident));
+                return;
+            }
+            QWidget *focus = d->focusWidget();
+            if (!focus || (focus != next && !next->isAncestorOf(focus)))
+                failures << QStringLiteral("Return in %1 went to %2").arg(QString::fromUtf8(s.ident),
+                                                                         focus ? focus->objectName() : QStringLiteral("nothing"));
+        }
+    });
+    EXPECT_TRUE(RunConfigDialog(&config, nullptr));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(raw(QStringLiteral("Obecne"), QStringLiteral("Jmeno")), QStringLiteral("Dvořák"));
+}
+
 TEST_F(SettingsDialog, StornoStoresNothingAndTheNextOpeningShowsTheStoredValues)
 {
     declare(config);

@@ -232,6 +232,34 @@ TEST(ReaderBounds, NativeDocumentWithGeometryNoPrinterHasIsRefused)
     }
 }
 
+// Lines spaced millions of per cent apart in paragraphs pulled back by
+// more than their height keep the text engine busy for hours: such styles
+// are refused before any part of the document is laid out, not after.
+TEST(ReaderBounds, StylesNoPrinterHasAreRefusedBeforeTheTextIsLaidOut)
+{
+    RichDocument empty;
+    const QByteArray saved = NativeFormat::Save(empty);
+    const QByteArray native = saved.left(saved.indexOf('\n') + 1)
+        + R"({"kind":"document","body":[{"runs":[{"text":""}]},{"runs":[{"text":""}]},{"runs":[{"text":""}]},)"
+          R"({"runs":[{"text":""}]}],"paraStyles":[{"name":"Normální","lineSpacing":2000000000,)"
+          R"("spaceBefore":-363989,"spaceAfter":-363903,"firstIndent":36000}],"textStyles":[{"name":"Normální","size":0}]})"
+        + "\n";
+    RichDocument doc;
+    QString why;
+    EXPECT_EQ(NativeFormat::Load(doc, native, &why), LoadStatus::Corrupt);
+    EXPECT_TRUE(why.contains(QStringLiteral("nelze vytisknout")) || why.contains(QStringLiteral("dál než výška stránky")))
+        << why.toStdString();
+    EXPECT_TRUE(GeometryProblem(doc).isEmpty());
+
+    const QByteArray rtf = "{\\rtf1 \\sl480000000\\slmult1\\sb-5459835\\sa-5458549\\fi540000\\fs0 "
+                           + QByteArray("\\par ").repeated(4) + "}";
+    RichDocument fromRtf;
+    QString error;
+    EXPECT_FALSE(RtfFormat::Read(fromRtf, rtf, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Soubor RTF nelze načíst: "))) << error.toStdString();
+    EXPECT_TRUE(fromRtf.body()->toPlainText().isEmpty());
+}
+
 TEST(ReaderBounds, NativeDocumentWithAParagraphTooLongIsRefused)
 {
     RichDocument empty;

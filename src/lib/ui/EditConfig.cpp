@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -472,6 +473,41 @@ bool T_Config::ReadRelativePath(QVariant &Value)
         return false;
     Value = programDir.relativeFilePath(folder.toString());
     return true;
+}
+
+void T_Config::keyPressEvent(QKeyEvent *event)
+{
+    // Return in a grid ends the editing of a value, as in any grid, and
+    // goes on to the next row; only the buttons end the dialog, so that a
+    // user typing values row by row does not store the half-filled page.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    QWidget *focus = focusWidget();
+    if (enter && mods == Qt::NoModifier && focus && m_pages->isAncestorOf(focus)) {
+        focusNextRow(focus);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void T_Config::focusNextRow(QWidget *focus)
+{
+    for (const auto &grid : m_grids) {
+        bool after = false;
+        for (Row &row : grid->rows) {
+            if (after && row.editor && row.editor->isVisible() && row.editor->isEnabled()) {
+                grid->tree->setCurrentItem(row.treeItem);
+                grid->tree->scrollToItem(row.treeItem);
+                row.editor->setFocus(Qt::TabFocusReason);
+                return;
+            }
+            if (row.editor && (row.editor == focus || row.editor->isAncestorOf(focus)))
+                after = true;
+        }
+        if (after)
+            return;
+    }
 }
 
 void T_Config::showEvent(QShowEvent *event)

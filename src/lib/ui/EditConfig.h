@@ -53,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Row;
@@ -64,6 +65,7 @@ private:
     void storeValues();
     void storeGrid(GridOfList &grid);
     Row *rowOfEditor(QObject *sender);
+    void focusNextRow(QWidget *focus);
 
     QTabWidget *m_pages;
     QPushButton *m_ok;
