@@ -99,6 +99,9 @@ private:
     void ensureLayout();
     void fillPageLabels(QTextDocument *part, int page);
     void layoutMargins();
+    // Moves to the next page each heading marked to stay with what follows
+    // it (RichProperty::KeepWithNext) that would end a page alone.
+    void keepHeadingsWithNext();
 
     RichDocument *m_doc;
     int m_offset = 0;
