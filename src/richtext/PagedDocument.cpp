@@ -243,7 +243,8 @@ QString GeometryProblem(const RichDocument &document)
     return {};
 }
 
-PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document) {}
+PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document), m_body(document.body()) {}
+
 
 QSizeF PagedDocument::pageSize() const
 {
@@ -400,9 +401,21 @@ void PagedDocument::keepHeadingsWithNext()
             continue;
         const double margin = above + push;
         setTopMargin(b, margin, margin - b.blockFormat().topMargin());
+        m_pushed = true;
         body->documentLayout();
     }
     body->setModified(modified);
+}
+
+PagedDocument::~PagedDocument()
+{
+    if (!m_pushed || !m_body)
+        return;
+    const bool modified = m_body->isModified();
+    for (const QTextBlock &b : keptHeadings(m_body))
+        if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
+            setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    m_body->setModified(modified);
 }
 
 void PagedDocument::layout()

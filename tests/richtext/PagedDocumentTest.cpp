@@ -549,15 +549,21 @@ TEST(PagedDocumentKeep, AChaptersHeadingGoesToThePageOfItsText)
         const int text = c.position();
         doc.insertText(c, QStringLiteral("Přenosné hasicí přístroje požárních úseků:"), 0);
         const bool modified = doc.body()->isModified();
-        PagedDocument paged(doc);
-        paged.layout();
-        const int page = paged.pageOfPosition(heading);
-        EXPECT_EQ(page, paged.pageOfPosition(text)) << before << " lines before the heading";
-        if (page > 1 && paged.pageOfPosition(heading - 1) < page)
-            ++moved;
-        // Moving it is the page's business: the document is as it was.
-        EXPECT_EQ(doc.body()->isModified(), modified);
-        EXPECT_EQ(NativeFormat::Save(doc).contains("pageBreak"), false);
+        const double margin = doc.body()->findBlock(heading).blockFormat().topMargin();
+        {
+            PagedDocument paged(doc);
+            paged.layout();
+            const int page = paged.pageOfPosition(heading);
+            EXPECT_EQ(page, paged.pageOfPosition(text)) << before << " lines before the heading";
+            if (page > 1 && paged.pageOfPosition(heading - 1) < page)
+                ++moved;
+            // Moving it is the page's business: the document is as it was.
+            EXPECT_EQ(doc.body()->isModified(), modified);
+            EXPECT_EQ(NativeFormat::Save(doc).contains("pageBreak"), false);
+        }
+        // An editor showing the document without pages shows no gap once
+        // the pages are gone (a protocol printed from its window).
+        EXPECT_EQ(doc.body()->findBlock(heading).blockFormat().topMargin(), margin) << before;
     }
     EXPECT_GE(moved, 1);
 }
