@@ -38,7 +38,7 @@ QString bezPlus(const QString &part)
 QString formatRadek(const QString &line, const std::set<int> &kept, bool vsechny, const QString &insert)
 {
     if (line.startsWith(u'\\'))
-        return line.mid(1);
+        return NadpisTabulkyXY(line);
     const QStringList parts = line.split(u'\t');
     QString out = parts.value(0);
     if (parts.size() > 1)
@@ -312,12 +312,26 @@ void tProtokol::PrintTabSPB(int family, const std::set<int> &stupne)
         PrintTabXY(stupne, gTabulky04->Tab9, 10, 4);
 }
 
+QString NadpisTabulkyXY(const QString &line)
+{
+    const QString whole = line.startsWith(u'\\') ? line.mid(1) : line;
+    const QStringList parts = whole.split(u'\t');
+    if (parts.size() < 2)
+        return whole;
+    QStringList captions;
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        if (!parts[i].trimmed().isEmpty())
+            captions << parts[i].simplified();
+    return parts[0] + QStringLiteral("\t^>") + captions.join(u' ');
+}
+
 void tProtokol::PrintTabXY(const std::set<int> &stupne, const QStringList &tabXY, int idTab, int norma)
 {
     if (tabXY.isEmpty())
         return;
     hint(Format(QStringLiteral("Generuji tabulku %d pro ČSN 73 08%2.2d"), {idTab, norma}));
-    m_prn.AddLine(Format(QStringLiteral("^7Tabulka %d z ČSN 73 08%2.2d^3"), {idTab, norma}));
+    // The title goes to the next page with the table's first rows.
+    m_prn.AddLine(Format(QStringLiteral("^7^KTabulka %d z ČSN 73 08%2.2d^3"), {idTab, norma}));
     std::set<int> kept = stupne;
     if (tabXY[0].count(u'\t') == 9)
         kept.insert(8);

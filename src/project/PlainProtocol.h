@@ -109,6 +109,12 @@ private:
     tProtokolNastaveni m_nast;
 };
 
+// An item's caption line of such a table ("\\" first: its number, its
+// caption and the caption of its first group of rows, if any) as a row: the
+// captions, run together, take the width of every column but the number's
+// instead of a narrow degree column each.
+QString NadpisTabulkyXY(const QString &line);
+
 // The family of a standard code: 2 for 2, 33, 35, 342; 4 for 4, 42, 45,
 // 344; 0 for any other.
 int RodinaNormyTisku(int code);

@@ -35,6 +35,18 @@
 
 namespace {
 
+// The calculation's messages write areas and volumes as "m2" and "m3" (the
+// protocol raises the digit); the report writes them as its tables do.
+QString jednotkyZpravy(const QString &text)
+{
+    static const QRegularExpression m2(QStringLiteral("(?<![\\p{L}\\d])m2(?![\\p{L}\\d])"));
+    static const QRegularExpression m3(QStringLiteral("(?<![\\p{L}\\d])m3(?![\\p{L}\\d])"));
+    QString out = text;
+    out.replace(m2, QStringLiteral("m²"));
+    out.replace(m3, QStringLiteral("m³"));
+    return out;
+}
+
 const QString kVzor = QStringLiteral("- vzor -");
 
 bool is(const QString &a, const char *b)
@@ -823,6 +835,8 @@ QString tMydataSection::readRowValue(const QString &aName, tPol *item, bool useC
             value = item->ReadStr(aName, F);
         }
     }
+    if (is(aName, "Error"))
+        value = jednotkyZpravy(value);
     if (value.isEmpty() && fMainVyp->workUsek)
         value = fMainVyp->UsekVariable(aName);
     if (value.isEmpty() && !item && useCurrent)

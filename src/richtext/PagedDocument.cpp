@@ -243,7 +243,8 @@ QString GeometryProblem(const RichDocument &document)
     return {};
 }
 
-PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document) {}
+PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document), m_body(document.body()) {}
+
 
 QSizeF PagedDocument::pageSize() const
 {
@@ -304,10 +305,124 @@ void PagedDocument::layoutMargins()
     }
 }
 
+namespace {
+
+// A paragraph that stays on the page of what follows it: one marked so (a
+// table's title) and a chapter's heading. Headings of lower levels are left
+// to the page: each one moved lays the rest of the document out again, and
+// a large building's report has hundreds.
+bool keptWithNext(const QTextBlockFormat &f)
+{
+    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
+}
+
+// The paragraphs of the body that stay with what follows them, and those the
+// layout moved for that before.
+QList<QTextBlock> keptHeadings(QTextDocument *body)
+{
+    QList<QTextBlock> out;
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
+        if (keptWithNext(b.blockFormat()) || b.blockFormat().hasProperty(RichProperty::KeepPushed))
+            out << b;
+    return out;
+}
+
+void setTopMargin(QTextBlock b, double margin, double pushed)
+{
+    QTextBlockFormat f = b.blockFormat();
+    f.setTopMargin(margin);
+    if (pushed > 0)
+        f.setProperty(RichProperty::KeepPushed, pushed);
+    else
+        f.clearProperty(RichProperty::KeepPushed);
+    QTextCursor(b).setBlockFormat(f);
+}
+
+// Where what follows a heading begins: a table's first row under its head
+// (a head alone is no better than a heading alone), else the next paragraph.
+int followerPosition(const QTextBlock &heading)
+{
+    QTextBlock next = heading.next();
+    // Empty lines between them are no content of their own.
+    for (int i = 0; i < 3 && next.isValid() && next.length() <= 1 && next.next().isValid(); ++i)
+        next = next.next();
+    if (!next.isValid())
+        return -1;
+    QTextCursor c(next);
+    if (QTextTable *t = c.currentTable(); t && t->firstPosition() <= next.position() + 1) {
+        const int row = t->rows() > 1 ? 1 : 0;
+        return t->cellAt(row, 0).firstCursorPosition().position();
+    }
+    return next.position();
+}
+
+} // namespace
+
+void PagedDocument::keepHeadingsWithNext()
+{
+    QTextDocument *body = m_doc->body();
+    const QList<QTextBlock> headings = keptHeadings(body);
+    if (headings.isEmpty())
+        return;
+    // The margins are the layout's alone: the document stays as unchanged
+    // as it was.
+    const bool modified = body->isModified();
+    for (const QTextBlock &b : headings)
+        if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
+            setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    const double pageHeight = pageSize().height();
+    const double bottomMargin = pageHeight - textRect().bottom();
+    // Each heading moved moves everything after it, so the next one is
+    // judged on the layout made after the move.
+    for (const QTextBlock &b : headings) {
+        // Only paragraphs of the body itself: a cell's go with their row.
+        if (!keptWithNext(b.blockFormat()) || QTextCursor(b).currentTable())
+            continue;
+        const int follower = followerPosition(b);
+        if (follower < 0)
+            continue;
+        m_laidOut = true;
+        const int page = pageOfPosition(b.position());
+        if (pageOfPosition(follower) <= page)
+            continue;
+        const QRectF rect = body->documentLayout()->blockBoundingRect(b);
+        const double pageBottom = page * pageHeight - bottomMargin;
+        const double pageTop = (page - 1) * pageHeight + textRect().top();
+        // The space above the heading: its own top margin or the bottom
+        // margin of the paragraph before it, whichever is larger.
+        const double above = qMax(b.blockFormat().topMargin(),
+                                  b.previous().isValid() ? b.previous().blockFormat().bottomMargin() : 0.0);
+        // A heading at the top of its page would only leave the page empty.
+        if (rect.top() - above <= pageTop + 1)
+            continue;
+        // A first line that starts below the page's text goes to the next page.
+        const double push = pageBottom - rect.top() + 1;
+        if (push <= 0)
+            continue;
+        const double margin = above + push;
+        setTopMargin(b, margin, margin - b.blockFormat().topMargin());
+        m_pushed = true;
+        body->documentLayout();
+    }
+    body->setModified(modified);
+}
+
+PagedDocument::~PagedDocument()
+{
+    if (!m_pushed || !m_body)
+        return;
+    const bool modified = m_body->isModified();
+    for (const QTextBlock &b : keptHeadings(m_body))
+        if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
+            setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    m_body->setModified(modified);
+}
+
 void PagedDocument::layout()
 {
     layoutMargins();
     QTextDocument *body = m_doc->body();
+    keepHeadingsWithNext();
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
     for (int round = 0; round < 4; ++round) {

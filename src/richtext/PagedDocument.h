@@ -5,6 +5,8 @@
 #include "RichDocument.h"
 #include "RichPaint.h"
 
+#include <QPointer>
+#include <QTextDocument>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -52,6 +54,11 @@ class PagedDocument
 {
 public:
     explicit PagedDocument(RichDocument &document);
+    // Gives back the room it made above headings moved to a next page: an
+    // editor that shows the document without pages would show it as gaps.
+    ~PagedDocument();
+    PagedDocument(const PagedDocument &) = delete;
+    PagedDocument &operator=(const PagedDocument &) = delete;
 
     RichDocument &document() const { return *m_doc; }
 
@@ -99,8 +106,14 @@ private:
     void ensureLayout();
     void fillPageLabels(QTextDocument *part, int page);
     void layoutMargins();
+    // Moves to the next page each heading marked to stay with what follows
+    // it (RichProperty::KeepWithNext) that would end a page alone.
+    void keepHeadingsWithNext();
 
     RichDocument *m_doc;
+    // The body, gone with its document when that goes first.
+    QPointer<QTextDocument> m_body;
+    bool m_pushed = false;
     int m_offset = 0;
     bool m_laidOut = false;
     PageSetup m_laidOutFor;

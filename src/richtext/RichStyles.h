@@ -31,6 +31,8 @@ enum : int {
     RunTag,            // text run: the owner's tag, kept as is
     CellBorder,        // table cell: its own border's width (TableBorders.h)
     CellBorderColor,   // table cell: its own border's colour
+    KeepWithNext,      // block: a heading that goes to the next page with what follows it
+    KeepPushed,        // block: what the page layout added to its top margin for that
 };
 }
 

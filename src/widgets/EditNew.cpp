@@ -508,6 +508,9 @@ void TEditN::keyPressEvent(QKeyEvent *event)
 
 void TEditN::onTextChanged(const QString &text)
 {
+    // A number's width is part of the field's least size.
+    if (m_editType != etString)
+        updateGeometry();
     if (m_filtering)
         return;
     if (m_editType == etString || text.isEmpty())
@@ -779,5 +782,16 @@ QSize TEditN::minimumSizeHint() const
     const QFontMetrics fm(font());
     const int minHeight = fm.height() + fm.height() / 4 + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) + 2;
     s.setHeight(qMax(s.height(), minHeight));
+    // A layout short of room squeezed a number until the field scrolled to
+    // its end: "0,00" showed as ",00". A number is never narrower than its
+    // value with the field's frame, padding and buttons.
+    if (m_editType != etString && !text().isEmpty()) {
+        const QMargins m = textMargins();
+        const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        // QLineEdit's own horizontal margin and its cursor's width each side.
+        constexpr int kLineEditPadding = 2 * 2 + 2;
+        const int needed = fm.horizontalAdvance(text()) + m.left() + m.right() + frame + kLineEditPadding;
+        s.setWidth(qMax(s.width(), needed));
+    }
     return s;
 }

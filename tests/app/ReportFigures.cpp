@@ -318,6 +318,12 @@ private:
                 if (l.contains(QString::fromUtf8(w[0])))
                     fault(QStringLiteral("Pravopis"),
                           QStringLiteral("\"%1\" místo \"%2\" v \"%3\"").arg(QString::fromUtf8(w[0]), QString::fromUtf8(w[1]), l));
+        // Areas and volumes as the report's tables write them, messages of
+        // the calculation too ("pouze do 600 m2" printed bare).
+        static const QRegularExpression bareUnit(QStringLiteral("(?<![\\p{L}\\d])m[23](?![\\p{L}\\d])"));
+        for (const QString &l : body)
+            if (bareUnit.match(l).hasMatch())
+                fault(QStringLiteral("Jednotky"), QStringLiteral("\"m2\" nebo \"m3\" místo \"m²\", \"m³\" v \"%1\"").arg(l));
         // A list that ends in a comma or a sentence whose value is missing.
         static const QRegularExpression dangling(QStringLiteral("(,|:)\\s*\\.?$|:\\s*\\.$"));
         for (const QString &l : body)

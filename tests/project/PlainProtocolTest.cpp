@@ -103,7 +103,7 @@ TEST_F(PlainProtocol, WholeProtocolHasItsPartsInOrderBetweenTheWarnings)
     EXPECT_EQ(m[uvod + 1], QStringLiteral("^NNázev objektu:\t^BAdministrativa^B"));
     EXPECT_EQ(m[uvod + 2], QStringLiteral("^NInvestor:\t^BMěsto Brno^B"));
     const qsizetype sal = indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0802 : ^BSál^B"));
-    const qsizetype tabulka = m.indexOf(QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+    const qsizetype tabulka = m.indexOf(QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3"));
     const qsizetype normy = m.indexOf(QStringLiteral("\r^N^1Použité normy:^N"));
     EXPECT_LT(uvod, sal);
     EXPECT_LT(sal, tabulka);
@@ -145,7 +145,7 @@ TEST_F(PlainProtocol, OptionBitsAndSettingsChooseTheParts)
         p.PrintObjekt();
         const QStringList m = prn.Markup();
         EXPECT_EQ(m.contains(QStringLiteral("^7Informace o objektu:^N")), c.uvod) << c.tisky;
-        EXPECT_EQ(m.contains(QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.tisky;
+        EXPECT_EQ(m.contains(QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.tisky;
         EXPECT_EQ(m.contains(QStringLiteral("\r^N^1Použité normy:^N")), c.normy) << c.tisky;
         EXPECT_EQ(m.count(QStringLiteral("^EPozor")), c.varovani ? 2 : 0) << c.tisky;
     }
@@ -209,7 +209,7 @@ TEST_F(PlainProtocol, CompartmentProtocolPrintsTheChosenPartsAndRestoresTheOptio
         EXPECT_EQ(m.first(), QStringLiteral("^L")) << c.command;
         EXPECT_EQ(m.last(), QStringLiteral("^N^P")) << c.command;
         EXPECT_EQ(indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0802 : ^BSál^B")) >= 0, c.riziko) << c.command;
-        EXPECT_EQ(m.contains(QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.command;
+        EXPECT_EQ(m.contains(QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.command;
         // The stored options come back, with 0x40 as FullSPB gives it.
         EXPECT_EQ(data().ReadInteger(kObjektTisku, QStringLiteral("Tisky"), 0), 4 | 0x40) << c.command;
     }
@@ -256,11 +256,11 @@ TEST_F(PlainProtocol, ResistanceTableKeepsTheDegreesInUse)
         p.PrintTabXY(c.stupne, tab, 12, 2);
         const QStringList m = prn.Markup();
         ASSERT_GE(m.size(), 9);
-        EXPECT_EQ(m[0], QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+        EXPECT_EQ(m[0], QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3"));
         EXPECT_TRUE(m[1].startsWith(QStringLiteral("<CreateTable>\t3\t4,1\t42,0\t6,1\t")));
         EXPECT_EQ(m[2], c.head);
         EXPECT_EQ(m[3], QStringLiteral("<OpenTable>"));
-        EXPECT_EQ(m[4], QStringLiteral("1\tStěny a stropy"));
+        EXPECT_EQ(m[4], QStringLiteral("1\t^>Stěny a stropy"));
         EXPECT_EQ(m[5], c.row);
         EXPECT_EQ(m[6], QStringLiteral("<EndTable>"));
         EXPECT_TRUE(m.contains(QStringLiteral("Hodnoty s označením:")));

@@ -1,5 +1,6 @@
 #include "TwoBuildingsProject.h"
 
+#include "PagedDocument.h"
 #include "PlainProtocol.h"
 #include "RichDocument.h"
 #include "markup/Tisk.h"
@@ -9,6 +10,11 @@
 #include "tables/Tabulky04.h"
 
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <memory>
 
@@ -60,15 +66,15 @@ TEST_F(ProtocolRequirementTables, TheProtocolOfACompartmentPrintsEveryRowOfTable
     n.FullSPB = true;
     tProtokol p(*doc, prn, n);
     p.PrintObjekt();
-    const QStringList rows = tableAfter(prn.Markup(), QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+    const QStringList rows = tableAfter(prn.Markup(), QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3"));
     // Every item and row of the table, in order.
     ASSERT_EQ(rows.size(), T_TabulkyOdolnosti::Tabulka02().size());
-    EXPECT_EQ(rows.first(), QStringLiteral("1\tPožární stěny a požární stropy, viz 8.2 a 8.3,"));
+    EXPECT_EQ(rows.first(), QStringLiteral("1\t^>Požární stěny a požární stropy, viz 8.2 a 8.3,"));
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("^3\ta) v podzemních podlažích\t")));
     EXPECT_TRUE(rows[1].contains(QStringLiteral("DP1^B"))) << rows[1].toStdString();    // the compartment's degree
     EXPECT_TRUE(rows.last().contains(QStringLiteral("c) svislé požární pásy v obvodových stěnách")));
-    for (const QString &item : {QStringLiteral("4\tNosné konstrukce střech, viz 8.7.2"),
-                                QStringLiteral("12\tJednopodlažní objekty, viz 8.1.1\tstatický nezávislé")})
+    for (const QString &item : {QStringLiteral("4\t^>Nosné konstrukce střech, viz 8.7.2"),
+                                QStringLiteral("12\t^>Jednopodlažní objekty, viz 8.1.1 statický nezávislé")})
         EXPECT_TRUE(rows.contains(item)) << item.toStdString();
 }
 
@@ -78,14 +84,110 @@ TEST_F(ProtocolRequirementTables, Table10OfTheOtherStandardPrintsItsRowsAndK9)
     n.FullSPB = true;
     tProtokol p(*doc, prn, n);
     p.PrintTabXY({2}, tabulky04->Tab9, 10, 4);
-    const QStringList rows = tableAfter(prn.Markup(), QStringLiteral("^7Tabulka 10 z ČSN 73 0804^3"));
+    const QStringList rows = tableAfter(prn.Markup(), QStringLiteral("^7^KTabulka 10 z ČSN 73 0804^3"));
     ASSERT_EQ(rows.size(), T_TabulkyOdolnosti::Tabulka04().size());
-    EXPECT_EQ(rows.first(), QStringLiteral("1\tPožární stěny a stropy (viz 9.2 a 9.3)"));
+    EXPECT_EQ(rows.first(), QStringLiteral("1\t^>Požární stěny a stropy (viz 9.2 a 9.3)"));
     // The picked degree in bold, the coefficient k9 kept as the last cell.
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("^3\ta) v podzemních podlažích\t"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[1].contains(QStringLiteral("\t^B45/DP1^B"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("\t^B1,3^B"))) << rows[1].toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("13\tJednopodlažní objekty podle 9.1.4 \tstaticky nezávislé.")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("13\t^>Jednopodlažní objekty podle 9.1.4 staticky nezávislé.")));
+}
+
+// The printed table as the page shows it: the table after the title and
+// the title's paragraph.
+struct PrintedTable
+{
+    QTextBlock title;
+    QTextTable *table = nullptr;
+};
+
+PrintedTable printedTable(RichDocument &doc, const QString &title)
+{
+    PrintedTable t;
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        if (b.text() == title) {
+            t.title = b;
+            QTextCursor c(doc.body());
+            c.setPosition(b.position() + b.length());
+            t.table = c.currentTable();
+            break;
+        }
+    return t;
+}
+
+// Lines a cell takes on the page.
+int linesOf(const QTextTableCell &cell)
+{
+    int lines = 0;
+    for (auto it = cell.begin(); !it.atEnd(); ++it)
+        if (const QTextBlock b = it.currentBlock(); b.isValid() && b.layout())
+            lines += b.layout()->lineCount();
+    return lines;
+}
+
+TEST_F(ProtocolRequirementTables, ItemCaptionsSpanTheRowInOneOrTwoLines)
+{
+    struct Case
+    {
+        QString title;
+        QStringList *tab;
+        int idTab, norma;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Tabulka 12 z ČSN 73 0802"), &tabulky02->Tab12, 12, 2},
+        {QStringLiteral("Tabulka 10 z ČSN 73 0804"), &tabulky04->Tab9, 10, 4},
+    };
+    for (const Case &c : cases) {
+        RichDocument printed;
+        tTisk tisk(&printed);
+        tProtokol p(*doc, tisk);
+        // One degree in use: the narrowest degree column the table has.
+        p.PrintTabXY({2}, *c.tab, c.idTab, c.norma);
+        PagedDocument paged(printed);
+        paged.layout();
+        const PrintedTable t = printedTable(printed, c.title);
+        ASSERT_TRUE(t.table) << c.title.toStdString();
+        int captions = 0;
+        for (int r = 1; r < t.table->rows(); ++r) {
+            // An item's caption: the row that starts with the item's number.
+            if (t.table->cellAt(r, 0).firstCursorPosition().block().text().isEmpty())
+                continue;
+            ++captions;
+            const QTextTableCell caption = t.table->cellAt(r, 1);
+            EXPECT_EQ(caption.columnSpan(), t.table->columns() - 1) << c.title.toStdString() << " row " << r;
+            EXPECT_LE(linesOf(caption), 2) << c.title.toStdString() << " row " << r << ": "
+                                           << caption.firstCursorPosition().block().text().toStdString();
+        }
+        EXPECT_GE(captions, 12) << c.title.toStdString();
+    }
+}
+
+TEST_F(ProtocolRequirementTables, TheTitleNeverEndsAPageWithoutTheTablesFirstRow)
+{
+    // Lines before the table move its title down a page line by line, so
+    // one of the counts puts it at the page's foot.
+    int moved = 0;
+    for (int before = 30; before <= 90; ++before) {
+        RichDocument printed;
+        tTisk tisk(&printed);
+        for (int i = 0; i < before; ++i)
+            tisk.AddLine(QStringLiteral("^3Řádek %1 výsledků úseku").arg(i + 1));
+        tProtokol p(*doc, tisk);
+        p.PrintTabXY({2}, tabulky02->Tab12, 12, 2);
+        PagedDocument paged(printed);
+        paged.layout();
+        const PrintedTable t = printedTable(printed, QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+        ASSERT_TRUE(t.table);
+        const int title = paged.pageOfPosition(t.title.position());
+        const int head = paged.pageOfPosition(t.table->cellAt(0, 0).firstCursorPosition().position());
+        const int firstRow = paged.pageOfPosition(t.table->cellAt(1, 0).firstCursorPosition().position());
+        EXPECT_EQ(title, firstRow) << before << " lines before the table";
+        EXPECT_EQ(head, firstRow) << before << " lines before the table";
+        if (title > 1 && paged.pageOfPosition(t.title.previous().position()) < title)
+            ++moved;
+    }
+    EXPECT_GE(moved, 1);
 }
 
 TEST_F(ProtocolRequirementTables, AUsersOwnTextStillReplacesTheBuiltTable)

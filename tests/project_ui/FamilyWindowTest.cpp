@@ -598,12 +598,12 @@ TEST_F(Rodina, TableOfResistancePrintsTheDegreesInUse)
         v()->PrintTabXY(&prn, stupne, tab, 12);
         const QStringList m = prn.Markup();
         ASSERT_GE(m.size(), 8) << m.join(u'\n').toStdString();
-        EXPECT_EQ(m.value(0), QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+        EXPECT_EQ(m.value(0), QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3"));
         EXPECT_TRUE(m.value(1).startsWith(c.tabulka)) << qPrintable(m.value(1));
         EXPECT_EQ(m.value(2), c.hlavicka);
         EXPECT_TRUE(m.value(3).startsWith(QStringLiteral("<OpenTable>")));
         EXPECT_EQ(m.value(4), c.radek1);
-        EXPECT_EQ(m.value(5), QStringLiteral("Nadpis\tskupiny"));
+        EXPECT_EQ(m.value(5), QStringLiteral("Nadpis\t^>skupiny"));
         EXPECT_EQ(m.value(6), c.radek2);
         EXPECT_TRUE(m.value(7).startsWith(QStringLiteral("<EndTable>"))) << qPrintable(m.value(7));
         EXPECT_EQ(m.value(8), QString());
@@ -617,14 +617,14 @@ TEST_F(Rodina, TableOfResistancePrintsTheDegreesInUse)
         tTisk prn(&doc);
         p->AktVypocet(2)->PrintTabSPB(&prn, {1, 3});
         ASSERT_FALSE(prn.Markup().isEmpty());
-        EXPECT_EQ(prn.Markup().first(), QStringLiteral("^7Tabulka 12 z ČSN 73 0802^3"));
+        EXPECT_EQ(prn.Markup().first(), QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3"));
     }
     RichDocument doc;
     tTisk prn(&doc);
     p->AktVypocet(4)->PrintTabSPB(&prn, {1, 3});
     const QStringList m = prn.Markup();
     ASSERT_GT(m.size(), 6);
-    EXPECT_EQ(m.first(), QStringLiteral("^7Tabulka 10 z ČSN 73 0804^3"));
+    EXPECT_EQ(m.first(), QStringLiteral("^7^KTabulka 10 z ČSN 73 0804^3"));
     // The head of nine tabs keeps its last column (the coefficient) beside
     // the degrees I and III; the degrees in use print bold.
     EXPECT_EQ(m.at(2), QStringLiteral("^3^BPol.\tStavební konstrukce\tI.\tIII.\tSouč.k^-9^#"));

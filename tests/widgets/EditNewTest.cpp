@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -559,4 +561,56 @@ TEST(EditNewEvents, ColoursFollowTheFocus)
     EXPECT_EQ(f.edit->palette().color(QPalette::Base), QColor(Qt::white));
     f.leave();
     EXPECT_EQ(f.edit->palette().color(QPalette::Base), QColor(Qt::lightGray));
+}
+
+// Where the text cursor stands in the field, as input methods are told.
+int cursorX(TEditN *edit)
+{
+    return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+}
+
+// A panel short of width squeezed its number fields until the value scrolled
+// out at the left: "Otvor v podlaze" showed ",00". Whatever the layout, a
+// number shows from its first digit to its last.
+TEST(EditNewLook, ASqueezedNumberStillShowsItsWholeValue)
+{
+    struct Case
+    {
+        TEditTypes type;
+        int precision;
+        bool button, upDown;
+        QString value;
+    };
+    const Case cases[] = {
+        {etFloat, 2, false, false, QStringLiteral("0,00")},
+        {etFloat, 2, true, false, QStringLiteral("1") + kNbsp + QStringLiteral("234,56")},
+        {etInteger, 0, false, true, QStringLiteral("12345")},
+    };
+    for (const Case &c : cases) {
+        QWidget panel;
+        auto *form = new QFormLayout(&panel);
+        auto *edit = new TEditN;
+        edit->SetEditType(c.type);
+        edit->SetEditPrecision(c.precision);
+        if (c.upDown)
+            edit->SetIncrement(1);
+        edit->SetButton(c.button);
+        form->addRow(QStringLiteral("Otvor v podlaze [m2]:"), edit);
+        edit->setText(c.value);
+        // As narrow as the panel's layout lets it be.
+        panel.resize(1, 200);
+        showActive(&panel);
+        settle();
+        // The text's end is where the cursor stands after it was set; its
+        // start lies a text's width to the left, inside the field.
+        edit->setCursorPosition(int(edit->text().size()));
+        const int start = cursorX(edit) - edit->fontMetrics().horizontalAdvance(edit->text());
+        EXPECT_GE(start, 0) << c.value.toStdString() << ": field " << edit->width() << " px";
+        // A value typed later widens the field as well.
+        edit->setText(c.value + QStringLiteral("99"));
+        settle();
+        edit->setCursorPosition(int(edit->text().size()));
+        EXPECT_GE(cursorX(edit) - edit->fontMetrics().horizontalAdvance(edit->text()), 0)
+            << c.value.toStdString();
+    }
 }

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kTableWidth = 640;
+// A cell that begins with it spans the rest of its row.
+const QString kSpanRest = QStringLiteral("^>");
 const QColor kHeadBackground(192, 192, 192);
 
 // Halves go to the even neighbour.
@@ -193,6 +195,12 @@ void tToRichView::fillCells(const QString &line)
         if (!fTable || fCol >= fTable->columns())
             break;
         processText(field);
+        // A caption takes the rest of its row rather than one narrow column.
+        if (field.startsWith(kSpanRest)) {
+            if (fTable->columns() - fCol > 1)
+                fTable->mergeCells(fRow, fCol, 1, fTable->columns() - fCol);
+            break;
+        }
         ++fCol;
     }
 }
@@ -357,6 +365,7 @@ void tToRichView::applyCode(QChar code)
     case u'L': fAlignment = Qt::AlignLeft; convertParaStyle(); break;
     case u'C': fAlignment = Qt::AlignHCenter; convertParaStyle(); break;
     case u'R': fAlignment = Qt::AlignRight; convertParaStyle(); break;
+    case u'K': keepWithNext(); break;
     default: break; // a character without a meaning
     }
 }
@@ -393,6 +402,18 @@ void tToRichView::convertParaStyle()
     p.alignment = fAlignment;
     fParaStyle = sheet.findOrAddParaStyle(p);
     fRVE->setParaStyle(m_cursor, fParaStyle);
+}
+
+void tToRichView::keepWithNext()
+{
+    // A heading of the body only: a cell's paragraph is paged with its row.
+    if (inTable())
+        return;
+    if (!m_paragraphOpen)
+        beginParagraph();
+    QTextBlockFormat keep;
+    keep.setProperty(RichProperty::KeepWithNext, true);
+    m_cursor.mergeBlockFormat(keep);
 }
 
 void tToRichView::CreateTable(const QString &s)

@@ -15,6 +15,9 @@ QList<int> MarkupColumnWidths(const QList<int> &relative);
 // caret codes switch text styles, emphasis, alignment and sub- or
 // superscript; table commands open, head and close tables whose cells are
 // separated by tabs; text between "‹" and "›" becomes a variable label.
+// Two codes of this program's own: "^K" keeps the line's paragraph on the
+// page of what follows it (a table's title), and a cell beginning with "^>"
+// spans the rest of its row (a caption of a group of rows).
 // Styles, emphasis and alignment carry over from line to line and from
 // document to document until a code changes them.
 class tToRichView
@@ -55,6 +58,7 @@ private:
     void applyCode(QChar code);
     void convertTextStyle(Conversion conversion);
     void convertParaStyle();
+    void keepWithNext();
     void beginParagraph();
     int columnParaStyle(int column) const;
     bool inTable() const { return fFillTable != 0 && fTable; }

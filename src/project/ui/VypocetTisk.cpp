@@ -4,6 +4,7 @@
 
 #include "Common.h"
 #include "ControlBinding.h"
+#include "PlainProtocol.h"
 #include "PrintOptions.h"
 #include "TiskovePopisy.h"
 #include "markup/Tisk.h"
@@ -73,7 +74,7 @@ namespace {
 QString formatujRadek(const QString &line, const QSet<int> &kept, bool vsechny, const QString &insert)
 {
     if (line.startsWith(u'\\'))
-        return line.mid(1);
+        return NadpisTabulkyXY(line);
     const QStringList parts = line.split(u'\t');
     QString out = parts.value(0);
     for (int k = 0; k + 1 < parts.size(); ++k) {
@@ -98,7 +99,8 @@ void T_Vypocet::PrintTabXY(tTisk *prn, const QSet<int> &stupne, const QStringLis
         return;
     if (onHint)
         onHint(QStringLiteral("Generuji tabulku %1 pro ČSN 73 08%2").arg(idTab).arg(fNorma, 2, 10, QLatin1Char('0')));
-    prn->AddLine(QStringLiteral("^7Tabulka %1 z ČSN 73 08%2^3").arg(idTab).arg(m_mainNorma, 2, 10, QLatin1Char('0')));
+    // The title goes to the next page with the table's first rows.
+    prn->AddLine(QStringLiteral("^7^KTabulka %1 z ČSN 73 08%2^3").arg(idTab).arg(m_mainNorma, 2, 10, QLatin1Char('0')));
     QSet<int> kept = stupne;
     const QString &head = tabXY.first();
     if (head.count(u'\t') == 9)
