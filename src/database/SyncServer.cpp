@@ -4,11 +4,13 @@
 
 #include <QCborStreamReader>
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -943,12 +945,14 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table, const tClient &client
 // --- Workers -------------------------------------------------------------------
 
 // Threads that answer requests, each over its own connection to the database.
-// A request's answer goes back to the server's thread, to the peer it came from.
+// A request's answer goes back to the server's thread, to the peer it came
+// from, as the bytes to send.
 class tSyncWorkers
 {
 public:
-    using tDone = std::function<void(quint64 peer, const QCborMap &answer, bool authenticated)>;
-    tSyncWorkers(tSyncServerCore &core, int count, tDone done) : fCore(core), fDone(std::move(done))
+    using tDone = std::function<void(quint64 peer, const QByteArray &message, bool authenticated, qint64 held)>;
+    tSyncWorkers(tSyncServerCore &core, int count, qint64 budget, tDone done)
+        : fCore(core), fDone(std::move(done)), fBudget(qMax<qint64>(1, budget))
     {
         // One more worker answers only greetings and the time: with every
         // other worker busy on large requests, a greeting would wait behind
@@ -972,17 +976,52 @@ public:
             delete t;
         }
     }
-    void Add(quint64 peer, const QCborMap &request)
+    // `framed`: the answer goes out as a frame, else as the body of an HTTP answer.
+    void Add(quint64 peer, const QCborMap &request, bool framed)
     {
         const QString op = request.value(Key::op).toString();
         const bool quick = op == QLatin1String("hello") || op == QLatin1String("now");
+        // Only lists can make an answer large; the rest answer a few bytes a row.
+        static const QStringList lists{QStringLiteral("keys"), QStringLiteral("tombstones"), QStringLiteral("rows")};
+        qint64 need = 0;
+        if (lists.contains(op))
+            need = qMin(fBudget, request.value(Key::page).toBool() ? qint64(kPageBytes + kAnswerMargin) : qint64(kMaxFrame) + 4);
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            (quick ? fQuick : fJobs).push_back({peer, request});
+            (quick ? fQuick : fJobs).push_back({peer, request, framed, need});
         }
         // All are woken: one notified alone might be the worker that takes
         // only quick jobs, and a large request would then wait for nobody.
         fWake.notify_all();
+    }
+    // Drops a request of a peer that has gone, unless it is being answered
+    // already; true when it was dropped.
+    bool Cancel(quint64 peer)
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        for (std::deque<tJob> *jobs : {&fQuick, &fJobs})
+            for (auto it = jobs->begin(); it != jobs->end(); ++it)
+                if (it->peer == peer) {
+                    jobs->erase(it);
+                    return true;
+                }
+        return false;
+    }
+    // Gives back what an answer held once it is queued for its peer or dropped.
+    void Release(qint64 held)
+    {
+        if (held <= 0)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fBuilding -= held;
+        }
+        fWake.notify_all();
+    }
+    qint64 Building() const
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fBuilding;
     }
 
 private:
@@ -990,35 +1029,73 @@ private:
     {
         quint64 peer;
         QCborMap request;
+        bool framed;
+        qint64 need; // of the budget, before it is built
     };
+    // The next job a worker may take: a quick one, or the first large one
+    // while there is room for it, or any small one (a large one that waits
+    // for room does not hold them). Null when there is none.
+    std::deque<tJob> *next(bool quickOnly, std::deque<tJob>::iterator &at)
+    {
+        if (!fQuick.empty()) {
+            at = fQuick.begin();
+            return &fQuick;
+        }
+        if (quickOnly)
+            return nullptr;
+        bool largeWaits = false;
+        for (auto it = fJobs.begin(); it != fJobs.end(); ++it) {
+            if (it->need == 0 || (!largeWaits && (fBuilding == 0 || fBuilding + it->need <= fBudget))) {
+                at = it;
+                return &fJobs;
+            }
+            largeWaits = largeWaits || it->need > 0; // the large ones after it wait in their order
+        }
+        return nullptr;
+    }
     void work(bool quickOnly)
     {
         for (;;) {
             tJob job;
             {
                 std::unique_lock<std::mutex> lock(fMutex);
-                fWake.wait(lock, [this, quickOnly] { return fStop || !fQuick.empty() || (!quickOnly && !fJobs.empty()); });
+                std::deque<tJob> *from = nullptr;
+                std::deque<tJob>::iterator at;
+                fWake.wait(lock, [&] { return fStop || (from = next(quickOnly, at)) != nullptr; });
                 if (fStop)
                     break;
-                std::deque<tJob> &from = fQuick.empty() ? fJobs : fQuick;
-                job = std::move(from.front());
-                from.pop_front();
+                job = std::move(*at);
+                from->erase(at);
+                fBuilding += job.need;
             }
             bool authenticated = false;
-            const QCborMap answer = fCore.Handle(job.request, &authenticated);
-            fDone(job.peer, answer, authenticated);
+            QByteArray message;
+            {
+                const QCborMap answer = fCore.Handle(job.request, &authenticated);
+                message = job.framed ? EncodeFrame(answer) : QCborValue(answer).toCbor();
+            }
+            // From now on the answer holds what its message takes.
+            const qint64 held = message.size();
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                fBuilding += held - job.need;
+            }
+            if (held < job.need)
+                fWake.notify_all();
+            fDone(job.peer, message, authenticated, held);
             fCore.WriteNotedUse();
         }
         fCore.ReleaseThread();
     }
-
     tSyncServerCore &fCore;
     tDone fDone;
+    const qint64 fBudget;
     std::vector<QThread *> fThreads;
-    std::mutex fMutex;
+    mutable std::mutex fMutex;
     std::condition_variable fWake;
     std::deque<tJob> fJobs;
     std::deque<tJob> fQuick;
+    qint64 fBuilding = 0; // bytes taken of the budget and held by answers not yet queued
     bool fStop = false;
 };
 
@@ -1036,6 +1113,7 @@ struct tSyncServer::tPeer
     bool closing = false;       // the last answer is on its way, then the connection ends
     bool gone = false;          // disconnected while a request was being answered
     bool authenticated = false; // a token has checked on this connection
+    bool large = false;         // a large answer is queued: the memory goes back once it has gone
     QElapsedTimer since;        // since the connection began
     QElapsedTimer quiet;        // since the connection began or the last answer
     QElapsedTimer taken;        // since the peer last took bytes of its answers (or got new ones)
@@ -1084,14 +1162,13 @@ tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObje
     : QObject(parent), fCore(core), fLimits(limits), fServer(new QTcpServer(this)), fSweep(new QTimer(this))
 {
     connect(fServer, &QTcpServer::newConnection, this, &tSyncServer::onConnection);
-    fWorkers = std::make_unique<tSyncWorkers>(core, limits.workers,
-                                              [this](quint64 peer, const QCborMap &answer, bool authenticated) {
-                                                  QMetaObject::invokeMethod(
-                                                      this, [this, peer, answer, authenticated] {
-                                                          onAnswer(peer, answer, authenticated);
-                                                      },
-                                                      Qt::QueuedConnection);
-                                              });
+    fWorkers = std::make_unique<tSyncWorkers>(
+        core, limits.workers, limits.maxBuildingBytes,
+        [this](quint64 peer, const QByteArray &message, bool authenticated, qint64 held) {
+            QMetaObject::invokeMethod(
+                this, [this, peer, message, authenticated, held] { onAnswer(peer, message, authenticated, held); },
+                Qt::QueuedConnection);
+        });
     fSweep->setInterval(qBound(10, std::min({fLimits.idleTimeoutMs, fLimits.authTimeoutMs, fLimits.stallTimeoutMs}) / 4, 1000));
     connect(fSweep, &QTimer::timeout, this, &tSyncServer::sweep);
     fSweep->start();
@@ -1122,6 +1199,11 @@ bool tSyncServer::Listen(const QString &host, quint16 port, QString &error)
 quint16 tSyncServer::Port() const
 {
     return fServer->serverPort();
+}
+
+qint64 tSyncServer::BuildingBytes() const
+{
+    return fWorkers->Building();
 }
 
 qint64 tSyncServer::QueuedBytes() const
@@ -1156,8 +1238,14 @@ void tSyncServer::onConnection()
         fPeers.emplace(id, std::move(peer));
         connect(socket, &QTcpSocket::readyRead, this, [this, id] { process(id); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, id] {
-            if (const auto it = fPeers.find(id); it != fPeers.end())
-                it->second->taken.restart();
+            if (const auto it = fPeers.find(id); it != fPeers.end()) {
+                tPeer &peer = *it->second;
+                peer.taken.restart();
+                if (peer.large && !peer.gone && peer.socket->bytesToWrite() == 0) {
+                    peer.large = false;
+                    fTrimDue = true;
+                }
+            }
             process(id);
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { forget(id); });
@@ -1208,14 +1296,15 @@ void tSyncServer::forget(quint64 id)
     tPeer &peer = *it->second;
     if (!peer.gone) {
         peer.gone = true;
-        if (peer.socket->bytesToWrite() > 0)
+        if (peer.socket->bytesToWrite() > 0 || peer.large)
             fTrimDue = true;
         peer.socket->deleteLater();
         peer.socket = nullptr;
     }
     // A peer whose request is still being answered keeps its place until the
-    // answer is back, so that closing and reconnecting cannot queue more work.
-    if (peer.busy)
+    // answer is back, so that closing and reconnecting cannot queue more work;
+    // one that no worker has taken yet is dropped with its request.
+    if (peer.busy && !fWorkers->Cancel(id))
         return;
     fPeers.erase(it);
 }
@@ -1239,7 +1328,7 @@ void tSyncServer::sweep()
     for (QTcpSocket *socket : late)
         socket->abort(); // disconnected() forgets the peer
     // Requests left unread while the answers of all were above the bound.
-    shed();
+    shed(0);
     if (QueuedBytes() < fLimits.maxTotalQueuedBytes) {
         QList<quint64> waiting;
         for (const auto &[id, peer] : fPeers)
@@ -1257,20 +1346,33 @@ void tSyncServer::sweep()
     }
 }
 
-void tSyncServer::shed()
+void tSyncServer::shed(qint64 incoming)
 {
-    qint64 total = QueuedBytes();
+    qint64 total = QueuedBytes() + incoming;
+    int closed = 0;
     while (total > fLimits.maxTotalQueuedBytes) {
+        // No grace: by the time a grace is over, answers built meanwhile for
+        // the same peers have let the memory run away. A peer that reads
+        // takes bytes all the time, so those that read nothing come first.
         tPeer *worst = nullptr;
         for (const auto &[id, peer] : fPeers)
-            if (!peer->gone && peer->socket->bytesToWrite() > 0 && peer->taken.elapsed() >= fLimits.stallGraceMs
+            if (!peer->gone && peer->socket->bytesToWrite() > 0
                 && (!worst || peer->taken.elapsed() > worst->taken.elapsed()))
                 worst = peer.get();
         if (!worst)
-            return;
+            break;
         total -= worst->socket->bytesToWrite();
+        ++closed;
         worst->socket->abort(); // disconnected() forgets it
     }
+    if (closed > 0)
+        qInfo().noquote() << QStringLiteral("Server zavřel %1 spojení, která nečtou své odpovědi: čeká %2 B odpovědí, "
+                                            "připravuje se %3 B (meze %4 B a %5 B).")
+                                 .arg(closed)
+                                 .arg(QueuedBytes())
+                                 .arg(BuildingBytes())
+                                 .arg(fLimits.maxTotalQueuedBytes)
+                                 .arg(fLimits.maxBuildingBytes);
 }
 
 void tSyncServer::refuse(tPeer &peer, const QString &error)
@@ -1295,7 +1397,7 @@ void tSyncServer::process(quint64 id)
     // read (the sweep comes back) but a greeting's, which is small: peers
     // that take nothing of theirs are closed to make room.
     if (peer.authenticated && QueuedBytes() >= fLimits.maxTotalQueuedBytes) {
-        shed();
+        shed(0);
         const auto still = fPeers.find(id);
         if (still == fPeers.end() || still->second->gone || QueuedBytes() >= fLimits.maxTotalQueuedBytes)
             return;
@@ -1424,29 +1526,39 @@ void tSyncServer::dispatch(tPeer &peer, const QCborMap &request)
         return;
     }
     peer.busy = true;
-    fWorkers->Add(peer.id, request);
+    fWorkers->Add(peer.id, request, peer.mode != tPeer::Http);
 }
 
-void tSyncServer::onAnswer(quint64 id, const QCborMap &answer, bool authenticated)
+void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held)
 {
-    const auto it = fPeers.find(id);
+    // Once queued, the message counts among the answers waiting; dropped, it is gone.
+    const auto release = qScopeGuard([this, held] { fWorkers->Release(held); });
+    auto it = fPeers.find(id);
     if (it == fPeers.end())
         return;
-    tPeer &peer = *it->second;
-    peer.busy = false;
-    if (peer.gone) {
+    it->second->busy = false;
+    if (it->second->gone) {
         forget(id);
         return;
     }
+    // Room among the answers of all before this one is queued; its own peer
+    // may be the one to go.
+    shed(message.size());
+    it = fPeers.find(id);
+    if (it == fPeers.end() || it->second->gone)
+        return;
+    tPeer &peer = *it->second;
     peer.quiet.restart();
+    if (message.size() > 1024 * 1024)
+        peer.large = true;
     if (peer.mode == tPeer::Http) {
-        answerHttp(peer, 200, QCborValue(answer).toCbor());
+        answerHttp(peer, 200, message);
         return;
     }
     if (!authenticated) {
         // A peer whose token does not check gets its answer and nothing more.
         peer.closing = true;
-        peer.socket->write(EncodeFrame(answer));
+        peer.socket->write(message);
         peer.socket->disconnectFromHost();
         return;
     }
@@ -1458,13 +1570,9 @@ void tSyncServer::onAnswer(quint64 id, const QCborMap &answer, bool authenticate
         peer.authenticated = true;
         peer.decoder.SetLimit(kMaxFrame);
     }
-    const QByteArray frame = EncodeFrame(answer);
     if (peer.socket->bytesToWrite() == 0)
         peer.taken.restart();
-    if (frame.size() > 1024 * 1024)
-        fTrimDue = true;
-    peer.socket->write(frame);
-    shed();
+    peer.socket->write(message);
     process(id);
 }
 
@@ -1480,6 +1588,8 @@ void tSyncServer::answerHttp(tPeer &peer, int status, const QByteArray &body)
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     peer.closing = true;
-    peer.socket->write(head + body);
+    // Apart: a large body is not copied behind its head.
+    peer.socket->write(head);
+    peer.socket->write(body);
     peer.socket->disconnectFromHost();
 }

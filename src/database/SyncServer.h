@@ -55,12 +55,22 @@ struct tSyncLimits
     // A peer that sends no whole request for this long (idle or slow) is closed.
     int idleTimeoutMs = 5 * 60 * 1000;
     // Answers waiting for a peer that does not read: above this the server
-    // reads none of its further requests until they have gone.
+    // reads none of its further requests, so builds no further answer for
+    // it, until they have gone. One answer may pass it (an answer is never
+    // cut).
     qint64 maxQueuedBytes = 1024 * 1024;
-    // Answers waiting for all peers: above this, peers that have taken
-    // nothing of their answers for stallGraceMs are closed to make room.
+    // Answers waiting for all peers: an answer that would pass this closes
+    // at once the peers that have taken nothing of theirs for the longest,
+    // before it is queued.
     qint64 maxTotalQueuedBytes = 64 * 1024 * 1024;
-    int stallGraceMs = 2000;
+    // Answers being built at the same time, in bytes of their messages. A
+    // list that may be large takes the most its answer can be (a page, or a
+    // whole message for a client that does not ask in pages) before it is
+    // built and gives back what it did not use; a request that finds no
+    // room waits, in order, while small requests go on being answered. So
+    // the server's memory stays near the two bounds whatever the number of
+    // workers.
+    qint64 maxBuildingBytes = 32 * 1024 * 1024;
     // A peer that takes nothing of its waiting answers for this long is closed.
     int stallTimeoutMs = 30000;
     // Requests answered at the same time, each worker with its own connection
@@ -163,6 +173,8 @@ public:
     // The connections taken since the server began.
     quint64 Connections() const { return fNextPeer - 1; }
     qint64 QueuedBytes() const;
+    // The bytes of answers being built or on their way to their peer's queue.
+    qint64 BuildingBytes() const;
 
 private:
     struct tPeer;
@@ -176,13 +188,14 @@ private:
     bool readFramed(tPeer &peer);
     bool readHttp(tPeer &peer);
     void dispatch(tPeer &peer, const QCborMap &request);
-    void onAnswer(quint64 id, const QCborMap &answer, bool authenticated);
+    void onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held);
     void refuse(tPeer &peer, const QString &error);
     void answerHttp(tPeer &peer, int status, const QByteArray &body);
     void forget(quint64 id);
     void sweep();
-    // Closes peers that do not read while the answers of all wait above the bound.
-    void shed();
+    // Closes the peers that have taken nothing of their answers for the
+    // longest while the answers of all and `incoming` more are above the bound.
+    void shed(qint64 incoming = 0);
 
     tSyncServerCore &fCore;
     tSyncLimits fLimits;

@@ -45,6 +45,14 @@ public:
         QMetaObject::invokeMethod(fServer, [&] { bytes = fServer->QueuedBytes(); }, Qt::BlockingQueuedConnection);
         return bytes;
     }
+    // The bytes of answers queued for the peers and being built, at one moment.
+    qint64 HeldBytes()
+    {
+        qint64 bytes = 0;
+        QMetaObject::invokeMethod(fServer, [&] { bytes = fServer->QueuedBytes() + fServer->BuildingBytes(); },
+                                  Qt::BlockingQueuedConnection);
+        return bytes;
+    }
 
 protected:
     void run() override

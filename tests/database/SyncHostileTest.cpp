@@ -337,7 +337,6 @@ TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
     l.idleTimeoutMs = 60000;
     l.authTimeoutMs = 60000;
     l.maxTotalQueuedBytes = 256 * 1024;
-    l.stallGraceMs = 100;
     l.stallTimeoutMs = 60000;
     tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
     ASSERT_TRUE(other.Begin({150}));
@@ -373,6 +372,70 @@ TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
     // crossed: at most one per peer, a third of a megabyte each. Without the
     // bound the queue grows by that much every round.
     EXPECT_LE(most, l.maxTotalQueuedBytes + qint64(flood.size()) * 400 * 1024) << "answers queued for non-reading peers without end";
+    tRawPeer good;
+    ASSERT_TRUE(good.Connect(other.Port()));
+    good.Send(hello(otherToken));
+    EXPECT_TRUE(good.Wait().answered);
+}
+
+TEST_F(SyncHostileTest, ThirtyPeersThatDoNotReadHoldNoMoreThanTheBoundsOfAnswers)
+{
+    seedNotedConstructions();
+    tSyncLimits l = testLimits();
+    l.maxPerAddress = 32;
+    l.maxConnections = 32;
+    l.idleTimeoutMs = 60000;
+    l.authTimeoutMs = 60000;
+    l.stallTimeoutMs = 60000;
+    l.maxQueuedBytes = 16 * 1024;
+    l.maxTotalQueuedBytes = 2 * 1024 * 1024;
+    l.maxBuildingBytes = 2 * 1024 * 1024;
+    l.workers = 8;
+    // Answers of about 1,3 MB: more than the system's buffers of a connection take.
+    tRawDb(dir.path() + QStringLiteral("/server.db")).exec(QStringLiteral("UPDATE Konstrukce SET Poznamka = ?"), {QString(4000, u'p')});
+    tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
+    ASSERT_TRUE(other.Begin({150}));
+    const QString otherToken = other.Token(150);
+    // In pages as the program asks and whole as older clients do.
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), otherToken);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 1; i <= 300; ++i)
+        ids.append(i);
+    rows[Sync::Key::ids] = ids;
+    const QByteArray whole = Sync::EncodeFrame(rows);
+    rows[Sync::Key::page] = true;
+    const QByteArray paged = Sync::EncodeFrame(rows);
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < 30; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        flood.back()->Send(hello(otherToken));
+        ASSERT_TRUE(flood.back()->Wait().answered);
+        flood.back()->Socket().setReadBufferSize(4096);
+    }
+    // One request each, never read.
+    for (size_t i = 0; i < flood.size(); ++i)
+        flood[i]->Send(i % 2 ? paged : whole);
+    QElapsedTimer t;
+    t.start();
+    qint64 most = 0;
+    while (t.elapsed() < 3000) {
+        most = qMax(most, other.HeldBytes());
+        QThread::msleep(2);
+    }
+    // Both bounds and the one answer that may cross the bound in all. Without
+    // them every worker builds and every peer queues one answer after another.
+    const qint64 answer = 1400 * 1024;
+    EXPECT_LE(most, l.maxTotalQueuedBytes + l.maxBuildingBytes + answer)
+        << "answers queued and built for peers that do not read pass the bounds";
+    // Nothing is held for peers once they are gone, and a proper client is served.
+    flood.clear();
+    t.restart();
+    while (other.HeldBytes() > 0 && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_EQ(other.HeldBytes(), 0);
     tRawPeer good;
     ASSERT_TRUE(good.Connect(other.Port()));
     good.Send(hello(otherToken));
