@@ -34,7 +34,8 @@ struct tVarRecord
     QString asFileName;
     QByteArray asStream;    // for tvStream a native stream as it is; asString is then not read
     // For tvStream a document made for this value, taken as it is: neither
-    // stream is then read. The generator may restyle it.
+    // stream is then read. The generator restyles it and fills its variables
+    // in place, so a source hands out a new document for every request.
     std::shared_ptr<RichDocument> asDocument;
 
     void Clear() { *this = tVarRecord(); }

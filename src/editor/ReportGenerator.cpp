@@ -750,7 +750,7 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
 
 int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &content, const QString &key,
                                      const QString &shownName, bool isFile, const QString &baseFolder,
-                                     const Context &ctx)
+                                     const Context &ctx, bool contentIsOwn)
 {
     if (ctx.chain.contains(key))
         fail(isFile ? GenerateMessage::FileIncludesItself : GenerateMessage::StreamIncludesItself,
@@ -760,19 +760,31 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
     RichDocument &doc = list.document();
     // The included content is generated on its own, with the chain that
     // brought it, and then put in place of the label.
-    WorkDocument work;
-    work.styles() = doc.styles();
-    copyPictures(work, doc);
-    copyPictures(work, content);
-    loadPartRaw(work.body(), content.body());
-    conformStyles(work, RichPart::Body, content.styles());
+    WorkDocument copy;
+    RichDocument *work = &copy;
+    if (contentIsOwn) {
+        // A document made for this one insertion (a compartment's protocol)
+        // is generated where it stands: copying each protocol first was a
+        // third of the time a large building's report spent inserting them.
+        const RichStyleSheet from = content.styles();
+        content.styles() = doc.styles();
+        copyPictures(content, doc);
+        conformStyles(content, RichPart::Body, from);
+        work = &content;
+    } else {
+        copy.styles() = doc.styles();
+        copyPictures(copy, doc);
+        copyPictures(copy, content);
+        loadPartRaw(copy.body(), content.body());
+        conformStyles(copy, RichPart::Body, content.styles());
+    }
     Context sub = ctx;
     sub.chain << key;
     sub.baseFolder = baseFolder;
-    generateInPlace(work, sub);
+    generateInPlace(*work, sub);
     QTextCursor at = cursorAt(list, i);
     deleteItem(list, i);
-    return indexAt(list, insertPiece(list, at, pieceFor(doc, work, RichPart::Body), true));
+    return indexAt(list, insertPiece(list, at, pieceFor(doc, *work, RichPart::Body), true));
 }
 
 int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
@@ -818,7 +830,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         // it would have read back, so a report looks the same either way.
         ResetParagraphMarks(*v.asDocument);
         const QString key = includedValueKey(QStringLiteral("document"), v.NameVar, v.asDocument->body()->toPlainText().toUtf8());
-        return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx);
+        return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx, true);
     }
     if (v.TypVal == tvStream) {
         QByteArray bytes = v.asStream;
