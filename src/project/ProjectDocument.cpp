@@ -630,6 +630,9 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // Only what the calculation wrote comes back: the inputs the GUI changed
     // meanwhile stay.
     PrevezmiVysledky(m_data, v);
+    // The items are never computed themselves; the candidates for the
+    // representative room are told from the run's figures.
+    PrevezmiRiziko(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
     if (v.ok) {
         VysledkyPR = v.result.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));

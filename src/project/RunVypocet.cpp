@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "csn0802/Objekty02.h"
+#include "items/Mistnost.h"
 #include "items/Projekt.h"
 #include "usek/Usek.h"
 
@@ -172,6 +173,22 @@ void tRunVypocet::execute()
         emit Hotovo(m_result);
 }
 
+void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v)
+{
+    if (!u || !v.spocitano || u->GUID() != v.usekGUID)
+        return;
+    u->Riziko = v.rizikoUseku;
+    u->PocetKandidatu = v.pocetKandidatu;
+    for (const tLine &l : std::as_const(u->MojeMistnosti()))
+        if (auto *m = dynamic_cast<tMistnost *>(l.obj)) {
+            const auto i = v.mistnosti.constFind(m->GUID());
+            if (i == v.mistnosti.cend())
+                continue;
+            m->Riziko = i->riziko;
+            m->SetTopKandidat(i->topKandidat);
+        }
+}
+
 void tRunVypocet::VypocetModelem(tRunVypocet &r)
 {
     tProjekt p(&r.Data());
@@ -197,6 +214,11 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     v.spocitano = true;
     v.ok = u->OkVypocet();
     v.result = u->GetResult();
+    v.rizikoUseku = u->Riziko;
+    v.pocetKandidatu = u->PocetKandidatu;
+    for (const tLine &l : std::as_const(u->MojeMistnosti()))
+        if (auto *m = dynamic_cast<tMistnost *>(l.obj))
+            v.mistnosti.insert(m->GUID(), {m->Riziko, m->TopKandidat()});
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const QStringList &po = r.Data().FindSection(sections[i]);
         v.sekce.append({sections[i], resultLines(po)});

@@ -2,7 +2,9 @@
 
 #include "CalcRun.h"
 #include "DataFile.h"
+#include "items/Riziko.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPair>
 #include <QStringList>
@@ -31,6 +33,17 @@ struct tVysledekVypoctu
     // the project file it started from), such as the fire load "PVyp" that
     // the distances and the templates read.
     QList<QPair<QString, QStringList>> zapsano;
+    // The risk figures of the compartment and of its rooms (by GUID) with
+    // the candidates for its representative room: the window's own items are
+    // never computed, yet its room lists show and offer the candidates.
+    rRiziko rizikoUseku;
+    int pocetKandidatu = 0;
+    struct tMistnost
+    {
+        rRiziko riziko;
+        bool topKandidat = false;
+    };
+    QHash<QString, tMistnost> mistnosti;
 };
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
@@ -38,6 +51,10 @@ Q_DECLARE_METATYPE(tVysledekVypoctu)
 // values it wrote are set there; the inputs changed meanwhile stay, and a
 // section deleted meanwhile is skipped.
 void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
+
+// The risk figures of a run go to the compartment U (the one computed) and
+// its rooms, which the worker's copy stood for.
+void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v);
 
 // The calculation of the selected compartment on a worker thread
 // (`tRunVypocet`). It computes on its own copy of the project file and its

@@ -13,10 +13,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -34,12 +36,12 @@ protected:
     // The office project open in a main window of the size its placement
     // gives on a 1366 × 768 screen (the screen less 20 pixels on each side);
     // the project window fills it.
-    T_MainVyp *kancelarNaMaleObrazovce()
+    T_MainVyp *kancelarNaMaleObrazovce(const QString &projekt = QStringLiteral("kancelar.vdn"))
     {
         if (!startProgram())
             return nullptr;
-        const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"),
-                                         dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("kancelar.vdn"));
+        const QString file = copyFixture(QStringLiteral("vdcalc/02/") + projekt,
+                                         dataFile(QStringLiteral("Výpočty"), {}), projekt);
         T_MainVyp *w = file.isEmpty() ? nullptr : openProject(file);
         if (!w)
             return nullptr;
@@ -75,6 +77,82 @@ TEST_F(CalcWindowsSmallScreen, TheRoomEditorShowsItsValuesWithoutScrollingSidewa
         EXPECT_GE(r.width(), e->fontMetrics().horizontalAdvance(QStringLiteral("00000,00")))
             << e->objectName().toStdString() << " is too narrow for its value";
     }
+}
+
+// A new user's project: the first room goes through "Úprava místnosti" and
+// comes back into the project window, where its editor keeps the width its
+// labels and values ask for; so does the next project opened.
+TEST_F(CalcWindowsSmallScreen, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInTheNextProject)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVelodan *m = mainWindow();
+    m->setWindowState(Qt::WindowNoState);
+    m->setGeometry(20, 20, 1366 - 40, 768 - 40);
+    ASSERT_TRUE(waitFor([m] { return m->size() == QSize(1366 - 40, 768 - 40); }));
+    onModal([](QWidget *wizard) { pressButton(wizard, QStringLiteral("Hotovo")); });
+    trigger(QStringLiteral("acFileNewItem"));
+    ASSERT_TRUE(waitFor([&] { return activeProject() != nullptr; }, 5000));
+    T_MainVyp *w = activeProject();
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+
+    const auto jmeno = [this](const QString &name) {
+        onModal([name](QWidget *d) {
+            waitFor([&] {
+                d = QApplication::activeModalWidget();
+                return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
+            }, 5000);
+            auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            edit->insert(name);
+            pressButton(d, QStringLiteral("OK"));
+        });
+    };
+    auto *usek = control<QToolButton>(w, QStringLiteral("sbNewUsek"));
+    ASSERT_NE(usek, nullptr);
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Nový úsek")); });
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("ČSN 73 0802")); });
+    jmeno(QStringLiteral("Kanceláře"));
+    usek->showMenu();
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
+    waitRecalculation();
+
+    jmeno(QStringLiteral("Kancelář 101"));
+    onModal([this](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
+        }, 5000);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Úprava místnosti"));
+        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("20"));
+        pressButton(d, QStringLiteral("Ok"));
+    });
+    click(control(w, QStringLiteral("sbMiU")));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+    waitRecalculation();
+
+    const auto celyEditor = [](T_MainVyp *okno, const char *kdy) {
+        auto *host = control<QWidget>(okno, QStringLiteral("pnMistnost"));
+        ASSERT_NE(host, nullptr) << kdy;
+        QScrollArea *scroll = scrollAreaOf(host);
+        ASSERT_NE(scroll, nullptr) << kdy;
+        ASSERT_TRUE(waitFor([host] { return host->isVisible() && host->findChild<QLineEdit *>() != nullptr; })) << kdy;
+        waitFor([scroll, host] { return scroll->viewport()->width() >= host->minimumSizeHint().width(); }, 3000);
+        EXPECT_GE(scroll->viewport()->width(), host->minimumSizeHint().width())
+            << kdy << ": the room editor is " << scroll->viewport()->width() << " px wide, its labels and values need "
+            << host->minimumSizeHint().width();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << kdy;
+    };
+    celyEditor(w, "after the first room");
+
+    // The next project, in the same program.
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    T_MainVyp *dalsi = openProject(file);
+    ASSERT_NE(dalsi, nullptr);
+    showPage(dalsi->pcMain, QStringLiteral("Požární úseky"));
+    celyEditor(dalsi, "in the next project");
 }
 
 TEST_F(CalcWindowsSmallScreen, FurtherExtinguisherInputsAreInSightBelowTheGrid)
@@ -118,6 +196,41 @@ TEST_F(CalcWindowsSmallScreen, TheConstructionAndClosureGridsShareTheConstructio
         EXPECT_GE(r.height(), 4 * grid->fontMetrics().height()) << name;
         EXPECT_GE(r.top(), 0) << name;
         EXPECT_LE(r.bottom(), scroll->viewport()->height()) << name;
+    }
+}
+
+// The routes of a compartment: the lists, the route's inputs and the
+// pages beside them fit the compartment side without scrolling sideways,
+// and each label shows its whole text.
+TEST_F(CalcWindowsSmallScreen, TheRoutePageShowsItsLabelsWholeWithoutScrollingSideways)
+{
+    T_MainVyp *w = kancelarNaMaleObrazovce(QStringLiteral("cesty_odstupy.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+    auto *cesta = control<QWidget>(w, QStringLiteral("pnCesta"));
+    ASSERT_NE(cesta, nullptr);
+    ASSERT_TRUE(waitFor([cesta] { return cesta->isVisible(); }));
+    QScrollArea *scroll = scrollAreaOf(cesta);
+    ASSERT_NE(scroll, nullptr);
+    waitFor([scroll] { return scroll->horizontalScrollBar()->maximum() == 0; }, 3000);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0)
+        << "page " << scroll->viewport()->width() << " px wide, its inputs need "
+        << scroll->widget()->minimumSizeHint().width();
+    const int sirka = scroll->viewport()->width();
+    for (QLabel *l : scroll->widget()->findChildren<QLabel *>()) {
+        if (!l->isVisibleTo(scroll->widget()) || l->text().isEmpty() || l->width() == 0)
+            continue;
+        const QRect r(l->mapTo(scroll->viewport(), QPoint(0, 0)), l->size());
+        const std::string jmeno = l->text().toStdString();
+        EXPECT_LE(r.right(), sirka) << jmeno << " runs out of the page";
+        const int potreba = l->wordWrap() ? l->minimumSizeHint().width() : l->sizeHint().width();
+        EXPECT_GE(l->width(), potreba) << jmeno << " is cut";
+    }
+    for (const char *name : {"lbVariantyCesty", "lbCesty", "lbUsekyCesty"}) {
+        auto *lb = control<QWidget>(w, QString::fromLatin1(name));
+        ASSERT_NE(lb, nullptr) << name;
+        const QRect r(lb->mapTo(scroll->viewport(), QPoint(0, 0)), lb->size());
+        EXPECT_LE(r.right(), sirka) << name << " runs out of the page";
     }
 }
 

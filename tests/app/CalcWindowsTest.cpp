@@ -6,20 +6,47 @@
 #include "ScenarioSteps.h"
 
 #include "DataFile.h"
+#include "EditNew.h"
 #include "HelpDialog.h"
+#include "Kalkulacka.h"
 #include "MainWindow.h"
 #include "Otvor.h"
 #include "ProjectWindow.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace {
+
+// The font a list's delegate draws row Row in.
+struct TPohledNaStyl : QStyledItemDelegate
+{
+    using QStyledItemDelegate::initStyleOption;
+};
+
+QFont drawnFont(QListWidget *lb, int row)
+{
+    auto *d = qobject_cast<QStyledItemDelegate *>(lb->itemDelegate());
+    if (!d)
+        return lb->font();
+    QStyleOptionViewItem o;
+    o.initFrom(lb->viewport());
+    o.font = lb->font();
+    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &TPohledNaStyl::initStyleOption;
+    (d->*init)(&o, lb->model()->index(row, 0));
+    return o.font;
+}
 
 class CalcWindows : public ProgramTest
 {
@@ -76,12 +103,29 @@ TEST_F(CalcWindows, F1OnTheItemListsOpensTheirOwnHelpPages)
     SetUrlOpener({});
 }
 
+// The calculator on a value: opened on it, with "Vložit", whose result
+// goes back into the value.
+void naHodnote(QWidget *d, const QString &hodnota, const QString &pridat)
+{
+    auto *k = qobject_cast<T_Kalkulacka *>(d);
+    ASSERT_NE(k, nullptr) << "not the calculator: " << d->metaObject()->className();
+    EXPECT_EQ(k->windowTitle(), QStringLiteral("Kalkulačka"));
+    EXPECT_TRUE(k->sbVlozit->isVisible()) << "opened without \"Vložit\"";
+    EXPECT_TRUE(k->edVstup->currentText().startsWith(hodnota)) << k->edVstup->currentText().toStdString();
+    k->edVstup->setEditText(k->edVstup->currentText() + pridat);
+    k->Evaluate();
+    if (!k->sbVlozit->isEnabled())
+        k->reject();
+    ASSERT_TRUE(k->sbVlozit->isEnabled());
+    k->sbVlozit->click();
+}
+
 TEST_F(CalcWindows, TheRoomPanelsCalculatorWorksOnTheFocusedInput)
 {
     T_MainVyp *w = kancelar();
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    auto *plocha = control<QWidget>(w, QStringLiteral("PlochaM"));
+    auto *plocha = control<TEditN>(w, QStringLiteral("PlochaM"));
     auto *tlacitko = control<QToolButton>(w, QStringLiteral("sbKalkulacka"));
     ASSERT_NE(plocha, nullptr);
     ASSERT_NE(tlacitko, nullptr);
@@ -89,17 +133,133 @@ TEST_F(CalcWindows, TheRoomPanelsCalculatorWorksOnTheFocusedInput)
         showPage(w->pcMain, QStringLiteral("Místnosti"));
     ASSERT_TRUE(tlacitko->isVisible());
     EXPECT_EQ(tlacitko->text(), QStringLiteral("Kalkulačka"));
+    ASSERT_EQ(plocha->text(), QStringLiteral("20,00"));
     QApplication::setActiveWindow(plocha->window());
     plocha->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(waitFor([plocha] { return plocha->hasFocus(); }));
-    QString titulek;
-    onModal([&titulek](QWidget *d) {
-        titulek = d->windowTitle();
-        d->close();
-    });
-    click(tlacitko);
+    onModal([](QWidget *d) { naHodnote(d, QStringLiteral("20"), QStringLiteral("*2")); });
+    // As the mouse clicks it.
+    QTest::mouseClick(tlacitko, Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
-    EXPECT_EQ(titulek, QStringLiteral("Kalkulačka"));
+    waitRecalculation();
+    EXPECT_EQ(plocha->text(), QStringLiteral("40,00"));
+}
+
+// Ctrl+K in "Úprava místnosti" opens the calculator on the value being
+// typed, which keeps its text up to the caret and beyond.
+TEST_F(CalcWindows, CtrlKInTheRoomEditorOpensTheCalculatorOnTheFocusedValue)
+{
+    T_MainVyp *w = kancelar();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    onModal([](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
+        }, 5000);
+        auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        edit->insert(QStringLiteral("Sklad"));
+        pressButton(d, QStringLiteral("OK"));
+    });
+    QString plochaPo;
+    onModal([this, &plochaPo](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
+        }, 5000);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Úprava místnosti"));
+        auto *plocha = control<TEditN>(d, QStringLiteral("PlochaM"));
+        ASSERT_NE(plocha, nullptr);
+        typeInto(plocha, QStringLiteral("12,5"));
+        QApplication::setActiveWindow(d);
+        plocha->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(waitFor([plocha] { return plocha->hasFocus(); }));
+        plocha->setCursorPosition(0);
+        onModal([](QWidget *k) { naHodnote(k, QStringLiteral("12,5"), QStringLiteral("*4")); });
+        QTest::keyClick(plocha, Qt::Key_K, Qt::ControlModifier);
+        waitFor([&] { return modalsDone(); }, 5000);
+        plochaPo = plocha->text();
+        pressButton(d, QStringLiteral("Storno"));
+    });
+    click(control(w, QStringLiteral("sbMiU")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
+    EXPECT_EQ(plochaPo, QStringLiteral("50,00"));
+}
+
+// A room standing apart in its compartment is drawn struck out in both
+// room lists until "Použít pro celý úsek" makes it the compartment's
+// representative; then it is bold without the strike-out.
+TEST_F(CalcWindows, ARepresentativeCandidateIsStruckOutUntilUsedForTheWholeCompartment)
+{
+    T_MainVyp *w = kancelar();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    // A store of 100 m² with pn 300 beside the office's 40: a candidate.
+    onModal([](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
+        }, 5000);
+        auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        edit->insert(QStringLiteral("Sklad"));
+        pressButton(d, QStringLiteral("OK"));
+    });
+    onModal([this](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
+        }, 5000);
+        ASSERT_NE(d, nullptr);
+        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("100"));
+        typeInto(control(d, QStringLiteral("VyskaM")), QStringLiteral("3"));
+        typeInto(control(d, QStringLiteral("PNM")), QStringLiteral("300"));
+        typeInto(control(d, QStringLiteral("ANM")), QStringLiteral("1"));
+        pressButton(d, QStringLiteral("Ok"));
+    });
+    click(control(w, QStringLiteral("sbMiU")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
+    waitRecalculation();
+
+    auto *vUseku = control<QListWidget>(w, QStringLiteral("MistnostiU"));
+    auto *vProjektu = control<QListWidget>(w, QStringLiteral("lbMistnosti"));
+    ASSERT_NE(vUseku, nullptr);
+    ASSERT_NE(vProjektu, nullptr);
+    const auto pismo = [](QListWidget *lb, const QString &room) -> std::optional<QFont> {
+        for (int i = 0; i < lb->count(); ++i)
+            if (lb->item(i)->text().trimmed().startsWith(room))
+                return drawnFont(lb, i);
+        return std::nullopt;
+    };
+    for (QListWidget *lb : {vUseku, vProjektu}) {
+        const std::optional<QFont> f = pismo(lb, QStringLiteral("Sklad"));
+        ASSERT_TRUE(f) << lb->objectName().toStdString();
+        EXPECT_TRUE(f->bold()) << lb->objectName().toStdString();
+        EXPECT_TRUE(f->strikeOut()) << lb->objectName().toStdString() << ": a candidate not yet chosen";
+        const std::optional<QFont> k = pismo(lb, QStringLiteral("Kancelář"));
+        ASSERT_TRUE(k) << lb->objectName().toStdString();
+        EXPECT_FALSE(k->strikeOut()) << lb->objectName().toStdString();
+    }
+
+    // "Použít pro celý úsek" from the compartment's list.
+    for (int i = 0; i < vUseku->count(); ++i)
+        if (vUseku->item(i)->text().trimmed().startsWith(QStringLiteral("Sklad")))
+            vUseku->setCurrentRow(i);
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Použít pro celý úsek")); });
+    emit vUseku->customContextMenuRequested(vUseku->visualItemRect(vUseku->currentItem()).center());
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
+    waitRecalculation();
+    EXPECT_TRUE(w->rZmena());
+    for (QListWidget *lb : {vUseku, vProjektu}) {
+        const std::optional<QFont> f = pismo(lb, QStringLiteral("Sklad"));
+        ASSERT_TRUE(f) << lb->objectName().toStdString();
+        EXPECT_TRUE(f->bold()) << lb->objectName().toStdString();
+        EXPECT_FALSE(f->strikeOut()) << lb->objectName().toStdString() << ": the representative";
+    }
 }
 
 TEST_F(CalcWindows, SampleTextsAreFilledAfterTheQuestionAndAnnounced)

@@ -22,11 +22,13 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 
@@ -265,6 +267,21 @@ void T_Config::buildGrid(GridOfList &grid)
     }
     for (const auto &[item, expanded] : categories)
         item->setExpanded(expanded);
+
+    // Every caption shows whole beside its value, at its depth in the tree,
+    // whatever width was stored with another font (or the default).
+    const int okraj = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 4;
+    int potreba = 0;
+    for (const Row &row : grid.rows) {
+        int hloubka = 1;
+        for (QTreeWidgetItem *p = row.treeItem->parent(); p; p = p->parent())
+            ++hloubka;
+        const QFontMetrics fm(row.treeItem->font(0));
+        potreba = std::max(potreba, (tree->rootIsDecorated() ? hloubka : hloubka - 1) * tree->indentation()
+                                        + fm.horizontalAdvance(row.treeItem->text(0)) + okraj);
+    }
+    if (tree->columnWidth(0) < potreba)
+        tree->setColumnWidth(0, potreba);
 }
 
 QWidget *T_Config::createEditor(GridOfList &grid, Row &row)

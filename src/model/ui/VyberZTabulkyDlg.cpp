@@ -407,18 +407,37 @@ void T_Tabulka::sirkySloupcu()
     if (!m_tab)
         return;
     const int klient = List->viewport()->width() > 50 ? List->viewport()->width() : width() - 40;
-    bool zmena = false;
-    m_plnim = true;
-    for (int i = 0; i < List->columnCount(); ++i) {
+    QHeaderView *h = List->horizontalHeader();
+    const int pocet = List->columnCount();
+    QList<int> sirky(pocet), nejmene(pocet);
+    QList<bool> podleKlienta(pocet);
+    int celkem = 0;
+    for (int i = 0; i < pocet; ++i) {
         int w = m_tab->rSirkaSloupce(i);
+        podleKlienta[i] = w < 0;
         if (w < 0)
-            w = std::max(60, klient + w);
+            w = klient + w;
         // The widths of a table file are for the fonts it was drawn with;
         // a caption wider in this font keeps its whole text.
-        w = std::max(w, List->horizontalHeader()->sectionSizeHint(i));
-        zmena = zmena || List->columnWidth(i) != w;
-        List->setColumnWidth(i, w);
-        Vyber->setColumnWidth(i, w);
+        nejmene[i] = std::max(podleKlienta[i] ? 60 : 0, h->sectionSizeHint(i));
+        sirky[i] = std::max(w, nejmene[i]);
+        celkem += sirky[i];
+    }
+    // The list never scrolls sideways: what the wider captions took, the
+    // columns that follow the list's width give back, down to their own
+    // caption (their texts wrap).
+    for (int i = 0; i < pocet && celkem > klient; ++i)
+        if (podleKlienta[i]) {
+            const int ubrat = std::min(celkem - klient, sirky[i] - nejmene[i]);
+            sirky[i] -= ubrat;
+            celkem -= ubrat;
+        }
+    bool zmena = false;
+    m_plnim = true;
+    for (int i = 0; i < pocet; ++i) {
+        zmena = zmena || List->columnWidth(i) != sirky[i];
+        List->setColumnWidth(i, sirky[i]);
+        Vyber->setColumnWidth(i, sirky[i]);
     }
     m_plnim = false;
     if (!zmena && List->rowCount() > 0 && List->rowHeight(0) > 0)

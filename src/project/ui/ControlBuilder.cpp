@@ -166,6 +166,10 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
     if (k == QLatin1String("scroll")) {
         auto *sc = new QScrollArea(parent);
         sc->setWidgetResizable(true);
+        // A click on a button in it must leave the focus where it was (the
+        // calculator works on the focused input), as a click beside the
+        // inputs does.
+        sc->setFocusPolicy(Qt::NoFocus);
         auto *inner = new QWidget;
         inner->setObjectName(s.name + QStringLiteral("_obsah"));
         auto *l = new QVBoxLayout(inner);

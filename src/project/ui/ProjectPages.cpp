@@ -426,6 +426,7 @@ void TProjektVypocty::build()
     right->setObjectName(QStringLiteral("spUsekMistnost"));
     auto *usekScroll = new QScrollArea(right);
     usekScroll->setWidgetResizable(true);
+    usekScroll->setFocusPolicy(Qt::NoFocus);
     usekScroll->setFrameShape(QFrame::NoFrame);
     pnUsek = new TPanelHost;
     pnUsek->setObjectName(QStringLiteral("pnUsek"));
@@ -477,6 +478,9 @@ void TProjektVypocty::build()
     msplit->addWidget(lbMistnosti);
     auto *scroll = new QScrollArea(msplit);
     scroll->setWidgetResizable(true);
+    // "Kalkulačka" in the editor works on the focused input: a click there
+    // must not hand the focus to the scroll area.
+    scroll->setFocusPolicy(Qt::NoFocus);
     pnMistnost = new TPanelHost;
     pnMistnost->setObjectName(QStringLiteral("pnMistnost"));
     scroll->setWidget(pnMistnost);
@@ -800,7 +804,10 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
         return;
     if (tUsek *u = Useky()->UsekByGUID(v.usekGUID)) {
         u->SetErrorStr(v.ok ? QString() : v.result);
-        lbUseky->viewport()->update();
+        // The candidates for the representative room are drawn and offered
+        // from these figures.
+        PrevezmiRiziko(u, v);
+        prekresliSeznamy(u);
     }
     // The run's own results, its validity among them, replace the old ones.
     PrevezmiVysledky(Data(), v);
@@ -811,6 +818,15 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
     if (m_host.vysledek)
         m_host.vysledek(v.ok, v.result);
     emit VypocetHotov(v.ok, v.result);
+}
+
+void TProjektVypocty::prekresliSeznamy(tUsek *u)
+{
+    lbUseky->viewport()->update();
+    lbMistnosti->viewport()->update();
+    if (auto *w = u ? dynamic_cast<T_Vypocet *>(u->Owner) : nullptr)
+        if (QListWidget *lb = w->MistnostiUBox().Box())
+            lb->viewport()->update();
 }
 
 void TProjektVypocty::NewUsek(int norma)

@@ -259,6 +259,8 @@ private:
     void vratSeznamy();
     void uvolniVlastniSeznamy();
     void vysledekDokumentu();
+    // Draws the compartment and room lists anew after a run of U.
+    void prekresliSeznamy(tUsek *u);
     QString m_guidVypoctu;
     std::unique_ptr<TBudovy> m_budovy;
     QPointer<T_ShowForm> m_showForm;

@@ -67,7 +67,7 @@ void TProjektVypocty::vysledekDokumentu()
     const QString text = d->VysledkyPR.join(ok ? QStringLiteral("\r\n") : QStringLiteral(" "));
     if (tUsek *u = Useky()->UsekByGUID(m_guidVypoctu)) {
         u->SetErrorStr(ok ? QString() : text);
-        lbUseky->viewport()->update();
+        prekresliSeznamy(u);
     }
     emit VypocetHotov(ok, text);
 }

@@ -13,8 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QEvent>
+#include <QLabel>
 #include <QTabWidget>
+
+#include <algorithm>
 
 using namespace stranky;
 
@@ -50,10 +54,62 @@ public:
     }
 };
 
+// The route's inputs and the pages of pictures and prolongations stand side
+// by side where the compartment side is wide enough, else the pages go
+// below the inputs: side by side they made a 1366 px screen scroll sideways.
+class TRadekNaSloupec : public QObject
+{
+public:
+    TRadekNaSloupec(QWidget *radek, QBoxLayout *layout) : QObject(radek), m_radek(radek), m_layout(layout)
+    {
+        radek->installEventFilter(this);
+        uprav();
+    }
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_radek && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest))
+            uprav();
+        return false;
+    }
+
+private:
+    void uprav()
+    {
+        int vedle = 0, nejsirsi = 0, viditelnych = 0;
+        for (int i = 0; i < m_layout->count(); ++i) {
+            QLayoutItem *it = m_layout->itemAt(i);
+            if (!it->widget() || it->widget()->isHidden())
+                continue;
+            const int w = it->minimumSize().width();
+            vedle += w;
+            nejsirsi = std::max(nejsirsi, w);
+            ++viditelnych;
+        }
+        vedle += std::max(0, viditelnych - 1) * m_layout->spacing();
+        // The row may be as narrow as its widest part: the page is then laid
+        // out in a column instead of scrolling.
+        if (m_radek->minimumWidth() != nejsirsi)
+            m_radek->setMinimumWidth(std::max(1, nejsirsi));
+        const auto smer = m_radek->width() >= vedle ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != smer)
+            m_layout->setDirection(smer);
+    }
+
+    QWidget *m_radek;
+    QBoxLayout *m_layout;
+};
+
 } // namespace
 
 void TStrankyVypoctu::initCesty()
 {
+    if (auto *radek = w->Ctl<QWidget>(QStringLiteral("pnCestaRadek")))
+        if (auto *l = qobject_cast<QBoxLayout *>(radek->layout()))
+            new TRadekNaSloupec(radek, l);
+    // The result line wraps within the page instead of widening it.
+    if (auto *vysledek = w->Ctl<QLabel>(QStringLiteral("pnVysledkuCesty")))
+        vysledek->setWordWrap(true);
     auto *f = new TBarvaFokusu(this);
     for (const char *n : {"ZpusobUniku", "ProvedeniUseku", "TypCastecne", "Typ34", "SPB", "TypPavlace", "UnikPo"})
         if (auto *c = w->Ctl<QComboBox>(QLatin1String(n))) {
