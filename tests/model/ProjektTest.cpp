@@ -255,6 +255,7 @@ TEST_F(ProjektVypocet, TheSmokeVerdictOfARouteIsTheCompartmentsFromItsFirstCalcu
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fixture);
         tDataFile f = tDataFile::CreateFromFile(testDataPath(QString::fromUtf8(c.fixture)));
+        f.WriteBool(usek(1), QStringLiteral("PocitatTu"), true);
         FakePrompt prompt;
         tProjekt p(&f);
         p.ReadData();

@@ -220,7 +220,7 @@ void tCesta02::vypocetCesty()
     tUsek &u = usekOf(Usek);
     Te = u.ReadFloat(QStringLiteral("*TeUsek*"));
     if (Te == 0) {
-        u.Vypocet();
+        VypocetUsekuProCestu(u);
         Te = u.ReadFloat(QStringLiteral("*TeUsek*"));
     }
     if (JeShrPr() && u.c != 0)

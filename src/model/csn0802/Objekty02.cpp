@@ -17,6 +17,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -176,6 +177,22 @@ bool tUsek02::ZjednodusenyVypocet()
     // Only a family house may be computed in the simplified way; a box left
     // checked in another kind of building is the window's hidden leftover.
     return ReadBool(QStringLiteral("ZjednodusenyVypocet")) && TypObjektuStavby() == 2;
+}
+
+namespace {
+// The compartment being computed for one of its routes, on this thread.
+thread_local const tUsek *tProCestu = nullptr;
+} // namespace
+
+void VypocetUsekuProCestu(tUsek &u)
+{
+    const tUsek *pred = std::exchange(tProCestu, &u);
+    struct Obnov
+    {
+        const tUsek *pred;
+        ~Obnov() { tProCestu = pred; }
+    } obnov{pred};
+    u.Vypocet();
 }
 
 bool tUsek02::kourDriveNezUnik()
@@ -760,8 +777,11 @@ void tUsek02::zapisVysledky()
 
     VypocetPHP();
 
-    const bool nutnoSOZb = kourDriveNezUnik();
-    WriteResult(QStringLiteral("NutnoSOZb"), nutnoSOZb);
+    // For a route, the verdict of the compartment's last full calculation.
+    const bool proCestu = tProCestu == this;
+    const bool nutnoSOZb = proCestu ? ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))) : kourDriveNezUnik();
+    if (!proCestu)
+        WriteResult(QStringLiteral("NutnoSOZb"), nutnoSOZb);
     if (nutnoSOZb && ReadInteger(QStringLiteral("Cx")) != 7)
         Error(QStringLiteral("Nutno vyhodnotit samočinné odvětrávací zařízeni! Viz. článek 6.6.11 bod a) a čl. 9.1.2. "
                              "(Čas te<tu nechráněné UC!)"));
