@@ -4,12 +4,15 @@
 #include "csn0802/Objekty02.h"
 #include "items/Mistnost.h"
 #include "items/Projekt.h"
+#include "items/Seznam.h"
+#include "items/Varianta.h"
 #include "usek/Usek.h"
 
 #include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -204,6 +207,19 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
         if (l.obj)
             sections << l.obj->Section();
+    // The compartment computes its escape routes for their times; what it
+    // stored with them comes back with it.
+    std::function<void(tPol *)> cesty = [&](tPol *pol) {
+        if (!pol)
+            return;
+        sections << pol->Section();
+        if (auto *v = qobject_cast<tVarianta *>(pol); v && v->Polozky)
+            for (const tLine &l : v->Polozky->Lines())
+                cesty(l.obj);
+    };
+    if (u->VCesty)
+        for (const tLine &l : u->VCesty->Lines())
+            cesty(l.obj);
     QList<QStringList> pred;
     for (const QString &section : std::as_const(sections))
         pred << r.Data().FindSection(section);

@@ -20,7 +20,6 @@
 
 #include <QRegularExpression>
 
-#include <iostream>
 #include "T_PreviewForm.h"
 #include "items/Projekt.h"
 #include "odolnosti/TabulkyOdolnosti.h"
@@ -37,6 +36,9 @@ struct Pripad
 {
     const char *fixture;
     const char *co;
+    // The project's object is no family house (the simplified calculation's
+    // box left checked in a file).
+    bool jinyObjekt = false;
 };
 const Pripad kPripady[] = {
     {"report/smisene.vdn",
@@ -47,6 +49,7 @@ const Pripad kPripady[] = {
     {"vdcalc/projekt.vdn", "the office, warehouse and workshop of the report tests"},
     {"vdcalc/02/kancelar.vdn", "the office example"},
     {"vdcalc/02/zjednoduseny.vdn", "family houses (simplified calculation), one beyond its limits"},
+    {"vdcalc/02/zjednoduseny.vdn", "the simplified calculation checked in a building that is no family house", true},
     {"vdcalc/02/cesty_odstupy.vdn", "routes and distances after ČSN 73 0802"},
     {"vdcalc/04/cesty_odstupy.vdn", "routes and distances after ČSN 73 0804"},
     {"vdcalc/04/vyroba.vdn", "production after ČSN 73 0804"},
@@ -100,10 +103,17 @@ protected:
     // added to the mixed project.
     QString pripravit(const Pripad &p)
     {
-        const QString name = QString::fromUtf8(p.fixture).section(u'/', -1);
+        QString name = QString::fromUtf8(p.fixture).section(u'/', -1);
+        if (p.jinyObjekt)
+            name.prepend(QStringLiteral("jiny_objekt_"));
         const QString file = copyFixture(QString::fromUtf8(p.fixture), dataFile(QStringLiteral("Výpočty"), {}), name);
         if (!file.isEmpty() && name == u"smisene.vdn")
             pridejKonstrukce(file);
+        if (!file.isEmpty() && p.jinyObjekt) {
+            tDataFile data = tDataFile::CreateFromFile(file);
+            data.WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("TypObjektuStavby"), 0);
+            data.SaveToFile(file);
+        }
         return file;
     }
 
@@ -224,21 +234,16 @@ TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters
         const QStringList faults = CheckReportFigures(nastroj, vypocet);
         EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
 
-        // Where the program's calculation stored what vdreport's did, both
-        // print the same chapters. (Where the calculations differ, that is
-        // the calculation's fault, not the report's; each report is then
-        // held against its own figures above and in the test before.)
+        // The program's calculation, whatever its windows showed on the way,
+        // stores what vdreport's stores, and both print the same chapters.
         tDataFile data;
         const QStringList program = programovaZprava(file, data);
-        if (vysledkyUseku(data) == vysledkyUseku(vypocet)) {
-            const QStringList a = ReportChapters(nastroj), b = ReportChapters(program);
-            qsizetype k = 0;
-            while (k < a.size() && k < b.size() && a[k] == b[k])
-                ++k;
-            EXPECT_EQ(a.size(), b.size());
-            EXPECT_EQ(a.value(k), b.value(k)) << "vdreport and the program part at line " << k;
-        } else {
-            std::cout << "[ program and vdreport compute apart ] " << p.fixture << ": " << p.co << '\n';
-        }
+        EXPECT_EQ(vysledkyUseku(data), vysledkyUseku(vypocet)) << "program and vdreport compute apart";
+        const QStringList a = ReportChapters(nastroj), b = ReportChapters(program);
+        qsizetype k = 0;
+        while (k < a.size() && k < b.size() && a[k] == b[k])
+            ++k;
+        EXPECT_EQ(a.size(), b.size());
+        EXPECT_EQ(a.value(k), b.value(k)) << "vdreport and the program part at line " << k;
     }
 }

@@ -45,8 +45,8 @@ QStringList fingerprint(tProjekt &p)
     return out;
 }
 
-// A route's short result stores a value in its compartment, so the results
-// settle from the second pass on; this is that second pass.
+// The results of a second pass over the project, as the worker below
+// computes it again and again.
 QStringList computeOnThisThread(const tDataFile &original, const CalcRun &run)
 {
     tDataFile copy(original);

@@ -592,19 +592,18 @@ TEST_F(Routes02, SectionResultText)
         bool pocitatTu;
         double teUsek;
         int cx;
-        bool nutnoSOZb;
         const char *text;
     } cases[] = {
-        {"limit length checked", 0, false, 3, 0, false, "Max.délka = 40,00 m. Min.šířka = 0,55 m."},
-        {"route B", 4, false, 3, 0, false, "Min.šířka = 0,55 m."},
-        {"times, smoke later than escape", 0, true, 3, 0, false,
+        {"limit length checked", 0, false, 3, 0, "Max.délka = 40,00 m. Min.šířka = 0,55 m."},
+        {"route B", 4, false, 3, 0, "Min.šířka = 0,55 m."},
+        {"times, smoke later than escape", 0, true, 3, 0,
          "Max.délka = 40,00 m. Min.šířka = 0,55 m. Pravd.doba evak. tu = 0,31 min. Čas zakouř. te = 3,00."},
-        {"times, smoke before escape", 0, true, 0.25, 0, true,
+        {"times, smoke before escape", 0, true, 0.25, 0,
          "Max.délka = 40,00 m. Min.šířka = 0,55 m. Pravd.doba evak. tu = 0,31 min. Čas zakouř. te = 0,25."
          " Nutné ZOKT!"},
-        {"smoke venting installed", 0, true, 0.25, 7, true,
+        {"smoke venting installed", 0, true, 0.25, 7,
          "Max.délka = 40,00 m. Min.šířka = 0,55 m. Pravd.doba evak. tu = 0,31 min. Čas zakouř. te = 0,25."},
-        {"smoke before escape, not counted", 0, false, 0.25, 0, false, "Max.délka = 40,00 m. Min.šířka = 0,55 m."},
+        {"smoke before escape, not counted", 0, false, 0.25, 0, "Max.délka = 40,00 m. Min.šířka = 0,55 m."},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -618,7 +617,9 @@ TEST_F(Routes02, SectionResultText)
         ASSERT_EQ(c->ErrorStr(), QString());
         EXPECT_EQ(u->GetResult(), QString::fromUtf8(k.text));
         EXPECT_EQ(c->GetResult(), QString()) << "no section selected";
-        EXPECT_EQ(usek->ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))), k.nutnoSOZb);
+        // A result text stores nothing in its compartment: the compartment's
+        // calculation decides on the venting from its routes.
+        EXPECT_FALSE(usek->ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))));
     }
 }
 

@@ -239,3 +239,44 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
     }
     EXPECT_EQ(withText, inSection);
 }
+
+// A compartment's verdict on its smoke against its escape routes (te < tu) is
+// the calculation's own: computed alone, or with its routes after it, or
+// again after every result text was asked for, it stays the same, so a
+// window that shows a route and a tool that shows none store one result.
+TEST_F(ProjektVypocet, TheSmokeVerdictOfARouteIsTheCompartmentsFromItsFirstCalculation)
+{
+    const struct
+    {
+        const char *fixture;
+        bool nutno;
+    } cases[] = {{"report/dve_budovy.vdn", true}, {"vdcalc/02/cesty_odstupy.vdn", false}};
+    const QString soz = QStringLiteral("Nutno vyhodnotit samočinné odvětrávací zařízeni! Viz. článek 6.6.11 bod a)");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        tDataFile f = tDataFile::CreateFromFile(testDataPath(QString::fromUtf8(c.fixture)));
+        f.WriteBool(usek(1), QStringLiteral("PocitatTu"), true);
+        FakePrompt prompt;
+        tProjekt p(&f);
+        p.ReadData();
+        tUsek *u = p.Useky()->UsekByGUID(guid('B', 1));
+        ASSERT_NE(u, nullptr);
+        tProjekt::Vypocti(u);
+        EXPECT_EQ(u->ErrorStr().startsWith(soz), c.nutno) << u->ErrorStr().toStdString();
+        EXPECT_EQ(f.ReadBool(usek(1), QStringLiteral("<NutnoSOZb>"), !c.nutno), c.nutno);
+
+        p.VypoctiVse();
+        const QStringList jednou = f.FindSection(usek(1));
+        for (tPol *pol : p.PolozkyVypoctu())
+            pol->GetResult();
+        p.VypoctiVse();
+        EXPECT_EQ(f.FindSection(usek(1)), jednou);
+        EXPECT_EQ(u->ErrorStr().startsWith(soz), c.nutno);
+
+        // Smoke venting installed: the verdict stays, the error goes.
+        u->WriteInteger(QStringLiteral("Cx"), 7);
+        tProjekt::Vypocti(u);
+        EXPECT_EQ(f.ReadBool(usek(1), QStringLiteral("<NutnoSOZb>"), !c.nutno), c.nutno);
+        EXPECT_FALSE(u->ErrorStr().startsWith(soz)) << u->ErrorStr().toStdString();
+    }
+}

@@ -84,6 +84,12 @@ public:
     void setF(const QString &k, double v, const QString &sec = kHala) { f.WriteFloat(sec, k, v); }
     void setI(const QString &k, int v, const QString &sec = kHala) { f.WriteInteger(sec, k, v); }
     void setB(const QString &k, bool v, const QString &sec = kHala) { f.WriteBool(sec, k, v); }
+    // A family house computed in the simplified way.
+    void zjednodusene()
+    {
+        f.WriteInteger(kObjekt, QStringLiteral("TypObjektuStavby"), 2);
+        setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    }
 
     // p, a and b entered by hand.
     void rucne(double p, double a, double b)
@@ -600,15 +606,16 @@ TEST_F(Usek02, ManyPersonsWithoutVentingLeaveAWarning)
     EXPECT_EQ(u->ErrorStrEx, QString());
 }
 
-TEST_F(Usek02, UnprotectedEscapeRouteNeedsVenting)
+// Whether the smoke comes before the persons are out is the compartment's
+// own verdict over its routes (ProjektTest), not a flag an earlier route
+// result left in the file.
+TEST_F(Usek02, AVentingFlagLeftInTheFileDecidesNothing)
 {
     f.WriteBool(kHala, ResultKey(QStringLiteral("NutnoSOZb")), true);
+    setB(QStringLiteral("PocitatTu"), true);
     load();
-    vypocet(false);
-    EXPECT_EQ(u->ErrorStr(), QStringLiteral("Nutno vyhodnotit samočinné odvětrávací zařízeni! Viz. článek 6.6.11 bod a) "
-                                            "a čl. 9.1.2. (Čas te<tu nechráněné UC!)"));
-    u->WriteInteger(QStringLiteral("Cx"), 7);
     vypocet();
+    EXPECT_FALSE(f.ReadBool(kHala, ResultKey(QStringLiteral("NutnoSOZb")), true));
 }
 
 TEST_F(Usek02, EquipmentThatCannotBeUsedIsRefused)
@@ -700,7 +707,7 @@ TEST_F(Usek02, StoppedCalculationLeavesNoErrorText)
 
 TEST_F(Usek02, SimplifiedCalculationNeedsNoRooms)
 {
-    setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    zjednodusene();
     setF(QStringLiteral("Prd"), 45);
     setF(QStringLiteral("Srd"), 250);
     load({});
@@ -744,7 +751,7 @@ TEST_F(Usek02, SimplifiedCalculationRefusesALoadThatIsNoNumberInItsRange)
         allRooms.clear();
         roomsOf.clear();
         SetUp();
-        setB(QStringLiteral("ZjednodusenyVypocet"), true);
+        zjednodusene();
         setF(QStringLiteral("Srd"), 250);
         f.WriteString(kHala, QStringLiteral("Prd"), QString::fromUtf8(c.prd));
         load({});
@@ -758,7 +765,7 @@ TEST_F(Usek02, SimplifiedCalculationRefusesALoadThatIsNoNumberInItsRange)
 
 TEST_F(Usek02, SimplifiedCalculationIsLimitedToSmallBuildings)
 {
-    setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    zjednodusene();
     setF(QStringLiteral("Prd"), 45);
     load({});
     const struct
@@ -813,7 +820,7 @@ TEST_F(Usek02, LimitedDimensionsInBothResults)
 
 TEST_F(Usek02, ZeroCalculatedLoadWithoutErrorIsPointedOut)
 {
-    setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    zjednodusene();
     setF(QStringLiteral("Prd"), 0);
     setF(QStringLiteral("Srd"), 100);
     load({});
@@ -841,7 +848,7 @@ TEST_F(Usek02, AnErrorIsTheWholeResult)
 
 TEST_F(Usek02, FamilyHouseWithoutWaterPrintsNoExtinguishersAndNoWater)
 {
-    setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    zjednodusene();
     setB(QStringLiteral("RodDum"), true);
     setF(QStringLiteral("Prd"), 30);
     load({});
@@ -974,7 +981,7 @@ TEST_F(Usek02, RemoteTransmissionIsTheOnlyLimitation)
 
 TEST_F(Usek02, PrintedInputsOfTheSimplifiedCalculationDropTheFullInputsForCode33)
 {
-    setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    zjednodusene();
     load({});
     const tNormy vsechny = Normy({2, 33, 35, 342});
     tPrintObjects &po = project->printUsek;
@@ -1057,4 +1064,23 @@ TEST(Usek02Soubor, RouteTypeIsReadUnderTheIdentitiesOfACurrentFile)
     std::unique_ptr<tPol> v(u->CreateVarCesty(var));
     EXPECT_EQ(v->PrintObjects, &soused.printVarCesty);
     EXPECT_EQ(v->Section(), QStringLiteral("\\Varianta cesty\\%1\\%2\\").arg(guid, var));
+}
+
+// The simplified calculation is a family house's; a box left checked in a
+// compartment of another kind of building (the window hides and clears it
+// there) leaves the compartment to the full calculation from its rooms.
+TEST_F(Usek02, TheSimplifiedCalculationIsAFamilyHousesOnly)
+{
+    setB(QStringLiteral("ZjednodusenyVypocet"), true);
+    setF(QStringLiteral("Prd"), 45);
+    setF(QStringLiteral("Srd"), 250);
+    load({});
+    for (const int typ : {0, 1, 2}) {
+        f.WriteInteger(kObjekt, QStringLiteral("TypObjektuStavby"), typ);
+        u->Vypocet();
+        EXPECT_EQ(u->ZjednodusenyVypocet(), typ == 2) << typ;
+        EXPECT_EQ(u->ReadBool(ResultKey(QStringLiteral("ZjednodusenyVypocet"))), typ == 2) << typ;
+        EXPECT_EQ(u->OkVypocet(), typ == 2) << typ;
+    }
+    EXPECT_EQ(u->ErrorStr(), QString());
 }

@@ -220,7 +220,7 @@ void tCesta02::vypocetCesty()
     tUsek &u = usekOf(Usek);
     Te = u.ReadFloat(QStringLiteral("*TeUsek*"));
     if (Te == 0) {
-        u.Vypocet();
+        VypocetUsekuProCestu(u);
         Te = u.ReadFloat(QStringLiteral("*TeUsek*"));
     }
     if (JeShrPr() && u.c != 0)
@@ -399,11 +399,10 @@ QString tUsekCesty02::GetResult()
         const bool pocitatTu = usek.ReadBool(QStringLiteral("PocitatTu"));
         if (pocitatTu)
             s += Format(QStringLiteral(" Pravd.doba evak. tu = %n min. Čas zakouř. te = %n."), {c->Tu, c->Te});
-        // The compartment turns a smoke-logging time shorter than the escape
-        // time into its own error.
+        // The compartment's calculation turns a smoke-logging time shorter
+        // than the escape time into its own error; the route only says so.
         const double teUseku = usek.ReadFloat(QStringLiteral("*TeUsek*"));
         const bool nutnoSOZb = pocitatTu && teUseku < c->Tu && teUseku != 0;
-        usek.WriteResult(QStringLiteral("NutnoSOZb"), nutnoSOZb);
         if (nutnoSOZb && usek.ReadInteger(QStringLiteral("Cx")) != 7)
             s += QStringLiteral(" Nutné ZOKT!");
         if (c->CSN31) {

@@ -3,6 +3,11 @@
 #include "usek/Cesta.h"
 
 // A route variant of a compartment of the ČSN 73 0802 family.
+// Computes the compartment U on behalf of one of its routes, which needs its
+// smoke-logging time: the compartment does not compute its routes again
+// inside (their inputs may still be on their way from a window).
+void VypocetUsekuProCestu(tUsek &u);
+
 class tVarCesty02 : public tVarCesty
 {
     Q_OBJECT

@@ -1,12 +1,15 @@
 // The room and the fire compartment of the ČSN 73 0802 family.
 
 #include "csn0802/Objekty02.h"
+#include "csn0802/Cesty02.h"
 
 #include "items/Budova.h"
 #include "CommaText.h"
 #include "Common.h"
 #include "Numbers.h"
 #include "items/Obsahy.h"
+#include "items/Seznam.h"
+#include "items/Varianta.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
@@ -14,6 +17,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -170,7 +174,48 @@ void tUsek02::SetNutnoSOZ(bool value)
 
 bool tUsek02::ZjednodusenyVypocet()
 {
-    return ReadBool(QStringLiteral("ZjednodusenyVypocet"));
+    // Only a family house may be computed in the simplified way; a box left
+    // checked in another kind of building is the window's hidden leftover.
+    return ReadBool(QStringLiteral("ZjednodusenyVypocet")) && TypObjektuStavby() == 2;
+}
+
+namespace {
+// The compartment being computed for one of its routes, on this thread.
+thread_local const tUsek *tProCestu = nullptr;
+} // namespace
+
+void VypocetUsekuProCestu(tUsek &u)
+{
+    const tUsek *pred = std::exchange(tProCestu, &u);
+    struct Obnov
+    {
+        const tUsek *pred;
+        ~Obnov() { tProCestu = pred; }
+    } obnov{pred};
+    u.Vypocet();
+}
+
+bool tUsek02::kourDriveNezUnik()
+{
+    // Decided from the routes themselves, so that the verdict is the same
+    // whichever route a window showed last, or none at all.
+    if (!ReadBool(QStringLiteral("PocitatTu")) || Te == 0 || !VCesty)
+        return false;
+    bool nutno = false;
+    for (const tLine &v : VCesty->Lines()) {
+        auto *varianta = qobject_cast<tVarianta *>(v.obj);
+        if (!varianta || !varianta->Polozky)
+            continue;
+        for (const tLine &l : varianta->Polozky->Lines()) {
+            auto *cesta = qobject_cast<tCesta02 *>(l.obj);
+            if (!cesta)
+                continue;
+            cesta->Vypocet();
+            if (cesta->ErrorStr().isEmpty() && Te < cesta->Tu)
+                nutno = true;
+        }
+    }
+    return nutno;
 }
 
 int tUsek02::AktNorma()
@@ -732,7 +777,12 @@ void tUsek02::zapisVysledky()
 
     VypocetPHP();
 
-    if (ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))) && ReadInteger(QStringLiteral("Cx")) != 7)
+    // For a route, the verdict of the compartment's last full calculation.
+    const bool proCestu = tProCestu == this;
+    const bool nutnoSOZb = proCestu ? ReadBool(ResultKey(QStringLiteral("NutnoSOZb"))) : kourDriveNezUnik();
+    if (!proCestu)
+        WriteResult(QStringLiteral("NutnoSOZb"), nutnoSOZb);
+    if (nutnoSOZb && ReadInteger(QStringLiteral("Cx")) != 7)
         Error(QStringLiteral("Nutno vyhodnotit samočinné odvětrávací zařízeni! Viz. článek 6.6.11 bod a) a čl. 9.1.2. "
                              "(Čas te<tu nechráněné UC!)"));
 

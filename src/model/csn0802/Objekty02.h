@@ -118,6 +118,7 @@ private:
     void vypoctovePozarniZatizeni();
     void mezniRozmery();
     void dobaZakoureni();
+    bool kourDriveNezUnik();
     void kontrolaPlochy();
     void stupenBezpecnosti();
     void hasiciPristroje();

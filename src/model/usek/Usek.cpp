@@ -262,6 +262,22 @@ tBudova *tUsek::Budova()
     return budovy.isEmpty() ? nullptr : budovy.first();
 }
 
+int tUsek::TypObjektuStavby()
+{
+    const QString klic = QStringLiteral("TypObjektuStavby");
+    const int objekt = Data->ReadInteger(kObjekt, klic, 0);
+    IProjectContext *p = Owner ? Owner->Project() : nullptr;
+    if (!p)
+        return objekt;
+    // With one building every compartment is in it, whatever it names.
+    tBudova *b = nullptr;
+    if (p->ViceObjektu())
+        b = Budova();
+    else if (!p->Budovy().isEmpty())
+        b = p->Budovy().first();
+    return b ? Data->ReadInteger(b->Section(), klic, objekt) : objekt;
+}
+
 void tUsek::SetBudova(const QString &iName)
 {
     WriteStr(QStringLiteral("Budova"), iName);

@@ -85,6 +85,9 @@ public:
 
     tBudova *Budova();
     void SetBudova(const QString &iName);
+    // The kind of object the compartment is in ("TypObjektuStavby": 0 other,
+    // 1 production, 2 family house): its building's, else the project's.
+    int TypObjektuStavby();
     int StupenPozBezpecnostiProKonstrukce() const { return StupenPozBezpecnosti; }
 
     // --- values

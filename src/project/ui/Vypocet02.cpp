@@ -103,15 +103,9 @@ tMistnost *T_Vypocet02::CreateMistnost(const QString &iName)
 
 int T_Vypocet02::TypObjektuStavby()
 {
-    tDataFile &data = *Data();
-    const QString key = QStringLiteral("TypObjektuStavby");
-    const int objekt = data.ReadInteger(kObjekt, key, 0);
-    // The compartment's building when it has one, else the project's.
-    tBudova *b = nullptr;
     if (tUsek *u = Usek())
-        b = Project()->ViceObjektu() ? u->Budova()
-                                     : (Project()->Budovy().isEmpty() ? nullptr : Project()->Budovy().first());
-    return b ? data.ReadInteger(b->Section(), key, objekt) : objekt;
+        return u->TypObjektuStavby();
+    return Data()->ReadInteger(kObjekt, QStringLiteral("TypObjektuStavby"), 0);
 }
 
 void T_Vypocet02::stranka0()
