@@ -37,17 +37,7 @@ protected:
     // A floating room window given is hidden before the editor shows.
     QSize velikostEditoruMistnosti(T_MainVyp *w, QWidget *plovouci = nullptr)
     {
-        onModal([](QWidget *d) {
-            waitFor([&] {
-                d = QApplication::activeModalWidget();
-                return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
-            }, 5000);
-            auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
-            ASSERT_NE(edit, nullptr);
-            edit->selectAll();
-            edit->insert(QStringLiteral("Kancelář 102"));
-            pressButton(d, QStringLiteral("OK"));
-        });
+        answerName(QStringLiteral("Kancelář 102"));
         QSize velikost;
         QPointer<QWidget> okno = plovouci;
         onModal([&velikost, okno](QWidget *d) {

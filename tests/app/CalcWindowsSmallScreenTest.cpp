@@ -95,29 +95,16 @@ TEST_F(CalcWindowsSmallScreen, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInT
     T_MainVyp *w = activeProject();
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
 
-    const auto jmeno = [this](const QString &name) {
-        onModal([name](QWidget *d) {
-            waitFor([&] {
-                d = QApplication::activeModalWidget();
-                return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
-            }, 5000);
-            auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
-            ASSERT_NE(edit, nullptr);
-            edit->selectAll();
-            edit->insert(name);
-            pressButton(d, QStringLiteral("OK"));
-        });
-    };
     auto *usek = control<QToolButton>(w, QStringLiteral("sbNewUsek"));
     ASSERT_NE(usek, nullptr);
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Nový úsek")); });
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("ČSN 73 0802")); });
-    jmeno(QStringLiteral("Kanceláře"));
+    answerName(QStringLiteral("Kanceláře"));
     usek->showMenu();
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
     waitRecalculation();
 
-    jmeno(QStringLiteral("Kancelář 101"));
+    answerName(QStringLiteral("Kancelář 101"));
     onModal([this](QWidget *d) {
         waitFor([&] {
             d = QApplication::activeModalWidget();

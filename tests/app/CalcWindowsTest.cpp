@@ -152,17 +152,7 @@ TEST_F(CalcWindows, CtrlKInTheRoomEditorOpensTheCalculatorOnTheFocusedValue)
     T_MainVyp *w = kancelar();
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    onModal([](QWidget *d) {
-        waitFor([&] {
-            d = QApplication::activeModalWidget();
-            return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
-        }, 5000);
-        auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        edit->insert(QStringLiteral("Sklad"));
-        pressButton(d, QStringLiteral("OK"));
-    });
+    answerName(QStringLiteral("Sklad"));
     QString plochaPo;
     onModal([this, &plochaPo](QWidget *d) {
         waitFor([&] {
@@ -198,17 +188,7 @@ TEST_F(CalcWindows, ARepresentativeCandidateIsStruckOutUntilUsedForTheWholeCompa
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     // A store of 100 m² with pn 300 beside the office's 40: a candidate.
-    onModal([](QWidget *d) {
-        waitFor([&] {
-            d = QApplication::activeModalWidget();
-            return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
-        }, 5000);
-        auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        edit->insert(QStringLiteral("Sklad"));
-        pressButton(d, QStringLiteral("OK"));
-    });
+    answerName(QStringLiteral("Sklad"));
     onModal([this](QWidget *d) {
         waitFor([&] {
             d = QApplication::activeModalWidget();

@@ -93,22 +93,6 @@ protected:
         ADD_FAILURE() << "no row " << text.toStdString() << " among: " << rows(list).join(u'|').toStdString();
     }
     // The name of a new item, typed into the naming dialog.
-    void answerName(const QString &name)
-    {
-        onModal([name](QWidget *d) {
-            // A menu closing behind the command that asks for the name may
-            // come first.
-            waitFor([&] {
-                d = QApplication::activeModalWidget();
-                return d && findChild<QLineEdit>(d, QStringLiteral("Polozka"));
-            }, 5000);
-            auto *edit = findChild<QLineEdit>(d, QStringLiteral("Polozka"));
-            ASSERT_NE(edit, nullptr) << "no naming dialog: " << (d ? d->metaObject()->className() : "none");
-            edit->selectAll();
-            edit->insert(name);
-            pressButton(d, QStringLiteral("OK"));
-        });
-    }
     template<class T> static T *findChild(QWidget *root, const QString &name)
     {
         return root ? root->findChild<T *>(name) : nullptr;

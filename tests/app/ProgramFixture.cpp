@@ -192,6 +192,23 @@ void ProgramTest::answerMessage(const QString &contains, const QString &caption)
     });
 }
 
+void ProgramTest::answerName(const QString &name)
+{
+    onModal([name](QWidget *d) {
+        // A menu closing behind the command that asks for the name may
+        // come first.
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QLineEdit *>(QStringLiteral("Polozka"));
+        }, 5000);
+        auto *edit = d ? d->findChild<QLineEdit *>(QStringLiteral("Polozka")) : nullptr;
+        ASSERT_NE(edit, nullptr) << "no naming dialog: " << (d ? d->metaObject()->className() : "none");
+        edit->selectAll();
+        edit->insert(name);
+        pressButton(d, QStringLiteral("OK"));
+    });
+}
+
 QString ProgramTest::textsOf(QWidget *window)
 {
     QStringList texts;

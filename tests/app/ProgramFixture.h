@@ -72,6 +72,9 @@ protected:
     // Presses the button captioned Caption (without "&") in the next modal
     // message box, after checking that the box says Contains.
     void answerMessage(const QString &contains, const QString &caption);
+    // Types Name into the next naming dialog (a new compartment, room, …)
+    // and presses OK.
+    void answerName(const QString &name);
     // True when every expected modal window came.
     bool modalsDone() const { return m_modalSteps.isEmpty(); }
     // Picks the item of a popup menu by its object name or caption (without
