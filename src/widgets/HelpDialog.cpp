@@ -12,6 +12,8 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QWhatsThis>
@@ -47,6 +49,44 @@ QString removeEnclosed(QString text, QChar open, QChar close)
         text.replace(text.mid(a, b - a + 1), QString(), Qt::CaseInsensitive);
     }
     return text;
+}
+
+void tellNoOpener(const QUrl &url)
+{
+    ShowDialogMessage(QStringLiteral("Informace"), NoOpenerText(url), QString(), MB_OK | MB_ICONASTERISK);
+}
+
+// xdg-open is started and watched rather than left to QDesktopServices: that
+// one only says whether xdg-open started, and xdg-open ends with a code of
+// its own (3, 4) when no program takes the address. Where it runs the
+// program itself (a desktop without a launcher of its own) it ends with that
+// program, so nothing is waited for here; ending this program ends only
+// xdg-open, and the program it started goes on running.
+void openWithXdgOpen(const QUrl &url)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            tellNoOpener(url);
+        return;
+    }
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code != 0)
+            tellNoOpener(url);
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        tellNoOpener(url);
+    });
+    process->start();
 }
 
 } // namespace
@@ -159,9 +199,12 @@ void OpenUrl(const QUrl &url)
         urlOpener()(url);
         return;
     }
-    const bool opened = systemUrlOpener() ? systemUrlOpener()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
-        ShowDialogMessage(QStringLiteral("Informace"), NoOpenerText(url), QString(), MB_OK | MB_ICONASTERISK);
+    if (systemUrlOpener()) {
+        if (!systemUrlOpener()(url))
+            tellNoOpener(url);
+        return;
+    }
+    openWithXdgOpen(url);
 }
 
 QString NoOpenerText(const QUrl &url)

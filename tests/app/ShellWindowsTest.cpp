@@ -15,6 +15,7 @@
 #include "ReportStructWindow.h"
 #include "SlotGuard.h"
 #include "Errors.h"
+#include "Functions.h"
 #include "TestMain.h"
 
 #include <QAbstractItemView>
@@ -27,7 +28,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -83,6 +86,55 @@ TEST_F(ShellWindows, HelpWithoutABrowserSaysWhereThePageIs)
     SetSystemUrlOpener({});
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(modalsDone());
+}
+
+// The system's opener started but no program took the file: xdg-open ends
+// with its own code, and the user is told where the file is.
+TEST_F(ShellWindows, TheVersionHistorySaysWhereItIsWhenNoProgramOpensIt)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("opened.txt"));
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    ASSERT_TRUE(startProgram());
+    const QString history = QDir(ProgramDir()).filePath(QStringLiteral("Historie.txt"));
+    const bool shipped = QFileInfo::exists(history);
+    if (!shipped) {
+        QFile text(history);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("Verze 1\n");
+    }
+    const auto removeCopy = qScopeGuard([&] {
+        if (!shipped)
+            QFile::remove(history);
+    });
+
+    const struct
+    {
+        int exitCode;
+        bool told;
+    } cases[] = {{3, true}, {4, true}, {0, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        QFile::remove(record);
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\nexit %2\n").arg(record).arg(c.exitCode).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (c.told)
+            answerMessage(QStringLiteral("\"") + history + QStringLiteral("\""), QStringLiteral("OK"));
+        trigger(QStringLiteral("acHistorieverz1"));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record) && modalsDone(); }, 10000));
+        QFile opened(record);
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(opened.readAll()), history);
+        // An opener that took the file is not answered by a message.
+        QTest::qWait(300);
+    }
 }
 
 TEST(ShellMessages, AFileNoProgramOpensIsNamedWithItsPlace)
