@@ -5,6 +5,7 @@
 #include "TextCodec.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,10 @@ void T_Pripominka::showFocus(QWidget *box, bool focused)
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, QApplication::palette().color(focused ? QPalette::Base : QPalette::ToolTipBase));
     box->setPalette(pal);
+    // Under the window's style sheet a text box's viewport keeps the palette
+    // it was polished with, and the viewport is what paints the background.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
+        area->viewport()->setPalette(pal);
 }
 
 TFormDesc T_Pripominka::placement() const

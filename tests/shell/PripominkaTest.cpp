@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -124,14 +126,20 @@ TEST(PripominkaWindow, TheBoxBeingTypedInShowsTheWindowColourTheOtherTheInfoColo
     const QColor window = QApplication::palette().color(QPalette::Base);
     const QColor info = QApplication::palette().color(QPalette::ToolTipBase);
     ASSERT_NE(window, info);
+    // What is drawn: a corner of each box, away from its text (the note
+    // window has a style sheet of its own, which decides what a box paints).
+    const auto drawn = [](QWidget *box) {
+        const QImage image = box->grab().toImage();
+        return image.pixelColor(image.width() - 4, image.height() - 4);
+    };
     p.Obsah->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(p.Obsah->palette().color(QPalette::Base), window);
-    EXPECT_EQ(p.Popis->palette().color(QPalette::Base), info);
+    EXPECT_EQ(drawn(p.Obsah->viewport()), window);
+    EXPECT_EQ(drawn(p.Popis->lineEdit()), info);
     p.Popis->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(p.Popis->palette().color(QPalette::Base), window);
-    EXPECT_EQ(p.Obsah->palette().color(QPalette::Base), info);
+    EXPECT_EQ(drawn(p.Popis->lineEdit()), window);
+    EXPECT_EQ(drawn(p.Obsah->viewport()), info);
 }
 
 } // namespace
