@@ -164,6 +164,11 @@ TEST_F(TemplateEditor, VariablesGoIntoTheFooterWhereTheUserClickedAndFormattedTe
         editor->actions.value(QStringLiteral("acHeaderFooter"))->setChecked(true);
         editor->tsHeaderFooter->setCurrentWidget(editor->edFooter);
         QTextEdit *footer = editor->edFooter;
+        QApplication::processEvents();
+        // The footer opens below the body without squeezing it, its marks
+        // shown as the body's are.
+        EXPECT_GT(editor->ActiveEditor()->height(), 2 * editor->tsHeaderFooter->height());
+        EXPECT_TRUE(footer->document()->defaultTextOption().flags() & QTextOption::ShowLineAndParagraphSeparators);
         QTest::mouseClick(footer->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         footer->moveCursor(QTextCursor::End);
         ASSERT_EQ(editor->CaretPart(), RichPart::Footer);

@@ -197,6 +197,38 @@ TEST_F(ToolsFixture, HeaderAndFooterAreEditedBesideTheBodyAndSaved)
     EXPECT_EQ(other.edHeader->document(), other.ActiveDocument()->header()) << "the header shown is the open one's";
 }
 
+// Seen at 1366 x 768: switched on, the header took twice the body's room,
+// and an opened template showed its body's paragraph marks but not its
+// header's.
+TEST_F(ToolsFixture, HeaderAndFooterLeaveTheBodyMostRoomAndShowTheirMarksLikeIt)
+{
+    RichDocument saved;
+    QTextCursor(saved.header()).insertText(QStringLiteral("Záhlaví"));
+    {
+        QFile f(file(QStringLiteral("s.vdt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NativeFormat::Save(saved));
+    }
+    ASSERT_TRUE(editor->OpenTemplate(file(QStringLiteral("s.vdt"))));
+    editor->resize(1100, 740);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->actions.value(QStringLiteral("acHeaderFooter"))->setChecked(true);
+    QApplication::processEvents();
+    const int body = active()->height(), header = editor->tsHeaderFooter->height();
+    EXPECT_GT(body, 2 * header) << body << " " << header;
+    EXPECT_GT(header, 60) << "the header shows a few lines";
+    const auto marks = [](const QTextEdit *e) {
+        return bool(e->document()->defaultTextOption().flags() & QTextOption::ShowLineAndParagraphSeparators);
+    };
+    ASSERT_TRUE(editor->actions.value(QStringLiteral("acShowSpecial"))->isChecked());
+    EXPECT_TRUE(marks(active()));
+    EXPECT_TRUE(marks(editor->edHeader));
+    EXPECT_TRUE(marks(editor->edFooter));
+    editor->actions.value(QStringLiteral("acShowSpecial"))->setChecked(false);
+    EXPECT_FALSE(marks(editor->edHeader));
+}
+
 TEST_F(ToolsFixture, TheStatusBarShowsTheCaretsPageAndThePageCount)
 {
     type(QStringLiteral("První strana"));

@@ -180,8 +180,10 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     tsHeaderFooter->addTab(edHeader, QStringLiteral("Záhlaví"));
     tsHeaderFooter->addTab(edFooter, QStringLiteral("Zápatí"));
     tsHeaderFooter->hide();
-    auto *spParts = new QSplitter(Qt::Vertical);
+    spParts = new QSplitter(Qt::Vertical);
     spParts->setObjectName(QStringLiteral("spParts"));
+    // Where the user put the border between body and header, it stays.
+    connect(spParts, &QSplitter::splitterMoved, this, [this] { m_partsMoved = true; });
     // The ruler over the document in front.
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);
@@ -492,6 +494,12 @@ void T_Editor::buildActions()
     connect(actions[QStringLiteral("acBrowseNext")], &QAction::triggered, this, [this] { guarded([this] { Browse(true); }); });
     connect(actions[QStringLiteral("acHeaderFooter")], &QAction::toggled, this, [this](bool on) {
         tsHeaderFooter->setVisible(on);
+        // A hidden pane shown again would take its text editor's own height
+        // and squeeze the body to a strip: the body keeps three quarters.
+        if (on && !m_partsMoved) {
+            const int quarter = qMax(1, spParts->height() / 4);
+            spParts->setSizes({3 * quarter, quarter});
+        }
         if (!on)
             m_part = RichPart::Body;
         UpdateActions();
@@ -893,6 +901,10 @@ void T_Editor::bindActiveEditor()
     RichDocument &doc = e->Document();
     edHeader->setDocument(doc.header());
     edFooter->setDocument(doc.footer());
+    // The header and footer show non-printing characters as the body does.
+    if (QAction *special = actions.value(QStringLiteral("acShowSpecial")))
+        for (QTextDocument *part : {doc.header(), doc.footer()})
+            applySpecial(part, special->isChecked());
     const bool readOnly = e->isReadOnly();
     edHeader->setReadOnly(readOnly);
     edFooter->setReadOnly(readOnly);

@@ -173,6 +173,7 @@ public:
     QTabWidget *tsEditors = nullptr;
     QWidget *pnExternal = nullptr;
     QSplitter *spExternal = nullptr;
+    QSplitter *spParts = nullptr;
     QMenu *mnRecent = nullptr;
     QLabel *stPage = nullptr;
     QLabel *stPos = nullptr;
@@ -254,6 +255,7 @@ private:
     QTimer *m_pageTimer = nullptr;
     QList<QMetaObject::Connection> m_partConnections;
     bool m_shownOnce = false;
+    bool m_partsMoved = false;
     // The part the user works in; the header and footer count only while shown.
     RichPart m_part = RichPart::Body;
     FitMode m_fit = FitMode::None;
