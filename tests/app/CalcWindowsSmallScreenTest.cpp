@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <string>
+
 namespace {
 
 QScrollArea *scrollAreaOf(QWidget *w)
@@ -81,14 +83,21 @@ TEST_F(CalcWindowsSmallScreen, TheRoomEditorShowsItsValuesWithoutScrollingSidewa
 
 // A new user's project: the first room goes through "Úprava místnosti" and
 // comes back into the project window, where its editor keeps the width its
-// labels and values ask for; so does the next project opened.
-TEST_F(CalcWindowsSmallScreen, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInTheNextProject)
+// labels and values ask for; so does the next project opened. On a small
+// screen the list goes above the editor, on a large one beside it.
+class RoomEditorWidth : public CalcWindowsSmallScreen, public ::testing::WithParamInterface<QSize>
+{
+};
+
+TEST_P(RoomEditorWidth, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInTheNextProject)
 {
     ASSERT_TRUE(startProgram());
     T_MainVelodan *m = mainWindow();
     m->setWindowState(Qt::WindowNoState);
-    m->setGeometry(20, 20, 1366 - 40, 768 - 40);
-    ASSERT_TRUE(waitFor([m] { return m->size() == QSize(1366 - 40, 768 - 40); }));
+    // The screen less 20 pixels on each side.
+    const QSize velikost = GetParam() - QSize(40, 40);
+    m->setGeometry(QRect(QPoint(20, 20), velikost));
+    ASSERT_TRUE(waitFor([m, velikost] { return m->size() == velikost; }));
     onModal([](QWidget *wizard) { pressButton(wizard, QStringLiteral("Hotovo")); });
     trigger(QStringLiteral("acFileNewItem"));
     ASSERT_TRUE(waitFor([&] { return activeProject() != nullptr; }, 5000));
@@ -141,6 +150,11 @@ TEST_F(CalcWindowsSmallScreen, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInT
     showPage(dalsi->pcMain, QStringLiteral("Požární úseky"));
     celyEditor(dalsi, "in the next project");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, RoomEditorWidth, ::testing::Values(QSize(1366, 768), QSize(1600, 1000)),
+                         [](const ::testing::TestParamInfo<QSize> &i) {
+                             return std::to_string(i.param.width()) + "x" + std::to_string(i.param.height());
+                         });
 
 TEST_F(CalcWindowsSmallScreen, FurtherExtinguisherInputsAreInSightBelowTheGrid)
 {

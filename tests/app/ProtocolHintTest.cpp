@@ -46,4 +46,38 @@ TEST_F(ProtocolHint, APrintedCompartmentSaysHowLongItsProtocolTook)
     EXPECT_TRUE(rve->toPlainText().contains(QStringLiteral("Kancelář"))) << rve->toPlainText().left(300).toStdString();
 }
 
+// What the busy window says while "Kompletní PBŘ" is written: each text as
+// it was painted, so that a text replaced before the window showed it does
+// not count.
+class BusyTexts : public QObject
+{
+public:
+    BusyTexts() { qApp->installEventFilter(this); }
+    ~BusyTexts() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && o->objectName() == u"Info")
+            if (auto *l = qobject_cast<QLabel *>(o); l && l->window()->objectName() == u"T_Pracuji")
+                if (texts.isEmpty() || texts.last() != l->text())
+                    texts << l->text();
+        return false;
+    }
+};
+
+// Once the compartments are written the report is laid out, which takes a
+// while on a large project: the busy window says so and it is its last word.
+TEST_F(ProtocolHint, TheBusyWindowSaysTheReportIsBeingFormattedAfterTheCompartments)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_NE(w, nullptr);
+    BusyTexts busy;
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    const QString formatuji = QStringLiteral("Formátuji protokol...");
+    ASSERT_TRUE(busy.texts.contains(formatuji)) << busy.texts.join(u'|').toStdString();
+    EXPECT_EQ(busy.texts.last(), formatuji) << busy.texts.join(u'|').toStdString();
+}
+
 } // namespace
