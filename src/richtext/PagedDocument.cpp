@@ -308,12 +308,66 @@ void PagedDocument::layoutMargins()
 namespace {
 
 // A paragraph that stays on the page of what follows it: one marked so (a
-// table's title) and a chapter's heading. Headings of lower levels are left
-// to the page: each one moved lays the rest of the document out again, and
-// a large building's report has hundreds.
+// table's title, a caption row inside a table) and a heading of any level.
+// Only the few that would end a page are moved, each laying the rest out
+// again.
 bool keptWithNext(const QTextBlockFormat &f)
 {
-    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
+    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() >= 1;
+}
+
+void tablesOf(QTextFrame *frame, QList<QTextTable *> &out)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *t = qobject_cast<QTextTable *>(child))
+            out << t;
+        tablesOf(child, out);
+    }
+}
+
+// The bottom padding of the cells the layout grew to move a caption row,
+// given back; true when there was any.
+bool restoreCellPaddings(QTextDocument *body)
+{
+    bool any = false;
+    QList<QTextTable *> tables;
+    tablesOf(body->rootFrame(), tables);
+    for (QTextTable *t : tables)
+        for (int r = 0; r < t->rows(); ++r)
+            for (int c = 0; c < t->columns(); ++c) {
+                QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue;
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                if (!f.hasProperty(RichProperty::KeepPushed))
+                    continue;
+                // A padding the table gives every cell goes back to the table.
+                const double own = f.bottomPadding() - f.doubleProperty(RichProperty::KeepPushed);
+                if (qFuzzyCompare(own + 1, t->format().cellPadding() + 1))
+                    f.clearProperty(QTextFormat::TableCellBottomPadding);
+                else
+                    f.setBottomPadding(own);
+                f.clearProperty(RichProperty::KeepPushed);
+                cell.setFormat(f);
+                any = true;
+            }
+    return any;
+}
+
+// Grows the bottom padding of each cell of Row by Push.
+void growRow(QTextTable *t, int row, double push)
+{
+    const double tablePadding = t->format().cellPadding();
+    for (int c = 0; c < t->columns(); ++c) {
+        QTextTableCell cell = t->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const bool own = f.hasProperty(QTextFormat::TableCellBottomPadding);
+        f.setBottomPadding((own ? f.bottomPadding() : tablePadding) + push);
+        f.setProperty(RichProperty::KeepPushed, f.doubleProperty(RichProperty::KeepPushed) + push);
+        cell.setFormat(f);
+    }
 }
 
 // The paragraphs of the body that stay with what follows them, and those the
@@ -370,14 +424,18 @@ void PagedDocument::keepHeadingsWithNext()
     for (const QTextBlock &b : headings)
         if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
             setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    restoreCellPaddings(body);
     const double pageHeight = pageSize().height();
     const double bottomMargin = pageHeight - textRect().bottom();
     // Each heading moved moves everything after it, so the next one is
     // judged on the layout made after the move.
     for (const QTextBlock &b : headings) {
-        // Only paragraphs of the body itself: a cell's go with their row.
-        if (!keptWithNext(b.blockFormat()) || QTextCursor(b).currentTable())
+        if (!keptWithNext(b.blockFormat()))
             continue;
+        if (QTextTable *t = QTextCursor(b).currentTable()) {
+            keepCaptionRowWithNext(t, b);
+            continue;
+        }
         const int follower = followerPosition(b);
         if (follower < 0)
             continue;
@@ -407,6 +465,41 @@ void PagedDocument::keepHeadingsWithNext()
     body->setModified(modified);
 }
 
+// A caption row that would end a page goes to the next one with the row
+// after it: the row before it grows to the page's foot, as the layout grows
+// a row whose follower it moves, and the head rows repeat above it. A
+// caption right under the head goes with the head, which the layout keeps
+// with the first row.
+void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &caption)
+{
+    const QTextTableCell cell = t->cellAt(caption.position());
+    const int row = cell.row();
+    if (row <= t->format().headerRowCount() || row + 1 >= t->rows()
+        || cell.firstCursorPosition().block() != caption)
+        return;
+    const int follower = t->cellAt(row + 1, 0).firstCursorPosition().position();
+    QTextDocument *body = m_doc->body();
+    const double pageHeight = pageSize().height();
+    const double bottomMargin = pageHeight - textRect().bottom();
+    m_laidOut = true;
+    // A row taller than the space the push is measured by takes a second
+    // step; more means the row cannot move.
+    for (int step = 0; step < 3; ++step) {
+        const int page = pageOfPosition(caption.position());
+        if (pageOfPosition(follower) <= page)
+            return;
+        const double pageBottom = page * pageHeight - bottomMargin;
+        const QRectF rect = body->documentLayout()->blockBoundingRect(caption);
+        if (rect.top() >= pageBottom)
+            return;
+        const QTextTableFormat tf = t->format();
+        const double push = pageBottom - rect.top() + tf.cellPadding() + 2 * tf.border() + tf.cellSpacing() + 1;
+        growRow(t, row - 1, push);
+        m_pushed = true;
+        body->documentLayout();
+    }
+}
+
 PagedDocument::~PagedDocument()
 {
     if (!m_pushed || !m_body)
@@ -415,6 +508,7 @@ PagedDocument::~PagedDocument()
     for (const QTextBlock &b : keptHeadings(m_body))
         if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
             setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    restoreCellPaddings(m_body);
     m_body->setModified(modified);
 }
 

@@ -14,6 +14,8 @@
 #include <functional>
 
 class ItemList;
+class QTextBlock;
+class QTextTable;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -109,6 +111,7 @@ private:
     // Moves to the next page each heading marked to stay with what follows
     // it (RichProperty::KeepWithNext) that would end a page alone.
     void keepHeadingsWithNext();
+    void keepCaptionRowWithNext(QTextTable *table, const QTextBlock &caption);
 
     RichDocument *m_doc;
     // The body, gone with its document when that goes first.

@@ -190,6 +190,37 @@ TEST_F(ProtocolRequirementTables, TheTitleNeverEndsAPageWithoutTheTablesFirstRow
     EXPECT_GE(moved, 1);
 }
 
+// Over a page break the table goes on under its head, and an item's caption
+// row never ends a page without the rows it heads: lines before the table
+// move each caption down the page line by line.
+TEST_F(ProtocolRequirementTables, ACaptionRowNeverEndsAPageAndTheHeadRepeats)
+{
+    int moved = 0;
+    for (int before = 0; before <= 40; before += 2) {
+        RichDocument printed;
+        tTisk tisk(&printed);
+        for (int i = 0; i < before; ++i)
+            tisk.AddLine(QStringLiteral("^3Řádek %1 výsledků úseku").arg(i + 1));
+        tProtokol p(*doc, tisk);
+        p.PrintTabXY({2}, tabulky02->Tab12, 12, 2);
+        PagedDocument paged(printed);
+        paged.layout();
+        const PrintedTable t = printedTable(printed, QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+        ASSERT_TRUE(t.table);
+        const auto page = [&](int r) { return paged.pageOfPosition(t.table->cellAt(r, 0).firstCursorPosition().position()); };
+        ASSERT_GT(page(t.table->rows() - 1), page(0)) << "the table fits one page";
+        EXPECT_EQ(t.table->format().headerRowCount(), 1) << before;
+        for (int r = 1; r + 1 < t.table->rows(); ++r) {
+            if (t.table->cellAt(r, 0).firstCursorPosition().block().text().isEmpty())
+                continue; // no caption
+            EXPECT_EQ(page(r), page(r + 1)) << before << " lines before, caption row " << r;
+            if (page(r) > page(r - 1))
+                ++moved;
+        }
+    }
+    EXPECT_GE(moved, 1);
+}
+
 TEST_F(ProtocolRequirementTables, AUsersOwnTextStillReplacesTheBuiltTable)
 {
     QFile own(folder.filePath(QStringLiteral("Tab_12.txt")));

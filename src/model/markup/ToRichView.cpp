@@ -195,10 +195,14 @@ void tToRichView::fillCells(const QString &line)
         if (!fTable || fCol >= fTable->columns())
             break;
         processText(field);
-        // A caption takes the rest of its row rather than one narrow column.
+        // A caption takes the rest of its row rather than one narrow column,
+        // and the page it starts also shows the rows it is the caption of.
         if (field.startsWith(kSpanRest)) {
             if (fTable->columns() - fCol > 1)
                 fTable->mergeCells(fRow, fCol, 1, fTable->columns() - fCol);
+            QTextBlockFormat keep;
+            keep.setProperty(RichProperty::KeepWithNext, true);
+            QTextCursor(fTable->cellAt(fRow, fCol).firstCursorPosition()).mergeBlockFormat(keep);
             break;
         }
         ++fCol;
@@ -464,8 +468,16 @@ void tToRichView::CreateTable(const QString &s)
 
 void tToRichView::OpenTable()
 {
-    if (fTable)
-        fFillTable = 2;
+    if (!fTable)
+        return;
+    // The head (the first row, all the head lines) repeats on every page
+    // the table goes on to.
+    if (fFillTable == 1) {
+        QTextTableFormat f = fTable->format();
+        f.setHeaderRowCount(1);
+        fTable->setFormat(f);
+    }
+    fFillTable = 2;
 }
 
 void tToRichView::CloseTable()
@@ -482,6 +494,10 @@ void tToRichView::CloseTable()
             empty = cellIsEmpty(fTable, r, c);
         if (empty) {
             const bool last = fTable->rows() == 1;
+            if (QTextTableFormat f = fTable->format(); r < f.headerRowCount() && !last) {
+                f.setHeaderRowCount(f.headerRowCount() - 1);
+                fTable->setFormat(f);
+            }
             fTable->removeRows(r, 1);
             if (last) {
                 fTable = nullptr; // the table is gone with its last row
