@@ -624,7 +624,11 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
     waitFor([&] { return rows(w->VysledkyPR) == vysledek; }, 10000);
     pcUseky = control<QTabWidget>(w, QStringLiteral("pcUseky"));
     EXPECT_EQ(pcUseky->currentIndex(), strana);
-    EXPECT_EQ(control<QSplitter>(w, QStringLiteral("spCesty"))->sizes(), velikosti);
+    // The route page takes its final width only once the reopened window has
+    // settled its layout, which a loaded machine can leave for a later event.
+    auto *spZnovu = control<QSplitter>(w, QStringLiteral("spCesty"));
+    waitFor([&] { return spZnovu->sizes() == velikosti; }, 5000);
+    EXPECT_EQ(spZnovu->sizes(), velikosti);
     EXPECT_EQ(rows(w->VysledkyPR), vysledek);
     EXPECT_EQ(shown(w, kCesta), cesta);
     EXPECT_EQ(labelText(w, QStringLiteral("pnVysledkuCesty")), vysledekCesty);
