@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "Common.h"
 #include "DataFolders.h"
+#include "Dialogs.h"
 #include "Errors.h"
 #include "FormPlacement.h"
 #include "Functions.h"
@@ -202,6 +203,11 @@ T_MainVelodan::~T_MainVelodan()
 int T_MainVelodan::Ask(const QString &caption, const QString &text, unsigned style) const
 {
     return m_m.ask ? m_m.ask(caption, text, style) : AskUser(caption, text, style);
+}
+
+int T_MainVelodan::AskQuestion(const QString &caption, const QString &text, unsigned style) const
+{
+    return m_m.ask ? m_m.ask(caption, text, style) : KorMessageBox(caption, text, style);
 }
 
 void T_MainVelodan::ShowError(const QString &message) const

@@ -73,6 +73,9 @@ public:
 
     T_IniMain &Settings() const { return *m_m.settings; }
     int Ask(const QString &caption, const QString &text, unsigned style) const;
+    // The project windows' questions, in the program's message dialog of the
+    // standard buttons (the same answers as Ask).
+    int AskQuestion(const QString &caption, const QString &text, unsigned style) const;
     void ShowError(const QString &message) const;
 
     // Folders.

@@ -394,10 +394,10 @@ bool T_MainVyp::CanClose()
     if (m_closed)
         return true;
     if (m_doc->Zmena()) {
-        const int answer = m_main->Ask(QStringLiteral("Pozor"),
-                                       QStringLiteral("Soubor \"%1\" není uložen, chcete jej uložit ?")
-                                           .arg(QDir::toNativeSeparators(m_doc->FileName())),
-                                       MB_YESNOCANCEL | MB_ICONQUESTION);
+        const int answer = m_main->AskQuestion(QStringLiteral("Pozor"),
+                                               QStringLiteral("Soubor \"%1\" není uložen, chcete jej uložit ?")
+                                                   .arg(QDir::toNativeSeparators(m_doc->FileName())),
+                                               MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == mrYes) {
             Save(false);
             // Save As cancelled: the project is still unsaved.

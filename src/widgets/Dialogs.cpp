@@ -3,7 +3,10 @@
 #include "IniFiles.h"
 
 #include <QApplication>
+#include <QList>
 #include <QWidget>
+
+#include <iterator>
 
 namespace {
 
@@ -19,10 +22,13 @@ QWidget *mainForm()
 
 } // namespace
 
-int KorMessageDlg(const QString &title, const QString &text, TMsgDlgButtons buttons,
-                  TMsgDlgBtn defButton, unsigned options, int timeOut, int timeOutResult,
-                  const QString &keyName, int helpContext, const QString &helpFile, int left,
-                  int top)
+namespace {
+
+// The message, and the for-all caption when there is one, already apart.
+int korMessage(const QString &title, const QString &message, const QString *forAllCaption,
+               TMsgDlgButtons buttons, TMsgDlgBtn defButton, unsigned options, int timeOut,
+               int timeOutResult, const QString &keyName, int helpContext, const QString &helpFile,
+               int left, int top)
 {
     InitConfig();
     TCustomIniFile *ini = gSettingsIni;
@@ -31,14 +37,10 @@ int KorMessageDlg(const QString &title, const QString &text, TMsgDlgButtons butt
     dialog.TimeOutTimer = timeOut;
     dialog.TimeOutResult = timeOutResult;
     dialog.Title = title;
-
-    const qsizetype bar = text.indexOf(u'|');
-    if (bar >= 0) {
-        dialog.Text = text.left(bar);
-        dialog.TextForAll = text.mid(bar + 1);
+    dialog.Text = message;
+    if (forAllCaption) {
+        dialog.TextForAll = *forAllCaption;
         options |= kmoForAll;
-    } else {
-        dialog.Text = text;
     }
     dialog.MakeSound = !(options & kmoNoSound);
     TMdMsgDlgOptions mdo = dialog.Options();   // help button and custom icon stay on
@@ -86,4 +88,45 @@ int KorMessageDlg(const QString &title, const QString &text, TMsgDlgButtons butt
             ini->WriteBool(kSection, keyName + QStringLiteral(".chk"), dialog.ForAll);
     }
     return result;
+}
+
+} // namespace
+
+int KorMessageDlg(const QString &title, const QString &text, TMsgDlgButtons buttons,
+                  TMsgDlgBtn defButton, unsigned options, int timeOut, int timeOutResult,
+                  const QString &keyName, int helpContext, const QString &helpFile, int left,
+                  int top)
+{
+    const qsizetype bar = text.indexOf(u'|');
+    const QString forAll = bar >= 0 ? text.mid(bar + 1) : QString();
+    return korMessage(title, bar >= 0 ? text.left(bar) : text, bar >= 0 ? &forAll : nullptr, buttons,
+                      defButton, options, timeOut, timeOutResult, keyName, helpContext, helpFile, left,
+                      top);
+}
+
+int KorMessageBox(const QString &title, const QString &text, unsigned style)
+{
+    // The buttons of the message-box codes, left to right.
+    static const QList<TMsgDlgBtn> sets[] = {
+        {mbOK}, {mbOK, mbCancel}, {mbAbort, mbRetry, mbIgnore}, {mbYes, mbNo, mbCancel}, {mbYes, mbNo},
+        {mbRetry, mbCancel},
+    };
+    const unsigned code = style & 0xF;
+    const QList<TMsgDlgBtn> &set = sets[code < std::size(sets) ? code : 0];
+    TMsgDlgButtons buttons = 0;
+    for (TMsgDlgBtn b : set)
+        buttons |= Btn(b);
+    const qsizetype nth = (style & 0xF00) >> 8;
+    const TMsgDlgBtn defButton = set.value(nth, set.first());
+    unsigned options = 0;
+    switch (style & 0xF0) {
+    case 0x10: options |= kmoError; break;
+    case 0x20: options |= kmoQuery; break;
+    case 0x30: options |= kmoWarning; break;
+    default: options |= kmoInformation; break;
+    }
+    // A file name may hold a bar; it is part of the question.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return korMessage(title, shown, nullptr, buttons, defButton, options, 0, 0, QString(), 0, QString(), 0, 0);
 }

@@ -26,3 +26,8 @@ int KorMessageDlg(const QString &title, const QString &text, TMsgDlgButtons butt
                   TMsgDlgBtn defButton, unsigned options, int timeOut = 0, int timeOutResult = 0,
                   const QString &keyName = QString(), int helpContext = 0,
                   const QString &helpFile = QString(), int left = 0, int top = 0);
+
+// KorMessageDlg asked with the message-box style bits (button set, icon,
+// default button); it remembers no answer, and a "|" in Text is part of the
+// message. The answer is the pressed button's modal result.
+int KorMessageBox(const QString &title, const QString &text, unsigned style);

@@ -4,14 +4,19 @@
 // open dialog and the notes.
 
 #include "ProgramFixture.h"
+#include "ScenarioSteps.h"
 
 #include "AppHint.h"
 #include "HelpDialog.h"
 #include "HintPause.h"
+#include "IniMain.h"
 #include "MainCommands.h"
 #include "MainWindow.h"
 #include "ProgramModules.h"
 #include "ProjectWindow.h"
+#include "T_Editor.h"
+#include "RichEditor.h"
+#include "Nastaveni.h"
 #include "ReportStructWindow.h"
 #include "SlotGuard.h"
 #include "Errors.h"
@@ -20,6 +25,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -29,7 +37,9 @@
 #include <QListView>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +59,94 @@ TEST_F(ShellWindows, ErrorBoxesAreCaptionedWithTheProgramsTitle)
     });
     RunGuarded([] { throw Exception(QStringLiteral("Soubor nelze uložit.")); });
     EXPECT_EQ(caption, QStringLiteral("Výpočet požární bezpečnosti"));
+}
+
+// Closing a project with unsaved changes asks in the program's message
+// dialog: the question icon, Ano/Ne/Storno, nothing to tick that would let
+// the question answer itself next time; Storno keeps the project open.
+TEST_F(ShellWindows, ClosingAnUnsavedProjectAsksInTheProgramsMessageDialog)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_TRUE(w);
+    w->Document().SetZmena(true);
+    const QImage question = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32).toImage();
+    for (const char *answer : {"Storno", "Ne"}) {
+        QString caption, said;
+        QStringList buttons;
+        bool questionIcon = false;
+        int boxes = -1;
+        onModal([&](QWidget *box) {
+            caption = box->windowTitle();
+            said = textsOf(box);
+            auto *image = box->findChild<QLabel *>(QStringLiteral("Image"));
+            questionIcon = image && image->pixmap().toImage() == question;
+            boxes = int(box->findChildren<QCheckBox *>().size());
+            for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+                if (b->isVisible())
+                    buttons << b->text().remove(u'&');
+            pressButton(box, QString::fromUtf8(answer));
+        });
+        trigger(QStringLiteral("acFileCloseItem"));
+        ASSERT_TRUE(modalsDone()) << answer;
+        EXPECT_EQ(caption, QStringLiteral("Pozor"));
+        EXPECT_TRUE(said.contains(QStringLiteral("není uložen, chcete jej uložit ?"))) << said.toStdString();
+        EXPECT_TRUE(questionIcon) << answer;
+        EXPECT_EQ(boxes, 0) << answer;
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Ano"), QStringLiteral("Ne"), QStringLiteral("Storno")}));
+        if (QByteArray(answer) == "Storno") {
+            EXPECT_EQ(mainWindow()->ProjectWindows().size(), 1);
+        }
+    }
+    // Ne: closed without saving.
+    EXPECT_TRUE(waitFor([this] { return mainWindow()->ProjectWindows().isEmpty(); }, 3000));
+}
+
+// "Změnit úvodní stránku" on the page "Šablona": the template editor edits
+// the page without the section commands of templates; once the page is
+// saved, its style can be chosen for the report and OK keeps the choice.
+TEST_F(ShellWindows, AnIntroductionPageEditedInTheSettingsOffersItsStyle)
+{
+    ASSERT_TRUE(startProgram());
+    bool styleOfferedBefore = true, sectionsShown = true, saved = false;
+    QString styleAfter;
+    bool styleEnabledAfter = false;
+    onModal([&](QWidget *dialog) {
+        auto *d = qobject_cast<T_Nastaveni *>(dialog);
+        ASSERT_NE(d, nullptr) << "not the settings: " << dialog->metaObject()->className();
+        for (QWidget *w = d->btEditUvod; w && !w->isWindow(); w = w->parentWidget())
+            if (auto *pages = qobject_cast<QStackedWidget *>(w->parentWidget()))
+                pages->setCurrentWidget(w);
+        styleOfferedBefore = d->cbVolbaStylu->isEnabled() || d->cbVolbaStylu->currentIndex() >= 0;
+        onModal([&](QWidget *modal) {
+            auto *editor = qobject_cast<T_Editor *>(modal);
+            if (!editor) {
+                ADD_FAILURE() << "not the template editor: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            sectionsShown = editor->actions.value(QStringLiteral("acInsertSection"))->isVisible();
+            TRichEditor *e = editor->ActiveEditor();
+            e->moveCursor(QTextCursor::End);
+            typeKeys(e, QStringLiteral("Projektant: Ing. Novák"));
+            editor->actions.value(QStringLiteral("acSave"))->trigger();
+            saved = !e->document()->isModified();
+            editor->close();
+        });
+        QTest::mouseClick(d->btEditUvod, Qt::LeftButton);
+        styleAfter = d->cbVolbaStylu->currentText();
+        styleEnabledAfter = d->cbVolbaStylu->isEnabled();
+        pressButton(d, QStringLiteral("OK"));
+    });
+    trigger(QStringLiteral("acSetup"));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
+    EXPECT_FALSE(styleOfferedBefore) << "no page edited yet: no style to choose";
+    EXPECT_FALSE(sectionsShown);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(styleAfter, QStringLiteral("použít styl úvodní stránky"));
+    EXPECT_TRUE(styleEnabledAfter);
+    EXPECT_EQ(mainWindow()->Settings().ReadInteger(QStringLiteral("Program"), QStringLiteral("VolbaStylu"), -1), 0);
 }
 
 TEST_F(ShellWindows, AHintGoesOnceItsStepIsOver)

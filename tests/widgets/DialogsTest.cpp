@@ -514,6 +514,56 @@ TEST(KorMessageDlg, BarInTheTextGivesTheForAllBox)
     EXPECT_TRUE(firstState);
 }
 
+// The questions asked with message-box style bits: their buttons left to
+// right, the default one, the icon; nothing remembered, a bar is text.
+TEST(KorMessageDlg, StyleBitsGiveButtonsDefaultAndIcon)
+{
+    InitConfig();
+    gSettingsIni->EraseSection(QStringLiteral("Dialogs"));
+    const QImage question = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32).toImage();
+    const QImage warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).toImage();
+    const struct {
+        unsigned style;
+        QStringList buttons; // left to right, the default one starred
+        QImage icon;
+        const char *press;
+        int answer;
+    } cases[] = {
+        {MB_YESNOCANCEL | MB_ICONQUESTION, {"&Ano*", "&Ne", "Storno"}, question, "Cancel", mrCancel},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, {"&Ano*", "&Ne", "Storno"}, question, "No", mrNo},
+        {MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2, {"&Ano", "&Ne*"}, warning, "Yes", mrYes},
+        {MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, {"OK", "Storno*"}, question, "OK", mrOk},
+    };
+    const QString text = QStringLiteral("Soubor \"a|b.vdn\" není uložen, chcete jej uložit ?");
+    for (const auto &c : cases) {
+        QStringList buttons;
+        QString message;
+        QImage icon;
+        int boxes = -1;
+        whenModal([&](QDialog *d) {
+            QList<QPushButton *> shown;
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->isVisible())
+                    shown << b;
+            std::sort(shown.begin(), shown.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+            for (QPushButton *b : shown)
+                buttons << b->text() + (b->isDefault() ? QStringLiteral("*") : QString());
+            message = d->findChild<QLabel *>(QStringLiteral("Message"))->text();
+            icon = d->findChild<QLabel *>(QStringLiteral("Image"))->pixmap().toImage();
+            boxes = int(d->findChildren<QCheckBox *>().size());
+            d->findChild<QPushButton *>(QString::fromLatin1(c.press))->click();
+        });
+        EXPECT_EQ(KorMessageBox(QStringLiteral("Pozor"), text, c.style), c.answer) << c.press;
+        EXPECT_EQ(buttons, c.buttons) << c.press;
+        EXPECT_EQ(message, text);
+        EXPECT_TRUE(icon == c.icon) << c.press;
+        EXPECT_EQ(boxes, 0) << "nothing to remember, no for-all: " << c.press;
+    }
+    QStringList remembered;
+    gSettingsIni->ReadSection(QStringLiteral("Dialogs"), remembered);
+    EXPECT_TRUE(remembered.isEmpty()) << remembered.join(u',').toStdString();
+}
+
 // --- Guard ----------------------------------------------------------------
 
 TEST(SlotGuard, ShowsMessagesAndSwallowsTheSilentAbort)
