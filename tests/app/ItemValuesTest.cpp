@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -367,6 +369,86 @@ TEST_F(ItemValues, ADistanceWithoutItsFireLoadChoiceComputesAsTheWindowShowsIt)
     const QString asSaved = computed(path);
     EXPECT_TRUE(asSaved.contains(QStringLiteral("*"))) << asSaved.toStdString();
     EXPECT_EQ(computed(original), asSaved);
+}
+
+// A compartment shown with every page and saved keeps what it stored: an
+// extinguisher row with a capability narrower than its type's, a gallery's
+// own a while its a comes from the calculation, its own storeys beside the
+// building's; the headless calculation of the file as it came and as it was
+// saved gives the same results.
+TEST_F(ItemValues, ShowingACompartmentChangesNoneOfItsStoredValues)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        const QString u = usekSection(kUsekA);
+        d.WriteBool(u, QStringLiteral("PocitatPHP"), true);
+        d.WriteInteger(u, QStringLiteral("TypPozaruPHP"), 0);
+        d.WriteString(u, QStringLiteral("TypPozaruPHP.text"), QStringLiteral("A"));
+        d.WriteInteger(u, QStringLiteral("PHP.Rows"), 1);
+        d.WriteString(u, QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"));
+        d.WriteBool(u, QStringLiteral("zAu"), true);
+        d.WriteFloat(u, QStringLiteral("Au"), 0.8);
+        d.WriteInteger(u, QStringLiteral("UzPodlU"), 1);
+        d.WriteInteger(cestaSection(kCestaA), QStringLiteral("TypPavlace"), 2);
+        d.WriteBool(cestaSection(kCestaA), QStringLiteral("AzVypoctu"), true);
+        d.WriteFloat(cestaSection(kCestaA), QStringLiteral("A"), 1.5);
+        d.WriteBool(budovaSection(kBudovaA), QStringLiteral("UzPodlU"), true);
+        d.WriteInteger(budovaSection(kBudovaA), QStringLiteral("UzPodl"), 3);
+        d.SaveToFile(path);
+    }
+    const QString original = path + QStringLiteral(".puvodni");
+    ASSERT_TRUE(QFile::copy(path, original));
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Protipožární zásah"));
+    auto *php = control<QTableWidget>(w, QStringLiteral("PHP"));
+    ASSERT_NE(php, nullptr);
+    QStringList pg6;
+    for (int r = 1; r < php->rowCount(); ++r)
+        if (php->item(r, 1) && php->item(r, 1)->text() == u"PG6")
+            for (int c = 0; c < php->columnCount(); ++c)
+                pg6 << (php->item(r, c) ? php->item(r, c)->text() : QString());
+    EXPECT_EQ(pg6, (QStringList{QStringLiteral("2"), QStringLiteral("PG6"), QStringLiteral("6"), QStringLiteral("21A")}));
+
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Požární riziko"));
+    EXPECT_EQ(whole(w, QStringLiteral("UzPodlU")), 3) << "the building's storeys are shown";
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Únikové cesty"));
+    selectRow(control<QListWidget>(w, QStringLiteral("lbCesty")), QStringLiteral("Chodba"));
+    selectRow(control<QListWidget>(w, QStringLiteral("lbCesty")), QStringLiteral("Schodiště"));
+    waitRecalculation();
+    EXPECT_TRUE(ticked(w, QStringLiteral("AzVypoctu")));
+    EXPECT_DOUBLE_EQ(number(w, QStringLiteral("A")), 0.8) << "the compartment's a is shown";
+    w->Document().SetZmena(true);
+    saveProject();
+
+    // The grid stores a row for every type it offers; the user's row among them.
+    QStringList radky;
+    const int pocet = int(storedNumber(path, usekSection(kUsekA), QStringLiteral("PHP.Rows")));
+    for (int r = 0; r < pocet; ++r)
+        if (const QString radek = stored(path, usekSection(kUsekA), QStringLiteral("PHP.%1").arg(r)); radek.contains(u"PG6"))
+            radky << radek;
+    EXPECT_EQ(radky, QStringList{QStringLiteral("2,PG6,6,21A")});
+    EXPECT_DOUBLE_EQ(storedNumber(path, cestaSection(kCestaA), QStringLiteral("A")), 1.5);
+    auto computed = [](const QString &file) {
+        DocumentSettings s;
+        s.RecalcOnRead = false;
+        s.AutoSave = 0;
+        ProjectDocument doc(nullptr, s);
+        doc.Open(file, ProjectDocument::OpenMode::Read);
+        doc.VypoctiVse();
+        QStringList r;
+        for (tPol *p : doc.PolozkyVypoctu())
+            if (p->Section() == usekSection(kUsekA) || p->Section() == cestaSection(kCestaA)) {
+                QStringList v = p->Data->FindSection(p->Section()).filter(QRegularExpression(QStringLiteral("^[<*]")));
+                v.sort();
+                r << p->Section() + u':' + v.join(u'|');
+            }
+        return r;
+    };
+    EXPECT_EQ(computed(path), computed(original));
 }
 
 // "Setřídit" in the bulk rename puts the compartments in another order; the

@@ -39,6 +39,11 @@ struct Pripad
     // The project's object is no family house (the simplified calculation's
     // box left checked in a file).
     bool jinyObjekt = false;
+    // The building fixes the storeys, material, height and extinguisher
+    // counting apart from what the compartment holds; an extinguisher row
+    // keeps a capability of its own narrower than its type's; the first
+    // route is a gallery whose a comes from the calculation, stored apart.
+    bool budovaUrcuje = false;
 };
 const Pripad kPripady[] = {
     {"report/smisene.vdn",
@@ -51,6 +56,8 @@ const Pripad kPripady[] = {
     {"vdcalc/02/zjednoduseny.vdn", "family houses (simplified calculation), one beyond its limits"},
     {"vdcalc/02/zjednoduseny.vdn", "the simplified calculation checked in a building that is no family house", true},
     {"vdcalc/02/cesty_odstupy.vdn", "routes and distances after ČSN 73 0802"},
+    {"vdcalc/02/cesty_odstupy.vdn",
+     "values the building fixes, an extinguisher row of its own, a gallery with a from the calculation", false, true},
     {"vdcalc/04/cesty_odstupy.vdn", "routes and distances after ČSN 73 0804"},
     {"vdcalc/04/vyroba.vdn", "production after ČSN 73 0804"},
     {"vdcalc/04/sklad.vdn", "a warehouse after ČSN 73 0845"},
@@ -106,6 +113,8 @@ protected:
         QString name = QString::fromUtf8(p.fixture).section(u'/', -1);
         if (p.jinyObjekt)
             name.prepend(QStringLiteral("jiny_objekt_"));
+        if (p.budovaUrcuje)
+            name.prepend(QStringLiteral("budova_"));
         const QString file = copyFixture(QString::fromUtf8(p.fixture), dataFile(QStringLiteral("Výpočty"), {}), name);
         if (!file.isEmpty() && name == u"smisene.vdn")
             pridejKonstrukce(file);
@@ -114,7 +123,34 @@ protected:
             data.WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("TypObjektuStavby"), 0);
             data.SaveToFile(file);
         }
+        if (!file.isEmpty() && p.budovaUrcuje)
+            budovaUrcuje(file);
         return file;
+    }
+
+    static void budovaUrcuje(const QString &file)
+    {
+        tDataFile data = tDataFile::CreateFromFile(file);
+        const QString usek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+        // The compartment holds 1 storey of 4 above ground, material 0 and h
+        // 10 m of its own.
+        for (const char *box : {"UzPodlU", "NadPodlU", "MaterialU", "Hu", "PocitatPHP"})
+            data.WriteBool(kObjekt, QLatin1String(box), true);
+        data.WriteInteger(kObjekt, QStringLiteral("UzPodl"), 3);
+        data.WriteInteger(kObjekt, QStringLiteral("NadPodl"), 3);
+        data.WriteInteger(kObjekt, QStringLiteral("Material"), 2);
+        data.WriteFloat(kObjekt, QStringLiteral("H"), 25);
+        data.WriteInteger(usek, QStringLiteral("TypPozaruPHP"), 0);
+        data.WriteInteger(usek, QStringLiteral("PHP.Rows"), 1);
+        data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"));
+        data.WriteBool(usek, QStringLiteral("zAu"), true);
+        data.WriteFloat(usek, QStringLiteral("Au"), 0.8);
+        const QString cesta = QStringLiteral("\\Cesta\\{B0000000-0000-4000-8000-000000000001}\\{C0000000-0000-4000-8000-"
+                                             "000000000001}\\{C0000000-0000-4000-8000-000000000002}\\");
+        data.WriteInteger(cesta, QStringLiteral("TypPavlace"), 2);
+        data.WriteBool(cesta, QStringLiteral("AzVypoctu"), true);
+        data.WriteFloat(cesta, QStringLiteral("A"), 1.5);
+        data.SaveToFile(file);
     }
 
     // The report the program shows on "Kompletní PBŘ" and the project data
@@ -173,8 +209,9 @@ QStringList zpravaNastroje(const QString &file, tDataFile &data)
 }
 
 // The results the calculation stored for each compartment, with its
-// extinguishers (the count of each type: the window keeps a row for every
-// type it offers, the file may hold only those with a count), by section.
+// extinguishers (the count and capability of each type: the window keeps a
+// row for every type it offers, the file may hold only those with a count),
+// by section.
 QMap<QString, QStringList> vysledkyUseku(const tDataFile &data)
 {
     static const QRegularExpression radekPHP(QStringLiteral("^PHP\\.\\d+="));
@@ -191,7 +228,7 @@ QMap<QString, QStringList> vysledkyUseku(const tDataFile &data)
             } else if (radekPHP.match(l).hasMatch()) {
                 const QStringList f = PoleRadkuPHP(l.mid(l.indexOf(u'=') + 1));
                 if (f.value(0).toInt() > 0)
-                    u << QStringLiteral("PHP %1 × %2").arg(f.value(0), f.value(1));
+                    u << QStringLiteral("PHP %1 × %2 (%3)").arg(f.value(0), f.value(1), f.value(3));
             }
         }
         u.sort();

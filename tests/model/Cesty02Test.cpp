@@ -155,6 +155,30 @@ TEST_F(Routes02, CoefficientAOfCompartmentOrGallery)
     EXPECT_DOUBLE_EQ(c->A(), 1.2);
 }
 
+// A gallery's a "z výpočtu" is the compartment's computed a, typed or not,
+// never the a the route keeps for when the box is unticked.
+TEST_F(Routes02, GalleryAFromTheCalculationIsTheCompartments)
+{
+    const struct
+    {
+        bool zVypoctu, zAu;
+        double a;
+    } cases[] = {{true, false, 0.9}, {true, true, 0.9}, {false, false, 1.2}, {false, true, 1.2}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << "z výpočtu " << k.zVypoctu << ", a zadáno " << k.zAu);
+        newVariant(0);
+        auto *c = route(10);
+        c->WriteInteger(QStringLiteral("TypPavlace"), 2);
+        c->WriteBool(QStringLiteral("AzVypoctu"), k.zVypoctu);
+        c->WriteFloat(QStringLiteral("A"), 1.2);
+        usek->WriteBool(QStringLiteral("zAu"), k.zAu);
+        usek->WriteFloat(QStringLiteral("Au"), 0.7);
+        // The compartment's computed a: its typed one after the limits.
+        usek->WriteFloat(QStringLiteral("a"), 0.9);
+        EXPECT_DOUBLE_EQ(c->A(), k.a);
+    }
+}
+
 // --- limit length -----------------------------------------------------------------------
 
 TEST_F(Routes02, LimitLength)

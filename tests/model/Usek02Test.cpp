@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -1083,4 +1084,56 @@ TEST_F(Usek02, TheSimplifiedCalculationIsAFamilyHousesOnly)
         EXPECT_EQ(u->OkVypocet(), typ == 2) << typ;
     }
     EXPECT_EQ(u->ErrorStr(), QString());
+}
+
+// --- Values the building fixes ------------------------------------------------------------------
+
+// A ticked box of the building gives the compartment the building's value
+// when it is computed (the window only shows it); an unticked one leaves the
+// compartment's own. With a building the building's section counts, not
+// "\Objekt\".
+TEST_F(Usek02, TheBuildingsTickedValuesAreTheCompartmentsWhenComputed)
+{
+    load();
+    const auto vstupy = [this] {
+        return std::vector<double>{u->ReadFloat(QStringLiteral("UzPodlU")), double(u->ReadInteger(QStringLiteral("NadPodlU"))),
+                                   double(u->ReadInteger(QStringLiteral("MaterialU"))), u->ReadFloat(QStringLiteral("Hu")),
+                                   double(u->ReadBool(QStringLiteral("PocitatPHP")))};
+    };
+    const auto budova = [this](const QString &sekce, bool zaskrtnuto, int podlazi, double h) {
+        for (const char *box : {"UzPodlU", "NadPodlU", "MaterialU", "Hu", "PocitatPHP"})
+            f.WriteBool(sekce, QLatin1String(box), zaskrtnuto);
+        f.WriteInteger(sekce, QStringLiteral("UzPodl"), podlazi);
+        f.WriteInteger(sekce, QStringLiteral("NadPodl"), podlazi - 1);
+        f.WriteInteger(sekce, QStringLiteral("Material"), 2);
+        f.WriteFloat(sekce, QStringLiteral("H"), h);
+    };
+    const std::vector<double> vlastni{1, 1, 0, 3, 0};
+
+    budova(kObjekt, false, 4, 12.5);
+    vypocet();
+    EXPECT_EQ(vstupy(), vlastni) << "unticked boxes leave the compartment's values";
+
+    // Counted extinguishers the compartment has none of are its error;
+    // the values are taken all the same.
+    budova(kObjekt, true, 4, 12.5);
+    vypocet(false);
+    EXPECT_EQ(vstupy(), (std::vector<double>{4, 3, 2, 12.5, 1}));
+
+    tBudova *b = NewPol<tBudova>(QStringLiteral("Dům"), QStringLiteral("\\Budova"), &f, nullptr, QList<QObject *>{});
+    project->budovy << b;
+    budova(b->Section(), true, 6, 30);
+    vypocet(false);
+    EXPECT_EQ(vstupy(), (std::vector<double>{6, 5, 2, 30, 1}));
+    project->budovy.clear();
+    delete b;
+}
+
+TEST_F(Usek02, ABuildingValueThatIsNoNumberIsTheCompartmentsError)
+{
+    load();
+    f.WriteBool(kObjekt, QStringLiteral("UzPodlU"), true);
+    f.WriteString(kObjekt, QStringLiteral("UzPodl"), QStringLiteral("tři"));
+    vypocet(false);
+    EXPECT_EQ(u->ErrorStr(), QStringLiteral("\"tři\" není platné celé číslo (počet podlaží budovy)"));
 }

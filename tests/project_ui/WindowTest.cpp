@@ -264,11 +264,13 @@ TEST_F(Okno, BuildingFixesAnInputAndUnbindsIt)
     data.WriteBool(budova, QStringLiteral("UzPodlU"), true);
     data.WriteInteger(budova, QStringLiteral("UzPodl"), 4);
     auto *uz = ctl<TEditN>("UzPodlU");
+    const QString vlastni = data.ReadString(kUsek, QStringLiteral("UzPodlU"));
     v()->NastavPodleObjektu(QStringLiteral("UzPodl"), uz);
     EXPECT_TRUE(uz->isReadOnly());
     EXPECT_EQ(uz->GetInteger(), 4);
     EXPECT_EQ(ControlTag(uz), -1);
-    EXPECT_EQ(data.ReadInteger(kUsek, QStringLiteral("UzPodlU"), 0), 4);
+    // Shown, not written: the compartment takes it when it is computed.
+    EXPECT_EQ(data.ReadString(kUsek, QStringLiteral("UzPodlU")), vlastni);
     data.WriteBool(budova, QStringLiteral("UzPodlU"), false);
     v()->NastavPodleObjektu(QStringLiteral("UzPodl"), uz);
     EXPECT_FALSE(uz->isReadOnly());

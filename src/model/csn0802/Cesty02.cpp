@@ -71,6 +71,10 @@ double tCesta02::A()
         return u.ReadBool(QStringLiteral("zAu")) ? u.ReadFloat(QStringLiteral("Au"))
                                                   : u.ReadFloat(QStringLiteral("a"));
     }
+    // A gallery's a "z výpočtu" is the compartment's, whatever the route
+    // stored when the box was last unticked.
+    if (ReadBool(QStringLiteral("AzVypoctu")))
+        return usekOf(Usek).ReadFloat(QStringLiteral("a"));
     return ReadFloat(QStringLiteral("A"));
 }
 

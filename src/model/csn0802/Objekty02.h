@@ -61,6 +61,7 @@ public:
     void VypoctiR(rRiziko &R) override;
     bool JeEPS() override;
     bool ZjednodusenyVypocet() override;
+    void PrevezmiZBudovy() override;
 
     // --- operations of this family
     int AktNorma();

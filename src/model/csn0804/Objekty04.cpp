@@ -529,6 +529,7 @@ void tUsek04::Vypocet()
     SetErrorStr(QString());
     ErrorStrEx.clear();
     CalculateStoringError(this, [this] {
+        PrevezmiZBudovy();
         UrciDruhUseku();
         if (TauE45) {
             Sklad45Zjednodusene();

@@ -278,6 +278,52 @@ int tUsek::TypObjektuStavby()
     return b ? Data->ReadInteger(b->Section(), klic, objekt) : objekt;
 }
 
+QString tUsek::SekceBudovy()
+{
+    IProjectContext *p = Owner ? Owner->Project() : nullptr;
+    tBudova *b = nullptr;
+    if (p && p->ViceObjektu())
+        b = Budova();
+    else if (p && !p->Budovy().isEmpty())
+        b = p->Budovy().first();
+    return b ? b->Section() : kObjekt;
+}
+
+bool tUsek::HodnotaZBudovy(const QString &Vstup, const QString &Hodnota, QString *Text)
+{
+    const QString sekce = SekceBudovy();
+    // A building saved before its section held the value has it in
+    // "\Objekt\", as the building's page shows it.
+    const bool pevna = Data->ReadBool(sekce, Vstup, Data->ReadBool(kObjekt, Vstup, false));
+    if (pevna && Text)
+        *Text = Data->ReadString(sekce, Hodnota, Data->ReadString(kObjekt, Hodnota, QStringLiteral("0")));
+    return pevna;
+}
+
+void tUsek::PrevezmiZBudovy()
+{
+    QString text;
+    for (const char *vstup : {"UzPodlU", "NadPodlU"}) {
+        const QString n = QLatin1String(vstup);
+        if (!HodnotaZBudovy(n, n.chopped(1), &text))
+            continue;
+        int v = 0;
+        if (!TryStrToInt(RemoveBlanks(text).trimmed(), v))
+            Error(Format(QStringLiteral("\"%s\" není platné celé číslo (počet podlaží budovy)"), {text}));
+        WriteInteger(n, v);
+    }
+    if (HodnotaZBudovy(QStringLiteral("MaterialU"), QStringLiteral("Material"), &text)) {
+        int v = 0;
+        if (!TryStrToInt(text.trimmed(), v))
+            Error(Format(QStringLiteral("\"%s\" není platný materiál konstrukce budovy"), {text}));
+        WriteInteger(QStringLiteral("MaterialU"), v);
+    }
+    // The building's box of this name both fixes and gives the value: a
+    // building that counts extinguishers counts them in every compartment.
+    if (HodnotaZBudovy(QStringLiteral("PocitatPHP"), QStringLiteral("PocitatPHP")))
+        WriteBool(QStringLiteral("PocitatPHP"), true);
+}
+
 void tUsek::SetBudova(const QString &iName)
 {
     WriteStr(QStringLiteral("Budova"), iName);

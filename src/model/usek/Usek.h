@@ -89,6 +89,16 @@ public:
     // 1 production, 2 family house): its building's, else the project's.
     int TypObjektuStavby();
     int StupenPozBezpecnostiProKonstrukce() const { return StupenPozBezpecnosti; }
+    // The section of the building whose values the compartment takes: its
+    // own building's with several, else the only one's, else "\Objekt\".
+    QString SekceBudovy();
+    // Whether the building fixes the compartment's input Vstup (its box of
+    // that name is ticked); its value, named Hodnota there, then in Text.
+    bool HodnotaZBudovy(const QString &Vstup, const QString &Hodnota, QString *Text = nullptr);
+    // The inputs the building fixes, taken into the compartment before it is
+    // computed, so that the calculation, the protocol and the window read
+    // one value whichever path computes the project.
+    virtual void PrevezmiZBudovy();
 
     // --- values
     int PocetPodlazi();

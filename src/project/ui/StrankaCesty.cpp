@@ -2,6 +2,7 @@
 // galleries, and the persons taken from rooms.
 
 #include "CommaText.h"
+#include "ControlBinding.h"
 #include "RadioGroup.h"
 #include "StrankyInterni.h"
 #include "StrankyVypoctu.h"
@@ -16,6 +17,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -200,11 +202,27 @@ void TStrankyVypoctu::UnikPoClick()
 
 void TStrankyVypoctu::AzVypoctuClick()
 {
-    auto *c = w->Ctl<QCheckBox>(QStringLiteral("AzVypoctu"));
-    if (auto *a = w->Ctl<TEditN>(QStringLiteral("A")))
-        a->SetReadOnly(c && c->isChecked());
-    w->AzVypoctuRodiny();
+    UkazAzVypoctu();
     w->SetZmena();
+}
+
+void TStrankyVypoctu::UkazAzVypoctu()
+{
+    auto *c = w->Ctl<QCheckBox>(QStringLiteral("AzVypoctu"));
+    const bool zVypoctu = c && c->isChecked();
+    if (auto *a = w->Ctl<TEditN>(QStringLiteral("A"))) {
+        a->SetReadOnly(zVypoctu);
+        // The field showed the compartment's a and was not read with this
+        // route: the route's own a comes back.
+        if (!zVypoctu && ControlTag(a) < 0) {
+            if (tPol *cesta = Akt(4)) {
+                const QSignalBlocker b(a);
+                a->SetFloat(cesta->Data->ReadFloat(cesta->Section(), QStringLiteral("A"), 1));
+            }
+            SetControlTag(a, 0);
+        }
+    }
+    w->AzVypoctuRodiny();
 }
 
 void TStrankyVypoctu::OsobyZMistnosti()

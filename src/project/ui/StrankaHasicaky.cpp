@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QHash>
+#include <QSet>
 #include <QTableWidget>
 
 using namespace stranky;
@@ -154,31 +155,41 @@ void TStrankyVypoctu::TypPozaruPHPClick()
             g->setItem(0, k, it);
         }
     tUsek *u = w->Usek();
-    // A file written elsewhere may hold only the rows the calculation reads
-    // ("PHP.0" = count, type, …) without a count under each type's name:
-    // those counts are the rows', or showing the compartment would drop its
-    // extinguishers on the next save.
-    QHash<QString, QString> zRadku;
+    // The compartment's stored rows ("PHP.0" = count, type, units,
+    // capability) are the user's: a row keeps its own units and capability
+    // though the type table names more, and a file written elsewhere may
+    // hold only these rows, without a count under each type's name. The
+    // calculation and the protocol read the rows, so the grid shows them
+    // as stored, or showing and saving the compartment would change them.
+    QHash<QString, QStringList> zRadku;
+    QList<QStringList> ulozene;
     if (u) {
         const int radku = u->Data->ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
         for (int r = 0; r < radku && r < 10000; ++r) {
             const QStringList f = PoleRadkuPHP(u->ReadStr(QStringLiteral("PHP.%1").arg(r), QString()));
-            if (f.size() > 1 && !f[1].isEmpty() && !f[0].isEmpty())
-                zRadku.insert(f[1].toUpper(), f[0]);
+            if (f.size() > 3 && !f[1].isEmpty() && !zRadku.contains(f[1].toUpper())) {
+                zRadku.insert(f[1].toUpper(), f);
+                ulozene << f;
+            }
         }
     }
+    QSet<QString> ukazane;
     auto pridej = [&](const rLinePHP &r) {
         const int row = g->rowCount();
         g->insertRow(row);
         const QString klic = QStringLiteral("PHP.") + r.Nazev;
+        const QStringList radek = zRadku.value(r.Nazev.toUpper());
         const QString pocet = !u                                                       ? QString()
                               : u->Data->ReadString(u->Section(), klic, QStringLiteral("\x01")) != QLatin1String("\x01")
                                   ? u->ReadStr(klic, QString())
-                                  : zRadku.value(r.Nazev.toUpper());
+                                  : radek.value(0);
+        const QString jednotky = radek.value(2).isEmpty() ? QString::number(r.PocetHJ) : radek.value(2);
+        const QString schopnost = radek.value(3).isEmpty() ? r.HaSchop : radek.value(3);
         g->setItem(row, 0, bunka(pocet, true));
         g->setItem(row, 1, bunka(r.Nazev, false));
-        g->setItem(row, 2, bunka(QString::number(r.PocetHJ), false));
-        g->setItem(row, 3, bunka(r.HaSchop, false));
+        g->setItem(row, 2, bunka(jednotky, false));
+        g->setItem(row, 3, bunka(schopnost, false));
+        ukazane.insert(r.Nazev.toUpper());
     };
     if (gTabulkaPHP && i >= 0) {
         const QStringList schopnosti = SchopnostiTypuStavby(i);
@@ -189,6 +200,19 @@ void TStrankyVypoctu::TypPozaruPHPClick()
                                       [&r](const QString &s) { return MaSchopnost(r.HaSchop, s); }))
                 pridej(r);
         }
+    }
+    // A stored row with a count whose type the table does not offer here
+    // (another class, a type no longer in the table) stays in the grid, or
+    // the next save would drop extinguishers the calculation counts.
+    for (const QStringList &f : std::as_const(ulozene)) {
+        if (ukazane.contains(f[1].toUpper()) || f[0].isEmpty() || f[0] == u"0")
+            continue;
+        const int row = g->rowCount();
+        g->insertRow(row);
+        g->setItem(row, 0, bunka(f[0], true));
+        g->setItem(row, 1, bunka(f[1], false));
+        g->setItem(row, 2, bunka(f[2], false));
+        g->setItem(row, 3, bunka(f[3], false));
     }
     // The head row is never a type of its own, also while the grid has no
     // other row, so the compartment stores no head as an extinguisher.

@@ -556,8 +556,12 @@ void TStrankyVypoctu::Vyber(int id)
     }
     InitButtons();
     switch (id) {
+    case 3:
+        UkazAzVypoctu();
+        break;
     case 4:
     case 5:
+        UkazAzVypoctu();
         w->VypocetCesty();
         break;
     case 7:

@@ -72,6 +72,9 @@ public:
     void TypPavlaceClick();
     void UnikPoClick();
     void AzVypoctuClick();
+    // The gallery's a as the route's calculation takes it, shown without a
+    // change of the project.
+    void UkazAzVypoctu();
     void OsobyZMistnosti();
     void SetObrCesty();
 

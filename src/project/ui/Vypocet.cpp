@@ -311,48 +311,28 @@ void T_Vypocet::NastavPodleObjektu(const QString &iName, QWidget *iEdit)
 {
     if (!iEdit)
         return;
-    tDataFile &data = m_okno->Data();
     tUsek *u = Usek();
-    QString section = kObjekt;
-    if (u) {
-        tBudova *b = nullptr;
-        if (Project()->ViceObjektu())
-            b = u->Budova();
-        else if (!Project()->Budovy().isEmpty())
-            b = Project()->Budovy().first();
-        if (b)
-            section = b->Section();
-    }
     const QString name = iEdit->objectName();
-    const bool fixed = data.ReadBool(section, name, false);
+    // The value the building fixes is shown as the calculation takes it
+    // (the compartment takes it over when it is computed); showing writes
+    // nothing into the compartment.
+    QString v;
+    const bool fixed = u ? u->HodnotaZBudovy(name, iName, &v) : m_okno->Data().ReadBool(kObjekt, name, false);
+    if (!u && fixed)
+        v = m_okno->Data().ReadString(kObjekt, iName, QStringLiteral("0"));
     if (auto *e = qobject_cast<TEditN *>(iEdit)) {
         e->SetReadOnly(fixed);
-        if (fixed) {
-            const QString v = data.ReadString(section, iName, QStringLiteral("0"));
+        if (fixed)
             e->setText(v);
-            if (u) {
-                if (e->EditType() == etInteger)
-                    u->WriteInteger(name, e->GetInteger());
-                else if (e->EditType() == etFloat)
-                    data.WriteFloat(u->Section(), name, e->GetFloat());
-                else
-                    u->WriteStr(name, v);
-            }
-        }
         SetControlTag(e, fixed ? -1 : 0);
         return;
     }
     iEdit->setEnabled(!fixed);
     if (fixed) {
-        if (auto *g = qobject_cast<TRadioGroup *>(iEdit)) {
-            g->SetItemIndex(data.ReadInteger(section, iName, 0));
-            if (u)
-                u->WriteInteger(name, g->ItemIndex());
-        } else if (auto *c = qobject_cast<QCheckBox *>(iEdit)) {
-            c->setChecked(data.ReadBool(section, iName, false));
-            if (u)
-                data.WriteBool(u->Section(), name, c->isChecked());
-        }
+        if (auto *g = qobject_cast<TRadioGroup *>(iEdit))
+            g->SetItemIndex(v.trimmed().toInt());
+        else if (auto *c = qobject_cast<QCheckBox *>(iEdit))
+            c->setChecked(true);
     }
     SetControlTag(iEdit, fixed ? -1 : 0);
 }

@@ -246,8 +246,17 @@ void T_Vypocet02::AzVypoctuRodiny()
 {
     tUsek *u = Usek();
     auto *a = Ctl<TEditN>(QStringLiteral("A"));
-    if (u && a && zaskrtnuto(Ctl(QStringLiteral("AzVypoctu"))) && u->ReadBool(QStringLiteral("zAu")))
+    if (!a)
+        return;
+    // The compartment's a is shown, as the route's calculation takes it, and
+    // never stored with the route: its own a stays for when the box is
+    // unticked.
+    const bool zVypoctu = zaskrtnuto(Ctl(QStringLiteral("AzVypoctu")));
+    SetControlTag(a, zVypoctu ? -1 : 0);
+    if (u && zVypoctu) {
+        const QSignalBlocker b(a);
         a->SetFloat(u->ReadFloat(QStringLiteral("a")));
+    }
 }
 
 // --- distances ------------------------------------------------------------------------------
