@@ -1,6 +1,7 @@
 #include "ReportData.h"
 
 #include "PlainProtocol.h"
+#include "TiskovePopisy.h"
 #include "KonstrukceProjektu.h"
 
 #include "CommaText.h"
@@ -11,6 +12,7 @@
 #include "Format.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
+#include "Numbers.h"
 #include "StyleChoice.h"
 #include "StyleTemplates.h"
 #include "T_EditorFiles.h"
@@ -246,8 +248,22 @@ QString tReportSource::RootVariable(const QString &name)
         l << VerzeNormy(0);
         return l.join(u'\r');
     }
-    if (name == u"H")
-        return checked("Hu", "H");
+    if (name == u"H") {
+        // The height the compartments were computed with, as their protocols
+        // print it: one value, or each compartment's where they differ.
+        QStringList vysky, useky;
+        tUseky *u = Projekt.Useky();
+        for (int i = 0; u && i < u->Count(); ++i)
+            if (tPol *usek = u->rPol(i)) {
+                const QString h = VyskaBudovyUseku(usek);
+                if (!vysky.contains(h))
+                    vysky << h;
+                useky << usek->VisibleName() + QStringLiteral(": ") + h;
+            }
+        if (vysky.isEmpty())
+            return checked("Hu", "H");
+        return vysky.size() == 1 ? vysky.first() : useky.join(QStringLiteral("; "));
+    }
     if (name == u"UZPODL")
         return checked("UzPodlU", "UzPodl");
     if (name == u"NADPODL")
@@ -814,10 +830,15 @@ QString tMydataSection::readRowValue(const QString &aName, tPol *item, bool useC
             value = desc->Value(item, (tv == tvFloat || tv == tvInteger) ? QString() : F);
             if (tv == tvFloat || tv == tvInteger) {
                 const tDataType dt = item->DataType(aName);
-                if (dt == dtFloat || dt == dtInteger) {
-                    const double x = item->Data->ReadFloat(item->Section(), aName, 0);
+                // A number the file holds as its text (as typed, or the
+                // input's default) prints with the decimals of the column
+                // like every other.
+                double x = 0;
+                const bool cislo = dt == dtFloat || dt == dtInteger
+                                       ? (x = item->Data->ReadFloat(item->Section(), aName, 0), true)
+                                       : TryStrToFloat(RemoveBlanks(value).trimmed(), x) && std::isfinite(x);
+                if (cislo)
                     value = tv == tvInteger ? Format(F, {qint64(std::llround(x))}) : Format(F, {x});
-                }
             }
         } else if (const qsizetype dot = aName.indexOf(u'.'); dot > 0) {
             const QString head = aName.left(dot);
@@ -1076,6 +1097,15 @@ bool vysledekAno(tPol *p, const char *name)
     return p->Data->ReadBool(p->Section(), ResultKey(QLatin1String(name)), false);
 }
 
+// The calculation stated how many extinguishers and extinguishing units the
+// compartment needs (not for a building type that sets them otherwise, nor
+// for a compartment whose calculation failed or which the report leaves out).
+bool pozadavekPHP(tUsek *u)
+{
+    return u->Tisknout() && vysledek(u, "Error").isEmpty()
+           && u->Data->DataType(u->Section(), ResultKey(QStringLiteral("PocetHP"))) != dtNone;
+}
+
 // What a template's conditions ask of a compartment to choose the rows its
 // standard and its kind of calculation give. Answered from the compartment
 // itself, so that they hold for every compartment whether or not its
@@ -1103,8 +1133,56 @@ bool identifikatorUseku(tUsek *u, const QString &name, tHodnota &value)
                                   && !u->Data->ReadString(u->Section(), sirka).isEmpty());
     } else if (is(name, "PocetMistnosti")) {
         value = tHodnota::Integer(u->MojeMistnosti().size());
+    } else if (is(name, "PozadavekPHP")) {
+        value = tHodnota::Boolean(pozadavekPHP(u));
     } else if (is(name, "PocetOsobPU")) {
         value = tHodnota::Integer(u->Data->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetOsobPU")), 0));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// What the chapters of routes, distances and extinguishers list over the
+// whole project, so that a chapter with nothing to list says so instead of
+// announcing a table: the same rows the sections of those chapters build.
+bool identifikatorProjektu(tProjekt &p, const QString &name, tHodnota &value)
+{
+    const auto kazdy = [&p](const auto &ma) {
+        tUseky *u = p.Useky();
+        for (int i = 0; u && i < u->Count(); ++i)
+            if (auto *usek = static_cast<tUsek *>(u->rPol(i)); usek && ma(usek))
+                return true;
+        return false;
+    };
+    if (is(name, "CestyProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) {
+            for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v) {
+                auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
+                for (int c = 0; var && var->rCesty() && c < var->rCesty()->Count(); ++c)
+                    if (auto *cesta = qobject_cast<tCesta *>(var->rCesty()->rPol(c));
+                        cesta && cesta->rUseky() && cesta->rUseky()->Count() > 0)
+                        return true;
+            }
+            return false;
+        }));
+    } else if (is(name, "OdstupyProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) {
+            for (int v = 0; u->VOdstupu && v < u->VOdstupu->Count(); ++v)
+                if (auto *var = qobject_cast<tVarianta *>(u->VOdstupu->rPol(v));
+                    var && var->Polozky && var->Polozky->Count() > 0)
+                    return true;
+            return false;
+        }));
+    } else if (is(name, "PHPProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) {
+            for (int i = 0; i < u->PocetRadkuPHP(); ++i)
+                if (MainVyp2::tPHP(u, u->Data->ReadString(u->Section(), Format(QStringLiteral("PHP.%d"), {i}))).Pocet > 0)
+                    return true;
+            return false;
+        }));
+    } else if (is(name, "PozadavkyPHPProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return pozadavekPHP(u); }));
     } else {
         return false;
     }
@@ -1159,7 +1237,7 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
             break;
         }
     } else if (!fOwner) {
-        found = declareFromObjekt(name, value);
+        found = identifikatorProjektu(fMainVyp->Projekt, name, value) || declareFromObjekt(name, value);
     }
     if (found || !inherit)
         return found;

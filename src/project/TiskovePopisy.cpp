@@ -163,7 +163,12 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
         },
         MojeNormy, tbaCenter);
     if (rodina02) {
-        AddPO(po, QStringLiteral("Hu"), 1, MojeNormy, QStringLiteral("Výška|objektu"));
+        // The height the calculation used, which the report's text prints
+        // too, not a copy the compartment kept of the building's.
+        if (tPrintObj *h = AddPO(po, QStringLiteral("Hu"), 1, MojeNormy, QStringLiteral("Výška|objektu"))) {
+            h->Typ = pcCustom;
+            h->cPrint = [](tPol *pol) { return VyskaBudovyUseku(pol); };
+        }
         MovePO(po, QStringLiteral("Hu"), 1);
         AddPO(po, QStringLiteral("PocPodl"), 1, MojeNormy, QStringLiteral("Počet|podl."));
         AddPO(po, QStringLiteral("Hpu"), 1, MojeNormy, QStringLiteral("Výšk.|pol."));
@@ -277,7 +282,9 @@ void tTiskovePopisy::CreatePrintMistnost(tPrintObjects &po) const
     po.Clear();
     AddPrintCtrl(po, QStringLiteral("Name"), QStringLiteral("^IMístnost"), QStringLiteral("Název|místnosti"), QString(), 12,
                  nullptr, pcNone, {}, MojeNormy, tbaLeft);
-    AddPO(po, QStringLiteral("PlochaM"), 1, MojeNormy, QStringLiteral("Plocha|S"), 5);
+    // As wide as its caption: the many columns of ČSN 73 0804 left "Plocha"
+    // broken over two lines.
+    AddPO(po, QStringLiteral("PlochaM"), 1, MojeNormy, QStringLiteral("Plocha|S"), 7);
     AddPO(po, QStringLiteral("VyskaM"), 1, MojeNormy, QStringLiteral("Výš.|hs"), 4);
     // Inputs under a heading are described by both.
     auto dvojice = [&](const char *name, const char *nadpis, const char *kratky, int tab) {
@@ -352,6 +359,15 @@ void tTiskovePopisy::CreatePrintVarCesty(tPrintObjects &po) const
             return pol->Name;
         },
         MojeNormy, tbaLeft);
+}
+
+QString VyskaBudovyUseku(tPol *usek)
+{
+    if (usek->Data->ReadBool(kObjekt, QStringLiteral("Hu"), false))
+        return usek->Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0")).trimmed();
+    // A height never typed is computed as 0.
+    const QString h = usek->ReadStr(QStringLiteral("Hu"), QString()).trimmed();
+    return h.isEmpty() ? QStringLiteral("0") : h;
 }
 
 QString PrintNazevCesty(tPol *pol, int mainNorma)

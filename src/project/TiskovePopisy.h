@@ -81,6 +81,11 @@ const ControlTable &TabulkaVypoctu(int mainNorma);
 // gallery.
 QString PrintNazevCesty(tPol *pol, int mainNorma);
 
+// The building height h a compartment's calculation used, as typed: the
+// building's own when the project gives one for the whole building, else the
+// compartment's. The report's text and the protocol print this same text.
+QString VyskaBudovyUseku(tPol *usek);
+
 // The inputs of a compartment that the simplified calculation of a family
 // house does without: the window hides them, and the protocol leaves out what
 // they or the panels holding them describe.

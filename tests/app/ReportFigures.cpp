@@ -16,6 +16,7 @@
 #include "usek/Cesta.h"
 #include "usek/Usek.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -300,6 +301,9 @@ public:
         chapter7();
         chapter9();
         chapter10();
+        announcedTables();
+        decimalsPerColumn();
+        buildingHeight();
         return m_faults;
     }
 
@@ -324,6 +328,12 @@ private:
         for (const QString &l : body)
             if (bareUnit.match(l).hasMatch())
                 fault(QStringLiteral("Jednotky"), QStringLiteral("\"m2\" nebo \"m3\" místo \"m²\", \"m³\" v \"%1\"").arg(l));
+        // A route's prolongation note stands on its own line under the
+        // route's name, in the annex too.
+        static const QRegularExpression slepeno(QStringLiteral("\\S(Prodlouženo dle čl\\.)"));
+        for (const QString &l : m_lines)
+            if (slepeno.match(l).hasMatch())
+                fault(QStringLiteral("Únikové cesty"), QStringLiteral("poznámka slepená se jménem cesty v \"%1\"").arg(l));
         // A list that ends in a comma or a sentence whose value is missing.
         static const QRegularExpression dangling(QStringLiteral("(,|:)\\s*\\.?$|:\\s*\\.$"));
         for (const QString &l : body)
@@ -733,12 +743,33 @@ private:
         }
     }
 
-    // Chapter 9: the extinguisher rows the calculation stored, in order.
+    // Chapter 9: the number of extinguishers and of extinguishing units the
+    // calculation asks of each compartment, then the extinguisher rows it
+    // stored, in order.
     void chapter9()
     {
+        const QString pozadavky = QStringLiteral("Počet PHP nr");
         for (tUsek *u : m_p.useky()) {
             const QString where = QStringLiteral("Kapitola 9, %1").arg(u->Name);
-            const QList<QStringList> rows = rowsOf(9, u->Name);
+            QStringList headers;
+            const QList<QStringList> all = rowsOf(9, u->Name, &headers);
+            QList<QStringList> rows, pozadovano;
+            for (qsizetype i = 0; i < all.size(); ++i)
+                (cells(headers[i]).contains(pozadavky) ? pozadovano : rows) << all[i];
+            // A change of building outside group I has no place in the report.
+            const bool vynechan = u->Norma / 10 == 34 && m_p.data.ReadInteger(u->Section(), QStringLiteral("Skupina34"), 0) == 0;
+            const auto nr = m_p.error(u).isEmpty() && !vynechan ? m_p.number(u, QStringLiteral("PocetHP")) : std::nullopt;
+            if (!nr) {
+                if (!pozadovano.isEmpty())
+                    fault(where, QStringLiteral("požadavek \"%1\" bez vypočteného počtu").arg(pozadovano[0].join(u'|')));
+            } else if (pozadovano.size() != 1) {
+                fault(where, QStringLiteral("%1 řádků požadovaného počtu PHP, vypočteno nr = %2").arg(pozadovano.size()).arg(*nr));
+            } else {
+                const auto hj = m_p.number(u, QStringLiteral("PocetHJ"));
+                const QStringList &r = pozadovano[0];
+                if (!samePrinted(r.value(1), *nr) || !hj || !samePrinted(r.value(2), *hj))
+                    fault(where, QStringLiteral("\"%1\", vypočteno nr = %2, nHJ = %3").arg(r.join(u'|')).arg(*nr).arg(hj ? *hj : -1));
+            }
             QList<QStringList> expected;
             const int n = m_p.data.ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
             for (int i = 0; i < n; ++i) {
@@ -755,6 +786,90 @@ private:
                     if (rows[i].value(c + 1) != expected[i].value(c).trimmed())
                         fault(where, QStringLiteral("řádek \"%1\", vypočteno \"%2\"").arg(rows[i].join(u'|'), expected[i].join(u',')));
         }
+    }
+
+    // Chapters 6, 7 and 9: a sentence that points to a table stands over
+    // one, and a chapter with nothing to list says so in a sentence.
+    void announcedTables()
+    {
+        for (int n : {6, 7, 9}) {
+            const QStringList ch = chapter(m_lines, n);
+            const QString where = QStringLiteral("Kapitola %1").arg(n);
+            bool said = false;
+            for (qsizetype i = 0; i < ch.size(); ++i) {
+                if (isRow(ch[i]) || ch[i].trimmed().isEmpty())
+                    continue;
+                said = true;
+                if (!ch[i].contains(QStringLiteral("tabul"), Qt::CaseInsensitive))
+                    continue;
+                qsizetype k = i + 1;
+                while (k < ch.size() && ch[k].trimmed().isEmpty())
+                    ++k;
+                if (k >= ch.size() || !isRow(ch[k]))
+                    fault(where, QStringLiteral("\"%1\" bez tabulky").arg(ch[i]));
+            }
+            if (!said)
+                fault(where, QStringLiteral("kapitola bez jediné věty"));
+        }
+    }
+
+    // Chapters 6 and 7: each column of a table prints its quantity with
+    // one number of decimals in every row, the sum row too, and the lengths
+    // of a row (the route's and its limit) alike.
+    void decimalsPerColumn()
+    {
+        static const QRegularExpression cislo(QStringLiteral("^-?\\d[\\d \\x{00A0}]*(,\\d+)?$"));
+        for (int n : {6, 7}) {
+            QMap<QString, QMap<int, QMap<int, QString>>> sloupce; // header → column → decimals → a cell
+            QString header;
+            for (const QString &l : chapter(m_lines, n)) {
+                if (!isRow(l))
+                    continue;
+                const QStringList c = cells(l);
+                if (c.value(0).startsWith(QStringLiteral("Požární úsek"))) {
+                    header = l;
+                    continue;
+                }
+                // Lengths in metres, whatever column, alike in a row.
+                std::set<int> delky;
+                for (int k = 1; k < c.size(); ++k)
+                    if (cislo.match(c[k]).hasMatch()) {
+                        sloupce[header][k].insert(decimalsOf(c[k]), l);
+                        if (cells(header).value(k).endsWith(QStringLiteral("[m]")))
+                            delky.insert(decimalsOf(c[k]));
+                    }
+                if (delky.size() > 1)
+                    fault(QStringLiteral("Kapitola %1").arg(n),
+                          QStringLiteral("délky v řádku \"%1\" s různým počtem desetinných míst").arg(l));
+            }
+            for (auto h = sloupce.cbegin(); h != sloupce.cend(); ++h)
+                for (auto k = h.value().cbegin(); k != h.value().cend(); ++k)
+                    if (k.value().size() > 1)
+                        fault(QStringLiteral("Kapitola %1").arg(n),
+                              QStringLiteral("sloupec \"%1\" s různým počtem desetinných míst: \"%2\" a \"%3\"")
+                                  .arg(cells(h.key()).value(k.key()), k.value().first(), k.value().last()));
+        }
+    }
+
+    // The building height of chapter 2 is the one the protocols of the
+    // annex print for the compartments.
+    void buildingHeight()
+    {
+        const QString prefix = QStringLiteral("Výška budovy h [m]:");
+        QString text;
+        for (const QString &l : chapter(m_lines, 2))
+            if (l.startsWith(prefix))
+                text = l.mid(prefix.size()).trimmed();
+        std::set<QString> annex;
+        for (const QString &l : m_lines)
+            if (isRow(l) && cells(l).value(0).startsWith(QStringLiteral("Výška budovy h")))
+                annex.insert(cells(l).value(1));
+        if (annex.size() == 1 && text != *annex.begin())
+            fault(QStringLiteral("Kapitola 2"),
+                  QStringLiteral("\"%1 %2\", protokoly úseků uvádějí %3").arg(prefix, text, *annex.begin()));
+        for (const QString &h : annex)
+            if (annex.size() > 1 && !text.contains(h))
+                fault(QStringLiteral("Kapitola 2"), QStringLiteral("\"%1 %2\" bez výšky %3 z protokolů").arg(prefix, text, h));
     }
 
     // Chapter 10: the equipment the calculation required, under the

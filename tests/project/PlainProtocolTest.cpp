@@ -1,5 +1,6 @@
 #include "TwoBuildingsProject.h"
 
+#include "PagedDocument.h"
 #include "PlainProtocol.h"
 #include "RichDocument.h"
 #include "markup/Tisk.h"
@@ -8,7 +9,11 @@
 #include "usek/Usek.h"
 
 #include <QFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <memory>
 
@@ -303,4 +308,58 @@ TEST_F(PlainProtocol, AnEditedSubstitutionFileTakesEffectAtTheNextProtocol)
     EXPECT_TRUE(prvni.contains(QStringLiteral("PRVNI"))) << prvni.toStdString();
     EXPECT_TRUE(druhy.contains(QStringLiteral("DRUHY"))) << druhy.toStdString();
     EXPECT_FALSE(druhy.contains(QStringLiteral("PRVNI")));
+}
+
+// The rooms' table of a compartment after ČSN 73 0842 has the most columns
+// of any: on the page each caption of its head still stands on one line
+// ("Plocha" broke in two).
+TEST(PlainProtocolRooms, EveryCaptionOfTheRoomsHeadFitsItsColumn)
+{
+    const auto tabulky02 = std::make_unique<T_Tabulky02>();
+    const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    FakeDocumentPrompt prompt;
+    ProjectDocument doc(&prompt, testSettings());
+    doc.Open(testDataPath(QStringLiteral("vdcalc/projekt.vdn")), ProjectDocument::OpenMode::Read);
+    doc.VypoctiVse();
+    tUsek *dilna = nullptr;
+    for (int i = 0; i < doc.Useky()->Count(); ++i)
+        if (auto *u = static_cast<tUsek *>(doc.Useky()->rPol(i)); u && u->Norma == 42)
+            dilna = u;
+    ASSERT_NE(dilna, nullptr);
+    const std::shared_ptr<RichDocument> protocol = ProtokolUsekuJakoDokument(doc, dilna);
+    ASSERT_TRUE(protocol);
+    PagedDocument paged(*protocol);
+    paged.layout();
+    QTextTable *rooms = nullptr;
+    for (QTextFrame *f : protocol->body()->rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(f); t && t->cellAt(0, 1).firstCursorPosition().block().text() == u"Plocha")
+            rooms = t;
+    ASSERT_NE(rooms, nullptr);
+    for (int c = 0; c < rooms->columns(); ++c) {
+        const QTextTableCell cell = rooms->cellAt(0, c);
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock b = it.currentBlock();
+            if (b.isValid() && b.layout() && !b.text().isEmpty()) {
+                EXPECT_EQ(b.layout()->lineCount(), 1) << "column " << c << ": " << b.text().toStdString();
+            }
+        }
+    }
+}
+
+// A route extended after article 9.10.3 has the note under its name in the
+// routes' table, on a line of its own after an empty one, never run into the
+// name.
+TEST_F(PlainProtocol, ARoutesProlongationNoteStandsUnderItsName)
+{
+    tProtokolNastaveni n;
+    tProtokol p(*doc, prn, n);
+    p.PrintUsek(usek(QStringLiteral("Sál")), 2);
+    QString cell;
+    for (QTextBlock b = out.body()->begin(); b.isValid(); b = b.next())
+        if (b.text().contains(QStringLiteral("Prodlouženo dle čl. 9.10.3")))
+            cell = b.text();
+    const QString ls(QChar::LineSeparator);
+    EXPECT_TRUE(cell.startsWith(QStringLiteral("schodiště") + ls + ls + QStringLiteral("Prodlouženo dle čl. 9.10.3 b."),
+                                Qt::CaseInsensitive))
+        << cell.toStdString();
 }

@@ -526,10 +526,10 @@ TEST(PagedDocument, PaperAndPdfNeverCarryTheScreensSpellingMarks)
 
 namespace {
 
-// A heading left alone at a page's foot (a chapter's, a compartment's) was corrected by hand in
-// every report: it goes to the next page with its first line of text. Lines
-// before it move it down the page line by line, so one of the counts puts
-// it at the foot.
+// A heading left alone at a page's foot (a chapter's, a compartment's) was
+// corrected by hand in every report: it goes to the next page with its
+// first line of text. Lines before it move it down the page line by line,
+// so one of the counts puts it at the foot.
 TEST(PagedDocumentKeep, AHeadingOfEveryLevelGoesToThePageOfItsText)
 {
     for (const int level : {1, 2, 3}) {
