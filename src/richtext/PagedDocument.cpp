@@ -421,9 +421,7 @@ void PagedDocument::keepHeadingsWithNext()
     // The margins are the layout's alone: the document stays as unchanged
     // as it was.
     const bool modified = body->isModified();
-    for (const QTextBlock &b : headings)
-        if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
-            setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    takeBackPushes(headings);
     restoreCellPaddings(body);
     const double pageHeight = pageSize().height();
     const double bottomMargin = pageHeight - textRect().bottom();
@@ -440,8 +438,10 @@ void PagedDocument::keepHeadingsWithNext()
         if (follower < 0)
             continue;
         m_laidOut = true;
-        const int page = pageOfPosition(b.position());
-        if (pageOfPosition(follower) <= page)
+        // The layout is asked only as far as the heading's follower: after
+        // a move the text engine lays out again no further than that.
+        const int page = pageSoFar(b.position());
+        if (pageSoFar(follower) <= page)
             continue;
         const QRectF rect = body->documentLayout()->blockBoundingRect(b);
         const double pageBottom = page * pageHeight - bottomMargin;
@@ -485,8 +485,8 @@ void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &capt
     // A row taller than the space the push is measured by takes a second
     // step; more means the row cannot move.
     for (int step = 0; step < 3; ++step) {
-        const int page = pageOfPosition(caption.position());
-        if (pageOfPosition(follower) <= page)
+        const int page = pageSoFar(caption.position());
+        if (pageSoFar(follower) <= page)
             return;
         const double pageBottom = page * pageHeight - bottomMargin;
         const QRectF rect = body->documentLayout()->blockBoundingRect(caption);
@@ -500,14 +500,28 @@ void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &capt
     }
 }
 
+void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
+{
+    QList<QTextBlock> pushed;
+    for (const QTextBlock &b : headings)
+        if (b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0)
+            pushed << b;
+    if (pushed.isEmpty())
+        return;
+    // One edit: each margin given back alone would lay out all after it again.
+    QTextCursor edit(m_body);
+    edit.beginEditBlock();
+    for (const QTextBlock &b : pushed)
+        setTopMargin(b, b.blockFormat().topMargin() - b.blockFormat().doubleProperty(RichProperty::KeepPushed), 0);
+    edit.endEditBlock();
+}
+
 PagedDocument::~PagedDocument()
 {
     if (!m_pushed || !m_body)
         return;
     const bool modified = m_body->isModified();
-    for (const QTextBlock &b : keptHeadings(m_body))
-        if (const double pushed = b.blockFormat().doubleProperty(RichProperty::KeepPushed); pushed > 0)
-            setTopMargin(b, b.blockFormat().topMargin() - pushed, 0);
+    takeBackPushes(keptHeadings(m_body));
     restoreCellPaddings(m_body);
     m_body->setModified(modified);
 }
@@ -557,8 +571,13 @@ int PagedDocument::pageOfPosition(int position)
 {
     if (!m_laidOut)
         ensureLayout();
+    const int count = qMax(1, m_doc->body()->pageCount());
+    return qBound(1, pageSoFar(position), count);
+}
+
+int PagedDocument::pageSoFar(int position)
+{
     QTextDocument *body = m_doc->body();
-    const int count = qMax(1, body->pageCount());
     const QTextBlock block = body->findBlock(qBound(0, position, body->characterCount() - 1));
     if (!block.isValid())
         return 1;
@@ -570,8 +589,7 @@ int PagedDocument::pageOfPosition(int position)
             y += line.y() + line.height() / 2;
     }
     const double pageHeight = pageSize().height();
-    const int page = int(std::floor(y / pageHeight)) + 1;
-    return qBound(1, page, count);
+    return qMax(1, int(std::floor(y / pageHeight)) + 1);
 }
 
 int PagedDocument::pageOfItem(const ItemList &list, int index)

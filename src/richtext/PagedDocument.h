@@ -19,6 +19,7 @@ class QTextTable;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class QTextBlock;
 
 // Layout units of every paged view are pixels of 96 per inch, the unit of the
 // styles' indents, tab stops and table widths.
@@ -112,6 +113,11 @@ private:
     // it (RichProperty::KeepWithNext) that would end a page alone.
     void keepHeadingsWithNext();
     void keepCaptionRowWithNext(QTextTable *table, const QTextBlock &caption);
+    // Gives back the room the layout made above the headings among these.
+    void takeBackPushes(const QList<QTextBlock> &headings);
+    // The page of a body position in the layout made so far: unlike
+    // pageOfPosition it does not have the whole body laid out first.
+    int pageSoFar(int position);
 
     RichDocument *m_doc;
     // The body, gone with its document when that goes first.
