@@ -410,6 +410,26 @@ int followerPosition(const QTextBlock &heading)
     return next.position();
 }
 
+// A page break the user put after a heading ends its text there: the
+// heading is the last of its page by choice, and moving it would only leave
+// it alone on a page of its own.
+bool breaksBetween(const QTextBlock &heading, int follower)
+{
+    if (heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+        return true;
+    const QTextBlock next = heading.document()->findBlock(follower);
+    for (QTextBlock b = heading.next(); b.isValid() && b.position() <= next.position(); b = b.next()) {
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            return true;
+        if (QTextTable *t = QTextCursor(b).currentTable();
+            t && (t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            return true;
+        if (b != next && (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void PagedDocument::keepHeadingsWithNext()
@@ -435,7 +455,7 @@ void PagedDocument::keepHeadingsWithNext()
             continue;
         }
         const int follower = followerPosition(b);
-        if (follower < 0)
+        if (follower < 0 || breaksBetween(b, follower))
             continue;
         m_laidOut = true;
         // The layout is asked only as far as the heading's follower: after

@@ -571,4 +571,31 @@ TEST(PagedDocumentKeep, AHeadingOfEveryLevelGoesToThePageOfItsText)
     }
 }
 
+
+// A heading the user ended with a page break (the next chapter starts on a
+// page of its own) stays where it is: moving it would leave it alone on a
+// page between the two.
+TEST(PagedDocumentKeep, AHeadingBeforeAPageBreakStaysOnItsPage)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    doc.setParaStyle(c, doc.headingParaStyle(1));
+    doc.insertText(c, QStringLiteral("1. Úvod"), 0);
+    c.insertBlock();
+    doc.setParaStyle(c, doc.headingParaStyle(2));
+    const int heading = c.position();
+    doc.insertText(c, QStringLiteral("1.1 Podklady"), 0);
+    c.insertBlock();
+    doc.setParaStyle(c, doc.headingParaStyle(1));
+    RichDocument::setPageBreakBefore(c, true);
+    const int next = c.position();
+    doc.insertText(c, QStringLiteral("2. Závěr"), 0);
+    PagedDocument paged(doc);
+    paged.layout();
+    EXPECT_EQ(paged.pageOfPosition(heading), 1);
+    EXPECT_EQ(paged.pageOfPosition(next), 2);
+    EXPECT_EQ(paged.pageCount(), 2);
+}
+
 } // namespace
