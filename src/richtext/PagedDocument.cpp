@@ -308,12 +308,14 @@ void PagedDocument::layoutMargins()
 namespace {
 
 // A paragraph that stays on the page of what follows it: one marked so (a
-// table's title, a caption row inside a table) and a heading of any level.
-// Only the few that would end a page are moved, each laying the rest out
-// again.
+// table's title, a caption row inside a table) and a chapter's heading.
+// Headings of lower levels are left to the page: each one moved lays the
+// rest of the document out again, tables and all, and a large building's
+// report has hundreds of them (a 200-compartment report took eight times as
+// long to page).
 bool keptWithNext(const QTextBlockFormat &f)
 {
-    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() >= 1;
+    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
 }
 
 void tablesOf(QTextFrame *frame, QList<QTextTable *> &out)
