@@ -85,6 +85,48 @@ tDataFile makeProject(int useky, int rooms, int jenNorma = 0)
     return f;
 }
 
+// The project of makeProject, all of ČSN 73 0802, each compartment with one
+// variant of Cesty unprotected escape routes of two sections each and the
+// escape time computed, so that a compartment judges its smoke against them.
+tDataFile makeProjectWithRoutes(int useky, int rooms, int cesty)
+{
+    tDataFile f = makeProject(useky, rooms, 2);
+    int n = 0;
+    for (int u = 0; u < useky; ++u) {
+        const QString ug = guid(0xB0000000, u);
+        const QString var = guid(0xC0000000, n++);
+        f.WriteBool(QStringLiteral("\\Úsek\\") + ug + u'\\', QStringLiteral("PocitatTu"), true);
+        f.WriteString(QStringLiteral("\\Úsek\\") + ug + u'\\', QStringLiteral("Cesty"), var);
+        const QString vs = QStringLiteral("\\Varianta cesty\\%1\\%2\\").arg(ug, var);
+        f.WriteString(vs, QStringLiteral("Name"), QStringLiteral("Varianta"));
+        f.WriteString(vs, QStringLiteral("GUID"), var);
+        f.WriteInteger(vs, QStringLiteral("TypCesty"), 0);
+        QStringList routes;
+        for (int c = 0; c < cesty; ++c) {
+            const QString cg = guid(0xC0000000, n++);
+            routes << cg;
+            const QString cs = QStringLiteral("\\Cesta\\%1\\%2\\%3\\").arg(ug, var, cg);
+            f.WriteString(cs, QStringLiteral("Name"), QStringLiteral("Cesta %1").arg(c + 1));
+            f.WriteString(cs, QStringLiteral("GUID"), cg);
+            f.WriteInteger(cs, QStringLiteral("PocOsobSamPoh"), 20 + 10 * c);
+            QStringList parts;
+            for (int s = 0; s < 2; ++s) {
+                const QString sg = guid(0xC0000000, n++);
+                parts << sg;
+                const QString ss = QStringLiteral("\\Úsek cesty\\%1\\%2\\%3\\%4\\").arg(ug, var, cg, sg);
+                f.WriteString(ss, QStringLiteral("Name"), s ? QStringLiteral("Schodiště") : QStringLiteral("Chodba"));
+                f.WriteString(ss, QStringLiteral("GUID"), sg);
+                f.WriteFloat(ss, QStringLiteral("SirkaCesty"), 1.1 + 0.55 * s);
+                f.WriteFloat(ss, QStringLiteral("DelkaCesty"), 8 + 4 * c + 3 * s);
+                f.WriteInteger(ss, QStringLiteral("UnikPo"), s);
+            }
+            f.WriteString(cs, QStringLiteral("Cesty"), parts.join(u','));
+        }
+        f.WriteString(vs, QStringLiteral("Cesty"), routes.join(u','));
+    }
+    return f;
+}
+
 // The coefficient tables, built once from the shipped texts as at start-up.
 void ensureTables()
 {
@@ -129,6 +171,24 @@ void BM_ProjektVypocet(benchmark::State &state)
     state.counters["chyby"] = chyby;
 }
 BENCHMARK(BM_ProjektVypocet)->Unit(benchmark::kMillisecond);
+
+// A whole pass over 200 compartments of 5 rooms, each with 4 escape routes
+// (items per second: compartments).
+void BM_ProjektSCestami(benchmark::State &state)
+{
+    ensureTables();
+    tDataFile f = makeProjectWithRoutes(200, 5, 4);
+    tProjekt p(&f);
+    p.ReadData();
+    for (auto _ : state)
+        p.VypoctiVse();
+    state.SetItemsProcessed(state.iterations() * 200);
+    int chyby = 0;
+    for (const tPol *pol : p.PolozkyVypoctu())
+        chyby += pol->ErrorStr().isEmpty() ? 0 : 1;
+    state.counters["chyby"] = chyby;
+}
+BENCHMARK(BM_ProjektSCestami)->Unit(benchmark::kMillisecond);
 
 // Creating the 2 000 compartments and their rooms from the file, as a
 // project is opened.

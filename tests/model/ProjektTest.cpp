@@ -4,6 +4,8 @@
 #include "TablesFixture.h"
 #include "ModelFakes.h"
 
+#include "csn0802/Cesty02.h"
+#include "csn0802/Objekty02.h"
 #include "usek/Cesta.h"
 #include "Errors.h"
 #include "items/NormaFactory.h"
@@ -14,6 +16,8 @@
 #include "tables/Tabulky04.h"
 #include "TestMain.h"
 
+#include <QMap>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +84,55 @@ public:
 
     tUsek *NovyUsek(int, const QString &name) override { return NewPol<tUsekObecny>(name, this); }
     tMistnost *NovaMistnost(int, const QString &name) override { return NewPol<tMistnostObecna>(name, this); }
+};
+
+// Compartments of ČSN 73 0802 whose escape routes count their
+// calculations, by route GUID, into gVypoctuCest.
+QMap<QString, int> *gVypoctuCest = nullptr;
+
+class PocitanaCesta : public tCesta02
+{
+public:
+    using tCesta02::tCesta02;
+    void Vypocet() override
+    {
+        if (gVypoctuCest)
+            ++(*gVypoctuCest)[GUID()];
+        tCesta02::Vypocet();
+    }
+};
+
+class PocitaneCesty : public tVarCesty02
+{
+public:
+    using tVarCesty02::tVarCesty02;
+    tPol *CreatePol(const QString &iName) override
+    {
+        return NewPol<PocitanaCesta>(iName, QStringLiteral("\\Cesta"), Data, nullptr, this, QList<QObject *>{});
+    }
+};
+
+class PocitanyUsek : public tUsek02
+{
+public:
+    using tUsek02::tUsek02;
+    tPol *CreateVarCesty(const QString &iName) override
+    {
+        return NewPol<PocitaneCesty>(iName, QStringLiteral("\\Varianta cesty"), Data, nullptr, this,
+                                     QList<QObject *>{});
+    }
+};
+
+class ProjektPocitanychCest : public tProjekt
+{
+public:
+    using tProjekt::tProjekt;
+    tUsek *NovyUsek(int norma, const QString &name) override
+    {
+        if (norma != 2)
+            return tProjekt::NovyUsek(norma, name);
+        return NewPol<PocitanyUsek>(name, OknoRodiny(norma));
+    }
 };
 
 QString guid(char kind, int n)
@@ -278,5 +331,48 @@ TEST_F(ProjektVypocet, TheSmokeVerdictOfARouteIsTheCompartmentsFromItsFirstCalcu
         tProjekt::Vypocti(u);
         EXPECT_EQ(f.ReadBool(usek(1), QStringLiteral("<NutnoSOZb>"), !c.nutno), c.nutno);
         EXPECT_FALSE(u->ErrorStr().startsWith(soz)) << u->ErrorStr().toStdString();
+    }
+}
+
+// A pass over the project computes each escape route once, also where the
+// compartment first computes its routes to judge its smoke against them,
+// and leaves every route as computing it again after the pass does.
+TEST_F(ProjektVypocet, APassComputesEachEscapeRouteOnce)
+{
+    for (const char *fixture : {"report/dve_budovy.vdn", "vdcalc/02/cesty_odstupy.vdn"}) {
+        SCOPED_TRACE(fixture);
+        for (const bool pocitatTu : {true, false}) {
+            SCOPED_TRACE(pocitatTu ? "tu computed" : "tu not computed");
+            tDataFile f = tDataFile::CreateFromFile(testDataPath(QString::fromUtf8(fixture)));
+            f.WriteBool(usek(1), QStringLiteral("PocitatTu"), pocitatTu);
+            FakePrompt prompt;
+            QMap<QString, int> vypoctu;
+            gVypoctuCest = &vypoctu;
+            const auto konec = qScopeGuard([] { gVypoctuCest = nullptr; });
+            ProjektPocitanychCest p(&f);
+            p.ReadData();
+            p.VypoctiVse();
+            ASSERT_FALSE(vypoctu.isEmpty());
+            for (auto it = vypoctu.cbegin(); it != vypoctu.cend(); ++it)
+                EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+
+            // Every value as the routes computed again after the pass leave
+            // it (a value rewritten may move within its section).
+            gVypoctuCest = nullptr;
+            const auto hodnoty = [&f] {
+                QStringList r;
+                for (qsizetype i = 0; i < f.Count(); ++i)
+                    for (const QString &line : f.SectionLines(i))
+                        r << f.SectionName(i) + u'\t' + line;
+                r.sort();
+                return r.join(u'\n').toStdString();
+            };
+            const std::string poPruchodu = hodnoty();
+            tUsek *u = p.Useky()->UsekByGUID(guid('B', 1));
+            ASSERT_NE(u, nullptr);
+            for (const tLine &v : u->VCesty->Lines())
+                tProjekt::VypoctiStrom(v.obj);
+            EXPECT_EQ(hodnoty(), poPruchodu);
+        }
     }
 }

@@ -211,6 +211,7 @@ bool tUsek02::kourDriveNezUnik()
             if (!cesta)
                 continue;
             cesta->Vypocet();
+            SpocteneCesty.insert(cesta);
             if (cesta->ErrorStr().isEmpty() && Te < cesta->Tu)
                 nutno = true;
         }
@@ -416,6 +417,7 @@ void tUsek02::PrevezmiZBudovy()
 
 void tUsek02::Vypocet()
 {
+    SpocteneCesty.clear();
     CalculateStoringError(this, [this] {
         PrevezmiZBudovy();
         if (ZjednodusenyVypocet())

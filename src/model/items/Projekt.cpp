@@ -219,11 +219,24 @@ void tProjekt::VypoctiVse()
 void tProjekt::VypoctiUsek(tUsek *u)
 {
     Vypocti(u);
+    // A compartment that judged its smoke against its escape routes has
+    // computed them in this pass already; they stand on nothing it computes
+    // after them.
+    const QSet<const tPol *> spoctene = u->SpocteneCesty;
     for (tSeznamVar *list : {u->VCesty.get(), u->VOdstupu.get(), u->VVetrani.get()})
         if (list)
-            for (const tLine &l : list->Lines())
-                if (l.obj)
-                    VypoctiStrom(l.obj);
+            for (const tLine &l : list->Lines()) {
+                auto *v = qobject_cast<tVarianta *>(l.obj);
+                if (!v || !v->Polozky) {
+                    if (l.obj)
+                        VypoctiStrom(l.obj);
+                    continue;
+                }
+                for (const tLine &p : v->Polozky->Lines())
+                    if (p.obj && !spoctene.contains(p.obj))
+                        VypoctiStrom(p.obj);
+                Vypocti(v);
+            }
 }
 
 QList<tPol *> tProjekt::PolozkyVypoctu()

@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "items/Mistnost.h"
 
+#include <QSet>
+
 #include <bitset>
 #include <memory>
 
@@ -186,6 +188,9 @@ public:
     std::unique_ptr<tSeznamVar> VVetrani;
     std::unique_ptr<tSeznamVar> VOdstupu;
     std::unique_ptr<tSeznamVar> VCesty;
+    // The escape routes the compartment's last calculation computed for its
+    // own verdicts; a pass over the project takes them as computed.
+    QSet<const tPol *> SpocteneCesty;
     double PocetHP = 0;
     int ZadanHJ = 0;
     int PocetHJ = 0;
