@@ -12,6 +12,7 @@
 #include "ProjectWindow.h"
 #include "HromadnePrejmenovani.h"
 #include "items/Pol.h"
+#include "tables/TabulkaPHP.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -449,6 +450,58 @@ TEST_F(ItemValues, ShowingACompartmentChangesNoneOfItsStoredValues)
         return r;
     };
     EXPECT_EQ(computed(path), computed(original));
+}
+
+// A file that stores the extinguishers' type by its index alone, as files
+// written elsewhere do: the headless calculation names the type as the
+// program does once it has shown and saved the compartment.
+TEST_F(ItemValues, AnExtinguisherTypeWithoutItsStoredNameComputesAsTheProgramSavesIt)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        const QString u = usekSection(kUsekA);
+        d.WriteBool(u, QStringLiteral("PocitatPHP"), true);
+        d.WriteInteger(u, QStringLiteral("TypPozaruPHP"), 2);
+        d.WriteInteger(u, QStringLiteral("PHP.Rows"), 1);
+        d.WriteString(u, QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"));
+        d.SaveToFile(path);
+    }
+    const QString original = path + QStringLiteral(".puvodni");
+    ASSERT_TRUE(QFile::copy(path, original));
+    auto computed = [](const QString &file) {
+        DocumentSettings s;
+        s.RecalcOnRead = false;
+        s.AutoSave = 0;
+        ProjectDocument doc(nullptr, s);
+        doc.Open(file, ProjectDocument::OpenMode::Read);
+        doc.VypoctiVse();
+        QStringList v;
+        for (tPol *p : doc.PolozkyVypoctu())
+            if (p->Section() == usekSection(kUsekA))
+                v = p->Data->FindSection(p->Section()).filter(QRegularExpression(QStringLiteral("^[<*]")));
+        v.sort();
+        return v;
+    };
+    const QStringList headless = computed(original);
+    EXPECT_TRUE(headless.contains(QStringLiteral("<TypPozaruPHPtxt>=A+B"))) << headless.join(u'|').toStdString();
+
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Protipožární zásah"));
+    auto *typ = control<QComboBox>(w, QStringLiteral("TypPozaruPHP"));
+    ASSERT_NE(typ, nullptr);
+    EXPECT_EQ(typ->currentText(), QStringLiteral("A+B"));
+    // The names the calculation gives the indexes are the window's.
+    QStringList nabidka;
+    for (int i = 0; i < typ->count(); ++i)
+        nabidka << typ->itemText(i);
+    EXPECT_EQ(nabidka, TypyPozaruPHP());
+    w->Document().SetZmena(true);
+    saveProject();
+    ASSERT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("TypPozaruPHP.text")), QStringLiteral("A+B"));
+    EXPECT_EQ(computed(path), headless);
 }
 
 // "Setřídit" in the bulk rename puts the compartments in another order; the

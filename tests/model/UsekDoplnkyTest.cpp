@@ -144,6 +144,41 @@ TEST_F(Supplements, WaterLinesOfAPrefixAndTheExtinguisherMarker)
     EXPECT_DOUBLE_EQ(novy->ReadFloat(ResultKey(QStringLiteral("szvodaPxS"))), 5000);
 }
 
+// The name of the type the extinguishers are counted for: the one stored
+// beside its index, or, where the file holds the index alone, the name the
+// compartment's window gives that index (and stores when it saves).
+TEST_F(Supplements, TheExtinguisherTypeIsNamedAlsoWithoutItsStoredName)
+{
+    const struct
+    {
+        int typ;
+        const char *ulozeno; // null: no name stored
+        const char *radek;
+    } cases[] = {
+        {0, nullptr, "TypPozaruPHPtxt|Třída požáru=A"},
+        {2, nullptr, "TypPozaruPHPtxt|Třída požáru=A+B"},
+        {3, nullptr, "TypPozaruPHPtxt|Typ stavby=Prodejní stánek"},
+        {7, nullptr, "TypPozaruPHPtxt|Typ stavby=Garáže"},
+        {1, "B", "TypPozaruPHPtxt|Třída požáru=B"},
+        {4, "Rodinný dům (RD)", "TypPozaruPHPtxt|Typ stavby=Rodinný dům (RD)"},
+        {8, nullptr, "TypPozaruPHPtxt|Typ stavby="},
+    };
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.radek);
+        novy->WriteInteger(QStringLiteral("TypPozaruPHP"), c.typ);
+        if (c.ulozeno)
+            novy->WriteStr(QStringLiteral("TypPozaruPHP.text"), QString::fromUtf8(c.ulozeno));
+        else
+            novy->DeleteValue(QStringLiteral("TypPozaruPHP.text"));
+        QStringList lines;
+        novy->DodejVodu(50, 100, 2.2, false, false, 1, lines, QString());
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.radek))) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(novy->ReadStr(ResultKey(QStringLiteral("TypPozaruPHPtxt")), QString()),
+                  QString::fromUtf8(c.radek).section(u'=', 1));
+    }
+}
+
 // --- extinguishers --------------------------------------------------------------------------------
 
 TEST_F(Supplements, ExtinguisherChecksOfEveryChoice)

@@ -83,6 +83,24 @@ bool holds(const QString &key, const QString &c)
 
 // --- Capability numbers ---------------------------------------------------
 
+QStringList TypyPozaruPHP()
+{
+    return {QStringLiteral("A"),
+            QStringLiteral("B"),
+            QStringLiteral("A+B"),
+            QStringLiteral("Prodejní stánek"),
+            QStringLiteral("Rodinný dům"),
+            QStringLiteral("Bytový dům"),
+            QStringLiteral("Ubytovací zařízení"),
+            QStringLiteral("Garáže")};
+}
+
+QString NazevTypuPozaruPHP(int index)
+{
+    const QStringList typy = TypyPozaruPHP();
+    return index >= 0 && index < typy.size() ? typy.at(index) : QString();
+}
+
 void CislaHaSchop(const QString &s, int &hsA, int &hsB)
 {
     hsA = 0;

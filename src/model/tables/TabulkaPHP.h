@@ -29,6 +29,13 @@ struct rLinePHP
     QString HaSchop;
 };
 
+// The fire classes and kinds of building a compartment's extinguishers are
+// counted for, by their stored index ("TypPozaruPHP"); indexes 3 and above
+// are kinds of building. The names are those the compartment's window offers,
+// in its order; the name of an index outside the list is empty.
+QStringList TypyPozaruPHP();
+QString NazevTypuPozaruPHP(int index);
+
 // The class-A and class-B numbers of a capability text ("13A,55B" gives 13
 // and 55, "21B" gives 0 and 21, "8A" gives 8 and 0).
 void CislaHaSchop(const QString &s, int &hsA, int &hsB);

@@ -84,8 +84,13 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
                 Str << FormatVys(X + QStringLiteral("ZadanHJ|Zadáno hasicích jednotek=%d"), {ZadanHJ});
         }
         if (pocitatPHP) {
-            const QString typ = ReadStr(QStringLiteral("TypPozaruPHP.Text"), QString());
-            if (ReadInteger(QStringLiteral("TypPozaruPHP")) >= 3)
+            // The window stores the name of the chosen type beside its index;
+            // a file written elsewhere may hold the index alone.
+            const int index = ReadInteger(QStringLiteral("TypPozaruPHP"));
+            QString typ = ReadStr(QStringLiteral("TypPozaruPHP.Text"), QString());
+            if (typ.isEmpty())
+                typ = NazevTypuPozaruPHP(index);
+            if (index >= 3)
                 Str << FormatVys(X + QStringLiteral("TypPozaruPHPtxt|Typ stavby=%s"), {typ});
             else
                 Str << FormatVys(X + QStringLiteral("TypPozaruPHPtxt|Třída požáru=%s"), {typ});
