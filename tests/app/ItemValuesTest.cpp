@@ -13,6 +13,7 @@
 #include "HromadnePrejmenovani.h"
 #include "items/Pol.h"
 #include "tables/TabulkaPHP.h"
+#include "usek/Usek.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -502,6 +503,49 @@ TEST_F(ItemValues, AnExtinguisherTypeWithoutItsStoredNameComputesAsTheProgramSav
     saveProject();
     ASSERT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("TypPozaruPHP.text")), QStringLiteral("A+B"));
     EXPECT_EQ(computed(path), headless);
+}
+
+// With two buildings, "\Objekt\" keeps the values of the building shown
+// last. A compartment of the other building, computed as the program shows
+// it, takes the height and storeys of its own building: it computes as in
+// the same file whose "\Objekt\" holds that building's values.
+TEST_F(ItemValues, ACompartmentComputesWithTheHeightAndStoreysOfItsOwnBuilding)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    const QString objekt = QStringLiteral("\\Objekt\\");
+    const auto budova = [](tDataFile &d, const QString &sekce, int podlazi, const QString &vyska) {
+        for (const char *u : {"NadPodlU", "UzPodlU", "Hu"})
+            d.WriteBool(sekce, QLatin1String(u), true);
+        d.WriteInteger(sekce, QStringLiteral("NadPodl"), podlazi);
+        d.WriteInteger(sekce, QStringLiteral("UzPodl"), podlazi);
+        d.WriteString(sekce, QStringLiteral("H"), vyska);
+    };
+    const QString druhaPosledni = QFileInfo(path).absoluteDir().filePath(QStringLiteral("druha.vdn"));
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        d.WriteString(usekSection(kUsekA), QStringLiteral("Budova"), kBudovaB);
+        budova(d, objekt, 1, QStringLiteral("6"));
+        budova(d, budovaSection(kBudovaA), 1, QStringLiteral("6"));
+        budova(d, budovaSection(kBudovaB), 5, QStringLiteral("30"));
+        d.SaveToFile(path);
+        budova(d, objekt, 5, QStringLiteral("30"));
+        d.SaveToFile(druhaPosledni);
+    }
+    const auto vypocteno = [this](const QString &file) {
+        T_MainVyp *w = openProject(file);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return std::string();
+        showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Požární riziko"));
+        waitRecalculation();
+        QStringList v = w->Document().Data().FindSection(usekSection(kUsekA)).filter(QRegularExpression(QStringLiteral("^<")));
+        v.sort();
+        return v.join(u'\n').toStdString();
+    };
+    const std::string prvniPosledni = vypocteno(path);
+    EXPECT_NE(prvniPosledni.find("<SPB>="), std::string::npos) << prvniPosledni;
+    EXPECT_EQ(prvniPosledni, vypocteno(druhaPosledni));
 }
 
 // "Setřídit" in the bulk rename puts the compartments in another order; the

@@ -17,6 +17,7 @@
 #include "TestMain.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -374,5 +375,104 @@ TEST_F(ProjektVypocet, APassComputesEachEscapeRouteOnce)
                 tProjekt::VypoctiStrom(v.obj);
             EXPECT_EQ(hodnoty(), poPruchodu);
         }
+    }
+}
+
+// A project of two buildings, the second taller and with more storeys, and a
+// compartment of each family standing in the second one; or that building
+// as the project's only one. "\Objekt\" holds the values of the building
+// the program showed last, with two buildings the first one.
+namespace {
+tDataFile budovy(bool dve)
+{
+    tDataFile f;
+    const auto budova = [&f](const QString &sekce, int podlazi, const QString &vyska) {
+        for (const char *u : {"NadPodlU", "UzPodlU", "PocPodlU", "Hu"})
+            f.WriteBool(sekce, QLatin1String(u), true);
+        f.WriteInteger(sekce, QStringLiteral("NadPodl"), podlazi);
+        f.WriteInteger(sekce, QStringLiteral("UzPodl"), podlazi);
+        f.WriteInteger(sekce, QStringLiteral("PocPodl"), podlazi);
+        f.WriteString(sekce, QStringLiteral("H"), vyska);
+    };
+    const QString prvni = QStringLiteral("\\Budova\\") + guid('E', 1) + u'\\';
+    const QString druha = QStringLiteral("\\Budova\\") + guid('E', 2) + u'\\';
+    f.WriteInteger(kDesktop, QStringLiteral("verze"), 5);
+    f.WriteInteger(kObjekt, QStringLiteral("TypVypoctu"), dve ? 1 : 0);
+    f.WriteString(kObjekt, QStringLiteral("Budovy"), dve ? guid('E', 1) + u',' + guid('E', 2) : guid('E', 2));
+    if (dve) {
+        budova(kObjekt, 1, QStringLiteral("6"));
+        budova(prvni, 1, QStringLiteral("6"));
+    } else {
+        budova(kObjekt, 5, QStringLiteral("50"));
+    }
+    budova(druha, 5, QStringLiteral("50"));
+    QStringList mistnosti, useky;
+    for (int i = 1; i <= 2; ++i) {
+        const int norma = i == 1 ? 2 : 4;
+        const QString m = QStringLiteral("\\Místnost\\") + guid('A', i) + u'\\';
+        f.WriteString(m, QStringLiteral("GUID"), guid('A', i));
+        f.WriteString(m, QStringLiteral("Name"), QStringLiteral("Sklad %1").arg(i));
+        f.WriteInteger(m, QStringLiteral("Norma"), norma);
+        f.WriteFloat(m, QStringLiteral("PlochaM"), 300);
+        f.WriteFloat(m, QStringLiteral("VyskaM"), 3);
+        f.WriteFloat(m, QStringLiteral("PNM"), 60);
+        f.WriteFloat(m, QStringLiteral("ANM"), 1);
+        f.WriteFloat(m, QStringLiteral("P1M"), 1);
+        f.WriteFloat(m, QStringLiteral("P2M"), 1);
+        f.WriteFloat(m, QStringLiteral("Obvod"), 70);
+        f.WriteFloat(m, QStringLiteral("KP1M"), 0.9);
+        f.WriteFloat(m, QStringLiteral("KP2M"), 1);
+        f.WriteFloat(m, QStringLiteral("Vp"), 0.8);
+        f.WriteInteger(m, QStringLiteral("PodlUsekM"), 1);
+        f.WriteInteger(m, QStringLiteral("PocetOsob"), 4);
+        const QString u = usek(i);
+        f.WriteString(u, QStringLiteral("GUID"), guid('B', i));
+        f.WriteString(u, QStringLiteral("Name"), QStringLiteral("Úsek %1").arg(i));
+        f.WriteInteger(u, QStringLiteral("Norma"), norma);
+        f.WriteString(u, QStringLiteral("Místnosti"), guid('A', i));
+        f.WriteInteger(u, QStringLiteral("PocetMistnosti"), 1);
+        f.WriteString(u, QStringLiteral("Budova"), guid('E', 2));
+        f.WriteInteger(u, QStringLiteral("Nevyrobni"), 1);
+        f.WriteFloat(u, QStringLiteral("Cu"), 1);
+        f.WriteFloat(u, QStringLiteral("K4"), 1);
+        f.WriteFloat(u, QStringLiteral("K7"), 1);
+        mistnosti << guid('A', i);
+        useky << guid('B', i);
+    }
+    f.WriteString(kObjekt, QStringLiteral("Místnosti"), mistnosti.join(u','));
+    f.WriteString(kObjekt, QStringLiteral("Úseky"), useky.join(u','));
+    return f;
+}
+} // namespace
+
+// With several buildings a compartment takes the storeys and the height of
+// its own building, as it would in a project of that building alone.
+TEST_F(ProjektVypocet, ACompartmentOfTheSecondBuildingTakesItsOwnBuildingsStoreysAndHeight)
+{
+    const auto vysledky = [](tDataFile &f, tUsek *u) {
+        QStringList r = f.FindSection(u->Section()).filter(QRegularExpression(QStringLiteral("^[<*]")));
+        r.sort();
+        return r.join(u'\n').toStdString();
+    };
+    tDataFile dve = budovy(true);
+    tDataFile jedna = budovy(false);
+    FakePrompt prompt;
+    tProjekt p(&dve);
+    p.ReadData();
+    p.VypoctiVse();
+    tProjekt samotna(&jedna);
+    samotna.ReadData();
+    samotna.VypoctiVse();
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i == 1 ? "ČSN 73 0802" : "ČSN 73 0804");
+        tUsek *u = p.Useky()->UsekByGUID(guid('B', i));
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->NadPodl(), 5);
+        EXPECT_EQ(u->PocPodl(), 5);
+        EXPECT_DOUBLE_EQ(u->GetHu(), 50);
+        tUsek *sam = samotna.Useky()->UsekByGUID(guid('B', i));
+        ASSERT_NE(sam, nullptr);
+        EXPECT_EQ(u->ErrorStr(), sam->ErrorStr());
+        EXPECT_EQ(vysledky(dve, u), vysledky(jedna, sam));
     }
 }

@@ -469,11 +469,14 @@ int tUsek::PocetPodlazi()
     return ReadInteger(QStringLiteral("UzPodlU"));
 }
 
+// The storeys and the height a building fixes are its own: with several
+// buildings a compartment reads the one it stands in, as it takes them over.
 int tUsek::NadPodl()
 {
+    QString text;
     try {
-        if (Data->ReadBool(kObjekt, QStringLiteral("NadPodlU"), false))
-            return StrToInt(Data->ReadString(kObjekt, QStringLiteral("NadPodl"), QStringLiteral("0")).trimmed());
+        if (HodnotaZBudovy(QStringLiteral("NadPodlU"), QStringLiteral("NadPodl"), &text))
+            return StrToInt(text.trimmed());
     } catch (const EConvertError &e) {
         Error(e.message());
     }
@@ -482,9 +485,10 @@ int tUsek::NadPodl()
 
 int tUsek::PocPodl()
 {
+    QString text;
     try {
-        if (Data->ReadBool(kObjekt, QStringLiteral("PocPodlU"), false))
-            return StrToInt(Data->ReadString(kObjekt, QStringLiteral("PocPodl"), QStringLiteral("0")).trimmed());
+        if (HodnotaZBudovy(QStringLiteral("PocPodlU"), QStringLiteral("PocPodl"), &text))
+            return StrToInt(text.trimmed());
     } catch (const EConvertError &e) {
         Error(e.message());
     }
@@ -493,8 +497,8 @@ int tUsek::PocPodl()
 
 double tUsek::GetHu()
 {
-    if (Data->ReadBool(kObjekt, QStringLiteral("Hu"), false)) {
-        const QString text = Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0"));
+    QString text;
+    if (HodnotaZBudovy(QStringLiteral("Hu"), QStringLiteral("H"), &text)) {
         double v;
         if (!TryStrToFloat(RemoveBlanks(text).trimmed(), v) || !std::isfinite(v))
             Error(Format(QStringLiteral("\"%s\" není platné číslo (výška objektu)"), {text}));
