@@ -13,7 +13,6 @@
 #include "HromadnePrejmenovani.h"
 #include "items/Pol.h"
 #include "tables/TabulkaPHP.h"
-#include "usek/Usek.h"
 
 #include <QAbstractButton>
 #include <QAction>
