@@ -404,6 +404,8 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
     }
     QTextCursor numbers(body.textDocument());
     numbers.beginEditBlock();
+    if (pages)
+        pages->Editing(editor);
     for (int i = body.count() - 1; i >= 0; --i) {
         const QString t = ItemTag(body, i);
         if (!t.startsWith(ObsahTag::Cislo))

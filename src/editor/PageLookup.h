@@ -13,4 +13,9 @@ public:
     // part falls.
     virtual int PageOf(const RichDocument &document, RichPart part, int position) = 0;
     virtual int PageCount(const RichDocument &document) = 0;
+    // Heard from one who asked about the document and now changes its text
+    // inside an edit block of its own: what the look-up changed in the
+    // document for its pages goes back within that edit, so that a long
+    // report is laid out once for both.
+    virtual void Editing(const RichDocument &document) { Q_UNUSED(document); }
 };

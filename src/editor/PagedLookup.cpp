@@ -27,3 +27,9 @@ int PagedLookup::PageCount(const RichDocument &document)
 {
     return pagedOf(document).pageCount();
 }
+
+void PagedLookup::Editing(const RichDocument &document)
+{
+    if (const auto paged = m_paged.value(&document))
+        paged->takeBackMoves();
+}

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -331,6 +332,14 @@ void tablesOf(QTextFrame *frame, QList<QTextTable *> &out)
 // given back; true when there was any.
 bool restoreCellPaddings(QTextDocument *body)
 {
+    // Asking every cell of a long report for its format costs more than the
+    // few formats the document has: a cell grown by the layout has one of
+    // its own among them.
+    const QList<QTextFormat> formats = body->allFormats();
+    if (std::none_of(formats.begin(), formats.end(), [](const QTextFormat &f) {
+            return f.isCharFormat() && f.hasProperty(RichProperty::KeepPushed);
+        }))
+        return false;
     bool any = false;
     QList<QTextTable *> tables;
     tablesOf(body->rootFrame(), tables);
@@ -540,12 +549,19 @@ void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
 
 PagedDocument::~PagedDocument()
 {
+    takeBackMoves();
+}
+
+void PagedDocument::takeBackMoves()
+{
     if (!m_pushed || !m_body)
         return;
     const bool modified = m_body->isModified();
     takeBackPushes(keptHeadings(m_body));
     restoreCellPaddings(m_body);
     m_body->setModified(modified);
+    m_pushed = false;
+    m_laidOut = false;
 }
 
 void PagedDocument::layout()

@@ -65,6 +65,13 @@ public:
 
     RichDocument &document() const { return *m_doc; }
 
+    // Gives back now, as the destructor would, the room made above moved
+    // headings and caption rows. Called inside an edit block of the body
+    // that is about to change the text, the give-back joins that edit, and
+    // the body is laid out once for both instead of once more for each.
+    // The next query lays the body out and moves again.
+    void takeBackMoves();
+
     // Page numbers shown are the page's index from 1 plus this offset.
     int pageOffset() const { return m_offset; }
     void setPageOffset(int offset) { m_offset = offset; }

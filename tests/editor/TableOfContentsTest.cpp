@@ -2,6 +2,7 @@
 #include "ItemTags.h"
 #include "NativeFormat.h"
 #include "OfficeFormats.h"
+#include "PagedDocument.h"
 #include "PagedLookup.h"
 #include "Packing.h"
 #include "QtPrinters.h"
@@ -271,6 +272,45 @@ TEST(TableOfContents, PagesComeFromTheLaidOutReport)
     GenerujObsah(r.doc, 9, &pages, 0);
     EXPECT_EQ(r.dump().mid(0, 9), (QStringList{"¶Úvod", "\t", "1", "¶Požární úseky", "\t", "2",
                                                "¶Závěr", "\t", "3"}));
+}
+
+// A chapter's heading that would end a page is printed on the next one with
+// its text, and its entry shows that page. The room the look-up made for the
+// move is the page's business: once the numbers are in, the report is as the
+// generator made it, while the look-up is still at hand, and is paged anew
+// to the same pages. Lines before the heading move it down the page line by
+// line, so some of the counts put it at a page's foot.
+TEST(TableOfContents, AMovedChapterKeepsItsPageAndLeavesTheReportAsGenerated)
+{
+    int moved = 0;
+    for (int before = 50; before <= 64; ++before) {
+        QStringList paragraphs{"#Obsah", "Úvod:1"};
+        for (int i = 0; i < before; ++i)
+            paragraphs << QString("Řádek %1 úvodu:0").arg(i + 1);
+        paragraphs << "Závěr:1" << "Text závěru:0";
+        Report r(paragraphs);
+        const double margin = r.doc.body()->lastBlock().previous().blockFormat().topMargin();
+        PagedLookup pages;
+        GenerujObsah(r.doc, 0, &pages, 0);
+        const QStringList dump = r.dump();
+        ASSERT_EQ(dump.mid(3, 2), (QStringList{"¶Závěr", "\t"})) << before;
+        const int listed = dump.at(5).toInt();
+
+        QTextCursor end(r.doc.body());
+        end.movePosition(QTextCursor::End);
+        const auto flags = QTextDocument::FindBackward | QTextDocument::FindCaseSensitively;
+        const QTextBlock heading = r.doc.body()->find("Závěr", end, flags).block();
+        EXPECT_EQ(heading.blockFormat().topMargin(), margin) << before;
+        EXPECT_FALSE(heading.blockFormat().hasProperty(RichProperty::KeepPushed)) << before;
+
+        PagedDocument paged(r.doc);
+        const int page = paged.pageOfPosition(heading.position());
+        EXPECT_EQ(listed, page) << before << " lines before the heading";
+        EXPECT_EQ(paged.pageOfPosition(heading.next().position()), page) << before;
+        if (paged.pageOfPosition(heading.previous().position()) < page)
+            ++moved;
+    }
+    EXPECT_GE(moved, 1);
 }
 
 TEST(TableOfContents, AReportSavedAndOpenedAgainRenumbersItsContents)

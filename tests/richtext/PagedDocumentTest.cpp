@@ -572,6 +572,54 @@ TEST(PagedDocumentKeep, AChaptersHeadingGoesToThePageOfItsText)
 }
 
 
+// One who changes the text of a paged document (the contents filling in
+// their page numbers) has the moves given back within the same edit, so the
+// body is laid out once for both; the next question pages the body anew and
+// moves the heading again. A body written without undo keeps its revision
+// through a change of formats, which must not leave stale pages behind.
+TEST(PagedDocumentKeep, MovesGivenBackWithinAnEditAreMadeAgainWhenAsked)
+{
+    for (const bool undo : {true, false}) {
+        int moved = 0;
+        for (int before = 40; before <= 75; ++before) {
+            RichDocument doc;
+            doc.page = ReportPageSetup();
+            doc.body()->setUndoRedoEnabled(undo);
+            QTextCursor c(doc.body());
+            for (int i = 0; i < before; ++i) {
+                doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
+                c.insertBlock();
+            }
+            const int heading = c.position();
+            doc.setParaStyle(c, doc.headingParaStyle(1));
+            doc.insertText(c, QStringLiteral("9. Přenosné hasicí přístroje"), 0);
+            c.insertBlock();
+            doc.setParaStyle(c, 0);
+            const int text = c.position();
+            doc.insertText(c, QStringLiteral("Přenosné hasicí přístroje požárních úseků:"), 0);
+            const double margin = doc.body()->findBlock(heading).blockFormat().topMargin();
+
+            PagedDocument paged(doc);
+            paged.layout();
+            const int page = paged.pageOfPosition(heading);
+            if (page == 1 || paged.pageOfPosition(heading - 1) == page)
+                continue;
+            ++moved;
+            QTextCursor edit(doc.body());
+            edit.beginEditBlock();
+            paged.takeBackMoves();
+            EXPECT_EQ(doc.body()->findBlock(heading).blockFormat().topMargin(), margin) << before;
+            edit.movePosition(QTextCursor::End);
+            doc.insertText(edit, QStringLiteral(" (viz příloha)"), 0);
+            edit.endEditBlock();
+            EXPECT_EQ(doc.body()->findBlock(heading).blockFormat().topMargin(), margin) << before;
+            EXPECT_EQ(paged.pageOfPosition(heading), page) << before << (undo ? " with undo" : " without undo");
+            EXPECT_EQ(paged.pageOfPosition(text), page) << before;
+        }
+        EXPECT_GE(moved, 1) << undo;
+    }
+}
+
 // A heading the user ended with a page break (the next chapter starts on a
 // page of its own) stays where it is: moving it would leave it alone on a
 // page between the two.
