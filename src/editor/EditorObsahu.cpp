@@ -402,8 +402,14 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         if (n >= 0 && !anchorPage.contains(n))
             anchorPage.insert(n, pageOf(i));
     }
+    // A laid-out document is laid out again after every edit, tables and
+    // all: the paged view that answered gives back the room it made above
+    // headings in the same edit as the numbers, which then cost one layout
+    // of the report instead of two.
     QTextCursor numbers(body.textDocument());
     numbers.beginEditBlock();
+    if (pages)
+        pages->Release();
     for (int i = body.count() - 1; i >= 0; --i) {
         const QString t = ItemTag(body, i);
         if (!t.startsWith(ObsahTag::Cislo))

@@ -13,4 +13,9 @@ public:
     // part falls.
     virtual int PageOf(const RichDocument &document, RichPart part, int position) = 0;
     virtual int PageCount(const RichDocument &document) = 0;
+    // Drops what was laid out for the answers so far; the next question lays
+    // the document out again. Whatever the layout changed in the document
+    // for its pages goes back into it here, so that a caller can have that
+    // and its own edits laid out once instead of twice.
+    virtual void Release() {}
 };

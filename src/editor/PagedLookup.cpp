@@ -27,3 +27,8 @@ int PagedLookup::PageCount(const RichDocument &document)
 {
     return pagedOf(document).pageCount();
 }
+
+void PagedLookup::Release()
+{
+    m_paged.clear();
+}

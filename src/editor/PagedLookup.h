@@ -20,6 +20,7 @@ public:
 
     int PageOf(const RichDocument &document, RichPart part, int position) override;
     int PageCount(const RichDocument &document) override;
+    void Release() override;
 
 private:
     PagedDocument &pagedOf(const RichDocument &document);
