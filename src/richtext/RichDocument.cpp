@@ -289,7 +289,8 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
                  Qt::Alignment verticalAlignment, int bestWidth)
 {
     QTextTableCell cell = table->cellAt(row, column);
-    QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    const QTextTableCellFormat before = cell.format().toTableCellFormat();
+    QTextTableCellFormat cf = before;
     if (background.isValid())
         cf.setBackground(background);
     else
@@ -304,23 +305,32 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
         cf.setProperty(RichProperty::CellBestWidth, bestWidth);
     else
         cf.clearProperty(RichProperty::CellBestWidth);
-    cell.setFormat(cf);
+    // Every setting is an edit, also an equal one: a protocol sets the look
+    // of each cell of every row it adds.
+    if (cf != before)
+        cell.setFormat(cf);
 }
 
 void AppendTableRows(QTextTable *table, int count)
 {
     const int last = table->rows() - 1;
+    // One edit for the rows and their borders, as a table grows row by row.
+    QTextCursor batch(table->document());
+    batch.beginEditBlock();
     table->appendRows(count);
     for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCellFormat model = table->cellAt(last, c).format().toTableCellFormat();
+        const CellBorder model = CellBorderOf(table->cellAt(last, c).format().toTableCellFormat());
         for (int r = last + 1; r < table->rows(); ++r) {
             QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
-            QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            SetCellBorder(cf, CellBorderOf(model));
-            cell.setFormat(cf);
+            const QTextTableCellFormat before = cell.format().toTableCellFormat();
+            QTextTableCellFormat cf = before;
+            SetCellBorder(cf, model);
+            if (cf != before)
+                cell.setFormat(cf);
         }
     }
     LayTableBorders(table, last);
+    batch.endEditBlock();
 }

@@ -3,6 +3,7 @@
 #include "RichStyles.h"
 
 #include <QBrush>
+#include <QTextCursor>
 #include <QTextTable>
 
 #include <vector>
@@ -110,6 +111,9 @@ void LayTableBorders(QTextTable *table, int fromRow)
         return best;
     };
 
+    // The cells whose edges change are one edit.
+    QTextCursor batch(table->document());
+    batch.beginEditBlock();
     for (const Anchor &a : anchors) {
         if (a.row + a.rows <= fromRow)
             continue;
@@ -138,4 +142,5 @@ void LayTableBorders(QTextTable *table, int fromRow)
             cell.setFormat(f);
         }
     }
+    batch.endEditBlock();
 }
