@@ -289,8 +289,7 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
                  Qt::Alignment verticalAlignment, int bestWidth)
 {
     QTextTableCell cell = table->cellAt(row, column);
-    const QTextTableCellFormat before = cell.format().toTableCellFormat();
-    QTextTableCellFormat cf = before;
+    QTextTableCellFormat cf = cell.format().toTableCellFormat();
     if (background.isValid())
         cf.setBackground(background);
     else
@@ -305,32 +304,23 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
         cf.setProperty(RichProperty::CellBestWidth, bestWidth);
     else
         cf.clearProperty(RichProperty::CellBestWidth);
-    // Every setting is an edit, also an equal one: a protocol sets the look
-    // of each cell of every row it adds.
-    if (cf != before)
-        cell.setFormat(cf);
+    cell.setFormat(cf);
 }
 
 void AppendTableRows(QTextTable *table, int count)
 {
     const int last = table->rows() - 1;
-    // One edit for the rows and their borders, as a table grows row by row.
-    QTextCursor batch(table->document());
-    batch.beginEditBlock();
     table->appendRows(count);
     for (int c = 0; c < table->columns(); ++c) {
-        const CellBorder model = CellBorderOf(table->cellAt(last, c).format().toTableCellFormat());
+        const QTextTableCellFormat model = table->cellAt(last, c).format().toTableCellFormat();
         for (int r = last + 1; r < table->rows(); ++r) {
             QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
-            const QTextTableCellFormat before = cell.format().toTableCellFormat();
-            QTextTableCellFormat cf = before;
-            SetCellBorder(cf, model);
-            if (cf != before)
-                cell.setFormat(cf);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            SetCellBorder(cf, CellBorderOf(model));
+            cell.setFormat(cf);
         }
     }
     LayTableBorders(table, last);
-    batch.endEditBlock();
 }

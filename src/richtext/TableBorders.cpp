@@ -3,7 +3,6 @@
 #include "RichStyles.h"
 
 #include <QBrush>
-#include <QTextCursor>
 #include <QTextTable>
 
 #include <vector>
@@ -111,9 +110,6 @@ void LayTableBorders(QTextTable *table, int fromRow)
         return best;
     };
 
-    // The cells whose edges change are one edit.
-    QTextCursor batch(table->document());
-    batch.beginEditBlock();
     for (const Anchor &a : anchors) {
         if (a.row + a.rows <= fromRow)
             continue;
@@ -142,5 +138,4 @@ void LayTableBorders(QTextTable *table, int fromRow)
             cell.setFormat(f);
         }
     }
-    batch.endEditBlock();
 }
