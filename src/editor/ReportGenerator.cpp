@@ -20,6 +20,8 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 
+#include <optional>
+
 struct tReportGenerator::Context
 {
     int level = 0;
@@ -129,7 +131,10 @@ void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
     QTextDocument *d = doc.part(part);
     // Formats that already are what they would be set to are left alone:
     // every setting is an edit of the document, and a compartment's protocol
-    // has thousands of them.
+    // has thousands of them. The rest are one edit: a cursor moved outside
+    // one works out where its line puts it, for every fragment.
+    QTextCursor batch(d);
+    batch.beginEditBlock();
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
         QTextBlockFormat bf = doc.styles().blockFormat(
             paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
@@ -164,6 +169,7 @@ void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
             fc.setCharFormat(nf);
         }
     }
+    batch.endEditBlock();
 }
 
 // A part of one document ready to go into another: the content and the look
@@ -187,9 +193,20 @@ Piece pieceFor(RichDocument &dst, const RichDocument &src, RichPart part)
     return {QTextDocumentFragment(temp.body()), temp.body()->begin().blockFormat()};
 }
 
-void loadPart(RichDocument &dst, RichPart dstPart, const RichDocument &src, RichPart srcPart)
+// A part loaded into another: known, the source's own piece (when the
+// target takes the source's styles as they are) is not made again.
+void loadPart(RichDocument &dst, RichPart dstPart, const RichDocument &src, RichPart srcPart,
+              std::optional<Piece> *known = nullptr)
 {
-    const Piece p = pieceFor(dst, src, srcPart);
+    Piece p;
+    copyPictures(dst, src);
+    if (known && adoptStyles(dst, src)) {
+        if (!*known)
+            *known = Piece{QTextDocumentFragment(src.part(srcPart)), src.part(srcPart)->begin().blockFormat()};
+        p = **known;
+    } else {
+        p = pieceFor(dst, src, srcPart);
+    }
     QTextDocument *d = dst.part(dstPart);
     d->clear();
     QTextCursor c(d);
@@ -573,7 +590,8 @@ bool tReportGenerator::generateFromStream(const QByteArray &stream, RichDocument
 
 bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart templPart,
                                         RichDocument &out, RichPart outPart, bool pageBreaks,
-                                        int level, tDataSectionPtr ds, const Context &ctx)
+                                        int level, tDataSectionPtr ds, const Context &ctx,
+                                        const RecordSink &sink)
 {
     RichDocument &t = const_cast<RichDocument &>(templ);
     if (isEmptyPart(ItemList(t, templPart)))
@@ -588,10 +606,14 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
         loadPart(out, outPart, templ, templPart);
         ItemList list(out, outPart);
         generateItems(list, 0, sub);
+        if (sink)
+            sink(out);
         return true;
     }
 
     bool any = false;
+    // The template is the same for every record: its piece is made once.
+    std::optional<Piece> templPiece;
     std::unique_ptr<WorkDocument> copy; // one for all further copies
     // The copies are appended in one edit: the text engine scans the whole
     // document for its tables after every edit that brings one, which made
@@ -612,10 +634,12 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
             if (table || ds->print()) {
                 if (!table)
                     countRecord(ds);
-                if (!any) {
-                    loadPart(out, outPart, templ, templPart);
+                if (!any || sink) {
+                    loadPart(out, outPart, templ, templPart, &templPiece);
                     ItemList list(out, outPart);
                     generateItems(list, 0, sub);
+                    if (sink)
+                        sink(out);
                 } else {
                     // Each further copy is generated on its own and appended,
                     // so the walk never goes over the copies before it again.
@@ -626,7 +650,7 @@ bool tReportGenerator::generateDocument(const RichDocument &templ, RichPart temp
                         appendingOpen = true;
                     }
                     copy->styles() = out.styles();
-                    loadPart(*copy, RichPart::Body, templ, templPart);
+                    loadPart(*copy, RichPart::Body, templ, templPart, &templPiece);
                     ItemList list(*copy, RichPart::Body);
                     generateItems(list, 0, sub);
                     appendPiece(out, outPart, pieceFor(out, *copy, RichPart::Body), pageBreaks);
@@ -723,23 +747,70 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
     if (e > b + 1)
         loadItems(body, list, b + 1, e - 1);
 
-    WorkDocument result;
-    result.styles() = doc.styles();
-    bool any = false;
-    {
-        tDataSectionPtr child = m_source ? m_source->OpenSection(define, ctx.ds) : nullptr;
-        any = generateDocument(body, RichPart::Body, result, RichPart::Body, def.NewPageBefore(),
-                               ctx.level + 1, child, ctx);
-    } // the child section is released here, its generation done
-
+    // Each record's copy goes into place as soon as it is generated: put
+    // together in a document of their own first, every record of a long
+    // section (a compartment's protocol) was copied twice more.
     QTextCursor at = cursorAt(list, b);
     list.deleteItems(b, e);
     int end = at.position();
-    if (any) {
-        const Piece p = pieceFor(doc, result, RichPart::Body);
-        if (p.fragment.isEmpty() && result.body()->characterCount() > 1)
+    bool first = true;
+    // The records after the first go in as one edit: the text engine scans
+    // the whole document for its tables after every edit that brings one.
+    QTextCursor appending(list.textDocument());
+    struct CloseEdit
+    {
+        QTextCursor &c;
+        bool open = false;
+        ~CloseEdit()
+        {
+            if (open)
+                c.endEditBlock();
+        }
+    } edit{appending};
+    // The mark of the paragraph that starts a further record: the format at
+    // the end of the records before it, where appending them to one another
+    // had the cursor. An empty paragraph is as high as its mark.
+    QTextCharFormat endMark;
+    const auto markAfter = [&](const RichDocument &copy) {
+        const QTextBlock last = copy.body()->lastBlock();
+        if (last.length() > 1) {
+            QTextCursor c(last);
+            c.movePosition(QTextCursor::EndOfBlock);
+            return c.charFormat();
+        }
+        // A record of one empty paragraph continues the one before it.
+        return first || copy.body()->blockCount() > 1 ? last.charFormat() : endMark;
+    };
+    WorkDocument record;
+    record.styles() = doc.styles();
+    const auto put = [&](RichDocument &copy) {
+        const Piece p = pieceFor(doc, copy, RichPart::Body);
+        if (p.fragment.isEmpty() && copy.body()->characterCount() > 1)
             fail(GenerateMessage::InsertRepeat, label.name);
-        end = insertPiece(list, at, p, true, def.NewPageBefore());
+        const QTextCharFormat mark = markAfter(copy);
+        if (first) {
+            end = insertPiece(list, at, p, true, def.NewPageBefore());
+            first = false;
+            appending.beginEditBlock();
+            edit.open = true;
+        } else {
+            appending.setPosition(end);
+            appending.insertBlock(withPageBreak(p.first, def.NewPageBefore()), endMark);
+            appending.insertFragment(p.fragment);
+            end = appending.position();
+        }
+        endMark = mark;
+        // The next record starts from the styles the document has now.
+        copy.styles() = doc.styles();
+    };
+    {
+        tDataSectionPtr child = m_source ? m_source->OpenSection(define, ctx.ds) : nullptr;
+        generateDocument(body, RichPart::Body, record, RichPart::Body, def.NewPageBefore(), ctx.level + 1,
+                         child, ctx, put);
+    } // the child section is released here, its generation done
+    if (edit.open) {
+        appending.endEditBlock();
+        edit.open = false;
     }
     i = indexAt(list, end);
     // What stays of this section's own end label goes too.

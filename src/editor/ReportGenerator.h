@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Turns a template into a report: copies its body, header and footer into an
 // output document and, walking the copy item by item, expands sections,
 // replaces variables by their values and expands tables, asking the data
@@ -144,9 +146,13 @@ private:
 
     bool generateFromStream(const QByteArray &stream, RichDocument &out, const tDataSectionPtr &ds,
                             const QString &baseFolder, const QString &self);
+    // Each record's copy goes to the sink, when one is given, as soon as it is
+    // generated, and out holds only the copy being generated; without one
+    // the copies are appended to out.
+    using RecordSink = std::function<void(RichDocument &copy)>;
     bool generateDocument(const RichDocument &templ, RichPart templPart, RichDocument &out,
                           RichPart outPart, bool pageBreaks, int level, tDataSectionPtr ds,
-                          const Context &ctx);
+                          const Context &ctx, const RecordSink &sink = {});
     void generateItems(ItemList &list, int i, const Context &ctx);
     int generateSection(ItemList &list, int i, const QString &define, const Context &ctx);
     int replaceVariable(ItemList &list, int i, const Context &ctx);
