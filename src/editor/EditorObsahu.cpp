@@ -16,6 +16,13 @@ namespace {
 
 // Lengths travel in twips; the document layer counts pixels at 96 dpi.
 constexpr int kTwipsPerPixel = 15;
+// 30 cm: wider than any page the program prints on.
+constexpr int kMaxTwips = 17010;
+// 5 cm before or after a line of contents.
+constexpr int kMaxSpacingTwips = 2835;
+// Line spacing in per cent.
+constexpr int kMinLineSpacing = 50;
+constexpr int kMaxLineSpacing = 300;
 
 // A small in-memory ini text: sections of "key=value" lines, names compared
 // without regard to case.
@@ -153,7 +160,15 @@ void readStyles(const IniText &ini, const QString &prefix, QList<TextStyle> &tex
 {
     const int textCount = qBound(0, ini.readInt(prefix, QStringLiteral("TextCount"), 0), tObsah::kStyles);
     const int paraCount = qBound(0, ini.readInt(prefix, QStringLiteral("ParaCount"), 0), tObsah::kStyles);
-    auto px = [](int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; };
+    // A damaged or hand-edited definition may ask for any number: spacing
+    // and indents stay within a page (beyond it a single line of contents
+    // would take pages, or the sum overflowed), levels and line spacing
+    // within what the style sheet knows.
+    auto px = [](int twips, int lowest, int highest) {
+        return (qBound(lowest, twips, highest) + kTwipsPerPixel / 2) / kTwipsPerPixel;
+    };
+    const auto indent = [&px](int twips) { return px(twips, -kMaxTwips, kMaxTwips); };
+    const auto spacing = [&px](int twips) { return px(twips, 0, kMaxSpacingTwips); };
     for (int k = 0; k < textCount; ++k) {
         const QString sec = prefix + QStringLiteral("Text") + QString::number(k);
         TextStyle &s = text[k];
@@ -180,13 +195,14 @@ void readStyles(const IniText &ini, const QString &prefix, QList<TextStyle> &tex
         ParaStyle &s = para[k];
         s.name = ini.read(sec, QStringLiteral("Name"), s.name);
         s.alignment = alignOf(ini.readInt(sec, QStringLiteral("Alignment"), alignIndex(s.alignment)));
-        s.leftIndent = px(ini.readInt(sec, QStringLiteral("LeftIndent"), s.leftIndent * kTwipsPerPixel));
-        s.rightIndent = px(ini.readInt(sec, QStringLiteral("RightIndent"), s.rightIndent * kTwipsPerPixel));
-        s.firstIndent = px(ini.readInt(sec, QStringLiteral("FirstIndent"), s.firstIndent * kTwipsPerPixel));
-        s.spaceBefore = px(ini.readInt(sec, QStringLiteral("SpaceBefore"), s.spaceBefore * kTwipsPerPixel));
-        s.spaceAfter = px(ini.readInt(sec, QStringLiteral("SpaceAfter"), s.spaceAfter * kTwipsPerPixel));
-        s.lineSpacing = ini.readInt(sec, QStringLiteral("LineSpacing"), s.lineSpacing);
-        s.outlineLevel = ini.readInt(sec, QStringLiteral("OutlineLevel"), s.outlineLevel);
+        s.leftIndent = indent(ini.readInt(sec, QStringLiteral("LeftIndent"), s.leftIndent * kTwipsPerPixel));
+        s.rightIndent = indent(ini.readInt(sec, QStringLiteral("RightIndent"), s.rightIndent * kTwipsPerPixel));
+        s.firstIndent = indent(ini.readInt(sec, QStringLiteral("FirstIndent"), s.firstIndent * kTwipsPerPixel));
+        s.spaceBefore = spacing(ini.readInt(sec, QStringLiteral("SpaceBefore"), s.spaceBefore * kTwipsPerPixel));
+        s.spaceAfter = spacing(ini.readInt(sec, QStringLiteral("SpaceAfter"), s.spaceAfter * kTwipsPerPixel));
+        s.lineSpacing = qBound(kMinLineSpacing, ini.readInt(sec, QStringLiteral("LineSpacing"), s.lineSpacing),
+                               kMaxLineSpacing);
+        s.outlineLevel = qBound(0, ini.readInt(sec, QStringLiteral("OutlineLevel"), s.outlineLevel), 9);
         const QString tabs = ini.read(sec, QStringLiteral("Tabs"), QStringLiteral("-"));
         if (tabs == u"-")
             continue;
@@ -194,7 +210,7 @@ void readStyles(const IniText &ini, const QString &prefix, QList<TextStyle> &tex
         for (const QString &t : tabs.split(u';', Qt::SkipEmptyParts)) {
             const QStringList f = t.split(u',');
             TabStop stop;
-            stop.position = px(f.value(0).toInt());
+            stop.position = px(f.value(0).toInt(), 0, kMaxTwips);
             stop.align = TabAlign(qBound(0, f.value(1).toInt(), 4));
             stop.leader = TabLeader(qBound(0, f.value(2).toInt(), 5));
             s.tabs << stop;

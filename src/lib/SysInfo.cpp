@@ -1,5 +1,6 @@
 #include "SysInfo.h"
 
+#include "Format.h"
 #include "Registry.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +49,18 @@ qint64 MemInfoKilobytes(const QString &memInfo, const QString &key)
     return -1;
 }
 
+QString MemorySizeText(qint64 kilobytes)
+{
+    // A bare count of kilobytes ("24682156 KB") had to be counted out digit
+    // by digit.
+    constexpr double kMega = 1024.0, kGiga = 1024.0 * 1024.0;
+    if (kilobytes >= qint64(kGiga))
+        return Format(QStringLiteral("%.1n GB"), {double(kilobytes) / kGiga});
+    if (kilobytes >= qint64(kMega))
+        return Format(QStringLiteral("%.0n MB"), {double(kilobytes) / kMega});
+    return Format(QStringLiteral("%.0n kB"), {double(std::max<qint64>(0, kilobytes))});
+}
+
 QString CpuModelName(const QString &cpuInfo)
 {
     for (const QString &line : cpuInfo.split(u'\n')) {
@@ -79,8 +93,8 @@ void TSysInfo::Refresh()
     const qint64 total = MemInfoKilobytes(memInfo, QStringLiteral("MemTotal"));
     const qint64 available = MemInfoKilobytes(memInfo, QStringLiteral("MemAvailable"));
     if (total > 0 && available >= 0) {
-        FMemTotal = QStringLiteral("%1 KB").arg(total);
-        FMemAvailable = QStringLiteral("%1 KB").arg(available);
+        FMemTotal = MemorySizeText(total);
+        FMemAvailable = MemorySizeText(available);
         FMemUsage = QStringLiteral("%1 %").arg(std::llround(100.0 * double(available) / double(total)));
     }
 

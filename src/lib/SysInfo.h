@@ -45,4 +45,7 @@ private:
 // The "key: value" lines of /proc/meminfo-like text in kB, and /proc/cpuinfo's
 // processor name; exposed for tests.
 qint64 MemInfoKilobytes(const QString &memInfo, const QString &key);
+// An amount of memory as the user reads it: in GB with one decimal (MB and
+// kB for small amounts), the decimal comma and the thousands grouped.
+QString MemorySizeText(qint64 kilobytes);
 QString CpuModelName(const QString &cpuInfo);

@@ -209,13 +209,28 @@ void OpenUrl(const QUrl &url)
 
 QString NoOpenerText(const QUrl &url)
 {
-    if (url.isLocalFile())
+    if (url.isLocalFile()) {
+        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+        QString where;
+        if (suffix == u"txt")
+            where = QStringLiteral(", například v textovém editoru");
+        else if (suffix == u"rtf" || suffix == u"doc" || suffix == u"docx" || suffix == u"odt")
+            where = QStringLiteral(", například v textovém procesoru");
+        else if (suffix == u"pdf")
+            where = QStringLiteral(", například v prohlížeči PDF");
         return QStringLiteral("V systému není nastaven program, který by otevřel soubor\r\"%1\".\r\r"
-                              "Otevřete jej sami, například v textovém editoru.")
-            .arg(QDir::toNativeSeparators(url.toLocalFile()));
+                              "Otevřete jej sami%2.")
+            .arg(QDir::toNativeSeparators(url.toLocalFile()), where);
+    }
     return QStringLiteral("V systému není nastaven webový prohlížeč, který by otevřel nápovědu.\r\r"
                           "Nápověda je na adrese:\r%1")
         .arg(url.toString());
+}
+
+bool OpenFileInApplication(const QString &path)
+{
+    OpenUrl(QUrl::fromLocalFile(path));
+    return true;
 }
 
 void SetUrlOpener(TUrlOpener opener)

@@ -44,6 +44,9 @@ using TSystemUrlOpener = std::function<bool(const QUrl &)>;
 void SetSystemUrlOpener(TSystemUrlOpener opener);
 // What the user is told when no program opens Url.
 QString NoOpenerText(const QUrl &url);
+// Opens a file the program wrote (a report, the results) in the program the
+// desktop has for its kind, as OpenUrl does; true once it is handed on.
+bool OpenFileInApplication(const QString &path);
 
 // The base of the program's dialogs: F1 (and the caption-bar help button
 // where the window manager shows one) opens the dialog's help page.

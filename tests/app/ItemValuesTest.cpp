@@ -204,6 +204,25 @@ public:
         auto *c = control<QComboBox>(root, name);
         return c ? c->currentIndex() : -2;
     }
+    // The headless calculation of File: for each item of Sections it holds,
+    // the section's computed lines that match Lines, sorted and joined.
+    static QStringList computed(const QString &file, const QStringList &sections, const QString &lines)
+    {
+        DocumentSettings s;
+        s.RecalcOnRead = false;
+        s.AutoSave = 0;
+        ProjectDocument doc(nullptr, s);
+        doc.Open(file, ProjectDocument::OpenMode::Read);
+        doc.VypoctiVse();
+        QStringList r;
+        for (tPol *p : doc.PolozkyVypoctu())
+            if (sections.contains(p->Section())) {
+                QStringList v = p->Data->FindSection(p->Section()).filter(QRegularExpression(lines));
+                v.sort();
+                r << p->Section() + u':' + v.join(u'|');
+            }
+        return r;
+    }
     void showCompartment(T_MainVyp *w, const QString &name, const QString &page)
     {
         showPage(w->pcMain, QStringLiteral("Požární úseky"));
@@ -355,21 +374,11 @@ TEST_F(ItemValues, ADistanceWithoutItsFireLoadChoiceComputesAsTheWindowShowsIt)
     ASSERT_EQ(stored(path, odstupSection(kOdstupB), QStringLiteral("PVypC")), QStringLiteral("1"));
 
     // The headless calculation of the file as it came and as it was saved.
-    auto computed = [](const QString &file) {
-        DocumentSettings s;
-        s.RecalcOnRead = false;
-        s.AutoSave = 0;
-        ProjectDocument doc(nullptr, s);
-        doc.Open(file, ProjectDocument::OpenMode::Read);
-        doc.VypoctiVse();
-        for (tPol *p : doc.PolozkyVypoctu())
-            if (p->Section() == odstupSection(kOdstupB))
-                return p->Data->FindSection(p->Section()).filter(QStringLiteral("*")).join(u'|');
-        return QStringLiteral("(no distance)");
-    };
-    const QString asSaved = computed(path);
-    EXPECT_TRUE(asSaved.contains(QStringLiteral("*"))) << asSaved.toStdString();
-    EXPECT_EQ(computed(original), asSaved);
+    const QStringList sections{odstupSection(kOdstupB)};
+    const QStringList asSaved = computed(path, sections, QStringLiteral("\\*"));
+    ASSERT_EQ(asSaved.size(), 1) << "no distance";
+    EXPECT_TRUE(asSaved.first().contains(QStringLiteral("*"))) << asSaved.first().toStdString();
+    EXPECT_EQ(computed(original, sections, QStringLiteral("\\*")), asSaved);
 }
 
 // A compartment shown with every page and saved keeps what it stored: an
@@ -433,23 +442,8 @@ TEST_F(ItemValues, ShowingACompartmentChangesNoneOfItsStoredValues)
             radky << radek;
     EXPECT_EQ(radky, QStringList{QStringLiteral("2,PG6,6,21A")});
     EXPECT_DOUBLE_EQ(storedNumber(path, cestaSection(kCestaA), QStringLiteral("A")), 1.5);
-    auto computed = [](const QString &file) {
-        DocumentSettings s;
-        s.RecalcOnRead = false;
-        s.AutoSave = 0;
-        ProjectDocument doc(nullptr, s);
-        doc.Open(file, ProjectDocument::OpenMode::Read);
-        doc.VypoctiVse();
-        QStringList r;
-        for (tPol *p : doc.PolozkyVypoctu())
-            if (p->Section() == usekSection(kUsekA) || p->Section() == cestaSection(kCestaA)) {
-                QStringList v = p->Data->FindSection(p->Section()).filter(QRegularExpression(QStringLiteral("^[<*]")));
-                v.sort();
-                r << p->Section() + u':' + v.join(u'|');
-            }
-        return r;
-    };
-    EXPECT_EQ(computed(path), computed(original));
+    const QStringList sections{usekSection(kUsekA), cestaSection(kCestaA)};
+    EXPECT_EQ(computed(path, sections, QStringLiteral("^[<*]")), computed(original, sections, QStringLiteral("^[<*]")));
 }
 
 // A file that stores the extinguishers' type by its index alone, as files

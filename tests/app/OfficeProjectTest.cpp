@@ -565,8 +565,11 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
     const QMap<QString, QString> cesta = shown(w, kCesta);
     EXPECT_FALSE(cesta.value(QStringLiteral("lbCesty")).isEmpty());
     EXPECT_EQ(cesta.value(QStringLiteral("DelkaCesty")), QStringLiteral("25,00"));
+    // The route is computed once the typing has settled.
+    EXPECT_TRUE(waitFor([&] { return labelText(w, QStringLiteral("pnVysledkuCesty")).contains(QStringLiteral("Max.délka")); },
+                        10000))
+        << labelText(w, QStringLiteral("pnVysledkuCesty")).toStdString();
     const QString vysledekCesty = labelText(w, QStringLiteral("pnVysledkuCesty"));
-    EXPECT_TRUE(vysledekCesty.contains(QStringLiteral("Max.délka"))) << vysledekCesty.toStdString();
 
     // A separation distance.
     showPage(pcUseky, QStringLiteral("Odstupy"));
@@ -574,10 +577,13 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
     typeInto(control(w, QStringLiteral("DelkaOSteny")), QStringLiteral("4"));
     typeInto(control(w, QStringLiteral("VyskaOSteny")), QStringLiteral("2,5"));
     typeInto(control(w, QStringLiteral("ZcelaOPlocha")), QStringLiteral("3"));
+    // The distance is computed once the typing has settled.
+    EXPECT_TRUE(waitFor([&] { return labelText(w, QStringLiteral("pnVysledekOdstupu")).contains(QStringLiteral("odstup d =")); },
+                        10000))
+        << labelText(w, QStringLiteral("pnVysledekOdstupu")).toStdString();
     const QMap<QString, QString> odstup = shown(w, kOdstup);
     EXPECT_FALSE(odstup.value(QStringLiteral("lbOdstupy")).isEmpty());
     const QString vysledekOdstupu = labelText(w, QStringLiteral("pnVysledekOdstupu"));
-    EXPECT_TRUE(vysledekOdstupu.contains(QStringLiteral("odstup d ="))) << vysledekOdstupu.toStdString();
 
     // Extinguishers after the decree, two of one type.
     showPage(pcUseky, QStringLiteral("Protipožární zásah"));
@@ -609,6 +615,12 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
     showPage(pcUseky, QStringLiteral("Únikové cesty"));
     auto *spCesty = control<QSplitter>(w, QStringLiteral("spCesty"));
     drag(spCesty, 40);
+    // The page lays its inputs out for the width it has in posted layout
+    // passes: the sizes are read once they have all run.
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
     const QList<int> velikosti = spCesty->sizes();
     const int strana = pcUseky->currentIndex();
 

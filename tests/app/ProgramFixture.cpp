@@ -131,6 +131,9 @@ bool ProgramTest::startProgram(const QStringList &args)
     // Each start roots the settings store anew, as a new process does.
     DoneConfig();
     InitCommonUnit();
+    m_windowsBefore.clear();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        m_windowsBefore << top;
     m_modules = std::make_unique<TProgramModules>();
     if (!programOpenDialog)
         m_modules->openDialog = [this](const QString &) {
@@ -158,6 +161,16 @@ void ProgramTest::endProgram()
     if (T_MainVelodan *main = mainWindow()) {
         main->close();
         EXPECT_FALSE(main->isVisible()) << "the program refused to end";
+    }
+    // The windows the program made go with it, as at the end of a real run
+    // (the template editor, made once, would else carry its documents and
+    // settings into the next test). Windows with a parent go with theirs.
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top == mainWindow() || top->parentWidget() || m_windowsBefore.contains(top))
+            continue;
+        if (top->isVisible())
+            top->close();
+        top->deleteLater();
     }
     m_modules.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -140,6 +140,8 @@ private:
     QString m_previousHive;
     QByteArray m_previousEnv[8];
     std::unique_ptr<TProgramModules> m_modules;
+    // The windows there were before the program started.
+    QList<QPointer<QWidget>> m_windowsBefore;
     QList<QString> m_openAnswers, m_saveAnswers;
     QStringList m_saveProposals;
     QList<std::function<void(QWidget *)>> m_modalSteps;

@@ -9,6 +9,11 @@
 #include "T_PreviewForm.h"
 #include "ZipArchive.h"
 
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -163,6 +168,59 @@ TEST_F(ReportExport, ExportIsACommandThatSavesInTheFormatChosenBesideIt)
     EXPECT_TRUE(filter.contains(QStringLiteral("*.odt"))) << filter.toStdString();
     ASSERT_TRUE(waitFor([&] { return handed.contains(chosen); }, 30000)) << handed.join(u' ').toStdString();
     EXPECT_TRUE(archiveText(chosen, QStringLiteral("content.xml")).contains(QStringLiteral("Kanceláře")));
+}
+
+// A desktop with no program for the saved report or the results: xdg-open
+// ends with its own code, and the user is told where the file is instead of
+// nothing happening.
+TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath(QStringLiteral("opened.txt"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\nexit 3\n").arg(record).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("projekt.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+
+    // The results page's "Do editoru".
+    w->pcMain->setCurrentIndex(T_MainVyp::kVysledky);
+    auto *doEditoru = control<QAbstractButton>(w, QStringLiteral("sbToolbarButton9710"));
+    ASSERT_NE(doEditoru, nullptr);
+    ASSERT_TRUE(waitFor([&] { return doEditoru->isVisible() && doEditoru->isEnabled(); }, 10000));
+    answerMessage(QStringLiteral("Otevřete jej sami, například v textovém procesoru."), QStringLiteral("OK"));
+    QTest::mouseClick(doEditoru, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record) && modalsDone(); }, 10000));
+    QFile handed(record);
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    const QString results = QString::fromUtf8(handed.readAll());
+    EXPECT_TRUE(results.endsWith(QStringLiteral(".RTF"), Qt::CaseInsensitive)) << results.toStdString();
+    handed.close();
+    QFile::remove(record);
+
+    // The report saved in a format and opened.
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    choose(form->cbExport, QStringLiteral("RichText soubor"));
+    const QFileInfo active(form->ActiveFile());
+    const QString saved = active.dir().filePath(active.completeBaseName() + QStringLiteral(".rtf"));
+    answerMessage(QStringLiteral("\"") + saved + QStringLiteral("\""), QStringLiteral("OK"));
+    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
+    ASSERT_NE(ulozit, nullptr);
+    QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record) && modalsDone(); }, 30000));
+    EXPECT_TRUE(QFileInfo::exists(saved));
 }
 
 } // namespace

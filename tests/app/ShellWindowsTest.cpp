@@ -41,6 +41,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -255,6 +256,9 @@ TEST_F(ShellWindows, TheComputersInformationIsLinuxsInCzech)
     ASSERT_TRUE(modalsDone());
     EXPECT_TRUE(texts.contains(QStringLiteral("Jádro Linuxu: "))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Systém: "))) << texts.toStdString();
+    // The memory in a unit, with the decimal comma, not a bare count of kilobytes.
+    static const QRegularExpression memory(QStringLiteral("Paměť: \\d{1,3}(\\x{00A0}\\d{3})*(,\\d)? [GMk]B\\s"));
+    EXPECT_TRUE(memory.match(texts).hasMatch()) << texts.toStdString();
     for (const char *windowsOnly : {"Widows", "Windows", "unknown", "Organizace", "Registrováno"})
         EXPECT_FALSE(texts.contains(QString::fromUtf8(windowsOnly))) << windowsOnly << ": " << texts.toStdString();
 }

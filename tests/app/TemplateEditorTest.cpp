@@ -254,6 +254,24 @@ TEST_F(TemplateEditor, AnUntouchedTemplateIsUnchanged)
     EXPECT_FALSE(zmeneno);
 }
 
+// The program's end takes the template editor with it, as a real run's end
+// does: the next start makes a new one that reads the settings anew.
+TEST_F(TemplateEditor, TheEditorEndsWithTheProgram)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    editTemplate([](T_Editor *editor) { EXPECT_TRUE(editor->isVisible()); });
+    ASSERT_NE(T_Editor::ExistingInstance(), nullptr);
+    endProgram();
+    EXPECT_EQ(T_Editor::ExistingInstance(), nullptr);
+    QStringList left;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            left << top->objectName() + u' ' + top->windowTitle();
+    EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
+}
+
 // With several documents open at once ("Multiedit"), a new document the user
 // has not touched closes without a question, its tab alone or with the editor.
 TEST_F(TemplateEditor, AnUntouchedNewDocumentClosesWithoutAQuestion)

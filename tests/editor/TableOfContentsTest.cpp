@@ -209,6 +209,41 @@ TEST(TableOfContents, StyleObjectTextForm)
     EXPECT_EQ(tObsah(sheet, "NENIHEX").Level, 2);
 }
 
+// A damaged definition asks for any number: the look read from it stays
+// within a page, so that one line of contents cannot take pages or overflow.
+TEST(TableOfContents, ADamagedLooksNumbersAreKeptWithinAPage)
+{
+    RichStyleSheet sheet;
+    const tObsah look(sheet, PackTextToHex("[obsah]\r\nLevel=3\r\nverze=1\r\n[Styles]\r\nTextCount=0\r\nParaCount=2\r\n"
+                                           "[StylesPara0]\r\nSpaceBefore=2147483647\r\nSpaceAfter=-40\r\n"
+                                           "LeftIndent=99999999\r\nFirstIndent=-2147483648\r\nRightIndent=150\r\n"
+                                           "LineSpacing=100000\r\nOutlineLevel=-3\r\nTabs=2147483647,1,0\r\n"
+                                           "[StylesPara1]\r\nSpaceBefore=120\r\nSpaceAfter=60\r\nLineSpacing=0\r\n"));
+    const ParaStyle &damaged = look.ParaStyles[0];
+    const struct
+    {
+        const char *what;
+        int value, lowest, highest;
+    } cases[] = {
+        {"space before", damaged.spaceBefore, 1, 190},
+        {"space after", damaged.spaceAfter, 0, 0},
+        {"left indent", damaged.leftIndent, 1, 1134},
+        {"first indent", damaged.firstIndent, -1134, -1},
+        {"right indent", damaged.rightIndent, 10, 10},
+        {"line spacing", damaged.lineSpacing, 100, 300},
+        {"outline level", damaged.outlineLevel, 0, 0},
+        {"tab", damaged.tabs.value(0).position, 1, 1134},
+        // Sound values are read as they are.
+        {"sound space before", look.ParaStyles[1].spaceBefore, 8, 8},
+        {"sound space after", look.ParaStyles[1].spaceAfter, 4, 4},
+        {"line spacing of 0", look.ParaStyles[1].lineSpacing, 50, 50},
+    };
+    for (const auto &c : cases) {
+        EXPECT_GE(c.value, c.lowest) << c.what;
+        EXPECT_LE(c.value, c.highest) << c.what;
+    }
+}
+
 TEST(TableOfContents, GenerationBuildsItAtThePlace)
 {
     TemplateDefs defs;

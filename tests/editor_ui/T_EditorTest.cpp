@@ -25,6 +25,7 @@
 #include <QFontComboBox>
 #include <QPrinter>
 #include <QSlider>
+#include <QHeaderView>
 #include <QTest>
 #include <QTextTable>
 #include <QToolButton>
@@ -256,6 +257,30 @@ TEST_F(EditorFixture, TheEditorHandsOutASectionsBodyItsPropertiesAndOpensFiles)
     EXPECT_EQ(QFileInfo(asked).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
     editor->OpenFileName = [](const QString &, const QString &) { return QString(); };
     EXPECT_FALSE(ie.OpenFile()) << "cancelled";
+}
+
+// "Definice" opened the first time shows the names and the types of the
+// sections and variables, not the names alone in a strip at the edge.
+TEST_F(EditorFixture, TheDefinitionPanelOpensWideEnoughForItsColumns)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("a.vdt", ".section PopisStavbyAKonstrukci TypeS=4\n"
+                                                    "{>PopisStavbyAKonstrukci}Text úvodu{<PopisStavbyAKonstrukci}\nKonec")));
+    editor->resize(1366, 740);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    auto *panel = new TDefinitionPanel(editor.get());
+    editor->actions[QStringLiteral("acDefinice")]->setChecked(true);
+    static_cast<IEditor *>(editor.get())->DockDefineEditor(panel);
+    panel->Refresh();
+    QTreeWidget *tree = panel->Tree();
+    const auto typesShown = [tree] {
+        const QHeaderView *h = tree->header();
+        return h->sectionViewportPosition(1) + h->sectionSize(1) <= tree->viewport()->width();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(typesShown, 2000))
+        << "type column ends at " << tree->header()->sectionViewportPosition(1) + tree->header()->sectionSize(1)
+        << ", panel " << tree->viewport()->width() << " px";
+    EXPECT_LE(panel->width(), editor->width() / 2);
 }
 
 TEST_F(EditorFixture, ASectionDraggedFromTheDefinitionPanelDropsItsBodyIntoAChapter)

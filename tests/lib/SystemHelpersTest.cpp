@@ -39,6 +39,27 @@ TEST(SystemHelpers, MemoryAndProcessorAreReadFromTheKernelsText)
     EXPECT_EQ(CpuModelName(QStringLiteral("processor\t: 0\n")), QString());
 }
 
+TEST(SystemHelpers, MemoryIsShownInAUnitThatReadsAtAGlance)
+{
+    const QChar nbsp(0x00A0);
+    const struct
+    {
+        qint64 kilobytes;
+        QString text;
+    } cases[] = {
+        {24682156, QStringLiteral("23,5 GB")},
+        {16306516, QStringLiteral("15,6 GB")},
+        {1048576, QStringLiteral("1,0 GB")},
+        {2147483648LL, QStringLiteral("2") + nbsp + QStringLiteral("048,0 GB")},
+        {1047552, QStringLiteral("1") + nbsp + QStringLiteral("023 MB")},
+        {524288, QStringLiteral("512 MB")},
+        {900, QStringLiteral("900 kB")},
+        {0, QStringLiteral("0 kB")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MemorySizeText(c.kilobytes), c.text) << c.kilobytes;
+}
+
 TEST(SystemHelpers, RefreshFillsTheInformation)
 {
     RegistryHive &machine = Registry(RegRoot::LocalMachine);
@@ -54,7 +75,8 @@ TEST(SystemHelpers, RefreshFillsTheInformation)
     EXPECT_FALSE(info.CPUType().isEmpty());
     EXPECT_FALSE(info.WinType().isEmpty());
     EXPECT_TRUE(info.WinVersion().contains(u'.'));
-    EXPECT_TRUE(info.MemTotal().endsWith(QStringLiteral(" KB")));
+    EXPECT_TRUE(info.MemTotal().endsWith(QStringLiteral(" GB")) || info.MemTotal().endsWith(QStringLiteral(" MB")))
+        << info.MemTotal().toStdString();
     EXPECT_TRUE(info.MemUsage().endsWith(QStringLiteral(" %")));
     EXPECT_TRUE(info.DriveC().endsWith(QStringLiteral(" MB")));
     EXPECT_FALSE(info.WinTempPath().isEmpty());

@@ -126,6 +126,30 @@ int linesOf(const QTextTableCell &cell)
     return lines;
 }
 
+// Table 12 printed after Before lines of results and laid out in pages; the
+// printer and the protocol live as long as the pages, as in a real print.
+struct LaidOutTable12
+{
+    RichDocument printed;
+    tTisk tisk{&printed};
+    std::unique_ptr<tProtokol> protokol;
+    std::unique_ptr<PagedDocument> paged;
+    PrintedTable table;
+};
+
+std::unique_ptr<LaidOutTable12> table12After(auto &project, const QStringList &tab12, int before)
+{
+    auto laid = std::make_unique<LaidOutTable12>();
+    for (int i = 0; i < before; ++i)
+        laid->tisk.AddLine(QStringLiteral("^3Řádek %1 výsledků úseku").arg(i + 1));
+    laid->protokol = std::make_unique<tProtokol>(project, laid->tisk);
+    laid->protokol->PrintTabXY({2}, tab12, 12, 2);
+    laid->paged = std::make_unique<PagedDocument>(laid->printed);
+    laid->paged->layout();
+    laid->table = printedTable(laid->printed, QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+    return laid;
+}
+
 TEST_F(ProtocolRequirementTables, ItemCaptionsSpanTheRowInOneOrTwoLines)
 {
     struct Case
@@ -169,15 +193,9 @@ TEST_F(ProtocolRequirementTables, TheTitleNeverEndsAPageWithoutTheTablesFirstRow
     // one of the counts puts it at the page's foot.
     int moved = 0;
     for (int before = 30; before <= 90; ++before) {
-        RichDocument printed;
-        tTisk tisk(&printed);
-        for (int i = 0; i < before; ++i)
-            tisk.AddLine(QStringLiteral("^3Řádek %1 výsledků úseku").arg(i + 1));
-        tProtokol p(*doc, tisk);
-        p.PrintTabXY({2}, tabulky02->Tab12, 12, 2);
-        PagedDocument paged(printed);
-        paged.layout();
-        const PrintedTable t = printedTable(printed, QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+        const std::unique_ptr<LaidOutTable12> laid = table12After(*doc, tabulky02->Tab12, before);
+        PagedDocument &paged = *laid->paged;
+        const PrintedTable &t = laid->table;
         ASSERT_TRUE(t.table);
         const int title = paged.pageOfPosition(t.title.position());
         const int head = paged.pageOfPosition(t.table->cellAt(0, 0).firstCursorPosition().position());
@@ -197,15 +215,9 @@ TEST_F(ProtocolRequirementTables, ACaptionRowNeverEndsAPageAndTheHeadRepeats)
 {
     int moved = 0;
     for (int before = 0; before <= 40; before += 2) {
-        RichDocument printed;
-        tTisk tisk(&printed);
-        for (int i = 0; i < before; ++i)
-            tisk.AddLine(QStringLiteral("^3Řádek %1 výsledků úseku").arg(i + 1));
-        tProtokol p(*doc, tisk);
-        p.PrintTabXY({2}, tabulky02->Tab12, 12, 2);
-        PagedDocument paged(printed);
-        paged.layout();
-        const PrintedTable t = printedTable(printed, QStringLiteral("Tabulka 12 z ČSN 73 0802"));
+        const std::unique_ptr<LaidOutTable12> laid = table12After(*doc, tabulky02->Tab12, before);
+        PagedDocument &paged = *laid->paged;
+        const PrintedTable &t = laid->table;
         ASSERT_TRUE(t.table);
         const auto page = [&](int r) { return paged.pageOfPosition(t.table->cellAt(r, 0).firstCursorPosition().position()); };
         ASSERT_GT(page(t.table->rows() - 1), page(0)) << "the table fits one page";

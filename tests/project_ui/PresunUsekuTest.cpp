@@ -12,6 +12,7 @@
 #include "MistnostiUseku.h"
 #include "ListBoxAdapter.h"
 #include "PanelHost.h"
+#include "PanelSizes.h"
 #include "ProjectDocument.h"
 #include "ProjectPages.h"
 #include "ShowDialog.h"
@@ -32,6 +33,7 @@
 #include "usek/Usek.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -1109,6 +1111,45 @@ TEST_F(Seznamy, StoredPanelSizesAreSplitterSharesAndTheUnlaidOutOnesAreIgnored)
         EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), kCestyKey, -1), pnCesty->height());
         EXPECT_EQ(o.data.ReadInteger(QStringLiteral("\\Desktop\\"), kVariantyKey, -1), varianty->width());
     }
+}
+
+// A page laid out anew (the route's inputs going below the pictures on a
+// narrow side) and a window of another height share the splitter's space out
+// again: the panel keeps the size the file gave it, the other panel takes
+// the difference, and a panel squeezed for a moment gets its size back.
+TEST(PanelSizes, AStoredSizeStaysWhenTheSplitterIsSharedOutAnew)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *sp = new QSplitter(Qt::Vertical, &host);
+    layout->addWidget(sp);
+    auto *lists = new QWidget(sp);
+    auto *inputs = new QWidget(sp);
+    inputs->setMinimumHeight(100);
+    TPanelSizes sizes;
+    sizes.Load(lists, 200);
+    host.resize(400, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lists->height() == 200; }, 2000)) << lists->height();
+
+    const struct
+    {
+        int height, inputsMinimum, lists;
+    } steps[] = {
+        {900, 100, 200}, {500, 100, 200}, {800, 100, 200},
+        // The inputs in a column need more than is left: the lists give way
+        // for as long as that lasts.
+        {600, 480, 600 - 480 - sp->handleWidth() - 2 * layout->contentsMargins().top()},
+        {900, 480, 200}, {700, 100, 200},
+    };
+    for (const auto &s : steps) {
+        inputs->setMinimumHeight(s.inputsMinimum);
+        host.resize(400, s.height);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lists->height() == s.lists; }, 1000))
+            << s.height << " px, inputs from " << s.inputsMinimum << ": lists " << lists->height();
+    }
+    EXPECT_EQ(sizes.Size(lists), 200);
 }
 
 // --- The building's values ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -113,6 +114,18 @@ void TDefinitionPanel::Refresh()
     group(QStringLiteral("Sekce"), sections, true);
     group(QStringLiteral("Proměnné"), variables, false);
     m_tree->resizeColumnToContents(0);
+    m_tree->resizeColumnToContents(1);
+    updateGeometry();
+}
+
+QSize TDefinitionPanel::sizeHint() const
+{
+    constexpr int kPopis = 160;
+    const QMargins m = layout()->contentsMargins();
+    const int sloupce = m_tree->header()->sectionSize(0) + m_tree->header()->sectionSize(1) + kPopis;
+    const int sirka = sloupce + 2 * m_tree->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + m.left()
+        + m.right();
+    return {qMax(minimumWidth(), sirka), QWidget::sizeHint().height()};
 }
 
 void TDefinitionPanel::goTo(const QString &name)

@@ -20,6 +20,8 @@ public:
     // Lists the active template's definitions again.
     void Refresh();
     QTreeWidget *Tree() const { return m_tree; }
+    // Wide enough for the names and types and a part of the conditions.
+    QSize sizeHint() const override;
 
 private:
     void goTo(const QString &name);

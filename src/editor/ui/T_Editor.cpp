@@ -215,6 +215,10 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     spExternal->setStretchFactor(0, 0);
     spExternal->setStretchFactor(1, 1);
     spExternal->setStretchFactor(2, 0);
+    connect(spExternal, &QSplitter::splitterMoved, this, [this](int, int index) {
+        if (index == 2)
+            m_externalSized = true;
+    });
     setCentralWidget(spExternal);
 
     stPage = new QLabel;
@@ -1214,6 +1218,7 @@ void T_Editor::restoreLayout()
             sizes[1] = qMax(100, sizes[1] + sizes[2] - side);
             sizes[2] = side;
             spExternal->setSizes(sizes);
+            m_externalSized = true;
         }
     }
     if (ini.ReadInteger(section, QStringLiteral("Definice"), 0) != 0)
@@ -1477,6 +1482,20 @@ QWidget *T_Editor::DockDefineEditor(QWidget *aControl)
     aControl->show();
     m_docked = aControl;
     pnExternal->setVisible(actions[QStringLiteral("acDefinice")]->isChecked());
+    // The panel opens as wide as its columns need (the splitter gave it
+    // its minimum, which hid all but the names) until the user sizes it;
+    // once the caller has filled it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_externalSized || !m_docked || !pnExternal->isVisible())
+            return;
+        QList<int> sizes = spExternal->sizes();
+        const int wanted = qMin(m_docked->sizeHint().width(), width() / 2);
+        if (sizes.size() != 3 || sizes[2] >= wanted)
+            return;
+        sizes[1] = qMax(200, sizes[1] + sizes[2] - wanted);
+        sizes[2] = wanted;
+        spExternal->setSizes(sizes);
+    });
     return former;
 }
 

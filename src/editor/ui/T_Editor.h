@@ -247,6 +247,8 @@ private:
     bool m_closing = false;
     bool m_saved = false;
     QPointer<QWidget> m_docked;
+    // The user's width of the side panel, from the settings or a move.
+    bool m_externalSized = false;
     QHash<TRichEditor *, DocInfo> m_docs;
     QList<tRecentFile> m_recent;
     TFormatTools *m_tools = nullptr;

@@ -1,6 +1,7 @@
 #include "PanelSizes.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +37,21 @@ void TPanelSizes::watch(QWidget *panel)
     connect(panel, &QObject::destroyed, this, [this, panel] {
         m_laidOut.remove(panel);
         m_wanted.remove(panel);
+        m_kept.remove(panel);
+    });
+    QSplitter *sp = splitterOf(panel);
+    if (m_splitters.contains(sp))
+        return;
+    m_splitters.insert(sp, false);
+    sp->installEventFilter(this);
+    connect(sp, &QObject::destroyed, this, [this, sp] { m_splitters.remove(sp); });
+    // The user's move is the size kept from now on.
+    connect(sp, &QSplitter::splitterMoved, this, [this, sp] {
+        for (auto it = m_laidOut.cbegin(); it != m_laidOut.cend(); ++it)
+            if (splitterOf(it.key()) == sp && it.key()->isVisible()) {
+                m_wanted.remove(it.key());
+                m_kept.insert(it.key(), along(it.key()));
+            }
     });
 }
 
@@ -87,12 +103,49 @@ void TPanelSizes::apply(QWidget *panel)
         sizes[k] = rest > 0 ? int(qint64(sizes[k]) * restWanted / rest) : restWanted / qMax(1, others);
     }
     sizes[i] = wanted;
-    sp->setSizes(sizes);
-    m_wanted.remove(panel);
+    if (sizes != sp->sizes())
+        sp->setSizes(sizes);
+    m_kept.insert(panel, m_wanted.take(panel));
+}
+
+void TPanelSizes::keep(QSplitter *sp)
+{
+    const auto over = qScopeGuard([this, sp] { m_splitters.insert(sp, false); });
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
+        QWidget *panel = it.key();
+        if (splitterOf(panel) != sp || !panel->isVisible() || m_wanted.contains(panel) || along(panel) == it.value())
+            continue;
+        m_wanted.insert(panel, it.value());
+        apply(panel);
+    }
 }
 
 bool TPanelSizes::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *sp = qobject_cast<QSplitter *>(watched); sp && m_splitters.contains(sp)) {
+        // The splitter shares out a new height or its panels' new minimums
+        // (a page laid out in a column instead of a row) in proportion,
+        // which would move the handle the user or the file put: the kept
+        // sizes are put back once the pass is over.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) && !m_splitters.value(sp)) {
+            m_splitters.insert(sp, true);
+            QTimer::singleShot(0, this, [this, sp] {
+                if (m_splitters.contains(sp))
+                    keep(sp);
+            });
+        }
+    }
+    // A splitter may itself be a panel of another one.
+    if (!m_laidOut.contains(static_cast<QWidget *>(watched)))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize) {
+        // Sized at the splitter's usual width: a share set by the program
+        // or a test is kept as the user's.
+        auto *panel = static_cast<QWidget *>(watched);
+        QSplitter *sp = splitterOf(panel);
+        if (m_kept.contains(panel) && sp && !m_splitters.value(sp) && !m_wanted.contains(panel) && panel->isVisible())
+            m_kept.insert(panel, along(panel));
+    }
     if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
         auto *panel = static_cast<QWidget *>(watched);
         if (panel->isVisible()) {

@@ -12,7 +12,8 @@ class QWidget;
 // project file keeps them. A stored size waits until its splitter has a size
 // of its own and is then applied as the panel's share, which the user can
 // move; only a panel that has been laid out has a size worth storing (one
-// never shown has Qt's 100 x 30 pixels, which says nothing).
+// never shown has Qt's 100 x 30 pixels, which says nothing). The size stays
+// put when the splitter's height or its panels' layout changes.
 class TPanelSizes : public QObject
 {
     Q_OBJECT
@@ -36,7 +37,14 @@ protected:
 private:
     void watch(QWidget *panel);
     void apply(QWidget *panel);
+    void keep(QSplitter *sp);
 
     QHash<QWidget *, int> m_wanted;
+    // The size a panel was given (by the file or the user's move), put back
+    // when the splitter alone shares out its space anew.
+    QHash<QWidget *, int> m_kept;
+    // The splitters whose panels are watched; true while a pass of their
+    // own layout is to be undone.
+    QHash<QSplitter *, bool> m_splitters;
     QHash<QWidget *, bool> m_laidOut;
 };

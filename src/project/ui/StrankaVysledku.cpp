@@ -1,5 +1,6 @@
 #include "StrankaVysledku.h"
 
+#include "HelpDialog.h"
 #include "ControlBinding.h"
 #include "EditorUtils.h"
 #include "Errors.h"
@@ -21,7 +22,6 @@
 #include "usek/Usek.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -145,7 +145,9 @@ TStrankaVysledku::TStrankaVysledku(const tStrankaVysledkuHost &host, QObject *pa
         d.setMinMax(1, qMax(1, pages));
         return d.exec() == QDialog::Accepted;
     };
-    OpenInApplication = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // Qt's opener says only that xdg-open started: the shared one tells the
+    // user where the file is when no program takes it.
+    OpenInApplication = OpenFileInApplication;
     ShowPreview = [page](const QString &title, PagedDocument &job) { TRichPreviewForm::ShowPreview(title, &job, page); };
 
     connect(pcVysledky, &QTabWidget::currentChanged, this, [this] {

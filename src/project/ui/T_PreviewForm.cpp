@@ -1,5 +1,6 @@
 #include "T_PreviewForm.h"
 
+#include "HelpDialog.h"
 #include "DocumentBrowse.h"
 #include "DocumentExport.h"
 #include "Format.h"
@@ -21,7 +22,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -123,7 +123,9 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("T_PreviewForm"));
     setWindowTitle(QStringLiteral("Náhled"));
-    OpenInApplication = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // Qt's opener says only that xdg-open started: the shared one tells the
+    // user where the file is when no program takes it.
+    OpenInApplication = OpenFileInApplication;
     StartProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
