@@ -250,11 +250,13 @@ QString tReportSource::RootVariable(const QString &name)
     }
     if (name == u"H") {
         // The height the compartments were computed with, as their protocols
-        // print it: one value, or each compartment's where they differ.
+        // print it: one value, or each compartment's where they differ. Only
+        // the protocols of ČSN 73 0802 print a height; a compartment of ČSN
+        // 73 0804 that was never given one would add a "0" nothing explains.
         QStringList vysky, useky;
         tUseky *u = Projekt.Useky();
         for (int i = 0; u && i < u->Count(); ++i)
-            if (tPol *usek = u->rPol(i)) {
+            if (tPol *usek = u->rPol(i); usek && RodinaNormy(usek->Norma) == 2) {
                 const QString h = VyskaBudovyUseku(usek);
                 if (!vysky.contains(h))
                     vysky << h;
@@ -264,10 +266,27 @@ QString tReportSource::RootVariable(const QString &name)
             return checked("Hu", "H");
         return vysky.size() == 1 ? vysky.first() : useky.join(QStringLiteral("; "));
     }
-    if (name == u"UZPODL")
-        return checked("UzPodlU", "UzPodl");
-    if (name == u"NADPODL")
-        return checked("NadPodlU", "NadPodl");
+    if (name == u"UZPODL" || name == u"NADPODL") {
+        // The storeys the compartments were computed with, as their
+        // protocols print them: the building's where it fixes them, each
+        // compartment's own where it does not. One value, or each
+        // compartment's where they differ.
+        const QString vstup = name == u"UZPODL" ? QStringLiteral("UzPodlU") : QStringLiteral("NadPodlU");
+        QStringList hodnoty, useky;
+        tUseky *u = Projekt.Useky();
+        for (int i = 0; u && i < u->Count(); ++i)
+            if (tPol *usek = u->rPol(i)) {
+                const QString h = usek->ReadStr(vstup, QString()).trimmed();
+                if (h.isEmpty())
+                    continue;
+                if (!hodnoty.contains(h))
+                    hodnoty << h;
+                useky << usek->VisibleName() + QStringLiteral(": ") + h;
+            }
+        if (hodnoty.isEmpty())
+            return name == u"UZPODL" ? checked("UzPodlU", "UzPodl") : checked("NadPodlU", "NadPodl");
+        return hodnoty.size() == 1 ? hodnoty.first() : useky.join(QStringLiteral("; "));
+    }
     if (name == u"SEZNAMUSEKU")
         return lines(names(Projekt.Useky()));
     if (name == u"SEZNAMMISTNOSTI")

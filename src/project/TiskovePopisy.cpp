@@ -3,12 +3,14 @@
 #include "CommaText.h"
 #include "Common.h"
 #include "Format.h"
+#include "Numbers.h"
 #include "VariantyRules.h"
 #include "items/Projekt.h"
 #include "usek/Cesta.h"
 #include "usek/Odstup.h"
 #include "usek/Usek.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -50,6 +52,28 @@ int ucel(tPol *pol)
 QString cisloN(tPol *pol, const QString &key)
 {
     return Format(QStringLiteral("%n"), {pol->ReadFloat(key)});
+}
+
+// A length, width or time of a routes' or distances' table with the two
+// decimals of the computed columns, typed or computed alike ("1,1" beside
+// "1,65" reads as a misprint); nothing where there is none, and a text that
+// is no number as it stands.
+QString delkaN(tPol *pol, const QString &key)
+{
+    const QString text = pol->ReadStr(key, QString()).trimmed();
+    double v = 0;
+    if (text.isEmpty() || !TryStrToFloat(RemoveBlanks(text), v) || !std::isfinite(v))
+        return text;
+    return Format(QStringLiteral("%n"), {v});
+}
+
+// A descriptor of a typed length prints it as delkaN does.
+void jakoDelka(tPrintObj *o)
+{
+    if (!o)
+        return;
+    o->Typ = pcCustom;
+    o->cPrint = [key = o->Name](tPol *pol) { return delkaN(pol, key); };
 }
 
 tPrintCtrl druhPrvku(const QString &kind)
@@ -358,7 +382,8 @@ void tTiskovePopisy::CreatePrintVarCesty(tPrintObjects &po) const
                 return QStringLiteral("%1\r\rZařazení dle ČSN 730 831: %2.").arg(pol->Name, shrom);
             return pol->Name;
         },
-        MojeNormy, tbaLeft);
+        MojeNormy, tbaLeft)
+        ->Doslovne = true;
 }
 
 QString VyskaBudovyUseku(tPol *usek)
@@ -399,17 +424,19 @@ tPrintObj *tTiskovePopisy::addSloupecUseku(tPrintObjects &po, const QString &nam
                                            bool cislo) const
 {
     return AddPrintCust(
-        po, name, popis, kratky, rozmer, kPrintTab - 2,
+        // Wide enough for "[min]" whole on its line.
+        po, name, popis, kratky, rozmer, kPrintTab - 1,
         [key, zCesty, cislo](tPol *pol) -> QString {
             tPol *zdroj = pol;
-            if (zCesty) {
-                auto *u = qobject_cast<tUsekCesty *>(pol);
-                tCesta *c = u ? u->Cesta() : nullptr;
+            // A section prints its route's value when it is the route's
+            // only one; the route's sum row prints its own.
+            if (auto *u = qobject_cast<tUsekCesty *>(pol); zCesty && u) {
+                tCesta *c = u->Cesta();
                 if (!c || c->PocetUseku() != 1)
                     return QString();
                 zdroj = c;
             }
-            return cislo ? cisloN(zdroj, key) : zdroj->ReadStr(key, QString());
+            return cislo ? delkaN(zdroj, key) : zdroj->ReadStr(key, QString());
         },
         MojeNormy, tbaCenter);
 }
@@ -444,7 +471,8 @@ void tTiskovePopisy::CreatePrintCesta(tPrintObjects &po) const
     po.Clear();
     const int norma = m_mainNorma;
     AddPrintCust(po, QStringLiteral("NameC"), QStringLiteral("^N^UÚniková cesta"), QStringLiteral("Cesta"), QString(), 10,
-                 [norma](tPol *pol) { return PrintNazevCesty(pol, norma); }, MojeNormy, tbaCenter);
+                 [norma](tPol *pol) { return PrintNazevCesty(pol, norma); }, MojeNormy, tbaCenter)
+        ->Doslovne = true;
     AddPrintCust(
         po, QStringLiteral("PocetOsob"), QStringLiteral("Počet osob (pohyblivost plná/omez./nepoh.)"),
         QStringLiteral("Počet|osob"), QString(), 8,
@@ -496,19 +524,19 @@ void tTiskovePopisy::CreatePrintUsekCesty(tPrintObjects &po) const
             }
         },
         MojeNormy, tbaCenter);
-    AddPO(po, QStringLiteral("DelkaCesty"), 1, MojeNormy, QStringLiteral("Skut.|délka"), 5);
-    AddPO(po, QStringLiteral("SirkaCesty"), 1, MojeNormy, QStringLiteral("Skut.|šířka"), 5);
+    jakoDelka(AddPO(po, QStringLiteral("DelkaCesty"), 1, MojeNormy, QStringLiteral("Skut.|délka"), 5));
+    jakoDelka(AddPO(po, QStringLiteral("SirkaCesty"), 1, MojeNormy, QStringLiteral("Skut.|šířka"), 5));
     AddPO(po, QStringLiteral("UnikPo"), 1, MojeNormy, QString(), 5);
     AddPrintCust(po, QStringLiteral("*MinSirka*"), QStringLiteral("Minimální šířka únikové cesty"),
                  QStringLiteral("Min|šířka"), QStringLiteral("[m]"), 5,
-                 [](tPol *pol) { return pol->ReadStr(QStringLiteral("*MinSirka*"), QString()); }, MojeNormy, tbaCenter);
+                 [](tPol *pol) { return delkaN(pol, QStringLiteral("*MinSirka*")); }, MojeNormy, tbaCenter);
     AddPrintCust(po, QStringLiteral("*Vyhovuje*"), QStringLiteral("Vyhovuje"), QStringLiteral("Vyh."),
-                 QStringLiteral("[A/N]"), 4, [](tPol *pol) { return zCestyJedineho(pol, QStringLiteral("*Vyhovuje*")); },
+                 QStringLiteral("[A/N]"), 5, [](tPol *pol) { return zCestyJedineho(pol, QStringLiteral("*Vyhovuje*")); },
                  MojeNormy, tbaCenter);
     if (m_mainNorma == 2) {
         if (tPrintObj *o = addSloupecUseku(po, QStringLiteral("*MaxDelka*"), QStringLiteral("Maximální délka únikové cesty"),
                                            QStringLiteral("Max|délka"), QStringLiteral("[m]"), QStringLiteral("*MaxDelka*"),
-                                           true, false))
+                                           true))
             o->Tab = kPrintTab;
         addSloupecUseku(po, QStringLiteral("*tu*"), QStringLiteral("Čas úniku"), QStringLiteral("-tu|"), QStringLiteral("[min]"),
                         QStringLiteral("*Tu*"), false);
@@ -521,7 +549,7 @@ void tTiskovePopisy::CreatePrintUsekCesty(tPrintObjects &po) const
     }
     addSloupecUseku(po, QStringLiteral("*Tu*"), QStringLiteral("Vypočtená délka úniku"), QStringLiteral("-tu|vyp."),
                     QStringLiteral("[min]"), QStringLiteral("*Tu*"), false);
-    addSloupecUseku(po, QStringLiteral("*Tumax*"), QStringLiteral("Maximalni délka úniku"), QStringLiteral("-tu|max."),
+    addSloupecUseku(po, QStringLiteral("*Tumax*"), QStringLiteral("Maximální délka úniku"), QStringLiteral("-tu|max."),
                     QStringLiteral("[min]"), QStringLiteral("*Tumax*"), true);
     addSloupecUseku(po, QStringLiteral("*te*"), QStringLiteral("Čas zakouření"), QStringLiteral("-te"),
                     QStringLiteral("[min]"), QStringLiteral("*te*"), false);
@@ -549,18 +577,18 @@ void tTiskovePopisy::CreatePrintOdstup(tPrintObjects &po) const
         [rodina04](tPol *pol) -> QString {
             switch (ucel(pol)) {
             case 0:
-                return pol->ReadStr(QStringLiteral("VyskaOSteny"), QString());
+                return delkaN(pol, QStringLiteral("VyskaOSteny"));
             case 1:
-                return pol->ReadStr(QStringLiteral("VyskaPrStrechy"), QString());
+                return delkaN(pol, QStringLiteral("VyskaPrStrechy"));
             case 2:
-                return pol->ReadStr(QStringLiteral("Pad"), QString());
+                return delkaN(pol, QStringLiteral("Pad"));
             case 3:
-                return pol->ReadStr(QStringLiteral("VyskaHU"), QString());
+                return delkaN(pol, QStringLiteral("VyskaHU"));
             case 4:
             case 5:
-                return rodina04 ? pol->ReadStr(QStringLiteral("*HU*"), QString()) : QString();
+                return rodina04 ? delkaN(pol, QStringLiteral("*HU*")) : QString();
             case 6:
-                return pol->ReadStr(QStringLiteral("_VyskaOtvoru"), QString());
+                return delkaN(pol, QStringLiteral("_VyskaOtvoru"));
             default:
                 return QString();
             }
@@ -571,16 +599,16 @@ void tTiskovePopisy::CreatePrintOdstup(tPrintObjects &po) const
         [rodina04](tPol *pol) -> QString {
             switch (ucel(pol)) {
             case 0:
-                return pol->ReadStr(QStringLiteral("DelkaOSteny"), QString());
+                return delkaN(pol, QStringLiteral("DelkaOSteny"));
             case 1:
-                return pol->ReadStr(QStringLiteral("DelkaPrStrechy"), QString());
+                return delkaN(pol, QStringLiteral("DelkaPrStrechy"));
             case 3:
-                return pol->ReadStr(QStringLiteral("DelkaHU"), QString());
+                return delkaN(pol, QStringLiteral("DelkaHU"));
             case 4:
             case 5:
-                return rodina04 ? pol->ReadStr(QStringLiteral("L1"), QString()) : QString();
+                return rodina04 ? delkaN(pol, QStringLiteral("L1")) : QString();
             case 6:
-                return pol->ReadStr(QStringLiteral("_DelkaOtvoru"), QString());
+                return delkaN(pol, QStringLiteral("_DelkaOtvoru"));
             default:
                 return QString();
             }
@@ -621,7 +649,7 @@ void tTiskovePopisy::CreatePrintOdstup(tPrintObjects &po) const
                  [](tPol *pol) { return ucel(pol) == 6 ? cisloN(pol, QStringLiteral("*Iprum*")) : QString(); },
                  MojeNormy, tbaCenter);
     AddPrintCust(
-        po, QStringLiteral("Odstup d"), QStringLiteral("Odstup d"), QStringLiteral("Odst.| d"), QStringLiteral("[m]"), 4,
+        po, QStringLiteral("Odstup d"), QStringLiteral("Odstup d"), QStringLiteral("Odst.| d"), QStringLiteral("[m]"), 5,
         [rodina04](tPol *pol) -> QString {
             const int u = ucel(pol);
             if (rodina04 || u == 0 || u == 1 || u == 2 || u == 3 || u == 6)
@@ -630,7 +658,7 @@ void tTiskovePopisy::CreatePrintOdstup(tPrintObjects &po) const
         },
         MojeNormy, tbaCenter);
     AddPrintCust(
-        po, QStringLiteral("Odstup ds"), QStringLiteral("Odstup ds"), QStringLiteral("Odst.| ds"), QStringLiteral("[m]"), 4,
+        po, QStringLiteral("Odstup ds"), QStringLiteral("Odstup ds"), QStringLiteral("Odst.| ds"), QStringLiteral("[m]"), 5,
         [](tPol *pol) -> QString {
             const int u = ucel(pol);
             return u == 1 || u == 6 ? cisloN(pol, QStringLiteral("VysledekDs")) : QString();

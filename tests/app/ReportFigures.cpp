@@ -303,7 +303,8 @@ public:
         chapter10();
         announcedTables();
         decimalsPerColumn();
-        buildingHeight();
+        buildingValues();
+        lengthsAlike();
         return m_faults;
     }
 
@@ -789,7 +790,8 @@ private:
     }
 
     // Chapters 6, 7 and 9: a sentence that points to a table stands over
-    // one, and a chapter with nothing to list says so in a sentence.
+    // one, a table has rows under its head, and a chapter with nothing to
+    // list says so in a sentence.
     void announcedTables()
     {
         for (int n : {6, 7, 9}) {
@@ -810,6 +812,12 @@ private:
             }
             if (!said)
                 fault(where, QStringLiteral("kapitola bez jediné věty"));
+            // A table's head stands over rows of its own.
+            for (qsizetype i = 0; i < ch.size(); ++i)
+                if (isRow(ch[i]) && cells(ch[i]).value(0).startsWith(QStringLiteral("Požární úsek"))
+                    && (i + 1 >= ch.size() || !isRow(ch[i + 1])
+                        || cells(ch[i + 1]).value(0).startsWith(QStringLiteral("Požární úsek"))))
+                    fault(where, QStringLiteral("záhlaví tabulky bez řádků \"%1\"").arg(ch[i]));
         }
     }
 
@@ -851,25 +859,85 @@ private:
         }
     }
 
-    // The building height of chapter 2 is the one the protocols of the
-    // annex print for the compartments.
-    void buildingHeight()
+    // The building's height and storeys of chapter 2 are the ones the
+    // protocols of the annex print for the compartments (a building that
+    // does not fix them leaves them to its compartments).
+    void buildingValues()
     {
-        const QString prefix = QStringLiteral("Výška budovy h [m]:");
-        QString text;
-        for (const QString &l : chapter(m_lines, 2))
-            if (l.startsWith(prefix))
-                text = l.mid(prefix.size()).trimmed();
-        std::set<QString> annex;
-        for (const QString &l : m_lines)
-            if (isRow(l) && cells(l).value(0).startsWith(QStringLiteral("Výška budovy h")))
-                annex.insert(cells(l).value(1));
-        if (annex.size() == 1 && text != *annex.begin())
-            fault(QStringLiteral("Kapitola 2"),
-                  QStringLiteral("\"%1 %2\", protokoly úseků uvádějí %3").arg(prefix, text, *annex.begin()));
-        for (const QString &h : annex)
-            if (annex.size() > 1 && !text.contains(h))
-                fault(QStringLiteral("Kapitola 2"), QStringLiteral("\"%1 %2\" bez výšky %3 z protokolů").arg(prefix, text, h));
+        static const char *const udaje[][2] = {
+            {"Výška budovy h [m]:", "Výška budovy h"},
+            {"Počet užitných podlaží v budově:", "Počet užitných podlaží v budově"},
+            {"Počet užitných nadzemních podlaží v budově:", "Počet užit. nadzem. podlaží v budově"},
+        };
+        for (const auto &u : udaje) {
+            const QString prefix = QString::fromUtf8(u[0]);
+            QString text;
+            for (const QString &l : chapter(m_lines, 2))
+                if (l.startsWith(prefix))
+                    text = l.mid(prefix.size()).trimmed();
+            // The protocol's line "caption<tab>value<tab>[unit]", or its row.
+            std::set<QString> annex;
+            const QString popis = QString::fromUtf8(u[1]);
+            for (qsizetype i = priloha(); i >= 0 && i < m_lines.size(); ++i) {
+                const QString &l = m_lines[i];
+                if (isRow(l) && cells(l).value(0) == popis)
+                    annex.insert(cells(l).value(1));
+                else if (!isRow(l) && l.startsWith(popis + u' '))
+                    annex.insert(l.mid(popis.size()).section(QStringLiteral(" ["), 0, 0).trimmed());
+            }
+            if (annex.size() == 1 && text != *annex.begin())
+                fault(QStringLiteral("Kapitola 2"),
+                      QStringLiteral("\"%1 %2\", protokoly úseků uvádějí %3").arg(prefix, text, *annex.begin()));
+            for (const QString &h : annex)
+                if (annex.size() > 1 && !text.contains(h))
+                    fault(QStringLiteral("Kapitola 2"), QStringLiteral("\"%1 %2\" bez hodnoty %3 z protokolů").arg(prefix, text, h));
+        }
+    }
+
+    // Where the annex of the compartments' protocols begins, -1 without one.
+    qsizetype priloha() const
+    {
+        // The heading, not its line in the contents.
+        for (qsizetype i = m_lines.size() - 1; i >= 0; --i)
+            if (m_lines[i].startsWith(QStringLiteral("Příloha: Protokoly výpočtu")))
+                return i;
+        return -1;
+    }
+
+    // Lengths in metres print with one number of decimals wherever the
+    // chapters give them: the limits of chapter 4 as the routes' and
+    // distances' lengths of chapters 6 and 7.
+    void lengthsAlike()
+    {
+        static const QRegularExpression cislo(QStringLiteral("^-?\\d[\\d \\x{00A0}]*(,\\d+)?$"));
+        QMap<int, QString> desetiny; // decimals → where
+        const auto zapis = [&](const QString &value, const QString &line) {
+            const QString v = value.trimmed();
+            if (cislo.match(v).hasMatch())
+                desetiny.insert(decimalsOf(v), line);
+        };
+        for (const QString &l : chapter(m_lines, 4))
+            if (isRow(l) && cells(l).value(0).endsWith(QStringLiteral("[m]")))
+                for (const QString &part : cells(l).value(1).split(QStringLiteral("×")))
+                    zapis(part, l);
+        for (int n : {6, 7}) {
+            QStringList header;
+            for (const QString &l : chapter(m_lines, n)) {
+                if (!isRow(l))
+                    continue;
+                const QStringList c = cells(l);
+                if (c.value(0).startsWith(QStringLiteral("Požární úsek"))) {
+                    header = c;
+                    continue;
+                }
+                for (qsizetype k = 1; k < c.size(); ++k)
+                    if (header.value(k).endsWith(QStringLiteral("[m]")))
+                        zapis(c[k], l);
+            }
+        }
+        if (desetiny.size() > 1)
+            fault(QStringLiteral("Délky"), QStringLiteral("různý počet desetinných míst: \"%1\" a \"%2\"")
+                                                .arg(desetiny.first(), desetiny.last()));
     }
 
     // Chapter 10: the equipment the calculation required, under the

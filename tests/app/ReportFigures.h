@@ -27,7 +27,8 @@ QStringList ReportChapters(const QStringList &lines);
 // chapter 4's quantities per compartment for its standard and kind of
 // calculation, the constructions tables of chapter 5, the rows of chapters
 // 6, 7 and 9 (a sentence pointing to a table has one under it, each column
-// keeps one number of decimals), the extinguishers each compartment needs,
-// the building height of chapter 2 against the annex, chapter 10's
-// equipment, and the standard's spelling.
+// keeps one number of decimals, lengths in metres alike in every chapter),
+// the extinguishers each compartment needs, the building's height and
+// storeys of chapter 2 against the annex, chapter 10's equipment, and the
+// standard's spelling.
 QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project);

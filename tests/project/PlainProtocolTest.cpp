@@ -1,20 +1,27 @@
 #include "TwoBuildingsProject.h"
 
 #include "PagedDocument.h"
+#include "NativeFormat.h"
 #include "PlainProtocol.h"
+#include "ProtocolPrint.h"
 #include "RichDocument.h"
+#include "markup/ProtocolStyles.h"
 #include "markup/Tisk.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
+#include "usek/Cesta.h"
 #include "usek/Usek.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -362,4 +369,120 @@ TEST_F(PlainProtocol, ARoutesProlongationNoteStandsUnderItsName)
     EXPECT_TRUE(cell.startsWith(QStringLiteral("schodiště") + ls + ls + QStringLiteral("Prodlouženo dle čl. 9.10.3 b."),
                                 Qt::CaseInsensitive))
         << cell.toStdString();
+}
+
+namespace {
+
+// The text of one line of a laid-out block.
+QString lineText(const QTextBlock &b, int i)
+{
+    const QTextLine l = b.layout()->lineAt(i);
+    return b.text().mid(l.textStart(), l.textLength());
+}
+
+// The paragraph over a table, as its caption ("Únikové cesty:").
+QString captionOver(QTextDocument *doc, QTextTable *t)
+{
+    for (QTextBlock b = doc->findBlock(t->firstPosition() - 1); b.isValid(); b = b.previous())
+        if (!b.text().trimmed().isEmpty())
+            return b.text().trimmed();
+    return {};
+}
+
+QString firstLine(const QTextTableCell &cell)
+{
+    const QString text = cell.firstCursorPosition().block().text();
+    return text.section(QChar::LineSeparator, 0, 0).trimmed();
+}
+
+} // namespace
+
+// The routes' and distances' tables of the protocol, which the program and
+// vdreport print alike from the same descriptors: a caption breaks only
+// between words, a unit stays whole with its brackets; each column of
+// numbers, typed or computed, keeps one number of decimals, the route's sum
+// too; and the names of variants and routes print as the engineer typed
+// them.
+TEST(PlainProtocolTables, RoutesAndDistancesReadAsAnEngineerWritesThem)
+{
+    const auto tabulky02 = std::make_unique<T_Tabulky02>();
+    const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    static const QRegularExpression cislo(QStringLiteral("^-?\\d[\\d \\x{00A0}]*(,\\d+)?$"));
+    for (const char *fixture : {"vdcalc/02/cesty_odstupy.vdn", "vdcalc/04/cesty_odstupy.vdn", "report/dve_budovy.vdn"}) {
+        SCOPED_TRACE(fixture);
+        FakeDocumentPrompt prompt;
+        ProjectDocument doc(&prompt, testSettings());
+        doc.Open(testDataPath(QString::fromLatin1(fixture)), ProjectDocument::OpenMode::Read);
+        doc.VypoctiVse();
+        QStringList jmena; // variants and routes as typed
+        for (int i = 0; i < doc.Useky()->Count(); ++i) {
+            auto *u = static_cast<tUsek *>(doc.Useky()->rPol(i));
+            for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v) {
+                auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
+                if (!var)
+                    continue;
+                jmena << var->Name;
+                for (int c = 0; var->rCesty() && c < var->rCesty()->Count(); ++c)
+                    jmena << var->rCesty()->rPol(c)->Name;
+            }
+        }
+        // Printed as the program and vdreport print it: in the protocol's
+        // styles, read back from the program's own format, on the page of
+        // a print.
+        RichDocument tisk;
+        tisk.styles() = ProtocolStyleSheet();
+        tTisk prn(&tisk);
+        tProtokol p(doc, prn, tProtokolNastaveni());
+        p.PrintObjekt();
+        RichDocument out;
+        ASSERT_EQ(NativeFormat::Load(out, NativeFormat::Save(tisk)), LoadStatus::Ok);
+        const tOkrajeTisku okraje;
+        out.page.topMm = okraje.horni;
+        out.page.bottomMm = okraje.dolni;
+        out.page.leftMm = okraje.levy;
+        out.page.rightMm = okraje.pravy;
+        PagedDocument paged(out);
+        paged.layout();
+        int tabulek = 0;
+        for (QTextFrame *f : out.body()->rootFrame()->childFrames()) {
+            auto *t = qobject_cast<QTextTable *>(f);
+            const QString nadpis = t ? captionOver(out.body(), t) : QString();
+            if (nadpis != u"Únikové cesty:" && nadpis != u"Odstupy:")
+                continue;
+            ++tabulek;
+            SCOPED_TRACE(nadpis.toStdString());
+            QMap<int, QMap<int, QString>> desetiny; // column → decimals → a cell
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell head = t->cellAt(0, c);
+                for (auto it = head.begin(); !it.atEnd(); ++it) {
+                    const QTextBlock b = it.currentBlock();
+                    if (!b.isValid() || !b.layout())
+                        continue;
+                    for (int i = 0; i + 1 < b.layout()->lineCount(); ++i)
+                        EXPECT_TRUE(lineText(b, i).endsWith(u' '))
+                            << "column " << c << " breaks \"" << b.text().toStdString() << "\" after \""
+                            << lineText(b, i).toStdString() << "\"";
+                }
+                const QString sloupec = firstLine(head);
+                for (int r = 1; r < t->rows(); ++r) {
+                    const QString text = firstLine(t->cellAt(r, c));
+                    if (cislo.match(text).hasMatch()) {
+                        const qsizetype carka = text.lastIndexOf(u',');
+                        desetiny[c].insert(carka < 0 ? 0 : int(text.size() - carka - 1), text);
+                    }
+                    if (nadpis == u"Únikové cesty:" && (sloupec == u"Varianta" || sloupec == u"Cesta") && !text.isEmpty()) {
+                        const bool jakoZadano = std::any_of(jmena.cbegin(), jmena.cend(),
+                                                            [&](const QString &j) { return text.startsWith(j); });
+                        EXPECT_TRUE(jakoZadano) << sloupec.toStdString() << " \"" << text.toStdString()
+                                                << "\" is none of the names typed: " << jmena.join(u',').toStdString();
+                    }
+                }
+            }
+            for (auto c = desetiny.cbegin(); c != desetiny.cend(); ++c)
+                EXPECT_EQ(c.value().size(), 1) << "column " << c.key() << " \"" << firstLine(t->cellAt(0, c.key())).toStdString()
+                                               << "\" prints \"" << c.value().first().toStdString() << "\" and \""
+                                               << c.value().last().toStdString() << "\"";
+        }
+        EXPECT_GE(tabulek, 2) << "tables of routes and of distances";
+    }
 }

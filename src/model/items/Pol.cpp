@@ -237,7 +237,7 @@ QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
         // A value that starts with a dash ("-/-" of a room without openings,
         // a negative number) is no caption: its dash stays.
         const QString trimmed = TrimBlanks(raw).toString();
-        const QString text = trimmed.startsWith(u'-') ? trimmed : LowerCaption(CaptionToText(raw));
+        const QString text = trimmed.startsWith(u'-') || Doslovne ? trimmed : LowerCaption(CaptionToText(raw));
         return formatTextValue(text, aFormat);
     }
     case pcName:

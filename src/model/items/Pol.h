@@ -101,6 +101,9 @@ public:
     // The input is one the simplified calculation of a family house does
     // without: its protocol leaves it out.
     bool JenPlnyVypocet = false;
+    // The value holds names the user typed: printed as typed, never lowered
+    // like a caption.
+    bool Doslovne = false;
 };
 
 // A list of print descriptors in print order, owning them.

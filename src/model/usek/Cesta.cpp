@@ -191,8 +191,12 @@ void tVarCesty::ShortPrint(tTisk *Prn)
         }
         if (useky > 1) {
             QString total = blankV + blankC + QStringLiteral("Celkem:\t");
+            // The route's own values, printed as the column prints its
+            // sections' (a sum of lengths with their decimals).
             for (int i = 1; i < usekCols.size(); ++i)
-                total += cesta->ReadStr(usekCols[i]->Name, QString()) + u'\t';
+                total += (cesta->ReadStr(usekCols[i]->Name, QString()).isEmpty() ? QString()
+                                                                                 : usekCols[i]->Value(cesta, QString()))
+                         + u'\t';
             Prn->AddLine(TrimTrailingTabs(total));
         }
     }
