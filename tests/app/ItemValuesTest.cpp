@@ -464,22 +464,11 @@ TEST_F(ItemValues, AnExtinguisherTypeWithoutItsStoredNameComputesAsTheProgramSav
     }
     const QString original = path + QStringLiteral(".puvodni");
     ASSERT_TRUE(QFile::copy(path, original));
-    auto computed = [](const QString &file) {
-        DocumentSettings s;
-        s.RecalcOnRead = false;
-        s.AutoSave = 0;
-        ProjectDocument doc(nullptr, s);
-        doc.Open(file, ProjectDocument::OpenMode::Read);
-        doc.VypoctiVse();
-        QStringList v;
-        for (tPol *p : doc.PolozkyVypoctu())
-            if (p->Section() == usekSection(kUsekA))
-                v = p->Data->FindSection(p->Section()).filter(QRegularExpression(QStringLiteral("^[<*]")));
-        v.sort();
-        return v;
-    };
-    const QStringList headless = computed(original);
-    EXPECT_TRUE(headless.contains(QStringLiteral("<TypPozaruPHPtxt>=A+B"))) << headless.join(u'|').toStdString();
+    const QStringList kancelare{usekSection(kUsekA)};
+    const QString vysledky = QStringLiteral("^[<*]");
+    const QStringList headless = computed(original, kancelare, vysledky);
+    ASSERT_EQ(headless.size(), 1);
+    EXPECT_TRUE(headless[0].split(u'|').contains(QStringLiteral("<TypPozaruPHPtxt>=A+B"))) << headless[0].toStdString();
 
     T_MainVyp *w = openProject(path);
     ASSERT_NE(w, nullptr);
@@ -495,7 +484,7 @@ TEST_F(ItemValues, AnExtinguisherTypeWithoutItsStoredNameComputesAsTheProgramSav
     w->Document().SetZmena(true);
     saveProject();
     ASSERT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("TypPozaruPHP.text")), QStringLiteral("A+B"));
-    EXPECT_EQ(computed(path), headless);
+    EXPECT_EQ(computed(path, kancelare, vysledky), headless);
 }
 
 // With two buildings, "\Objekt\" keeps the values of the building shown
@@ -539,6 +528,34 @@ TEST_F(ItemValues, ACompartmentComputesWithTheHeightAndStoreysOfItsOwnBuilding)
     const std::string prvniPosledni = vypocteno(path);
     EXPECT_NE(prvniPosledni.find("<SPB>="), std::string::npos) << prvniPosledni;
     EXPECT_EQ(prvniPosledni, vypocteno(druhaPosledni));
+}
+
+// The verdict the program keeps for a compartment it computed is the
+// calculation's own: "OkVypocet" and "Error" as the headless calculation
+// stores them, for a compartment that computes and one without rooms. The
+// report reads them to leave protocols out.
+TEST_F(ItemValues, TheProgramKeepsTheCalculationsOwnVerdict)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    const QStringList useky{usekSection(kUsekA), usekSection(kUsekB)};
+    const QString verdikt = QStringLiteral("^<(OkVypocet|Error)>");
+    QStringList headless = computed(path, useky, verdikt);
+    headless.sort();
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    for (const QString &usek : {QStringLiteral("Kanceláře"), QStringLiteral("Sklad")}) {
+        showCompartment(w, usek, QStringLiteral("Požární riziko"));
+        waitRecalculation();
+    }
+    QStringList program;
+    for (const QString &sekce : useky) {
+        QStringList v = w->Document().Data().FindSection(sekce).filter(QRegularExpression(verdikt));
+        v.sort();
+        program << sekce + u':' + v.join(u'|');
+    }
+    program.sort();
+    EXPECT_EQ(program, headless);
 }
 
 // "Setřídit" in the bulk rename puts the compartments in another order; the

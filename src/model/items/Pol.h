@@ -192,6 +192,11 @@ public:
     int Verze();
     QString ErrorStr() const { return fErrorStr; }
     void SetErrorStr(const QString &value);
+    // A window marks its copy of an item with the outcome of a calculation
+    // run on another copy: the item is drawn as failed, while the results
+    // stored for it stay those the calculation wrote ("OkVypocet", "Error"),
+    // as the report and the headless tools read them.
+    void OznacChybu(const QString &value) { fErrorStr = value; }
     void SetSection(const QStringList &IDs);
 
     // Computed values for names the section does not hold.

@@ -719,7 +719,7 @@ void TProjektVypocty::RecalcObject(tSeznam *seznam)
     // The items' own errors (the compartments computed here) are theirs now.
     for (int i = 0; i < m_lbUseky->Count(); ++i)
         if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
-            u->SetErrorStr(u->OkVypocet() ? QString() : u->GetResult());
+            u->OznacChybu(u->OkVypocet() ? QString() : u->GetResult());
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
     if (tUsek *u = Useky()->AktUsek()) {
@@ -803,7 +803,7 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
     if (!v.spocitano)
         return;
     if (tUsek *u = Useky()->UsekByGUID(v.usekGUID)) {
-        u->SetErrorStr(v.ok ? QString() : v.result);
+        u->OznacChybu(v.ok ? QString() : v.result);
         // The candidates for the representative room are drawn and offered
         // from these figures.
         PrevezmiRiziko(u, v);

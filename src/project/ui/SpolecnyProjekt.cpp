@@ -66,7 +66,7 @@ void TProjektVypocty::vysledekDokumentu()
     const bool ok = d->VysledkyOk;
     const QString text = d->VysledkyPR.join(ok ? QStringLiteral("\r\n") : QStringLiteral(" "));
     if (tUsek *u = Useky()->UsekByGUID(m_guidVypoctu)) {
-        u->SetErrorStr(ok ? QString() : text);
+        u->OznacChybu(ok ? QString() : text);
         prekresliSeznamy(u);
     }
     emit VypocetHotov(ok, text);
