@@ -30,62 +30,11 @@
 
 namespace {
 
-constexpr int kRoomsPerCompartment = 10;
-
-// The GUIDs of a fixture's routes and distances ('C', 'D' and a number up
-// to 9) made the n-th compartment's own.
-QString ownVariants(QString text, int n)
-{
-    for (const char kind : {'C', 'D'})
-        for (int i = 9; i >= 1; --i)
-            text.replace(guid(kind, i), guid(kind, (n - 1) * 10 + i));
-    return text.replace(guid('B', 1), guid('B', n));
-}
-
-// The office and its compartment of the fixture, repeated: count
-// compartments, each with its own ten offices and with the routes and
-// distances of the routes fixture.
-QString officeBuilding(int count)
-{
-    const FixtureProject fixture(VELODAN_OFFICE_FIXTURE);
-    const QString room = fixture.Section(QStringLiteral("[\\Místnost\\") + guid('A', 1));
-    const QString usek = fixture.Section(QStringLiteral("[\\Úsek\\") + guid('B', 1));
-    const FixtureProject routes(VELODAN_ROUTES_FIXTURE);
-    const QString variants = routes.From(QStringLiteral("[\\Varianta cesty\\"));
-    const QString lists = QStringLiteral("Cesty=%1,%2\nCesty.type=3\nOdstupy=%3,%4\nOdstupy.type=3\n")
-                              .arg(guid('C', 1), guid('C', 6), guid('D', 1), guid('D', 3));
-
-    QStringList allRooms, useky;
-    QString body;
-    int roomNo = 0;
-    for (int u = 1; u <= count; ++u) {
-        QStringList rooms;
-        for (int r = 1; r <= kRoomsPerCompartment; ++r) {
-            const QString id = guid('A', ++roomNo);
-            rooms << id;
-            body += QString(room)
-                        .replace(guid('A', 1), id)
-                        .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Kancelář %1.%2").arg(u).arg(r));
-        }
-        allRooms += rooms;
-        useky << guid('B', u);
-        body += QString(usek)
-                    .replace(guid('B', 1), guid('B', u))
-                    .replace(QStringLiteral("Místnosti=") + guid('A', 1), QStringLiteral("Místnosti=") + rooms.join(u','))
-                    .replace(QStringLiteral("PocetMistnosti=1"), QStringLiteral("PocetMistnosti=%1").arg(kRoomsPerCompartment))
-                    .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Úsek %1").arg(u))
-                + ownVariants(lists, u) + ownVariants(variants, u);
-    }
-    return QStringLiteral("[\\Desktop\\]\nverze=5\nverze.type=2\n[\\Objekt\\]\nMístnosti=%1\nMístnosti.type=3\n"
-                          "Místnost=0\nMístnost.type=2\nÚseky=%2\nÚseky.type=3\nÚsek=0\nÚsek.type=2\n")
-               .arg(allRooms.join(u','), useky.join(u','))
-           + body;
-}
-
 // One computed project of a size, read as vdreport reads it.
 struct Building
 {
-    explicit Building(int count) : project(QStringLiteral("budova-%1.vdn").arg(count), officeBuilding(count))
+    explicit Building(int count) : project(QStringLiteral("budova-%1.vdn").arg(count),
+                                               OfficeBuilding(count, VELODAN_OFFICE_FIXTURE, VELODAN_ROUTES_FIXTURE))
     {
         konstrukce = std::make_unique<tKonstrukceProjektu>(project.doc.get());
         konstrukce->Read(*project.source->Data, nullptr);

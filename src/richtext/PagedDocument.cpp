@@ -452,6 +452,12 @@ void PagedDocument::keepHeadingsWithNext()
     // The margins are the layout's alone: the document stays as unchanged
     // as it was.
     const bool modified = body->isModified();
+    // The text engine lays a long body out a few pages at a time, as far as
+    // it is asked. A change behind that front lays out what it touched and
+    // only shifts the paragraphs after it, those the engine had not reached
+    // yet among them: they kept no lines and printed as blank space. Laid
+    // out whole before the first change, the body stays so after each.
+    body->documentLayout()->documentSize();
     takeBackPushes(headings);
     restoreCellPaddings(body);
     const double pageHeight = pageSize().height();

@@ -572,6 +572,52 @@ TEST(PagedDocumentKeep, AChaptersHeadingGoesToThePageOfItsText)
 }
 
 
+// The text engine lays a long body out a few pages at a time as it is asked.
+// Moving a heading behind that front laid out what the move touched and only
+// shifted the paragraphs after it: those the engine had not reached yet were
+// painted as blank space, headings and all, in the PDF as on paper.
+TEST(PagedDocumentKeep, TheTextAfterAMovedHeadingIsLaidOutAndPrinted)
+{
+    int moved = 0;
+    for (int before = 40; before <= 75; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int heading = c.position();
+        doc.setParaStyle(c, doc.headingParaStyle(1));
+        doc.insertText(c, QStringLiteral("9. Přenosné hasicí přístroje"), 0);
+        for (int i = 0; i < 120; ++i) {
+            c.insertBlock();
+            doc.setParaStyle(c, i % 40 == 39 ? doc.headingParaStyle(2) : 0);
+            doc.insertText(c, i % 40 == 39 ? QStringLiteral("Požární úsek Úsek %1").arg(i / 40 + 1)
+                                           : QStringLiteral("Věta %1 další kapitoly.").arg(i + 1), 0);
+        }
+        PagedDocument paged(doc);
+        paged.layout();
+        if (paged.pageOfPosition(heading) == paged.pageOfPosition(heading - 1))
+            continue;
+        ++moved;
+        QStringList blank;
+        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+            if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
+                blank << b.text();
+        EXPECT_EQ(blank, QStringList()) << before << " lines before the heading";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kapitoly.pdf"));
+        QString error;
+        ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
+        const QString text = PdfText(path).simplified();
+        for (const char *line : {"Věta 60 další kapitoly.", "Požární úsek Úsek 2", "Věta 119 další kapitoly."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << ", " << before << " lines before";
+    }
+    EXPECT_GE(moved, 1);
+}
+
+
 // One who changes the text of a paged document (the contents filling in
 // their page numbers) has the moves given back within the same edit, so the
 // body is laid out once for both; the next question pages the body anew and
