@@ -10,6 +10,7 @@
 #include "Registry.h"
 #include "ScenarioSteps.h"
 #include "RichEditor.h"
+#include "T_Editor.h"
 #include "T_PreviewForm.h"
 
 #include <QAbstractButton>
@@ -162,16 +163,18 @@ void ProgramTest::endProgram()
         main->close();
         EXPECT_FALSE(main->isVisible()) << "the program refused to end";
     }
-    // The windows the program made go with it, as at the end of a real run
-    // (the template editor, made once, would else carry its documents and
-    // settings into the next test). Windows with a parent go with theirs.
+    // The windows the program made close with it, as at the end of a real
+    // run. Only the template editor is deleted here (made once, it would else
+    // carry its documents and settings into the next test); other windows
+    // belong to hosts that outlive a run and delete them themselves.
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (top == mainWindow() || top->parentWidget() || m_windowsBefore.contains(top))
             continue;
         if (top->isVisible())
             top->close();
-        top->deleteLater();
     }
+    if (T_Editor *editor = T_Editor::ExistingInstance())
+        editor->deleteLater();
     m_modules.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

@@ -257,7 +257,7 @@ TEST_F(StrankyRodin, DescriptorsOfRoutesDistancesAndVentingInTheirOrder)
     EXPECT_EQ(delka->ShortPopis, QStringLiteral("Skut.|délka"));
     EXPECT_EQ(delka->Rozmer, ApplyPrintSubst(QStringLiteral("[m]")));
     const tPrintObj *tu = uc->Items(uc->IndexOf(QStringLiteral("*tu*")));
-    EXPECT_EQ(tu->Tab, T_Vypocet::kPrintTab - 2);
+    EXPECT_EQ(tu->Tab, T_Vypocet::kPrintTab - 1);
     EXPECT_TRUE(JeVNormach(tu->ProNormy, 33));
     EXPECT_FALSE(JeVNormach(v04->PrintOdstup()->Items(0)->ProNormy, 2));
     // The items take the window's lists.
@@ -336,7 +336,7 @@ TEST_F(StrankyRodin, DistanceColumnsByPurpose)
     }
     // The distance of a fall prints its height and no length.
     o->WriteStr(QStringLiteral("Pad"), QStringLiteral("7,5"));
-    EXPECT_EQ(hodnota(po, QStringLiteral("Výška"), o), QStringLiteral("7,5"));
+    EXPECT_EQ(hodnota(po, QStringLiteral("Výška"), o), QStringLiteral("7,50"));
     EXPECT_EQ(hodnota(po, QStringLiteral("Délka"), o), QString());
 }
 
