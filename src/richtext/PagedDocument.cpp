@@ -42,6 +42,22 @@ QPaintDevice *layoutDevice()
     return device;
 }
 
+// Lays the whole document out. The text engine, asked for its size, lays
+// out in steps of a fixed thousand characters, and each step starts again at
+// the mark it left before the previous step's end: every table of a long
+// report was laid out twice. Asked as a reader scrolling down the document
+// would ask, its steps double up to a large size, and only the few marks
+// between steps are laid out twice. What it lays out is the same.
+void layOutWhole(QTextDocument *d)
+{
+    QAbstractTextDocumentLayout *layout = d->documentLayout();
+    // Far below the last page of any report, within the engine's fixed-point
+    // range; a longer document is finished by the size.
+    constexpr double kFarBelow = 1e7;
+    layout->hitTest(QPointF(0, kFarBelow), Qt::FuzzyHit);
+    layout->documentSize();
+}
+
 void prepare(QTextDocument *d)
 {
     if (d->documentLayout()->paintDevice() != layoutDevice())
@@ -574,6 +590,7 @@ void PagedDocument::layout()
 {
     layoutMargins();
     QTextDocument *body = m_doc->body();
+    layOutWhole(body);
     keepHeadingsWithNext();
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
