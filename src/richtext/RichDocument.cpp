@@ -307,7 +307,7 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
     cell.setFormat(cf);
 }
 
-void AppendTableRows(QTextTable *table, int count)
+void AppendTableRows(QTextTable *table, int count, bool layBorders)
 {
     const int last = table->rows() - 1;
     table->appendRows(count);
@@ -322,5 +322,6 @@ void AppendTableRows(QTextTable *table, int count)
             cell.setFormat(cf);
         }
     }
-    LayTableBorders(table, last);
+    if (layBorders)
+        LayTableBorders(table, last);
 }

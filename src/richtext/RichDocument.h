@@ -154,7 +154,9 @@ private:
 };
 
 // Adds rows at the end of a table whose cells take the borders of the last row.
-void AppendTableRows(QTextTable *table, int count);
+// A writer that appends row after row and lays the whole table's borders
+// once it is complete (LayTableBorders) leaves layBorders false.
+void AppendTableRows(QTextTable *table, int count, bool layBorders = true);
 
 // Table cells that the layer sets up: vertical alignment and background.
 void SetCellLook(QTextTable *table, int row, int column, const QColor &background,

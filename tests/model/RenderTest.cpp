@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 struct Protocol
@@ -289,6 +292,60 @@ TEST(Render, TableWidthsAndHead)
     for (int c = 0; c < 6; ++c) {
         const ItemList cell = b.cell(ti, 1, c);
         EXPECT_EQ(p.doc.styles().paraStyle(cell.paraStyle(0)).alignment, expected[c]) << c;
+    }
+}
+
+// The borders of rows added one by one are laid once, when the table is
+// complete; a table the protocol does not close gets them all the same:
+// the row that was last gives up its bottom edge to the row under it.
+TEST(Render, RowsAddedToATableNeverClosedGetTheirBorders)
+{
+    const auto openTable = [](tTisk &t) {
+        t.OpenHead({MakeTab(20), MakeTab(20)}, 1);
+        t.AddHeadLine("Konstrukce\tREI");
+        t.CloseHead();
+        t.AddLine("Stěna\t30");
+        t.AddLine("Strop\t45");
+    };
+    const std::pair<const char *, std::function<void(RichDocument &)>> endings[] = {
+        {"the protocol ends", [&](RichDocument &doc) {
+             tTisk t(&doc);
+             t.BeginDoc();
+             openTable(t);
+             t.EndDoc();
+         }},
+        {"its writer goes", [&](RichDocument &doc) {
+             tTisk t(&doc);
+             openTable(t);
+         }},
+        {"the next table begins", [&](RichDocument &doc) {
+             tTisk t(&doc);
+             t.BeginDoc();
+             openTable(t);
+             t.OpenHead({MakeTab(20)}, 1);
+             t.AddHeadLine("Další");
+             t.CloseHead();
+             t.CloseTable();
+             t.EndDoc();
+         }},
+    };
+    for (const auto &[when, write] : endings) {
+        RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
+        write(doc);
+        QTextTable *table = nullptr;
+        for (QTextFrame *f : doc.body()->rootFrame()->childFrames())
+            table = table ? table : qobject_cast<QTextTable *>(f);
+        ASSERT_TRUE(table) << when;
+        ASSERT_EQ(table->rows(), 3) << when;
+        for (int c = 0; c < 2; ++c) {
+            for (int r = 0; r < 2; ++r)
+                EXPECT_EQ(table->cellAt(r, c).format().toTableCellFormat().bottomBorder(), 0)
+                    << when << ": row " << r << " column " << c << " has the row under it";
+            const QTextTableCellFormat last = table->cellAt(2, c).format().toTableCellFormat();
+            EXPECT_EQ(last.bottomBorder(), 1) << when << ": column " << c;
+            EXPECT_EQ(last.topBorder(), 1) << when << ": column " << c;
+        }
     }
 }
 

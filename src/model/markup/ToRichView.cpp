@@ -86,6 +86,7 @@ tToRichView::tToRichView(RichDocument *iRTF) : fRVE(iRTF), m_cursor(iRTF->body()
 
 tToRichView::~tToRichView()
 {
+    layPendingBorders();
     if (m_pausedLayout || m_tableLayoutPaused)
         ResumeLayout(fRVE->body());
 }
@@ -105,6 +106,7 @@ void tToRichView::BeginDoc()
 
 void tToRichView::EndDoc()
 {
+    layPendingBorders();
     if (m_pausedLayout || m_tableLayoutPaused) {
         ResumeLayout(fRVE->body());
         m_pausedLayout = false;
@@ -123,6 +125,7 @@ void tToRichView::Clear()
     m_paragraphOpen = false;
     fTable = nullptr;
     fFillTable = 0;
+    m_unlaidBordersFrom = -1;
 }
 
 void tToRichView::AddStrings(const QStringList &lines)
@@ -174,8 +177,12 @@ void tToRichView::addLine(const QString &iLine)
     }
     fCol = 0;
     ++fRow;
-    if (fTable->rows() <= fRow)
-        AppendTableRows(fTable, 1);
+    if (fTable->rows() <= fRow) {
+        // The row that was last loses its bottom edge to the new one.
+        if (m_unlaidBordersFrom < 0)
+            m_unlaidBordersFrom = fTable->rows() - 1;
+        AppendTableRows(fTable, 1, false);
+    }
     for (int c = 0; c < fTable->columns(); ++c) {
         emptyCell(fTable, fRow, c);
         SetCellLook(fTable, fRow, c, QColor(), Qt::AlignVCenter);
@@ -439,6 +446,7 @@ void tToRichView::CreateTable(const QString &s)
     }
     if (relative.isEmpty())
         return;
+    layPendingBorders();
     if (inTable()) {
         m_cursor.setPosition(fTable->lastPosition() + 1);
         m_reuseBlock = true;
@@ -480,6 +488,13 @@ void tToRichView::OpenTable()
     fFillTable = 2;
 }
 
+void tToRichView::layPendingBorders()
+{
+    if (fTable && m_unlaidBordersFrom >= 0)
+        LayTableBorders(fTable, m_unlaidBordersFrom);
+    m_unlaidBordersFrom = -1;
+}
+
 void tToRichView::CloseTable()
 {
     if (!fTable) {
@@ -506,6 +521,7 @@ void tToRichView::CloseTable()
         }
     }
     LayTableBorders(fTable);
+    m_unlaidBordersFrom = -1;
     fTable = nullptr;
     fFillTable = 0;
     m_cursor = after;

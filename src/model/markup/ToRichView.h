@@ -62,6 +62,7 @@ private:
     void beginParagraph();
     int columnParaStyle(int column) const;
     bool inTable() const { return fFillTable != 0 && fTable; }
+    void layPendingBorders();
 
     RichDocument *fRVE;
     QList<int> fTabParaStyles;     // per column of the current table
@@ -82,4 +83,8 @@ private:
     bool m_reuseBlock = true;      // the empty paragraph at the cursor is still unused
     bool m_pausedLayout = false;   // BeginDoc paused the body's layout
     bool m_tableLayoutPaused = false; // an open table paused it (outside BeginDoc)
+    // The first row of the open table whose borders wait for the table to be
+    // complete, -1 when none: laid after every row added, they cost the
+    // protocols of a large building a second or more.
+    int m_unlaidBordersFrom = -1;
 };
