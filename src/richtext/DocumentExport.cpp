@@ -92,6 +92,7 @@ QByteArray ExportBytes(RichDocument &document, ExportFormat format, const Export
         paged.setPageOffset(options.pageOffset);
         paged.layout();
         const QByteArray pdf = paged.toPdf(options.title, options.progress);
+        paged.takeBackMovesLayingOutLater();
         if (pdf.isEmpty() && error)
             *error = QStringLiteral("Dokument nelze vykreslit do PDF.");
         return pdf;

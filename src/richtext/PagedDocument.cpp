@@ -586,6 +586,17 @@ void PagedDocument::takeBackMoves()
     m_laidOut = false;
 }
 
+void PagedDocument::takeBackMovesLayingOutLater()
+{
+    if (!m_pushed || !m_body)
+        return;
+    const bool paused = IsLayoutPaused(m_body);
+    PauseLayout(m_body);
+    takeBackMoves();
+    if (!paused)
+        ResumeLayout(m_body);
+}
+
 void PagedDocument::layout()
 {
     layoutMargins();

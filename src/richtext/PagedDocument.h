@@ -72,6 +72,12 @@ public:
     // The next query lays the body out and moves again.
     void takeBackMoves();
 
+    // Gives the room back as takeBackMoves does, for one who is done with
+    // the pages (a file written): the body is not laid out again for it, a
+    // report's whole length of tables, but left to be laid out anew by the
+    // next one who needs its layout.
+    void takeBackMovesLayingOutLater();
+
     // Page numbers shown are the page's index from 1 plus this offset.
     int pageOffset() const { return m_offset; }
     void setPageOffset(int offset) { m_offset = offset; }
