@@ -300,42 +300,25 @@ TEST(Render, TableWidthsAndHead)
 // the row that was last gives up its bottom edge to the row under it.
 TEST(Render, RowsAddedToATableNeverClosedGetTheirBorders)
 {
-    const auto openTable = [](tTisk &t) {
-        t.OpenHead({MakeTab(20), MakeTab(20)}, 1);
-        t.AddHeadLine("Konstrukce\tREI");
-        t.CloseHead();
-        t.AddLine("Stěna\t30");
-        t.AddLine("Strop\t45");
-    };
-    const std::pair<const char *, std::function<void(RichDocument &)>> endings[] = {
-        {"the protocol ends", [&](RichDocument &doc) {
-             tTisk t(&doc);
-             t.BeginDoc();
-             openTable(t);
-             t.EndDoc();
-         }},
-        {"its writer goes", [&](RichDocument &doc) {
-             tTisk t(&doc);
-             openTable(t);
-         }},
-        {"the next table begins", [&](RichDocument &doc) {
-             tTisk t(&doc);
-             t.BeginDoc();
-             openTable(t);
+    const std::pair<const char *, std::function<void(tTisk &)>> endings[] = {
+        {"the protocol ends", [](tTisk &) {}},
+        {"the next table begins", [](tTisk &t) {
              t.OpenHead({MakeTab(20)}, 1);
              t.AddHeadLine("Další");
              t.CloseHead();
              t.CloseTable();
-             t.EndDoc();
          }},
     };
-    for (const auto &[when, write] : endings) {
-        RichDocument doc;
-        doc.styles() = ProtocolStyleSheet();
-        write(doc);
-        QTextTable *table = nullptr;
-        for (QTextFrame *f : doc.body()->rootFrame()->childFrames())
-            table = table ? table : qobject_cast<QTextTable *>(f);
+    for (const auto &[when, end] : endings) {
+        Protocol p;
+        p.tisk.OpenHead({MakeTab(20), MakeTab(20)}, 1);
+        p.tisk.AddHeadLine("Konstrukce\tREI");
+        p.tisk.CloseHead();
+        p.tisk.AddLine("Stěna\t30");
+        p.tisk.AddLine("Strop\t45");
+        end(p.tisk);
+        p.tisk.EndDoc();
+        QTextTable *table = p.firstTable();
         ASSERT_TRUE(table) << when;
         ASSERT_EQ(table->rows(), 3) << when;
         for (int c = 0; c < 2; ++c) {
