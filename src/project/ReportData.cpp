@@ -258,6 +258,8 @@ QString tReportSource::RootVariable(const QString &name)
         for (int i = 0; u && i < u->Count(); ++i)
             if (tPol *usek = u->rPol(i); usek && RodinaNormy(usek->Norma) == 2) {
                 const QString h = VyskaBudovyUseku(usek);
+                if (h.isEmpty())
+                    continue; // a family house given no height
                 if (!vysky.contains(h))
                     vysky << h;
                 useky << usek->VisibleName() + QStringLiteral(": ") + h;
@@ -1104,6 +1106,21 @@ bool tMydataSection::declareFromObjekt(const QString &name, tHodnota &value)
     return fromStored(fMainVyp->Data, kObjekt, name, value);
 }
 
+bool tMydataSection::udajObjektu(const QString &name, tHodnota &value)
+{
+    // Whether the building has the height and the storeys the report's
+    // text would print: a row without a value ("-") is left out.
+    static const char *const udaje[][2] = {
+        {"VyskaObjektu", "H"}, {"PodlaziObjektu", "UZPODL"}, {"NadzemniPodlaziObjektu", "NADPODL"}};
+    for (const auto &u : udaje)
+        if (is(name, u[0])) {
+            const QString text = fMainVyp->RootVariable(QLatin1String(u[1])).trimmed();
+            value = tHodnota::Boolean(!text.isEmpty() && text != u"-");
+            return true;
+        }
+    return false;
+}
+
 namespace {
 
 QString vysledek(tPol *p, const char *name)
@@ -1154,6 +1171,9 @@ bool identifikatorUseku(tUsek *u, const QString &name, tHodnota &value)
         value = tHodnota::Integer(u->MojeMistnosti().size());
     } else if (is(name, "PozadavekPHP")) {
         value = tHodnota::Boolean(pozadavekPHP(u));
+    } else if (is(name, "VnitrniVodaStr")) {
+        // Empty for a compartment whose calculation stated nothing of it.
+        value = tHodnota::String(vysledek(u, "VnitrniVodaStr"));
     } else if (is(name, "PocetOsobPU")) {
         value = tHodnota::Integer(u->Data->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetOsobPU")), 0));
     } else {
@@ -1256,7 +1276,8 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
             break;
         }
     } else if (!fOwner) {
-        found = identifikatorProjektu(fMainVyp->Projekt, name, value) || declareFromObjekt(name, value);
+        found = identifikatorProjektu(fMainVyp->Projekt, name, value) || udajObjektu(name, value)
+                || declareFromObjekt(name, value);
     }
     if (found || !inherit)
         return found;

@@ -204,6 +204,8 @@ private:
     QString readRowValue(const QString &aName, tPol *item, bool useCurrent);
     bool declareFrom(tPol *item, const QString &name, tHodnota &value);
     bool declareFromObjekt(const QString &name, tHodnota &value);
+    // The conditions of the building's rows of the report's text.
+    bool udajObjektu(const QString &name, tHodnota &value);
 
     tReportSource *fMainVyp;
     tDataSectionPtr fOwner;

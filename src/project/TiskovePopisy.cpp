@@ -54,17 +54,23 @@ QString cisloN(tPol *pol, const QString &key)
     return Format(QStringLiteral("%n"), {pol->ReadFloat(key)});
 }
 
-// A length, width or time of a routes' or distances' table with the two
-// decimals of the computed columns, typed or computed alike ("1,1" beside
-// "1,65" reads as a misprint); nothing where there is none, and a text that
-// is no number as it stands.
-QString delkaN(tPol *pol, const QString &key)
+// A number of a table with the decimals of its quantity, typed or computed
+// alike ("1,1" beside "1,65" reads as a misprint); nothing where there is
+// none, and a text that is no number as it stands.
+QString cisloD(tPol *pol, const QString &key, int desetiny)
 {
     const QString text = pol->ReadStr(key, QString()).trimmed();
     double v = 0;
     if (text.isEmpty() || !TryStrToFloat(RemoveBlanks(text), v) || !std::isfinite(v))
         return text;
-    return Format(QStringLiteral("%n"), {v});
+    return Format(QStringLiteral("%.%1n").arg(desetiny), {v});
+}
+
+// A length, width or time of a routes' or distances' table, with the two
+// decimals of the computed columns.
+QString delkaN(tPol *pol, const QString &key)
+{
+    return cisloD(pol, key, 2);
 }
 
 // A descriptor of a typed length prints it as delkaN does.
@@ -347,6 +353,7 @@ void tTiskovePopisy::CreatePrintMistnost(tPrintObjects &po) const
         MovePO(po, QStringLiteral("DodatkovePsM"), 5);
         MovePO(po, QStringLiteral("ANM"), 6);
         MovePO(po, QStringLiteral("DodatkoveAsM"), 7);
+        jakoVeliciny(po);
         return;
     }
     if (tPrintObj *p = AddPO(po, QStringLiteral("P1M"), 1, MojeNormy, QStringLiteral("p_1"), 4))
@@ -355,12 +362,12 @@ void tTiskovePopisy::CreatePrintMistnost(tPrintObjects &po) const
         p->LongPopis = QStringLiteral("Koeficient p2");
     MovePO(po, QStringLiteral("P1M"), 6);
     MovePO(po, QStringLiteral("P2M"), 7);
-    auto kp = [](const char *key) {
+    auto kp = [this](const char *key) {
         const QString k = QLatin1String(key);
-        return [k](tPol *pol) -> QString {
+        return [k, desetiny = desetinyVstupu(k)](tPol *pol) -> QString {
             if (!pol->Data->ReadString(pol->Section(), QStringLiteral("PnAn"), QString()).isEmpty())
                 return QString();
-            return pol->ReadStr(k, QString());
+            return desetiny < 0 ? pol->ReadStr(k, QString()) : cisloD(pol, k, desetiny);
         };
     };
     AddPrintCust(po, QStringLiteral("Kp1"), QStringLiteral("Koeficient kp1"), QStringLiteral("Koef.|kp1"),
@@ -369,6 +376,25 @@ void tTiskovePopisy::CreatePrintMistnost(tPrintObjects &po) const
                  QStringLiteral("[-]"), kPrintTab, kp("KP2M"), MojeNormy, tbaCenter);
     MovePO(po, QStringLiteral("Kp1"), 8);
     MovePO(po, QStringLiteral("Kp2"), 9);
+    jakoVeliciny(po);
+}
+
+int tTiskovePopisy::desetinyVstupu(const QString &name) const
+{
+    const ControlSpec *s = m_table.find(name);
+    return s && s->kind == QLatin1String("float") ? s->decimals : -1;
+}
+
+void tTiskovePopisy::jakoVeliciny(tPrintObjects &po) const
+{
+    for (int i = 0; i < po.Count(); ++i) {
+        tPrintObj *o = po.Items(i);
+        const int desetiny = o->Typ == pcEdit ? desetinyVstupu(o->Name) : -1;
+        if (desetiny < 0)
+            continue;
+        o->Typ = pcCustom;
+        o->cPrint = [key = o->Name, desetiny](tPol *pol) { return cisloD(pol, key, desetiny); };
+    }
 }
 
 void tTiskovePopisy::CreatePrintVarCesty(tPrintObjects &po) const
@@ -390,8 +416,15 @@ QString VyskaBudovyUseku(tPol *usek)
 {
     if (usek->Data->ReadBool(kObjekt, QStringLiteral("Hu"), false))
         return usek->Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0")).trimmed();
-    // A height never typed is computed as 0.
     const QString h = usek->ReadStr(QStringLiteral("Hu"), QString()).trimmed();
+    // The simplified calculation of a family house does without a height:
+    // a 0 there is the window's default, not a height the engineer gave.
+    if (auto *u = qobject_cast<tUsek *>(usek); u && u->ZjednodusenyVypocet()) {
+        double v = 0;
+        if (h.isEmpty() || (TryStrToFloat(RemoveBlanks(h), v) && v == 0))
+            return QString();
+    }
+    // A height never typed is computed as 0.
     return h.isEmpty() ? QStringLiteral("0") : h;
 }
 

@@ -60,6 +60,11 @@ private:
     QString caption(const QString &name) const;
     QStringList items(const QString &name) const;
     bool skrytoVeZjednodusenem(const QString &name) const;
+    // The decimals of a decimal input of the window, -1 for any other.
+    int desetinyVstupu(const QString &name) const;
+    // The inputs of a table print as numbers with the decimals of their
+    // quantity, typed or computed alike.
+    void jakoVeliciny(tPrintObjects &po) const;
 
     const ControlTable &m_table;
     int m_mainNorma;
@@ -84,6 +89,7 @@ QString PrintNazevCesty(tPol *pol, int mainNorma);
 // The building height h a compartment's calculation used, as typed: the
 // building's own when the project gives one for the whole building, else the
 // compartment's. The report's text and the protocol print this same text.
+// Empty for a family house of the simplified calculation given no height.
 QString VyskaBudovyUseku(tPol *usek);
 
 // The inputs of a compartment that the simplified calculation of a family

@@ -304,7 +304,9 @@ public:
         announcedTables();
         decimalsPerColumn();
         buildingValues();
+        valuesThatExist();
         lengthsAlike();
+        annexRooms();
         return m_faults;
     }
 
@@ -894,6 +896,71 @@ private:
         }
     }
 
+    // Chapter 2 prints a figure of the building only where it has one: no
+    // placeholder, no height where no calculation used one and none was
+    // given (a family house of the simplified calculation), no sum of
+    // persons where no compartment has any (chapter 4 leaves those out).
+    void valuesThatExist()
+    {
+        static const char *const radky[] = {"Výška budovy h [m]:", "Počet užitných podlaží v budově:",
+                                            "Počet užitných nadzemních podlaží v budově:",
+                                            "Počet osob v objektu (součet požárních úseků):"};
+        bool vyska = m_p.data.ReadBool(kObjekt, QStringLiteral("Hu"), false);
+        for (tUsek *u : m_p.useky())
+            if (RodinaNormy(u->Norma) == 2
+                && (!m_p.zjednoduseny(u) || m_p.number(u, QStringLiteral("Hu")).value_or(0) > 0))
+                vyska = true;
+        for (const QString &l : chapter(m_lines, 2))
+            for (const char *r : radky) {
+                const QString prefix = QString::fromUtf8(r);
+                if (!l.startsWith(prefix))
+                    continue;
+                const QString value = l.mid(prefix.size()).trimmed();
+                if (value.isEmpty() || value == u"-")
+                    fault(QStringLiteral("Kapitola 2"), QStringLiteral("řádek bez hodnoty \"%1\"").arg(l));
+                if (prefix.startsWith(QStringLiteral("Výška")) && !vyska)
+                    fault(QStringLiteral("Kapitola 2"),
+                          QStringLiteral("\"%1\": výšku žádný výpočet nepoužil a nebyla zadána").arg(l));
+                if (prefix.startsWith(QStringLiteral("Počet osob")) && printed(value).value_or(0) == 0)
+                    fault(QStringLiteral("Kapitola 2"), QStringLiteral("\"%1\": objekt bez osob").arg(l));
+            }
+    }
+
+    // The protocols' tables of rooms print each quantity with the decimals
+    // it has wherever it is given, typed or computed alike ("20" beside
+    // "2,00/3,00" reads as a misprint): two, the storey's number none.
+    void annexRooms()
+    {
+        static const QRegularExpression cislo(QStringLiteral("^-?\\d[\\d \\x{00A0}]*(,\\d+)?$"));
+        QStringList header;
+        const qsizetype od = priloha();
+        for (qsizetype i = od; od >= 0 && i < m_lines.size(); ++i) {
+            const QString &l = m_lines[i];
+            if (!isRow(l)) {
+                header.clear();
+                continue;
+            }
+            const QStringList c = cells(l);
+            if (c.value(0).startsWith(QStringLiteral("Název místnosti"))) {
+                header = c;
+                continue;
+            }
+            if (header.isEmpty() || !header.value(1).startsWith(QStringLiteral("Plocha")))
+                continue;
+            for (qsizetype k = 1; k < c.size() && k < header.size(); ++k) {
+                // The items of the table of loads are numbers of its rows.
+                if (header[k].startsWith(QStringLiteral("Pol.")))
+                    continue;
+                const int desetiny = header[k].startsWith(QStringLiteral("Čís.")) ? 0 : 2;
+                for (const QString &cast : c[k].split(u'/'))
+                    if (cislo.match(cast).hasMatch() && decimalsOf(cast) != desetiny)
+                        fault(QStringLiteral("Příloha, místnosti"),
+                              QStringLiteral("\"%1\" ve sloupci \"%2\" místo %3 desetinných míst: \"%4\"")
+                                  .arg(cast, header[k]).arg(desetiny).arg(l));
+            }
+        }
+    }
+
     // Where the annex of the compartments' protocols begins, -1 without one.
     qsizetype priloha() const
     {
@@ -941,7 +1008,8 @@ private:
     }
 
     // Chapter 10: the equipment the calculation required, under the
-    // standard's names; a simplified calculation says what it leaves out.
+    // standard's names, what is not required in one wording; a simplified
+    // calculation says what it leaves out.
     void chapter10()
     {
         static const char *const rows[][2] = {
@@ -975,8 +1043,11 @@ private:
                     continue;
                 }
                 const QString stored = m_p.data.ReadString(u->Section(), ResultKey(QLatin1String(key)));
-                if (stored.isEmpty() || c.value(1) != stored)
-                    fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(l, stored));
+                // What is not required reads in one wording in every row,
+                // whichever words the calculation of a device stored.
+                const QString expected = stored == u"není vyžadováno" ? QStringLiteral("nevyžadováno") : stored;
+                if (stored.isEmpty() || c.value(1) != expected)
+                    fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(l, expected));
             }
         }
     }

@@ -29,6 +29,7 @@ QStringList ReportChapters(const QStringList &lines);
 // 6, 7 and 9 (a sentence pointing to a table has one under it, each column
 // keeps one number of decimals, lengths in metres alike in every chapter),
 // the extinguishers each compartment needs, the building's height and
-// storeys of chapter 2 against the annex, chapter 10's equipment, and the
-// standard's spelling.
+// storeys of chapter 2 against the annex (a row without a value left out),
+// chapter 10's equipment (what is not required in one wording), the
+// decimals of the annex's tables of rooms, and the standard's spelling.
 QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project);

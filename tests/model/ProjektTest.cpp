@@ -277,8 +277,9 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
     // by the file as a type line alone and still counts as a result.
     EXPECT_TRUE(keys.contains(QStringLiteral("<Error>")));
     EXPECT_FALSE(withText.contains(QStringLiteral("<Error>")));
-    // Only result keys and computed values, in the order the section holds
-    // them; the inputs ("Místnosti", "Cesty" …) are left out.
+    // Only result keys and computed values, the results first and then the
+    // computed values, each in the order the section holds them; the inputs
+    // ("Místnosti", "Cesty" …) are left out.
     EXPECT_TRUE(keys.contains(QStringLiteral("<PocetOsobPU>")));
     const auto jeVysledek = [](const QString &k) {
         return (k.startsWith(u'<') && k.endsWith(u'>')) || (k.startsWith(u'*') && k.endsWith(u'*'));
@@ -286,11 +287,12 @@ TEST_F(ProjektVypocet, ListsTheItemsAndTheirResultKeysInFileOrder)
     for (const QString &k : std::as_const(keys))
         EXPECT_TRUE(jeVysledek(k)) << k.toStdString();
     QStringList inSection;
-    for (const QString &line : f.FindSection(u1->Section())) {
-        const QString name = line.section(u'=', 0, 0);
-        if (jeVysledek(name))
-            inSection << name;
-    }
+    for (const char16_t first : {u'<', u'*'})
+        for (const QString &line : f.FindSection(u1->Section())) {
+            const QString name = line.section(u'=', 0, 0);
+            if (jeVysledek(name) && name.front() == first)
+                inSection << name;
+        }
     EXPECT_EQ(withText, inSection);
 }
 
@@ -375,6 +377,48 @@ TEST_F(ProjektVypocet, APassComputesEachEscapeRouteOnce)
                 tProjekt::VypoctiStrom(v.obj);
             EXPECT_EQ(hodnoty(), poPruchodu);
         }
+    }
+}
+
+// The result lines of the items, as vdcalc lists them, come in one order
+// however often an item was computed: a pass over the project, a second one,
+// a compartment computed again by itself before a third, and the project
+// saved with its computed values and read back, as a stored file is.
+TEST_F(ProjektVypocet, TheResultLinesKeepTheirOrderHoweverOftenAnItemIsComputed)
+{
+    for (const char *fixture : {"vdcalc/projekt.vdn", "vdcalc/02/kancelar.vdn", "vdcalc/02/cesty_odstupy.vdn",
+                                "vdcalc/02/zjednoduseny.vdn", "vdcalc/02/chyby.vdn", "vdcalc/04/cesty_odstupy.vdn",
+                                "report/dve_budovy.vdn"}) {
+        SCOPED_TRACE(fixture);
+        const auto vysledky = [](tProjekt &p) {
+            QStringList r;
+            for (tPol *pol : p.PolozkyVypoctu())
+                for (const auto &[key, value] : tProjekt::Vysledky(pol))
+                    r << pol->Section() + u'\t' + key + u'\t' + value;
+            return r.join(u'\n').toStdString();
+        };
+        tDataFile f = tDataFile::CreateFromFile(testDataPath(QString::fromUtf8(fixture)));
+        FakePrompt prompt;
+        std::string jednou;
+        {
+            tProjekt p(&f);
+            p.ReadData();
+            p.VypoctiVse();
+            jednou = vysledky(p);
+            p.VypoctiVse();
+            EXPECT_EQ(vysledky(p), jednou) << "computed twice";
+            for (int i = 0; i < p.Useky()->Count(); ++i)
+                tProjekt::Vypocti(p.Useky()->GetUsek(i));
+            p.VypoctiVse();
+            EXPECT_EQ(vysledky(p), jednou) << "a compartment computed again in between";
+        }
+        QStringList ulozeno;
+        f.SaveTo(ulozeno);
+        tDataFile g = tDataFile::CreateFrom(ulozeno);
+        tProjekt p(&g);
+        p.ReadData();
+        p.VypoctiVse();
+        EXPECT_EQ(vysledky(p), jednou) << "saved and read back";
     }
 }
 

@@ -486,3 +486,61 @@ TEST(PlainProtocolTables, RoutesAndDistancesReadAsAnEngineerWritesThem)
         EXPECT_GE(tabulek, 2) << "tables of routes and of distances";
     }
 }
+
+// The captions of the protocol's tables read in one size: a Greek letter of
+// a caption ("τe" of the distances after ČSN 73 0804) stands in the size of
+// the words beside it, and the captions after it in the same line of the
+// head keep theirs; only indices are smaller.
+TEST(PlainProtocolTables, EveryCaptionOfATableReadsInTheSizeOfTheOthers)
+{
+    const auto tabulky02 = std::make_unique<T_Tabulky02>();
+    const auto tabulky04 = std::make_unique<T_Tabulky04>();
+    for (const char *fixture : {"vdcalc/04/cesty_odstupy.vdn", "vdcalc/02/cesty_odstupy.vdn", "vdcalc/02/kancelar.vdn"}) {
+        SCOPED_TRACE(fixture);
+        FakeDocumentPrompt prompt;
+        ProjectDocument doc(&prompt, testSettings());
+        doc.Open(testDataPath(QString::fromLatin1(fixture)), ProjectDocument::OpenMode::Read);
+        doc.VypoctiVse();
+        RichDocument tisk;
+        tisk.styles() = ProtocolStyleSheet();
+        tTisk prn(&tisk);
+        tProtokol p(doc, prn, tProtokolNastaveni());
+        p.PrintObjekt();
+        // As the report reads it back from the program's own format.
+        RichDocument out;
+        ASSERT_EQ(NativeFormat::Load(out, NativeFormat::Save(tisk)), LoadStatus::Ok);
+        bool recke = false;
+        for (QTextFrame *f : out.body()->rootFrame()->childFrames()) {
+            auto *t = qobject_cast<QTextTable *>(f);
+            if (!t)
+                continue;
+            SCOPED_TRACE(captionOver(out.body(), t).toStdString());
+            double velikost = 0; // the caption's size, from its first word
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell head = t->cellAt(0, c);
+                for (auto it = head.begin(); !it.atEnd(); ++it) {
+                    for (auto fr = it.currentBlock().begin(); !fr.atEnd(); ++fr) {
+                        const QTextFragment frag = fr.fragment();
+                        const QString text = frag.text().trimmed();
+                        if (!frag.isValid() || text.isEmpty())
+                            continue;
+                        const QTextCharFormat cf = frag.charFormat();
+                        const double size = cf.fontPointSize();
+                        if (cf.baselineOffset() != 0) {
+                            EXPECT_LT(size, velikost) << "index \"" << text.toStdString() << "\"";
+                            continue;
+                        }
+                        recke = recke || text.contains(u'τ');
+                        if (velikost == 0)
+                            velikost = size;
+                        EXPECT_EQ(size, velikost) << "\"" << text.toStdString() << "\" in the caption of column " << c
+                                                  << " \"" << firstLine(head).toStdString() << "\"";
+                    }
+                }
+            }
+        }
+        if (QLatin1String(fixture) == QLatin1String("vdcalc/04/cesty_odstupy.vdn")) {
+            EXPECT_TRUE(recke) << "the distances' τe";
+        }
+    }
+}

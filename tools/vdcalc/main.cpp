@@ -20,7 +20,9 @@
 // "GetResult" (not for a variant of routes, distances or venting, which only
 // holds its members). Items come in the order of the file: each compartment,
 // its rooms, its route, distance and venting variants, each variant followed
-// by its members; keys in the order of their section. In values a backslash, tab, CR and LF are
+// by its members; the results in angle brackets first, in the order their section took them, then
+// the computed values in asterisks in the order the calculation wrote them, so that the order does
+// not depend on how often an item was computed. In values a backslash, tab, CR and LF are
 // written as \\, \t, \r and \n.
 //
 // Exit code 0 when the file was read, even when items have errors; 1 with a

@@ -434,10 +434,13 @@ void tPol::ErrorEx(const QString &Msg)
 
 void tPol::VymazVysledky()
 {
+    // A value written empty keeps only its type line; left behind, it would
+    // hold its old place while the values written again go to the end, so
+    // the order of the results would follow the history of calculations.
     QStringList names;
     for (const QString &line : Data->FindSection(Section())) {
-        const QString n = NameOfLine(line);
-        if (n.size() >= 3 && n.startsWith(u'*') && n.endsWith(u'*'))
+        const QString n = tDataFile::NameFromDataTypeName(NameOfLine(line));
+        if (n.size() >= 3 && n.startsWith(u'*') && n.endsWith(u'*') && !names.contains(n))
             names << n;
     }
     for (const QString &n : std::as_const(names))

@@ -10,6 +10,7 @@
 #include "usek/Usek.h"
 #include "items/Varianta.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -276,34 +277,49 @@ QList<QPair<QString, QString>> tProjekt::Vysledky(tPol *p)
     // Results are the names in angle brackets and the computed values in
     // asterisks, which every calculation clears first. The file keeps no line
     // for an empty text, only its type line; such a value the item wrote empty
-    // (no restrictions, no error) is listed, empty, where its type line stands.
+    // (no restrictions, no error) is listed, empty. A result keeps the place
+    // its type line took when it was first written, whether its text was
+    // emptied and written again since; the computed values, written anew by
+    // each calculation, follow the results. So the list is the same however
+    // often the item was computed.
     static const QLatin1String kType(".type");
-    const auto jeVysledek = [](QStringView name) {
-        return name.size() >= 3
-               && ((name.front() == u'<' && name.back() == u'>') || (name.front() == u'*' && name.back() == u'*'));
+    const auto jeVysledek = [](QStringView name, char16_t first, char16_t last) {
+        return name.size() >= 3 && name.front() == first && name.back() == last;
     };
     const QStringList &lines = p->Data->FindSection(p->Section());
-    QSet<QString> withValue;
+    QHash<QString, QString> values;
+    QSet<QString> typed;
     for (const QString &line : lines) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0)
-            withValue.insert(line.left(eq).toUpper());
-    }
-    QList<QPair<QString, QString>> r;
-    for (const QString &line : lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
+        if (eq <= 0)
             continue;
         const QStringView name = QStringView(line).left(eq);
-        if (jeVysledek(name)) {
-            r.append({name.toString(), line.mid(eq + 1)});
-            continue;
+        if (name.endsWith(kType))
+            typed.insert(name.chopped(kType.size()).toString().toUpper());
+        else
+            values.insert(name.toString().toUpper(), line.mid(eq + 1));
+    }
+    QList<QPair<QString, QString>> r;
+    for (const auto &[first, last] : {std::pair{u'<', u'>'}, std::pair{u'*', u'*'}}) {
+        QSet<QString> listed;
+        for (const QString &line : lines) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq <= 0)
+                continue;
+            QStringView name = QStringView(line).left(eq);
+            const bool typ = name.endsWith(kType);
+            if (typ)
+                name = name.chopped(kType.size());
+            if (!jeVysledek(name, first, last))
+                continue;
+            const QString key = name.toString();
+            const QString upper = key.toUpper();
+            // A value without a type line stands where it is.
+            if ((!typ && typed.contains(upper)) || listed.contains(upper))
+                continue;
+            listed.insert(upper);
+            r.append({key, values.value(upper)});
         }
-        if (!name.endsWith(kType))
-            continue;
-        const QString key = name.chopped(kType.size()).toString();
-        if (jeVysledek(key) && !withValue.contains(key.toUpper()))
-            r.append({key, QString()});
     }
     return r;
 }

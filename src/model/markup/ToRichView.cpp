@@ -357,7 +357,10 @@ void tToRichView::applyCode(QChar code)
 {
     const char16_t c = code.unicode();
     if ((c >= u'0' && c <= u'9') || c == u'N' || c == u'E') {
-        fTextStyle = c == u'N' ? 0 : c == u'E' ? 8 : c - u'0';
+        const int next = c == u'N' ? 0 : c == u'E' ? 8 : c - u'0';
+        if (greekLetter(next))
+            return;
+        fTextStyle = next;
         if (fTextStyle < fRVE->styles().textStyleCount()) {
             const ::TextStyle &s = fRVE->styles().textStyle(fTextStyle);
             fIsBold = s.bold;
@@ -379,6 +382,37 @@ void tToRichView::applyCode(QChar code)
     case u'K': keepWithNext(); break;
     default: break; // a character without a meaning
     }
+}
+
+bool tToRichView::greekLetter(int next)
+{
+    // The Greek style's own size suits the running text; in a table a
+    // letter ("τe" of a caption) stands in the size and weight of the cell's
+    // text, and the cell goes on in its own style after it.
+    RichStyleSheet &sheet = fRVE->styles();
+    if (!inTable() || next >= sheet.textStyleCount())
+        return false;
+    const bool greek = sheet.textStyle(next).charset == TextCharset::Symbol;
+    const bool inGreek = sheet.textStyle(fTextStyle).charset == TextCharset::Symbol;
+    if (greek && !inGreek) {
+        const ::TextStyle &around = sheet.textStyle(fTextStyle);
+        ::TextStyle s = sheet.textStyle(next);
+        s.size = around.size;
+        s.bold = around.bold;
+        fInterrupted = {fTextStyle, fIsBold, fIsItalic, fIsUnderline};
+        fTextStyle = sheet.findOrAddTextStyle(s);
+        return true;
+    }
+    if (inGreek && next == 0 && fInterrupted.style >= 0) {
+        // "^0" ends the letter.
+        fTextStyle = fInterrupted.style;
+        fIsBold = fInterrupted.bold;
+        fIsItalic = fInterrupted.italic;
+        fIsUnderline = fInterrupted.underline;
+        fInterrupted = {};
+        return true;
+    }
+    return false;
 }
 
 void tToRichView::convertTextStyle(Conversion conversion)

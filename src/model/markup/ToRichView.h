@@ -56,6 +56,8 @@ private:
     void writeRun(const QString &text);
     void writeLabel(const QString &inner);
     void applyCode(QChar code);
+    // Switches to or back from a Greek letter; false for any other style.
+    bool greekLetter(int next);
     void convertTextStyle(Conversion conversion);
     void convertParaStyle();
     void keepWithNext();
@@ -73,6 +75,14 @@ private:
     bool fIsUnderline = false;
     Qt::Alignment fAlignment = Qt::AlignLeft;
     int fOldFont = 0;
+    // The style a Greek letter interrupted, with its toggles; -1 outside one.
+    struct Interrupted
+    {
+        int style = -1;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+    } fInterrupted;
     QTextTable *fTable = nullptr;
     int fCol = 0;
     int fRow = 0;
