@@ -5,7 +5,6 @@
 #include "KonstrukceOkna.h"
 #include "ProjectPages.h"
 #include "ProjectWindow.h"
-#include "ShowForm.h"
 #include "StrankaTexty.h"
 #include "Vypocet.h"
 
@@ -34,15 +33,7 @@ bool TProjektPrikazy::JdouZobrazitMistnosti() const
 
 void TProjektPrikazy::ShowAllMistnosti()
 {
-    // The floating window only shows here; a second command brings it up.
-    if (T_ShowForm *f = m_pages.ShowForm(); f && f->isVisible()) {
-        f->raise();
-        f->activateWindow();
-        return;
-    }
-    m_pages.UpravitMistnosti();
-    if (T_ShowForm *f = m_pages.ShowForm())
-        f->setWindowTitle(QStringLiteral("Všechny místnosti v objektu"));
+    m_pages.ZobrazVsechnyMistnosti();
 }
 
 void TProjektPrikazy::RepairData()

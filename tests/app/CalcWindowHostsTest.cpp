@@ -1,21 +1,28 @@
 // The small windows around the calculation windows as the started program
-// uses them: the room editor's size kept from the floating room window, and
-// the busy window taking the program's hints while it is shown.
+// uses them: the room editor's size kept from the floating room window, the
+// project's rooms in a window of their own, and the busy window taking the
+// program's hints while it is shown.
 
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
 
 #include "AppHint.h"
+#include "HelpDialog.h"
 #include "Ini.h"
 #include "MainWindow.h"
 #include "Pracuji.h"
 #include "ProjectWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -63,6 +70,19 @@ protected:
         return _Ini ? _Ini->ReadInteger(QStringLiteral("_ShowForm"), QLatin1String(klic), 0) : -1;
     }
 
+    // The visible top-level window of that name, after waiting for it.
+    static QWidget *okno(const QString &name)
+    {
+        QWidget *found = nullptr;
+        waitFor([&] {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (t->objectName() == name && t->isVisible())
+                    found = t;
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
+
     QString m_soubor;
 };
 
@@ -78,19 +98,16 @@ TEST_F(CalcWindowHosts, TheRoomEditorOpensAsLargeAsTheRoomWindowWasLeft)
     mainWindow()->Settings().WriteBool(QStringLiteral("Program"), QStringLiteral("Místnosti"), true);
     T_MainVyp *w = kancelar();
     ASSERT_NE(w, nullptr);
-    showPage(w->pcMain, QStringLiteral("Místnosti"));
-    trigger(QStringLiteral("acmnAllMistnosti"));
-    QWidget *okno = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (QWidget *t : QApplication::topLevelWidgets())
-            if (t->objectName() == QStringLiteral("_ShowForm") && t->isVisible())
-                okno = t;
-        return okno != nullptr;
-    })) << "the floating room window did not show";
-    okno->resize(760, 560);
-
+    // "Upravit místnosti..." of the compartment's rooms.
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    const QSize prvni = velikostEditoruMistnosti(w, okno);
+    QAction *upravit = w->findChild<QAction *>(QStringLiteral("mnUpravitMistnosti"));
+    ASSERT_NE(upravit, nullptr);
+    upravit->trigger();
+    QWidget *plovouci = okno(QStringLiteral("_ShowForm"));
+    ASSERT_NE(plovouci, nullptr) << "the floating room window did not show";
+    plovouci->resize(760, 560);
+
+    const QSize prvni = velikostEditoruMistnosti(w, plovouci);
     EXPECT_EQ(ulozeno("Sirka"), 760);
     EXPECT_EQ(ulozeno("Vyska"), 560);
     EXPECT_NEAR(prvni.width(), 760, 10);
@@ -122,6 +139,62 @@ TEST_F(CalcWindowHosts, TheRoomEditorsFirstSizeIsStoredAtTheFirstNeed)
     EXPECT_GT(ulozeno("Sirka"), 100);
     EXPECT_GT(ulozeno("Vyska"), 100);
     EXPECT_NEAR(prvni.width(), ulozeno("Sirka"), 10);
+}
+
+// "Všechny místnosti..." shows the project's rooms in a window of their own,
+// which keeps its own place and size, answers F1 with the rooms' help page,
+// gives the rooms back to their page when it closes and goes with the
+// project; the room editor's size is not taken from it.
+TEST_F(CalcWindowHosts, AllRoomsShowInAWindowOfTheirOwnThatGivesThemBack)
+{
+    ASSERT_TRUE(startProgram());
+    mainWindow()->Settings().WriteBool(QStringLiteral("Program"), QStringLiteral("Místnosti"), true);
+    T_MainVyp *w = kancelar();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Místnosti"));
+    auto *lbMistnosti = control<QListWidget>(w, QStringLiteral("lbMistnosti"));
+    ASSERT_NE(lbMistnosti, nullptr);
+    ASSERT_TRUE(w->tsMistnosti->isAncestorOf(lbMistnosti));
+    const int pocet = lbMistnosti->count();
+    ASSERT_GT(pocet, 0);
+    QAction *vsechny = mainWindow()->findChild<QAction *>(QStringLiteral("acmnAllMistnosti"));
+    ASSERT_NE(vsechny, nullptr);
+    ASSERT_TRUE(waitFor([vsechny] { return vsechny->isEnabled(); }, 3000));
+
+    trigger(QStringLiteral("acmnAllMistnosti"));
+    QPointer<QWidget> mistnosti = okno(QStringLiteral("TempForm_pnMistnostXXX"));
+    ASSERT_FALSE(mistnosti.isNull()) << "the rooms' window did not show";
+    EXPECT_EQ(mistnosti->windowTitle(), QStringLiteral("Všechny místnosti v objektu"));
+    EXPECT_EQ(lbMistnosti->window(), mistnosti.data());
+    EXPECT_EQ(lbMistnosti->count(), pocet);
+    EXPECT_TRUE(waitFor([vsechny] { return !vsechny->isEnabled(); }, 3000)) << "the rooms are away from their page";
+
+    QList<QUrl> otevreno;
+    SetUrlOpener([&otevreno](const QUrl &u) { otevreno << u; });
+    QApplication::setActiveWindow(mistnosti);
+    lbMistnosti->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(lbMistnosti, Qt::Key_F1);
+    SetUrlOpener({});
+    ASSERT_EQ(otevreno.size(), 1);
+    EXPECT_EQ(QUrlQuery(otevreno.first()).queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded),
+              QStringLiteral("Všechny_místnosti"));
+
+    mistnosti->resize(720, 470);
+    mistnosti->close();
+    EXPECT_TRUE(w->tsMistnosti->isAncestorOf(lbMistnosti)) << "the rooms went back to their page";
+    EXPECT_TRUE(lbMistnosti->isVisible());
+    EXPECT_TRUE(waitFor([vsechny] { return vsechny->isEnabled(); }, 3000));
+
+    trigger(QStringLiteral("acmnAllMistnosti"));
+    mistnosti = okno(QStringLiteral("TempForm_pnMistnostXXX"));
+    ASSERT_FALSE(mistnosti.isNull());
+    EXPECT_EQ(mistnosti->size(), QSize(720, 470)) << "the window opens as large as it was left";
+    EXPECT_EQ(ulozeno("Sirka"), 0) << "the room editor's size is the floating room window's, not this one's";
+
+    // The project closes with its rooms' window open: the window goes too.
+    closeProject();
+    EXPECT_TRUE(mainWindow()->ProjectWindows().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return mistnosti.isNull() || !mistnosti->isVisible(); }, 3000));
 }
 
 // While a file opens or a protocol is generated, the busy window shows what

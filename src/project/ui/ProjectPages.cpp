@@ -292,6 +292,8 @@ TProjektVypocty::~TProjektVypocty()
     m_run.reset();
     m_konstrukce.reset();
     delete m_showForm.data();
+    // The rooms' own window gives their panel back while its page stands.
+    delete m_vsechnyMistnosti.data();
     m_budovy.reset();
     // The items go before the windows whose panels they show.
     if (m_host.dokument)
@@ -635,7 +637,8 @@ int TProjektVypocty::ActivePage()
 {
     // A room edited in a window of its own is what the user works on, so
     // the rooms' page is the one to recalculate.
-    if (m_upravaMistnosti || (m_showForm && m_showForm->isVisible() && m_showForm->isActiveWindow()))
+    if (m_upravaMistnosti || (m_showForm && m_showForm->isVisible() && m_showForm->isActiveWindow())
+        || (m_vsechnyMistnosti && m_vsechnyMistnosti->isVisible() && m_vsechnyMistnosti->isActiveWindow()))
         return 2;
     return m_host.oknoStranka ? m_host.oknoStranka() : 1;
 }

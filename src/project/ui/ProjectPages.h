@@ -27,6 +27,7 @@ class QToolButton;
 class TKonstrukceOkna;
 class ProjectDocument;
 class T_ShowForm;
+class T_TempForm;
 class TBudovy;
 class TPanelHost;
 class TProjektVypocty;
@@ -222,6 +223,11 @@ public:
     // when it shows (only while the rooms have their page).
     void UpravitMistnosti();
     T_ShowForm *ShowForm() const;
+    // "Všechny místnosti...": the rooms panel in a window of its own, which
+    // gives it back to the rooms' page when it closes; a second command
+    // brings the window up.
+    void ZobrazVsechnyMistnosti();
+    T_TempForm *VsechnyMistnosti() const;
     // Stops the calculation of that compartment (any when empty); whether
     // one was stopped.
     bool ZastavVypocetUseku(const QString &guid);
@@ -264,6 +270,7 @@ private:
     QString m_guidVypoctu;
     std::unique_ptr<TBudovy> m_budovy;
     QPointer<T_ShowForm> m_showForm;
+    QPointer<T_TempForm> m_vsechnyMistnosti;
     // A room is being edited in its own modal window.
     bool m_upravaMistnosti = false;
 

@@ -6,6 +6,7 @@
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "ShowForm.h"
+#include "TempForm.h"
 #include "items/Mistnost.h"
 #include "usek/Usek.h"
 
@@ -118,6 +119,23 @@ void TProjektVypocty::UpravitMistnosti()
 T_ShowForm *TProjektVypocty::ShowForm() const
 {
     return m_showForm.data();
+}
+
+void TProjektVypocty::ZobrazVsechnyMistnosti()
+{
+    if (m_vsechnyMistnosti && m_vsechnyMistnosti->isVisible()) {
+        m_vsechnyMistnosti->raise();
+        m_vsechnyMistnosti->activateWindow();
+        return;
+    }
+    if (!JdouZobrazitMistnosti())
+        return;
+    m_vsechnyMistnosti = ShowTempPanel(QStringLiteral("Všechny místnosti v objektu"), pnMistnostXXX, lbMistnosti, 0, 0, {});
+}
+
+T_TempForm *TProjektVypocty::VsechnyMistnosti() const
+{
+    return m_vsechnyMistnosti.data();
 }
 
 void TProjektVypocty::ChangeDesktop(QWidget *sender)

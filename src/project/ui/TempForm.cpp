@@ -2,6 +2,7 @@
 
 #include "DialogyVypoctu.h"
 #include "FormPlacement.h"
+#include "HelpDialog.h"
 #include "IniFiles.h"
 #include "ShowDialog.h"
 
@@ -221,6 +222,13 @@ void T_TempForm::reject()
 
 void T_TempForm::keyPressEvent(QKeyEvent *event)
 {
+    // The main window's F1 does not reach a window of its own: the help
+    // page is the focused control's, else this window's ("TempForm_" and
+    // the panel's name).
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        CallHelp(HelpKeywordOf(focusWidget() ? focusWidget() : this), QString());
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *b = qobject_cast<QPushButton *>(focusWidget());
         if (!(b && b->isDefault())) {
@@ -243,10 +251,11 @@ void T_TempForm::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void ShowTempPanel(const QString &nadpis, QWidget *control, QWidget *aControl, int iWidth, int iHeight,
-                   std::function<void()> aProc)
+T_TempForm *ShowTempPanel(const QString &nadpis, QWidget *control, QWidget *aControl, int iWidth, int iHeight,
+                          std::function<void()> aProc)
 {
     auto *f = new T_TempForm;
     f->ShowPanel(nadpis, control, aControl, iWidth, iHeight, 0,
                  aProc ? std::move(aProc) : std::function<void()>([] {}));
+    return f;
 }

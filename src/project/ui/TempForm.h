@@ -58,6 +58,7 @@ private:
     std::function<void()> m_proc;
 };
 
-// A modeless T_TempForm of its own, released when closed.
-void ShowTempPanel(const QString &nadpis, QWidget *control, QWidget *aControl, int iWidth, int iHeight,
-                   std::function<void()> aProc);
+// A modeless T_TempForm of its own, released when closed; returned so that
+// the panel's owner can close it before the panel's home goes.
+T_TempForm *ShowTempPanel(const QString &nadpis, QWidget *control, QWidget *aControl, int iWidth, int iHeight,
+                          std::function<void()> aProc);
