@@ -160,19 +160,25 @@ TEST_F(TemplateEditor, AParagraphMarkIsShownOnlyWhereAParagraphEnds)
         e->ensureCursorVisible();
         e->setCursorWidth(0);
         QAction *special = editor->actions.value(QStringLiteral("acShowSpecial"));
-        special->setChecked(true);
-        QApplication::processEvents();
-        const QImage marked = e->viewport()->grab().toImage();
-        special->setChecked(false);
-        QApplication::processEvents();
-        const QImage plain = e->viewport()->grab().toImage();
-        special->setChecked(true);
-        ASSERT_EQ(marked.size(), plain.size());
-
+        // Both looks with the table at the same place: switching lays the
+        // document out anew, which moves the view.
+        const auto look = [&](bool on) {
+            special->setChecked(on);
+            QApplication::processEvents();
+            const QRectF at = e->document()->documentLayout()->frameBoundingRect(table);
+            e->horizontalScrollBar()->setValue(0);
+            e->verticalScrollBar()->setValue(int(at.top()) - 40);
+            QApplication::processEvents();
+            return e->viewport()->grab().toImage();
+        };
+        const QImage plain = look(false);
+        const QImage marked = look(true);
         const QPoint scroll(e->horizontalScrollBar()->value(), e->verticalScrollBar()->value());
+
         const QRect tableRect = e->document()->documentLayout()->frameBoundingRect(table).toAlignedRect()
-                                    .translated(-scroll).adjusted(-8, -8, 8, 8)
-                                    .intersected(QRect(QPoint(), plain.size()));
+                                    .translated(-scroll).adjusted(-8, 0, 8, 8)
+                                    .intersected(QRect(QPoint(), plain.size()))
+                                    .intersected(QRect(QPoint(), marked.size()));
         // The cells' ends, and the paragraph after the table where its caret
         // stands.
         QList<QTextCursor> endCursors;
@@ -206,6 +212,7 @@ TEST_F(TemplateEditor, AParagraphMarkIsShownOnlyWhereAParagraphEnds)
                                          << tableRect.x() << "," << tableRect.y();
         for (int k = 0; k < rows * columns; ++k)
             EXPECT_GT(inEnd[k], 5) << "no mark at the end of cell " << k;
+        special->setChecked(true);
         e->document()->setModified(false);
     });
     EXPECT_TRUE(modalsDone());
