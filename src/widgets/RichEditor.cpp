@@ -1,6 +1,7 @@
 #include "RichEditor.h"
 
 #include "NativeFormat.h"
+#include "ParagraphMarks.h"
 #include "RichDocument.h"
 #include "RichPaint.h"
 #include "RichStyles.h"
@@ -422,11 +423,12 @@ void TRichEditor::paintEvent(QPaintEvent *event)
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRectF area = QRectF(event->rect()).translated(offset);
     const QList<LeaderSegment> leaders = TabLeaderSegments(document(), area);
-    if (leaders.isEmpty())
-        return;
-    QPainter painter(viewport());
-    painter.translate(-offset);
-    DrawLeaders(painter, leaders, area);
+    if (!leaders.isEmpty()) {
+        QPainter painter(viewport());
+        painter.translate(-offset);
+        DrawLeaders(painter, leaders, area);
+    }
+    DrawParagraphMarks(viewport(), document(), offset, event->rect(), palette().color(QPalette::Text));
 }
 
 void TRichEditor::focusInEvent(QFocusEvent *event)

@@ -14,6 +14,7 @@
 #include "RichEditor.h"
 #include "RichPrintPreview.h"
 #include "PagedDocument.h"
+#include "ParagraphMarks.h"
 #include "T_Editor.h"
 #include "TableTools.h"
 
@@ -28,6 +29,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTextTable>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 
 namespace {
 
@@ -56,6 +59,34 @@ protected:
         trigger(QStringLiteral("acTemplate"));
         EXPECT_TRUE(waitFor([this] { return modalsDone(); }));
     }
+    // Inserts a table through the editor's own dialog at the end of the
+    // document and types Cells into it, row by row.
+    QTextTable *insertTypedTable(T_Editor *editor, int rows, int columns, const QStringList &cells)
+    {
+        TRichEditor *e = editor->ActiveEditor();
+        e->moveCursor(QTextCursor::End);
+        onModal([rows, columns](QWidget *dialog) {
+            auto *d = qobject_cast<TTableDialog *>(dialog);
+            if (!d) {
+                ADD_FAILURE() << "no table dialog";
+                dialog->close();
+                return;
+            }
+            d->seRows->setValue(rows);
+            d->seColumns->setValue(columns);
+            d->seHeaderRows->setValue(1);
+            pressButton(d, QStringLiteral("OK"));
+        });
+        editor->actions.value(QStringLiteral("acInsertTable"))->trigger();
+        QTextTable *table = e->textCursor().currentTable();
+        if (!table)
+            return nullptr;
+        for (int k = 0; k < cells.size(); ++k) {
+            e->setTextCursor(table->cellAt(k / columns, k % columns).firstCursorPosition());
+            typeKeys(e, cells[k]);
+        }
+        return table;
+    }
 };
 
 } // namespace
@@ -67,29 +98,12 @@ TEST_F(TemplateEditor, ATableInsertedIntoTheTemplateIsInTheNextReport)
     ASSERT_NE(w, nullptr);
     editTemplate([this](T_Editor *editor) {
         TRichEditor *e = editor->ActiveEditor();
-        e->moveCursor(QTextCursor::End);
-        // The table dialog: three rows, two columns, one heading row.
-        onModal([](QWidget *dialog) {
-            auto *d = qobject_cast<TTableDialog *>(dialog);
-            if (!d) {
-                ADD_FAILURE() << "no table dialog";
-                dialog->close();
-                return;
-            }
-            d->seRows->setValue(3);
-            d->seColumns->setValue(2);
-            d->seHeaderRows->setValue(1);
-            pressButton(d, QStringLiteral("OK"));
-        });
-        editor->actions.value(QStringLiteral("acInsertTable"))->trigger();
-        QTextTable *table = e->textCursor().currentTable();
+        // Three rows, two columns, one heading row.
+        QTextTable *table = insertTypedTable(editor, 3, 2,
+                                             {QStringLiteral("Konstrukce"), QStringLiteral("Odolnost"),
+                                              QStringLiteral("Obvodova stena"), QStringLiteral("REI 60 DP1"),
+                                              QStringLiteral("Strop"), QStringLiteral("REI 45 DP1")});
         ASSERT_NE(table, nullptr);
-        const QStringList cells{QStringLiteral("Konstrukce"), QStringLiteral("Odolnost"), QStringLiteral("Obvodova stena"),
-                                QStringLiteral("REI 60 DP1"), QStringLiteral("Strop"), QStringLiteral("REI 45 DP1")};
-        for (int k = 0; k < cells.size(); ++k) {
-            e->setTextCursor(table->cellAt(k / 2, k % 2).firstCursorPosition());
-            typeKeys(e, cells[k]);
-        }
         ASSERT_TRUE(e->document()->isModified());
         editor->actions.value(QStringLiteral("acSave"))->trigger();
         EXPECT_FALSE(e->document()->isModified()) << "the template was saved";
@@ -124,6 +138,84 @@ TEST_F(TemplateEditor, PreviewShowsTheTemplateAsEditedOverTheProject)
     EXPECT_TRUE(shown.contains(QStringLiteral("Dodatek pro nahled")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Kanceláře"))) << "the project's compartments";
     EXPECT_FALSE(generateReport(w).contains(QStringLiteral("Dodatek pro nahled"))) << "the template file is unchanged";
+}
+
+// "Netisknutelné znaky" mark the end of every cell's text and nothing else in
+// a table: the mark the text engine drew over the first cell, where the user
+// ended no paragraph, is gone.
+TEST_F(TemplateEditor, AParagraphMarkIsShownOnlyWhereAParagraphEnds)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    editTemplate([this](T_Editor *editor) {
+        const int rows = 3, columns = 2;
+        QTextTable *table = insertTypedTable(editor, rows, columns,
+                                             {QStringLiteral("Konstrukce"), QStringLiteral("Odolnost"),
+                                              QStringLiteral("Stena"), QStringLiteral("REI60"),
+                                              QStringLiteral("Strop"), QStringLiteral("REI45")});
+        ASSERT_NE(table, nullptr);
+        TRichEditor *e = editor->ActiveEditor();
+        e->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+        e->ensureCursorVisible();
+        e->setCursorWidth(0);
+        QAction *special = editor->actions.value(QStringLiteral("acShowSpecial"));
+        // Both looks with the table at the same place: switching lays the
+        // document out anew, which moves the view.
+        const auto look = [&](bool on) {
+            special->setChecked(on);
+            QApplication::processEvents();
+            const QRectF at = e->document()->documentLayout()->frameBoundingRect(table);
+            e->horizontalScrollBar()->setValue(0);
+            e->verticalScrollBar()->setValue(int(at.top()) - 40);
+            QApplication::processEvents();
+            return e->viewport()->grab().toImage();
+        };
+        const QImage plain = look(false);
+        const QImage marked = look(true);
+        const QPoint scroll(e->horizontalScrollBar()->value(), e->verticalScrollBar()->value());
+
+        const QRect tableRect = e->document()->documentLayout()->frameBoundingRect(table).toAlignedRect()
+                                    .translated(-scroll).adjusted(-8, 0, 8, 8)
+                                    .intersected(QRect(QPoint(), plain.size()))
+                                    .intersected(QRect(QPoint(), marked.size()));
+        // The cells' ends, and the paragraph after the table where its caret
+        // stands.
+        QList<QTextCursor> endCursors;
+        for (int k = 0; k < rows * columns; ++k)
+            endCursors << table->cellAt(k / columns, k % columns).lastCursorPosition();
+        QTextCursor after(e->document());
+        after.setPosition(table->lastPosition() + 1);
+        after.movePosition(QTextCursor::EndOfBlock);
+        endCursors << after;
+        QList<QRect> ends;
+        for (const QTextCursor &end : endCursors) {
+            const QRect caret = e->cursorRect(end);
+            ends << QRect(caret.left() - 1, caret.top(), caret.height(), caret.height() + 1);
+        }
+        QList<int> inEnd(ends.size(), 0);
+        QStringList astray;
+        for (int y = tableRect.top(); y <= tableRect.bottom(); ++y)
+            for (int x = tableRect.left(); x <= tableRect.right(); ++x) {
+                if (plain.pixel(x, y) == marked.pixel(x, y))
+                    continue;
+                bool atEnd = false;
+                for (int k = 0; k < ends.size(); ++k)
+                    if (ends[k].contains(x, y)) {
+                        ++inEnd[k];
+                        atEnd = true;
+                    }
+                if (!atEnd && astray.size() < 5)
+                    astray << QStringLiteral("%1,%2").arg(x).arg(y);
+            }
+        EXPECT_EQ(astray, QStringList()) << "a mark where no paragraph ends, table at "
+                                         << tableRect.x() << "," << tableRect.y();
+        for (int k = 0; k < rows * columns; ++k)
+            EXPECT_GT(inEnd[k], 5) << "no mark at the end of cell " << k;
+        special->setChecked(true);
+        e->document()->setModified(false);
+    });
+    EXPECT_TRUE(modalsDone());
 }
 
 namespace {
@@ -168,7 +260,7 @@ TEST_F(TemplateEditor, VariablesGoIntoTheFooterWhereTheUserClickedAndFormattedTe
         // The footer opens below the body without squeezing it, its marks
         // shown as the body's are.
         EXPECT_GT(editor->ActiveEditor()->height(), 2 * editor->tsHeaderFooter->height());
-        EXPECT_TRUE(footer->document()->defaultTextOption().flags() & QTextOption::ShowLineAndParagraphSeparators);
+        EXPECT_TRUE(ShowsNonPrinting(footer->document()));
         QTest::mouseClick(footer->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         footer->moveCursor(QTextCursor::End);
         ASSERT_EQ(editor->CaretPart(), RichPart::Footer);

@@ -526,49 +526,55 @@ TEST(PagedDocument, PaperAndPdfNeverCarryTheScreensSpellingMarks)
 
 namespace {
 
+// A report page of lines of the previous chapter, then a chapter's heading.
+// The cursor is left at the heading's end, where the caller writes what
+// follows; the heading's position is returned.
+int LinesThenChapterHeading(RichDocument &doc, QTextCursor &c, int before)
+{
+    doc.page = ReportPageSetup();
+    for (int i = 0; i < before; ++i) {
+        doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
+        c.insertBlock();
+    }
+    const int heading = c.position();
+    doc.setParaStyle(c, doc.headingParaStyle(1));
+    doc.insertText(c, QStringLiteral("9. Přenosné hasicí přístroje"), 0);
+    return heading;
+}
+
 // A heading left alone at a page's foot (a chapter's, a compartment's) was
 // corrected by hand in every report: it goes to the next page with its
 // first line of text. Lines before it move it down the page line by line,
 // so one of the counts puts it at the foot.
 TEST(PagedDocumentKeep, AChaptersHeadingGoesToThePageOfItsText)
 {
-    {
-        const int level = 1;
-        int moved = 0;
-        for (int before = 40; before <= 75; ++before) {
-            RichDocument doc;
-            doc.page = ReportPageSetup();
-            QTextCursor c(doc.body());
-            for (int i = 0; i < before; ++i) {
-                doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
-                c.insertBlock();
-            }
-            const int heading = c.position();
-            doc.setParaStyle(c, doc.headingParaStyle(level));
-            doc.insertText(c, QStringLiteral("9. Přenosné hasicí přístroje"), 0);
-            c.insertBlock();
-            doc.setParaStyle(c, 0);
-            const int text = c.position();
-            doc.insertText(c, QStringLiteral("Přenosné hasicí přístroje požárních úseků:"), 0);
-            const bool modified = doc.body()->isModified();
-            const double margin = doc.body()->findBlock(heading).blockFormat().topMargin();
-            {
-                PagedDocument paged(doc);
-                paged.layout();
-                const int page = paged.pageOfPosition(heading);
-                EXPECT_EQ(page, paged.pageOfPosition(text)) << before << " lines before the heading";
-                if (page > 1 && paged.pageOfPosition(heading - 1) < page)
-                    ++moved;
-                // Moving it is the page's business: the document is as it was.
-                EXPECT_EQ(doc.body()->isModified(), modified);
-                EXPECT_EQ(NativeFormat::Save(doc).contains("pageBreak"), false);
-            }
-            // An editor showing the document without pages shows no gap once
-            // the pages are gone (a protocol printed from its window).
-            EXPECT_EQ(doc.body()->findBlock(heading).blockFormat().topMargin(), margin) << before;
+    int moved = 0;
+    for (int before = 40; before <= 75; ++before) {
+        RichDocument doc;
+        QTextCursor c(doc.body());
+        const int heading = LinesThenChapterHeading(doc, c, before);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        const int text = c.position();
+        doc.insertText(c, QStringLiteral("Přenosné hasicí přístroje požárních úseků:"), 0);
+        const bool modified = doc.body()->isModified();
+        const double margin = doc.body()->findBlock(heading).blockFormat().topMargin();
+        {
+            PagedDocument paged(doc);
+            paged.layout();
+            const int page = paged.pageOfPosition(heading);
+            EXPECT_EQ(page, paged.pageOfPosition(text)) << before << " lines before the heading";
+            if (page > 1 && paged.pageOfPosition(heading - 1) < page)
+                ++moved;
+            // Moving it is the page's business: the document is as it was.
+            EXPECT_EQ(doc.body()->isModified(), modified);
+            EXPECT_EQ(NativeFormat::Save(doc).contains("pageBreak"), false);
         }
-        EXPECT_GE(moved, 1);
+        // An editor showing the document without pages shows no gap once
+        // the pages are gone (a protocol printed from its window).
+        EXPECT_EQ(doc.body()->findBlock(heading).blockFormat().topMargin(), margin) << before;
     }
+    EXPECT_GE(moved, 1);
 }
 
 
@@ -581,15 +587,8 @@ TEST(PagedDocumentKeep, TheTextAfterAMovedHeadingIsLaidOutAndPrinted)
     int moved = 0;
     for (int before = 40; before <= 75; ++before) {
         RichDocument doc;
-        doc.page = ReportPageSetup();
         QTextCursor c(doc.body());
-        for (int i = 0; i < before; ++i) {
-            doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
-            c.insertBlock();
-        }
-        const int heading = c.position();
-        doc.setParaStyle(c, doc.headingParaStyle(1));
-        doc.insertText(c, QStringLiteral("9. Přenosné hasicí přístroje"), 0);
+        const int heading = LinesThenChapterHeading(doc, c, before);
         for (int i = 0; i < 120; ++i) {
             c.insertBlock();
             doc.setParaStyle(c, i % 40 == 39 ? doc.headingParaStyle(2) : 0);

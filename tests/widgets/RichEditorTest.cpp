@@ -3,6 +3,7 @@
 #include "RichStyles.h"
 #include "RichEditor.h"
 #include "RichLabel.h"
+#include "ParagraphMarks.h"
 #include "SpellChecker.h"
 #include "WidgetTestUtil.h"
 
@@ -457,4 +458,143 @@ TEST(RichEditor, APastedPartOfATableIsClosedAllRound)
         EXPECT_GT(pasted->cellAt(1, k).format().toTableCellFormat().bottomBorder(), 0) << "bottom of column " << k;
         EXPECT_GT(pasted->cellAt(k, 1).format().toTableCellFormat().rightBorder(), 0) << "right of row " << k;
     }
+}
+
+namespace {
+
+// What each mark ends, as "text¶" or "text↵": the text of its line up to it.
+QStringList markedEnds(QTextDocument *doc, const QList<ParagraphMark> &marks)
+{
+    QStringList out;
+    for (const ParagraphMark &m : marks) {
+        const QTextBlock b = doc->findBlock(m.position);
+        out << b.text().left(m.position - b.position()).section(QChar::LineSeparator, -1) + m.glyph;
+    }
+    return out;
+}
+
+struct MarksCase
+{
+    const char *name;
+    std::function<void(QTextCursor &)> write;
+    QStringList ends;
+};
+
+} // namespace
+
+// With non-printing characters shown, every paragraph the user ended has its
+// mark, the cells' last ones too, and a line broken by hand its own; the
+// empty place the text engine keeps in front of a table has none (it was
+// drawn over the table's first cell).
+TEST(RichEditorMarks, EveryParagraphEndIsMarkedAndNothingInFrontOfATable)
+{
+    const QChar br = QChar::LineSeparator;
+    const QList<MarksCase> cases{
+        {"text, then a table",
+         [](QTextCursor &c) {
+             c.insertText(QStringLiteral("Před"));
+             QTextTable *t = c.insertTable(2, 2);
+             for (int k = 0; k < 3; ++k)
+                 t->cellAt(k / 2, k % 2).firstCursorPosition().insertText(QStringLiteral("b%1").arg(k));
+         },
+         {QStringLiteral("Před¶"), QStringLiteral("b0¶"), QStringLiteral("b1¶"), QStringLiteral("b2¶"), QStringLiteral("¶"), QStringLiteral("¶")}},
+        {"an empty paragraph made into a table",
+         [](QTextCursor &c) {
+             c.insertText(QStringLiteral("Úvod"));
+             c.insertBlock();
+             c.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("z"));
+         },
+         {QStringLiteral("Úvod¶"), QStringLiteral("z¶"), QStringLiteral("¶")}},
+        {"a table first in the document",
+         [](QTextCursor &c) {
+             QTextTable *t = c.insertTable(1, 2);
+             t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("x"));
+             QTextCursor y = t->cellAt(0, 1).firstCursorPosition();
+             y.insertText(QStringLiteral("y1"));
+             y.insertBlock();
+             y.insertText(QStringLiteral("y2"));
+         },
+         {QStringLiteral("x¶"), QStringLiteral("y1¶"), QStringLiteral("y2¶"), QStringLiteral("¶")}},
+        {"a table first in a cell",
+         [](QTextCursor &c) {
+             QTextCursor cell = c.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+             cell.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("vnitřní"));
+         },
+         {QStringLiteral("vnitřní¶"), QStringLiteral("¶"), QStringLiteral("¶")}},
+        {"a line broken by hand",
+         [br](QTextCursor &c) { c.insertText(QStringLiteral("první") + br + QStringLiteral("druhý")); },
+         {QStringLiteral("první↵"), QStringLiteral("druhý¶")}},
+    };
+    for (const MarksCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        TRichEditor editor;
+        editor.resize(500, 300);
+        QTextCursor c(editor.document());
+        k.write(c);
+        ShowNonPrinting(editor.document(), true);
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        const QList<ParagraphMark> marks = ParagraphMarks(editor.document(), QRectF(0, 0, 500, 300));
+        EXPECT_EQ(markedEnds(editor.document(), marks), k.ends);
+        // Each mark stands where the caret stands at the end it marks.
+        for (const ParagraphMark &m : marks) {
+            QTextCursor at(editor.document());
+            at.setPosition(m.position);
+            const QRect caret = editor.cursorRect(at);
+            EXPECT_NEAR(m.baseline.x(), caret.left(), 1.5) << m.position;
+            EXPECT_GT(m.baseline.y(), caret.top()) << m.position;
+            EXPECT_LE(m.baseline.y(), caret.bottom() + 1) << m.position;
+        }
+    }
+}
+
+// The marks come and go with the switch, and the text engine's own paragraph
+// marks (the one in front of a table among them) never show.
+TEST(RichEditorMarks, TheSwitchShowsTheMarksOverTheTextAndTakesThemAway)
+{
+    TRichEditor editor;
+    editor.resize(400, 200);
+    editor.setCursorWidth(0);
+    QTextCursor c(editor.document());
+    QTextTable *t = c.insertTable(1, 2);
+    t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("REI"));
+    t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("60"));
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QImage plain = editor.viewport()->grab().toImage();
+    ShowNonPrinting(editor.document(), true);
+    EXPECT_TRUE(ShowsNonPrinting(editor.document()));
+    EXPECT_FALSE(editor.document()->defaultTextOption().flags() & QTextOption::ShowLineAndParagraphSeparators);
+    QApplication::processEvents();
+    const QImage marked = editor.viewport()->grab().toImage();
+    // The only pixels that change are those right after each cell's text
+    // and where the caret stands in the paragraph after the table.
+    QTextCursor after(editor.document());
+    after.movePosition(QTextCursor::End);
+    QList<QRect> places;
+    for (const QTextCursor &end : {t->cellAt(0, 0).lastCursorPosition(), t->cellAt(0, 1).lastCursorPosition(), after}) {
+        const QRect caret = editor.cursorRect(end);
+        places << QRect(caret.left() - 1, caret.top(), caret.height(), caret.height() + 1);
+    }
+    QList<int> inPlace(places.size(), 0);
+    QStringList astray;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) {
+            if (plain.pixel(x, y) == marked.pixel(x, y))
+                continue;
+            bool found = false;
+            for (int k = 0; k < places.size(); ++k)
+                if (places[k].contains(x, y)) {
+                    ++inPlace[k];
+                    found = true;
+                }
+            if (!found && astray.size() < 5)
+                astray << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    EXPECT_EQ(astray, QStringList()) << "a mark away from the cells' ends";
+    EXPECT_GT(inPlace[0], 5) << "no mark after the first cell's text";
+    EXPECT_GT(inPlace[1], 5) << "no mark after the second cell's text";
+    ShowNonPrinting(editor.document(), false);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.viewport()->grab().toImage(), plain);
 }

@@ -14,6 +14,7 @@
 #include "DocumentBrowse.h"
 #include "PageView.h"
 #include "PagedDocument.h"
+#include "ParagraphMarks.h"
 #include "RichPrintPreview.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
@@ -44,9 +45,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -70,6 +73,21 @@
 namespace {
 
 const QString kProgram = QStringLiteral("Program");
+
+// The header and footer show the ends of their paragraphs as the body does.
+class PartEditor : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTextEdit::paintEvent(event);
+        DrawParagraphMarks(viewport(), document(), QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                           event->rect(), palette().color(QPalette::Text));
+    }
+};
 
 QPointer<T_Editor> &instance()
 {
@@ -165,9 +183,9 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     tsHeaderFooter = new QTabWidget;
     tsHeaderFooter->setObjectName(QStringLiteral("tsHeaderFooter"));
     tsHeaderFooter->setTabPosition(QTabWidget::South);
-    edHeader = new QTextEdit;
+    edHeader = new PartEditor;
     edHeader->setObjectName(QStringLiteral("edHeader"));
-    edFooter = new QTextEdit;
+    edFooter = new PartEditor;
     edFooter->setObjectName(QStringLiteral("edFooter"));
     // The template commands work where the user clicked: in the header and
     // footer too.
@@ -995,12 +1013,7 @@ void T_Editor::applyZoom(TRichEditor *editor)
 
 void T_Editor::applySpecial(QTextDocument *doc, bool on)
 {
-    if (!doc)
-        return;
-    QTextOption option = doc->defaultTextOption();
-    const QTextOption::Flags special = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
-    option.setFlags(on ? option.flags() | special : option.flags() & ~special);
-    doc->setDefaultTextOption(option);
+    ShowNonPrinting(doc, on);
 }
 
 void T_Editor::Print(bool quick)
