@@ -8,6 +8,7 @@
 #include "FormatTools.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
+#include "ParagraphMarks.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
 #include "SettingsHive.h"
@@ -218,9 +219,7 @@ TEST_F(ToolsFixture, HeaderAndFooterLeaveTheBodyMostRoomAndShowTheirMarksLikeIt)
     const int body = active()->height(), header = editor->tsHeaderFooter->height();
     EXPECT_GT(body, 2 * header) << body << " " << header;
     EXPECT_GT(header, 60) << "the header shows a few lines";
-    const auto marks = [](const QTextEdit *e) {
-        return bool(e->document()->defaultTextOption().flags() & QTextOption::ShowLineAndParagraphSeparators);
-    };
+    const auto marks = [](const QTextEdit *e) { return ShowsNonPrinting(e->document()); };
     ASSERT_TRUE(editor->actions.value(QStringLiteral("acShowSpecial"))->isChecked());
     EXPECT_TRUE(marks(active()));
     EXPECT_TRUE(marks(editor->edHeader));

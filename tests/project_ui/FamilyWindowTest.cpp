@@ -527,7 +527,7 @@ TEST_F(Rodina, DescriptorValuesOfTheFamilies)
     // The characters appended for the renderer of result lines.
     EXPECT_EQ(popis(v04->PrintUsekList(), QStringLiteral("Skupina45"))->cPrint(u), QStringLiteral("1000 m\n2\n"));
     EXPECT_EQ(hodnota(v04->PrintMistnostList(), "Otvory", m), QStringLiteral("-/-"));
-    EXPECT_EQ(hodnota(v04->PrintMistnostList(), "Kp1", m), QStringLiteral("1"));
+    EXPECT_EQ(hodnota(v04->PrintMistnostList(), "Kp1", m), QStringLiteral("1,00"));
     data.WriteString(kRoom, QStringLiteral("PnAn"), QStringLiteral("x"));
     EXPECT_EQ(hodnota(v04->PrintMistnostList(), "Kp1", m), QString());
     data.WriteBool(kUsek, QStringLiteral("Garaze"), false);
