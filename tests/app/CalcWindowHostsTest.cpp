@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -149,6 +150,8 @@ TEST_F(CalcWindowHosts, AllRoomsShowInAWindowOfTheirOwnThatGivesThemBack)
 {
     ASSERT_TRUE(startProgram());
     mainWindow()->Settings().WriteBool(QStringLiteral("Program"), QStringLiteral("Místnosti"), true);
+    // A wide screen: the rooms' list is far wider on its page than in the window.
+    mainWindow()->resize(1600, 1000);
     T_MainVyp *w = kancelar();
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Místnosti"));
@@ -189,6 +192,15 @@ TEST_F(CalcWindowHosts, AllRoomsShowInAWindowOfTheirOwnThatGivesThemBack)
     mistnosti = okno(QStringLiteral("TempForm_pnMistnostXXX"));
     ASSERT_FALSE(mistnosti.isNull());
     EXPECT_EQ(mistnosti->size(), QSize(720, 470)) << "the window opens as large as it was left";
+    // Narrower than the page the rooms came from: the list gives up its room,
+    // the room editor is not squeezed to a strip.
+    const auto *split = mistnosti->findChild<QSplitter *>(QStringLiteral("spMistnosti"));
+    const auto *editor = mistnosti->findChild<QWidget *>(QStringLiteral("pnMistnost"));
+    ASSERT_TRUE(split && editor);
+    EXPECT_TRUE(waitFor([&] {
+        return split->orientation() == Qt::Horizontal
+               && split->sizes().value(1) >= editor->minimumSizeHint().width();
+    }, 3000)) << "room editor " << split->sizes().value(1) << " px of " << editor->minimumSizeHint().width();
     EXPECT_EQ(ulozeno("Sirka"), 0) << "the room editor's size is the floating room window's, not this one's";
 
     // The project closes with its rooms' window open: the window goes too.

@@ -174,8 +174,18 @@ private:
         const Qt::Orientation chce = m_split->width() >= vRade + (m_split->orientation() == Qt::Vertical ? 8 : 0)
             ? Qt::Horizontal
             : Qt::Vertical;
-        if (chce == m_split->orientation())
+        if (chce == m_split->orientation()) {
+            // The panel moved to a narrower place (the window of all rooms,
+            // a smaller screen): the splitter takes the loss from the editor,
+            // which has the stretch, and would leave it a strip. The list
+            // gives up its room first.
+            const QList<int> sizes = m_split->sizes();
+            if (chce == Qt::Horizontal && sizes.size() == 2 && sizes[1] > 0 && sizes[1] < potreba) {
+                const int sirka = sizes[0] + sizes[1];
+                m_split->setSizes({sirka - potreba, potreba});
+            }
             return;
+        }
         m_split->setOrientation(chce);
         if (chce == Qt::Vertical) {
             const int vyska = std::max(0, m_split->height() - m_split->handleWidth());
