@@ -1,6 +1,6 @@
 #include "ParagraphMarks.h"
 
-#include "RichDocument.h"
+#include "RichPaint.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -80,23 +80,8 @@ bool ShowsNonPrinting(const QTextDocument *document)
 QList<ParagraphMark> ParagraphMarks(QTextDocument *document, const QRectF &area)
 {
     QList<ParagraphMark> out;
-    if (!document || IsLayoutPaused(document))
-        return out;
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
-    QTextBlock b = document->findBlock(qMax(0, layout->hitTest(area.topLeft(), Qt::FuzzyHit)));
-    // As for the leaders: the cells before the one hit in its row, and a tall
-    // paragraph above, reach into the area too.
-    for (int back = 0; back < 256 && b.previous().isValid()
-         && layout->blockBoundingRect(b.previous()).bottom() >= area.top();
-         ++back)
-        b = b.previous();
-    for (; b.isValid(); b = b.next()) {
-        const QRectF r = layout->blockBoundingRect(b);
-        if (r.top() > area.bottom())
-            break;
-        if (r.bottom() >= area.top())
-            appendMarks(document, b, r.topLeft(), out);
-    }
+    ForEachBlockInArea(document, area,
+                       [&](const QTextBlock &b, const QRectF &r) { appendMarks(document, b, r.topLeft(), out); });
     return out;
 }
 

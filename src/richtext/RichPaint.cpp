@@ -94,11 +94,11 @@ QList<LeaderSegment> TabLeaderSegments(QTextDocument *document)
     return out;
 }
 
-QList<LeaderSegment> TabLeaderSegments(QTextDocument *document, const QRectF &area)
+void ForEachBlockInArea(QTextDocument *document, const QRectF &area,
+                        const std::function<void(const QTextBlock &, const QRectF &)> &visit)
 {
-    QList<LeaderSegment> out;
-    if (IsLayoutPaused(document))
-        return out;
+    if (!document || IsLayoutPaused(document))
+        return;
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     QTextBlock b = document->findBlock(qMax(0, layout->hitTest(area.topLeft(), Qt::FuzzyHit)));
     // The paragraph hit may be a cell's; the cells before it in its row, and a
@@ -112,8 +112,14 @@ QList<LeaderSegment> TabLeaderSegments(QTextDocument *document, const QRectF &ar
         if (r.top() > area.bottom())
             break;
         if (r.bottom() >= area.top())
-            appendLeaders(document, b, out);
+            visit(b, r);
     }
+}
+
+QList<LeaderSegment> TabLeaderSegments(QTextDocument *document, const QRectF &area)
+{
+    QList<LeaderSegment> out;
+    ForEachBlockInArea(document, area, [&](const QTextBlock &b, const QRectF &) { appendLeaders(document, b, out); });
     sortByHeight(out);
     return out;
 }

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
+class QTextBlock;
 class QTextDocument;
 
 // The text engine lays tabs out but draws no leaders; every painter of the
@@ -26,6 +29,10 @@ QList<LeaderSegment> TabLeaderSegments(QTextDocument *document);
 // Those of the paragraphs reaching into area (document coordinates), for a
 // view that paints only what is in sight; none while the layout is paused.
 QList<LeaderSegment> TabLeaderSegments(QTextDocument *document, const QRectF &area);
+// Calls visit for every paragraph whose laid-out rectangle reaches into area
+// (document coordinates), top to bottom; nothing while the layout is paused.
+void ForEachBlockInArea(QTextDocument *document, const QRectF &area,
+                        const std::function<void(const QTextBlock &, const QRectF &)> &visit);
 
 // The document's contents and their tab leaders.
 void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip = QRectF());

@@ -395,6 +395,19 @@ QString firstLine(const QTextTableCell &cell)
     return text.section(QChar::LineSeparator, 0, 0).trimmed();
 }
 
+// The whole object's protocol as the program and vdreport print it: in the
+// protocol's styles, read back from the program's own format as the report
+// reads it.
+void PrintedObjectProtocol(ProjectDocument &doc, RichDocument &out)
+{
+    RichDocument tisk;
+    tisk.styles() = ProtocolStyleSheet();
+    tTisk prn(&tisk);
+    tProtokol p(doc, prn, tProtokolNastaveni());
+    p.PrintObjekt();
+    ASSERT_EQ(NativeFormat::Load(out, NativeFormat::Save(tisk)), LoadStatus::Ok);
+}
+
 } // namespace
 
 // The routes' and distances' tables of the protocol, which the program and
@@ -426,16 +439,10 @@ TEST(PlainProtocolTables, RoutesAndDistancesReadAsAnEngineerWritesThem)
                     jmena << var->rCesty()->rPol(c)->Name;
             }
         }
-        // Printed as the program and vdreport print it: in the protocol's
-        // styles, read back from the program's own format, on the page of
-        // a print.
-        RichDocument tisk;
-        tisk.styles() = ProtocolStyleSheet();
-        tTisk prn(&tisk);
-        tProtokol p(doc, prn, tProtokolNastaveni());
-        p.PrintObjekt();
+        // Printed as the program and vdreport print it, on the page of a
+        // print.
         RichDocument out;
-        ASSERT_EQ(NativeFormat::Load(out, NativeFormat::Save(tisk)), LoadStatus::Ok);
+        ASSERT_NO_FATAL_FAILURE(PrintedObjectProtocol(doc, out));
         const tOkrajeTisku okraje;
         out.page.topMm = okraje.horni;
         out.page.bottomMm = okraje.dolni;
@@ -501,14 +508,8 @@ TEST(PlainProtocolTables, EveryCaptionOfATableReadsInTheSizeOfTheOthers)
         ProjectDocument doc(&prompt, testSettings());
         doc.Open(testDataPath(QString::fromLatin1(fixture)), ProjectDocument::OpenMode::Read);
         doc.VypoctiVse();
-        RichDocument tisk;
-        tisk.styles() = ProtocolStyleSheet();
-        tTisk prn(&tisk);
-        tProtokol p(doc, prn, tProtokolNastaveni());
-        p.PrintObjekt();
-        // As the report reads it back from the program's own format.
         RichDocument out;
-        ASSERT_EQ(NativeFormat::Load(out, NativeFormat::Save(tisk)), LoadStatus::Ok);
+        ASSERT_NO_FATAL_FAILURE(PrintedObjectProtocol(doc, out));
         bool recke = false;
         for (QTextFrame *f : out.body()->rootFrame()->childFrames()) {
             auto *t = qobject_cast<QTextTable *>(f);

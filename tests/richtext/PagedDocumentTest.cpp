@@ -628,16 +628,9 @@ TEST(PagedDocumentKeep, MovesGivenBackWithinAnEditAreMadeAgainWhenAsked)
         int moved = 0;
         for (int before = 40; before <= 75; ++before) {
             RichDocument doc;
-            doc.page = ReportPageSetup();
             doc.body()->setUndoRedoEnabled(undo);
             QTextCursor c(doc.body());
-            for (int i = 0; i < before; ++i) {
-                doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
-                c.insertBlock();
-            }
-            const int heading = c.position();
-            doc.setParaStyle(c, doc.headingParaStyle(1));
-            doc.insertText(c, QStringLiteral("9. Přenosné hasicí přístroje"), 0);
+            const int heading = LinesThenChapterHeading(doc, c, before);
             c.insertBlock();
             doc.setParaStyle(c, 0);
             const int text = c.position();
