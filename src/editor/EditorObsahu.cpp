@@ -437,4 +437,6 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         c.insertText(number, f);
     }
     numbers.endEditBlock();
+    if (pages)
+        pages->Edited(editor);
 }

@@ -15,7 +15,10 @@ public:
     virtual int PageCount(const RichDocument &document) = 0;
     // Heard from one who asked about the document and now changes its text
     // inside an edit block of its own: what the look-up changed in the
-    // document for its pages goes back within that edit, so that a long
-    // report is laid out once for both.
+    // document for its pages goes back within that edit, and the document
+    // may go without a layout until Edited is heard, so that a long report
+    // is not laid out again for an edit whose pages nobody asks about yet.
     virtual void Editing(const RichDocument &document) { Q_UNUSED(document); }
+    // Heard once that edit block has ended.
+    virtual void Edited(const RichDocument &document) { Q_UNUSED(document); }
 };

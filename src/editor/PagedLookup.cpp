@@ -20,7 +20,10 @@ int PagedLookup::PageOf(const RichDocument &document, RichPart part, int positio
     // Header and footer repeat on every page: they fall on none of their own.
     if (part != RichPart::Body)
         return 0;
-    return pagedOf(document).pageOfPosition(position);
+    // The contents ask for their headings' pages from the top down, before
+    // anything asks for the pages after them: the body is laid out only as
+    // far as each heading.
+    return pagedOf(document).pageAsFarAs(position);
 }
 
 int PagedLookup::PageCount(const RichDocument &document)
@@ -31,5 +34,11 @@ int PagedLookup::PageCount(const RichDocument &document)
 void PagedLookup::Editing(const RichDocument &document)
 {
     if (const auto paged = m_paged.value(&document))
-        paged->takeBackMoves();
+        paged->takeBackMovesForEditing();
+}
+
+void PagedLookup::Edited(const RichDocument &document)
+{
+    if (const auto paged = m_paged.value(&document))
+        paged->editingDone();
 }

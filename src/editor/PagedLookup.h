@@ -21,6 +21,7 @@ public:
     int PageOf(const RichDocument &document, RichPart part, int position) override;
     int PageCount(const RichDocument &document) override;
     void Editing(const RichDocument &document) override;
+    void Edited(const RichDocument &document) override;
 
 private:
     PagedDocument &pagedOf(const RichDocument &document);

@@ -58,6 +58,73 @@ void layOutWhole(QTextDocument *d)
     layout->documentSize();
 }
 
+// Whether the text engine has laid the document out to its end. It lays a
+// long document out in steps as far as it is asked, and every paragraph
+// beyond its front goes without lines until a step reaches it; once it has
+// reached the end it stays laid out whole until it starts over from the
+// top, which again takes the lines of every paragraph.
+bool laidOutToEnd(QTextDocument *d)
+{
+    const QTextBlock last = d->lastBlock();
+    return last.isValid() && last.isVisible() && last.layout() && last.layout()->lineCount() > 0;
+}
+
+// Has the text engine lay the document out at least as far as the paragraph
+// of a position. Asked for a paragraph, it lays out in small steps that each
+// start again some way back; asked for a point further down, as a reader
+// scrolling down would ask, it takes steps that grow. The point asked for is
+// amid the text of a page: found on a line or a table, the engine's search
+// ends there instead of passing every paragraph after it.
+void layOutAsFarAs(QTextDocument *d, int position, const QSizeF &page, const QRectF &text)
+{
+    const QTextBlock target = d->findBlock(qBound(0, position, d->characterCount() - 1));
+    if (!target.isValid() || !target.isVisible() || target.layout()->lineCount() > 0)
+        return;
+    QAbstractTextDocumentLayout *layout = d->documentLayout();
+    // Asked above its front, the engine does nothing: the point goes down a
+    // page at a time from the last paragraph laid out.
+    double y = 0;
+    for (QTextBlock b = target.previous(); b.isValid(); b = b.previous())
+        if (b.isVisible() && b.layout()->lineCount() > 0) {
+            y = layout->blockBoundingRect(b).bottom();
+            break;
+        }
+    constexpr double kFarBelow = 1e7;
+    for (int n = int(std::floor(y / page.height())) + 1;
+         target.layout()->lineCount() == 0 && !laidOutToEnd(d) && n * page.height() < kFarBelow; ++n)
+        layout->hitTest(QPointF(text.center().x(), n * page.height() + text.center().y()), Qt::FuzzyHit);
+}
+
+// An edit of the layout's own (a heading moved) made where the text engine
+// has already laid the body out. While it is still laying out in steps, it
+// lays out again what the edit touched and only shifts what follows up to
+// its front: paragraphs beyond that front it had not reached yet would keep
+// no lines and print as blank space. The whole rest of the body counts as
+// changed, so everything the engine passes is laid out; the engine still
+// stops a step beyond its front, and the rest waits for the next step.
+class LayoutEdit
+{
+public:
+    LayoutEdit(QTextDocument *d, int from) : m_doc(d), m_from(from), m_cursor(d), m_stepping(!laidOutToEnd(d))
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~LayoutEdit()
+    {
+        if (m_stepping)
+            m_doc->markContentsDirty(m_from, m_doc->characterCount() - m_from);
+        m_cursor.endEditBlock();
+    }
+    LayoutEdit(const LayoutEdit &) = delete;
+    LayoutEdit &operator=(const LayoutEdit &) = delete;
+
+private:
+    QTextDocument *m_doc;
+    int m_from;
+    QTextCursor m_cursor;
+    bool m_stepping;
+};
+
 void prepare(QTextDocument *d)
 {
     if (d->documentLayout()->paintDevice() != layoutDevice())
@@ -419,6 +486,19 @@ void setTopMargin(QTextBlock b, double margin, double pushed)
     QTextCursor(b).setBlockFormat(f);
 }
 
+// Whether the layout made room above a heading or in a table's cells.
+bool anyPushed(QTextDocument *body, const QList<QTextBlock> &headings)
+{
+    if (std::any_of(headings.begin(), headings.end(), [](const QTextBlock &b) {
+            return b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0;
+        }))
+        return true;
+    const QList<QTextFormat> formats = body->allFormats();
+    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat &f) {
+        return f.isCharFormat() && f.hasProperty(RichProperty::KeepPushed);
+    });
+}
+
 // Where what follows a heading begins: a table's first row under its head
 // (a head alone is no better than a heading alone), else the next paragraph.
 int followerPosition(const QTextBlock &heading)
@@ -459,28 +539,40 @@ bool breaksBetween(const QTextBlock &heading, int follower)
 
 } // namespace
 
-void PagedDocument::keepHeadingsWithNext()
+void PagedDocument::startKeeping()
 {
     QTextDocument *body = m_doc->body();
-    const QList<QTextBlock> headings = keptHeadings(body);
-    if (headings.isEmpty())
+    m_headings = keptHeadings(body);
+    m_nextHeading = 0;
+    if (m_headings.isEmpty())
         return;
     // The margins are the layout's alone: the document stays as unchanged
     // as it was.
     const bool modified = body->isModified();
-    // The text engine lays a long body out a few pages at a time, as far as
-    // it is asked. A change behind that front lays out what it touched and
-    // only shifts the paragraphs after it, those the engine had not reached
-    // yet among them: they kept no lines and printed as blank space. Laid
-    // out whole before the first change, the body stays so after each.
-    body->documentLayout()->documentSize();
-    takeBackPushes(headings);
-    restoreCellPaddings(body);
+    // Room made before is given back before the headings are judged anew.
+    // Given back where the engine has not yet laid out, it would first lay
+    // out up to there in small steps; laid out whole, the body stays so.
+    if (anyPushed(body, m_headings)) {
+        body->documentLayout()->documentSize();
+        takeBackPushes(m_headings);
+        restoreCellPaddings(body);
+    }
+    body->setModified(modified);
+}
+
+void PagedDocument::keepHeadingsWithNext(int upTo)
+{
+    QTextDocument *body = m_doc->body();
+    const bool modified = body->isModified();
     const double pageHeight = pageSize().height();
     const double bottomMargin = pageHeight - textRect().bottom();
     // Each heading moved moves everything after it, so the next one is
-    // judged on the layout made after the move.
-    for (const QTextBlock &b : headings) {
+    // judged on the layout made after the move. A body the engine is still
+    // laying out in steps is laid out only as far as the heading's
+    // follower: a move lays it out again from the heading to the engine's
+    // front and not to the end, as it would a body laid out whole.
+    for (; m_nextHeading < m_headings.size() && m_headings[m_nextHeading].position() <= upTo; ++m_nextHeading) {
+        const QTextBlock &b = m_headings[m_nextHeading];
         if (!keptWithNext(b.blockFormat()))
             continue;
         if (QTextTable *t = QTextCursor(b).currentTable()) {
@@ -490,9 +582,7 @@ void PagedDocument::keepHeadingsWithNext()
         const int follower = followerPosition(b);
         if (follower < 0 || breaksBetween(b, follower))
             continue;
-        m_laidOut = true;
-        // The layout is asked only as far as the heading's follower: after
-        // a move the text engine lays out again no further than that.
+        layOutAsFarAs(body, follower, pageSize(), textRect());
         const int page = pageSoFar(b.position());
         if (pageSoFar(follower) <= page)
             continue;
@@ -511,9 +601,11 @@ void PagedDocument::keepHeadingsWithNext()
         if (push <= 0)
             continue;
         const double margin = above + push;
-        setTopMargin(b, margin, margin - b.blockFormat().topMargin());
+        {
+            LayoutEdit edit(body, b.position());
+            setTopMargin(b, margin, margin - b.blockFormat().topMargin());
+        }
         m_pushed = true;
-        body->documentLayout();
     }
     body->setModified(modified);
 }
@@ -534,7 +626,7 @@ void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &capt
     QTextDocument *body = m_doc->body();
     const double pageHeight = pageSize().height();
     const double bottomMargin = pageHeight - textRect().bottom();
-    m_laidOut = true;
+    layOutAsFarAs(body, follower, pageSize(), textRect());
     // A row taller than the space the push is measured by takes a second
     // step; more means the row cannot move.
     for (int step = 0; step < 3; ++step) {
@@ -547,9 +639,11 @@ void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &capt
             return;
         const QTextTableFormat tf = t->format();
         const double push = pageBottom - rect.top() + tf.cellPadding() + 2 * tf.border() + tf.cellSpacing() + 1;
-        growRow(t, row - 1, push);
+        {
+            LayoutEdit edit(body, t->cellAt(row - 1, 0).firstCursorPosition().position());
+            growRow(t, row - 1, push);
+        }
         m_pushed = true;
-        body->documentLayout();
     }
 }
 
@@ -572,6 +666,7 @@ void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
 PagedDocument::~PagedDocument()
 {
     takeBackMoves();
+    editingDone();
 }
 
 void PagedDocument::takeBackMoves()
@@ -584,6 +679,8 @@ void PagedDocument::takeBackMoves()
     m_body->setModified(modified);
     m_pushed = false;
     m_laidOut = false;
+    m_partial = false;
+    m_headings.clear();
 }
 
 void PagedDocument::takeBackMovesLayingOutLater()
@@ -597,12 +694,79 @@ void PagedDocument::takeBackMovesLayingOutLater()
         ResumeLayout(m_body);
 }
 
-void PagedDocument::layout()
+void PagedDocument::takeBackMovesForEditing()
+{
+    if (!m_body)
+        return;
+    if (!IsLayoutPaused(m_body)) {
+        PauseLayout(m_body);
+        m_pausedForEditing = true;
+    }
+    takeBackMoves();
+    m_laidOut = false;
+    m_partial = false;
+    m_headings.clear();
+}
+
+void PagedDocument::editingDone()
+{
+    if (!m_pausedForEditing || !m_body)
+        return;
+    m_pausedForEditing = false;
+    ResumeLayout(m_body);
+    // The new layout measures on the layout's own device from the first
+    // step on; laid out on the screen's meanwhile, it would be laid out
+    // again when paged.
+    if (m_body->documentLayout()->paintDevice() != layoutDevice()) {
+        prepare(m_body);
+        m_body->markContentsDirty(0, m_body->characterCount());
+    }
+}
+
+void PagedDocument::startLayout()
 {
     layoutMargins();
+    startKeeping();
+    m_pageLabels = !pageLabelsOf(m_doc->body()).isEmpty();
+    m_laidOut = false;
+    m_partial = true;
+    m_laidOutFor = m_doc->page;
+    m_revision = m_doc->body()->revision();
+}
+
+bool PagedDocument::layoutValid() const
+{
+    return (m_laidOut || m_partial) && m_laidOutFor == m_doc->page && m_doc->body()->revision() == m_revision
+        && m_doc->body()->pageSize() == pageSize();
+}
+
+int PagedDocument::pageAsFarAs(int position)
+{
+    if (!layoutValid())
+        startLayout();
+    if (m_partial) {
+        QTextDocument *body = m_doc->body();
+        if (m_pageLabels) {
+            // Numbers in the body count the pages of the whole body.
+            layout();
+        } else {
+            keepHeadingsWithNext(position);
+            layOutAsFarAs(body, position, pageSize(), textRect());
+            m_revision = body->revision();
+        }
+    }
+    return pageSoFar(position);
+}
+
+void PagedDocument::layout()
+{
+    if (!m_partial || !layoutValid())
+        startLayout();
+    m_partial = false;
     QTextDocument *body = m_doc->body();
+    keepHeadingsWithNext(body->characterCount());
+    m_headings.clear();
     layOutWhole(body);
-    keepHeadingsWithNext();
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
     for (int round = 0; round < 4; ++round) {
@@ -628,8 +792,7 @@ void PagedDocument::layout()
 
 void PagedDocument::ensureLayout()
 {
-    if (!m_laidOut || !(m_laidOutFor == m_doc->page) || m_doc->body()->revision() != m_revision
-        || m_doc->body()->pageSize() != pageSize())
+    if (!m_laidOut || m_partial || !layoutValid())
         layout();
 }
 
@@ -641,7 +804,7 @@ int PagedDocument::pageCount()
 
 int PagedDocument::pageOfPosition(int position)
 {
-    if (!m_laidOut)
+    if (!m_laidOut || m_partial)
         ensureLayout();
     const int count = qMax(1, m_doc->body()->pageCount());
     return qBound(1, pageSoFar(position), count);

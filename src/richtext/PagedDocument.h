@@ -5,7 +5,9 @@
 #include "RichDocument.h"
 #include "RichPaint.h"
 
+#include <QList>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QRectF>
 #include <QSizeF>
@@ -78,6 +80,15 @@ public:
     // next one who needs its layout.
     void takeBackMovesLayingOutLater();
 
+    // Gives the room back as takeBackMoves does, for one about to change the
+    // text in an edit block of its own (the contents writing their page
+    // numbers), and leaves the body without a layout until editingDone. A
+    // report is laid out whole by then: the edit would lay out again all
+    // that follows it, tables and all, and whoever pages the report next
+    // lays it out again anyway, now from the top as far as it asks.
+    void takeBackMovesForEditing();
+    void editingDone();
+
     // Page numbers shown are the page's index from 1 plus this offset.
     int pageOffset() const { return m_offset; }
     void setPageOffset(int offset) { m_offset = offset; }
@@ -96,6 +107,13 @@ public:
     // The page on which an item of an item list of the body falls: a label, a
     // run, a picture or a table (its first row). Lists of cells are allowed.
     int pageOfItem(const ItemList &list, int index);
+
+    // The page of a position as pageOfPosition gives it, the body laid out
+    // only as far as that position: for one who asks about positions from
+    // the top down (the contents asking for their headings' pages) and not
+    // about the pages after them. The next query of any other kind lays
+    // the rest out.
+    int pageAsFarAs(int position);
 
     // Paints page `page` (from 1) with its top left corner at the painter's
     // origin, in layout units: scale the painter for other sizes.
@@ -122,9 +140,15 @@ private:
     void ensureLayout();
     void fillPageLabels(QTextDocument *part, int page);
     void layoutMargins();
+    // Starts a layout of the body from the top, without the room made
+    // before for moved headings.
+    void startLayout();
+    bool layoutValid() const;
+    void startKeeping();
     // Moves to the next page each heading marked to stay with what follows
-    // it (RichProperty::KeepWithNext) that would end a page alone.
-    void keepHeadingsWithNext();
+    // it (RichProperty::KeepWithNext) that would end a page alone, among
+    // those not judged yet up to a position.
+    void keepHeadingsWithNext(int upTo);
     void keepCaptionRowWithNext(QTextTable *table, const QTextBlock &caption);
     // Gives back the room the layout made above the headings among these.
     void takeBackPushes(const QList<QTextBlock> &headings);
@@ -136,6 +160,13 @@ private:
     // The body, gone with its document when that goes first.
     QPointer<QTextDocument> m_body;
     bool m_pushed = false;
+    bool m_pausedForEditing = false;
+    // Laid out and its headings judged only as far as asked so far; the
+    // headings to stay with what follows them, from the next to judge.
+    bool m_partial = false;
+    bool m_pageLabels = false;
+    QList<QTextBlock> m_headings;
+    int m_nextHeading = 0;
     int m_offset = 0;
     bool m_laidOut = false;
     PageSetup m_laidOutFor;

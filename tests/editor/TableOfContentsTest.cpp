@@ -1,3 +1,4 @@
+#include "DocumentExport.h"
 #include "EditorObsahu.h"
 #include "ItemTags.h"
 #include "NativeFormat.h"
@@ -344,6 +345,56 @@ TEST(TableOfContents, AMovedChapterKeepsItsPageAndLeavesTheReportAsGenerated)
         EXPECT_EQ(paged.pageOfPosition(heading.next().position()), page) << before;
         if (paged.pageOfPosition(heading.previous().position()) < page)
             ++moved;
+    }
+    EXPECT_GE(moved, 1);
+}
+
+// The numbers of a long report's contents change a few lines at its top.
+// Laid out whole for its pages, the report was laid out again from there to
+// its end for the numbers, tables and all, and once more by whoever printed
+// it. It now waits for the one who pages it, and gets the pages the
+// contents list: every line printed, the moved chapter where its entry says.
+TEST(TableOfContents, WritingTheNumbersLeavesTheRestOfTheReportToWhoeverPagesIt)
+{
+    int moved = 0;
+    for (int before = 50; before <= 64; before += 2) {
+        QStringList paragraphs{"#Obsah", "Úvod:1"};
+        for (int i = 0; i < before; ++i)
+            paragraphs << QString("Řádek %1 úvodu:0").arg(i + 1);
+        paragraphs << "Závěr:1";
+        for (int i = 0; i < 400; ++i)
+            paragraphs << QString("Řádek %1 závěru:0").arg(i + 1);
+        Report r(paragraphs);
+        PagedLookup pages;
+        GenerujObsah(r.doc, 0, &pages, 0);
+        QTextDocument *body = r.doc.body();
+        EXPECT_EQ(body->lastBlock().layout()->lineCount(), 0) << before << ": laid out to the end for the numbers";
+        const QStringList dump = r.dump();
+        ASSERT_EQ(dump.mid(3, 2), (QStringList{"¶Závěr", "\t"})) << before;
+        const int listed = dump.at(5).toInt();
+
+        QTextCursor end(body);
+        end.movePosition(QTextCursor::End);
+        const auto flags = QTextDocument::FindBackward | QTextDocument::FindCaseSensitively;
+        const QTextBlock heading = body->find("Závěr", end, flags).block();
+        // Printed to PDF, the report still writes the same RTF: the room
+        // made for the pages goes with them.
+        const QByteArray rtf = ExportBytes(r.doc, ExportFormat::Rtf, ExportOptions());
+        EXPECT_FALSE(ExportBytes(r.doc, ExportFormat::Pdf, ExportOptions()).isEmpty()) << before;
+        EXPECT_EQ(ExportBytes(r.doc, ExportFormat::Rtf, ExportOptions()), rtf) << before;
+        PagedDocument paged(r.doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(heading.position());
+        EXPECT_EQ(page, listed) << before << " lines before the heading";
+        EXPECT_EQ(paged.pageOfPosition(heading.next().position()), page) << before;
+        if (paged.pageOfPosition(heading.previous().position()) < page)
+            ++moved;
+        QStringList blank;
+        for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
+            if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
+                blank << b.text();
+        EXPECT_EQ(blank, QStringList()) << before;
+        EXPECT_EQ(paged.pageOfPosition(body->lastBlock().position()), paged.pageCount()) << before;
     }
     EXPECT_GE(moved, 1);
 }

@@ -617,6 +617,71 @@ TEST(PagedDocumentKeep, TheTextAfterAMovedHeadingIsLaidOutAndPrinted)
 }
 
 
+// A caption row inside a table moves to the next page as a heading does, by
+// room the layout gives the row before it; the rows, the text and the
+// headings after the table are laid out and printed all the same.
+TEST(PagedDocumentKeep, TheTextAfterAMovedCaptionRowIsLaidOutAndPrinted)
+{
+    int moved = 0;
+    for (int before = 0; before <= 40; before += 4) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 předchozí kapitoly").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        QTextTableFormat look;
+        look.setHeaderRowCount(1);
+        look.setCellPadding(2);
+        constexpr int kRows = 90;
+        QTextTable *t = c.insertTable(kRows, 2, look);
+        QList<int> captions;
+        for (int r = 0; r < kRows; ++r) {
+            QTextCursor cell = t->cellAt(r, 0).firstCursorPosition();
+            if (r > 0 && r % 9 == 0) {
+                QTextBlockFormat keep = cell.blockFormat();
+                keep.setProperty(RichProperty::KeepWithNext, true);
+                cell.setBlockFormat(keep);
+                cell.insertText(QStringLiteral("Položka %1").arg(r / 9));
+                captions << r;
+            } else {
+                cell.insertText(QStringLiteral("Řádek %1 tabulky").arg(r));
+                t->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("%1").arg(r * 3));
+            }
+        }
+        c.movePosition(QTextCursor::End);
+        for (int i = 0; i < 150; ++i) {
+            c.insertBlock();
+            doc.setParaStyle(c, i % 50 == 49 ? doc.headingParaStyle(2) : 0);
+            doc.insertText(c, i % 50 == 49 ? QStringLiteral("Požární úsek Úsek %1").arg(i / 50 + 1)
+                                           : QStringLiteral("Věta %1 další kapitoly.").arg(i + 1), 0);
+        }
+        PagedDocument paged(doc);
+        paged.layout();
+        const auto page = [&](int r) { return paged.pageOfPosition(t->cellAt(r, 0).firstCursorPosition().position()); };
+        for (int r : captions) {
+            EXPECT_EQ(page(r), page(r + 1)) << before << " lines before, caption row " << r;
+            if (page(r) > page(r - 1))
+                ++moved;
+        }
+        QStringList blank;
+        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+            if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
+                blank << b.text();
+        EXPECT_EQ(blank, QStringList()) << before << " lines before the table";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tabulka.pdf"));
+        QString error;
+        ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
+        const QString text = PdfText(path).simplified();
+        for (const char *line : {"Řádek 89 tabulky", "Věta 80 další kapitoly.", "Požární úsek Úsek 3",
+                                 "Věta 149 další kapitoly."})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << ", " << before << " lines before";
+    }
+    EXPECT_GE(moved, 1);
+}
+
 // One who changes the text of a paged document (the contents filling in
 // their page numbers) has the moves given back within the same edit, so the
 // body is laid out once for both; the next question pages the body anew and
