@@ -469,6 +469,28 @@ bool canMerge(QTextTable *t, int row, int column, int rows, int columns)
     return true;
 }
 
+// Whether generating a document in place may change it: it holds a label,
+// a table inside a table (a cell generated as a document of its own), or a
+// table that the section would repeat for its records. A compartment's
+// protocol has none: walking its hundreds of paragraphs and table cells
+// for them cost a large building's report more than taking it in.
+bool mayGenerate(const RichDocument &doc, tDataSection &ds)
+{
+    const QTextDocument *body = doc.body();
+    for (const QTextFormat &f : body->allFormats())
+        if (f.isCharFormat() && IsLabelFormat(f.toCharFormat()))
+            return true;
+    const QList<QTextFrame *> frames = body->rootFrame()->childFrames();
+    if (frames.isEmpty())
+        return false;
+    if (ds.TypeS() == tsTable)
+        return true;
+    for (const QTextFrame *f : frames)
+        if (!f->childFrames().isEmpty())
+            return true;
+    return false;
+}
+
 QString cellText(const ItemList &cell)
 {
     QString out;
@@ -849,10 +871,12 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
         loadPartRaw(copy.body(), content.body());
         conformStyles(copy, RichPart::Body, content.styles());
     }
-    Context sub = ctx;
-    sub.chain << key;
-    sub.baseFolder = baseFolder;
-    generateInPlace(*work, sub);
+    if (mayGenerate(*work, *ctx.ds)) {
+        Context sub = ctx;
+        sub.chain << key;
+        sub.baseFolder = baseFolder;
+        generateInPlace(*work, sub);
+    }
     QTextCursor at = cursorAt(list, i);
     deleteItem(list, i);
     return indexAt(list, insertPiece(list, at, pieceFor(doc, *work, RichPart::Body), true));
