@@ -853,8 +853,10 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
     RichDocument &doc = list.document();
     // The included content is generated on its own, with the chain that
     // brought it, and then put in place of the label.
-    WorkDocument copy;
-    RichDocument *work = &copy;
+    // A document is costly to make: the copy is made only for content that
+    // is not this insertion's own.
+    std::optional<WorkDocument> copy;
+    RichDocument *work = nullptr;
     if (contentIsOwn) {
         // A document made for this one insertion (a compartment's protocol)
         // is generated where it stands: copying each protocol first was a
@@ -865,11 +867,12 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
         conformStyles(content, RichPart::Body, from);
         work = &content;
     } else {
-        copy.styles() = doc.styles();
-        copyPictures(copy, doc);
-        copyPictures(copy, content);
-        loadPartRaw(copy.body(), content.body());
-        conformStyles(copy, RichPart::Body, content.styles());
+        work = &copy.emplace();
+        work->styles() = doc.styles();
+        copyPictures(*work, doc);
+        copyPictures(*work, content);
+        loadPartRaw(work->body(), content.body());
+        conformStyles(*work, RichPart::Body, content.styles());
     }
     if (mayGenerate(*work, *ctx.ds)) {
         Context sub = ctx;
