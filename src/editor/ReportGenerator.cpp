@@ -469,6 +469,28 @@ bool canMerge(QTextTable *t, int row, int column, int rows, int columns)
     return true;
 }
 
+// Whether generating a document in place may change it: it holds a label,
+// a table inside a table (a cell generated as a document of its own), or a
+// table that the section would repeat for its records. A compartment's
+// protocol has none: walking its hundreds of paragraphs and table cells
+// for them cost a large building's report more than taking it in.
+bool mayGenerate(const RichDocument &doc, tDataSection &ds)
+{
+    const QTextDocument *body = doc.body();
+    for (const QTextFormat &f : body->allFormats())
+        if (f.isCharFormat() && IsLabelFormat(f.toCharFormat()))
+            return true;
+    const QList<QTextFrame *> frames = body->rootFrame()->childFrames();
+    if (frames.isEmpty())
+        return false;
+    if (ds.TypeS() == tsTable)
+        return true;
+    for (const QTextFrame *f : frames)
+        if (!f->childFrames().isEmpty())
+            return true;
+    return false;
+}
+
 QString cellText(const ItemList &cell)
 {
     QString out;
@@ -831,8 +853,10 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
     RichDocument &doc = list.document();
     // The included content is generated on its own, with the chain that
     // brought it, and then put in place of the label.
-    WorkDocument copy;
-    RichDocument *work = &copy;
+    // A document is costly to make: the copy is made only for content that
+    // is not this insertion's own.
+    std::optional<WorkDocument> copy;
+    RichDocument *work = nullptr;
     if (contentIsOwn) {
         // A document made for this one insertion (a compartment's protocol)
         // is generated where it stands: copying each protocol first was a
@@ -843,16 +867,19 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
         conformStyles(content, RichPart::Body, from);
         work = &content;
     } else {
-        copy.styles() = doc.styles();
-        copyPictures(copy, doc);
-        copyPictures(copy, content);
-        loadPartRaw(copy.body(), content.body());
-        conformStyles(copy, RichPart::Body, content.styles());
+        work = &copy.emplace();
+        work->styles() = doc.styles();
+        copyPictures(*work, doc);
+        copyPictures(*work, content);
+        loadPartRaw(work->body(), content.body());
+        conformStyles(*work, RichPart::Body, content.styles());
     }
-    Context sub = ctx;
-    sub.chain << key;
-    sub.baseFolder = baseFolder;
-    generateInPlace(*work, sub);
+    if (mayGenerate(*work, *ctx.ds)) {
+        Context sub = ctx;
+        sub.chain << key;
+        sub.baseFolder = baseFolder;
+        generateInPlace(*work, sub);
+    }
     QTextCursor at = cursorAt(list, i);
     deleteItem(list, i);
     return indexAt(list, insertPiece(list, at, pieceFor(doc, *work, RichPart::Body), true));

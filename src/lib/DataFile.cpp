@@ -653,6 +653,24 @@ void tDataFile::DeleteSection(const QString &sSection)
         sectionsChanged();
 }
 
+void tDataFile::RemoveSectionsFrom(qsizetype count)
+{
+    count = qMax<qsizetype>(0, count);
+    if (Count() <= count)
+        return;
+    if (m_byNameValid) {
+        // A name also held by a kept section stays its.
+        for (size_t i = size_t(count); i < m_sections.size(); ++i) {
+            const auto it = m_byName.constFind(m_sections[i]->name.toCaseFolded());
+            if (it != m_byName.cend() && it.value() >= count)
+                m_byName.erase(it);
+        }
+    }
+    m_sections.resize(size_t(count));
+    if (m_index >= count)
+        m_index = 0;
+}
+
 void tDataFile::RenameSection(const QString &sSection, const QString &nSection)
 {
     if (sSection == nSection)

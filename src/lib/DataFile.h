@@ -101,6 +101,10 @@ public:
     QStringList &FindSection(const QString &s);
     bool SectionExists(const QString &s) const;
     void DeleteSection(const QString &sSection);
+    // Drops every section after the first count, as when the sections a
+    // piece of work appended are taken back; the sections before stay
+    // found by name without the index of names being built again.
+    void RemoveSectionsFrom(qsizetype count);
     void RenameSection(const QString &sSection, const QString &nSection);
     void CopySection(const QString &sSection, const QString &nSection);
 

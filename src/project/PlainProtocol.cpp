@@ -52,22 +52,29 @@ QString formatRadek(const QString &line, const std::set<int> &kept, bool vsechny
     return QStringLiteral("^3") + out;
 }
 
-// What printing writes into the project, taken back afterwards.
+// What printing writes into the project, taken back afterwards. A report
+// prints every compartment's protocol, and a large project has thousands of
+// sections: only what printing changed is put back, and the sections it
+// appended go by their place, so the project's index of section names
+// stays as it was.
 class tSnimekDat
 {
 public:
     explicit tSnimekDat(tDataFile &data) : m_data(data)
     {
+        m_sekce.reserve(data.Count());
         for (qsizetype i = 0; i < data.Count(); ++i)
             m_sekce.append({data.SectionName(i), data.SectionLines(i)});
     }
     ~tSnimekDat()
     {
-        while (m_data.Count() > m_sekce.size())
-            m_data.DeleteSection(m_data.SectionName(m_data.Count() - 1));
-        for (qsizetype i = 0; i < m_sekce.size() && i < m_data.Count(); ++i)
-            if (m_data.SectionName(i) == m_sekce[i].first)
-                m_data.SectionLines(i) = m_sekce[i].second;
+        m_data.RemoveSectionsFrom(m_sekce.size());
+        for (qsizetype i = 0; i < m_sekce.size() && i < m_data.Count(); ++i) {
+            QStringList &lines = m_data.SectionLines(i);
+            // Lines nobody wrote still share their data with the copy.
+            if (!lines.isSharedWith(m_sekce[i].second) && m_data.SectionName(i) == m_sekce[i].first)
+                lines = m_sekce[i].second;
+        }
     }
     tSnimekDat(const tSnimekDat &) = delete;
     tSnimekDat &operator=(const tSnimekDat &) = delete;
