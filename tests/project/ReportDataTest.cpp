@@ -315,7 +315,7 @@ TEST_F(ReportProject, RootVariables)
     source->UpdateNormy();
     const QString normy = source->RootVariable("NORMY");
     EXPECT_TRUE(normy.startsWith("ČSN 73 0802 vydání únor 2020\rČSN 73 0834 vydání březen 2011\rČSN 73 0818"));
-    EXPECT_EQ(source->RootVariable("H"), "12,5");
+    EXPECT_EQ(source->RootVariable("H"), "12,50");
     // The building leaves the storeys to its compartments: the report
     // prints theirs, as their protocols do, not a "-".
     EXPECT_EQ(source->RootVariable("UZPODL"), "1");
