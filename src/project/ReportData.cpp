@@ -264,8 +264,12 @@ QString tReportSource::RootVariable(const QString &name)
                     vysky << h;
                 useky << usek->VisibleName() + QStringLiteral(": ") + h;
             }
-        if (vysky.isEmpty())
-            return checked("Hu", "H");
+        if (vysky.isEmpty()) {
+            // The building's field, with its two decimals.
+            const QString h = checked("Hu", "H").trimmed();
+            double v = 0;
+            return TryStrToFloat(RemoveBlanks(h), v) && std::isfinite(v) ? Format(QStringLiteral("%.2n"), {v}) : h;
+        }
         return vysky.size() == 1 ? vysky.first() : useky.join(QStringLiteral("; "));
     }
     if (name == u"UZPODL" || name == u"NADPODL") {
@@ -317,11 +321,12 @@ QString tReportSource::RootVariable(const QString &name)
     if (name == u"POZNAMKA")
         return d->ReadString(kObjekt, QStringLiteral("Poznamka"));
     if (name == u"NAZEVSTAVBY") {
-        // The title names the building; a project without a name keeps its file's.
+        // The title names the building; a project without a name has none:
+        // its file's name is no name a building authority would read.
         for (const char *key : {"Nazev", "Stavba"})
             if (const QString v = d->ReadString(kObjekt, QLatin1String(key)).trimmed(); !v.isEmpty())
                 return v;
-        return FileVariable(QStringLiteral("SOUBOR"));
+        return QString();
     }
     if (name == u"INFOSTAVBY") {
         // The filled fields of the project's page "Stavba a objekty", one a line.
@@ -1108,10 +1113,12 @@ bool tMydataSection::declareFromObjekt(const QString &name, tHodnota &value)
 
 bool tMydataSection::udajObjektu(const QString &name, tHodnota &value)
 {
-    // Whether the building has the height and the storeys the report's
-    // text would print: a row without a value ("-") is left out.
-    static const char *const udaje[][2] = {
-        {"VyskaObjektu", "H"}, {"PodlaziObjektu", "UZPODL"}, {"NadzemniPodlaziObjektu", "NADPODL"}};
+    // Whether the building has the height, the storeys and the name the
+    // report's text would print: a row without a value ("-") is left out.
+    static const char *const udaje[][2] = {{"VyskaObjektu", "H"},
+                                           {"PodlaziObjektu", "UZPODL"},
+                                           {"NadzemniPodlaziObjektu", "NADPODL"},
+                                           {"NazevStavby", "NAZEVSTAVBY"}};
     for (const auto &u : udaje)
         if (is(name, u[0])) {
             const QString text = fMainVyp->RootVariable(QLatin1String(u[1])).trimmed();

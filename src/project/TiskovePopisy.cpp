@@ -206,8 +206,10 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
         AddPrintCust(
             po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(),
             kPrintTab,
-            [](tPol *pol) -> QString {
-                QString s = pol->ReadStr(QStringLiteral("Cu"), QString());
+            [desetiny = desetinyVstupu(QStringLiteral("Cu"))](tPol *pol) -> QString {
+                // With the decimals of its field, as the results print c.
+                QString s = desetiny < 0 ? pol->ReadStr(QStringLiteral("Cu"), QString())
+                                         : cisloD(pol, QStringLiteral("Cu"), desetiny);
                 if (pol->ReadBool(QStringLiteral("CzTab")))
                     s += QStringLiteral(" (")
                         + pol->Data->ReadString(pol->Section(), QStringLiteral("Hint Cu"), QString()).section(u'|', 0, 0)
@@ -222,9 +224,11 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
         AddPrintCust(
             po, QStringLiteral("SM"), QStringLiteral("Plocha největší místnosti Sm [m²]"), QStringLiteral("Sm"), QString(),
             kPrintTab,
-            [](tPol *pol) -> QString {
-                return pol->ReadBool(QStringLiteral("zSMu")) ? QStringLiteral("automaticky")
-                                                               : pol->ReadStr(QStringLiteral("SMu"), QString());
+            [desetiny = desetinyVstupu(QStringLiteral("SMu"))](tPol *pol) -> QString {
+                if (pol->ReadBool(QStringLiteral("zSMu")))
+                    return QStringLiteral("automaticky");
+                return desetiny < 0 ? pol->ReadStr(QStringLiteral("SMu"), QString())
+                                    : cisloD(pol, QStringLiteral("SMu"), desetiny);
             },
             MojeNormy, tbaCenter);
         const QStringList polohy = items(QStringLiteral("Podzemi"));
@@ -238,6 +242,7 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
                 return i < 0 ? QStringLiteral("?") : polohy.value(i);
             },
             MojeNormy, tbaCenter);
+        jakoVeliciny(po);
         return;
     }
     AddPO(po, QStringLiteral("K4"), 1, MojeNormy, QStringLiteral("K4"));
@@ -246,8 +251,8 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
     AddPO(po, QStringLiteral("PolohaUseku"), 1, MojeNormy, QStringLiteral("Poloha|úseku."));
     AddPrintCust(
         po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(), kPrintTab,
-        [](tPol *pol) -> QString {
-            QString s = pol->ReadStr(QStringLiteral("C"), QString());
+        [desetiny = desetinyVstupu(QStringLiteral("C"))](tPol *pol) -> QString {
+            QString s = desetiny < 0 ? pol->ReadStr(QStringLiteral("C"), QString()) : cisloD(pol, QStringLiteral("C"), desetiny);
             if (pol->ReadBool(QStringLiteral("CRozmery")))
                 s += QStringLiteral(", použít pro mez.rozměry");
             return s;
@@ -305,6 +310,7 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
             return s.left(s.size() - 1) + QStringLiteral("\n2\n");
         },
         jen45, tbaCenter);
+    jakoVeliciny(po);
 }
 
 void tTiskovePopisy::CreatePrintMistnost(tPrintObjects &po) const
@@ -414,8 +420,16 @@ void tTiskovePopisy::CreatePrintVarCesty(tPrintObjects &po) const
 
 QString VyskaBudovyUseku(tPol *usek)
 {
+    // With the two decimals of the height's fields, as the window shows it
+    // and the results print lengths ("3" beside "3,00" reads as a misprint).
+    const auto metry = [](const QString &text) {
+        double v = 0;
+        if (!TryStrToFloat(RemoveBlanks(text), v) || !std::isfinite(v))
+            return text;
+        return Format(QStringLiteral("%.2n"), {v});
+    };
     if (usek->Data->ReadBool(kObjekt, QStringLiteral("Hu"), false))
-        return usek->Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0")).trimmed();
+        return metry(usek->Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0")).trimmed());
     const QString h = usek->ReadStr(QStringLiteral("Hu"), QString()).trimmed();
     // The simplified calculation of a family house does without a height:
     // a 0 there is the window's default, not a height the engineer gave.
@@ -425,7 +439,7 @@ QString VyskaBudovyUseku(tPol *usek)
             return QString();
     }
     // A height never typed is computed as 0.
-    return h.isEmpty() ? QStringLiteral("0") : h;
+    return metry(h.isEmpty() ? QStringLiteral("0") : h);
 }
 
 QString PrintNazevCesty(tPol *pol, int mainNorma)

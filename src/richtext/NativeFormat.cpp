@@ -449,7 +449,12 @@ struct Reader
             QTextTableCell tc = t->cellAt(r, col);
             QTextTableCellFormat cf = tc.format().toTableCellFormat();
             SetCellBorder(cf, {cell.value("border").toDouble(), colorOf(cell.value("borderColor"))});
-            cf.setVerticalAlignment(QTextCharFormat::VerticalAlignment(cell.value("vAlign").toInt()));
+            // Top, the engine's own placing, is kept as no property at all.
+            if (const auto va = QTextCharFormat::VerticalAlignment(cell.value("vAlign").toInt());
+                va == QTextCharFormat::AlignMiddle || va == QTextCharFormat::AlignBottom)
+                cf.setVerticalAlignment(va);
+            else
+                cf.clearProperty(QTextFormat::TextVerticalAlignment);
             if (cell.contains("background"))
                 cf.setBackground(colorOf(cell.value("background")));
             if (cell.contains("bestWidth"))

@@ -289,22 +289,27 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
                  Qt::Alignment verticalAlignment, int bestWidth)
 {
     QTextTableCell cell = table->cellAt(row, column);
-    QTextTableCellFormat cf = cell.format().toTableCellFormat();
+    const QTextTableCellFormat before = cell.format().toTableCellFormat();
+    QTextTableCellFormat cf = before;
     if (background.isValid())
         cf.setBackground(background);
     else
         cf.clearBackground();
-    QTextCharFormat::VerticalAlignment va = QTextCharFormat::AlignTop;
+    // Top is where the text engine puts a cell's text anyway; a cell carries
+    // no property it does not need, as the layout copies them all whenever it
+    // asks a cell for its format.
     if (verticalAlignment & Qt::AlignVCenter)
-        va = QTextCharFormat::AlignMiddle;
+        cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     else if (verticalAlignment & Qt::AlignBottom)
-        va = QTextCharFormat::AlignBottom;
-    cf.setVerticalAlignment(va);
+        cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    else
+        cf.clearProperty(QTextFormat::TextVerticalAlignment);
     if (bestWidth > 0)
         cf.setProperty(RichProperty::CellBestWidth, bestWidth);
     else
         cf.clearProperty(RichProperty::CellBestWidth);
-    cell.setFormat(cf);
+    if (cf != before)
+        cell.setFormat(cf);
 }
 
 void AppendTableRows(QTextTable *table, int count, bool layBorders)
@@ -312,13 +317,15 @@ void AppendTableRows(QTextTable *table, int count, bool layBorders)
     const int last = table->rows() - 1;
     table->appendRows(count);
     for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCellFormat model = table->cellAt(last, c).format().toTableCellFormat();
+        const CellBorder own = CellBorderOf(table->cellAt(last, c).format().toTableCellFormat());
         for (int r = last + 1; r < table->rows(); ++r) {
             QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
-            SetCellBorder(cf, CellBorderOf(model));
+            if (CellBorderOf(cf) == own)
+                continue; // a copy of the last row's cell already tells it
+            SetCellBorder(cf, own);
             cell.setFormat(cf);
         }
     }

@@ -42,6 +42,28 @@ bool collapsedByEngine(const QTextTableFormat &f)
     return f.border() > 0 || f.cellSpacing() > 0;
 }
 
+// The top edge a cell draws (without one: 0, black).
+CellBorder drawnTop(const QTextTableCellFormat &f)
+{
+    return {f.topBorder(), f.topBorderBrush().color()};
+}
+
+// The layout asks a cell for its format many times per pass, and every time
+// the text engine copies all its properties: the cell's own border is kept
+// only where the top edge it draws does not tell it.
+void keepOwn(QTextTableCellFormat &f, const CellBorder &own)
+{
+    const CellBorder top = drawnTop(f);
+    if (own.width == top.width)
+        f.clearProperty(RichProperty::CellBorder);
+    else
+        f.setProperty(RichProperty::CellBorder, own.width);
+    if (own.color == top.color)
+        f.clearProperty(RichProperty::CellBorderColor);
+    else
+        f.setProperty(RichProperty::CellBorderColor, own.color);
+}
+
 struct Anchor
 {
     QTextTableCell cell;
@@ -53,9 +75,12 @@ struct Anchor
 
 CellBorder CellBorderOf(const QTextTableCellFormat &format)
 {
+    CellBorder own = drawnTop(format);
     if (format.hasProperty(RichProperty::CellBorder))
-        return {format.doubleProperty(RichProperty::CellBorder), format.colorProperty(RichProperty::CellBorderColor)};
-    return {format.topBorder(), format.topBorderBrush().color()};
+        own.width = format.doubleProperty(RichProperty::CellBorder);
+    if (format.hasProperty(RichProperty::CellBorderColor))
+        own.color = format.colorProperty(RichProperty::CellBorderColor);
+    return own;
 }
 
 void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border)
@@ -128,11 +153,11 @@ void LayTableBorders(QTextTable *table, int fromRow)
         }
         const QTextTableCellFormat before = a.cell.format().toTableCellFormat();
         QTextTableCellFormat f = before;
-        SetCellBorder(f, a.own);
         setEdge(f, Top, top);
         setEdge(f, Left, left);
         setEdge(f, Bottom, bottom);
         setEdge(f, Right, right);
+        keepOwn(f, a.own);
         if (f != before) {
             QTextTableCell cell = a.cell;
             cell.setFormat(f);

@@ -24,10 +24,13 @@ struct CellBorder
 {
     double width = 0;
     QColor color = Qt::black;
+    bool operator==(const CellBorder &) const = default;
 };
 
-// The cell's own border; for a format set up without SetCellBorder, its top
-// edge.
+// The cell's own border. Once the edges are laid, a cell keeps it only where
+// it differs from the top edge the cell draws, so this reads that edge where
+// the cell keeps no border of its own (as for a format set up without
+// SetCellBorder).
 CellBorder CellBorderOf(const QTextTableCellFormat &format);
 void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border);
 

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <set>
 
 namespace {
@@ -113,6 +114,9 @@ void walk(QTextFrame *frame, QStringList &out)
         }
     }
 }
+
+// The running head, as ReportLines gives it before the body.
+const QString kZahlavi = QStringLiteral("Záhlaví: ");
 
 // ------------------------------------------------------------ numbers
 
@@ -307,6 +311,8 @@ public:
         valuesThatExist();
         lengthsAlike();
         annexRooms();
+        runningHead();
+        protocolInputs();
         return m_faults;
     }
 
@@ -921,6 +927,13 @@ private:
                 if (prefix.startsWith(QStringLiteral("Výška")) && !vyska)
                     fault(QStringLiteral("Kapitola 2"),
                           QStringLiteral("\"%1\": výšku žádný výpočet nepoužil a nebyla zadána").arg(l));
+                // The height with the two decimals of its fields, each
+                // compartment's where they differ ("Úsek: 3,00; …").
+                static const QRegularExpression vyskaCislo(QStringLiteral("(?:^|: )(-?\\d[\\d \\x{00A0}]*(?:,\\d+)?)(?:;|$)"));
+                if (prefix.startsWith(QStringLiteral("Výška")))
+                    for (auto m = vyskaCislo.globalMatch(value); m.hasNext();)
+                        if (const QString h = m.next().captured(1).trimmed(); decimalsOf(h) != 2)
+                            fault(QStringLiteral("Kapitola 2"), QStringLiteral("\"%1\": výška bez dvou desetinných míst").arg(l));
                 if (prefix.startsWith(QStringLiteral("Počet osob")) && printed(value).value_or(0) == 0)
                     fault(QStringLiteral("Kapitola 2"), QStringLiteral("\"%1\": objekt bez osob").arg(l));
             }
@@ -957,6 +970,105 @@ private:
                         fault(QStringLiteral("Příloha, místnosti"),
                               QStringLiteral("\"%1\" ve sloupci \"%2\" místo %3 desetinných míst: \"%4\"")
                                   .arg(cast, header[k]).arg(desetiny).arg(l));
+            }
+        }
+    }
+
+    // The running head names the project by the name the engineer gave it,
+    // or by none: a file's name is no name of a building.
+    void runningHead()
+    {
+        QString nazev;
+        for (const char *key : {"Nazev", "Stavba"})
+            if (nazev.isEmpty())
+                nazev = m_p.data.ReadString(kObjekt, QLatin1String(key)).trimmed();
+        const QString expected =
+            QStringLiteral("Požárně bezpečnostní řešení") + (nazev.isEmpty() ? QString() : QStringLiteral(" – ") + nazev);
+        const QString head = m_lines.value(0).startsWith(kZahlavi) ? m_lines.value(0).mid(kZahlavi.size()) : QString();
+        if (head != expected)
+            fault(QStringLiteral("Záhlaví"), QStringLiteral("\"%1\", projekt %2").arg(head, nazev.isEmpty() ? QStringLiteral("bez názvu") : QStringLiteral("\"%1\"").arg(nazev)));
+    }
+
+    // The compartments' protocols of the annex, by compartment name: the
+    // lines of their inputs, before the rooms and the results.
+    QMap<QString, QStringList> protocolInputLines(QMap<QString, QStringList> *vysledky = nullptr) const
+    {
+        static const QRegularExpression hlava(QStringLiteral("^Požární úsek dle ČSN .* : (.+)$"));
+        QMap<QString, QStringList> out;
+        QString usek;
+        bool vstupy = false;
+        for (qsizetype i = priloha(); i >= 0 && i < m_lines.size(); ++i) {
+            const QString &l = m_lines[i];
+            if (const auto m = hlava.match(l); m.hasMatch() && !isRow(l)) {
+                usek = m.captured(1).trimmed();
+                vstupy = true;
+                out[usek];
+                continue;
+            }
+            if (l.startsWith(QStringLiteral("Místnosti požárního úseku")) || l.startsWith(QStringLiteral("Výsledky výpočtu")))
+                vstupy = false;
+            if (vstupy && !usek.isEmpty())
+                out[usek] << l;
+            if (vysledky && l.startsWith(QStringLiteral("Výsledky výpočtu")))
+                (*vysledky)[usek];
+            else if (vysledky && !vstupy && !usek.isEmpty() && vysledky->contains(usek))
+                (*vysledky)[usek] << l;
+        }
+        return out;
+    }
+
+    // An input line of a protocol as caption, value and unit ("Výška budovy
+    // h 3,00 [m]" or its row).
+    static std::tuple<QString, QString, QString> inputParts(const QString &l)
+    {
+        if (isRow(l)) {
+            const QStringList c = cells(l);
+            return {c.value(0), c.value(1), c.value(2)};
+        }
+        static const QRegularExpression sJednotkou(QStringLiteral("^(.*\\S) (\\S+) (\\[[^\\]]*\\])$"));
+        if (const auto m = sJednotkou.match(l); m.hasMatch())
+            return {m.captured(1), m.captured(2), m.captured(3)};
+        const qsizetype mezera = l.lastIndexOf(u' ');
+        return {l.left(mezera), l.mid(mezera + 1), QString()};
+    }
+
+    // The inputs a compartment's protocol prints: none the simplified
+    // calculation of a family house does without, whatever code of the
+    // family the compartment has, and lengths in metres with the two
+    // decimals of their fields, as its results print them ("3" beside
+    // "3,00" reads as a misprint).
+    void protocolInputs()
+    {
+        static const char *const nepouzite[] = {"Výšková poloha", "Koeficient c", "Poloha úseku", "Plocha největší místnosti",
+                                                "Počet podlaží úseku"};
+        static const QRegularExpression cislo(QStringLiteral("^-?\\d[\\d \\x{00A0}]*(,\\d+)?$"));
+        QMap<QString, QStringList> vysledky;
+        const QMap<QString, QStringList> protokoly = protocolInputLines(&vysledky);
+        for (tUsek *u : m_p.useky()) {
+            const auto it = protokoly.constFind(u->Name);
+            if (it == protokoly.cend())
+                continue;
+            const QString where = QStringLiteral("Příloha, %1").arg(u->Name);
+            for (const QString &l : it.value()) {
+                const auto [popis, hodnota, jednotka] = inputParts(l);
+                if (m_p.zjednoduseny(u))
+                    for (const char *n : nepouzite)
+                        if (popis.startsWith(QString::fromUtf8(n)))
+                            fault(where, QStringLiteral("vstup \"%1\", který zjednodušený výpočet nepoužívá").arg(l));
+                if (jednotka == u"[m]" && cislo.match(hodnota).hasMatch() && decimalsOf(hodnota) != 2)
+                    fault(where, QStringLiteral("\"%1\": délka v metrech bez dvou desetinných míst").arg(l));
+                // A quantity both given and computed ("Koeficient c") reads
+                // with the same decimals among the inputs and the results.
+                for (const QString &v : vysledky.value(u->Name)) {
+                    const auto [vPopis, vHodnota, vJednotka] = inputParts(v);
+                    if (vPopis.isEmpty() || !cislo.match(vHodnota).hasMatch() || !l.startsWith(vPopis + u' '))
+                        continue;
+                    QString zadano = l.mid(vPopis.size() + 1).section(u' ', 0, 0);
+                    if (zadano.endsWith(u','))
+                        zadano.chop(1);
+                    if (cislo.match(zadano).hasMatch() && decimalsOf(zadano) != decimalsOf(vHodnota))
+                        fault(where, QStringLiteral("vstup \"%1\" s jiným počtem desetinných míst než výsledek \"%2\"").arg(l, v));
+                }
             }
         }
     }
@@ -1062,6 +1174,8 @@ private:
 QStringList ReportLines(const RichDocument &report)
 {
     QStringList out;
+    if (const QString head = clean(report.header()->toPlainText()); !head.isEmpty())
+        out << kZahlavi + head;
     walk(report.body()->rootFrame(), out);
     return out;
 }

@@ -11,9 +11,10 @@
 class RichDocument;
 class tDataFile;
 
-// The report as the check reads it: one line per paragraph of the body, and
-// a table row as one line of its cells joined by " | " (a table inside a
-// cell is flattened into that cell, its rows joined by " / ").
+// The report as the check reads it: its running head first ("Záhlaví: "
+// and the head's text), then one line per paragraph of the body, and a
+// table row as one line of its cells joined by " | " (a table inside a cell
+// is flattened into that cell, its rows joined by " / ").
 QStringList ReportLines(const RichDocument &report);
 
 // The chapters of the complete report between "2. Stručný popis stavby" and
@@ -31,5 +32,8 @@ QStringList ReportChapters(const QStringList &lines);
 // the extinguishers each compartment needs, the building's height and
 // storeys of chapter 2 against the annex (a row without a value left out),
 // chapter 10's equipment (what is not required in one wording), the
-// decimals of the annex's tables of rooms, and the standard's spelling.
+// decimals of the annex's tables of rooms, the standard's spelling, the
+// running head (the project's name or none, never its file's), the inputs
+// a simplified calculation prints (none it does without) and the
+// building's height with the two decimals of its fields.
 QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project);

@@ -193,7 +193,7 @@ TEST_F(ReportParity, BuildingDataTypedSinceTheLastSaveReachesTheReport)
     EXPECT_TRUE(zprava.contains(QStringLiteral("Administrativní budova"))) << zprava.left(600).toStdString();
     EXPECT_FALSE(zprava.contains(QStringLiteral("Nový soubor"))) << zprava.left(600).toStdString();
     EXPECT_TRUE(zprava.contains(QStringLiteral("Investor: Město Žďár"))) << zprava.left(600).toStdString();
-    EXPECT_TRUE(zprava.contains(QStringLiteral("Výška budovy h [m]: 9,5"))) << zprava.toStdString();
+    EXPECT_TRUE(zprava.contains(QStringLiteral("Výška budovy h [m]: 9,50"))) << zprava.toStdString();
 
     // A saved project whose investor changed since: the report has the new one.
     T_MainVyp *office = openOfficeExample();

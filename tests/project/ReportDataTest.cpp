@@ -315,7 +315,7 @@ TEST_F(ReportProject, RootVariables)
     source->UpdateNormy();
     const QString normy = source->RootVariable("NORMY");
     EXPECT_TRUE(normy.startsWith("ČSN 73 0802 vydání únor 2020\rČSN 73 0834 vydání březen 2011\rČSN 73 0818"));
-    EXPECT_EQ(source->RootVariable("H"), "12,5");
+    EXPECT_EQ(source->RootVariable("H"), "12,50");
     // The building leaves the storeys to its compartments: the report
     // prints theirs, as their protocols do, not a "-".
     EXPECT_EQ(source->RootVariable("UZPODL"), "1");
@@ -422,11 +422,20 @@ TEST_F(ReportProject, TheTitlePageNamesTheBuildingWithItsFilledFields)
 {
     tDataFile *d = doc->Data();
     const QString objekt = QStringLiteral("\\Objekt\\");
-    // Nothing filled in: the file's name, no empty fields.
+    // Nothing filled in: no name (the file's is none a building authority
+    // reads), no empty fields, and a running head without a dash.
     for (const char *k : {"Nazev", "Stavba", "Misto", "Investor", "Zakazka", "Projektant", "Vypracoval", "Stupen"})
         d->WriteString(objekt, QLatin1String(k), QString());
-    EXPECT_EQ(source->RootVariable("NAZEVSTAVBY"), "dve_budovy");
+    EXPECT_EQ(source->RootVariable("NAZEVSTAVBY"), "");
     EXPECT_EQ(source->RootVariable("INFOSTAVBY"), "");
+    {
+        RichDocument bezNazvu;
+        RunReport(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/Velodan Office.vdt"), bezNazvu);
+        const QString text = bezNazvu.body()->toPlainText();
+        EXPECT_FALSE(text.left(text.indexOf("Obsah")).contains("dve_budovy"));
+        EXPECT_EQ(bezNazvu.header()->toPlainText().remove(QChar::ObjectReplacementCharacter).trimmed(),
+                  "Požárně bezpečnostní řešení");
+    }
 
     d->WriteString(objekt, "Stavba", "Areál Pod Lesem");
     EXPECT_EQ(source->RootVariable("NAZEVSTAVBY"), "Areál Pod Lesem");

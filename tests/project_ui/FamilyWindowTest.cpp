@@ -533,7 +533,8 @@ TEST_F(Rodina, DescriptorValuesOfTheFamilies)
     data.WriteBool(kUsek, QStringLiteral("Garaze"), false);
     EXPECT_EQ(hodnota(v04->PrintUsekList(), "TypGarazi", u), QString());
 
-    // The 0802 family's c with its description and uses, and Sm.
+    // The 0802 family's c with its description and uses (with the two
+    // decimals of its field, as the results print c), and Sm.
     T_Vypocet *v02 = p->AktVypocet(2);
     data.WriteFloat(kUsek, QStringLiteral("Cu"), 0.7);
     data.WriteBool(kUsek, QStringLiteral("CzTab"), true);
@@ -543,7 +544,7 @@ TEST_F(Rodina, DescriptorValuesOfTheFamilies)
     data.WriteBool(kUsek, QStringLiteral("zSMu"), true);
     data.WriteInteger(kUsek, QStringLiteral("Podzemi"), -1);
     EXPECT_EQ(hodnota(v02->PrintUsekList(), "KoeficientC", u),
-              QStringLiteral("0,7 (C1 - elektrická požární signalizace), použít pro riziko, použít pro mez.rozměry"));
+              QStringLiteral("0,70 (C1 - elektrická požární signalizace), použít pro riziko, použít pro mez.rozměry"));
     EXPECT_EQ(hodnota(v02->PrintUsekList(), "SM", u), QStringLiteral("automaticky"));
     EXPECT_EQ(hodnota(v02->PrintUsekList(), "PolohaUseku", u), QStringLiteral("?"));
 }

@@ -233,6 +233,68 @@ TEST(TableBorders, SavedAndOpenedAgainEachCellKeepsItsOwnBorder)
     EXPECT_EQ(NativeFormat::Save(opened).toStdString(), saved.toStdString());
 }
 
+// The layout copies every property of a cell each time it asks for its
+// format: a cell whose top edge tells its own border keeps no second copy of
+// it, and one whose top edge is a neighbour's (or none) keeps its own.
+TEST(TableBorders, ACellKeepsItsOwnBorderOnlyWhereItsTopEdgeDoesNotTellIt)
+{
+    ReportTable t;
+    t.setOwn(1, 1, 3, kRed);  // its neighbours below and right draw its edges
+    t.setOwn(2, 2, 0, kRed);  // draws the edges of its neighbours only
+    struct Case
+    {
+        int row, column;
+        CellBorder own;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 0, {1, kGrey}, false}, {1, 1, {3, kRed}, false}, {2, 1, {1, kGrey}, true},
+        {1, 2, {1, kGrey}, false}, {2, 2, {0, kRed}, true},
+    };
+    auto check = [&](QTextTable *table, const char *when) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << when << ": cell " << c.row << "," << c.column);
+            const QTextTableCellFormat f = table->cellAt(c.row, c.column).format().toTableCellFormat();
+            EXPECT_EQ(CellBorderOf(f).width, c.own.width);
+            EXPECT_EQ(CellBorderOf(f).color, c.own.color);
+            EXPECT_EQ(f.hasProperty(RichProperty::CellBorder) || f.hasProperty(RichProperty::CellBorderColor),
+                      c.kept);
+        }
+    };
+    check(t.table, "laid");
+
+    RichDocument opened;
+    ASSERT_EQ(NativeFormat::Load(opened, NativeFormat::Save(t.doc)), LoadStatus::Ok);
+    check(qobject_cast<QTextTable *>(opened.body()->rootFrame()->childFrames().value(0)), "saved and opened");
+
+    // Rows added and removed by the editor keep every cell's own border.
+    QTextCursor c = t.at(0, 0);
+    ASSERT_TRUE(RichEditing::InsertTableRows(c, true));
+    QTextCursor added = t.at(1, 0);
+    ASSERT_TRUE(RichEditing::RemoveTableRows(added));
+    check(t.table, "a row added and removed");
+}
+
+TEST(TableBorders, ACellAlignedAtTheTopCarriesNoAlignment)
+{
+    ReportTable t(1, 3);
+    SetCellLook(t.table, 0, 0, QColor(), Qt::AlignTop);
+    SetCellLook(t.table, 0, 1, QColor(), Qt::AlignVCenter);
+    SetCellLook(t.table, 0, 2, QColor(), Qt::AlignBottom);
+    auto format = [&](int column) { return t.table->cellAt(0, column).format().toTableCellFormat(); };
+    EXPECT_FALSE(format(0).hasProperty(QTextFormat::TextVerticalAlignment));
+    EXPECT_EQ(format(1).verticalAlignment(), QTextCharFormat::AlignMiddle);
+    EXPECT_EQ(format(2).verticalAlignment(), QTextCharFormat::AlignBottom);
+
+    RichDocument opened;
+    ASSERT_EQ(NativeFormat::Load(opened, NativeFormat::Save(t.doc)), LoadStatus::Ok);
+    QTextTable *table = qobject_cast<QTextTable *>(opened.body()->rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(table);
+    EXPECT_FALSE(table->cellAt(0, 0).format().hasProperty(QTextFormat::TextVerticalAlignment));
+    EXPECT_EQ(table->cellAt(0, 1).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+    EXPECT_EQ(table->cellAt(0, 2).format().verticalAlignment(), QTextCharFormat::AlignBottom);
+}
+
 // On the page: one line of one pixel between rows, and one below the table,
 // also after its last row was removed.
 TEST(TableBorders, APaintedTableHasSingleLinesAndIsClosedBelow)

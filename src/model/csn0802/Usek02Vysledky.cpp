@@ -230,9 +230,24 @@ QString tUsek02::GetLongResult()
 
 void tUsek02::PrintInput(tTisk *Prn)
 {
+    // The rows taken out for this compartment's own standard only while it
+    // prints, with the bit each had: the descriptors serve every compartment
+    // of the family.
+    struct Vratit
+    {
+        QList<QPair<tPrintObj *, tNormy>> radky;
+        ~Vratit()
+        {
+            for (const auto &[po, bit] : std::as_const(radky))
+                po->ProNormy |= bit;
+        }
+    } vratit;
     if (PrintObjects) {
         const bool zjednoduseny = ZjednodusenyVypocet();
         const tNormy n33 = Normy({33});
+        // A family house computed in the simplified way under another code of
+        // the family (a file's box left checked) does without the same inputs.
+        const tNormy vlastni = MainNorma() == 33 ? tNormy(0) : Normy({MainNorma()});
         for (int i = 0; i < PrintObjects->Count(); ++i) {
             tPrintObj *po = PrintObjects->Items(i);
             if (!zjednoduseny) {
@@ -244,8 +259,13 @@ void tUsek02::PrintInput(tTisk *Prn)
             // that applies to it.
             if (name.compare(QLatin1String("KoeficientC"), Qt::CaseInsensitive) == 0
                 || name.compare(QLatin1String("SM"), Qt::CaseInsensitive) == 0
-                || name.compare(QLatin1String("PolohaUseku"), Qt::CaseInsensitive) == 0 || po->JenPlnyVypocet)
+                || name.compare(QLatin1String("PolohaUseku"), Qt::CaseInsensitive) == 0 || po->JenPlnyVypocet) {
                 po->ProNormy &= ~n33;
+                if (po->ProNormy & vlastni) {
+                    vratit.radky.append({po, po->ProNormy & vlastni});
+                    po->ProNormy &= ~vlastni;
+                }
+            }
         }
     }
     tUsek::PrintInput(Prn);

@@ -179,8 +179,7 @@ void tToRichView::addLine(const QString &iLine)
     ++fRow;
     if (fTable->rows() <= fRow) {
         // The row that was last loses its bottom edge to the new one.
-        if (m_unlaidBordersFrom < 0)
-            m_unlaidBordersFrom = fTable->rows() - 1;
+        bordersChangedFrom(fTable->rows() - 1);
         AppendTableRows(fTable, 1, false);
     }
     for (int c = 0; c < fTable->columns(); ++c) {
@@ -205,8 +204,10 @@ void tToRichView::fillCells(const QString &line)
         // A caption takes the rest of its row rather than one narrow column,
         // and the page it starts also shows the rows it is the caption of.
         if (field.startsWith(kSpanRest)) {
-            if (fTable->columns() - fCol > 1)
+            if (fTable->columns() - fCol > 1) {
                 fTable->mergeCells(fRow, fCol, 1, fTable->columns() - fCol);
+                bordersChangedFrom(fRow);
+            }
             QTextBlockFormat keep;
             keep.setProperty(RichProperty::KeepWithNext, true);
             QTextCursor(fTable->cellAt(fRow, fCol).firstCursorPosition()).mergeBlockFormat(keep);
@@ -522,6 +523,12 @@ void tToRichView::OpenTable()
     fFillTable = 2;
 }
 
+void tToRichView::bordersChangedFrom(int row)
+{
+    if (m_unlaidBordersFrom < 0 || row < m_unlaidBordersFrom)
+        m_unlaidBordersFrom = qMax(0, row);
+}
+
 void tToRichView::layPendingBorders()
 {
     if (fTable && m_unlaidBordersFrom >= 0)
@@ -552,10 +559,14 @@ void tToRichView::CloseTable()
                 fTable = nullptr; // the table is gone with its last row
                 break;
             }
+            // The row above meets the one below instead, or ends the table.
+            bordersChangedFrom(r - 1);
         }
     }
-    LayTableBorders(fTable);
-    m_unlaidBordersFrom = -1;
+    // Only the rows changed since the table was made are laid again: the
+    // whole table laid once more costs a building's protocols more than all
+    // their rows together.
+    layPendingBorders();
     fTable = nullptr;
     fFillTable = 0;
     m_cursor = after;

@@ -97,4 +97,5 @@ private:
     // complete, -1 when none: laid after every row added, they cost the
     // protocols of a large building a second or more.
     int m_unlaidBordersFrom = -1;
+    void bordersChangedFrom(int row);
 };
