@@ -678,6 +678,11 @@ void PagedDocument::takeBackMoves()
     restoreCellPaddings(m_body);
     m_body->setModified(modified);
     m_pushed = false;
+    forgetLayout();
+}
+
+void PagedDocument::forgetLayout()
+{
     m_laidOut = false;
     m_partial = false;
     m_headings.clear();
@@ -703,9 +708,7 @@ void PagedDocument::takeBackMovesForEditing()
         m_pausedForEditing = true;
     }
     takeBackMoves();
-    m_laidOut = false;
-    m_partial = false;
-    m_headings.clear();
+    forgetLayout();
 }
 
 void PagedDocument::editingDone()

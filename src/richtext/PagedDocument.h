@@ -144,6 +144,8 @@ private:
     // before for moved headings.
     void startLayout();
     bool layoutValid() const;
+    // No page is known any more; the next question lays out from the top.
+    void forgetLayout();
     void startKeeping();
     // Moves to the next page each heading marked to stay with what follows
     // it (RichProperty::KeepWithNext) that would end a page alone, among

@@ -526,6 +526,27 @@ TEST(PagedDocument, PaperAndPdfNeverCarryTheScreensSpellingMarks)
 
 namespace {
 
+// The paragraphs with text that the layout left without lines: they would
+// print as blank space.
+QStringList ParagraphsWithoutLines(RichDocument &doc)
+{
+    QStringList blank;
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
+            blank << b.text();
+    return blank;
+}
+
+// The text of the document written to PDF, its white space simplified.
+void PrintedText(RichDocument &doc, QString &text)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dokument.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
+    text = PdfText(path).simplified();
+}
+
 // A report page of lines of the previous chapter, then a chapter's heading.
 // The cursor is left at the heading's end, where the caller writes what
 // follows; the heading's position is returned.
@@ -577,7 +598,6 @@ TEST(PagedDocumentKeep, AChaptersHeadingGoesToThePageOfItsText)
     EXPECT_GE(moved, 1);
 }
 
-
 // The text engine lays a long body out a few pages at a time as it is asked.
 // Moving a heading behind that front laid out what the move touched and only
 // shifted the paragraphs after it: those the engine had not reached yet were
@@ -600,22 +620,15 @@ TEST(PagedDocumentKeep, TheTextAfterAMovedHeadingIsLaidOutAndPrinted)
         if (paged.pageOfPosition(heading) == paged.pageOfPosition(heading - 1))
             continue;
         ++moved;
-        QStringList blank;
-        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
-            if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
-                blank << b.text();
+        const QStringList blank = ParagraphsWithoutLines(doc);
         EXPECT_EQ(blank, QStringList()) << before << " lines before the heading";
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("kapitoly.pdf"));
-        QString error;
-        ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
-        const QString text = PdfText(path).simplified();
+        QString text;
+        ASSERT_NO_FATAL_FAILURE(PrintedText(doc, text));
         for (const char *line : {"Věta 60 další kapitoly.", "Požární úsek Úsek 2", "Věta 119 další kapitoly."})
             EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << ", " << before << " lines before";
     }
     EXPECT_GE(moved, 1);
 }
-
 
 // A caption row inside a table moves to the next page as a heading does, by
 // room the layout gives the row before it; the rows, the text and the
@@ -665,16 +678,10 @@ TEST(PagedDocumentKeep, TheTextAfterAMovedCaptionRowIsLaidOutAndPrinted)
             if (page(r) > page(r - 1))
                 ++moved;
         }
-        QStringList blank;
-        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
-            if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
-                blank << b.text();
+        const QStringList blank = ParagraphsWithoutLines(doc);
         EXPECT_EQ(blank, QStringList()) << before << " lines before the table";
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("tabulka.pdf"));
-        QString error;
-        ASSERT_TRUE(ExportDocument(doc, path, ExportFormat::Pdf, ExportOptions(), &error)) << error.toStdString();
-        const QString text = PdfText(path).simplified();
+        QString text;
+        ASSERT_NO_FATAL_FAILURE(PrintedText(doc, text));
         for (const char *line : {"Řádek 89 tabulky", "Věta 80 další kapitoly.", "Požární úsek Úsek 3",
                                  "Věta 149 další kapitoly."})
             EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << ", " << before << " lines before";
