@@ -266,9 +266,7 @@ QString tReportSource::RootVariable(const QString &name)
             }
         if (vysky.isEmpty()) {
             // The building's field, with its two decimals.
-            const QString h = checked("Hu", "H").trimmed();
-            double v = 0;
-            return TryStrToFloat(RemoveBlanks(h), v) && std::isfinite(v) ? Format(QStringLiteral("%.2n"), {v}) : h;
+            return SDesetinami(checked("Hu", "H"), 2);
         }
         return vysky.size() == 1 ? vysky.first() : useky.join(QStringLiteral("; "));
     }

@@ -49,21 +49,36 @@ int ucel(tPol *pol)
     return o ? o->OdstupPro() : -1;
 }
 
+} // namespace
+
+QString SDesetinami(const QString &text, int desetiny)
+{
+    const QString t = text.trimmed();
+    double v = 0;
+    if (t.isEmpty() || !TryStrToFloat(RemoveBlanks(t), v) || !std::isfinite(v))
+        return t;
+    return Format(QStringLiteral("%.%1n").arg(desetiny), {v});
+}
+
+namespace {
+
 QString cisloN(tPol *pol, const QString &key)
 {
     return Format(QStringLiteral("%n"), {pol->ReadFloat(key)});
 }
 
 // A number of a table with the decimals of its quantity, typed or computed
-// alike ("1,1" beside "1,65" reads as a misprint); nothing where there is
-// none, and a text that is no number as it stands.
+// alike ("1,1" beside "1,65" reads as a misprint).
 QString cisloD(tPol *pol, const QString &key, int desetiny)
 {
-    const QString text = pol->ReadStr(key, QString()).trimmed();
-    double v = 0;
-    if (text.isEmpty() || !TryStrToFloat(RemoveBlanks(text), v) || !std::isfinite(v))
-        return text;
-    return Format(QStringLiteral("%.%1n").arg(desetiny), {v});
+    return SDesetinami(pol->ReadStr(key, QString()), desetiny);
+}
+
+// A typed input with the decimals of its field; as typed where the field
+// has none.
+QString vstupD(tPol *pol, const QString &key, int desetiny)
+{
+    return desetiny < 0 ? pol->ReadStr(key, QString()) : cisloD(pol, key, desetiny);
 }
 
 // A length, width or time of a routes' or distances' table, with the two
@@ -208,8 +223,7 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
             kPrintTab,
             [desetiny = desetinyVstupu(QStringLiteral("Cu"))](tPol *pol) -> QString {
                 // With the decimals of its field, as the results print c.
-                QString s = desetiny < 0 ? pol->ReadStr(QStringLiteral("Cu"), QString())
-                                         : cisloD(pol, QStringLiteral("Cu"), desetiny);
+                QString s = vstupD(pol, QStringLiteral("Cu"), desetiny);
                 if (pol->ReadBool(QStringLiteral("CzTab")))
                     s += QStringLiteral(" (")
                         + pol->Data->ReadString(pol->Section(), QStringLiteral("Hint Cu"), QString()).section(u'|', 0, 0)
@@ -227,8 +241,7 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
             [desetiny = desetinyVstupu(QStringLiteral("SMu"))](tPol *pol) -> QString {
                 if (pol->ReadBool(QStringLiteral("zSMu")))
                     return QStringLiteral("automaticky");
-                return desetiny < 0 ? pol->ReadStr(QStringLiteral("SMu"), QString())
-                                    : cisloD(pol, QStringLiteral("SMu"), desetiny);
+                return vstupD(pol, QStringLiteral("SMu"), desetiny);
             },
             MojeNormy, tbaCenter);
         const QStringList polohy = items(QStringLiteral("Podzemi"));
@@ -252,7 +265,7 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
     AddPrintCust(
         po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(), kPrintTab,
         [desetiny = desetinyVstupu(QStringLiteral("C"))](tPol *pol) -> QString {
-            QString s = desetiny < 0 ? pol->ReadStr(QStringLiteral("C"), QString()) : cisloD(pol, QStringLiteral("C"), desetiny);
+            QString s = vstupD(pol, QStringLiteral("C"), desetiny);
             if (pol->ReadBool(QStringLiteral("CRozmery")))
                 s += QStringLiteral(", použít pro mez.rozměry");
             return s;
@@ -373,7 +386,7 @@ void tTiskovePopisy::CreatePrintMistnost(tPrintObjects &po) const
         return [k, desetiny = desetinyVstupu(k)](tPol *pol) -> QString {
             if (!pol->Data->ReadString(pol->Section(), QStringLiteral("PnAn"), QString()).isEmpty())
                 return QString();
-            return desetiny < 0 ? pol->ReadStr(k, QString()) : cisloD(pol, k, desetiny);
+            return vstupD(pol, k, desetiny);
         };
     };
     AddPrintCust(po, QStringLiteral("Kp1"), QStringLiteral("Koeficient kp1"), QStringLiteral("Koef.|kp1"),
@@ -422,14 +435,8 @@ QString VyskaBudovyUseku(tPol *usek)
 {
     // With the two decimals of the height's fields, as the window shows it
     // and the results print lengths ("3" beside "3,00" reads as a misprint).
-    const auto metry = [](const QString &text) {
-        double v = 0;
-        if (!TryStrToFloat(RemoveBlanks(text), v) || !std::isfinite(v))
-            return text;
-        return Format(QStringLiteral("%.2n"), {v});
-    };
     if (usek->Data->ReadBool(kObjekt, QStringLiteral("Hu"), false))
-        return metry(usek->Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0")).trimmed());
+        return SDesetinami(usek->Data->ReadString(kObjekt, QStringLiteral("H"), QStringLiteral("0")), 2);
     const QString h = usek->ReadStr(QStringLiteral("Hu"), QString()).trimmed();
     // The simplified calculation of a family house does without a height:
     // a 0 there is the window's default, not a height the engineer gave.
@@ -439,7 +446,7 @@ QString VyskaBudovyUseku(tPol *usek)
             return QString();
     }
     // A height never typed is computed as 0.
-    return metry(h.isEmpty() ? QStringLiteral("0") : h);
+    return SDesetinami(h.isEmpty() ? QStringLiteral("0") : h, 2);
 }
 
 QString PrintNazevCesty(tPol *pol, int mainNorma)

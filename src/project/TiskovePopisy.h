@@ -86,9 +86,14 @@ const ControlTable &TabulkaVypoctu(int mainNorma);
 // gallery.
 QString PrintNazevCesty(tPol *pol, int mainNorma);
 
-// The building height h a compartment's calculation used, as typed: the
-// building's own when the project gives one for the whole building, else the
-// compartment's. The report's text and the protocol print this same text.
+// A number's text with a count of decimals, in the user's format ("3" as
+// "3,00" beside the computed lengths); nothing where there is none, and a
+// text that is no number as it stands.
+QString SDesetinami(const QString &text, int desetiny);
+
+// The building height h a compartment's calculation used, with the two
+// decimals of its fields: the building's own when the project gives one for
+// the whole building, else the compartment's. The report's text and the protocol print this same text.
 // Empty for a family house of the simplified calculation given no height.
 QString VyskaBudovyUseku(tPol *usek);
 
