@@ -236,8 +236,9 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
             },
             MojeNormy, tbaCenter);
         AddPrintCust(
-            po, QStringLiteral("SM"), QStringLiteral("Plocha největší místnosti Sm [m²]"), QStringLiteral("Sm"), QString(),
-            kPrintTab,
+            // Its unit after the value, as every other row prints one.
+            po, QStringLiteral("SM"), QStringLiteral("Plocha největší místnosti Sm"), QStringLiteral("Sm"),
+            QStringLiteral("[m2]"), kPrintTab,
             [desetiny = desetinyVstupu(QStringLiteral("SMu"))](tPol *pol) -> QString {
                 if (pol->ReadBool(QStringLiteral("zSMu")))
                     return QStringLiteral("automaticky");

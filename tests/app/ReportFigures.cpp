@@ -1055,6 +1055,10 @@ private:
                     for (const char *n : nepouzite)
                         if (popis.startsWith(QString::fromUtf8(n)))
                             fault(where, QStringLiteral("vstup \"%1\", který zjednodušený výpočet nepoužívá").arg(l));
+                // The unit follows the value, as every row prints it, never
+                // inside the caption ("Sm [m²] automaticky").
+                if (popis.contains(u'['))
+                    fault(where, QStringLiteral("\"%1\": jednotka v popisu místo za hodnotou").arg(l));
                 if (jednotka == u"[m]" && cislo.match(hodnota).hasMatch() && decimalsOf(hodnota) != 2)
                     fault(where, QStringLiteral("\"%1\": délka v metrech bez dvou desetinných míst").arg(l));
                 // A quantity both given and computed ("Koeficient c") reads
