@@ -1111,12 +1111,14 @@ bool tMydataSection::declareFromObjekt(const QString &name, tHodnota &value)
 
 bool tMydataSection::udajObjektu(const QString &name, tHodnota &value)
 {
-    // Whether the building has the height, the storeys and the name the
-    // report's text would print: a row without a value ("-") is left out.
+    // Whether the building has the height, the storeys, the name and the
+    // details the report's text would print: a row without a value ("-") is
+    // left out, on the title page too.
     static const char *const udaje[][2] = {{"VyskaObjektu", "H"},
                                            {"PodlaziObjektu", "UZPODL"},
                                            {"NadzemniPodlaziObjektu", "NADPODL"},
-                                           {"NazevStavby", "NAZEVSTAVBY"}};
+                                           {"NazevStavby", "NAZEVSTAVBY"},
+                                           {"InfoStavby", "INFOSTAVBY"}};
     for (const auto &u : udaje)
         if (is(name, u[0])) {
             const QString text = fMainVyp->RootVariable(QLatin1String(u[1])).trimmed();

@@ -58,7 +58,7 @@ constexpr int kStatusHintMs = 5000;
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
-constexpr int kTemplateGeneration = 84;
+constexpr int kTemplateGeneration = 85;
 
 QPixmap iconPixmap(TStatusIcon icon)
 {

@@ -3,7 +3,9 @@
 // `vdreport` writes for the same file: the degrees of chapter 2, each
 // compartment's quantities of its own standard in chapter 4, the
 // constructions, routes, distances, extinguishers and equipment. A figure a
-// compartment does not have is left out, never printed blank or as 0.
+// compartment does not have is left out, never printed blank or as 0. The
+// layout a building authority reads is checked alike: a title page without
+// empty lines.
 
 #include "ProgramFixture.h"
 #include "ProjectDocument.h"
@@ -155,7 +157,7 @@ protected:
 
     // The report the program shows on "Kompletní PBŘ" and the project data
     // its calculation stored.
-    QStringList programovaZprava(const QString &file, tDataFile &data)
+    QStringList programovaZprava(const QString &file, tDataFile &data, QStringList *rozvrzeni = nullptr)
     {
         T_MainVyp *w = openProject(file);
         if (!w) {
@@ -172,6 +174,8 @@ protected:
             return {};
         }
         const QStringList lines = ReportLines(form->Document());
+        if (rozvrzeni)
+            *rozvrzeni = CheckReportLayout(form->Document());
         data = w->Document().Data();
         w->Document().SetZmena(false);
         closeProject();
@@ -181,7 +185,7 @@ protected:
 
 // The report vdreport writes for File (as a protocol document) and the
 // project as it computes it.
-QStringList zpravaNastroje(const QString &file, tDataFile &data)
+QStringList zpravaNastroje(const QString &file, tDataFile &data, QStringList *rozvrzeni = nullptr)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("zprava.vdp"));
@@ -196,6 +200,8 @@ QStringList zpravaNastroje(const QString &file, tDataFile &data)
         ADD_FAILURE() << "the report of vdreport cannot be read";
         return {};
     }
+    if (rozvrzeni)
+        *rozvrzeni = CheckReportLayout(doc);
     // Computed as vdreport computes it: the project read as a document,
     // values its file lacks included.
     DocumentSettings s;
@@ -251,10 +257,12 @@ TEST_F(ReportConsistency, EveryFigureOfTheProgramsReportIsTheComputedOneUnderIts
         const QString file = pripravit(p);
         ASSERT_FALSE(file.isEmpty());
         tDataFile data;
-        const QStringList lines = programovaZprava(file, data);
+        QStringList rozvrzeni;
+        const QStringList lines = programovaZprava(file, data, &rozvrzeni);
         ASSERT_FALSE(lines.isEmpty());
         const QStringList faults = CheckReportFigures(lines, data);
         EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
+        EXPECT_TRUE(rozvrzeni.isEmpty()) << seznam(rozvrzeni).toStdString();
     }
 }
 
@@ -266,10 +274,12 @@ TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters
         const QString file = pripravit(p);
         ASSERT_FALSE(file.isEmpty());
         tDataFile vypocet;
-        const QStringList nastroj = zpravaNastroje(file, vypocet);
+        QStringList rozvrzeni;
+        const QStringList nastroj = zpravaNastroje(file, vypocet, &rozvrzeni);
         ASSERT_FALSE(nastroj.isEmpty());
         const QStringList faults = CheckReportFigures(nastroj, vypocet);
         EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
+        EXPECT_TRUE(rozvrzeni.isEmpty()) << seznam(rozvrzeni).toStdString();
 
         // The program's calculation, whatever its windows showed on the way,
         // stores what vdreport's stores, and both print the same chapters.

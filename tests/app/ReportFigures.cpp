@@ -1195,6 +1195,59 @@ QStringList ReportChapters(const QStringList &lines)
     return lines.mid(from, to - from);
 }
 
+namespace {
+
+// The paragraphs of a frame in reading order, those of tables too.
+void paragraphs(QTextFrame *frame, QList<QTextBlock> &out)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *f = it.currentFrame()) {
+            if (auto *t = qobject_cast<QTextTable *>(f)) {
+                for (int r = 0; r < t->rows(); ++r)
+                    for (int c = 0; c < t->columns(); ++c)
+                        if (const QTextTableCell cell = t->cellAt(r, c); cell.row() == r && cell.column() == c) {
+                            for (auto ci = cell.begin(); !ci.atEnd(); ++ci) {
+                                if (QTextFrame *inner = ci.currentFrame())
+                                    paragraphs(inner, out);
+                                else if (ci.currentBlock().isValid())
+                                    out << ci.currentBlock();
+                            }
+                        }
+            } else {
+                paragraphs(f, out);
+            }
+        } else if (it.currentBlock().isValid()) {
+            out << it.currentBlock();
+        }
+    }
+}
+
+bool blank(const QTextBlock &b)
+{
+    return clean(b.text()).isEmpty();
+}
+
+} // namespace
+
+QStringList CheckReportLayout(const RichDocument &report)
+{
+    QStringList faults;
+    QList<QTextBlock> blocks;
+    paragraphs(report.body()->rootFrame(), blocks);
+
+    // The title page prints what the project has, without an empty line
+    // where a name or a detail it lacks would stand.
+    for (const QTextBlock &b : blocks) {
+        if (b.text().trimmed() == u"Obsah")
+            break;
+        if (blank(b))
+            faults << QStringLiteral("Titulní strana: prázdný řádek");
+    }
+
+    faults.removeDuplicates();
+    return faults;
+}
+
 QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project)
 {
     Projekt p(project);

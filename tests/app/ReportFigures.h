@@ -37,3 +37,7 @@ QStringList ReportChapters(const QStringList &lines);
 // a simplified calculation prints (none it does without) and the
 // building's height with the two decimals of its fields.
 QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project);
+
+// What the report's text does not show of its layout, read from the
+// document: the title page without empty lines. One Czech line per fault.
+QStringList CheckReportLayout(const RichDocument &report);
