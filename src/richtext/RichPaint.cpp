@@ -133,7 +133,15 @@ void DrawDocument(QPainter &painter, QTextDocument *document, const QRectF &clip
                   const QList<LeaderSegment> &leaders)
 {
     ResumeLayout(document);
+    // The text engine sets a pen of its own for all it draws but a cell's
+    // edges, which it fills without one. Each edge drawn while the painter
+    // held a pen had the PDF writer leave and restore its graphics state
+    // around it: a fifth of a report page's PDF, and of the time painting
+    // it. Under no pen the edges follow one another with no change.
+    painter.save();
+    painter.setPen(Qt::NoPen);
     document->drawContents(&painter, clip);
+    painter.restore();
     DrawLeaders(painter, leaders, clip);
 }
 

@@ -1,11 +1,15 @@
+#include "ExportHelpers.h"
 #include "NativeFormat.h"
 #include "PagedDocument.h"
 #include "RichEditing.h"
 #include "TableBorders.h"
 #include "TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -330,4 +334,99 @@ TEST(TableBorders, APaintedTableHasSingleLinesAndIsClosedBelow)
         EXPECT_EQ(lines, t.table->rows() + 1);
         EXPECT_LE(thickest, 1) << "edges where cells meet are drawn once";
     }
+}
+
+namespace {
+
+// The drawing operators of a PDF's pages: its compressed streams inflated,
+// those of fonts left out.
+QByteArray PageOperators(const QByteArray &pdf)
+{
+    QByteArray out;
+    constexpr qsizetype kStream = 7, kEnd = 9; // "stream\n", "endstream"
+    for (qsizetype at = pdf.indexOf(">>\nstream\n"); at >= 0; at = pdf.indexOf(">>\nstream\n", at)) {
+        const qsizetype dictionary = pdf.lastIndexOf("<<", at);
+        at += 3 + kStream;
+        const qsizetype end = pdf.indexOf("endstream", at);
+        if (end < 0)
+            break;
+        if (pdf.mid(dictionary, at - dictionary).contains("/FlateDecode")) {
+            // qUncompress wants the length first; it grows a short guess.
+            const QByteArray inflated = qUncompress(QByteArray::fromHex("00100000") + pdf.mid(at, end - at));
+            if (inflated.contains("\nQ\n"))
+                out += inflated;
+        }
+        at = end + kEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+// In PDF every edge of a report's table is filled where it was on the page,
+// and the edges follow one another without the writer setting a line (a
+// pen) for each: a report's pages were a fifth larger, and as much slower
+// to write, for line settings that drew nothing.
+TEST(TableBorders, APdfTableHasItsLinesWithoutALineSettingForEachEdge)
+{
+    ASSERT_FALSE(FindProgram(QStringLiteral("pdftoppm")).isEmpty()) << "poppler-utils missing: run scripts/setup";
+    ReportTable t(12, 3);
+    t.doc.page = ReportPageSetup();
+    // Cells without text, and none above the table: only edges are drawn.
+    QTextCursor above(t.doc.body());
+    above.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    above.removeSelectedText();
+    for (int r = 1; r < 12; ++r)
+        for (int c = 0; c < 3; ++c) {
+            QTextCursor cell = t.at(r, c);
+            cell.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cell.removeSelectedText();
+        }
+    PagedDocument paged(t.doc);
+    const QByteArray pdf = paged.toPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+
+    const QByteArray operators = PageOperators(pdf);
+    ASSERT_TRUE(operators.contains(" re\n")) << "the edges are filled rectangles";
+    // A line setting ends in its dash pattern ("[]0 d").
+    const qsizetype settings = operators.count(" d\n");
+    EXPECT_LT(settings, 20) << "36 cells, more than 72 edges";
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tabulka.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    const ProgramRun run = RunProgram(QStringLiteral("pdftoppm"),
+                                      {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                       QStringLiteral("1"), path, dir.filePath(QStringLiteral("strana"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("strana*.png")});
+    ASSERT_EQ(pngs.size(), 1);
+    const QImage image(dir.filePath(pngs.first()));
+    ASSERT_FALSE(image.isNull());
+    // Where dark lines start down a column of pixels, or along a row of them.
+    auto lines = [&](bool down, int at) {
+        QList<int> starts;
+        bool inLine = false;
+        for (int i = 0; i < (down ? image.height() : image.width()); ++i) {
+            const bool dark = qGray(down ? image.pixel(at, i) : image.pixel(i, at)) < 200;
+            if (dark && !inLine)
+                starts << i;
+            inLine = dark;
+        }
+        return starts;
+    };
+    // Rendered at the layout's 96 dpi, down the middle of each column.
+    const QRectF text = paged.textRect();
+    QList<int> rows;
+    for (double share : {1.0 / 6, 0.5, 5.0 / 6}) {
+        rows = lines(true, int(text.left() + text.width() * share));
+        EXPECT_EQ(rows.size(), 12 + 1) << "at " << share << " of the width";
+    }
+    // Across a row without text.
+    ASSERT_GE(rows.size(), 4);
+    EXPECT_EQ(lines(false, (rows[2] + rows[3]) / 2).size(), 3 + 1);
 }
