@@ -69,6 +69,7 @@ struct Anchor
     QTextTableCell cell;
     int row = 0, column = 0, rows = 1, columns = 1;
     CellBorder own;
+    QTextTableCellFormat format;
 };
 
 } // namespace
@@ -87,6 +88,16 @@ void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border)
 {
     format.setProperty(RichProperty::CellBorder, border.width);
     format.setProperty(RichProperty::CellBorderColor, border.color);
+}
+
+QTextTableCellFormat CellFormatBelow(const QTextTableCellFormat &above)
+{
+    QTextTableCellFormat f = above;
+    // The cell's own border stays what it was, whatever edges it draws.
+    const CellBorder own = CellBorderOf(above);
+    setEdge(f, Bottom, CellBorder{0, own.color});
+    keepOwn(f, own);
+    return f;
 }
 
 void LayTableBorders(QTextTable *table, int fromRow)
@@ -111,13 +122,21 @@ void LayTableBorders(QTextTable *table, int fromRow)
             const QTextTableCell cell = table->cellAt(r, c);
             if (!cell.isValid())
                 continue;
+            // Where a cell begins is read from the grid: asking the cell for
+            // its row and column searches the table's cells every time.
+            const bool startsLeft = c == 0 || table->cellAt(r, c - 1) != cell;
+            const bool startsAbove = r == 0 || table->cellAt(r - 1, c) != cell;
             // A cell spanning down from above the rows read is read once.
-            const bool origin = cell.row() == r && cell.column() == c;
-            const bool fromAbove = r == firstRead && cell.row() < r && cell.column() == c;
+            const bool origin = startsAbove && startsLeft;
+            const bool fromAbove = r == firstRead && !startsAbove && startsLeft;
             if (!origin && !fromAbove)
                 continue;
-            anchors.push_back({cell, cell.row(), c, cell.rowSpan(), cell.columnSpan(),
-                               CellBorderOf(cell.format().toTableCellFormat())});
+            int top = r;
+            while (top > 0 && table->cellAt(top - 1, c) == cell)
+                --top;
+            const QTextTableCellFormat format = cell.format().toTableCellFormat();
+            anchors.push_back({cell, top, c, format.tableCellRowSpan(), format.tableCellColumnSpan(),
+                               CellBorderOf(format), format});
             const int index = int(anchors.size()) - 1;
             for (int rr = r; rr < qMin(rows, anchors.back().row + anchors.back().rows); ++rr)
                 for (int cc = c; cc < qMin(columns, c + anchors.back().columns); ++cc)
@@ -151,7 +170,7 @@ void LayTableBorders(QTextTable *table, int fromRow)
             if (a.column + a.columns < columns)
                 right = CellBorder{0, a.own.color};
         }
-        const QTextTableCellFormat before = a.cell.format().toTableCellFormat();
+        const QTextTableCellFormat &before = a.format;
         QTextTableCellFormat f = before;
         setEdge(f, Top, top);
         setEdge(f, Left, left);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QTextFormat>
 
 class QTextTable;
-class QTextTableCellFormat;
 
 // A table cell has one border, the same on its four sides, as documents store
 // it; where two cells meet, the wider border is drawn.
@@ -39,3 +39,11 @@ void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border);
 // stay are not touched, so an unchanged table costs no edit. Rows above
 // fromRow are taken as laid already, as after rows were appended below them.
 void LayTableBorders(QTextTable *table, int fromRow = 0);
+
+// How a cell appended below the cell of the given format comes out laid when
+// its neighbours are as that cell's: the same, but for the bottom edge, which
+// only the last row draws. A writer appending row after row sets each new cell
+// up so at once, and laying the table once it is complete changes only the
+// cells for which that guess is wrong (the row that was last, a row below a
+// merged cell) rather than every cell appended.
+QTextTableCellFormat CellFormatBelow(const QTextTableCellFormat &above);

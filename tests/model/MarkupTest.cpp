@@ -148,6 +148,24 @@ TEST(PrintSubst, FileBesideTheProgramReplacesTheList)
     EXPECT_EQ(PrintSubst().size(), 40) << "without the file the built-in list is back";
 }
 
+TEST(PrintSubst, LaterLinesApplyToWhatEarlierLinesPutIn)
+{
+    // A user's list: a line may bring in the token of a line below it, a
+    // token may have Czech letters, and a line without a token is skipped.
+    const QString path = PrintSubstFileName();
+    ASSERT_FALSE(path.isEmpty());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("m2=qz2\r\n=nic\r\nqz2=hotovo\r\nplocha=plocha\r\n\xC4\x8D" "as=doba\r\n");
+    }
+    LoadPrintSubst();
+    QFile::remove(path);
+    const QString out = ApplyPrintSubst(QStringLiteral("5 m2, čas, plocha, qz"));
+    LoadPrintSubst();
+    EXPECT_EQ(out, QStringLiteral("5 hotovo, doba, plocha, qz"));
+}
+
 TEST(PrintSubst, LoadingAtStartUpLeavesNothingForAWorkerToCreate)
 {
     FreeTabulkyOdolnosti();

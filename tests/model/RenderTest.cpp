@@ -2,6 +2,7 @@
 #include "markup/ProtocolStyles.h"
 #include "QtPrinters.h"
 #include "RichPaint.h"
+#include "TableBorders.h"
 #include "markup/Tisk.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -328,6 +329,59 @@ TEST(Render, RowsAddedToATableNeverClosedGetTheirBorders)
             const QTextTableCellFormat last = table->cellAt(2, c).format().toTableCellFormat();
             EXPECT_EQ(last.bottomBorder(), 1) << when << ": column " << c;
             EXPECT_EQ(last.topBorder(), 1) << when << ": column " << c;
+        }
+    }
+}
+
+// Rows are set up as they will most likely be laid and the table is laid
+// when it closes: whatever the rows, the table comes out as one laid anew,
+// after a caption spanning its row, without a premade body row, and with
+// premade rows left empty.
+TEST(Render, ProtocolTablesComeOutAsTablesLaidAnew)
+{
+    struct Case
+    {
+        const char *name;
+        int headLines;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"body rows", -1, {"^3a\t1\t2", "^3b\t3\t4", "^3c\t5\t6"}},
+        {"a caption between rows", -1, {"^3a\t1\t2", "^>^2Skupina", "^3b\t3\t4", "^3c\t5\t6"}},
+        {"a caption first", -1, {"^>^2Skupina", "^3b\t3\t4"}},
+        {"a caption last", -1, {"^3a\t1\t2", "^>^2Skupina"}},
+        {"no premade body row", 1, {"^3a\t1\t2", "^3b\t3\t4"}},
+        {"premade rows left empty", 5, {"^3a\t1\t2"}},
+        {"premade rows all used and more", 3, {"^3a\t1\t2", "^3b\t3\t4", "^3c\t5\t6", "^3d\t7\t8"}},
+    };
+    for (const Case &c : cases) {
+        Protocol p;
+        p.tisk.OpenHead({MakeTab(20), MakeTab(10, tbaCenter), MakeTab(10, tbaRight)}, c.headLines);
+        p.tisk.AddHeadLine("Název\tA\tB");
+        p.tisk.CloseHead();
+        for (const QString &row : c.rows)
+            p.tisk.AddLine(row);
+        p.tisk.CloseTable();
+        p.tisk.EndDoc();
+        QTextTable *table = p.firstTable();
+        ASSERT_TRUE(table) << c.name;
+        EXPECT_EQ(table->rows(), 1 + c.rows.size()) << c.name;
+        const auto formats = [table] {
+            QList<QMap<int, QVariant>> out;
+            for (int r = 0; r < table->rows(); ++r)
+                for (int col = 0; col < table->columns(); ++col)
+                    out << table->cellAt(r, col).format().properties();
+            return out;
+        };
+        const auto written = formats();
+        LayTableBorders(table);
+        const auto laidAnew = formats();
+        for (int i = 0; i < written.size(); ++i)
+            EXPECT_EQ(written[i], laidAnew[i]) << c.name << ": row " << i / table->columns() << " column "
+                                               << i % table->columns();
+        for (int col = 0; col < table->columns(); ++col) {
+            const QTextTableCellFormat last = table->cellAt(table->rows() - 1, col).format().toTableCellFormat();
+            EXPECT_EQ(last.bottomBorder(), 1) << c.name << ": the last row draws the bottom edge";
         }
     }
 }

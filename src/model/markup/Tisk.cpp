@@ -35,6 +35,8 @@ QStringList linesOf(const QByteArray &bytes)
     return lines;
 }
 
+QStringList readPrintSubst();
+
 bool isSeparator(QChar c)
 {
     if (c.unicode() <= 32)
@@ -49,6 +51,61 @@ bool isSeparator(QChar c)
 std::mutex gPrintSubstMutex;
 QStringList gPrintSubst;
 bool gPrintSubstLoaded = false;
+
+// A line of the list taken apart once: every text of a protocol goes through
+// all of them, and cutting the lines anew for each took longer than the
+// replacing itself.
+struct Subst
+{
+    QString token;
+    QString replacement;
+    // The ASCII characters the token is made of: a text lacking one of them
+    // cannot hold the token. A token with other characters has no mask and
+    // is always searched.
+    quint64 mask[2] = {0, 0};
+    bool ascii = true;
+};
+QList<Subst> gParsedSubst;
+
+void addToMask(quint64 (&mask)[2], QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        mask[u >> 6] |= quint64(1) << (u & 63);
+}
+
+QList<Subst> parseSubst(const QStringList &lines)
+{
+    QList<Subst> parsed;
+    for (const QString &line : lines) {
+        const int eq = int(line.indexOf(u'='));
+        if (eq <= 0)
+            continue;
+        Subst s;
+        s.token = line.left(eq);
+        s.replacement = line.mid(eq + 1);
+        // A token put back as it was changes nothing.
+        if (s.token == s.replacement)
+            continue;
+        for (QChar c : std::as_const(s.token)) {
+            if (c.unicode() >= 128)
+                s.ascii = false;
+            addToMask(s.mask, c);
+        }
+        parsed << s;
+    }
+    return parsed;
+}
+
+// Loads the list on first use; call with the lock held.
+void ensureLoaded()
+{
+    if (!gPrintSubstLoaded) {
+        gPrintSubst = readPrintSubst();
+        gParsedSubst = parseSubst(gPrintSubst);
+        gPrintSubstLoaded = true;
+    }
+}
 
 QStringList readPrintSubst()
 {
@@ -74,42 +131,49 @@ QString PrintSubstFileName()
 void LoadPrintSubst()
 {
     const QStringList lines = readPrintSubst();
+    QList<Subst> parsed = parseSubst(lines);
     const std::lock_guard lock(gPrintSubstMutex);
     gPrintSubst = lines;
+    gParsedSubst = std::move(parsed);
     gPrintSubstLoaded = true;
 }
 
 QStringList PrintSubst()
 {
     const std::lock_guard lock(gPrintSubstMutex);
-    if (!gPrintSubstLoaded) {
-        gPrintSubst = readPrintSubst();
-        gPrintSubstLoaded = true;
-    }
+    ensureLoaded();
     return gPrintSubst;
 }
 
 QString ApplyPrintSubst(const QString &text)
 {
-    const QStringList subst = PrintSubst();
+    QList<Subst> subst;
+    {
+        const std::lock_guard lock(gPrintSubstMutex);
+        ensureLoaded();
+        subst = gParsedSubst;
+    }
     QString out = text;
-    for (const QString &line : subst) {
-        const int eq = line.indexOf(u'=');
-        if (eq <= 0)
+    // Which ASCII characters the text may hold: replacements only add to it.
+    quint64 present[2] = {0, 0};
+    for (QChar c : std::as_const(out))
+        addToMask(present, c);
+    for (const Subst &s : std::as_const(subst)) {
+        if (s.ascii && ((s.mask[0] & ~present[0]) | (s.mask[1] & ~present[1])))
             continue;
-        const QString token = line.left(eq);
-        const QString replacement = line.mid(eq + 1);
         int from = 0;
         while (true) {
-            const int at = out.indexOf(token, from);
+            const int at = int(out.indexOf(s.token, from));
             if (at < 0)
                 break;
-            const int after = at + int(token.size());
+            const int after = at + int(s.token.size());
             const bool alone = (at == 0 || isSeparator(out.at(at - 1)))
                 && (after >= out.size() || isSeparator(out.at(after)));
             if (alone) {
-                out.replace(at, token.size(), replacement);
-                from = at + int(replacement.size());
+                out.replace(at, s.token.size(), s.replacement);
+                for (QChar c : s.replacement)
+                    addToMask(present, c);
+                from = at + int(s.replacement.size());
             } else {
                 from = after;
             }

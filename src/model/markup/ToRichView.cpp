@@ -87,8 +87,18 @@ tToRichView::tToRichView(RichDocument *iRTF) : fRVE(iRTF), m_cursor(iRTF->body()
 tToRichView::~tToRichView()
 {
     layPendingBorders();
+    endBatch();
     if (m_pausedLayout || m_tableLayoutPaused)
         ResumeLayout(fRVE->body());
+}
+
+void tToRichView::endBatch()
+{
+    if (!m_batchOpen)
+        return;
+    m_batchOpen = false;
+    m_batch.endEditBlock();
+    m_batch = QTextCursor();
 }
 
 void tToRichView::BeginDoc()
@@ -107,6 +117,7 @@ void tToRichView::BeginDoc()
 void tToRichView::EndDoc()
 {
     layPendingBorders();
+    endBatch();
     if (m_pausedLayout || m_tableLayoutPaused) {
         ResumeLayout(fRVE->body());
         m_pausedLayout = false;
@@ -117,6 +128,7 @@ void tToRichView::EndDoc()
 
 void tToRichView::Clear()
 {
+    endBatch();
     QTextDocument *body = fRVE->body();
     body->clear();
     m_cursor = QTextCursor(body);
@@ -136,7 +148,9 @@ void tToRichView::AddStrings(const QStringList &lines)
 
 void tToRichView::AddLine(const QString &iLine)
 {
-    {
+    if (m_batchOpen) {
+        addLine(iLine);
+    } else {
         // A document that keeps its layout (written outside BeginDoc and
         // EndDoc) is laid out once per line rather than once for every cell
         // change.
@@ -144,6 +158,15 @@ void tToRichView::AddLine(const QString &iLine)
         edit.beginEditBlock();
         const auto done = qScopeGuard([&edit] { edit.endEditBlock(); });
         addLine(iLine);
+    }
+    // The edit of the line that made a table has ended, so the document
+    // knows the table before its rows go in as one edit.
+    if (inTable() && !m_batchOpen) {
+        m_batch = QTextCursor(fRVE->body());
+        m_batch.beginEditBlock();
+        m_batchOpen = true;
+    } else if (!inTable()) {
+        endBatch();
     }
     // Each line laid out again the whole table it went into, so a table of
     // a few dozen rows took seconds: a table being filled goes without the
@@ -178,15 +201,37 @@ void tToRichView::addLine(const QString &iLine)
     fCol = 0;
     ++fRow;
     if (fTable->rows() <= fRow) {
-        // The row that was last loses its bottom edge to the new one.
-        bordersChangedFrom(fTable->rows() - 1);
-        AppendTableRows(fTable, 1, false);
-    }
-    for (int c = 0; c < fTable->columns(); ++c) {
-        emptyCell(fTable, fRow, c);
-        SetCellLook(fTable, fRow, c, QColor(), Qt::AlignVCenter);
+        appendBodyRow();
+    } else {
+        for (int c = 0; c < fTable->columns(); ++c) {
+            emptyCell(fTable, fRow, c);
+            SetCellLook(fTable, fRow, c, QColor(), Qt::AlignVCenter);
+        }
     }
     fillCells(iLine);
+}
+
+void tToRichView::appendBodyRow()
+{
+    // The row that was last loses its bottom edge to the new one.
+    const int last = fTable->rows() - 1;
+    bordersChangedFrom(last);
+    fTable->appendRows(1);
+    // A new row is empty. Each cell is set up at once as the table laid
+    // will most likely have it, so that laying the table when it closes
+    // finds little to change: changing every cell of a protocol's tables
+    // three times cost more than filling them.
+    for (int c = 0; c < fTable->columns(); ++c) {
+        QTextTableCell cell = fTable->cellAt(last + 1, c);
+        const QTextTableCellFormat before = cell.format().toTableCellFormat();
+        QTextTableCellFormat cf = CellFormatBelow(fTable->cellAt(last, c).format().toTableCellFormat());
+        // The look of a body row, as SetCellLook gives it.
+        cf.clearBackground();
+        cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cf.clearProperty(RichProperty::CellBestWidth);
+        if (cf != before)
+            cell.setFormat(cf);
+    }
 }
 
 void tToRichView::fillCells(const QString &line)

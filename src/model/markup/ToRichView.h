@@ -52,6 +52,7 @@ private:
     void addLine(const QString &line);
     void processText(const QString &line);
     void fillCells(const QString &line);
+    void appendBodyRow();
     void writePiece(const QString &piece);
     void writeRun(const QString &text);
     void writeLabel(const QString &inner);
@@ -92,6 +93,13 @@ private:
     bool m_paragraphOpen = false;  // the current line already has its paragraph
     bool m_reuseBlock = true;      // the empty paragraph at the cursor is still unused
     bool m_pausedLayout = false;   // BeginDoc paused the body's layout
+    // Open while a table is filled, from the line after the one that made it
+    // to the one that closes it: the table's lines are one edit, as an edit
+    // finished for every row made the text engine go over all the
+    // document's tables again each time.
+    QTextCursor m_batch;
+    bool m_batchOpen = false;
+    void endBatch();
     bool m_tableLayoutPaused = false; // an open table paused it (outside BeginDoc)
     // The first row of the open table whose borders wait for the table to be
     // complete, -1 when none: laid after every row added, they cost the
