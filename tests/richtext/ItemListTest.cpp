@@ -264,7 +264,8 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
              c.insertBlock();
          }},
         {"text typed into the paragraph after the table", [](RichDocument &d) {
-             QTextCursor c = at(d, paragraphOf(d, "cL"));
+             // Behind the paragraph's first character: the table before it stays as it was.
+             QTextCursor c = at(d, tableOf(d)->lastPosition() + 2);
              d.insertText(c, "x", 0);
          }},
         {"the empty paragraph before the table filled", [](RichDocument &d) {
