@@ -28,6 +28,11 @@ struct tReportGenerator::Context
     tDataSectionPtr ds;
     QStringList chain;      // files and stream values being included, outermost first
     QString baseFolder;     // where relative includes are found
+    // The copy of a section's record being generated, and what goes into the
+    // document in its place when the record turns out to be nothing but a
+    // document of its own.
+    RichDocument *record = nullptr;
+    std::shared_ptr<RichDocument> *standIn = nullptr;
 };
 
 namespace {
@@ -805,7 +810,11 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
     };
     WorkDocument record;
     record.styles() = doc.styles();
-    const auto put = [&](RichDocument &copy) {
+    // A record of a compartment's protocol alone is the protocol: it goes in
+    // as it is, not copied into the record first and then the record here.
+    std::shared_ptr<RichDocument> standIn;
+    const auto put = [&](RichDocument &generated) {
+        RichDocument &copy = standIn ? *standIn : generated;
         const Piece p = pieceFor(doc, copy, RichPart::Body);
         if (p.fragment.isEmpty() && copy.body()->characterCount() > 1)
             fail(GenerateMessage::InsertRepeat, label.name);
@@ -823,12 +832,16 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
         }
         endMark = mark;
         // The next record starts from the styles the document has now.
-        copy.styles() = doc.styles();
+        generated.styles() = doc.styles();
+        standIn.reset();
     };
     {
         tDataSectionPtr child = m_source ? m_source->OpenSection(define, ctx.ds) : nullptr;
+        Context records = ctx;
+        records.record = &record;
+        records.standIn = &standIn;
         generateDocument(body, RichPart::Body, record, RichPart::Body, def.NewPageBefore(), ctx.level + 1,
-                         child, ctx, put);
+                         child, records, put);
     } // the child section is released here, its generation done
     if (edit.open) {
         appending.endEditBlock();
@@ -843,8 +856,9 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
 
 int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &content, const QString &key,
                                      const QString &shownName, bool isFile, const QString &baseFolder,
-                                     const Context &ctx, bool contentIsOwn)
+                                     const Context &ctx, const std::shared_ptr<RichDocument> &own)
 {
+    const bool contentIsOwn = own != nullptr;
     if (ctx.chain.contains(key))
         fail(isFile ? GenerateMessage::FileIncludesItself : GenerateMessage::StreamIncludesItself,
              shownName);
@@ -879,6 +893,19 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
         sub.chain << key;
         sub.baseFolder = baseFolder;
         generateInPlace(*work, sub);
+    }
+    // The label alone makes the record of a section: the record would become
+    // a copy of the content and go on into the document as such, so the
+    // content goes there itself. The record takes the content's styles and
+    // pictures as a copy would have given them.
+    if (contentIsOwn && ctx.standIn && &doc == ctx.record && !list.isCell() && list.count() == 1
+        && work->body()->characterCount() > 1) {
+        copyPictures(doc, *work);
+        if (adoptStyles(doc, *work)) {
+            deleteItem(list, i);
+            *ctx.standIn = own;
+            return list.count();
+        }
     }
     QTextCursor at = cursorAt(list, i);
     deleteItem(list, i);
@@ -928,7 +955,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
         // it would have read back, so a report looks the same either way.
         ResetParagraphMarks(*v.asDocument);
         const QString key = includedValueKey(QStringLiteral("document"), v.NameVar, v.asDocument->body()->toPlainText().toUtf8());
-        return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx, true);
+        return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx, v.asDocument);
     }
     if (v.TypVal == tvStream) {
         QByteArray bytes = v.asStream;

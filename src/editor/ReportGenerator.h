@@ -158,9 +158,9 @@ private:
     int replaceVariable(ItemList &list, int i, const Context &ctx);
     int insertIncluded(ItemList &list, int i, RichDocument &content, const QString &key,
                        const QString &shownName, bool isFile, const QString &baseFolder,
-                       const Context &ctx, bool contentIsOwn = false);
-    // contentIsOwn: the content was made for this insertion alone and is
-    // generated in place instead of in a copy.
+                       const Context &ctx, const std::shared_ptr<RichDocument> &own = {});
+    // own (the content itself): the content was made for this insertion
+    // alone and is generated in place instead of in a copy.
     void expandTable(ItemList &list, int i, const Context &ctx);
     void fillRow(ItemList &list, int tableItem, int row, const Context &ctx);
     void generateInPlace(RichDocument &doc, const Context &ctx);

@@ -1,23 +1,54 @@
 #include "ItemList.h"
 #include "NativeFormat.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-// Counts every change of a document, so that views know when to rebuild.
+// Counts every change of a document, so that views know when to rebuild,
+// and keeps where the recent ones began: a view of a long report that the
+// generator edits near its walk rebuilds only from there, not from the top.
 class ChangeCounter : public QObject
 {
 public:
     explicit ChangeCounter(QTextDocument *d) : QObject(d)
     {
         setObjectName(name());
-        connect(d, &QTextDocument::contentsChange, this, [this] { ++count; });
+        connect(d, &QTextDocument::contentsChange, this, [this](int position, int, int) {
+            ++count;
+            if (recent.size() == kKept) {
+                recent.erase(recent.begin(), recent.begin() + kKept / 2);
+                firstKept += kKept / 2;
+            }
+            recent.push_back(position);
+        });
     }
     static QString name() { return QStringLiteral("velodan-change-counter"); }
+
+    // The lowest position the changes after the first `seen` touched; -1
+    // when those changes are no longer known.
+    int lowestSince(quint64 seen) const
+    {
+        if (seen < firstKept || seen > count)
+            return -1;
+        int lowest = std::numeric_limits<int>::max();
+        for (size_t k = size_t(seen - firstKept); k < recent.size(); ++k)
+            lowest = qMin(lowest, recent[k]);
+        return lowest;
+    }
+
     quint64 count = 0;
+
+private:
+    static constexpr size_t kKept = 1024;
+    std::vector<int> recent;    // where change firstKept + 1, + 2 … began
+    quint64 firstKept = 0;
 };
 
 ChangeCounter *counterOf(QTextDocument *d)
@@ -130,28 +161,63 @@ void ItemList::ensureFresh() const
     // counter up by name on each access made long reports quadratic.
     if (!m_counter)
         m_counter = counterOf(textDocument());
-    const quint64 now = static_cast<ChangeCounter *>(m_counter.data())->count;
+    const auto *counter = static_cast<ChangeCounter *>(m_counter.data());
+    const quint64 now = counter->count;
     if (now != m_seen) {
-        build();
+        // A cell is small, and edits of its table can give its place to
+        // another cell: only a part's own list keeps what lies before a change.
+        build(m_table || m_parent || m_seen == ~quint64(0) ? -1 : counter->lowestSince(m_seen));
         m_seen = now;
     }
 }
 
-void ItemList::build() const
+namespace {
+
+int siblingEnd(const Sibling &s)
 {
-    m_items.clear();
+    return s.frame ? s.frame->lastPosition() + 1 : s.block.position() + s.block.length();
+}
+
+} // namespace
+
+void ItemList::build(int changedFrom) const
+{
     std::vector<Sibling> siblings;
-    if (m_parent && !m_table)
+    if (m_parent && !m_table) {
+        m_items.clear();
         return; // asked for a cell of an item that is no table
+    }
     if (m_table) {
         const QTextTableCell c = m_table->cellAt(m_row, m_column);
-        if (!c.isValid())
+        if (!c.isValid()) {
+            m_items.clear();
             return;
+        }
         siblings = siblingsOf(c.begin());
     } else {
         siblings = siblingsOf(textDocument()->rootFrame()->begin());
     }
-    for (size_t k = 0; k < siblings.size(); ++k) {
+    // What lies wholly before the change keeps its items; the last such
+    // paragraph is judged again, as it may now border a table.
+    size_t from = 0;
+    if (changedFrom > 0) {
+        while (from < siblings.size() && siblingEnd(siblings[from]) < changedFrom)
+            ++from;
+        from = from > 0 ? from - 1 : 0;
+        // A table's item starts at the end of the paragraph before it: the
+        // rebuild starts at a paragraph, whose items are its own.
+        while (from > 0 && siblings[from].frame)
+            --from;
+    }
+    if (from == 0) {
+        m_items.clear();
+    } else {
+        const int keepBefore = siblings[from].block.position();
+        const auto cut = std::lower_bound(m_items.begin(), m_items.end(), keepBefore,
+                                          [](const RichItem &it, int p) { return it.start < p; });
+        m_items.erase(cut, m_items.end());
+    }
+    for (size_t k = from; k < siblings.size(); ++k) {
         const Sibling &s = siblings[k];
         if (s.frame) {
             RichItem item;
@@ -198,14 +264,34 @@ QString ItemList::text(int i) const
         return label(i).caption;
     if (it.kind != ItemKind::Text || it.end <= it.start)
         return {};
+    // A run lies within its paragraph: its text is the paragraph's, without
+    // a cursor that would lay the paragraph out.
+    const QTextBlock block = textDocument()->findBlock(it.start);
+    if (it.end <= block.position() + block.length() - 1)
+        return block.text().mid(it.start - block.position(), it.end - it.start);
     QTextCursor c(textDocument());
     c.setPosition(it.start);
     c.setPosition(it.end, QTextCursor::KeepAnchor);
     return c.selectedText();
 }
 
+// The format of the character at a position, read from the run of its
+// paragraph that holds it: a cursor placed there would have the text engine
+// lay out the paragraph (and a document with a layout, all of it up to
+// there) only to know where the cursor stands, for every label of a report.
 static QTextCharFormat formatAt(QTextDocument *d, int position)
 {
+    const QTextBlock block = d->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment run = it.fragment();
+        if (run.position() <= position && position < run.position() + run.length()) {
+            // As a cursor gives it: the object a character stands for is
+            // the document's business, not the format's.
+            QTextCharFormat f = run.charFormat();
+            f.clearProperty(QTextFormat::ObjectIndex);
+            return f;
+        }
+    }
     QTextCursor c(d);
     c.setPosition(position + 1);
     return c.charFormat();

@@ -83,7 +83,9 @@ public:
 
 private:
     void ensureFresh() const;
-    void build() const;
+    // Anew from the first paragraph or table that reaches changedFrom; all
+    // of it for -1.
+    void build(int changedFrom = -1) const;
     void removeEmptyParagraphAt(int position);
 
     RichDocument *m_doc;

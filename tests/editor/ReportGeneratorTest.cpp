@@ -22,7 +22,7 @@ TemplateDefs reportDefs()
         {"Budovy", "TypeS=1"},       {"Mistnosti", "TypeS=1"},  {"Staticka", "TypeS=0"},
         {"StatickaNova", "TypeS=0\r\nNewP=1"}, {"Text", "TypeS=4"}, {"Skryta", "TypeS=0"},
         {"Prazdne", "TypeS=1"},      {"PrazdneTisk", "TypeS=1"}, {"PrazdnaTab", "TypeS=2"},
-        {"Hodnoty", "TypeS=1"},
+        {"Hodnoty", "TypeS=1"},      {"Protokoly", "TypeS=1"},
     };
     return d;
 }
@@ -166,6 +166,33 @@ TEST(ReportGenerator, ADocumentValueGivesTheReportOfTheSameStream)
     for (; a.isValid() && b.isValid(); a = a.next(), b = b.next())
         EXPECT_EQ(b.charFormat().fontPointSize(), a.charFormat().fontPointSize()) << "paragraph " << a.blockNumber();
     EXPECT_EQ(a.isValid(), b.isValid());
+}
+
+// A section whose record is a document value alone (the compartments'
+// protocols) puts each document into the report straight away; the report
+// must be the one the same values give as streams, paragraph marks included.
+TEST(ReportGenerator, RecordsOfADocumentValueAloneGiveTheReportOfTheSameStreams)
+{
+    const char *const templates[] = {
+        "Úvod | Protokoly> | %1 | <Protokoly | Závěr",
+        "Úvod | Protokoly> | %1 | <Protokoly",
+        "Protokoly> | %1 | <Protokoly | Závěr",
+        "Úvod~ Protokoly> | %1 | <Protokoly ~konec | Závěr",
+    };
+    for (const char *t : templates) {
+        SCOPED_TRACE(t);
+        Generation fromStream, fromDocument;
+        const QStringList streamed = fromStream.generate(QString::fromUtf8(t).arg("$ProtokolProud"));
+        ASSERT_TRUE(streamed.join("").contains("Úsek 3")) << streamed.join(" | ").toStdString();
+        EXPECT_EQ(fromDocument.generate(QString::fromUtf8(t).arg("$Protokol")), streamed);
+        EXPECT_EQ(NativeFormat::Save(fromDocument.out).toStdString(), NativeFormat::Save(fromStream.out).toStdString());
+        QTextBlock a = fromStream.out.body()->begin(), b = fromDocument.out.body()->begin();
+        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+            EXPECT_EQ(b.charFormat().fontPointSize(), a.charFormat().fontPointSize()) << "paragraph " << a.blockNumber();
+            EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
+        }
+        EXPECT_EQ(a.isValid(), b.isValid());
+    }
 }
 
 TEST(ReportGenerator, ValuesWithFormatExGoToTheDataSection)

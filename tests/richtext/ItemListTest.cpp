@@ -3,11 +3,14 @@
 #include "QtPrinters.h"
 #include "RichSamples.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -196,4 +199,143 @@ TEST(ItemList, CellListsFollowEditsAndKnowTheirTable)
     renamed.name = "W";
     cell.setLabel(1, renamed);
     EXPECT_EQ(cell.label(1).name, "W");
+}
+
+namespace {
+
+// Kinds, breaks and places: what a view kept across edits must agree on
+// with one built afresh.
+QStringList placed(const ItemList &list)
+{
+    QStringList out = describe(list);
+    for (int i = 0; i < list.count(); ++i)
+        out[i] += QStringLiteral(" @%1-%2").arg(list.item(i).start).arg(list.item(i).end);
+    return out;
+}
+
+// Paragraphs a, b, an empty one, a table, c with a label, d, e.
+void fillMixed(RichDocument &doc)
+{
+    fill(doc, {{"a"}, {"b"}, {}});
+    QTextCursor c(doc.body());
+    c.movePosition(QTextCursor::End);
+    doc.insertTable(c, 2, 2, TableLook());
+    c.movePosition(QTextCursor::End);
+    doc.insertText(c, "c", 0);
+    doc.insertLabel(c, labelNamed("L"));
+    for (const char *p : {"d", "e"}) {
+        c.insertBlock();
+        doc.insertText(c, p, 0);
+    }
+}
+
+QTextCursor at(RichDocument &doc, int position)
+{
+    QTextCursor c(doc.body());
+    c.setPosition(position);
+    return c;
+}
+
+int paragraphOf(RichDocument &doc, const QString &text)
+{
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        if (b.text() == text)
+            return b.position();
+    return -1;
+}
+
+QTextTable *tableOf(RichDocument &doc)
+{
+    return qobject_cast<QTextTable *>(doc.body()->rootFrame()->childFrames().value(0));
+}
+
+} // namespace
+
+TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
+{
+    struct Case { const char *what; std::function<void(RichDocument &)> edit; };
+    const Case cases[] = {
+        {"text typed into the last paragraph", [](RichDocument &d) {
+             QTextCursor c = at(d, paragraphOf(d, "e"));
+             d.insertText(c, "xy", 0);
+         }},
+        {"a paragraph split after the table", [](RichDocument &d) {
+             QTextCursor c = at(d, paragraphOf(d, "d") + 1);
+             c.insertBlock();
+         }},
+        {"text typed into the paragraph after the table", [](RichDocument &d) {
+             // Behind the paragraph's first character: the table before it stays as it was.
+             QTextCursor c = at(d, tableOf(d)->lastPosition() + 2);
+             d.insertText(c, "x", 0);
+         }},
+        {"the empty paragraph before the table filled", [](RichDocument &d) {
+             QTextCursor c = at(d, tableOf(d)->firstPosition() - 1);
+             d.insertText(c, "x", 0);
+         }},
+        {"the paragraph before the empty one removed", [](RichDocument &d) {
+             QTextCursor c = at(d, paragraphOf(d, "b"));
+             c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+        {"the table removed", [](RichDocument &d) {
+             QTextTable *t = tableOf(d);
+             QTextCursor c = at(d, t->firstPosition() - 1);
+             c.setPosition(t->lastPosition() + 1, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+        {"a label put into a cell", [](RichDocument &d) {
+             QTextCursor c = tableOf(d)->cellAt(1, 1).firstCursorPosition();
+             d.insertLabel(c, labelNamed("V"));
+         }},
+        {"a page break before the last paragraph", [](RichDocument &d) {
+             QTextCursor c = at(d, paragraphOf(d, "e"));
+             RichDocument::setPageBreakBefore(c, true);
+         }},
+        {"a page break before the table", [](RichDocument &d) {
+             QTextTable *t = tableOf(d);
+             QTextTableFormat f = t->format();
+             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+             t->setFormat(f);
+         }},
+        {"a table after the last paragraph", [](RichDocument &d) {
+             QTextCursor c(d.body());
+             c.movePosition(QTextCursor::End);
+             d.insertTable(c, 1, 1, TableLook());
+         }},
+        {"edits late and early in one step", [](RichDocument &d) {
+             QTextCursor c = at(d, paragraphOf(d, "e"));
+             c.beginEditBlock();
+             d.insertText(c, "late", 0);
+             QTextCursor early = at(d, 0);
+             d.insertLabel(early, labelNamed("E"));
+             c.endEditBlock();
+         }},
+        {"an early edit followed by more than the view remembers", [](RichDocument &d) {
+             QTextCursor c = at(d, 0);
+             c.insertBlock();
+             QTextCursor end(d.body());
+             for (int k = 0; k < 1500; ++k) {
+                 end.movePosition(QTextCursor::End);
+                 d.insertText(end, "z", 0);
+             }
+         }},
+        {"everything cleared and written anew", [](RichDocument &d) {
+             d.body()->clear();
+             fill(d, {{"n"}, {"#M"}});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        fillMixed(doc);
+        ItemList kept(doc, RichPart::Body);
+        ASSERT_EQ(kept.count(), 8) << describe(kept).join(" | ").toStdString();
+        c.edit(doc);
+        EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+        // And once more after a further edit at the very end.
+        QTextCursor end(doc.body());
+        end.movePosition(QTextCursor::End);
+        doc.insertText(end, "!", 0);
+        EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+    }
 }
