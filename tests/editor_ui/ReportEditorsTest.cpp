@@ -36,6 +36,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -392,6 +393,10 @@ protected:
         for (QTreeWidgetItem *item : items)
             item->setSelected(true);
     }
+    // A move waits a second before it is renumbered; a loaded machine can
+    // spend that second inside the drop itself, so the tests that look at the
+    // pending move first hold the timer back.
+    static QTimer *renumberTimer(TReportStruct *w) { return w->findChild<QTimer *>(QStringLiteral("TimerMoved")); }
     QString stored(TReportStruct *w, int id)
     {
         const QVariant parent = w->Store().Value(id, "Parent");
@@ -513,6 +518,8 @@ TEST_F(ReportStructWindowTest, ChaptersDroppedOntoAChapterBecomeItsLastChildrenA
     select(tree, {tree->topLevelItem(3), tree->topLevelItem(2)});
 
     const QString targetId = QString::number(idOf(target));
+    ASSERT_NE(renumberTimer(w), nullptr);
+    renumberTimer(w)->setInterval(std::chrono::minutes(10));
     ASSERT_TRUE(dragTo(tree, tree->visualItemRect(target).center()));
     // The drop made the tree's items anew.
     EXPECT_EQ(stored(w, first), targetId + "/1000");
@@ -525,6 +532,8 @@ TEST_F(ReportStructWindowTest, ChaptersDroppedOntoAChapterBecomeItsLastChildrenA
     EXPECT_EQ(idOf(target->child(children + 1)), second);
     EXPECT_TRUE(target->child(children)->isSelected()) << "the dropped chapters stay selected";
 
+    // Back to its own second, counted from now.
+    renumberTimer(w)->setInterval(std::chrono::seconds(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->MovePending(); }, 5000));
     EXPECT_EQ(w->Store().Value(first, "Poradi").toInt(), children + 1);
     EXPECT_EQ(w->Store().Value(second, "Poradi").toInt(), children + 2);
@@ -547,6 +556,8 @@ TEST_F(ReportStructWindowTest, AChapterDroppedBeforeATopLevelChapterHasNoParentA
     const int firstTop = idOf(tree->topLevelItem(0));
     select(tree, {parent->child(0)});
 
+    ASSERT_NE(renumberTimer(w), nullptr);
+    renumberTimer(w)->setInterval(std::chrono::minutes(10));
     ASSERT_TRUE(dragTo(tree, tree->visualItemRect(tree->topLevelItem(0)).topLeft() + QPoint(20, 1)));
     EXPECT_EQ(stored(w, moved), "null/1000");
     EXPECT_EQ(idOf(tree->topLevelItem(0)), moved) << "it stands before the target";

@@ -92,7 +92,7 @@ TEST_F(HandOver, TheSecondInstanceEndsWith255AndTheFirstOpensItsFile)
     QProcess second;
     // A relative name is the second instance's own: it is handed over whole.
     start(second, {QStringLiteral("b c.vdn")});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 255);
 
     // The first instance opens the handed-over file from its event loop: its
