@@ -844,9 +844,11 @@ QString tMydataSection::readRowValue(const QString &aName, tPol *item, bool useC
     if (item) {
         if (is(aName, "Name") || is(aName, "Jmeno") || is(aName, "Nazev"))
             return item->Name;
+        // The last descriptor of the name describes it; sought from the end,
+        // the first one found is that one.
         const tPrintObj *desc = nullptr;
-        for (int i = 0; item->PrintObjects && i < item->PrintObjects->Count(); ++i)
-            if (item->PrintObjects->Names(i).compare(aName, Qt::CaseInsensitive) == 0)
+        for (int i = item->PrintObjects ? item->PrintObjects->Count() - 1 : -1; i >= 0 && !desc; --i)
+            if (item->PrintObjects->Items(i)->Name.compare(aName, Qt::CaseInsensitive) == 0)
                 desc = item->PrintObjects->Items(i);
         if (desc) {
             // Printed in the variable's format without touching the stored

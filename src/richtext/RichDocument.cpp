@@ -235,8 +235,14 @@ void RichDocument::insertPicture(QTextCursor &cursor, const QString &name, int w
 
 void RichDocument::setParaStyle(QTextCursor &cursor, int paraStyle) const
 {
+    const QTextBlockFormat current = cursor.blockFormat();
     QTextBlockFormat f = m_styles.blockFormat(paraStyle);
-    f.setPageBreakPolicy(cursor.blockFormat().pageBreakPolicy());
+    f.setPageBreakPolicy(current.pageBreakPolicy());
+    // A paragraph that already has the style is left alone: setting it
+    // again is still an edit of the document, and a compartment's protocol
+    // sets thousands of them, most to what the paragraph already has.
+    if (!cursor.hasSelection() && f == current)
+        return;
     cursor.setBlockFormat(f);
 }
 

@@ -30,17 +30,26 @@ int roundHalfEven(double v)
     return (long long)fl % 2 == 0 ? int(fl) : int(fl) + 1;
 }
 
+// Told by the cell's positions: a cursor made only to be asked where it
+// stands enrols with the document and leaves again, for every cell of every
+// row a protocol writes.
+bool cellIsEmpty(const QTextTableCell &c)
+{
+    return c.firstPosition() == c.lastPosition();
+}
+
 bool cellIsEmpty(QTextTable *t, int row, int column)
 {
-    const QTextTableCell c = t->cellAt(row, column);
-    return c.firstCursorPosition().position() == c.lastCursorPosition().position();
+    return cellIsEmpty(t->cellAt(row, column));
 }
 
 void emptyCell(QTextTable *t, int row, int column)
 {
     const QTextTableCell c = t->cellAt(row, column);
+    if (cellIsEmpty(c))
+        return;
     QTextCursor cur = c.firstCursorPosition();
-    cur.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    cur.setPosition(c.lastPosition(), QTextCursor::KeepAnchor);
     cur.removeSelectedText();
 }
 
@@ -276,9 +285,13 @@ void tToRichView::processText(const QString &line)
     }
     QString piece;
     for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c != u'^') {
-            piece += c;
+        // The text up to the next code goes over at once, not a character
+        // at a time.
+        const qsizetype caret = line.indexOf(u'^', i);
+        if (caret != i) {
+            const qsizetype end = caret < 0 ? line.size() : caret;
+            piece += QStringView(line).mid(i, end - i);
+            i = int(end) - 1;
             continue;
         }
         if (i + 1 >= line.size())
@@ -307,7 +320,7 @@ void tToRichView::beginParagraph()
     if (inTable()) {
         const QTextTableCell cell = fTable->cellAt(fRow, fCol);
         const int style = columnParaStyle(fCol);
-        if (cellIsEmpty(fTable, fRow, fCol)) {
+        if (cellIsEmpty(cell)) {
             m_cursor = cell.firstCursorPosition();
             fRVE->setParaStyle(m_cursor, style);
         } else {
