@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <atomic>
+
 namespace {
 
 const QString kTypeSuffix = QStringLiteral(".type");
@@ -367,7 +369,7 @@ tDataFile::tDataFile(const tDataFile &other)
 {
     m_sections.reserve(other.m_sections.size());
     for (const auto &s : other.m_sections)
-        m_sections.push_back(std::make_unique<Section>(*s));
+        m_sections.push_back(std::make_unique<Section>(Section{s->name, s->lines}));
     m_index = other.m_index;
     m_byNameValid = false;
 }
@@ -619,8 +621,10 @@ qsizetype tDataFile::IndexOf(const QString &name) const
 
 QStringList &tDataFile::FindSection(const QString &s)
 {
-    if (m_index >= 0 && m_index < Count() && m_sections[size_t(m_index)]->name == s)
+    if (m_index >= 0 && m_index < Count() && m_sections[size_t(m_index)]->name == s) {
+        keep(m_index);
         return m_sections[size_t(m_index)]->lines;
+    }
     const QString name = normaliseSectionName(s);
     qsizetype i = lookup(name);
     if (i < 0) {
@@ -628,7 +632,49 @@ QStringList &tDataFile::FindSection(const QString &s)
         i = Count() - 1;
     }
     m_index = i;
+    keep(i);
     return m_sections[size_t(i)]->lines;
+}
+
+void tDataFile::keepFor(qsizetype i)
+{
+    // Sections appended since the take-back began simply go at its end.
+    if (i < 0 || i >= m_takeBack->count || i >= Count())
+        return;
+    Section &s = *m_sections[size_t(i)];
+    if (s.keptBy == m_takeBack->id)
+        return;
+    s.keptBy = m_takeBack->id;
+    m_takeBack->kept.push_back({i, s.name, s.lines});
+}
+
+bool tDataFile::BeginTakeBack()
+{
+    if (m_takeBack)
+        return false;
+    // Every take-back has its own mark, so that sections a finished one kept
+    // are kept again.
+    static std::atomic<quint64> lastId{0};
+    m_takeBack = std::make_unique<TakeBack>();
+    m_takeBack->id = ++lastId;
+    m_takeBack->count = Count();
+    return true;
+}
+
+void tDataFile::EndTakeBack()
+{
+    if (!m_takeBack)
+        return;
+    const std::unique_ptr<TakeBack> done = std::move(m_takeBack);
+    RemoveSectionsFrom(done->count);
+    for (const Kept &k : done->kept) {
+        if (k.index >= Count())
+            continue;
+        Section &s = *m_sections[size_t(k.index)];
+        // Lines nobody wrote still share their data with the kept ones.
+        if (!s.lines.isSharedWith(k.lines) && s.name == k.name)
+            s.lines = k.lines;
+    }
 }
 
 void tDataFile::SetSectionName(qsizetype i, const QString &name)
@@ -687,6 +733,7 @@ void tDataFile::RenameSection(const QString &sSection, const QString &nSection)
         sectionsChanged();
         return;
     }
+    keep(dst);
     QStringList &target = m_sections[size_t(dst)]->lines;
     for (const QString &line : std::as_const(m_sections[size_t(src)]->lines)) {
         const QString name = NameOfLine(line);
@@ -872,11 +919,13 @@ void tDataFile::RenameAllNames(const QString &oldName, const QString &newName)
 {
     const QString oldType = NameDataType(oldName);
     const QString newType = NameDataType(newName);
-    for (const auto &s : m_sections) {
+    for (size_t k = 0; k < m_sections.size(); ++k) {
+        const auto &s = m_sections[k];
         QStringList &lines = s->lines;
         const qsizetype i = indexOfName(lines, oldName);
         if (i < 0)
             continue;
+        keep(qsizetype(k));
         lines[i] = QStringLiteral("%1=%2").arg(newName, lines[i].mid(oldName.size() + 1));
         const qsizetype t = indexOfName(lines, oldType);
         if (t >= 0)
@@ -886,8 +935,9 @@ void tDataFile::RenameAllNames(const QString &oldName, const QString &newName)
 
 void tDataFile::RenameExNames()
 {
-    for (const auto &s : m_sections) {
-        QStringList &lines = s->lines;
+    for (size_t k = 0; k < m_sections.size(); ++k) {
+        keep(qsizetype(k));
+        QStringList &lines = m_sections[k]->lines;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QString name = NameOfLine(lines[i]);
             if (name.size() < 3 || !name.endsWith(QLatin1String("EX"), Qt::CaseInsensitive))

@@ -87,7 +87,11 @@ public:
     // The sections in file order.
     qsizetype Count() const { return qsizetype(m_sections.size()); }
     QString SectionName(qsizetype i) const { return m_sections[size_t(i)]->name; }
-    QStringList &SectionLines(qsizetype i) { return m_sections[size_t(i)]->lines; }
+    QStringList &SectionLines(qsizetype i)
+    {
+        keep(i);
+        return m_sections[size_t(i)]->lines;
+    }
     const QStringList &SectionLines(qsizetype i) const { return m_sections[size_t(i)]->lines; }
     // Index of the first section of exactly that name in any letter case, or -1.
     qsizetype IndexOf(const QString &name) const;
@@ -107,6 +111,17 @@ public:
     void RemoveSectionsFrom(qsizetype count);
     void RenameSection(const QString &sSection, const QString &nSection);
     void CopySection(const QString &sSection, const QString &nSection);
+
+    // A piece of work that must leave the file as it found it (a protocol
+    // writes its results into the project it prints): from BeginTakeBack
+    // every section handed out to be changed keeps its lines as they were,
+    // and EndTakeBack drops the sections appended since and puts back the
+    // lines of the kept ones that were changed and still stand where they
+    // stood under their name. Only the sections touched are kept, so the
+    // work costs the same in a project of any size. False when one is
+    // already under way; EndTakeBack without one does nothing.
+    bool BeginTakeBack();
+    void EndTakeBack();
 
     // Writes; none has an effect while ReadOnly is set. An empty text removes
     // the value line and keeps only the type line.
@@ -151,7 +166,29 @@ private:
     {
         QString name;
         QStringList lines;
+        quint64 keptBy = 0; // the take-back that kept its lines
     };
+    struct Kept
+    {
+        qsizetype index;
+        QString name;
+        QStringList lines;
+    };
+    struct TakeBack
+    {
+        quint64 id = 0;
+        qsizetype count = 0;
+        std::vector<Kept> kept;
+    };
+
+    // Notes section i's lines before they may change, while a take-back is
+    // under way.
+    void keep(qsizetype i)
+    {
+        if (m_takeBack)
+            keepFor(i);
+    }
+    void keepFor(qsizetype i);
 
     qsizetype lookup(const QString &normalisedName) const;
     Section &appendSection(const QString &name);
@@ -165,6 +202,7 @@ private:
     // First index of each case-folded name; rebuilt after deletions and renames.
     mutable QHash<QString, qsizetype> m_byName;
     mutable bool m_byNameValid = true;
+    std::unique_ptr<TakeBack> m_takeBack;
 };
 
 // Why the existing file cannot be a data file of the program, as a Czech

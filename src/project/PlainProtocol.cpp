@@ -62,12 +62,22 @@ class tSnimekDat
 public:
     explicit tSnimekDat(tDataFile &data) : m_data(data)
     {
+        // The file keeps only the sections printing touches: a copy of every
+        // section for every compartment made a building's protocols take
+        // time that grew with the square of its compartments.
+        m_takeBack = data.BeginTakeBack();
+        if (m_takeBack)
+            return;
         m_sekce.reserve(data.Count());
         for (qsizetype i = 0; i < data.Count(); ++i)
             m_sekce.append({data.SectionName(i), data.SectionLines(i)});
     }
     ~tSnimekDat()
     {
+        if (m_takeBack) {
+            m_data.EndTakeBack();
+            return;
+        }
         m_data.RemoveSectionsFrom(m_sekce.size());
         for (qsizetype i = 0; i < m_sekce.size() && i < m_data.Count(); ++i) {
             QStringList &lines = m_data.SectionLines(i);
@@ -81,6 +91,9 @@ public:
 
 private:
     tDataFile &m_data;
+    bool m_takeBack = false;
+    // The copy of every section, when another piece of work already takes
+    // the file back.
     QList<QPair<QString, QStringList>> m_sekce;
 };
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -869,4 +870,80 @@ TEST(DataFileSections, CopiesAreIndependent)
     EXPECT_EQ(a.ReadInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 0), 1);
     EXPECT_EQ(a.Count(), 1);
     EXPECT_EQ(b.IndexOf(QStringLiteral("\\b\\")), 1);
+}
+
+// Work that must leave the file as it found it: every way a value changes is
+// taken back, sections it appended go, and what it did not touch stays.
+TEST(DataFileTakeBack, PutsBackWhatTheWorkChanged)
+{
+    const QStringList original{"[\\A\\]", "x=1", "x.type=2", "[\\B\\]", "y=jedna", "[\\C\\]", "old=5", "oldEX=6"};
+    const struct
+    {
+        const char *what;
+        std::function<void(tDataFile &)> change;
+    } cases[] = {
+        {"a value written", [](tDataFile &f) { f.WriteInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 2); }},
+        {"a value written where the last look-up was",
+         [](tDataFile &f) {
+             f.ReadString(QStringLiteral("\\B\\"), QStringLiteral("y"));
+             f.WriteString(QStringLiteral("\\B\\"), QStringLiteral("y"), QStringLiteral("dvě"));
+         }},
+        {"a value deleted", [](tDataFile &f) { f.DeleteValue(QStringLiteral("\\A\\"), QStringLiteral("x"), true); }},
+        {"lines changed through the section",
+         [](tDataFile &f) { f.FindSection(QStringLiteral("\\C\\")).append(QStringLiteral("z=3")); }},
+        {"lines changed by index", [](tDataFile &f) { f.SectionLines(1).clear(); }},
+        {"a name renamed everywhere",
+         [](tDataFile &f) { f.RenameAllNames(QStringLiteral("old"), QStringLiteral("new")); }},
+        {"a section merged into another",
+         [](tDataFile &f) {
+             f.FindSection(QStringLiteral("\\D\\")).append(QStringLiteral("d=1"));
+             f.RenameSection(QStringLiteral("\\D\\"), QStringLiteral("\\B\\"));
+         }},
+        {"sections appended",
+         [](tDataFile &f) {
+             f.WriteInteger(QStringLiteral("\\Nova\\"), QStringLiteral("n"), 1);
+             f.SectionExists(QStringLiteral("\\Nova\\"));
+         }},
+    };
+    for (const auto &c : cases) {
+        tDataFile f = fromLines(original);
+        const QStringList before = savedLines(f);
+        ASSERT_TRUE(f.BeginTakeBack()) << c.what;
+        c.change(f);
+        EXPECT_NE(savedLines(f), before) << c.what;
+        f.EndTakeBack();
+        EXPECT_EQ(savedLines(f), before) << c.what;
+        EXPECT_EQ(f.Count(), 3) << c.what;
+        EXPECT_EQ(f.IndexOf(QStringLiteral("\\b\\")), 1) << c.what;
+        EXPECT_EQ(f.IndexOf(QStringLiteral("\\Nova\\")), -1) << c.what;
+    }
+}
+
+TEST(DataFileTakeBack, OneAtATimeAndEachOnItsOwn)
+{
+    tDataFile f = fromLines({"[\\A\\]", "x=1"});
+    // Nothing to take back: no effect.
+    f.EndTakeBack();
+    ASSERT_TRUE(f.BeginTakeBack());
+    EXPECT_FALSE(f.BeginTakeBack());
+    f.WriteInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 2);
+    f.EndTakeBack();
+    EXPECT_EQ(f.ReadInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 0), 1);
+    // A value kept by a finished take-back is kept again by the next one, and
+    // one written outside any stays.
+    ASSERT_TRUE(f.BeginTakeBack());
+    f.WriteInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 3);
+    f.EndTakeBack();
+    EXPECT_EQ(f.ReadInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 0), 1);
+    f.WriteInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 4);
+    EXPECT_EQ(f.ReadInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 0), 4);
+    // A copy made during one is a file of its own, with nothing to take back.
+    ASSERT_TRUE(f.BeginTakeBack());
+    f.WriteInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 5);
+    tDataFile copy = f;
+    EXPECT_TRUE(copy.BeginTakeBack());
+    copy.EndTakeBack();
+    f.EndTakeBack();
+    EXPECT_EQ(f.ReadInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 0), 4);
+    EXPECT_EQ(copy.ReadInteger(QStringLiteral("\\A\\"), QStringLiteral("x"), 0), 5);
 }
