@@ -22,6 +22,12 @@ constexpr QTextFormat::Property kBrush[] = {
 
 // Without a style the engine draws no edge; a width alone would not do, as a
 // style without a width is drawn 3 px wide.
+//
+// An edge without a brush the engine draws black, whatever the table's own
+// border brush, and reads back as black (an empty brush's colour): a black
+// edge keeps no brush. The engine copies every property of a cell's format
+// each time it asks for it, many times per cell in each layout and painting,
+// so each property left out is work saved there.
 void setEdge(QTextTableCellFormat &f, Side side, const CellBorder &border)
 {
     if (border.width <= 0) {
@@ -32,7 +38,10 @@ void setEdge(QTextTableCellFormat &f, Side side, const CellBorder &border)
     }
     f.setProperty(kWidth[side], border.width);
     f.setProperty(kStyle[side], int(QTextFrameFormat::BorderStyle_Solid));
-    f.setProperty(kBrush[side], QBrush(border.color));
+    if (border.color == QColor(Qt::black))
+        f.clearProperty(kBrush[side]);
+    else
+        f.setProperty(kBrush[side], QBrush(border.color));
 }
 
 // Cells of a table with a border or spacing of its own draw their whole
