@@ -73,6 +73,37 @@ void keepOwn(QTextTableCellFormat &f, const CellBorder &own)
         f.setProperty(RichProperty::CellBorderColor, own.color);
 }
 
+// The property holds that value, of that type, as setProperty would leave it.
+bool holds(const QTextFormat &f, int property, const QVariant &value)
+{
+    const QVariant v = f.property(property);
+    return v.metaType() == value.metaType() && v == value;
+}
+
+// Whether the format carries the edge as setEdge sets it: a table laid
+// before is read through without a copy of each cell's format.
+bool hasEdge(const QTextTableCellFormat &f, Side side, const CellBorder &border)
+{
+    if (border.width <= 0)
+        return !f.hasProperty(kWidth[side]) && !f.hasProperty(kStyle[side]) && !f.hasProperty(kBrush[side]);
+    if (!holds(f, kWidth[side], border.width) || !holds(f, kStyle[side], int(QTextFrameFormat::BorderStyle_Solid)))
+        return false;
+    if (border.color == QColor(Qt::black))
+        return !f.hasProperty(kBrush[side]);
+    return holds(f, kBrush[side], QBrush(border.color));
+}
+
+// Whether the format keeps its own border as keepOwn leaves it.
+bool keepsOwn(const QTextTableCellFormat &f, const CellBorder &own)
+{
+    const CellBorder top = drawnTop(f);
+    const bool width = own.width == top.width ? !f.hasProperty(RichProperty::CellBorder)
+                                              : holds(f, RichProperty::CellBorder, own.width);
+    const bool color = own.color == top.color ? !f.hasProperty(RichProperty::CellBorderColor)
+                                              : holds(f, RichProperty::CellBorderColor, own.color);
+    return width && color;
+}
+
 struct Anchor
 {
     QTextTableCell cell;
@@ -180,6 +211,9 @@ void LayTableBorders(QTextTable *table, int fromRow)
                 right = CellBorder{0, a.own.color};
         }
         const QTextTableCellFormat &before = a.format;
+        if (hasEdge(before, Top, top) && hasEdge(before, Left, left) && hasEdge(before, Bottom, bottom)
+            && hasEdge(before, Right, right) && keepsOwn(before, a.own))
+            continue;
         QTextTableCellFormat f = before;
         setEdge(f, Top, top);
         setEdge(f, Left, left);
