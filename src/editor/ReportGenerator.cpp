@@ -421,9 +421,13 @@ struct CellRef
     int row, column;
 };
 
-bool isOrigin(const QTextTableCell &cell, int row, int column)
+// Whether the cell at row and column begins there. Its neighbours above and
+// to the left tell: asking the cell for its row and column searches the
+// table's cells every time.
+bool isOrigin(const QTextTable *t, const QTextTableCell &cell, int row, int column)
 {
-    return cell.isValid() && cell.row() == row && cell.column() == column;
+    return cell.isValid() && (row == 0 || t->cellAt(row - 1, column) != cell)
+        && (column == 0 || t->cellAt(row, column - 1) != cell);
 }
 
 bool cellHasContent(const QTextTableCell &cell)
@@ -1045,7 +1049,7 @@ void tReportGenerator::fillRow(ItemList &list, int tableItem, int row, const Con
     RichDocument &doc = list.document();
     for (int column = 0; column < t->columns(); ++column) {
         const QTextTableCell cell = t->cellAt(row, column);
-        if (!isOrigin(cell, row, column))
+        if (!isOrigin(t, cell, row, column))
             continue;
         ItemList items = list.cell(tableItem, row, column);
         bool hasTable = false, hasLabel = false;
@@ -1117,7 +1121,7 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
                     for (int c = 0; c < t->columns(); ++c) {
                         const QTextTableCell model = t->cellAt(H + n, c);
                         const QTextTableCell copy = t->cellAt(H + k * B + n, c);
-                        if (!isOrigin(model, H + n, c) || !isOrigin(copy, H + k * B + n, c))
+                        if (!isOrigin(t, model, H + n, c) || !isOrigin(t, copy, H + k * B + n, c))
                             continue;
                         QTextTableCell target = copy;
                         target.setFormat(model.format());
@@ -1130,7 +1134,7 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
         std::vector<int> mergeMode(size_t(t->columns()), 0);
         if (m_config.Spojovat) {
             for (int c = 0; c < t->columns(); ++c) {
-                if (!isOrigin(t->cellAt(H, c), H, c))
+                if (!isOrigin(t, t->cellAt(H, c), H, c))
                     continue;
                 const ItemList cell = list.cell(i, H, c);
                 for (int k = 0; k < cell.count(); ++k) {
@@ -1149,7 +1153,7 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
         for (int r = H; r < H + B; ++r)
             for (int c = 0; c < t->columns(); ++c) {
                 const QTextTableCell cell = t->cellAt(r, c);
-                if (!isOrigin(cell, r, c))
+                if (!isOrigin(t, cell, r, c))
                     continue;
                 if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
                     for (int k = 1; k < N; ++k)
@@ -1161,7 +1165,7 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
                 const QTextBlockFormat first = cell.firstCursorPosition().blockFormat();
                 for (int k = 1; k < N; ++k) {
                     const QTextTableCell copy = t->cellAt(r + k * B, c);
-                    if (isOrigin(copy, r + k * B, c))
+                    if (isOrigin(t, copy, r + k * B, c))
                         setCellContent(copy, content, first);
                 }
             }
@@ -1200,7 +1204,7 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
                         // when a record has several rows.
                         for (int rr = runStart + 1; rr < runStart + height; ++rr) {
                             const QTextTableCell cell = t->cellAt(rr, c);
-                            if (isOrigin(cell, rr, c))
+                            if (isOrigin(t, cell, rr, c))
                                 clearCell(cell);
                         }
                         t->mergeCells(runStart, c, height, 1);
@@ -1219,7 +1223,7 @@ void tReportGenerator::expandTable(ItemList &list, int i, const Context &ctx)
                     continue;
                 }
                 const QTextTableCell cell = t->cellAt(r, c);
-                const QString text = isOrigin(cell, r, c) ? cellText(list.cell(i, r, c)) : QString();
+                const QString text = isOrigin(t, cell, r, c) ? cellText(list.cell(i, r, c)) : QString();
                 const bool joins = !runText.isEmpty() && text == runText
                     && !(mergeBreak[size_t(k)] && mode == 1);
                 if (joins) {

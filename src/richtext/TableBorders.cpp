@@ -22,6 +22,12 @@ constexpr QTextFormat::Property kBrush[] = {
 
 // Without a style the engine draws no edge; a width alone would not do, as a
 // style without a width is drawn 3 px wide.
+//
+// An edge without a brush the engine draws black, whatever the table's own
+// border brush, and reads back as black (an empty brush's colour): a black
+// edge keeps no brush. The engine copies every property of a cell's format
+// each time it asks for it, many times per cell in each layout and painting,
+// so each property left out is work saved there.
 void setEdge(QTextTableCellFormat &f, Side side, const CellBorder &border)
 {
     if (border.width <= 0) {
@@ -32,7 +38,10 @@ void setEdge(QTextTableCellFormat &f, Side side, const CellBorder &border)
     }
     f.setProperty(kWidth[side], border.width);
     f.setProperty(kStyle[side], int(QTextFrameFormat::BorderStyle_Solid));
-    f.setProperty(kBrush[side], QBrush(border.color));
+    if (border.color == QColor(Qt::black))
+        f.clearProperty(kBrush[side]);
+    else
+        f.setProperty(kBrush[side], QBrush(border.color));
 }
 
 // Cells of a table with a border or spacing of its own draw their whole
@@ -62,6 +71,37 @@ void keepOwn(QTextTableCellFormat &f, const CellBorder &own)
         f.clearProperty(RichProperty::CellBorderColor);
     else
         f.setProperty(RichProperty::CellBorderColor, own.color);
+}
+
+// The property holds that value, of that type, as setProperty would leave it.
+bool holds(const QTextFormat &f, int property, const QVariant &value)
+{
+    const QVariant v = f.property(property);
+    return v.metaType() == value.metaType() && v == value;
+}
+
+// Whether the format carries the edge as setEdge sets it: a table laid
+// before is read through without a copy of each cell's format.
+bool hasEdge(const QTextTableCellFormat &f, Side side, const CellBorder &border)
+{
+    if (border.width <= 0)
+        return !f.hasProperty(kWidth[side]) && !f.hasProperty(kStyle[side]) && !f.hasProperty(kBrush[side]);
+    if (!holds(f, kWidth[side], border.width) || !holds(f, kStyle[side], int(QTextFrameFormat::BorderStyle_Solid)))
+        return false;
+    if (border.color == QColor(Qt::black))
+        return !f.hasProperty(kBrush[side]);
+    return holds(f, kBrush[side], QBrush(border.color));
+}
+
+// Whether the format keeps its own border as keepOwn leaves it.
+bool keepsOwn(const QTextTableCellFormat &f, const CellBorder &own)
+{
+    const CellBorder top = drawnTop(f);
+    const bool width = own.width == top.width ? !f.hasProperty(RichProperty::CellBorder)
+                                              : holds(f, RichProperty::CellBorder, own.width);
+    const bool color = own.color == top.color ? !f.hasProperty(RichProperty::CellBorderColor)
+                                              : holds(f, RichProperty::CellBorderColor, own.color);
+    return width && color;
 }
 
 struct Anchor
@@ -171,6 +211,9 @@ void LayTableBorders(QTextTable *table, int fromRow)
                 right = CellBorder{0, a.own.color};
         }
         const QTextTableCellFormat &before = a.format;
+        if (hasEdge(before, Top, top) && hasEdge(before, Left, left) && hasEdge(before, Bottom, bottom)
+            && hasEdge(before, Right, right) && keepsOwn(before, a.own))
+            continue;
         QTextTableCellFormat f = before;
         setEdge(f, Top, top);
         setEdge(f, Left, left);

@@ -430,3 +430,103 @@ TEST(TableBorders, APdfTableHasItsLinesWithoutALineSettingForEachEdge)
     ASSERT_GE(rows.size(), 4);
     EXPECT_EQ(lines(false, (rows[2] + rows[3]) / 2).size(), 3 + 1);
 }
+
+namespace {
+
+// Each edge the cells draw with the brush of its colour set, as cells were
+// laid before a black edge carried none.
+void giveEveryEdgeItsBrush(QTextTable *table)
+{
+    static const QTextFormat::Property style[] = {
+        QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+        QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+    static const QTextFormat::Property brush[] = {
+        QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+        QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            for (int side = 0; side < 4; ++side)
+                if (f.hasProperty(style[side]) && !f.hasProperty(brush[side]))
+                    f.setProperty(brush[side], QBrush(Qt::black));
+            cell.setFormat(f);
+        }
+}
+
+QImage paintedFirstPage(RichDocument &doc)
+{
+    PagedDocument paged(doc);
+    QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paged.paintPage(painter, 1);
+    return image;
+}
+
+} // namespace
+
+// The layout and painting copy every property of a cell each time they ask
+// for its format: a black edge, which the engine draws black without a brush
+// too, carries none, and the table looks and exports as before.
+TEST(TableBorders, ABlackEdgeCarriesNoBrushAndLooksTheSame)
+{
+    auto make = [](ReportTable &t) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                QTextTableCell cell = t.table->cellAt(r, c);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                SetCellBorder(f, {r == 1 && c == 1 ? 3.0 : 1.0, r == 1 && c == 1 ? kRed : QColor(Qt::black)});
+                cell.setFormat(f);
+            }
+        LayTableBorders(t.table);
+        t.doc.page = ReportPageSetup();
+    };
+    ReportTable t;
+    make(t);
+    QTextTable *table = t.table;
+    expectClosedWithSingleEdges(table);
+
+    struct Case
+    {
+        int row, column;
+        Side side;
+        QColor color;
+    };
+    const Case cases[] = {
+        {0, 0, Top, Qt::black}, {0, 0, Left, Qt::black},   {2, 2, Bottom, Qt::black}, {2, 2, Right, Qt::black},
+        {1, 1, Top, kRed},      {2, 1, Top, kRed},         {1, 2, Left, kRed},        {2, 1, Left, Qt::black},
+    };
+    static const QTextFormat::Property brush[] = {
+        QTextFormat::TableCellTopBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+        QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellRightBorderBrush};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.column << " side " << c.side);
+        EXPECT_GT(drawn(table, c.row, c.column, c.side), 0);
+        EXPECT_EQ(drawnColor(table, c.row, c.column, c.side), c.color);
+        const QTextFormat f = table->cellAt(c.row, c.column).format();
+        EXPECT_EQ(f.hasProperty(brush[c.side]), c.color != QColor(Qt::black));
+    }
+    // Each cell's own border reads as it was set, for files and exports.
+    EXPECT_EQ(CellBorderOf(table->cellAt(0, 0).format().toTableCellFormat()), (CellBorder{1, Qt::black}));
+    EXPECT_EQ(CellBorderOf(table->cellAt(2, 1).format().toTableCellFormat()), (CellBorder{1, Qt::black}));
+    EXPECT_EQ(CellBorderOf(table->cellAt(1, 1).format().toTableCellFormat()), (CellBorder{3, kRed}));
+
+    // The same table with a brush on every edge: the same page and PDF.
+    ReportTable withBrushes;
+    make(withBrushes);
+    giveEveryEdgeItsBrush(withBrushes.table);
+    EXPECT_EQ(NativeFormat::Save(t.doc), NativeFormat::Save(withBrushes.doc));
+    EXPECT_EQ(paintedFirstPage(t.doc), paintedFirstPage(withBrushes.doc));
+    const QByteArray pdf = PagedDocument(t.doc).toPdf();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(PageOperators(pdf), PageOperators(PagedDocument(withBrushes.doc).toPdf()));
+
+    // Saved and opened again the black edges still carry no brush.
+    RichDocument opened;
+    ASSERT_EQ(NativeFormat::Load(opened, NativeFormat::Save(t.doc)), LoadStatus::Ok);
+    QTextTable *again = qobject_cast<QTextTable *>(opened.body()->rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->cellAt(0, 0).format().hasProperty(QTextFormat::TableCellTopBorderBrush));
+    EXPECT_EQ(drawnColor(again, 2, 1, Top), kRed);
+}
