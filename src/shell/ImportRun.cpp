@@ -124,6 +124,12 @@ int TImportRun::Run(const TImportJob &job, const tImport::TAddFile &progress)
             throw Exception(QStringLiteral("Export starých dat programem \"%1\" nelze provést: chybí nástroje mdbtools.")
                                 .arg(QDir::toNativeSeparators(job.Exporter))
                             + kExporterNeeds);
+        // The shipped exporter's code for a file mdbtools cannot read (the
+        // data-error code of sysexits.h).
+        if (exec.ExitCode() == 65)
+            throw Exception(QStringLiteral("Starou databázi \"%1\" nelze přečíst: není to databáze programu Access, "
+                                           "nebo je poškozená. Nic nebylo importováno.")
+                                .arg(QDir::toNativeSeparators(database)));
         if (exec.ExitCode() != 0)
             throw Exception(QStringLiteral("Export starých dat programem \"%1\" skončil chybou (návratový kód %2). "
                                            "Nic nebylo importováno.")

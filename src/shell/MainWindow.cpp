@@ -43,10 +43,14 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
+#include <utility>
 
 T_MainVelodan *_MainVelodan = nullptr;
 
@@ -59,6 +63,27 @@ const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
 constexpr int kTemplateGeneration = 85;
+
+// Hands the status tips that reach the main window to the hint panel.
+class TStatusTipFilter : public QObject
+{
+public:
+    TStatusTipFilter(std::function<void(const QString &)> show, QObject *parent)
+        : QObject(parent), m_show(std::move(show))
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::StatusTip)
+            return false;
+        m_show(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+
+private:
+    std::function<void(const QString &)> m_show;
+};
 
 QPixmap iconPixmap(TStatusIcon icon)
 {
@@ -390,10 +415,17 @@ void T_MainVelodan::createStatusBar()
         else
             hintExpiry->start(HintHidePause() > 0 ? HintHidePause() : kStatusHintMs);
     };
-    // Hints of menus and actions go to the hint panel.
-    connect(bar, &QStatusBar::messageChanged, this, [showHint](const QString &m) {
-        if (!m.isEmpty())
-            showHint(m);
+    // Hints of menus and actions go to the hint panel, and there only: the
+    // bar's own message would cover the panels and the progress bar and
+    // stay until the next status tip, however long ago its step ended.
+    // Status tips (the mouse over a command, a step of the report window)
+    // reach the main window from its children; an empty tip clears the panel.
+    installEventFilter(new TStatusTipFilter(showHint, this));
+    connect(bar, &QStatusBar::messageChanged, this, [showHint, bar](const QString &m) {
+        if (m.isEmpty())
+            return;
+        showHint(m);
+        bar->clearMessage();
     });
     // The program's hints show here unless a busy window takes them over.
     SetHintHandler(showHint);

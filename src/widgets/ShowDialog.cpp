@@ -1,6 +1,7 @@
 #include "ShowDialog.h"
 
 #include "HelpDialog.h"
+#include "SlotGuard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -151,7 +152,9 @@ int T_korShowInfo::RunShowInfo(const QString &caption, const QString &text, cons
                                unsigned style)
 {
     FillButtons(style);
-    setWindowTitle(caption);
+    // Without a caption the box carries the program's title; an empty one
+    // would have the window system show the program's file name.
+    setWindowTitle(caption.isEmpty() ? ApplicationTitle() : caption);
     // The program's messages break lines with "\r" alone too, which a label
     // does not take for a line break.
     lbText->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));

@@ -39,6 +39,7 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -170,6 +171,38 @@ TEST_F(ShellWindows, AHintGoesOnceItsStepIsOver)
     mainWindow()->statusBar()->showMessage(QStringLiteral("Šablona \"Velodan Office\""));
     EXPECT_TRUE(waitFor([panel] { return panel->text().isEmpty(); }, 3000)) << panel->text().toStdString();
     SetHintHidePause(pause);
+}
+
+// A status tip (the mouse over a command, the report window's "Export
+// výstupu do PDF hotov") shows in the hint panel like every other hint: the
+// status bar's own message would cover the panels and the progress bar and
+// stay there until another tip came.
+TEST_F(ShellWindows, AStatusTipShowsInTheHintPanelAndCoversNothing)
+{
+    ASSERT_TRUE(startProgram());
+    const int pause = HintHidePause();
+    const auto restorePause = qScopeGuard([pause] { SetHintHidePause(pause); });
+    SetHintHidePause(300);
+    QStatusBar *bar = mainWindow()->statusBar();
+    QLabel *panel = mainWindow()->StatusPanel0;
+    const QString said = QStringLiteral("Export výstupu do PDF hotov. Zpráva je uložena do souboru \"x.pdf\".");
+    QStatusTipEvent tip(said);
+    QCoreApplication::sendEvent(mainWindow(), &tip);
+    EXPECT_EQ(panel->text(), said);
+    EXPECT_TRUE(panel->isVisibleTo(bar));
+    EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+    EXPECT_TRUE(waitFor([panel] { return panel->text().isEmpty(); }, 3000)) << panel->text().toStdString();
+    EXPECT_TRUE(bar->currentMessage().isEmpty()) << bar->currentMessage().toStdString();
+    EXPECT_TRUE(panel->isVisibleTo(bar));
+    // An empty tip (the mouse has left the command, the step is over)
+    // clears the panel at once.
+    SetHintHidePause(60000);
+    QStatusTipEvent busy(QStringLiteral("Exportuji výstup do PDF..."));
+    QCoreApplication::sendEvent(mainWindow()->StatusPanel1, &busy);
+    EXPECT_EQ(panel->text(), QStringLiteral("Exportuji výstup do PDF..."));
+    QStatusTipEvent over{QString()};
+    QCoreApplication::sendEvent(mainWindow()->StatusPanel1, &over);
+    EXPECT_TRUE(panel->text().isEmpty()) << panel->text().toStdString();
 }
 
 TEST_F(ShellWindows, HelpWithoutABrowserSaysWhereThePageIs)

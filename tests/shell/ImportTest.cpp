@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -358,6 +359,63 @@ TEST(ImportRunTest, AFailingObjectLeavesNoFileAndIsNamed)
     EXPECT_EQ(run.Written.size(), 1);
     // The user's tables stay.
     EXPECT_EQ(files(zdroj).size(), 7);
+}
+
+// The exporter shipped beside the program, run over stand-ins of mdbtools:
+// "mdb-tables" lists the tables of a database it can read and fails on any
+// other; "mdb-export" writes a table as the real one does. A database that
+// mdbtools cannot read is an error the user is told, never an import of
+// nothing.
+TEST(ImportRunTest, TheShippedExporterExportsWhatMdbtoolsReadsAndReportsWhatItCannot)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString tables = fixture(QStringLiteral("tabulky"));
+    writeFile(bin.filePath(QStringLiteral("mdb-tables")),
+              QStringLiteral("#!/bin/sh\n"
+                             "grep -q 'old database' \"$2\" || { echo \"Couldn't open database.\" >&2; exit 1; }\n"
+                             "for t in '%1'/*.Txt; do basename \"$t\" .Txt; done\n")
+                  .arg(tables)
+                  .toUtf8());
+    writeFile(bin.filePath(QStringLiteral("mdb-export")),
+              QStringLiteral("#!/bin/sh\ncat '%1'/\"$6\".Txt\n").arg(tables).toUtf8());
+    for (const QString &name : {QStringLiteral("mdb-tables"), QStringLiteral("mdb-export")})
+        QFile::setPermissions(bin.filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+
+    const QString shipped = QFileInfo(QStringLiteral(VELODAN_EXE)).dir().filePath(QStringLiteral("velodanExp"));
+    const struct
+    {
+        QByteArray database;
+        int written;
+    } cases[] = {{"old database", 3}, {"not a database", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.database.toStdString());
+        ImportFolders f;
+        writeFile(QDir(f.zdroj).filePath(QStringLiteral("Velodan02.mdb")), c.database);
+        TImportJob job = f.job();
+        job.Exporter = shipped;
+        TImportRun run;
+        QString error;
+        int count = -1;
+        try {
+            count = run.Run(job);
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        EXPECT_EQ(files(f.cil).size(), c.written);
+        if (c.written > 0) {
+            EXPECT_EQ(count, c.written) << error.toStdString();
+            EXPECT_TRUE(files(f.cil).contains(QStringLiteral("Dům A.vdn")));
+        } else {
+            EXPECT_EQ(error, QStringLiteral("Starou databázi \"%1\" nelze přečíst: není to databáze programu Access, "
+                                            "nebo je poškozená. Nic nebylo importováno.")
+                                 .arg(QDir(f.zdroj).filePath(QStringLiteral("Velodan02.mdb"))))
+                << count;
+        }
+    }
 }
 
 TEST(ImportRunTest, StopEndsTheExporter)

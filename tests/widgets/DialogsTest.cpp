@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -225,6 +226,31 @@ TEST(ShowDialog, InputReturnsTheEditedTextOnOK)
     EXPECT_EQ(ShowDialogInput(value, QStringLiteral("Přejmenovat"), QStringLiteral("Nový název:"), 0, {}), mrOk);
     EXPECT_EQ(value, QStringLiteral("Sklad 2"));
     EXPECT_EQ(seen, QStringList{QStringLiteral("OK*")});
+}
+
+// A box asked without a caption of its own carries the program's title, as
+// the error boxes do; an empty title would have the window system show the
+// program's file name ("velodan") instead.
+TEST(ShowDialog, ABoxWithoutACaptionCarriesTheProgramsTitle)
+{
+    SetApplicationTitle(QStringLiteral("Výpočet požární bezpečnosti"));
+    const auto reset = qScopeGuard([] { SetApplicationTitle(QString()); });
+    const struct
+    {
+        QString caption, shown;
+    } cases[] = {
+        {QString(), QStringLiteral("Výpočet požární bezpečnosti")},
+        {QStringLiteral("Chyba"), QStringLiteral("Chyba")},
+    };
+    for (const auto &c : cases) {
+        QString title;
+        whenModal([&title](QDialog *d) {
+            title = d->windowTitle();
+            d->findChild<QPushButton *>(QStringLiteral("btn3"))->click();
+        });
+        ShowDialogMessage(c.caption, QStringLiteral("Soubor nelze otevřít."), {}, MB_OK | MB_ICONHAND);
+        EXPECT_EQ(title, c.shown);
+    }
 }
 
 TEST(ShowDialog, EscapeNeverSaysYes)
