@@ -577,7 +577,10 @@ void T_MainVelodan::InfoDB(const QString &text)
 
 void T_MainVelodan::InfoDuration(const QString &text)
 {
-    QWidget *w = QApplication::focusWidget();
+    // The control this window gave the focus to takes it only once the
+    // window is active again, some time after the busy window of the run
+    // has gone: the duration stays for that control.
+    QWidget *w = isActiveWindow() || !focusWidget() ? QApplication::focusWidget() : focusWidget();
     while (w && w->objectName().isEmpty())
         w = w->parentWidget();
     m_trvani = true;
@@ -635,8 +638,10 @@ void T_MainVelodan::ACChange()
     // names ("fileNameEdit"); they are no variables of this program.
     if (w && qobject_cast<QFileDialog *>(w->window()))
         w = nullptr;
-    // How long a report took stays until the focus moves on.
-    if (!m_trvani || w != m_trvaniPri) {
+    // How long a report took stays until the focus moves on to another
+    // control; a moment with no focus at all (one window hidden, the next
+    // not yet active) is no move.
+    if (!m_trvani || (w && w != m_trvaniPri)) {
         m_trvani = false;
         StatusPanel1->setText(w && isInputControl(w) ? ControlVariableName(w) : QString());
     }

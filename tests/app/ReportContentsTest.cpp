@@ -15,6 +15,7 @@
 #include "T_PreviewForm.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -205,6 +206,36 @@ TEST_F(ReportContents, TheStatusBarSaysHowLongTheReportTook)
     trigger(QStringLiteral("acsbRPT"));
     EXPECT_TRUE(waitFor([&] { return sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch(); }))
         << mainWindow()->StatusPanel1->text().toStdString();
+    QTest::qWait(100);
+    EXPECT_TRUE(sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch())
+        << mainWindow()->StatusPanel1->text().toStdString();
+}
+
+// On a desktop the program's window is active again only some time after
+// the busy window of the run has gone, and only then does the report take
+// the focus it was given: the duration stays for that move.
+TEST_F(ReportContents, TheDurationStaysWhenTheWindowIsActivatedAfterTheRun)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    generateReport(w);
+    // Another window is active while the run ends, as the busy window is.
+    QWidget jine;
+    auto *pole = new QLineEdit(&jine);
+    pole->setObjectName(QStringLiteral("Pole"));
+    jine.show();
+    jine.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return jine.isActiveWindow(); }));
+    pole->setFocus();
+    mainWindow()->StatusPanel1->clear();
+    trigger(QStringLiteral("acsbRPT"));
+    const QRegularExpression sekundy(QStringLiteral("^\\d+,\\d\\d s$"));
+    ASSERT_TRUE(waitFor([&] { return sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch(); }))
+        << mainWindow()->StatusPanel1->text().toStdString();
+    jine.hide();
+    mainWindow()->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return mainWindow()->isActiveWindow(); }));
     QTest::qWait(100);
     EXPECT_TRUE(sekundy.match(mainWindow()->StatusPanel1->text()).hasMatch())
         << mainWindow()->StatusPanel1->text().toStdString();
