@@ -3,6 +3,7 @@
 #include "DBIniFiles.h"
 #include "Errors.h"
 #include "LiteDataSet.h"
+#include "SqlErrors.h"
 #include "Tdm.h"
 
 #include <QCoreApplication>
@@ -29,11 +30,11 @@ void execOn(const QSqlDatabase &c, const QString &sql, const QVariantList &value
 {
     QSqlQuery q(c);
     if (!q.prepare(sql))
-        throw Exception(QStringLiteral("Chyba databáze: %1").arg(q.lastError().text()));
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(SqlErrorText(q.lastError())));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw Exception(QStringLiteral("Chyba databáze: %1").arg(q.lastError().text()));
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(SqlErrorText(q.lastError())));
 }
 
 // Runs the statement with the triggers off, in the guard's own savepoint.

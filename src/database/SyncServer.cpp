@@ -1,5 +1,6 @@
 #include "SyncServer.h"
 
+#include "SqlErrors.h"
 #include "SqlScript.h"
 
 #include <QCborStreamReader>
@@ -179,7 +180,7 @@ bool tSyncServerCore::Open(QString &error)
     fDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), fConnection);
     fDb.setDatabaseName(fFile);
     if (!fDb.open()) {
-        error = fDb.lastError().text();
+        error = ::SqlErrorText(fDb.lastError());
         return false;
     }
     QSqlQuery q(fDb);

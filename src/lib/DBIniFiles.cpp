@@ -2,6 +2,7 @@
 
 #include "ConfigEx.h"
 #include "Errors.h"
+#include "SqlErrors.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void fail(const QString &what, const QSqlError &error)
 {
-    throw Exception(QStringLiteral("Chyba databáze nastavení (%1): %2").arg(what, error.text()));
+    throw Exception(QStringLiteral("Chyba databáze nastavení (%1): %2").arg(what, SqlErrorText(error)));
 }
 
 bool same(const QString &a, const QString &b)

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -339,11 +340,19 @@ TEST_F(TemplateEditor, AnUntouchedTemplateIsUnchanged)
     T_MainVyp *w = openFixture();
     ASSERT_NE(w, nullptr);
     bool zmeneno = true;
-    editTemplate([&zmeneno](T_Editor *editor) {
-        QTest::qWait(300);
+    QString title, file;
+    editTemplate([&](T_Editor *editor) {
+        // Past the page count's and the thumbnails' delay, which lay the
+        // template out again, and with the window's events handled.
+        QTest::qWait(1500);
         zmeneno = editor->ActiveEditor()->document()->isModified();
+        title = editor->windowTitle();
+        file = QFileInfo(editor->ActiveFile()).fileName();
     });
     EXPECT_FALSE(zmeneno);
+    ASSERT_FALSE(file.isEmpty());
+    // What the user sees: the file's name and no mark of a change.
+    EXPECT_EQ(title, QStringLiteral("Editor - ") + file);
 }
 
 // The program's end takes the template editor with it, as a real run's end
@@ -377,7 +386,7 @@ TEST_F(TemplateEditor, AnUntouchedNewDocumentClosesWithoutAQuestion)
     T_MainVyp *w = openFixture();
     ASSERT_NE(w, nullptr);
     int opened = 0, afterClose = 0;
-    QStringList changed;
+    QStringList changed, titles;
     editTemplate([&](T_Editor *editor) {
         for (int round = 0; round < 2; ++round) {
             editor->actions.value(QStringLiteral("acNew"))->trigger();
@@ -386,6 +395,8 @@ TEST_F(TemplateEditor, AnUntouchedNewDocumentClosesWithoutAQuestion)
             QTest::qWait(1200);
             if (editor->ActiveEditor()->document()->isModified())
                 changed << editor->tsEditors->tabText(editor->tsEditors->currentIndex());
+            // The title names the new document in front, with no mark of a change.
+            titles << editor->windowTitle();
             // The first closes by its tab; the second with the editor.
             if (round == 0) {
                 editor->actions.value(QStringLiteral("actClose"))->trigger();
@@ -396,4 +407,5 @@ TEST_F(TemplateEditor, AnUntouchedNewDocumentClosesWithoutAQuestion)
     EXPECT_EQ(opened, 2) << "\"Nový\" opened no tab of its own";
     EXPECT_EQ(afterClose, 1);
     EXPECT_TRUE(changed.isEmpty()) << "an untouched new document is marked changed: " << changed.join(u',').toStdString();
+    EXPECT_EQ(titles, QStringList(2, QStringLiteral("Editor - Nový dokument (*)")));
 }

@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 #include <zip.h>
 
 namespace {
@@ -157,6 +159,32 @@ TEST_F(WindowLogic, DeletionLeavesATombstoneWhetherContributingOrNot)
             << c.comunity;
         EXPECT_EQ(count(QStringLiteral("SELECT TriggerStatus FROM System")), 1);
     }
+}
+
+// A deletion or hiding the database refuses says why in Czech; SQLite's
+// own words stay out of the message the user reads.
+TEST_F(WindowLogic, ARefusedDeletionOrHidingSaysWhyInCzechOnly)
+{
+    const qint64 id = addKonstrukce(QStringLiteral("k smazání"));
+    // A trigger that reads a table the file lacks fails inside SQLite.
+    sql(QStringLiteral("CREATE TRIGGER Vadny BEFORE DELETE ON Konstrukce BEGIN SELECT * FROM Nikde; END"));
+    sql(QStringLiteral("CREATE TRIGGER VadnyU BEFORE UPDATE ON Konstrukce BEGIN SELECT * FROM Nikde; END"));
+    const std::function<void()> steps[] = {
+        [&] { DbMaintenance::DeleteKonstrukce(*dm, {id}); },
+        [&] { DbMaintenance::HideKonstrukce(*dm, {id}); },
+    };
+    for (const auto &step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "the broken trigger let the statement through";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Chyba databáze: Příkaz databáze je chybný")))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("no such table"))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Unable to"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Konstrukce WHERE ID = ? AND Aktivni = 1"), {id}), 1);
 }
 
 TEST_F(WindowLogic, UnusedDescriptionsGoButRowOneOthersAndUsedStay)

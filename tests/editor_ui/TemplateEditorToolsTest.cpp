@@ -372,3 +372,59 @@ TEST_F(ToolsFixture, AnOpenedTemplateIsUnchangedUntilTheUserEditsIt)
     QTextCursor(other.edFooter->document()).insertText(QStringLiteral("– "));
     EXPECT_TRUE(opened->document()->isModified()) << "the next footer edit after a save";
 }
+
+// With several documents open at once, the title names the document in
+// front and marks only its unsaved changes: a template opened untouched and
+// an untouched new document beside it carry no mark and close without a
+// question, after the editor has laid them out for the page count.
+TEST(TemplateEditorTabs, TheTitleFollowsTheTabInFrontAndMarksOnlyRealChanges)
+{
+    SettingsHive hive;
+    QTemporaryDir dir;
+    InitConfig(dir.filePath(QStringLiteral("settings.ini")));
+    gSettingsIni->WriteBool(QStringLiteral("Program"), QStringLiteral("Multiedit"), true);
+    {
+        RichDocument doc;
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("Požárně bezpečnostní řešení"), 0);
+        QFile f(dir.filePath(QStringLiteral("sablona.vdt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(NativeFormat::Save(doc));
+        f.close();
+        T_Editor editor;
+        QStringList asked;
+        editor.Ask = [&asked](const QString &, const QString &text) {
+            asked << text;
+            return int(mrNo);
+        };
+        ASSERT_TRUE(editor.MultiEdit());
+        const QString before = editor.windowTitle();
+        editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        ASSERT_TRUE(editor.OpenTemplate(f.fileName()));
+        EXPECT_NE(editor.windowTitle(), before);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - sablona.vdt"));
+        editor.actions.value(QStringLiteral("acNew"))->trigger();
+        // "(*)" names a document that has no file yet; " *" would be a change.
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - Nový dokument (*)"));
+        // Past the page count's delay, which lays the document out.
+        QTest::qWait(1200);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - Nový dokument (*)"));
+        editor.tsEditors->setCurrentIndex(0);
+        QTest::qWait(1200);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - sablona.vdt"));
+        for (int i = 0; i < editor.tsEditors->count(); ++i)
+            EXPECT_FALSE(qobject_cast<TRichEditor *>(editor.tsEditors->widget(i))->document()->isModified()) << i;
+        // A real change is marked, in the title of the tab in front only.
+        editor.ActiveEditor()->insertPlainText(QStringLiteral("Změna "));
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - sablona.vdt *"));
+        editor.tsEditors->setCurrentIndex(1);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - Nový dokument (*)"));
+        editor.ActiveEditor()->document()->setModified(false);
+        editor.tsEditors->setCurrentIndex(0);
+        editor.ActiveEditor()->document()->setModified(false);
+        editor.close();
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    }
+    DoneConfig();
+}

@@ -3,6 +3,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,40 @@ TEST_F(DatabaseSettings, ClosedDatabaseRaises)
     db.close();
     EXPECT_THROW(ini.ReadString(QStringLiteral("A"), QStringLiteral("B"), QString()), Exception);
     EXPECT_THROW(ini.WriteString(QStringLiteral("A"), QStringLiteral("B"), QString()), Exception);
+}
+
+// A store the user may not write to says so in Czech; SQLite's English words
+// are for the log, not for the message.
+TEST_F(DatabaseSettings, AFailedWriteSaysWhyInCzechOnly)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("User.db"));
+    const QString writer = name + QStringLiteral("-soubor"), reader = name + QStringLiteral("-cteni");
+    {
+        QSqlDatabase w = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), writer);
+        w.setDatabaseName(file);
+        ASSERT_TRUE(w.open());
+        QSqlQuery q(w);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Config (Uzivatel TEXT, Sekce TEXT, Identifikator TEXT, Hodnota TEXT)")));
+        w.close();
+    }
+    QSqlDatabase::removeDatabase(writer);
+    {
+        QSqlDatabase r = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), reader);
+        r.setDatabaseName(file);
+        r.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        ASSERT_TRUE(r.open());
+        TDBIniFile ini(r, QStringLiteral("Config"), QStringLiteral("*"));
+        try {
+            ini.WriteString(QStringLiteral("UserConfig"), QStringLiteral("Name"), QStringLiteral("novak"));
+            ADD_FAILURE() << "a read-only store took the value";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Chyba databáze nastavení (zápis): Do databáze nelze zapisovat "
+                                                  "(soubor je jen pro čtení)."));
+        }
+        r.close();
+    }
+    QSqlDatabase::removeDatabase(reader);
 }
 
 TEST_F(DatabaseSettings, TableWithoutFourColumnsIsRefused)

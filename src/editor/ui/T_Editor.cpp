@@ -280,6 +280,9 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     connect(tsEditors, &QTabWidget::currentChanged, this, [this] {
         if (m_source && !m_closing)
             m_source->OpenTemplate(ActiveFile());
+        // The title names the document in front and its own changes only.
+        if (TRichEditor *e = ActiveEditor())
+            updateTab(e);
         bindActiveEditor();
         UpdateActions();
         updateStatus();
@@ -1371,6 +1374,11 @@ void T_Editor::CloseActive()
     m_docs.remove(e);
     // The zoom's layout device may be replaced before the editor goes.
     e->document()->documentLayout()->setPaintDevice(nullptr);
+    // The editor goes later, perhaps with this window: it must not call back.
+    e->removeEventFilter(this);
+    e->viewport()->removeEventFilter(this);
+    disconnect(e, nullptr, this, nullptr);
+    disconnect(e->document(), nullptr, this, nullptr);
     tsEditors->removeTab(tsEditors->indexOf(e));
     e->deleteLater();
 }
