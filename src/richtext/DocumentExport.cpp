@@ -7,9 +7,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 const QList<ExportFormatInfo> &ExportFormats()
 {
@@ -76,39 +73,6 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     return true;
 }
 
-namespace {
-
-// The text engine shapes a paragraph's text to lay it out and, unless told
-// to keep them, drops the shapes when the lines stand; painting a page then
-// shapes every line on it once more. For as long as an export lays the body
-// out and paints it, the shapes are kept: a long report's PDF is written in
-// a good part less time. Afterwards the paragraphs go back to dropping them,
-// so a report left open does not hold them all.
-class KeptShapes
-{
-public:
-    explicit KeptShapes(QTextDocument *body) : m_body(body)
-    {
-        // A body that goes back to the text engine gets new paragraph layouts.
-        ResumeLayout(body);
-        keep(true);
-    }
-    ~KeptShapes() { keep(false); }
-    KeptShapes(const KeptShapes &) = delete;
-    KeptShapes &operator=(const KeptShapes &) = delete;
-
-private:
-    void keep(bool on)
-    {
-        for (QTextBlock b = m_body->begin(); b.isValid(); b = b.next())
-            if (QTextLayout *layout = b.layout())
-                layout->setCacheEnabled(on);
-    }
-    QTextDocument *m_body;
-};
-
-} // namespace
-
 QByteArray ExportBytes(RichDocument &document, ExportFormat format, const ExportOptions &options,
                        QString *error)
 {
@@ -126,12 +90,8 @@ QByteArray ExportBytes(RichDocument &document, ExportFormat format, const Export
     case ExportFormat::Pdf: {
         PagedDocument paged(document);
         paged.setPageOffset(options.pageOffset);
-        QByteArray pdf;
-        {
-            const KeptShapes kept(document.body());
-            paged.layout();
-            pdf = paged.toPdf(options.title, options.progress);
-        }
+        paged.layout();
+        const QByteArray pdf = paged.toPdf(options.title, options.progress);
         paged.takeBackMovesLayingOutLater();
         if (pdf.isEmpty() && error)
             *error = QStringLiteral("Dokument nelze vykreslit do PDF.");

@@ -312,41 +312,6 @@ TEST(PagedDocument, PdfHasThreeA4PagesWithFooterNumbersAndRepeatedHeadingRow)
     EXPECT_TRUE(third.contains(u"Tento závěr je na straně 3")) << third.toStdString();
 }
 
-// The export keeps the shapes of the text it lays out for painting: the
-// pages must be those a plain painting gives, an edit made after an export
-// must reach the next one, and no paragraph keeps its shapes afterwards.
-TEST(PagedDocument, AnExportPaintsWhatThePagesHoldAndKeepsNoShapesAfter)
-{
-    ASSERT_FALSE(FindProgram(QStringLiteral("pdftotext")).isEmpty()) << "poppler-utils missing: run scripts/setup";
-    RichDocument doc;
-    BuildReportDocument(doc);
-    QTemporaryDir dir;
-    const QString exported = dir.filePath(QStringLiteral("export.pdf"));
-    ASSERT_TRUE(ExportDocument(doc, exported, ExportFormat::Pdf, ExportOptions()));
-    const QString painted = dir.filePath(QStringLiteral("painted.pdf"));
-    {
-        PagedDocument paged(doc);
-        QPdfWriter writer(painted);
-        writer.setResolution(1200);
-        ASSERT_TRUE(paged.paintPages(writer, 1, paged.pageCount()));
-    }
-    EXPECT_EQ(PdfText(exported), PdfText(painted));
-    const QString firstBefore = PdfText(exported, 1);
-    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
-        ASSERT_FALSE(b.layout() && b.layout()->cacheEnabled()) << b.text().toStdString();
-
-    QTextCursor c(doc.body()->begin());
-    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    const QString before = c.selectedText();
-    ASSERT_FALSE(before.isEmpty());
-    c.insertText(QStringLiteral("Změněný úvod zprávy"));
-    ASSERT_TRUE(ExportDocument(doc, exported, ExportFormat::Pdf, ExportOptions()));
-    const QString first = PdfText(exported, 1);
-    EXPECT_TRUE(first.contains(u"Změněný úvod zprávy")) << first.toStdString();
-    // The old heading is gone from the body; the page header still has its words.
-    EXPECT_EQ(first.count(before), firstBefore.count(before) - 1) << before.toStdString();
-}
-
 TEST(PagedDocument, PaintingReportsEveryPage)
 {
     RichDocument doc;
