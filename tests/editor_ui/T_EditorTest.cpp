@@ -357,6 +357,29 @@ TEST_F(EditorFixture, TabMovesBetweenTheCellsOfATableAndTypesATabElsewhere)
     EXPECT_TRUE(e->document()->toPlainText().endsWith(u'\t'));
 }
 
+TEST_F(EditorFixture, TabInTheLastCellAddsARowAndShiftTabInTheFirstStays)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("t.vdt", ".table Hlav=1\n| A | B |\n| C | D |\n.end\nKonec")));
+    TRichEditor *e = active();
+    e->show();
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : e->document()->rootFrame()->childFrames())
+        if (!table)
+            table = qobject_cast<QTextTable *>(f);
+    ASSERT_NE(table, nullptr);
+    e->setTextCursor(table->cellAt(1, 1).lastCursorPosition());
+    QTest::keyClick(e, Qt::Key_Tab);
+    ASSERT_EQ(table->rows(), 3) << "Tab in the last cell adds a row";
+    QTest::keyClicks(e, "E");
+    EXPECT_EQ(table->cellAt(2, 0).firstCursorPosition().block().text(), "E") << "typing goes into its first cell";
+    EXPECT_FALSE(e->document()->toPlainText().contains(u'\t'));
+    e->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(table->cellAt(e->textCursor().position()).row(), 0);
+    EXPECT_EQ(table->cellAt(e->textCursor().position()).column(), 0);
+    EXPECT_EQ(table->rows(), 3);
+}
+
 TEST_F(EditorFixture, ReturnAfterAHeadingStartsBodyText)
 {
     ASSERT_TRUE(editor->OpenTemplate(write("h.vdt", ".h1 Úvod\nText")));
