@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QDropEvent>
 #include <QFontComboBox>
+#include <QToolTip>
 #include <QPrinter>
 #include <QSlider>
 #include <QHeaderView>
@@ -420,6 +421,8 @@ TEST_F(EditorFixture, ATypedFontNamePicksAFontAndNeverAddsOne)
     EXPECT_EQ(font->count(), fonts);
     EXPECT_EQ(font->findText("Zcela Vymysleny Font"), -1);
     EXPECT_NE(font->currentText(), "Zcela Vymysleny Font") << "the box shows the font in use again";
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Písmo „Zcela Vymysleny Font“ není v systému nainstalováno."))
+        << "the user is told why the name was not taken";
 }
 
 TEST_F(EditorFixture, PrintPreviewQuickPrintAndTheBrowseButtons)
