@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QDropEvent>
 #include <QFontComboBox>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QPrinter>
 #include <QSlider>
@@ -379,6 +380,21 @@ TEST_F(EditorFixture, TabInTheLastCellAddsARowAndShiftTabInTheFirstStays)
     EXPECT_EQ(table->cellAt(e->textCursor().position()).row(), 0);
     EXPECT_EQ(table->cellAt(e->textCursor().position()).column(), 0);
     EXPECT_EQ(table->rows(), 3);
+}
+
+TEST_F(EditorFixture, TabMovesBetweenTheCellsOfATableInTheHeaderToo)
+{
+    editor->show();
+    auto *header = editor->findChild<QTextEdit *>(QStringLiteral("edHeader"));
+    ASSERT_NE(header, nullptr);
+    QTextCursor c(header->document());
+    QTextTable *table = c.insertTable(1, 2);
+    header->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    QTest::keyClick(header, Qt::Key_Tab);
+    EXPECT_EQ(table->cellAt(header->textCursor().position()).column(), 1);
+    QTest::keyClick(header, Qt::Key_Tab);
+    EXPECT_EQ(table->rows(), 2) << "Tab in the last cell adds a row";
+    EXPECT_FALSE(header->document()->toPlainText().contains(u'\t'));
 }
 
 TEST_F(EditorFixture, ReturnAfterAHeadingStartsBodyText)
