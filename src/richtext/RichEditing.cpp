@@ -370,6 +370,59 @@ bool InsertTableColumns(QTextCursor &cursor, bool right)
 
 namespace {
 
+// The cell after (or before) a cell, merged cells reached through their first
+// row and column; invalid past the table's end (or start).
+QTextTableCell neighbourCell(QTextTable *table, const QTextTableCell &cell, bool forward)
+{
+    int row = cell.row(), column = cell.column();
+    for (;;) {
+        if (forward) {
+            column += qMax(1, table->cellAt(row, column).columnSpan());
+            if (column >= table->columns()) {
+                column = 0;
+                ++row;
+            }
+        } else if (--column < 0) {
+            column = table->columns() - 1;
+            --row;
+        }
+        if (row < 0 || row >= table->rows())
+            return {};
+        const QTextTableCell next = table->cellAt(row, column);
+        if (next.row() == row && next.column() == column && next != cell)
+            return next;
+    }
+}
+
+} // namespace
+
+bool StepToNeighbourCell(QTextCursor &cursor, bool forward)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor.position());
+    QTextTableCell next = neighbourCell(table, cell, forward);
+    if (!next.isValid() && forward && table->rows() < kMaxTableRows) {
+        // Tab in the last cell is how a table is made longer while typing:
+        // one row, even below a merged cell.
+        const int row = table->rows();
+        cursor.beginEditBlock();
+        table->appendRows(1);
+        bordersLikeTheirNeighbours(table, row, 1, row - 1, true);
+        LayTableBorders(table);
+        cursor.endEditBlock();
+        next = table->cellAt(row, 0);
+    }
+    if (!next.isValid())
+        return true;
+    cursor = next.firstCursorPosition();
+    cursor.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return true;
+}
+
+namespace {
+
 // Removes the whole table the cursor is in, leaving the cursor where it stood.
 void removeTable(QTextCursor &cursor, QTextTable *table)
 {

@@ -105,6 +105,11 @@ bool SplitTableCell(QTextCursor &cursor);
 // outside a table.
 bool SetTableHeaderRows(QTextCursor &cursor, int rows);
 int TableHeaderRows(const QTextCursor &cursor);
+// Tab and Shift+Tab in a table: the cursor selects the text of the next (or
+// previous) cell, merged cells counted once, so that typing replaces it. Tab
+// in the last cell appends a row like the last one and goes into its first
+// cell; Shift+Tab in the first cell stays. False outside a table.
+bool StepToNeighbourCell(QTextCursor &cursor, bool forward);
 
 // Puts a file's content at the cursor: a stream of the native format (full
 // document or fragment), RTF, or plain text (UTF-8, else Windows-1250).

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QIcon>
 #include <QTextDocument>
+#include <QToolTip>
 
 TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
 {
@@ -26,8 +27,15 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     // not there, and a name that matches none goes back to the font in use.
     Font->setInsertPolicy(QComboBox::NoInsert);
     connect(Font->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (Font->findText(Font->currentText(), Qt::MatchFixedString) < 0)
-            Font->setEditText(Font->itemText(Font->currentIndex()));
+        const QString typed = Font->currentText().trimmed();
+        Font->lineEdit()->setModified(false);
+        if (Font->findText(typed, Qt::MatchFixedString) >= 0)
+            return;
+        Font->setEditText(Font->itemText(Font->currentIndex()));
+        // Without a word the name would just vanish, as if mistyped unseen.
+        if (!typed.isEmpty())
+            QToolTip::showText(Font->mapToGlobal(QPoint(0, Font->height())),
+                               QStringLiteral("Písmo „%1“ není v systému nainstalováno.").arg(typed), Font);
     });
     Size = new QComboBox(parent);
     Size->setObjectName(QStringLiteral("cbFontSize"));
@@ -100,7 +108,9 @@ void TFormatTools::merge(const QTextCharFormat &format)
 void TFormatTools::showFormat(const QTextCharFormat &format)
 {
     const QSignalBlocker b1(Font), b2(Size);
-    if (!format.fontFamilies().toStringList().isEmpty())
+    // A name being typed stays until it is finished, whatever the editor
+    // reports meanwhile.
+    if (!format.fontFamilies().toStringList().isEmpty() && !Font->lineEdit()->isModified())
         Font->setCurrentFont(QFont(format.fontFamilies().toStringList().first()));
     if (format.fontPointSize() > 0)
         Size->setEditText(QString::number(format.fontPointSize()));

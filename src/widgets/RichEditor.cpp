@@ -3,6 +3,7 @@
 #include "NativeFormat.h"
 #include "ParagraphMarks.h"
 #include "RichDocument.h"
+#include "RichEditing.h"
 #include "RichPaint.h"
 #include "RichStyles.h"
 #include "SpellChecker.h"
@@ -490,48 +491,14 @@ void TRichEditor::insertFromMimeData(const QMimeData *source)
     caret.endEditBlock();
 }
 
-namespace {
-
-// The cell after (or before) a cursor's cell, spans skipped; invalid at the
-// table's end (or start).
-QTextTableCell neighbourCell(QTextTable *table, const QTextTableCell &cell, bool forward)
-{
-    int row = cell.row(), column = cell.column();
-    for (;;) {
-        if (forward) {
-            column += qMax(1, table->cellAt(row, column).columnSpan());
-            if (column >= table->columns()) {
-                column = 0;
-                ++row;
-            }
-        } else if (--column < 0) {
-            column = table->columns() - 1;
-            --row;
-        }
-        if (row < 0 || row >= table->rows())
-            return {};
-        const QTextTableCell next = table->cellAt(row, column);
-        // A cell covered by a span is reached through its first row and column.
-        if (next.row() == row && next.column() == column && next != cell)
-            return next;
-    }
-}
-
-} // namespace
-
 void TRichEditor::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (TabMovesInTables && plain && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         QTextCursor c = textCursor();
-        if (QTextTable *table = c.currentTable()) {
-            const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
-            const QTextTableCell next = neighbourCell(table, table->cellAt(c), forward);
-            if (next.isValid()) {
-                c = next.firstCursorPosition();
-                c.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                setTextCursor(c);
-            }
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if (!isReadOnly() && RichEditing::StepToNeighbourCell(c, forward)) {
+            setTextCursor(c);
             event->accept();
             return;
         }

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QDropEvent>
 #include <QFontComboBox>
+#include <QTextEdit>
+#include <QToolTip>
 #include <QPrinter>
 #include <QSlider>
 #include <QHeaderView>
@@ -357,6 +359,44 @@ TEST_F(EditorFixture, TabMovesBetweenTheCellsOfATableAndTypesATabElsewhere)
     EXPECT_TRUE(e->document()->toPlainText().endsWith(u'\t'));
 }
 
+TEST_F(EditorFixture, TabInTheLastCellAddsARowAndShiftTabInTheFirstStays)
+{
+    ASSERT_TRUE(editor->OpenTemplate(write("t.vdt", ".table Hlav=1\n| A | B |\n| C | D |\n.end\nKonec")));
+    TRichEditor *e = active();
+    e->show();
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : e->document()->rootFrame()->childFrames())
+        if (!table)
+            table = qobject_cast<QTextTable *>(f);
+    ASSERT_NE(table, nullptr);
+    e->setTextCursor(table->cellAt(1, 1).lastCursorPosition());
+    QTest::keyClick(e, Qt::Key_Tab);
+    ASSERT_EQ(table->rows(), 3) << "Tab in the last cell adds a row";
+    QTest::keyClicks(e, "E");
+    EXPECT_EQ(table->cellAt(2, 0).firstCursorPosition().block().text(), "E") << "typing goes into its first cell";
+    EXPECT_FALSE(e->document()->toPlainText().contains(u'\t'));
+    e->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    QTest::keyClick(e, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(table->cellAt(e->textCursor().position()).row(), 0);
+    EXPECT_EQ(table->cellAt(e->textCursor().position()).column(), 0);
+    EXPECT_EQ(table->rows(), 3);
+}
+
+TEST_F(EditorFixture, TabMovesBetweenTheCellsOfATableInTheHeaderToo)
+{
+    editor->show();
+    auto *header = editor->findChild<QTextEdit *>(QStringLiteral("edHeader"));
+    ASSERT_NE(header, nullptr);
+    QTextCursor c(header->document());
+    QTextTable *table = c.insertTable(1, 2);
+    header->setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    QTest::keyClick(header, Qt::Key_Tab);
+    EXPECT_EQ(table->cellAt(header->textCursor().position()).column(), 1);
+    QTest::keyClick(header, Qt::Key_Tab);
+    EXPECT_EQ(table->rows(), 2) << "Tab in the last cell adds a row";
+    EXPECT_FALSE(header->document()->toPlainText().contains(u'\t'));
+}
+
 TEST_F(EditorFixture, ReturnAfterAHeadingStartsBodyText)
 {
     ASSERT_TRUE(editor->OpenTemplate(write("h.vdt", ".h1 Úvod\nText")));
@@ -397,6 +437,8 @@ TEST_F(EditorFixture, ATypedFontNamePicksAFontAndNeverAddsOne)
     EXPECT_EQ(font->count(), fonts);
     EXPECT_EQ(font->findText("Zcela Vymysleny Font"), -1);
     EXPECT_NE(font->currentText(), "Zcela Vymysleny Font") << "the box shows the font in use again";
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Písmo „Zcela Vymysleny Font“ není v systému nainstalováno."))
+        << "the user is told why the name was not taken";
 }
 
 TEST_F(EditorFixture, PrintPreviewQuickPrintAndTheBrowseButtons)

@@ -2,6 +2,7 @@
 #include "NativeFormat.h"
 #include "RichEditing.h"
 #include "RtfFormat.h"
+#include "TableBorders.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QPoint>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -599,6 +601,45 @@ TEST(RichEditing, MergedCellsSplitAgainAndUndoIsOneStepEach)
     EXPECT_EQ(t.table->cellAt(0, 0).columnSpan(), 1);
     t.doc.body()->undo();
     EXPECT_EQ(t.table->cellAt(0, 0).columnSpan(), 2) << "undo takes the split back";
+}
+
+TEST(RichEditing, TabStepsThroughCellsAndGrowsTheTableAtItsLastCell)
+{
+    TableDoc t;
+    t.doc.body()->setUndoRedoEnabled(true);
+    t.doc.body()->clearUndoRedoStacks();
+    QTextCursor merged = t.cells(1, 0, 1, 1);
+    ASSERT_TRUE(RichEditing::MergeTableCells(merged));
+    const auto cellOf = [&](const QTextCursor &c) {
+        const QTextTableCell cell = t.table->cellAt(c.position());
+        return QPoint(cell.column(), cell.row());
+    };
+    QTextCursor c = t.at(0, 2);
+    ASSERT_TRUE(RichEditing::StepToNeighbourCell(c, true));
+    EXPECT_EQ(cellOf(c), QPoint(0, 1));
+    ASSERT_TRUE(RichEditing::StepToNeighbourCell(c, true));
+    EXPECT_EQ(cellOf(c), QPoint(2, 1)) << "a merged cell is stepped over once";
+    ASSERT_TRUE(RichEditing::StepToNeighbourCell(c, false));
+    EXPECT_EQ(cellOf(c), QPoint(0, 1));
+    t.doc.body()->clearUndoRedoStacks();
+    // Tab in the last cell: one new row below, typed into at its first cell.
+    c = t.at(2, 2);
+    ASSERT_TRUE(RichEditing::StepToNeighbourCell(c, true));
+    EXPECT_EQ(t.table->rows(), 4);
+    EXPECT_EQ(cellOf(c), QPoint(0, 3));
+    EXPECT_FALSE(c.hasSelection()) << "the new cell is empty";
+    EXPECT_EQ(CellBorderOf(t.table->cellAt(3, 1).format().toTableCellFormat()),
+              CellBorderOf(t.table->cellAt(2, 1).format().toTableCellFormat()))
+        << "the new row is drawn as the one above it";
+    t.doc.body()->undo();
+    EXPECT_EQ(t.table->rows(), 3) << "one undo takes the new row away";
+    // Shift+Tab in the first cell stays there and changes nothing.
+    c = t.at(0, 0);
+    ASSERT_TRUE(RichEditing::StepToNeighbourCell(c, false));
+    EXPECT_EQ(cellOf(c), QPoint(0, 0));
+    EXPECT_EQ(t.table->rows(), 3);
+    QTextCursor outside(t.doc.body());
+    EXPECT_FALSE(RichEditing::StepToNeighbourCell(outside, true));
 }
 
 TEST(RichEditing, TableCommandsOutsideATableChangeNothing)
