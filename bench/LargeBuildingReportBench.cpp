@@ -12,6 +12,10 @@
 // which do not drift:
 //   valgrind --tool=callgrind large_report_bench --benchmark_filter=Pdf/20/
 // and the inclusive counts of RunReport and ExportBytes in callgrind_annotate.
+// Fewer instructions are not always less time: keeping the text engine's
+// shapes for painting ran 3 % fewer and took 8 % longer. A gain is confirmed
+// by runs of the two builds taken in turn on an idle machine, by their
+// cpu_s_per_run.
 #include "BenchMain.h"
 #include "BenchProject.h"
 #include "DocumentExport.h"
