@@ -491,18 +491,25 @@ void TRichEditor::insertFromMimeData(const QMimeData *source)
     caret.endEditBlock();
 }
 
+bool StepCellOnTab(QTextEdit *edit, QKeyEvent *event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plain || edit->isReadOnly() || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab))
+        return false;
+    QTextCursor c = edit->textCursor();
+    const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    if (!RichEditing::StepToNeighbourCell(c, forward))
+        return false;
+    edit->setTextCursor(c);
+    event->accept();
+    return true;
+}
+
 void TRichEditor::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (TabMovesInTables && plain && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
-        QTextCursor c = textCursor();
-        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
-        if (!isReadOnly() && RichEditing::StepToNeighbourCell(c, forward)) {
-            setTextCursor(c);
-            event->accept();
-            return;
-        }
-    }
+    if (TabMovesInTables && StepCellOnTab(this, event))
+        return;
     if (plain && !isReadOnly() && !(event->modifiers() & Qt::ShiftModifier)
         && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         // A heading is followed by body text, not by another heading.

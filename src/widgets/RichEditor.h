@@ -94,6 +94,12 @@ private:
     TLiveSpelling *m_spelling = nullptr;
 };
 
+// Tab and Shift+Tab in a table of an editable text: the caret goes to the
+// next (or previous) cell, as in the body, header and footer alike. True when
+// the key was taken so; any other key, or one outside a table, is left to the
+// editor.
+bool StepCellOnTab(QTextEdit *edit, QKeyEvent *event);
+
 // The key of an editor for the text store: the owner's class name without the
 // characters "0", "2" and "4", a point and the editor's name, so that the two
 // calculation windows share their texts. An owner that names its editors

@@ -71,6 +71,13 @@ struct EditorFixture : TemplateEditorFixture<DialogSource>
         return path;
     }
     ItemList body() { return ItemList(*editor->ActiveDocument(), RichPart::Body); }
+    static QTextTable *firstTable(TRichEditor *e)
+    {
+        for (QTextFrame *f : e->document()->rootFrame()->childFrames())
+            if (auto *t = qobject_cast<QTextTable *>(f))
+                return t;
+        return nullptr;
+    }
     void caretOn(int item)
     {
         QTextCursor c = editor->ActiveEditor()->textCursor();
@@ -333,10 +340,7 @@ TEST_F(EditorFixture, TabMovesBetweenTheCellsOfATableAndTypesATabElsewhere)
     ASSERT_TRUE(editor->OpenTemplate(write("t.vdt", "Před tabulkou\n.table Hlav=1\n| A | B |\n| C | D |\n.end\nKonec")));
     TRichEditor *e = active();
     e->show();
-    QTextTable *table = nullptr;
-    for (QTextFrame *f : e->document()->rootFrame()->childFrames())
-        if (!table)
-            table = qobject_cast<QTextTable *>(f);
+    QTextTable *table = firstTable(e);
     ASSERT_NE(table, nullptr);
     QTextCursor c = table->cellAt(0, 0).firstCursorPosition();
     e->setTextCursor(c);
@@ -364,10 +368,7 @@ TEST_F(EditorFixture, TabInTheLastCellAddsARowAndShiftTabInTheFirstStays)
     ASSERT_TRUE(editor->OpenTemplate(write("t.vdt", ".table Hlav=1\n| A | B |\n| C | D |\n.end\nKonec")));
     TRichEditor *e = active();
     e->show();
-    QTextTable *table = nullptr;
-    for (QTextFrame *f : e->document()->rootFrame()->childFrames())
-        if (!table)
-            table = qobject_cast<QTextTable *>(f);
+    QTextTable *table = firstTable(e);
     ASSERT_NE(table, nullptr);
     e->setTextCursor(table->cellAt(1, 1).lastCursorPosition());
     QTest::keyClick(e, Qt::Key_Tab);

@@ -15,7 +15,6 @@
 #include "PageView.h"
 #include "PagedDocument.h"
 #include "ParagraphMarks.h"
-#include "RichEditing.h"
 #include "RichPrintPreview.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
@@ -31,7 +30,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QEventLoop>
@@ -86,17 +84,8 @@ protected:
     // Tables in the header and footer are filled in as in the body.
     void keyPressEvent(QKeyEvent *event) override
     {
-        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && !isReadOnly() && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
-            QTextCursor c = textCursor();
-            const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
-            if (RichEditing::StepToNeighbourCell(c, forward)) {
-                setTextCursor(c);
-                event->accept();
-                return;
-            }
-        }
-        QTextEdit::keyPressEvent(event);
+        if (!StepCellOnTab(this, event))
+            QTextEdit::keyPressEvent(event);
     }
     void paintEvent(QPaintEvent *event) override
     {
