@@ -130,6 +130,23 @@ void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border)
     format.setProperty(RichProperty::CellBorderColor, border.color);
 }
 
+bool BordersCollapsedByEngine(const QTextTableFormat &table)
+{
+    return collapsedByEngine(table);
+}
+
+void LayNewTableCell(QTextTableCellFormat &format, bool byEngine, int row, int column, int rows, int columns)
+{
+    // Its neighbours' borders are its own, so the wider of two is its own.
+    const CellBorder own = CellBorderOf(format);
+    const CellBorder none{0, own.color};
+    setEdge(format, Top, own);
+    setEdge(format, Left, own);
+    setEdge(format, Bottom, byEngine || row + 1 >= rows ? own : none);
+    setEdge(format, Right, byEngine || column + 1 >= columns ? own : none);
+    keepOwn(format, own);
+}
+
 QTextTableCellFormat CellFormatBelow(const QTextTableCellFormat &above)
 {
     QTextTableCellFormat f = above;
