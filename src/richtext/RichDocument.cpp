@@ -10,6 +10,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 class NoLayout : public QAbstractTextDocumentLayout
@@ -155,6 +157,10 @@ namespace {
 // "name\r\rnote" in a table cell), breaks the line within its paragraph.
 QString lineBreaks(const QString &text)
 {
+    // Most runs hold none: they go over as they are, not searched once for
+    // each kind of break.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; }))
+        return text;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(u'\r', u'\n');
@@ -254,7 +260,7 @@ void RichDocument::setPageBreakBefore(QTextCursor &cursor, bool on)
 }
 
 QTextTable *RichDocument::insertTable(QTextCursor &cursor, int rows, int columns,
-                                      const TableLook &look) const
+                                      const TableLook &look, const CellLook &cellLook) const
 {
     QTextTableFormat f;
     f.setBorderCollapse(true);
@@ -275,28 +281,32 @@ QTextTable *RichDocument::insertTable(QTextCursor &cursor, int rows, int columns
     }
     if (!look.name.isEmpty())
         f.setProperty(RichProperty::TableName, look.name);
+    // The borders are laid here, cell by cell, rather than by laying the
+    // table made: that set every cell of a protocol's tables twice.
+    const bool byEngine = BordersCollapsedByEngine(f);
+    f.setBorderCollapse(byEngine);
     QTextTable *table = cursor.insertTable(rows, columns, f);
+    const QTextBlockFormat paragraph = m_styles.blockFormat(0);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             QTextTableCell cell = table->cellAt(r, c);
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
             SetCellBorder(cf, {double(look.cellBorder), look.cellBorderColor});
+            LayNewTableCell(cf, byEngine, r, c, rows, columns);
+            if (cellLook)
+                cellLook(r, c, cf);
             cell.setFormat(cf);
             // The block char format of a cell's first paragraph is the
             // cell's own format, so only the paragraph style is set here.
             QTextCursor cc = cell.firstCursorPosition();
-            cc.setBlockFormat(m_styles.blockFormat(0));
+            cc.setBlockFormat(paragraph);
         }
-    LayTableBorders(table);
     return table;
 }
 
-void SetCellLook(QTextTable *table, int row, int column, const QColor &background,
-                 Qt::Alignment verticalAlignment, int bestWidth)
+void SetCellLook(QTextTableCellFormat &cf, const QColor &background, Qt::Alignment verticalAlignment,
+                 int bestWidth)
 {
-    QTextTableCell cell = table->cellAt(row, column);
-    const QTextTableCellFormat before = cell.format().toTableCellFormat();
-    QTextTableCellFormat cf = before;
     if (background.isValid())
         cf.setBackground(background);
     else
@@ -314,6 +324,15 @@ void SetCellLook(QTextTable *table, int row, int column, const QColor &backgroun
         cf.setProperty(RichProperty::CellBestWidth, bestWidth);
     else
         cf.clearProperty(RichProperty::CellBestWidth);
+}
+
+void SetCellLook(QTextTable *table, int row, int column, const QColor &background,
+                 Qt::Alignment verticalAlignment, int bestWidth)
+{
+    QTextTableCell cell = table->cellAt(row, column);
+    const QTextTableCellFormat before = cell.format().toTableCellFormat();
+    QTextTableCellFormat cf = before;
+    SetCellLook(cf, background, verticalAlignment, bestWidth);
     if (cf != before)
         cell.setFormat(cf);
 }

@@ -11,11 +11,13 @@
 #include <QString>
 #include <QTextLength>
 
+#include <functional>
 #include <memory>
 
 class QTextCursor;
 class QTextDocument;
 class QTextTable;
+class QTextTableCellFormat;
 
 enum class RichPart { Body, Header, Footer };
 
@@ -118,7 +120,12 @@ public:
     // A paragraph style named as a heading of that level (1…), found by its
     // name or added with the outline level set.
     int headingParaStyle(int level);
-    QTextTable *insertTable(QTextCursor &cursor, int rows, int columns, const TableLook &look) const;
+    // The table comes with its borders laid. cellLook, when given, sets up
+    // each cell's format besides (SetCellLook's background and alignment)
+    // before the cell gets it, so that every cell is set once.
+    using CellLook = std::function<void(int row, int column, QTextTableCellFormat &format)>;
+    QTextTable *insertTable(QTextCursor &cursor, int rows, int columns, const TableLook &look,
+                            const CellLook &cellLook = {}) const;
 
 private:
     std::unique_ptr<QTextDocument> m_parts[3];
@@ -161,3 +168,6 @@ void AppendTableRows(QTextTable *table, int count, bool layBorders = true);
 // Table cells that the layer sets up: vertical alignment and background.
 void SetCellLook(QTextTable *table, int row, int column, const QColor &background,
                  Qt::Alignment verticalAlignment, int bestWidth = 0);
+// The same on a cell's format, before it is set.
+void SetCellLook(QTextTableCellFormat &format, const QColor &background, Qt::Alignment verticalAlignment,
+                 int bestWidth = 0);

@@ -33,12 +33,16 @@ void appendLeaders(QTextDocument *document, const QTextBlock &b, QList<LeaderSeg
         any = any || l != TabLeader::None;
     if (!any)
         return;
+    // A paragraph with leaders but without a tab (a line of a table of
+    // contents without its page number) has none to draw.
+    const QString text = b.text();
+    if (!text.contains(u'\t'))
+        return;
     const QList<QTextOption::Tab> tabs = bf.tabPositions();
     const QTextLayout *layout = b.layout();
     if (!layout)
         return;
     const QRectF blockRect = document->documentLayout()->blockBoundingRect(b);
-    const QString text = b.text();
     for (int k = 0; k < text.size(); ++k) {
         if (text.at(k) != u'\t')
             continue;
@@ -46,10 +50,8 @@ void appendLeaders(QTextDocument *document, const QTextBlock &b, QList<LeaderSeg
         if (!line.isValid())
             continue;
         const qreal x1 = line.cursorToX(k);
-        const qreal x2 = line.cursorToX(k + 1);
-        if (x2 - x1 < 2)
-            continue;
-        // The stop this tab reaches is the first one beyond where it starts.
+        // The stop this tab reaches is the first one beyond where it starts;
+        // only a tab reaching a stop with a leader is measured to its end.
         int stop = -1;
         for (int t = 0; t < tabs.size(); ++t)
             if (tabs[t].position > x1 + 0.5) {
@@ -57,6 +59,9 @@ void appendLeaders(QTextDocument *document, const QTextBlock &b, QList<LeaderSeg
                 break;
             }
         if (stop < 0 || stop >= leaders.size() || leaders[stop] == TabLeader::None)
+            continue;
+        const qreal x2 = line.cursorToX(k + 1);
+        if (x2 - x1 < 2)
             continue;
         const QTextCharFormat cf = [&] {
             QTextCursor c(document);

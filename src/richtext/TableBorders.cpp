@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QTextTable>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -130,6 +131,23 @@ void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border)
     format.setProperty(RichProperty::CellBorderColor, border.color);
 }
 
+bool BordersCollapsedByEngine(const QTextTableFormat &table)
+{
+    return collapsedByEngine(table);
+}
+
+void LayNewTableCell(QTextTableCellFormat &format, bool byEngine, int row, int column, int rows, int columns)
+{
+    // Its neighbours' borders are its own, so the wider of two is its own.
+    const CellBorder own = CellBorderOf(format);
+    const CellBorder none{0, own.color};
+    setEdge(format, Top, own);
+    setEdge(format, Left, own);
+    setEdge(format, Bottom, byEngine || row + 1 >= rows ? own : none);
+    setEdge(format, Right, byEngine || column + 1 >= columns ? own : none);
+    keepOwn(format, own);
+}
+
 QTextTableCellFormat CellFormatBelow(const QTextTableCellFormat &above)
 {
     QTextTableCellFormat f = above;
@@ -194,6 +212,23 @@ void LayTableBorders(QTextTable *table, int fromRow)
         return best;
     };
 
+    // Most cells of a table share their format with others and draw the
+    // same edges: reading a format for its edges costs more than finding
+    // that it was read already, as formats shared by cells compare at once.
+    struct Edges
+    {
+        CellBorder top, left, bottom, right, own;
+        bool operator==(const Edges &) const = default;
+    };
+    struct Checked
+    {
+        QTextTableCellFormat format;
+        Edges edges;
+        bool laid = false;
+    };
+    constexpr size_t kCheckedKept = 16;
+    std::vector<Checked> checked;
+    checked.reserve(kCheckedKept);
     for (const Anchor &a : anchors) {
         if (a.row + a.rows <= fromRow)
             continue;
@@ -211,8 +246,20 @@ void LayTableBorders(QTextTable *table, int fromRow)
                 right = CellBorder{0, a.own.color};
         }
         const QTextTableCellFormat &before = a.format;
-        if (hasEdge(before, Top, top) && hasEdge(before, Left, left) && hasEdge(before, Bottom, bottom)
-            && hasEdge(before, Right, right) && keepsOwn(before, a.own))
+        const Edges edges{top, left, bottom, right, a.own};
+        const auto known = std::find_if(checked.cbegin(), checked.cend(), [&](const Checked &k) {
+            return k.edges == edges && k.format == before;
+        });
+        bool laid;
+        if (known != checked.cend()) {
+            laid = known->laid;
+        } else {
+            laid = hasEdge(before, Top, top) && hasEdge(before, Left, left) && hasEdge(before, Bottom, bottom)
+                && hasEdge(before, Right, right) && keepsOwn(before, a.own);
+            if (checked.size() < kCheckedKept)
+                checked.push_back({before, edges, laid});
+        }
+        if (laid)
             continue;
         QTextTableCellFormat f = before;
         setEdge(f, Top, top);

@@ -40,6 +40,16 @@ void SetCellBorder(QTextTableCellFormat &format, const CellBorder &border);
 // fromRow are taken as laid already, as after rows were appended below them.
 void LayTableBorders(QTextTable *table, int fromRow = 0);
 
+// Whether the text engine draws the edges of a table of that format itself
+// (it has a border or spacing of its own), which LayTableBorders then leaves
+// to it; the table's format says so by its collapsed borders.
+bool BordersCollapsedByEngine(const QTextTableFormat &table);
+
+// Sets the edges of a cell of a new table, one without spans whose cells all
+// have the format's own border, as LayTableBorders lays them: a table made
+// with its cells set up so needs no laying, and each cell is set once.
+void LayNewTableCell(QTextTableCellFormat &format, bool byEngine, int row, int column, int rows, int columns);
+
 // How a cell appended below the cell of the given format comes out laid when
 // its neighbours are as that cell's: the same, but for the bottom edge, which
 // only the last row draws. A writer appending row after row sets each new cell

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +148,8 @@ void tToRichView::Clear()
     fTable = nullptr;
     fFillTable = 0;
     m_unlaidBordersFrom = -1;
+    m_spareRow = false; // gone with the table
+    forgetRowFormats();
 }
 
 void tToRichView::AddStrings(const QStringList &lines)
@@ -209,7 +212,7 @@ void tToRichView::addLine(const QString &iLine)
     }
     fCol = 0;
     ++fRow;
-    if (fTable->rows() <= fRow) {
+    if (bodyRows() <= fRow) {
         appendBodyRow();
     } else {
         for (int c = 0; c < fTable->columns(); ++c) {
@@ -220,27 +223,93 @@ void tToRichView::addLine(const QString &iLine)
     fillCells(iLine);
 }
 
+int tToRichView::bodyRows() const
+{
+    return fTable->rows() - (m_spareRow ? 1 : 0);
+}
+
+// The look of a body row, as SetCellLook gives it, on the cell below one of
+// the given format.
+static QTextTableCellFormat bodyCellBelow(const QTextTableCellFormat &above)
+{
+    QTextTableCellFormat cf = CellFormatBelow(above);
+    cf.clearBackground();
+    cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    cf.clearProperty(RichProperty::CellBestWidth);
+    return cf;
+}
+
 void tToRichView::appendBodyRow()
 {
     // The row that was last loses its bottom edge to the new one.
-    const int last = fTable->rows() - 1;
+    const int last = bodyRows() - 1;
+    const int row = last + 1;
     bordersChangedFrom(last);
-    fTable->appendRows(1);
     // A new row is empty. Each cell is set up at once as the table laid
     // will most likely have it, so that laying the table when it closes
     // finds little to change: changing every cell of a protocol's tables
     // three times cost more than filling them.
-    for (int c = 0; c < fTable->columns(); ++c) {
-        QTextTableCell cell = fTable->cellAt(last + 1, c);
-        const QTextTableCellFormat before = cell.format().toTableCellFormat();
-        QTextTableCellFormat cf = CellFormatBelow(fTable->cellAt(last, c).format().toTableCellFormat());
-        // The look of a body row, as SetCellLook gives it.
-        cf.clearBackground();
-        cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-        cf.clearProperty(RichProperty::CellBestWidth);
-        if (cf != before)
-            cell.setFormat(cf);
+    const int columns = fTable->columns();
+    if (m_rowFormats.isEmpty()) {
+        for (int c = 0; c < columns; ++c)
+            m_rowFormats << bodyCellBelow(fTable->cellAt(last, c).format().toTableCellFormat());
+        m_insertedAsIs.clear();
+        // Below a cell of a body row comes the same format again, so the
+        // formats serve the rows after it too; but a cell keeps its own
+        // span, not the one of the format: below a caption spanning its row
+        // the formats are worked out anew for the row after.
+        const auto spansOne = [](const QTextTableCellFormat &f) {
+            return !f.hasProperty(QTextFormat::TableCellRowSpan) && !f.hasProperty(QTextFormat::TableCellColumnSpan);
+        };
+        m_rowFormatsCarry = std::all_of(m_rowFormats.cbegin(), m_rowFormats.cend(), spansOne);
     }
+    if (!m_spareRow) {
+        // Rows appended at the end come without any cell format. A spare
+        // empty row goes at the end with them, its first cell set up as a
+        // body cell: a row inserted above it takes that cell's format for
+        // all its cells, which then mostly are as they should be, and the
+        // spare row leaves before the table is laid.
+        fTable->appendRows(2);
+        m_spareRow = true;
+        for (int c = 0; c < columns; ++c) {
+            QTextTableCell cell = fTable->cellAt(row, c);
+            if (m_rowFormats[c] != cell.format())
+                cell.setFormat(m_rowFormats[c]);
+        }
+        QTextTableCell spare = fTable->cellAt(row + 1, 0);
+        if (m_rowFormats[0] != spare.format())
+            spare.setFormat(m_rowFormats[0]);
+    } else {
+        fTable->insertRows(row, 1);
+        // Every row inserted so gets the same formats; which of them differ
+        // from the row's is looked up once.
+        if (m_insertedAsIs.isEmpty())
+            for (int c = 0; c < columns; ++c)
+                m_insertedAsIs << (m_rowFormats[c] == fTable->cellAt(row, c).format());
+        for (int c = 0; c < columns; ++c)
+            if (!m_insertedAsIs[c]) {
+                QTextTableCell cell = fTable->cellAt(row, c);
+                cell.setFormat(m_rowFormats[c]);
+            }
+    }
+    if (!m_rowFormatsCarry)
+        forgetRowFormats();
+}
+
+void tToRichView::forgetRowFormats()
+{
+    m_rowFormats.clear();
+    m_insertedAsIs.clear();
+}
+
+void tToRichView::dropSpareRow()
+{
+    if (m_spareRow && fTable) {
+        fTable->removeRows(fTable->rows() - 1, 1);
+        bordersChangedFrom(fTable->rows() - 1);
+    }
+    m_spareRow = false;
+    forgetRowFormats();
 }
 
 void tToRichView::fillCells(const QString &line)
@@ -261,6 +330,7 @@ void tToRichView::fillCells(const QString &line)
             if (fTable->columns() - fCol > 1) {
                 fTable->mergeCells(fRow, fCol, 1, fTable->columns() - fCol);
                 bordersChangedFrom(fRow);
+                forgetRowFormats();
             }
             QTextBlockFormat keep;
             keep.setProperty(RichProperty::KeepWithNext, true);
@@ -556,12 +626,12 @@ void tToRichView::CreateTable(const QString &s)
     if (!ticks.isValid())
         ticks.start();
     look.name = QStringLiteral("Tabulka %1").arg(ticks.msecsSinceReference());
-    fTable = fRVE->insertTable(m_cursor, rows, int(relative.size()), look);
+    fTable = fRVE->insertTable(m_cursor, rows, int(relative.size()), look,
+                               [&look](int r, int c, QTextTableCellFormat &f) {
+                                   SetCellLook(f, r == 0 ? kHeadBackground : QColor(), Qt::AlignVCenter,
+                                               r == 0 ? look.columnWidths[c] : 0);
+                               });
     m_reuseBlock = false;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < fTable->columns(); ++c)
-            SetCellLook(fTable, r, c, r == 0 ? kHeadBackground : QColor(), Qt::AlignVCenter,
-                        r == 0 ? look.columnWidths[c] : 0);
     fFillTable = 1;
     fRow = 0;
     fCol = 0;
@@ -589,6 +659,7 @@ void tToRichView::bordersChangedFrom(int row)
 
 void tToRichView::layPendingBorders()
 {
+    dropSpareRow();
     if (fTable && m_unlaidBordersFrom >= 0)
         LayTableBorders(fTable, m_unlaidBordersFrom);
     m_unlaidBordersFrom = -1;
@@ -600,6 +671,7 @@ void tToRichView::CloseTable()
         fFillTable = 0;
         return;
     }
+    dropSpareRow();
     QTextCursor after(fRVE->body());
     after.setPosition(fTable->lastPosition() + 1);
     for (int r = fTable->rows() - 1; r >= 0; --r) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextFormat>
 
 class QTextTable;
 
@@ -53,6 +54,10 @@ private:
     void processText(const QString &line);
     void fillCells(const QString &line);
     void appendBodyRow();
+    // The rows of the open table without the spare one.
+    int bodyRows() const;
+    void dropSpareRow();
+    void forgetRowFormats();
     void writePiece(const QString &piece);
     void writeRun(const QString &text);
     void writeLabel(const QString &inner);
@@ -106,4 +111,14 @@ private:
     // protocols of a large building a second or more.
     int m_unlaidBordersFrom = -1;
     void bordersChangedFrom(int row);
+    // The open table has an empty row at its end that new rows go above
+    // (see appendBodyRow); it leaves before the table is laid or closed.
+    bool m_spareRow = false;
+    // The formats of the cells of the next row appended, per column, while
+    // they are known (empty when not), whether they carry over to the row
+    // after it, and per column whether a row inserted above the spare one
+    // has the format already (empty when not yet looked up).
+    QList<QTextTableCellFormat> m_rowFormats;
+    bool m_rowFormatsCarry = false;
+    QList<bool> m_insertedAsIs;
 };
