@@ -105,6 +105,40 @@ bool keepsOwn(const QTextTableCellFormat &f, const CellBorder &own)
     return width && color;
 }
 
+// The edges a cell draws and the border it keeps as its own.
+struct Edges
+{
+    CellBorder top, left, bottom, right, own;
+    bool operator==(const Edges &) const = default;
+};
+
+// A cell draws its top and left edges (given: its own border, or a wider
+// one of the cells above and to the left); its bottom and right edges only
+// at the table's end, where no neighbour draws them, or in a table whose
+// edges the engine collapses, where every cell draws its whole border.
+Edges edgesDrawn(const CellBorder &own, const CellBorder &top, const CellBorder &left, bool byEngine,
+                 bool lastRow, bool lastColumn)
+{
+    const CellBorder none{0, own.color};
+    return {top, left, byEngine || lastRow ? own : none,
+            byEngine || lastColumn ? own : none, own};
+}
+
+void setEdges(QTextTableCellFormat &f, const Edges &e)
+{
+    setEdge(f, Top, e.top);
+    setEdge(f, Left, e.left);
+    setEdge(f, Bottom, e.bottom);
+    setEdge(f, Right, e.right);
+    keepOwn(f, e.own);
+}
+
+bool hasEdges(const QTextTableCellFormat &f, const Edges &e)
+{
+    return hasEdge(f, Top, e.top) && hasEdge(f, Left, e.left) && hasEdge(f, Bottom, e.bottom)
+        && hasEdge(f, Right, e.right) && keepsOwn(f, e.own);
+}
+
 struct Anchor
 {
     QTextTableCell cell;
@@ -140,12 +174,7 @@ void LayNewTableCell(QTextTableCellFormat &format, bool byEngine, int row, int c
 {
     // Its neighbours' borders are its own, so the wider of two is its own.
     const CellBorder own = CellBorderOf(format);
-    const CellBorder none{0, own.color};
-    setEdge(format, Top, own);
-    setEdge(format, Left, own);
-    setEdge(format, Bottom, byEngine || row + 1 >= rows ? own : none);
-    setEdge(format, Right, byEngine || column + 1 >= columns ? own : none);
-    keepOwn(format, own);
+    setEdges(format, edgesDrawn(own, own, own, byEngine, row + 1 >= rows, column + 1 >= columns));
 }
 
 QTextTableCellFormat CellFormatBelow(const QTextTableCellFormat &above)
@@ -215,11 +244,6 @@ void LayTableBorders(QTextTable *table, int fromRow)
     // Most cells of a table share their format with others and draw the
     // same edges: reading a format for its edges costs more than finding
     // that it was read already, as formats shared by cells compare at once.
-    struct Edges
-    {
-        CellBorder top, left, bottom, right, own;
-        bool operator==(const Edges &) const = default;
-    };
     struct Checked
     {
         QTextTableCellFormat format;
@@ -232,7 +256,7 @@ void LayTableBorders(QTextTable *table, int fromRow)
     for (const Anchor &a : anchors) {
         if (a.row + a.rows <= fromRow)
             continue;
-        CellBorder top = a.own, left = a.own, bottom = a.own, right = a.own;
+        CellBorder top = a.own, left = a.own;
         if (!byEngine) {
             if (a.row > 0)
                 for (int c = a.column; c < qMin(columns, a.column + a.columns); ++c)
@@ -240,13 +264,10 @@ void LayTableBorders(QTextTable *table, int fromRow)
             if (a.column > 0)
                 for (int r = qMax(firstRead, a.row); r < qMin(rows, a.row + a.rows); ++r)
                     left = wider(left, at(r, a.column - 1));
-            if (a.row + a.rows < rows)
-                bottom = CellBorder{0, a.own.color};
-            if (a.column + a.columns < columns)
-                right = CellBorder{0, a.own.color};
         }
         const QTextTableCellFormat &before = a.format;
-        const Edges edges{top, left, bottom, right, a.own};
+        const Edges edges = edgesDrawn(a.own, top, left, byEngine, a.row + a.rows >= rows,
+                                       a.column + a.columns >= columns);
         const auto known = std::find_if(checked.cbegin(), checked.cend(), [&](const Checked &k) {
             return k.edges == edges && k.format == before;
         });
@@ -254,19 +275,14 @@ void LayTableBorders(QTextTable *table, int fromRow)
         if (known != checked.cend()) {
             laid = known->laid;
         } else {
-            laid = hasEdge(before, Top, top) && hasEdge(before, Left, left) && hasEdge(before, Bottom, bottom)
-                && hasEdge(before, Right, right) && keepsOwn(before, a.own);
+            laid = hasEdges(before, edges);
             if (checked.size() < kCheckedKept)
                 checked.push_back({before, edges, laid});
         }
         if (laid)
             continue;
         QTextTableCellFormat f = before;
-        setEdge(f, Top, top);
-        setEdge(f, Left, left);
-        setEdge(f, Bottom, bottom);
-        setEdge(f, Right, right);
-        keepOwn(f, a.own);
+        setEdges(f, edges);
         if (f != before) {
             QTextTableCell cell = a.cell;
             cell.setFormat(f);

@@ -233,9 +233,7 @@ int tToRichView::bodyRows() const
 static QTextTableCellFormat bodyCellBelow(const QTextTableCellFormat &above)
 {
     QTextTableCellFormat cf = CellFormatBelow(above);
-    cf.clearBackground();
-    cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-    cf.clearProperty(RichProperty::CellBestWidth);
+    SetCellLook(cf, QColor(), Qt::AlignVCenter);
     return cf;
 }
 
