@@ -339,3 +339,49 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
         EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
     }
 }
+
+// A view rebuilds only from the paragraph before a change: each place of a
+// document with tables side by side, one table in another's cell and
+// paragraphs between them, edited in turn, keeps it agreeing with a view
+// built afresh.
+TEST(ItemList, AViewKeptAcrossEditsAroundNeighbouringAndNestedTablesAgreesWithOneBuiltAfresh)
+{
+    RichDocument doc;
+    fill(doc, {{"a"}});
+    QTextCursor c(doc.body());
+    c.movePosition(QTextCursor::End);
+    doc.insertTable(c, 1, 2, TableLook());
+    c.movePosition(QTextCursor::End);
+    doc.insertTable(c, 1, 1, TableLook());
+    QTextCursor inCell = tableOf(doc)->cellAt(0, 1).firstCursorPosition();
+    doc.insertTable(inCell, 1, 1, TableLook());
+    c.movePosition(QTextCursor::End);
+    doc.insertText(c, "z", 0);
+    c.insertBlock();
+    doc.insertText(c, "w", 0);
+
+    ItemList kept(doc, RichPart::Body);
+    ASSERT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+    const int blocks = doc.body()->blockCount();
+    for (int n = 0; n < blocks; ++n) {
+        for (const bool atEnd : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("paragraph %1, %2").arg(n).arg(atEnd ? "end" : "start").toStdString());
+            QTextCursor e(doc.body()->findBlockByNumber(n));
+            if (atEnd)
+                e.movePosition(QTextCursor::EndOfBlock);
+            doc.insertText(e, "x", 0);
+            EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+        }
+    }
+    // A table taken out between two paragraphs, then one put in after the last.
+    QTextTable *first = tableOf(doc);
+    QTextCursor cut(doc.body());
+    cut.setPosition(first->firstPosition() - 1);
+    cut.setPosition(first->lastPosition() + 1, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+    QTextCursor end(doc.body());
+    end.movePosition(QTextCursor::End);
+    doc.insertTable(end, 2, 1, TableLook());
+    EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+}
