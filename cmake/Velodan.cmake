@@ -79,13 +79,14 @@ function(velodan_add_library name)
   velodan_warnings(${name})
 endfunction()
 
-# velodan_add_test(<name> [GUI | WIDGETS] [DEPENDS targets...])
+# velodan_add_test(<name> [GUI | WIDGETS] [WHOLE_SHARDS n] [DEPENDS targets...])
 # One GoogleTest executable from every .cpp in the calling folder, run headless
 # by CTest with a private HOME (see tests/common/TestMain.cpp). GUI runs the
 # tests inside a QGuiApplication (screens, fonts), WIDGETS inside a
-# QApplication (widget tests), instead of a QCoreApplication.
+# QApplication (widget tests), instead of a QCoreApplication. WHOLE_SHARDS
+# splits the single-process run below into that many processes.
 function(velodan_add_test name)
-  cmake_parse_arguments(ARG "GUI;WIDGETS" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "WHOLE_SHARDS" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   velodan_refresh_automoc(${name} "${sources}")
@@ -110,8 +111,21 @@ function(velodan_add_test name)
   # scripts/test (the Czech locale) runs these: one process per executable
   # instead of one per test case, which also shows that the tests of one
   # executable leave each other alone. The ordinary test presets skip them.
-  add_test(NAME ${name}.whole COMMAND ${name})
-  set_tests_properties(${name}.whole PROPERTIES
-    LABELS whole
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # An executable that alone takes as long as all the others together runs
+  # in shards (GoogleTest's own), one process each, so that a machine with
+  # cores to spare does not wait for it at the end of every pass.
+  if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS 2)
+    add_test(NAME ${name}.whole COMMAND ${name})
+    set_tests_properties(${name}.whole PROPERTIES
+      LABELS whole
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.whole.${shard} COMMAND ${name})
+      set_tests_properties(${name}.whole.${shard} PROPERTIES
+        LABELS whole
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  endif()
 endfunction()
