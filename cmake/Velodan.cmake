@@ -113,7 +113,8 @@ function(velodan_add_test name)
   # executable leave each other alone. The ordinary test presets skip them.
   # An executable that alone takes as long as all the others together runs
   # in shards (GoogleTest's own), one process each, so that a machine with
-  # cores to spare does not wait for it at the end of every pass.
+  # cores to spare does not wait for it at the end of every pass. A fresh
+  # build tree has no timings for CTest to order by: the shards go first.
   if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS 2)
     add_test(NAME ${name}.whole COMMAND ${name})
     set_tests_properties(${name}.whole PROPERTIES
@@ -125,6 +126,7 @@ function(velodan_add_test name)
       add_test(NAME ${name}.whole.${shard} COMMAND ${name})
       set_tests_properties(${name}.whole.${shard} PROPERTIES
         LABELS whole
+        COST 100
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   endif()
