@@ -648,6 +648,10 @@ TEST(PagedDocumentKeep, TheTextAfterAMovedCaptionRowIsLaidOutAndPrinted)
         look.setHeaderRowCount(1);
         look.setCellPadding(2);
         constexpr int kRows = 90;
+        // The rows are filled in one edit: one by one, the text engine laid
+        // the whole table out again after each cell's text, which made this
+        // test take half a minute.
+        c.beginEditBlock();
         QTextTable *t = c.insertTable(kRows, 2, look);
         QList<int> captions;
         for (int r = 0; r < kRows; ++r) {
@@ -663,6 +667,7 @@ TEST(PagedDocumentKeep, TheTextAfterAMovedCaptionRowIsLaidOutAndPrinted)
                 t->cellAt(r, 1).firstCursorPosition().insertText(QStringLiteral("%1").arg(r * 3));
             }
         }
+        c.endEditBlock();
         c.movePosition(QTextCursor::End);
         for (int i = 0; i < 150; ++i) {
             c.insertBlock();
