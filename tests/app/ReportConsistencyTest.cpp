@@ -31,8 +31,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <map>
-
 namespace {
 
 // The projects the report is read over, and what each brings to it.
@@ -183,31 +181,6 @@ protected:
         closeProject();
         return lines;
     }
-
-    struct ProgramovaZprava
-    {
-        QStringList lines;
-        tDataFile data;
-        QStringList rozvrzeni;
-    };
-
-    // The program's report of a case, made once for both tests that read
-    // it: opening a project in the windows and generating its report is
-    // the slowest step of the suite, and its input is the same file each
-    // time.
-    const ProgramovaZprava &programova(const Pripad &p, const QString &file)
-    {
-        static std::map<const Pripad *, ProgramovaZprava> hotove;
-        if (const auto it = hotove.find(&p); it != hotove.end())
-            return it->second;
-        ProgramovaZprava z;
-        z.lines = programovaZprava(file, z.data, &z.rozvrzeni);
-        if (z.lines.isEmpty()) {
-            static const ProgramovaZprava zadna;
-            return zadna;
-        }
-        return hotove.emplace(&p, std::move(z)).first->second;
-    }
 };
 
 // The report vdreport writes for File (as a protocol document) and the
@@ -283,11 +256,13 @@ TEST_F(ReportConsistency, EveryFigureOfTheProgramsReportIsTheComputedOneUnderIts
         SCOPED_TRACE(std::string(p.fixture) + ": " + p.co);
         const QString file = pripravit(p);
         ASSERT_FALSE(file.isEmpty());
-        const ProgramovaZprava &z = programova(p, file);
-        ASSERT_FALSE(z.lines.isEmpty());
-        const QStringList faults = CheckReportFigures(z.lines, z.data);
+        tDataFile data;
+        QStringList rozvrzeni;
+        const QStringList lines = programovaZprava(file, data, &rozvrzeni);
+        ASSERT_FALSE(lines.isEmpty());
+        const QStringList faults = CheckReportFigures(lines, data);
         EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
-        EXPECT_TRUE(z.rozvrzeni.isEmpty()) << seznam(z.rozvrzeni).toStdString();
+        EXPECT_TRUE(rozvrzeni.isEmpty()) << seznam(rozvrzeni).toStdString();
     }
 }
 
@@ -308,10 +283,10 @@ TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters
 
         // The program's calculation, whatever its windows showed on the way,
         // stores what vdreport's stores, and both print the same chapters.
-        const ProgramovaZprava &z = programova(p, file);
-        ASSERT_FALSE(z.lines.isEmpty());
-        EXPECT_EQ(vysledkyUseku(z.data), vysledkyUseku(vypocet)) << "program and vdreport compute apart";
-        const QStringList a = ReportChapters(nastroj), b = ReportChapters(z.lines);
+        tDataFile data;
+        const QStringList program = programovaZprava(file, data);
+        EXPECT_EQ(vysledkyUseku(data), vysledkyUseku(vypocet)) << "program and vdreport compute apart";
+        const QStringList a = ReportChapters(nastroj), b = ReportChapters(program);
         qsizetype k = 0;
         while (k < a.size() && k < b.size() && a[k] == b[k])
             ++k;
