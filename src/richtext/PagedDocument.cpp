@@ -42,6 +42,14 @@ QPaintDevice *layoutDevice()
     return device;
 }
 
+// While on, the paragraphs laid out keep what they were shaped into; once
+// off, what they kept goes when they are painted.
+void keepGlyphsUntilPainted(QTextDocument *d, bool on)
+{
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(on);
+}
+
 // Lays the whole document out. The text engine, asked for its size, lays
 // out in steps of a fixed thousand characters, and each step starts again at
 // the mark it left before the previous step's end: every table of a long
@@ -767,6 +775,12 @@ void PagedDocument::layout()
         startLayout();
     m_partial = false;
     QTextDocument *body = m_doc->body();
+    // The glyphs each paragraph is shaped into here are kept until it is
+    // painted: the text engine would otherwise drop them once the paragraph
+    // is laid out and shape it again to paint it, which cost a large report
+    // a twentieth of its time. Painting drops them, as an edit does, so a
+    // document painted whole holds no more than before.
+    keepGlyphsUntilPainted(body, true);
     keepHeadingsWithNext(body->characterCount());
     m_headings.clear();
     layOutWhole(body);
@@ -787,6 +801,7 @@ void PagedDocument::layout()
         if (!changed)
             break;
     }
+    keepGlyphsUntilPainted(body, false);
     m_laidOut = true;
     m_laidOutFor = m_doc->page;
     m_revision = body->revision();

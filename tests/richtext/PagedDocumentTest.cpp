@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -427,6 +428,43 @@ TEST(PagedDocument, FollowsChangesOfTheBody)
     EXPECT_EQ(paged.pageOfPosition(c.position()), 4);
     // The label of the body shows the new count's page as before.
     EXPECT_EQ(pageLabelCaptions(doc.body()), QStringList{"3"});
+}
+
+// Paragraphs keep what they were shaped into from their layout to their
+// painting; an edit after a painting must still be painted as it is now, in
+// a cell as in the text, through the same paged view and a new one alike.
+TEST(PagedDocument, TextEditedAfterPaintingIsPaintedAsItIsNow)
+{
+    ASSERT_FALSE(FindProgram(QStringLiteral("pdftotext")).isEmpty()) << "poppler-utils missing: run scripts/setup";
+    RichDocument doc;
+    BuildReportDocument(doc);
+    PagedDocument paged(doc);
+    QTemporaryDir dir;
+    const auto paint = [&](PagedDocument &p, const QString &name) {
+        const QString path = dir.filePath(name);
+        QPdfWriter writer(path);
+        EXPECT_TRUE(p.paintPages(writer, 1, p.pageCount()));
+        return path;
+    };
+    const QString before = paint(paged, QStringLiteral("před.pdf"));
+    const QRegularExpression room4(QStringLiteral("Místnost 4\\b"));
+    ASSERT_TRUE(PdfText(before, 1).contains(room4)) << PdfText(before, 1).toStdString();
+
+    // Same lengths, other letters and widths: a kept shape would show the old.
+    QTextCursor cell = doc.body()->find(QStringLiteral("Místnost 4"), 0, QTextDocument::FindWholeWords);
+    ASSERT_FALSE(cell.isNull());
+    cell.insertText(QStringLiteral("WWWWWWWW 4"));
+    QTextCursor text = doc.body()->find(QStringLiteral("Tento závěr"));
+    ASSERT_FALSE(text.isNull());
+    text.insertText(QStringLiteral("Iiiii iiiii"));
+
+    PagedDocument fresh(doc);
+    for (const QString &path : {paint(paged, QStringLiteral("po.pdf")), paint(fresh, QStringLiteral("znovu.pdf"))}) {
+        const QString first = PdfText(path, 1), last = PdfText(path, 3);
+        EXPECT_TRUE(first.contains(u"WWWWWWWW 4")) << first.toStdString();
+        EXPECT_FALSE(first.contains(room4)) << first.toStdString();
+        EXPECT_TRUE(last.contains(u"Iiiii iiiii je na straně 3")) << last.toStdString();
+    }
 }
 
 TEST(PagedDocument, PageSetupHeaderAndFooterKeptApart)
