@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
+#include <QFont>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -74,6 +75,14 @@ RichDocument::RichDocument()
         p = std::make_unique<QTextDocument>();
         p->setUndoRedoEnabled(false);
         p->setDocumentMargin(0);
+        // Czech text needs no shaping: its letters map straight to the
+        // font's glyphs, and the text engine still shapes the scripts that
+        // need it. Shaping every line each time it is laid out was a tenth
+        // of a large report's time; the text only loses the font's kerning
+        // pairs, as a word processor prints without its kerning option.
+        QFont font = p->defaultFont();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        p->setDefaultFont(font);
         RegisterRichObjects(p.get());
     }
     clear();
