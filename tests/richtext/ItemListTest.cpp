@@ -319,6 +319,21 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
                  d.insertText(end, "z", 0);
              }
          }},
+        {"text taken out before the empty paragraph and typed after the table in one step", [](RichDocument &d) {
+             // What follows the table moves by what both changes made together.
+             QTextCursor c = at(d, paragraphOf(d, "b"));
+             c.beginEditBlock();
+             c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+             QTextCursor after = at(d, paragraphOf(d, "d"));
+             d.insertText(after, "longer", 0);
+             c.endEditBlock();
+         }},
+        {"a paragraph put before the empty one and the table", [](RichDocument &d) {
+             QTextCursor c = at(d, tableOf(d)->firstPosition() - 1);
+             c.insertBlock();
+             d.insertText(c, "new", 0);
+         }},
         {"everything cleared and written anew", [](RichDocument &d) {
              d.body()->clear();
              fill(d, {{"n"}, {"#M"}});
@@ -340,7 +355,7 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
     }
 }
 
-// A view rebuilds only from the paragraph before a change: each place of a
+// A view rebuilds only around a change and moves what follows: each place of a
 // document with tables side by side, one table in another's cell and
 // paragraphs between them, edited in turn, keeps it agreeing with a view
 // built afresh.
