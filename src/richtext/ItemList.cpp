@@ -210,12 +210,14 @@ void ItemList::build(const ChangedSpan &changed) const
     std::vector<Sibling> siblings;
     if (m_parent && !m_table) {
         m_items.clear();
+        m_labels.clear();
         return; // asked for a cell of an item that is no table
     }
     if (m_table) {
         const QTextTableCell c = m_table->cellAt(m_row, m_column);
         if (!c.isValid()) {
             m_items.clear();
+            m_labels.clear();
             return;
         }
         siblings = siblingsOf(c.begin());
@@ -242,6 +244,7 @@ void ItemList::build(const ChangedSpan &changed) const
     // whose length does not agree with the changes told is rebuilt to its end.
     size_t to = siblings.size();
     std::vector<RichItem> moved;
+    std::vector<std::optional<LabelInfo>> movedLabels;
     if (changedFrom >= 0 && m_seenLength >= 0
         && m_seenLength + changed.delta == textDocument()->characterCount()) {
         size_t k = from;
@@ -258,6 +261,7 @@ void ItemList::build(const ChangedSpan &changed) const
             const auto first = std::lower_bound(m_items.begin(), m_items.end(), keepFrom,
                                                 [](const RichItem &it, int p) { return it.start < p; });
             moved.assign(first, m_items.end());
+            movedLabels.assign(m_labels.begin() + (first - m_items.begin()), m_labels.end());
             for (RichItem &it : moved) {
                 it.start += changed.delta;
                 it.end += changed.delta;
@@ -266,10 +270,12 @@ void ItemList::build(const ChangedSpan &changed) const
     }
     if (from == 0) {
         m_items.clear();
+        m_labels.clear();
     } else {
         const int keepBefore = siblings[from].block.position();
         const auto cut = std::lower_bound(m_items.begin(), m_items.end(), keepBefore,
                                           [](const RichItem &it, int p) { return it.start < p; });
+        m_labels.resize(size_t(cut - m_items.begin()));
         m_items.erase(cut, m_items.end());
     }
     for (size_t k = from; k < to; ++k) {
@@ -297,7 +303,10 @@ void ItemList::build(const ChangedSpan &changed) const
             continue;
         addBlockItems(s.block, m_items);
     }
+    m_labels.resize(m_items.size());
     m_items.insert(m_items.end(), moved.begin(), moved.end());
+    m_labels.insert(m_labels.end(), std::make_move_iterator(movedLabels.begin()),
+                    std::make_move_iterator(movedLabels.end()));
 }
 
 int ItemList::count() const
@@ -388,7 +397,13 @@ LabelInfo ItemList::label(int i) const
     const RichItem &it = item(i);
     if (it.kind != ItemKind::Label)
         return {};
-    return LabelOf(formatAt(textDocument(), it.start));
+    // Read once per label until a change reaches it: the generator asks a
+    // label for its kind, name and end many times over while it pairs
+    // sections, for every record of a report.
+    std::optional<LabelInfo> &known = m_labels[size_t(i)];
+    if (!known)
+        known = LabelOf(formatAt(textDocument(), it.start));
+    return *known;
 }
 
 QString ItemList::pictureName(int i) const
@@ -433,6 +448,9 @@ void ItemList::setLabel(int i, const LabelInfo &label)
     c.setPosition(it.start);
     c.setPosition(it.end, QTextCursor::KeepAnchor);
     c.setCharFormat(LabelFormat(m_doc->styles().charFormat(label.textStyle), label));
+    // Inside an edit still open the view learns of the change only when it
+    // ends: the label is read again from the document when next asked.
+    m_labels[size_t(i)].reset();
 }
 
 void ItemList::removeEmptyParagraphAt(int position)

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextTable;
@@ -105,6 +106,7 @@ private:
     int m_row = -1;
     int m_column = -1;
     mutable std::vector<RichItem> m_items;
+    mutable std::vector<std::optional<LabelInfo>> m_labels;  // per item, once read
     mutable quint64 m_seen = ~quint64(0);
     mutable int m_seenLength = -1;        // the document's length when last seen
     mutable QPointer<QObject> m_counter;   // the document's change counter
