@@ -311,9 +311,12 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         }
     }
 
+    // The tags are read once for each walk over the items: the walks change
+    // no tag of an item before they come to it.
+    QStringList tags = ItemTags(body);
     bool built = false;
     for (int i = 0; i < body.count() && !built; ++i)
-        built = ItemTag(body, i).contains(ObsahTag::Mark);
+        built = tags.value(i).contains(ObsahTag::Mark);
     // A table that stands is renumbered wherever the caret is; only a new one
     // needs a place.
     if (!built && !atItem)
@@ -331,7 +334,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         batch.beginEditBlock();
         QList<tObsahItem> entries;
         for (int i = 0; i < body.count();) {
-            if (ItemTag(body, i).contains(ObsahTag::Anchor))
+            if (tags.value(i).contains(ObsahTag::Anchor))
                 SetItemTag(body, i, QString());
             const int level = body.kind(i) == ItemKind::Table
                 ? 0 : sheet.paraStyle(body.paraStyle(i)).outlineLevel;
@@ -344,7 +347,7 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
             for (; i < body.count() && body.kind(i) != ItemKind::Table
                    && sheet.paraStyle(body.paraStyle(i)).outlineLevel == level;
                  ++i) {
-                if (ItemTag(body, i).contains(ObsahTag::Anchor) && i != first)
+                if (i != first && tags.value(i).contains(ObsahTag::Anchor))
                     SetItemTag(body, i, QString());
                 if (body.item(i).startsParagraph && i != first)
                     text += u' ';
@@ -410,8 +413,9 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
 
     // Page numbers of the entries, from the anchors of their headings.
     QMap<int, int> anchorPage;
+    tags = ItemTags(body);
     for (int i = 0; i < body.count(); ++i) {
-        const QString t = ItemTag(body, i);
+        const QString t = tags.value(i);
         if (!t.startsWith(ObsahTag::Anchor))
             continue;
         const int n = ObsahTag::EntryNumber(t, ObsahTag::Anchor);
@@ -422,8 +426,9 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
     numbers.beginEditBlock();
     if (pages)
         pages->Editing(editor);
+    tags = ItemTags(body);
     for (int i = body.count() - 1; i >= 0; --i) {
-        const QString t = ItemTag(body, i);
+        const QString t = tags.value(i);
         if (!t.startsWith(ObsahTag::Cislo))
             continue;
         const int n = ObsahTag::EntryNumber(t, ObsahTag::Cislo);

@@ -23,6 +23,44 @@ QString ItemTag(const ItemList &list, int i)
     return {};
 }
 
+QStringList ItemTags(const ItemList &list)
+{
+    // One walk over the runs of the items' paragraphs: the contents ask every
+    // item of a long report for its tag several times over, and finding each
+    // item's paragraph and run again cost more than the rest of their work.
+    QStringList out;
+    const int n = list.count();
+    out.reserve(n);
+    QTextBlock block;
+    QTextBlock::iterator run;
+    for (int i = 0; i < n; ++i) {
+        const RichItem &it = list.item(i);
+        if (it.kind == ItemKind::Label) {
+            out << list.label(i).tag;
+            continue;
+        }
+        if (it.kind == ItemKind::Table || it.end <= it.start) {
+            out << QString();
+            continue;
+        }
+        if (!block.isValid() || it.start < block.position() || it.start >= block.position() + block.length()) {
+            block = list.textDocument()->findBlock(it.start);
+            run = block.begin();
+        }
+        QString tag;
+        for (; !run.atEnd(); ++run) {
+            const QTextFragment f = run.fragment();
+            if (f.position() + f.length() <= it.start)
+                continue;
+            if (f.position() <= it.start)
+                tag = f.charFormat().property(ItemTagProperty::Tag).toString();
+            break;
+        }
+        out << tag;
+    }
+    return out;
+}
+
 void SetItemTag(const ItemList &list, int i, const QString &tag)
 {
     const RichItem &it = list.item(i);

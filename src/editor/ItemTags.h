@@ -4,6 +4,7 @@
 #include "RichStyles.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTextFormat>
 
 // Every item of a generated document may carry a tag, as the labels do: the
@@ -17,5 +18,7 @@ enum : int { Tag = RichProperty::RunTag };
 }
 
 QString ItemTag(const ItemList &list, int i);
+// The tags of all items, as ItemTag gives them one by one.
+QStringList ItemTags(const ItemList &list);
 // An empty item (an empty paragraph) cannot hold a tag and is left alone.
 void SetItemTag(const ItemList &list, int i, const QString &tag);

@@ -167,6 +167,9 @@ tReportRunResult generate(tReportSource &source, const QString &templateFile, Ri
     if (templateFile.isEmpty() || !f.open(QIODevice::ReadOnly))
         throw Exception(Format(QStringLiteral("Šablona \"%s\" nenalezena!"), {templateFile}));
     RichDocument templ;
+    // The template is only read from, never shown or paged: laying it out
+    // as it loaded cost a large building's report a hundredth of its time.
+    const LayoutPause neverLaidOut(templ, false);
     QString why;
     if (NativeFormat::Load(templ, f.readAll(), &why) != LoadStatus::Ok)
         throw Exception(Format(QStringLiteral("Šablonu \"%s\" nelze načíst."), {templateFile})

@@ -2,8 +2,6 @@
 
 #include "Errors.h"
 
-#include <QRegularExpression>
-
 QString tDefine::LinesText() const
 {
     QString out;
@@ -19,8 +17,21 @@ QString tDefine::AsText() const
 
 void tDefine::SetLinesText(const QString &text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    Lines = text.split(breaks);
+    // Lines end with CR LF, CR or LF. Split by hand: every label of every
+    // record of a report has its definition read, and a regular expression
+    // cost several times the rest of the reading.
+    Lines.clear();
+    qsizetype start = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        Lines << text.mid(start, k - start);
+        if (c == u'\r' && k + 1 < text.size() && text.at(k + 1) == u'\n')
+            ++k;
+        start = k + 1;
+    }
+    Lines << text.mid(start);
     // A line break ends a line; it does not open an empty one.
     if (!Lines.isEmpty() && Lines.last().isEmpty())
         Lines.removeLast();

@@ -12,42 +12,60 @@
 namespace {
 
 // Counts every change of a document, so that views know when to rebuild,
-// and keeps where the recent ones began: a view of a long report that the
-// generator edits near its walk rebuilds only from there, not from the top.
+// and keeps what the recent ones changed: a view of a long report that the
+// generator edits near its walk rebuilds only what the edits touched and
+// moves what follows them, not everything from the first edit on.
 class ChangeCounter : public QObject
 {
 public:
     explicit ChangeCounter(QTextDocument *d) : QObject(d)
     {
         setObjectName(name());
-        connect(d, &QTextDocument::contentsChange, this, [this](int position, int, int) {
+        connect(d, &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
             ++count;
             if (recent.size() == kKept) {
                 recent.erase(recent.begin(), recent.begin() + kKept / 2);
                 firstKept += kKept / 2;
             }
-            recent.push_back(position);
+            recent.push_back({position, removed, added});
         });
     }
     static QString name() { return QStringLiteral("velodan-change-counter"); }
 
-    // The lowest position the changes after the first `seen` touched; -1
-    // when those changes are no longer known.
-    int lowestSince(quint64 seen) const
+    // What the changes after the first `seen` touched, as one span; from is
+    // -1 when those changes are no longer known.
+    ItemList::ChangedSpan changedSince(quint64 seen) const
     {
+        ItemList::ChangedSpan span;
         if (seen < firstKept || seen > count)
-            return -1;
-        int lowest = std::numeric_limits<int>::max();
-        for (size_t k = size_t(seen - firstKept); k < recent.size(); ++k)
-            lowest = qMin(lowest, recent[k]);
-        return lowest;
+            return span;
+        span.from = std::numeric_limits<int>::max();
+        span.toNow = -1;
+        for (size_t k = size_t(seen - firstKept); k < recent.size(); ++k) {
+            const Change &c = recent[k];
+            // Where the touched span ends, carried over this change: past
+            // what it removed moves by the difference, inside it ends with
+            // what it added.
+            if (span.toNow >= c.position + c.removed)
+                span.toNow += c.added - c.removed;
+            else if (span.toNow > c.position)
+                span.toNow = c.position + c.added;
+            span.toNow = qMax(span.toNow, c.position + c.added);
+            span.from = qMin(span.from, c.position);
+            span.delta += c.added - c.removed;
+        }
+        return span;
     }
 
     quint64 count = 0;
 
 private:
+    struct Change
+    {
+        int position, removed, added;
+    };
     static constexpr size_t kKept = 1024;
-    std::vector<int> recent;    // where change firstKept + 1, + 2 … began
+    std::vector<Change> recent;    // change firstKept + 1, + 2 …
     quint64 firstKept = 0;
 };
 
@@ -165,9 +183,10 @@ void ItemList::ensureFresh() const
     const quint64 now = counter->count;
     if (now != m_seen) {
         // A cell is small, and edits of its table can give its place to
-        // another cell: only a part's own list keeps what lies before a change.
-        build(m_table || m_parent || m_seen == ~quint64(0) ? -1 : counter->lowestSince(m_seen));
+        // another cell: only a part's own list keeps what lies around a change.
+        build(m_table || m_parent || m_seen == ~quint64(0) ? ChangedSpan() : counter->changedSince(m_seen));
         m_seen = now;
+        m_seenLength = textDocument()->characterCount();
     }
 }
 
@@ -178,19 +197,27 @@ int siblingEnd(const Sibling &s)
     return s.frame ? s.frame->lastPosition() + 1 : s.block.position() + s.block.length();
 }
 
+int siblingStart(const Sibling &s)
+{
+    return s.frame ? s.frame->firstPosition() - 1 : s.block.position();
+}
+
 } // namespace
 
-void ItemList::build(int changedFrom) const
+void ItemList::build(const ChangedSpan &changed) const
 {
+    const int changedFrom = changed.from;
     std::vector<Sibling> siblings;
     if (m_parent && !m_table) {
         m_items.clear();
+        m_labels.clear();
         return; // asked for a cell of an item that is no table
     }
     if (m_table) {
         const QTextTableCell c = m_table->cellAt(m_row, m_column);
         if (!c.isValid()) {
             m_items.clear();
+            m_labels.clear();
             return;
         }
         siblings = siblingsOf(c.begin());
@@ -209,15 +236,49 @@ void ItemList::build(int changedFrom) const
         while (from > 0 && siblings[from].frame)
             --from;
     }
+    // What lies wholly after the change is the same content moved by what
+    // the change added or removed: its items are moved, not made again.
+    // The first paragraph or table after the change is judged again, as
+    // what the change left before it may now be a table or no longer one;
+    // the items from the next paragraph after it on are moved. A document
+    // whose length does not agree with the changes told is rebuilt to its end.
+    size_t to = siblings.size();
+    std::vector<RichItem> moved;
+    std::vector<std::optional<LabelInfo>> movedLabels;
+    if (changedFrom >= 0 && m_seenLength >= 0
+        && m_seenLength + changed.delta == textDocument()->characterCount()) {
+        size_t k = from;
+        while (k < siblings.size() && siblingStart(siblings[k]) < changed.toNow)
+            ++k;
+        // Moving starts at a paragraph: a table begins where the empty
+        // paragraph before it does, which is no item of the table's.
+        ++k;
+        while (k < siblings.size() && siblings[k].frame)
+            ++k;
+        if (k < siblings.size()) {
+            to = k;
+            const int keepFrom = siblingStart(siblings[to]) - changed.delta;
+            const auto first = std::lower_bound(m_items.begin(), m_items.end(), keepFrom,
+                                                [](const RichItem &it, int p) { return it.start < p; });
+            moved.assign(first, m_items.end());
+            movedLabels.assign(m_labels.begin() + (first - m_items.begin()), m_labels.end());
+            for (RichItem &it : moved) {
+                it.start += changed.delta;
+                it.end += changed.delta;
+            }
+        }
+    }
     if (from == 0) {
         m_items.clear();
+        m_labels.clear();
     } else {
         const int keepBefore = siblings[from].block.position();
         const auto cut = std::lower_bound(m_items.begin(), m_items.end(), keepBefore,
                                           [](const RichItem &it, int p) { return it.start < p; });
+        m_labels.resize(size_t(cut - m_items.begin()));
         m_items.erase(cut, m_items.end());
     }
-    for (size_t k = from; k < siblings.size(); ++k) {
+    for (size_t k = from; k < to; ++k) {
         const Sibling &s = siblings[k];
         if (s.frame) {
             RichItem item;
@@ -242,6 +303,10 @@ void ItemList::build(int changedFrom) const
             continue;
         addBlockItems(s.block, m_items);
     }
+    m_labels.resize(m_items.size());
+    m_items.insert(m_items.end(), moved.begin(), moved.end());
+    m_labels.insert(m_labels.end(), std::make_move_iterator(movedLabels.begin()),
+                    std::make_move_iterator(movedLabels.end()));
 }
 
 int ItemList::count() const
@@ -332,7 +397,13 @@ LabelInfo ItemList::label(int i) const
     const RichItem &it = item(i);
     if (it.kind != ItemKind::Label)
         return {};
-    return LabelOf(formatAt(textDocument(), it.start));
+    // Read once per label until a change reaches it: the generator asks a
+    // label for its kind, name and end many times over while it pairs
+    // sections, for every record of a report.
+    std::optional<LabelInfo> &known = m_labels[size_t(i)];
+    if (!known)
+        known = LabelOf(formatAt(textDocument(), it.start));
+    return *known;
 }
 
 QString ItemList::pictureName(int i) const
@@ -377,6 +448,9 @@ void ItemList::setLabel(int i, const LabelInfo &label)
     c.setPosition(it.start);
     c.setPosition(it.end, QTextCursor::KeepAnchor);
     c.setCharFormat(LabelFormat(m_doc->styles().charFormat(label.textStyle), label));
+    // Inside an edit still open the view learns of the change only when it
+    // ends: the label is read again from the document when next asked.
+    m_labels[size_t(i)].reset();
 }
 
 void ItemList::removeEmptyParagraphAt(int position)

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTextTable;
@@ -81,11 +82,21 @@ public:
     // The items from..to as a fragment of the native format.
     QByteArray saveItems(int from, int to) const;
 
+    // What changes of a document touched since a view last looked: from
+    // `from` up to `toNow` as the document is now, everything after it moved
+    // by `delta`. From -1: not known.
+    struct ChangedSpan
+    {
+        int from = -1;
+        int toNow = -1;
+        int delta = 0;
+    };
+
 private:
     void ensureFresh() const;
-    // Anew from the first paragraph or table that reaches changedFrom; all
-    // of it for -1.
-    void build(int changedFrom = -1) const;
+    // Anew where the changes reached, from the first paragraph or table
+    // that reaches changed.from; all of it when that is not known.
+    void build(const ChangedSpan &changed) const;
     void removeEmptyParagraphAt(int position);
 
     RichDocument *m_doc;
@@ -95,6 +106,8 @@ private:
     int m_row = -1;
     int m_column = -1;
     mutable std::vector<RichItem> m_items;
+    mutable std::vector<std::optional<LabelInfo>> m_labels;  // per item, once read
     mutable quint64 m_seen = ~quint64(0);
+    mutable int m_seenLength = -1;        // the document's length when last seen
     mutable QPointer<QObject> m_counter;   // the document's change counter
 };

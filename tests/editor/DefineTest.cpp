@@ -13,6 +13,10 @@ TEST(Define, TextIsNameTabAndLines)
         {"", "", {}},
         {"Plocha\tTypeV=1\r\nSirka=6\r\n", "Plocha", {"TypeV=1", "Sirka=6"}},
         {"A\tx=1\ry=2\nz=3", "A", {"x=1", "y=2", "z=3"}},
+        {"A\tx=1\r\n\r\ny=2", "A", {"x=1", "", "y=2"}},
+        {"A\tx=1\n\ry=2", "A", {"x=1", "", "y=2"}},
+        {"A\tx=1\r\r\n", "A", {"x=1", ""}},
+        {"A\t\r\nx=1", "A", {"", "x=1"}},
         {"A\t", "A", {}},
         {"A\tB\tC=1", "A", {"B\tC=1"}},
     };

@@ -94,6 +94,38 @@ TEST(TableOfContents, EntriesWithPagesBeforeThePlace)
     EXPECT_EQ(ItemTag(list, 12), "-/\\/-Odkaz z obsahu 1") << "the heading keeps its anchor";
 }
 
+// The contents read all their items' tags in one walk: each is the one the
+// item gives alone, for runs tagged or not, several in a paragraph, across a
+// line break, labels, a table and empty paragraphs.
+TEST(TableOfContents, TagsReadInOneWalkAreEachItemsOwn)
+{
+    Report r(kBody);
+    FakePages pages;
+    pages.pages = {{"Úvod", 2}, {"Požární", 3}, {"Závěr", 5}};
+    GenerujObsah(r.doc, 0, &pages, 0);
+    QTextCursor c(r.doc.body());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    r.doc.insertText(c, "bez", 0);
+    QTextCharFormat tagged = r.doc.styles().charFormat(0);
+    tagged.setProperty(ItemTagProperty::Tag, QStringLiteral("značka"));
+    c.insertText(QStringLiteral("s"), tagged);
+    c.insertText(QString(QChar::LineSeparator) + "dál", tagged);
+    c.insertBlock();
+    r.doc.insertTable(c, 1, 2, TableLook());
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertText(QStringLiteral("konec"), tagged);
+
+    ItemList list(r.doc, RichPart::Body);
+    QStringList one;
+    for (int i = 0; i < list.count(); ++i)
+        one << ItemTag(list, i);
+    EXPECT_EQ(ItemTags(list), one);
+    EXPECT_TRUE(one.contains("značka"));
+    EXPECT_TRUE(one.contains("-/\\/-ObsahCislo=1"));
+}
+
 TEST(TableOfContents, ASecondRunRenumbersThePages)
 {
     Report r(kBody);

@@ -319,6 +319,28 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
                  d.insertText(end, "z", 0);
              }
          }},
+        {"text taken out before the empty paragraph and typed after the table in one step", [](RichDocument &d) {
+             // What follows the table moves by what both changes made together.
+             QTextCursor c = at(d, paragraphOf(d, "b"));
+             c.beginEditBlock();
+             c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+             QTextCursor after = at(d, paragraphOf(d, "d"));
+             d.insertText(after, "longer", 0);
+             c.endEditBlock();
+         }},
+        {"a paragraph put before the empty one and the table", [](RichDocument &d) {
+             QTextCursor c = at(d, tableOf(d)->firstPosition() - 1);
+             c.insertBlock();
+             d.insertText(c, "new", 0);
+         }},
+        {"a label's format changed through a cursor", [](RichDocument &d) {
+             QTextCursor c = at(d, paragraphOf(d, QStringLiteral("c") + QChar::ObjectReplacementCharacter) + 1);
+             c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+             QTextCharFormat f;
+             f.setProperty(RichProperty::LabelName, QStringLiteral("Jiný"));
+             c.mergeCharFormat(f);
+         }},
         {"everything cleared and written anew", [](RichDocument &d) {
              d.body()->clear();
              fill(d, {{"n"}, {"#M"}});
@@ -330,8 +352,11 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
         fillMixed(doc);
         ItemList kept(doc, RichPart::Body);
         ASSERT_EQ(kept.count(), 8) << describe(kept).join(" | ").toStdString();
+        // The view has read its labels before the edit.
+        ASSERT_EQ(describe(kept), describe(ItemList(doc, RichPart::Body)));
         c.edit(doc);
         EXPECT_EQ(placed(kept), placed(ItemList(doc, RichPart::Body)));
+        EXPECT_EQ(describe(kept), describe(ItemList(doc, RichPart::Body)));
         // And once more after a further edit at the very end.
         QTextCursor end(doc.body());
         end.movePosition(QTextCursor::End);
@@ -340,7 +365,28 @@ TEST(ItemList, AViewKeptAcrossEditsAgreesWithOneBuiltAfresh)
     }
 }
 
-// A view rebuilds only from the paragraph before a change: each place of a
+// The generator renames labels (the contents' anchors) while an edit of the
+// whole table of contents is still open, when the view cannot yet know of
+// the change: it reads the label it renamed anew.
+TEST(ItemList, ALabelSetWhileAnEditIsOpenReadsItsNewFields)
+{
+    RichDocument doc;
+    fill(doc, {{"a", "#L"}, {"#M"}});
+    ItemList list(doc, RichPart::Body);
+    ASSERT_EQ(list.label(1).name, "L");
+    QTextCursor batch(doc.body());
+    batch.beginEditBlock();
+    LabelInfo renamed = list.label(1);
+    renamed.tag = QStringLiteral("nový");
+    list.setLabel(1, renamed);
+    EXPECT_EQ(list.label(1).tag, "nový");
+    EXPECT_EQ(list.label(2).name, "M");
+    batch.endEditBlock();
+    EXPECT_EQ(list.label(1).tag, "nový");
+    EXPECT_EQ(describe(list), describe(ItemList(doc, RichPart::Body)));
+}
+
+// A view rebuilds only around a change and moves what follows: each place of a
 // document with tables side by side, one table in another's cell and
 // paragraphs between them, edited in turn, keeps it agreeing with a view
 // built afresh.
