@@ -12,6 +12,7 @@
 class QObject;
 class QWidget;
 class RichDocument;
+class RichStyleSheet;
 class QTextTable;
 class QTextCursor;
 class tDataSection;
@@ -19,6 +20,25 @@ class tDataSection;
 // The vocabulary that the template engine, its dialogs and the project
 // window's data source share. The engine sees the data only through these
 // interfaces.
+
+// Content that its source writes itself (a compartment's protocol), for a
+// variable of a stream: the generator has it written straight into the
+// report where it can, which saves making a document of it and copying that
+// into the report.
+class IWrittenContent
+{
+public:
+    virtual ~IWrittenContent() = default;
+    // False when the content surely holds no label to fill in; true when it
+    // may, and then it is filled in as a document of its own.
+    virtual bool MayHoldLabels() const = 0;
+    // Writes the content into the body of the target from an empty
+    // paragraph at the position on, as into an empty document. Its style
+    // numbers are those of the returned sheet; the target keeps its own.
+    virtual RichStyleSheet WriteInto(RichDocument &target, int position) const = 0;
+    // The content as a document of its own, in the styles of its sheet.
+    virtual std::shared_ptr<RichDocument> Document() const = 0;
+};
 
 // The value of one variable.
 struct tVarRecord
@@ -37,6 +57,8 @@ struct tVarRecord
     // stream is then read. The generator restyles it and fills its variables
     // in place, so a source hands out a new document for every request.
     std::shared_ptr<RichDocument> asDocument;
+    // For tvStream content its source writes itself, in place of a document.
+    std::shared_ptr<const IWrittenContent> asWritten;
 
     void Clear() { *this = tVarRecord(); }
 };

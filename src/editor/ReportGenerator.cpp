@@ -33,6 +33,24 @@ struct tReportGenerator::Context
     // document of its own.
     RichDocument *record = nullptr;
     std::shared_ptr<RichDocument> *standIn = nullptr;
+    // Where a record that is nothing but content its source writes itself
+    // is left to be written straight into the document.
+    WrittenRecord *written = nullptr;
+};
+
+// A section's record that is nothing but content its source writes itself
+// (a compartment's protocol): the content is written into the document
+// where the record would go, and the record itself is not used.
+struct tReportGenerator::WrittenRecord
+{
+    // The section's first record is in place and further ones follow it in
+    // the body itself (not in a table cell): only such a record is left here.
+    bool allowed = false;
+    std::shared_ptr<const IWrittenContent> content;
+    QString name;
+    // The record's own, to insert the content the usual way when it turns
+    // out empty.
+    Context ctx;
 };
 
 namespace {
@@ -125,22 +143,23 @@ void loadPartRaw(QTextDocument *dst, const QTextDocument *src)
 }
 
 // Content whose style numbers come from another sheet takes the equal styles
-// of its own document's sheet (added when missing); labels, tags and links stay.
-void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
+// of its own document's sheet (added when missing); labels, tags and links
+// stay. The paragraphs from first to last of a part of the document.
+void conformBlocks(RichDocument &doc, QTextDocument *d, const RichStyleSheet &from, const QTextBlock &first,
+                   const QTextBlock &last)
 {
     QList<int> textMap, paraMap;
     for (const TextStyle &s : from.textStyles)
         textMap << doc.styles().findOrAddTextStyle(s);
     for (const ParaStyle &s : from.paraStyles)
         paraMap << doc.styles().findOrAddParaStyle(s);
-    QTextDocument *d = doc.part(part);
     // Formats that already are what they would be set to are left alone:
     // every setting is an edit of the document, and a compartment's protocol
     // has thousands of them. The rest are one edit: a cursor moved outside
     // one works out where its line puts it, for every fragment.
     QTextCursor batch(d);
     batch.beginEditBlock();
-    for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = first; b.isValid(); b = b == last ? QTextBlock() : b.next()) {
         QTextBlockFormat bf = doc.styles().blockFormat(
             paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
@@ -175,6 +194,13 @@ void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
         }
     }
     batch.endEditBlock();
+}
+
+// The same for a whole part.
+void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
+{
+    QTextDocument *d = doc.part(part);
+    conformBlocks(doc, d, from, d->begin(), d->lastBlock());
 }
 
 // A part of one document ready to go into another: the content and the look
@@ -234,6 +260,74 @@ void appendPiece(RichDocument &dst, RichPart part, const Piece &p, bool pageBrea
     c.movePosition(QTextCursor::End);
     c.insertBlock(withPageBreak(p.first, pageBreak));
     c.insertFragment(p.fragment);
+}
+
+// The mark of the paragraph that follows the one given, as put in a
+// section's records takes it from the end of the record before.
+QTextCharFormat markAtEnd(const QTextBlock &last)
+{
+    if (last.length() > 1) {
+        QTextCursor c(last);
+        c.movePosition(QTextCursor::EndOfBlock);
+        return c.charFormat();
+    }
+    return last.charFormat();
+}
+
+// The character the text engine puts where a frame (a table's cell) begins.
+constexpr char16_t kBeginningOfFrame = 0xfdd0;
+
+// Writes content that its source writes itself into the body after the
+// position end, as a section's further record goes there (see put in
+// generateSection): in paragraphs of their own, the first taking the mark
+// of the records before it and, when asked, a page break; the content
+// restyled and its paragraph marks reset as a document read from a stream
+// has them (ResetParagraphMarks). The text engine's table tree is not
+// brought up to date inside the edit of a section's records, so a cell's
+// first paragraph is known by the cell's mark before it, not by asking the
+// table. False, and the body as it was, when the content is empty: an empty
+// record is inserted the usual way.
+bool writeInPlace(RichDocument &doc, QTextCursor &at, int &end, QTextCharFormat &endMark, bool pageBreak,
+                  const IWrittenContent &content)
+{
+    QTextDocument *d = doc.body();
+    at.setPosition(end);
+    const QTextBlockFormat before = at.blockFormat();
+    // The paragraph is set up by the writer, as an empty document's.
+    at.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int start = end + 1;
+    const int after = d->characterCount() - start;
+    const RichStyleSheet from = content.WriteInto(doc, start);
+    const int stop = d->characterCount() - after;
+    if (stop == start) {
+        // The paragraph goes again; the one it was split from takes back
+        // its own look, which the text engine gives the later one's.
+        at.setPosition(end);
+        at.setPosition(start, QTextCursor::KeepAnchor);
+        at.removeSelectedText();
+        if (at.blockFormat() != before)
+            at.setBlockFormat(before);
+        return false;
+    }
+    const QTextBlock first = d->findBlock(start);
+    const QTextBlock last = d->findBlock(stop);
+    const QTextCharFormat mark = from.charFormat(0);
+    for (QTextBlock b = first.next(); b.isValid(); b = b == last ? QTextBlock() : b.next()) {
+        if (d->characterAt(b.position() - 1) == QChar(kBeginningOfFrame))
+            continue;
+        if (b.charFormat() != mark)
+            QTextCursor(b).setBlockCharFormat(mark);
+    }
+    conformBlocks(doc, d, from, first, last);
+    QTextCursor c(first);
+    const QTextBlockFormat look = withPageBreak(first.blockFormat(), pageBreak);
+    if (look != first.blockFormat())
+        c.setBlockFormat(look);
+    if (first.charFormat() != endMark)
+        c.setBlockCharFormat(endMark);
+    endMark = markAtEnd(last);
+    end = stop;
+    return true;
 }
 
 bool isOnlyEmptyItem(const ItemList &list)
@@ -817,7 +911,19 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
     // A record of a compartment's protocol alone is the protocol: it goes in
     // as it is, not copied into the record first and then the record here.
     std::shared_ptr<RichDocument> standIn;
+    // A further record that is nothing but a compartment's protocol has the
+    // protocol written straight into place: made as a document of its own,
+    // it was copied into a fragment and that into place.
+    WrittenRecord written;
     const auto put = [&](RichDocument &generated) {
+        if (const auto content = std::exchange(written.content, nullptr)) {
+            if (writeInPlace(doc, appending, end, endMark, def.NewPageBefore(), *content)) {
+                generated.styles() = doc.styles();
+                return;
+            }
+            ItemList own(generated, RichPart::Body);
+            includeDocument(own, 0, content->Document(), written.name, written.ctx);
+        }
         RichDocument &copy = standIn ? *standIn : generated;
         const Piece p = pieceFor(doc, copy, RichPart::Body);
         if (p.fragment.isEmpty() && copy.body()->characterCount() > 1)
@@ -828,6 +934,7 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
             first = false;
             appending.beginEditBlock();
             edit.open = true;
+            written.allowed = list.part() == RichPart::Body && !list.isCell();
         } else {
             appending.setPosition(end);
             appending.insertBlock(withPageBreak(p.first, def.NewPageBefore()), endMark);
@@ -844,6 +951,7 @@ int tReportGenerator::generateSection(ItemList &list, int i, const QString &defi
         Context records = ctx;
         records.record = &record;
         records.standIn = &standIn;
+        records.written = &written;
         generateDocument(body, RichPart::Body, record, RichPart::Body, def.NewPageBefore(), ctx.level + 1,
                          child, records, put);
     } // the child section is released here, its generation done
@@ -916,6 +1024,32 @@ int tReportGenerator::insertIncluded(ItemList &list, int i, RichDocument &conten
     return indexAt(list, insertPiece(list, at, pieceFor(doc, *work, RichPart::Body), true));
 }
 
+bool tReportGenerator::mayBeWritten(const ItemList &list, const Context &ctx)
+{
+    // As insertIncluded would put the content in place of the record: the
+    // record is the label alone and the content needs no generating (a
+    // section of a table would repeat its tables). Inside the generating of
+    // another document (a key of one in the chain) it could include itself,
+    // which only insertIncluded tells.
+    if (!ctx.written || !ctx.written->allowed || &list.document() != ctx.record || list.isCell()
+        || list.count() != 1 || ctx.ds->TypeS() == tsTable || ctx.chain.size() >= kMaxIncludeDepth)
+        return false;
+    for (const QString &key : ctx.chain)
+        if (key.startsWith(QLatin1String("document:")))
+            return false;
+    return true;
+}
+
+int tReportGenerator::includeDocument(ItemList &list, int i, const std::shared_ptr<RichDocument> &content,
+                                      const QString &name, const Context &ctx)
+{
+    // A stream keeps no paragraph's own mark: the document gets the marks
+    // it would have read back, so a report looks the same either way.
+    ResetParagraphMarks(*content);
+    const QString key = includedValueKey(QStringLiteral("document"), name, content->body()->toPlainText().toUtf8());
+    return insertIncluded(list, i, *content, key, name, false, ctx.baseFolder, ctx, content);
+}
+
 int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
 {
     LabelInfo label = list.label(i);
@@ -954,13 +1088,19 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
     if (IsPageNumberLabel(label.name))
         return i + 1;
 
-    if (v.TypVal == tvStream && v.asDocument) {
-        // A stream keeps no paragraph's own mark: the document gets the marks
-        // it would have read back, so a report looks the same either way.
-        ResetParagraphMarks(*v.asDocument);
-        const QString key = includedValueKey(QStringLiteral("document"), v.NameVar, v.asDocument->body()->toPlainText().toUtf8());
-        return insertIncluded(list, i, *v.asDocument, key, v.NameVar, false, ctx.baseFolder, ctx, v.asDocument);
+    if (v.TypVal == tvStream && v.asWritten) {
+        if (mayBeWritten(list, ctx) && !v.asWritten->MayHoldLabels()) {
+            // The record goes no further: the section writes the content in
+            // its place.
+            ctx.written->content = v.asWritten;
+            ctx.written->name = v.NameVar;
+            ctx.written->ctx = ctx;
+            return list.count();
+        }
+        return includeDocument(list, i, v.asWritten->Document(), v.NameVar, ctx);
     }
+    if (v.TypVal == tvStream && v.asDocument)
+        return includeDocument(list, i, v.asDocument, v.NameVar, ctx);
     if (v.TypVal == tvStream) {
         QByteArray bytes = v.asStream;
         if (bytes.isEmpty()) {

@@ -143,6 +143,7 @@ public:
 
 private:
     struct Context;
+    struct WrittenRecord;
 
     bool generateFromStream(const QByteArray &stream, RichDocument &out, const tDataSectionPtr &ds,
                             const QString &baseFolder, const QString &self);
@@ -161,6 +162,12 @@ private:
                        const Context &ctx, const std::shared_ptr<RichDocument> &own = {});
     // own (the content itself): the content was made for this insertion
     // alone and is generated in place instead of in a copy.
+    // A document made for a variable's value, inserted in place of its label.
+    int includeDocument(ItemList &list, int i, const std::shared_ptr<RichDocument> &content,
+                        const QString &name, const Context &ctx);
+    // Whether the label at the list's only item, of content its source
+    // writes itself, may be left to its section to write in place.
+    static bool mayBeWritten(const ItemList &list, const Context &ctx);
     void expandTable(ItemList &list, int i, const Context &ctx);
     void fillRow(ItemList &list, int tableItem, int row, const Context &ctx);
     void generateInPlace(RichDocument &doc, const Context &ctx);

@@ -419,32 +419,88 @@ void tProtokol::PrintUsek(tUsek *usek, int iPrintOption)
     m_prn.AddLine(QStringLiteral("^N^P"));
 }
 
-std::shared_ptr<RichDocument> ProtokolUsekuJakoDokument(tProjekt &projekt, tUsek *usek)
+namespace {
+
+// A compartment's protocol kept as its markup and written wherever it goes:
+// printing never asks the renderer anything, so the lines rendered later
+// make what rendering them while printing made.
+class tZapsanyProtokol final : public IWrittenContent
 {
-    if (!usek)
-        return {};
-    // The builder empties its document when it goes, so it goes with the
-    // document handed out.
-    struct Made
+public:
+    explicit tZapsanyProtokol(QStringList markup) : m_markup(std::move(markup)) {}
+
+    bool MayHoldLabels() const override
     {
-        RichDocument doc;
-        std::unique_ptr<tTisk> prn;
-    };
-    auto made = std::make_shared<Made>();
-    RichDocument &doc = made->doc;
-    doc.styles() = ProtocolStyleSheet();
-    // Only copied, never shown nor paged: it needs no layout at all.
-    const LayoutPause noLayout(doc, false);
+        // The renderer makes a label of text between "‹" and "›".
+        for (const QString &line : m_markup)
+            if (line.contains(u'‹'))
+                return true;
+        return false;
+    }
+
+    RichStyleSheet WriteInto(RichDocument &target, int position) const override
+    {
+        const RichStyleSheet kept = target.styles();
+        target.styles() = ProtocolStyleSheet();
+        const auto restore = qScopeGuard([&] { target.styles() = kept; });
+        {
+            tToRichView out(&target);
+            out.BeginDoc();
+            out.StartAt(position);
+            out.AddStrings(m_markup);
+            // Going, the renderer ends its edits as EndDoc would, without
+            // marking the whole target as modified.
+        }
+        return target.styles();
+    }
+
+    std::shared_ptr<RichDocument> Document() const override
+    {
+        auto doc = std::make_shared<RichDocument>();
+        doc->styles() = ProtocolStyleSheet();
+        // Only copied, never shown nor paged: it needs no layout at all.
+        const LayoutPause noLayout(*doc, false);
+        tToRichView out(doc.get());
+        out.BeginDoc();
+        out.Clear();
+        out.AddStrings(m_markup);
+        out.EndDoc();
+        return doc;
+    }
+
+private:
+    QStringList m_markup;
+};
+
+// The markup of a compartment's protocol with the project's print options
+// but its escape routes and distances.
+QStringList markupProtokoluUseku(tProjekt &projekt, tUsek *usek)
+{
     const tSnimekDat snimek(*projekt.Data());
     // The escape routes and separation distances have chapters of their own
     // in the report.
     tDataFile &data = *projekt.Data();
     WritePrintOption(data, ReadPrintOption(data, PrintOptions().FullSPB()) & ~(kCesty | kOdstupy));
-    made->prn = std::make_unique<tTisk>(&doc);
-    tTisk &prn = *made->prn;
+    tTisk prn;
     prn.BeginDoc();
     prn.Clear();
     usek->Print(&prn);
     prn.EndDoc();
-    return std::shared_ptr<RichDocument>(made, &made->doc);
+    return prn.Markup();
+}
+
+} // namespace
+
+std::shared_ptr<RichDocument> ProtokolUsekuJakoDokument(tProjekt &projekt, tUsek *usek)
+{
+    if (!usek)
+        return {};
+    return tZapsanyProtokol(markupProtokoluUseku(projekt, usek)).Document();
+}
+
+std::shared_ptr<const IWrittenContent> ProtokolUsekuKZapsani(tProjekt &projekt, tUsek *usek)
+{
+    if (!usek)
+        return {};
+    return std::make_shared<tZapsanyProtokol>(markupProtokoluUseku(projekt, usek));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+class IWrittenContent;
 class RichDocument;
 class tDataFile;
 class tProjekt;
@@ -125,3 +126,6 @@ int RodinaNormyTisku(int code);
 // the report); none for no compartment. Whatever printing writes into the
 // project is taken back: a report changes nothing but its summary keys.
 std::shared_ptr<RichDocument> ProtokolUsekuJakoDokument(tProjekt &projekt, tUsek *usek);
+// The same protocol for a report variable that the generator writes
+// straight into the report; none for no compartment.
+std::shared_ptr<const IWrittenContent> ProtokolUsekuKZapsani(tProjekt &projekt, tUsek *usek);

@@ -933,10 +933,11 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
     } else if (rec && rec->kind == Kind::Pol && fOpak == toUsek && is(aName, "PROTOKOL")) {
         // The compartment's plain protocol, inserted as a document.
         r.TypVal = tvStream;
-        // Handed over as the document itself: saving it to a stream only for
-        // the generator to read it again cost a large building a good part
-        // of its report.
-        r.asDocument = ProtokolUsekuJakoDokument(fMainVyp->Projekt, static_cast<tUsek *>(rec->pol));
+        // Handed over as its markup, which the generator writes straight
+        // into the report: a document of its own, restyled and copied in
+        // twice (into a fragment, then into place), cost a large building's
+        // report more than writing the protocols.
+        r.asWritten = ProtokolUsekuKZapsani(fMainVyp->Projekt, static_cast<tUsek *>(rec->pol));
     } else {
         if (rec) {
             switch (rec->kind) {

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 
 namespace {
@@ -250,10 +251,58 @@ tVarRecord FakeSection::GetVariable(const QString &aName, const QString &aDefine
         mark.setFontPointSize(30);
         for (QTextBlock b = v.asDocument->body()->begin(); b.isValid(); b = b.next())
             QTextCursor(b).setBlockCharFormat(mark);
+    } else if (type == u"written") {
+        v.TypVal = tvStream;
+        v.asWritten = std::make_shared<FakeWritten>(o.value("tokens").toString(), m_defs, m_log);
+    } else if (type == u"writtenDocument") {
+        v.TypVal = tvStream;
+        v.asDocument = FakeWritten(o.value("tokens").toString(), m_defs, m_log).Document();
     } else if (type == u"hex") {
         v.TypVal = tvStream;
     }
     return v;
+}
+
+std::shared_ptr<RichDocument> FakeWritten::Document() const
+{
+    auto doc = std::make_shared<RichDocument>();
+    if (m_tokens.isEmpty())
+        return doc;
+    TextStyle heading = doc->styles().textStyle(0);
+    heading.name = QStringLiteral("Nadpis protokolu");
+    heading.bold = true;
+    heading.size = 14;
+    ParaStyle centred = doc->styles().paraStyle(0);
+    centred.name = QStringLiteral("Na střed");
+    centred.alignment = Qt::AlignHCenter;
+    const int text = doc->styles().findOrAddTextStyle(heading);
+    const int para = doc->styles().findOrAddParaStyle(centred);
+    QTextCursor c(doc->body());
+    doc->setParaStyle(c, para);
+    doc->insertText(c, QStringLiteral("Protokol"), text);
+    c.insertBlock(doc->styles().blockFormat(0), doc->styles().charFormat(0));
+    BuildTokens(*doc, c, m_tokens, m_defs);
+    c.insertBlock(doc->styles().blockFormat(0), doc->styles().charFormat(0));
+    BuildTable(*doc, c, 2, 2, {"a", "b", "c", "d"}, m_defs);
+    // The paragraphs' marks in a format of their own, as the protocol's are.
+    QTextCharFormat mark;
+    mark.setFontPointSize(30);
+    for (QTextBlock b = doc->body()->begin(); b.isValid(); b = b.next())
+        if (doc->body()->characterAt(b.position() - 1) != QChar(0xfdd0))
+            QTextCursor(b).setBlockCharFormat(mark);
+    return doc;
+}
+
+RichStyleSheet FakeWritten::WriteInto(RichDocument &target, int position) const
+{
+    m_log->events << QStringLiteral("Written");
+    const std::shared_ptr<RichDocument> doc = Document();
+    QTextCursor c(target.body());
+    c.setPosition(position);
+    // The empty paragraph at the position is the content's first.
+    c.setBlockFormat(doc->body()->begin().blockFormat());
+    c.insertFragment(QTextDocumentFragment(doc->body()));
+    return doc->styles();
 }
 
 bool FakeSection::PrintSection(const QString &aDefine)

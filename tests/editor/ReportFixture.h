@@ -45,10 +45,33 @@ QStringList DumpPart(RichDocument &doc, RichPart part = RichPart::Body);
 // A record is {"vars": {...}, "print": bool, "breakMerge": bool,
 // "hidden": [section names not printed], "sections": {nested sections}}.
 // A value is a text, or {"value", "type": "formtext"|"stream"|"hex", "toText",
-// "formatEx", "tokens"} where a stream is built from template tokens.
+// "formatEx", "tokens"} where a stream is built from template tokens; a
+// "written" value is content the source writes itself (see FakeWritten), a
+// "writtenDocument" the same content handed over as a document.
 struct FakeLog
 {
     QStringList events;
+};
+
+// Content a source writes itself, as a compartment's protocol is: a heading
+// in styles of its own, the paragraphs of the tokens with marks of their own
+// and a small table; nothing for no tokens. Each writing into a report is
+// logged as "Written".
+class FakeWritten : public IWrittenContent
+{
+public:
+    FakeWritten(QString tokens, const TemplateDefs &defs, std::shared_ptr<FakeLog> log)
+        : m_tokens(std::move(tokens)), m_defs(defs), m_log(std::move(log))
+    {
+    }
+    bool MayHoldLabels() const override { return m_tokens.contains(u'$'); }
+    RichStyleSheet WriteInto(RichDocument &target, int position) const override;
+    std::shared_ptr<RichDocument> Document() const override;
+
+private:
+    QString m_tokens;
+    TemplateDefs m_defs;
+    std::shared_ptr<FakeLog> m_log;
 };
 
 class FakeSection : public tDataSection

@@ -23,6 +23,7 @@ TemplateDefs reportDefs()
         {"StatickaNova", "TypeS=0\r\nNewP=1"}, {"Text", "TypeS=4"}, {"Skryta", "TypeS=0"},
         {"Prazdne", "TypeS=1"},      {"PrazdneTisk", "TypeS=1"}, {"PrazdnaTab", "TypeS=2"},
         {"Hodnoty", "TypeS=1"},      {"Protokoly", "TypeS=1"},
+        {"PsaneProtokoly", "TypeS=1"}, {"PsaneProtokolyNaStranu", "TypeS=1\r\nNewP=1"},
     };
     return d;
 }
@@ -192,6 +193,44 @@ TEST(ReportGenerator, RecordsOfADocumentValueAloneGiveTheReportOfTheSameStreams)
             EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
         }
         EXPECT_EQ(a.isValid(), b.isValid());
+    }
+}
+
+// A section's further records that are nothing but content its source
+// writes itself (the compartments' protocols) have it written straight into
+// the report; the report must be the one the same content gives as
+// documents: restyled, paragraph marks reset, tables' cells keeping theirs,
+// the page break before each record, an empty content (which leaves the
+// paragraph before it as it was) and one with a label to fill in.
+TEST(ReportGenerator, ContentWrittenIntoTheReportGivesTheReportOfTheSameDocuments)
+{
+    const char *const templates[] = {
+        "Úvod | PsaneProtokoly> | %1 | <PsaneProtokoly | Závěr",
+        "Úvod | PsaneProtokoly> | %1 | <PsaneProtokoly",
+        "PsaneProtokoly> | %1 | <PsaneProtokoly | Závěr",
+        "Úvod~ PsaneProtokoly> | %1 | <PsaneProtokoly ~konec | Závěr",
+        "Úvod | PsaneProtokolyNaStranu> | %1 | <PsaneProtokolyNaStranu | Závěr",
+        // Not the record alone: written the usual way.
+        "Úvod | PsaneProtokoly> | Úsek: | %1 | <PsaneProtokoly | Závěr",
+    };
+    for (const char *t : templates) {
+        SCOPED_TRACE(t);
+        Generation fromDocument, written;
+        const QStringList expected = fromDocument.generate(QString::fromUtf8(t).arg("$Dokument"));
+        ASSERT_TRUE(expected.join("").contains("Úsek 6")) << expected.join(" | ").toStdString();
+        EXPECT_EQ(written.generate(QString::fromUtf8(t).arg("$Psany")), expected);
+        EXPECT_EQ(NativeFormat::Save(written.out).toStdString(), NativeFormat::Save(fromDocument.out).toStdString());
+        QTextBlock a = fromDocument.out.body()->begin(), b = written.out.body()->begin();
+        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+            EXPECT_EQ(b.charFormat(), a.charFormat()) << "paragraph " << a.blockNumber();
+            EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
+        }
+        EXPECT_EQ(a.isValid(), b.isValid());
+        EXPECT_EQ(written.out.styles().textStyles, fromDocument.out.styles().textStyles);
+        EXPECT_EQ(written.out.styles().paraStyles, fromDocument.out.styles().paraStyles);
+        // The records after the first but the labelled one were written in place.
+        const bool alone = !QString::fromUtf8(t).contains("Úsek:");
+        EXPECT_EQ(written.source.log->events.count("Written"), alone ? 4 : 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "PagedDocument.h"
 #include "NativeFormat.h"
+#include "EditInterfaces.h"
 #include "PlainProtocol.h"
 #include "ProtocolPrint.h"
 #include "RichDocument.h"
@@ -288,6 +289,58 @@ TEST_F(PlainProtocol, ReportVariableHoldsTheCompartmentProtocolAndLeavesTheProje
     const QString text = protocol->body()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál"))) << text.left(300).toStdString();
     EXPECT_FALSE(ProtokolUsekuJakoDokument(*doc, nullptr));
+}
+
+// The protocol a report has written straight into itself is the protocol
+// as a document of its own, paragraph for paragraph and run for run, with
+// what stood around the place left as it was.
+TEST_F(PlainProtocol, AProtocolWrittenIntoAReportIsTheProtocolAsADocument)
+{
+    const QStringList before = fileLines();
+    const std::shared_ptr<const IWrittenContent> written = ProtokolUsekuKZapsani(*doc, usek(QStringLiteral("Sál")));
+    EXPECT_EQ(fileLines(), before);
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(written->MayHoldLabels());
+    EXPECT_FALSE(ProtokolUsekuKZapsani(*doc, nullptr));
+    const std::shared_ptr<RichDocument> own = written->Document();
+
+    RichDocument report;
+    QTextCursor c(report.body());
+    report.insertText(c, QStringLiteral("Před"), 0);
+    c.insertBlock();
+    report.insertText(c, QStringLiteral("Za"), 0);
+    const RichStyleSheet reportStyles = report.styles();
+    c.setPosition(4);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const RichStyleSheet used = written->WriteInto(report, 5);
+    EXPECT_EQ(used, own->styles());
+    EXPECT_EQ(report.styles(), reportStyles);
+
+    const QTextDocument *body = report.body();
+    EXPECT_EQ(body->firstBlock().text(), QStringLiteral("Před"));
+    EXPECT_EQ(body->lastBlock().text(), QStringLiteral("Za"));
+    EXPECT_EQ(body->blockCount(), own->body()->blockCount() + 2);
+    QTextBlock a = own->body()->begin(), b = body->firstBlock().next();
+    for (; a.isValid() && b.isValid() && b != body->lastBlock(); a = a.next(), b = b.next()) {
+        ASSERT_EQ(b.text(), a.text()) << "paragraph " << a.blockNumber();
+        EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
+        if (a.blockNumber() > 0) {
+            // A cell's first paragraph has the cell's mark, which names the
+            // table by its number in its own document.
+            QTextCharFormat ma = a.charFormat(), mb = b.charFormat();
+            ma.clearProperty(QTextFormat::ObjectIndex);
+            mb.clearProperty(QTextFormat::ObjectIndex);
+            EXPECT_EQ(mb, ma) << "paragraph " << a.blockNumber();
+        }
+        QTextBlock::iterator fa = a.begin(), fb = b.begin();
+        for (; !fa.atEnd() && !fb.atEnd(); ++fa, ++fb) {
+            EXPECT_EQ(fb.fragment().text(), fa.fragment().text()) << "paragraph " << a.blockNumber();
+            EXPECT_EQ(fb.fragment().charFormat(), fa.fragment().charFormat()) << "paragraph " << a.blockNumber();
+        }
+        EXPECT_EQ(fa.atEnd(), fb.atEnd()) << "paragraph " << a.blockNumber();
+    }
+    EXPECT_FALSE(a.isValid());
+    EXPECT_EQ(b, body->lastBlock());
 }
 
 TEST_F(PlainProtocol, AnEditedSubstitutionFileTakesEffectAtTheNextProtocol)

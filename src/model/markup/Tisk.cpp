@@ -193,20 +193,25 @@ rTabs MakeTab(int tab, TTabAlignment tabA, TTabLeader tabL)
 
 tTisk::tTisk(RichDocument *iRVE) : fToRVE(std::make_unique<tToRichView>(iRVE)) {}
 
+tTisk::tTisk() = default;
+
 tTisk::~tTisk()
 {
-    fToRVE->Clear();
+    if (fToRVE)
+        fToRVE->Clear();
 }
 
 void tTisk::BeginDoc()
 {
     tStart = QDateTime::currentDateTime();
-    fToRVE->BeginDoc();
+    if (fToRVE)
+        fToRVE->BeginDoc();
 }
 
 void tTisk::EndDoc()
 {
-    fToRVE->EndDoc();
+    if (fToRVE)
+        fToRVE->EndDoc();
     const qint64 ms = tStart.isValid() ? tStart.msecsTo(QDateTime::currentDateTime()) : 0;
     // The elapsed time in the long time format.
     const QString elapsed = QTime(0, 0).addMSecs(int(qMax<qint64>(0, ms))).toString(QStringLiteral("H:mm:ss"));
@@ -216,7 +221,8 @@ void tTisk::EndDoc()
 
 void tTisk::Clear()
 {
-    fToRVE->Clear();
+    if (fToRVE)
+        fToRVE->Clear();
     fMarkup.clear();
     isInTable = false;
 }
@@ -224,7 +230,8 @@ void tTisk::Clear()
 void tTisk::render(const QString &line)
 {
     fMarkup << line;
-    fToRVE->AddLine(line);
+    if (fToRVE)
+        fToRVE->AddLine(line);
 }
 
 void tTisk::AddLine(QString s)

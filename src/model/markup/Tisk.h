@@ -43,6 +43,9 @@ class tTisk
 {
 public:
     explicit tTisk(RichDocument *iRVE);
+    // A builder that only keeps the markup (Markup()), for a renderer to
+    // write where it is wanted later: printing never asks the renderer.
+    tTisk();
     ~tTisk();
     // One builder per renderer: a copy would share it.
     tTisk(const tTisk &) = delete;
@@ -69,7 +72,7 @@ public:
 
     QString ApplyPrintSubst(const QString &text) const { return ::ApplyPrintSubst(text); }
 
-    tToRichView *Renderer() const { return fToRVE.get(); }
+    tToRichView *Renderer() const { return fToRVE.get(); } // none when it only keeps the markup
     // Every markup line handed to the renderer since the last Clear.
     const QStringList &Markup() const { return fMarkup; }
     bool IsInTable() const { return isInTable; }

@@ -139,9 +139,15 @@ void tToRichView::EndDoc()
 void tToRichView::Clear()
 {
     endBatch();
-    QTextDocument *body = fRVE->body();
-    body->clear();
-    m_cursor = QTextCursor(body);
+    fRVE->body()->clear();
+    StartAt(0);
+}
+
+void tToRichView::StartAt(int position)
+{
+    endBatch();
+    m_cursor = QTextCursor(fRVE->body());
+    m_cursor.setPosition(position);
     fRVE->setParaStyle(m_cursor, 0);
     m_reuseBlock = true;
     m_paragraphOpen = false;

@@ -36,6 +36,10 @@ public:
     void BeginDoc();
     void EndDoc();
     void Clear();
+    // Goes on at a position of a body that holds other content as well (the
+    // report a protocol goes into), as Clear does in an empty body: the
+    // empty paragraph at the position is the first one to write into.
+    void StartAt(int position);
 
     void AddLine(const QString &iLine);
     void AddStrings(const QStringList &lines);
