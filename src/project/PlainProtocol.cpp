@@ -472,8 +472,8 @@ private:
     QStringList m_markup;
 };
 
-// The markup of a compartment's protocol with the project's print options
-// but its escape routes and distances.
+// The markup of a compartment's protocol with the project's print options,
+// less its escape routes and distances.
 QStringList markupProtokoluUseku(tProjekt &projekt, tUsek *usek)
 {
     const tSnimekDat snimek(*projekt.Data());

@@ -169,6 +169,28 @@ TEST(ReportGenerator, ADocumentValueGivesTheReportOfTheSameStream)
     EXPECT_EQ(a.isValid(), b.isValid());
 }
 
+namespace {
+
+// What of each paragraph's mark two reports must share: its size, or all of it.
+enum class Mark { Size, Whole };
+
+// The actual report has the expected one's paragraphs, each with its look
+// and its mark.
+void expectSameParagraphs(const RichDocument &expected, const RichDocument &actual, Mark mark)
+{
+    QTextBlock a = expected.body()->begin(), b = actual.body()->begin();
+    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+        if (mark == Mark::Whole)
+            EXPECT_EQ(b.charFormat(), a.charFormat()) << "paragraph " << a.blockNumber();
+        else
+            EXPECT_EQ(b.charFormat().fontPointSize(), a.charFormat().fontPointSize()) << "paragraph " << a.blockNumber();
+        EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
+    }
+    EXPECT_EQ(a.isValid(), b.isValid());
+}
+
+} // namespace
+
 // A section whose record is a document value alone (the compartments'
 // protocols) puts each document into the report straight away; the report
 // must be the one the same values give as streams, paragraph marks included.
@@ -187,12 +209,7 @@ TEST(ReportGenerator, RecordsOfADocumentValueAloneGiveTheReportOfTheSameStreams)
         ASSERT_TRUE(streamed.join("").contains("Úsek 3")) << streamed.join(" | ").toStdString();
         EXPECT_EQ(fromDocument.generate(QString::fromUtf8(t).arg("$Protokol")), streamed);
         EXPECT_EQ(NativeFormat::Save(fromDocument.out).toStdString(), NativeFormat::Save(fromStream.out).toStdString());
-        QTextBlock a = fromStream.out.body()->begin(), b = fromDocument.out.body()->begin();
-        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
-            EXPECT_EQ(b.charFormat().fontPointSize(), a.charFormat().fontPointSize()) << "paragraph " << a.blockNumber();
-            EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
-        }
-        EXPECT_EQ(a.isValid(), b.isValid());
+        expectSameParagraphs(fromStream.out, fromDocument.out, Mark::Size);
     }
 }
 
@@ -220,12 +237,7 @@ TEST(ReportGenerator, ContentWrittenIntoTheReportGivesTheReportOfTheSameDocument
         ASSERT_TRUE(expected.join("").contains("Úsek 6")) << expected.join(" | ").toStdString();
         EXPECT_EQ(written.generate(QString::fromUtf8(t).arg("$Psany")), expected);
         EXPECT_EQ(NativeFormat::Save(written.out).toStdString(), NativeFormat::Save(fromDocument.out).toStdString());
-        QTextBlock a = fromDocument.out.body()->begin(), b = written.out.body()->begin();
-        for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
-            EXPECT_EQ(b.charFormat(), a.charFormat()) << "paragraph " << a.blockNumber();
-            EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
-        }
-        EXPECT_EQ(a.isValid(), b.isValid());
+        expectSameParagraphs(fromDocument.out, written.out, Mark::Whole);
         EXPECT_EQ(written.out.styles().textStyles, fromDocument.out.styles().textStyles);
         EXPECT_EQ(written.out.styles().paraStyles, fromDocument.out.styles().paraStyles);
         // The records after the first but the labelled one were written in place.
