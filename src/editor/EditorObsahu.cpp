@@ -424,9 +424,10 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
     }
     QTextCursor numbers(body.textDocument());
     numbers.beginEditBlock();
+    // The paging moved headings and gives the room back: no text or tag
+    // changed, and the tags read for the anchors still stand.
     if (pages)
         pages->Editing(editor);
-    tags = ItemTags(body);
     for (int i = body.count() - 1; i >= 0; --i) {
         const QString t = tags.value(i);
         if (!t.startsWith(ObsahTag::Cislo))

@@ -162,20 +162,31 @@ struct PageLabel
     LabelInfo label;
 };
 
+bool isPageLabelFormat(const QTextCharFormat &f)
+{
+    if (!IsLabelFormat(f))
+        return false;
+    const QString name = f.property(RichProperty::LabelName).toString();
+    return IsPageLabelName(name) || IsPageCountLabelName(name);
+}
+
 QList<PageLabel> pageLabelsOf(QTextDocument *d)
 {
     QList<PageLabel> out;
+    // A long report has few formats but a great many runs of text: runs are
+    // walked only where a format holds a page label.
+    const QList<QTextFormat> formats = d->allFormats();
+    if (std::none_of(formats.begin(), formats.end(),
+                     [](const QTextFormat &f) { return f.isCharFormat() && isPageLabelFormat(f.toCharFormat()); }))
+        return out;
     // Every block of the document, table cells at any depth included.
     for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
-            if (!IsLabelFormat(f))
+            if (!isPageLabelFormat(f))
                 continue;
-            const QString name = f.property(RichProperty::LabelName).toString();
-            const bool page = IsPageLabelName(name), count = IsPageCountLabelName(name);
-            if (!page && !count)
-                continue;
+            const bool count = IsPageCountLabelName(f.property(RichProperty::LabelName).toString());
             const LabelInfo label = LabelOf(f);
             for (int k = 0; k < frag.length(); ++k)
                 out.append({frag.position() + k, count, label});
