@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Define.h"
+#include "RichStyles.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -12,7 +13,6 @@
 class QObject;
 class QWidget;
 class RichDocument;
-class RichStyleSheet;
 class QTextTable;
 class QTextCursor;
 class tDataSection;
@@ -32,10 +32,21 @@ public:
     // False when the content surely holds no label to fill in; true when it
     // may, and then it is filled in as a document of its own.
     virtual bool MayHoldLabels() const = 0;
+    // What writing left of the content's styles.
+    struct Styles
+    {
+        // The content's own sheet, with the styles added on the way; its
+        // paragraphs' marks have the look of its first text style.
+        RichStyleSheet own;
+        // True when its runs and paragraphs have the target's styles
+        // already, each of the same look as its own (found or added in the
+        // order of its own sheet); false when they carry the numbers of
+        // its own sheet and the target's sheet is left as it was.
+        bool inTargetStyles = false;
+    };
     // Writes the content into the body of the target from an empty
-    // paragraph at the position on, as into an empty document. Its style
-    // numbers are those of the returned sheet; the target keeps its own.
-    virtual RichStyleSheet WriteInto(RichDocument &target, int position) const = 0;
+    // paragraph at the position on, as into an empty document.
+    virtual Styles WriteInto(RichDocument &target, int position) const = 0;
     // The content as a document of its own, in the styles of its sheet.
     virtual std::shared_ptr<RichDocument> Document() const = 0;
 };

@@ -142,17 +142,53 @@ void loadPartRaw(QTextDocument *dst, const QTextDocument *src)
     first.setBlockCharFormat(src->begin().charFormat());
 }
 
+// The document's style for each style number of content: a run or paragraph
+// without a number counts as the number `none`.
+struct StyleMap
+{
+    QList<int> text, para;
+    int noneText = 0, nonePara = 0;
+};
+
 // Content whose style numbers come from another sheet takes the equal styles
-// of its own document's sheet (added when missing); labels, tags and links
-// stay. The paragraphs from first to last of a part of the document.
-void conformBlocks(RichDocument &doc, QTextDocument *d, const RichStyleSheet &from, const QTextBlock &first,
+// of its own document's sheet (added when missing).
+StyleMap mapStyles(RichDocument &doc, const RichStyleSheet &from)
+{
+    StyleMap map;
+    for (const TextStyle &s : from.textStyles)
+        map.text << doc.styles().findOrAddTextStyle(s);
+    for (const ParaStyle &s : from.paraStyles)
+        map.para << doc.styles().findOrAddParaStyle(s);
+    return map;
+}
+
+// Content that has the document's styles already keeps them; what has no
+// style takes the document's style equal to the first of the content's own.
+StyleMap sameStyles(RichDocument &doc, const RichStyleSheet &own)
+{
+    StyleMap map;
+    for (int k = 0; k < doc.styles().textStyleCount(); ++k)
+        map.text << k;
+    for (int k = 0; k < doc.styles().paraStyleCount(); ++k)
+        map.para << k;
+    map.noneText = doc.styles().findOrAddTextStyle(own.textStyle(0));
+    map.nonePara = doc.styles().findOrAddParaStyle(own.paraStyle(0));
+    return map;
+}
+
+int styleNumber(const QTextFormat &f, int property, int none)
+{
+    return f.hasProperty(property) ? f.property(property).toInt() : none;
+}
+
+// Content takes the styles of its document's sheet the map gives; labels,
+// tags and links stay. The paragraphs from first to last of a part of the
+// document.
+void conformBlocks(RichDocument &doc, QTextDocument *d, const StyleMap &map, const QTextBlock &first,
                    const QTextBlock &last)
 {
-    QList<int> textMap, paraMap;
-    for (const TextStyle &s : from.textStyles)
-        textMap << doc.styles().findOrAddTextStyle(s);
-    for (const ParaStyle &s : from.paraStyles)
-        paraMap << doc.styles().findOrAddParaStyle(s);
+    const QList<int> &textMap = map.text;
+    const QList<int> &paraMap = map.para;
     // Formats that already are what they would be set to are left alone:
     // every setting is an edit of the document, and a compartment's protocol
     // has thousands of them. The rest are one edit: a cursor moved outside
@@ -161,7 +197,7 @@ void conformBlocks(RichDocument &doc, QTextDocument *d, const RichStyleSheet &fr
     batch.beginEditBlock();
     for (QTextBlock b = first; b.isValid(); b = b == last ? QTextBlock() : b.next()) {
         QTextBlockFormat bf = doc.styles().blockFormat(
-            paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
+            paraMap.value(styleNumber(b.blockFormat(), RichProperty::ParaStyleNo, map.nonePara)));
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
         if (b.blockFormat() != bf) {
             QTextCursor bc(b);
@@ -172,7 +208,7 @@ void conformBlocks(RichDocument &doc, QTextDocument *d, const RichStyleSheet &fr
             const QTextCharFormat f = frag.charFormat();
             if (f.isImageFormat())
                 continue;
-            const int mapped = textMap.value(f.property(RichProperty::TextStyleNo).toInt());
+            const int mapped = textMap.value(styleNumber(f, RichProperty::TextStyleNo, map.noneText));
             QTextCharFormat nf;
             if (IsLabelFormat(f)) {
                 LabelInfo l = LabelOf(f);
@@ -200,7 +236,7 @@ void conformBlocks(RichDocument &doc, QTextDocument *d, const RichStyleSheet &fr
 void conformStyles(RichDocument &doc, RichPart part, const RichStyleSheet &from)
 {
     QTextDocument *d = doc.part(part);
-    conformBlocks(doc, d, from, d->begin(), d->lastBlock());
+    conformBlocks(doc, d, mapStyles(doc, from), d->begin(), d->lastBlock());
 }
 
 // A part of one document ready to go into another: the content and the look
@@ -297,7 +333,7 @@ bool writeInPlace(RichDocument &doc, QTextCursor &at, int &end, QTextCharFormat 
     at.insertBlock(QTextBlockFormat(), QTextCharFormat());
     const int start = end + 1;
     const int after = d->characterCount() - start;
-    const RichStyleSheet from = content.WriteInto(doc, start);
+    const IWrittenContent::Styles written = content.WriteInto(doc, start);
     const int stop = d->characterCount() - after;
     if (stop == start) {
         // The paragraph goes again; the one it was split from takes back
@@ -311,14 +347,17 @@ bool writeInPlace(RichDocument &doc, QTextCursor &at, int &end, QTextCharFormat 
     }
     const QTextBlock first = d->findBlock(start);
     const QTextBlock last = d->findBlock(stop);
-    const QTextCharFormat mark = from.charFormat(0);
+    const QTextCharFormat mark = written.own.charFormat(0);
     for (QTextBlock b = first.next(); b.isValid(); b = b == last ? QTextBlock() : b.next()) {
         if (d->characterAt(b.position() - 1) == QChar(kBeginningOfFrame))
             continue;
         if (b.charFormat() != mark)
             QTextCursor(b).setBlockCharFormat(mark);
     }
-    conformBlocks(doc, d, from, first, last);
+    // Written in the document's styles, the content is gone over only for
+    // what its writer adds beyond a style (a paragraph kept with the next).
+    conformBlocks(doc, d, written.inTargetStyles ? sameStyles(doc, written.own) : mapStyles(doc, written.own),
+                  first, last);
     QTextCursor c(first);
     const QTextBlockFormat look = withPageBreak(first.blockFormat(), pageBreak);
     if (look != first.blockFormat())

@@ -438,20 +438,21 @@ public:
         return false;
     }
 
-    RichStyleSheet WriteInto(RichDocument &target, int position) const override
+    // Written in the report's styles: restyling a protocol's thousands of
+    // runs afterwards cost more than writing them.
+    Styles WriteInto(RichDocument &target, int position) const override
     {
-        const RichStyleSheet kept = target.styles();
-        target.styles() = ProtocolStyleSheet();
-        const auto restore = qScopeGuard([&] { target.styles() = kept; });
-        {
-            tToRichView out(&target);
-            out.BeginDoc();
-            out.StartAt(position);
-            out.AddStrings(m_markup);
-            // Going, the renderer ends its edits as EndDoc would, without
-            // marking the whole target as modified.
-        }
-        return target.styles();
+        Styles styles;
+        styles.inTargetStyles = true;
+        tToRichView out(&target);
+        out.WriteInStylesOf(ProtocolStyleSheet());
+        out.BeginDoc();
+        out.StartAt(position);
+        out.AddStrings(m_markup);
+        styles.own = out.OwnStyles();
+        // Going, the renderer ends its edits as EndDoc would, without
+        // marking the whole target as modified.
+        return styles;
     }
 
     std::shared_ptr<RichDocument> Document() const override

@@ -295,7 +295,7 @@ QTextTable *RichDocument::insertTable(QTextCursor &cursor, int rows, int columns
     const bool byEngine = BordersCollapsedByEngine(f);
     f.setBorderCollapse(byEngine);
     QTextTable *table = cursor.insertTable(rows, columns, f);
-    const QTextBlockFormat paragraph = m_styles.blockFormat(0);
+    const QTextBlockFormat paragraph = m_styles.blockFormat(look.paragraphStyle);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             QTextTableCell cell = table->cellAt(r, c);

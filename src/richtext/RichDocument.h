@@ -57,6 +57,7 @@ struct TableLook
     int cellSpacing = 0;
     int headerRows = 0;             // rows repeated at the top of every page
     QString name;
+    int paragraphStyle = 0;         // of the cells' paragraphs
 };
 
 // Why a stream did not become a document. The bytes are kept either way.

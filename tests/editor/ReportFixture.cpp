@@ -293,7 +293,7 @@ std::shared_ptr<RichDocument> FakeWritten::Document() const
     return doc;
 }
 
-RichStyleSheet FakeWritten::WriteInto(RichDocument &target, int position) const
+IWrittenContent::Styles FakeWritten::WriteInto(RichDocument &target, int position) const
 {
     m_log->events << QStringLiteral("Written");
     const std::shared_ptr<RichDocument> doc = Document();
@@ -302,7 +302,7 @@ RichStyleSheet FakeWritten::WriteInto(RichDocument &target, int position) const
     // The empty paragraph at the position is the content's first.
     c.setBlockFormat(doc->body()->begin().blockFormat());
     c.insertFragment(QTextDocumentFragment(doc->body()));
-    return doc->styles();
+    return {doc->styles(), false};
 }
 
 bool FakeSection::PrintSection(const QString &aDefine)

@@ -65,7 +65,7 @@ public:
     {
     }
     bool MayHoldLabels() const override { return m_tokens.contains(u'$'); }
-    RichStyleSheet WriteInto(RichDocument &target, int position) const override;
+    Styles WriteInto(RichDocument &target, int position) const override;
     std::shared_ptr<RichDocument> Document() const override;
 
 private:

@@ -291,9 +291,35 @@ TEST_F(PlainProtocol, ReportVariableHoldsTheCompartmentProtocolAndLeavesTheProje
     EXPECT_FALSE(ProtokolUsekuJakoDokument(*doc, nullptr));
 }
 
+namespace {
+
+// A format as it looks, whatever its style's number in its sheet.
+template <typename Format>
+Format withoutStyleNumber(Format f)
+{
+    f.clearProperty(RichProperty::TextStyleNo);
+    f.clearProperty(RichProperty::ParaStyleNo);
+    return f;
+}
+
+// Whether two formats have styles of the same look in their sheets, or
+// both none.
+bool sameStyle(const QTextFormat &a, const RichStyleSheet &sa, const QTextFormat &b, const RichStyleSheet &sb)
+{
+    const int property = a.isBlockFormat() ? int(RichProperty::ParaStyleNo) : int(RichProperty::TextStyleNo);
+    if (!a.hasProperty(property) || !b.hasProperty(property))
+        return a.hasProperty(property) == b.hasProperty(property);
+    const int na = a.property(property).toInt(), nb = b.property(property).toInt();
+    return a.isBlockFormat() ? sb.paraStyle(nb).sameLook(sa.paraStyle(na))
+                             : sb.textStyle(nb).sameLook(sa.textStyle(na));
+}
+
+} // namespace
+
 // The protocol a report has written straight into itself is the protocol
-// as a document of its own, paragraph for paragraph and run for run, with
-// what stood around the place left as it was.
+// as a document of its own, paragraph for paragraph and run for run, each in
+// the report's style of the same look as the document's, with what stood
+// around the place left as it was.
 TEST_F(PlainProtocol, AProtocolWrittenIntoAReportIsTheProtocolAsADocument)
 {
     const QStringList before = fileLines();
@@ -303,8 +329,13 @@ TEST_F(PlainProtocol, AProtocolWrittenIntoAReportIsTheProtocolAsADocument)
     EXPECT_FALSE(written->MayHoldLabels());
     EXPECT_FALSE(ProtokolUsekuKZapsani(*doc, nullptr));
     const std::shared_ptr<RichDocument> own = written->Document();
+    const RichStyleSheet &ownStyles = own->styles();
 
     RichDocument report;
+    // The report's sheet differs from the protocol's: its first styles are
+    // another look, so that a style taken by number would show.
+    report.styles().textStyles[0].size = 17;
+    report.styles().paraStyles[0].spaceBefore = 33;
     QTextCursor c(report.body());
     report.insertText(c, QStringLiteral("Před"), 0);
     c.insertBlock();
@@ -312,9 +343,16 @@ TEST_F(PlainProtocol, AProtocolWrittenIntoAReportIsTheProtocolAsADocument)
     const RichStyleSheet reportStyles = report.styles();
     c.setPosition(4);
     c.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    const RichStyleSheet used = written->WriteInto(report, 5);
-    EXPECT_EQ(used, own->styles());
-    EXPECT_EQ(report.styles(), reportStyles);
+    const IWrittenContent::Styles used = written->WriteInto(report, 5);
+    EXPECT_TRUE(used.inTargetStyles);
+    EXPECT_EQ(used.own, ownStyles);
+    // The report keeps its styles and gains those it lacked.
+    const RichStyleSheet &styles = report.styles();
+    ASSERT_GE(styles.textStyleCount(), reportStyles.textStyleCount());
+    for (int k = 0; k < reportStyles.textStyleCount(); ++k)
+        EXPECT_EQ(styles.textStyle(k), reportStyles.textStyle(k)) << "text style " << k;
+    for (int k = 0; k < reportStyles.paraStyleCount(); ++k)
+        EXPECT_EQ(styles.paraStyle(k), reportStyles.paraStyle(k)) << "paragraph style " << k;
 
     const QTextDocument *body = report.body();
     EXPECT_EQ(body->firstBlock().text(), QStringLiteral("Před"));
@@ -323,19 +361,23 @@ TEST_F(PlainProtocol, AProtocolWrittenIntoAReportIsTheProtocolAsADocument)
     QTextBlock a = own->body()->begin(), b = body->firstBlock().next();
     for (; a.isValid() && b.isValid() && b != body->lastBlock(); a = a.next(), b = b.next()) {
         ASSERT_EQ(b.text(), a.text()) << "paragraph " << a.blockNumber();
-        EXPECT_EQ(b.blockFormat(), a.blockFormat()) << "paragraph " << a.blockNumber();
+        EXPECT_EQ(withoutStyleNumber(b.blockFormat()), withoutStyleNumber(a.blockFormat()))
+            << "paragraph " << a.blockNumber();
+        EXPECT_TRUE(sameStyle(a.blockFormat(), ownStyles, b.blockFormat(), styles)) << "paragraph " << a.blockNumber();
         if (a.blockNumber() > 0) {
             // A cell's first paragraph has the cell's mark, which names the
             // table by its number in its own document.
             QTextCharFormat ma = a.charFormat(), mb = b.charFormat();
             ma.clearProperty(QTextFormat::ObjectIndex);
             mb.clearProperty(QTextFormat::ObjectIndex);
-            EXPECT_EQ(mb, ma) << "paragraph " << a.blockNumber();
+            EXPECT_EQ(withoutStyleNumber(mb), withoutStyleNumber(ma)) << "paragraph " << a.blockNumber();
         }
         QTextBlock::iterator fa = a.begin(), fb = b.begin();
         for (; !fa.atEnd() && !fb.atEnd(); ++fa, ++fb) {
+            const QTextCharFormat ca = fa.fragment().charFormat(), cb = fb.fragment().charFormat();
             EXPECT_EQ(fb.fragment().text(), fa.fragment().text()) << "paragraph " << a.blockNumber();
-            EXPECT_EQ(fb.fragment().charFormat(), fa.fragment().charFormat()) << "paragraph " << a.blockNumber();
+            EXPECT_EQ(withoutStyleNumber(cb), withoutStyleNumber(ca)) << "paragraph " << a.blockNumber();
+            EXPECT_TRUE(sameStyle(ca, ownStyles, cb, styles)) << "paragraph " << a.blockNumber();
         }
         EXPECT_EQ(fa.atEnd(), fb.atEnd()) << "paragraph " << a.blockNumber();
     }

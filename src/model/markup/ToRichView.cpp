@@ -148,7 +148,7 @@ void tToRichView::StartAt(int position)
     endBatch();
     m_cursor = QTextCursor(fRVE->body());
     m_cursor.setPosition(position);
-    fRVE->setParaStyle(m_cursor, 0);
+    fRVE->setParaStyle(m_cursor, paraOut(0));
     m_reuseBlock = true;
     m_paragraphOpen = false;
     fTable = nullptr;
@@ -156,6 +156,55 @@ void tToRichView::StartAt(int position)
     m_unlaidBordersFrom = -1;
     m_spareRow = false; // gone with the table
     forgetRowFormats();
+}
+
+void tToRichView::WriteInStylesOf(const RichStyleSheet &own)
+{
+    m_own = own;
+    m_textOut.clear();
+    m_paraOut.clear();
+    mapOwnStyles();
+}
+
+const RichStyleSheet &tToRichView::OwnStyles()
+{
+    mapOwnStyles();
+    return sheet();
+}
+
+RichStyleSheet &tToRichView::sheet()
+{
+    return m_own ? *m_own : fRVE->styles();
+}
+
+// Styles the markup adds on the way (bold, raised, a Greek letter in a
+// cell's size) go to the target when they are made, after those before
+// them.
+void tToRichView::mapOwnStyles()
+{
+    if (!m_own)
+        return;
+    RichStyleSheet &target = fRVE->styles();
+    while (m_textOut.size() < m_own->textStyleCount())
+        m_textOut << target.findOrAddTextStyle(m_own->textStyle(int(m_textOut.size())));
+    while (m_paraOut.size() < m_own->paraStyleCount())
+        m_paraOut << target.findOrAddParaStyle(m_own->paraStyle(int(m_paraOut.size())));
+}
+
+int tToRichView::textOut(int style)
+{
+    if (!m_own)
+        return style;
+    mapOwnStyles();
+    return m_textOut.value(style, m_textOut.value(0));
+}
+
+int tToRichView::paraOut(int style)
+{
+    if (!m_own)
+        return style;
+    mapOwnStyles();
+    return m_paraOut.value(style, m_paraOut.value(0));
 }
 
 void tToRichView::AddStrings(const QStringList &lines)
@@ -396,18 +445,20 @@ void tToRichView::beginParagraph()
         const int style = columnParaStyle(fCol);
         if (cellIsEmpty(cell)) {
             m_cursor = cell.firstCursorPosition();
-            fRVE->setParaStyle(m_cursor, style);
+            fRVE->setParaStyle(m_cursor, paraOut(style));
         } else {
             m_cursor = cell.lastCursorPosition();
-            m_cursor.insertBlock(fRVE->styles().blockFormat(style), fRVE->styles().charFormat(fTextStyle));
+            m_cursor.insertBlock(fRVE->styles().blockFormat(paraOut(style)),
+                                 fRVE->styles().charFormat(textOut(fTextStyle)));
         }
         fParaStyle = style;
     } else {
         if (m_reuseBlock) {
-            fRVE->setParaStyle(m_cursor, 0);
+            fRVE->setParaStyle(m_cursor, paraOut(0));
             m_reuseBlock = false;
         } else {
-            m_cursor.insertBlock(fRVE->styles().blockFormat(0), fRVE->styles().charFormat(fTextStyle));
+            m_cursor.insertBlock(fRVE->styles().blockFormat(paraOut(0)),
+                                 fRVE->styles().charFormat(textOut(fTextStyle)));
         }
         fParaStyle = 0;
     }
@@ -455,7 +506,7 @@ void tToRichView::writeRun(const QString &text)
         return;
     if (!m_paragraphOpen)
         beginParagraph();
-    fRVE->insertText(m_cursor, text, fTextStyle);
+    fRVE->insertText(m_cursor, text, textOut(fTextStyle));
 }
 
 void tToRichView::writeLabel(const QString &inner)
@@ -480,7 +531,7 @@ void tToRichView::writeLabel(const QString &inner)
     label.tag = define.AsText();
     label.hint = hint;
     label.name = define.Name;
-    label.textStyle = fTextStyle;
+    label.textStyle = textOut(fTextStyle);
     if (!m_paragraphOpen)
         beginParagraph();
     fRVE->insertLabel(m_cursor, label);
@@ -494,8 +545,8 @@ void tToRichView::applyCode(QChar code)
         if (greekLetter(next))
             return;
         fTextStyle = next;
-        if (fTextStyle < fRVE->styles().textStyleCount()) {
-            const ::TextStyle &s = fRVE->styles().textStyle(fTextStyle);
+        if (fTextStyle < sheet().textStyleCount()) {
+            const ::TextStyle &s = sheet().textStyle(fTextStyle);
             fIsBold = s.bold;
             fIsItalic = s.italic;
             fIsUnderline = s.underline;
@@ -522,7 +573,7 @@ bool tToRichView::greekLetter(int next)
     // The Greek style's own size suits the running text; in a table a
     // letter ("τe" of a caption) stands in the size and weight of the cell's
     // text, and the cell goes on in its own style after it.
-    RichStyleSheet &sheet = fRVE->styles();
+    RichStyleSheet &sheet = this->sheet();
     if (!inTable() || next >= sheet.textStyleCount())
         return false;
     const bool greek = sheet.textStyle(next).charset == TextCharset::Symbol;
@@ -550,7 +601,7 @@ bool tToRichView::greekLetter(int next)
 
 void tToRichView::convertTextStyle(Conversion conversion)
 {
-    RichStyleSheet &sheet = fRVE->styles();
+    RichStyleSheet &sheet = this->sheet();
     ::TextStyle s = sheet.textStyle(fTextStyle);
     switch (conversion) {
     case Conversion::Bold: s.bold = fIsBold; break;
@@ -575,11 +626,14 @@ void tToRichView::convertParaStyle()
 {
     if (!m_paragraphOpen)
         beginParagraph();
-    RichStyleSheet &sheet = fRVE->styles();
-    ParaStyle p = sheet.paraStyle(m_cursor.blockFormat().property(RichProperty::ParaStyleNo).toInt());
+    RichStyleSheet &sheet = this->sheet();
+    // Written in the target's styles, the paragraph's own style is the one
+    // it was begun or last changed in.
+    const int current = m_own ? fParaStyle : m_cursor.blockFormat().property(RichProperty::ParaStyleNo).toInt();
+    ParaStyle p = sheet.paraStyle(current);
     p.alignment = fAlignment;
     fParaStyle = sheet.findOrAddParaStyle(p);
-    fRVE->setParaStyle(m_cursor, fParaStyle);
+    fRVE->setParaStyle(m_cursor, paraOut(fParaStyle));
 }
 
 void tToRichView::keepWithNext()
@@ -626,6 +680,7 @@ void tToRichView::CreateTable(const QString &s)
     look.cellBorderColor = Qt::gray;
     look.cellPadding = 2;
     look.cellSpacing = 0;
+    look.paragraphStyle = paraOut(0);
     static QElapsedTimer ticks;
     if (!ticks.isValid())
         ticks.start();

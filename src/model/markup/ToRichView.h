@@ -3,6 +3,8 @@
 #include "RichDocument.h"
 
 #include <QList>
+
+#include <optional>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextFormat>
@@ -41,6 +43,16 @@ public:
     // empty paragraph at the position is the first one to write into.
     void StartAt(int position);
 
+    // Writes into a document whose sheet has other styles than the
+    // markup's: the renderer keeps to the styles of `own` (a protocol's),
+    // and each run and paragraph it writes takes the target's style of the
+    // same look, found or added in the order of `own`, as a document of
+    // those styles copied into the target would have them.
+    void WriteInStylesOf(const RichStyleSheet &own);
+    // The markup's own styles as they stand, with those added on the way;
+    // every one of them has its style in the target.
+    const RichStyleSheet &OwnStyles();
+
     void AddLine(const QString &iLine);
     void AddStrings(const QStringList &lines);
 
@@ -74,9 +86,17 @@ private:
     void beginParagraph();
     int columnParaStyle(int column) const;
     bool inTable() const { return fFillTable != 0 && fTable; }
+    // The sheet the markup's style numbers mean, and the target's styles of
+    // the same look.
+    RichStyleSheet &sheet();
+    int textOut(int style);
+    int paraOut(int style);
+    void mapOwnStyles();
     void layPendingBorders();
 
     RichDocument *fRVE;
+    std::optional<RichStyleSheet> m_own;
+    QList<int> m_textOut, m_paraOut;   // the target's style of each own one
     QList<int> fTabParaStyles;     // per column of the current table
     int fParaStyle = 0;
     int fTextStyle = 0;
