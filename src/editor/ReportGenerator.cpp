@@ -148,6 +148,8 @@ struct StyleMap
 {
     QList<int> text, para;
     int noneText = 0, nonePara = 0;
+    // The runs have their styles already; only paragraphs are gone over.
+    bool runsInStyle = false;
 };
 
 // Content whose style numbers come from another sheet takes the equal styles
@@ -162,17 +164,17 @@ StyleMap mapStyles(RichDocument &doc, const RichStyleSheet &from)
     return map;
 }
 
-// Content that has the document's styles already keeps them; what has no
-// style takes the document's style equal to the first of the content's own.
+// Content that has the document's styles already keeps them. Its runs are
+// written in a style and nothing else (labels with theirs); a paragraph may
+// have what the text engine gives a table's new rows, without a style, and
+// takes the document's style equal to the first of the content's own.
 StyleMap sameStyles(RichDocument &doc, const RichStyleSheet &own)
 {
     StyleMap map;
-    for (int k = 0; k < doc.styles().textStyleCount(); ++k)
-        map.text << k;
     for (int k = 0; k < doc.styles().paraStyleCount(); ++k)
         map.para << k;
-    map.noneText = doc.styles().findOrAddTextStyle(own.textStyle(0));
     map.nonePara = doc.styles().findOrAddParaStyle(own.paraStyle(0));
+    map.runsInStyle = true;
     return map;
 }
 
@@ -203,7 +205,7 @@ void conformBlocks(RichDocument &doc, QTextDocument *d, const StyleMap &map, con
             QTextCursor bc(b);
             bc.setBlockFormat(bf);
         }
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
+        for (auto it = b.begin(); !map.runsInStyle && !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
             if (f.isImageFormat())
@@ -316,9 +318,10 @@ constexpr char16_t kBeginningOfFrame = 0xfdd0;
 // Writes content that its source writes itself into the body after the
 // position end, as a section's further record goes there (see put in
 // generateSection): in paragraphs of their own, the first taking the mark
-// of the records before it and, when asked, a page break; the content
-// restyled and its paragraph marks reset as a document read from a stream
-// has them (ResetParagraphMarks). The text engine's table tree is not
+// of the records before it and, when asked, a page break; the content in
+// the body's styles (restyled where its writer did not write in them) and
+// its paragraph marks reset as a document read from a stream has them
+// (ResetParagraphMarks). The text engine's table tree is not
 // brought up to date inside the edit of a section's records, so a cell's
 // first paragraph is known by the cell's mark before it, not by asking the
 // table. False, and the body as it was, when the content is empty: an empty
