@@ -180,7 +180,11 @@ TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
     const QString record = bin.filePath(QStringLiteral("opened.txt"));
     QFile script(bin.filePath(QStringLiteral("xdg-open")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\nexit 3\n").arg(record).toUtf8());
+    // Written aside and moved into place: the test reads the record as soon
+    // as it is there, and the shell creates a file before writing it.
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\nexit 3\n")
+                     .arg(record)
+                     .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray path = qgetenv("PATH");

@@ -254,7 +254,12 @@ TEST_F(ShellWindows, TheVersionHistorySaysWhereItIsWhenNoProgramOpensIt)
         QFile::remove(record);
         QFile script(opener);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1'\nexit %2\n").arg(record).arg(c.exitCode).toUtf8());
+        // Written aside and moved into place: the record is read as soon as
+        // it is there, and the shell creates a file before writing it.
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\nexit %2\n")
+                         .arg(record)
+                         .arg(c.exitCode)
+                         .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (c.told)
