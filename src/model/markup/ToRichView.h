@@ -3,11 +3,11 @@
 #include "RichDocument.h"
 
 #include <QList>
-
-#include <optional>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextFormat>
+
+#include <optional>
 
 class QTextTable;
 
