@@ -78,7 +78,10 @@ void report(benchmark::State &state, bool toPdf)
         clock.start();
         const std::clock_t cpuStart = std::clock();
         RichDocument out;
-        RunReport(*b.project.source, kTemplate, out);
+        // As vdreport makes a report for a PDF.
+        tReportRunOptions options;
+        options.printedNext = toPdf;
+        RunReport(*b.project.source, kTemplate, out, options);
         if (toPdf) {
             QString error;
             const QByteArray pdf = ExportBytes(out, ExportFormat::Pdf, ExportOptions(), &error);

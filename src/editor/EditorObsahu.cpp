@@ -1,5 +1,6 @@
 #include "EditorObsahu.h"
 
+#include "ContentsPages.h"
 #include "Define.h"
 #include "ItemList.h"
 #include "ItemTags.h"
@@ -326,6 +327,9 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         return pages ? pages->PageOf(editor, RichPart::Body, body.item(i).start) : -1;
     };
 
+    // A new table printed straight after it is made waits for the printing's
+    // pages: asking them now would lay the report out twice.
+    const bool numbersWhenPainted = !built && pages && pages->NumbersWhenPainted();
     if (!built) {
         // One edit for the whole table: a laid-out document would otherwise
         // be laid out again after every tag and every inserted entry, which
@@ -384,7 +388,11 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
                 f.setProperty(ItemTagProperty::Tag, ObsahTag::Mark);
                 c.insertText(QStringLiteral("\t"), f);
                 f.setProperty(ItemTagProperty::Tag, ObsahTag::Cislo + QString::number(n));
-                c.insertText(e.Page >= 0 ? QString::number(e.Page) : QStringLiteral("?"), f);
+                if (numbersWhenPainted)
+                    c.insertText(QString(QChar::ObjectReplacementCharacter),
+                                 ContentsPages::Placeholder(f, textStyle[e.Level], n, posun));
+                else
+                    c.insertText(e.Page >= 0 ? QString::number(e.Page) : QStringLiteral("?"), f);
                 c.insertBlock(placeFormat, c.charFormat());
             }
             // An entry is laid out with its style's stops moved left by its
@@ -409,6 +417,8 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
             }
         }
         batch.endEditBlock();
+        if (numbersWhenPainted)
+            return;
     }
 
     // Page numbers of the entries, from the anchors of their headings.

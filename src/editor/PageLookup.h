@@ -21,4 +21,7 @@ public:
     virtual void Editing(const RichDocument &document) { Q_UNUSED(document); }
     // Heard once that edit block has ended.
     virtual void Edited(const RichDocument &document) { Q_UNUSED(document); }
+    // Whether the pages of a new table of contents are left to the paging
+    // that prints the document (ContentsPages.h) instead of being asked now.
+    virtual bool NumbersWhenPainted() const { return false; }
 };

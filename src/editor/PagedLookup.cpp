@@ -2,7 +2,7 @@
 
 #include "PagedDocument.h"
 
-PagedLookup::PagedLookup() = default;
+PagedLookup::PagedLookup(bool numbersWhenPainted) : m_numbersWhenPainted(numbersWhenPainted) {}
 PagedLookup::~PagedLookup() = default;
 
 PagedDocument &PagedLookup::pagedOf(const RichDocument &document)

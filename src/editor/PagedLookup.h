@@ -15,16 +15,20 @@ class PagedDocument;
 class PagedLookup : public IPageLookup
 {
 public:
-    PagedLookup();
+    // numbersWhenPainted: for a report painted to paper or PDF straight
+    // after it is made, the contents leave their numbers to that paging.
+    explicit PagedLookup(bool numbersWhenPainted = false);
     ~PagedLookup() override;
 
     int PageOf(const RichDocument &document, RichPart part, int position) override;
     int PageCount(const RichDocument &document) override;
     void Editing(const RichDocument &document) override;
     void Edited(const RichDocument &document) override;
+    bool NumbersWhenPainted() const override { return m_numbersWhenPainted; }
 
 private:
     PagedDocument &pagedOf(const RichDocument &document);
 
     QHash<const RichDocument *, std::shared_ptr<PagedDocument>> m_paged;
+    bool m_numbersWhenPainted;
 };

@@ -181,7 +181,7 @@ tReportRunResult generate(tReportSource &source, const QString &templateFile, Ri
     source.workMistnost = nullptr;
     source.UpdateBudovy();
     source.UpdateNormy();
-    PagedLookup pages;
+    PagedLookup pages(options.printedNext);
     tReportGenerator gen(&source);
     gen.SetPageLookup(&pages);
     gen.SetConfig(options.config);

@@ -32,6 +32,9 @@ struct tReportRunOptions
     int posun = 0;
     bool loadConfig = false;
     tGenerateConfig config;
+    // The report goes straight to paper or PDF (ExportBytes): the contents
+    // take their page numbers from the paging that prints it.
+    bool printedNext = false;
 };
 tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out,
                            const tReportRunOptions &options = {});

@@ -1,5 +1,6 @@
 #include "DocumentExport.h"
 
+#include "ContentsPages.h"
 #include "NativeFormat.h"
 #include "OfficeFormats.h"
 #include "PagedDocument.h"
@@ -82,6 +83,10 @@ QByteArray ExportBytes(RichDocument &document, ExportFormat format, const Export
             *error = problem;
         return {};
     }
+    // Numbers of the contents left to the paging get it before any writer
+    // other than the painter reads the text.
+    if (format != ExportFormat::Pdf && ContentsPages::Waiting(document.body()))
+        PagedDocument(document).finishLayingOutLater();
     switch (format) {
     case ExportFormat::Protocol:
         return ProtocolFile::Write(document, options.projectStream, options.info);
@@ -92,7 +97,9 @@ QByteArray ExportBytes(RichDocument &document, ExportFormat format, const Export
         paged.setPageOffset(options.pageOffset);
         paged.layout();
         const QByteArray pdf = paged.toPdf(options.title, options.progress);
-        paged.takeBackMovesLayingOutLater();
+        // Painted with its contents' numbers, the report holds them as text
+        // for whoever reads it next.
+        paged.finishLayingOutLater();
         if (pdf.isEmpty() && error)
             *error = QStringLiteral("Dokument nelze vykreslit do PDF.");
         return pdf;

@@ -1,5 +1,6 @@
 #include "PagedDocument.h"
 
+#include "ContentsPages.h"
 #include "Define.h"
 #include "Errors.h"
 #include "Format.h"
@@ -707,13 +708,21 @@ void PagedDocument::forgetLayout()
     m_headings.clear();
 }
 
-void PagedDocument::takeBackMovesLayingOutLater()
+void PagedDocument::finishLayingOutLater()
 {
-    if (!m_pushed || !m_body)
+    if (!m_body)
         return;
+    const bool waiting = ContentsPages::Waiting(m_body);
+    if (waiting)
+        ensureLayout();
+    if (!m_pushed && !waiting)
+        return;
+    const QHash<QString, QString> numbers = m_contentsNumbers;
     const bool paused = IsLayoutPaused(m_body);
     PauseLayout(m_body);
     takeBackMoves();
+    if (waiting)
+        ContentsPages::Fill(*m_doc, numbers);
     if (!paused)
         ResumeLayout(m_body);
 }
@@ -812,8 +821,11 @@ void PagedDocument::layout()
         if (!changed)
             break;
     }
+    m_laidOut = true; // pageOfPosition must not lay out again
+    m_contentsNumbers.clear();
+    if (ContentsPages::Waiting(body))
+        m_contentsNumbers = ContentsPages::Numbers(body, [this](int position) { return pageOfPosition(position); });
     keepGlyphsUntilPainted(body, false);
-    m_laidOut = true;
     m_laidOutFor = m_doc->page;
     m_revision = body->revision();
     m_leadersFound = false;
@@ -878,6 +890,7 @@ void PagedDocument::fillPageLabels(QTextDocument *part, int page)
 void PagedDocument::paintPage(QPainter &painter, int page)
 {
     ensureLayout();
+    const PaintedCaptions captions(m_contentsNumbers);
     const QSizeF size = pageSize();
     const QRectF text = textRect();
     const PageSetup &p = m_doc->page;

@@ -5,6 +5,7 @@
 #include "RichDocument.h"
 #include "RichPaint.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QTextBlock>
@@ -74,11 +75,13 @@ public:
     // The next query lays the body out and moves again.
     void takeBackMoves();
 
-    // Gives the room back as takeBackMoves does, for one who is done with
-    // the pages (a file written): the body is not laid out again for it, a
-    // report's whole length of tables, but left to be laid out anew by the
-    // next one who needs its layout.
-    void takeBackMovesLayingOutLater();
+    // For one who is done with the pages (a file written): gives the room
+    // back as takeBackMoves does and writes in the contents' numbers that
+    // waited for the pages (ContentsPages.h), laying the body out for them
+    // first if it has not been. The body is not laid out again for the
+    // edit, a report's whole length of tables, but left to be laid out anew
+    // by the next one who needs its layout.
+    void finishLayingOutLater();
 
     // Gives the room back as takeBackMoves does, for one about to change the
     // text in an edit block of its own (the contents writing their page
@@ -176,13 +179,14 @@ private:
     // The body's tab leaders, found once per layout for all its pages.
     QList<LeaderSegment> m_leaders;
     bool m_leadersFound = false;
+    QHash<QString, QString> m_contentsNumbers;
 };
 
-// Whether a label's item name makes it a page number ("Page", "Str",
-// "Strana") or a page count ("PageCount", "PocStr", "PocStran"), any case.
 // The paper of a page setup in millimetres, turned for landscape.
 QSizeF PaperSizeMm(const PageSetup &p);
 
+// Whether a label's item name makes it a page number ("Page", "Str",
+// "Strana") or a page count ("PageCount", "PocStr", "PocStran"), any case.
 bool IsPageLabelName(const QString &name);
 bool IsPageCountLabelName(const QString &name);
 // What a page-number label shows for a number: the number in the label's

@@ -13,6 +13,27 @@ namespace {
 // Labels stand out from the text like fields do in word processors.
 const QColor kFieldHighlight(0xd4, 0xd0, 0xc8);
 
+thread_local const QHash<QString, QString> *paintedCaptions = nullptr;
+
+QString captionOf(const QTextCharFormat &cf)
+{
+    return IsPaintedLater(cf) ? PaintedCaptions::of(cf) : cf.property(RichProperty::LabelCaption).toString();
+}
+
+// The caption laid out as the text around it is, on the layout's device, so
+// that it matches that text on screen, paper and PDF alike.
+struct CaptionLine
+{
+    QTextLayout layout;
+    QTextLine line;
+    CaptionLine(const QTextCharFormat &cf, QPaintDevice *device) : layout(captionOf(cf), cf.font(), device)
+    {
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+};
+
 class LabelObject : public QObject, public QTextObjectInterface
 {
     Q_OBJECT
@@ -23,6 +44,10 @@ public:
         const QTextCharFormat cf = format.toCharFormat();
         const QFontMetricsF fm(cf.font(), doc->documentLayout()->paintDevice());
         const QString caption = cf.property(RichProperty::LabelCaption).toString();
+        // Standing on the baseline as high as the text's ascent, a label
+        // painted later leaves its line as high as the text it stands in for.
+        if (IsPaintedLater(cf))
+            return QSizeF(fm.horizontalAdvance(caption), fm.ascent());
         return QSizeF(fm.horizontalAdvance(caption) + 2, fm.height());
     }
 
@@ -30,22 +55,19 @@ public:
                     const QTextFormat &format) override
     {
         const QTextCharFormat cf = format.toCharFormat();
+        const bool later = IsPaintedLater(cf);
         painter->save();
         if (cf.hasProperty(QTextFormat::BackgroundBrush))
             painter->fillRect(rect, cf.background().color());
         else if (!PaperLook::active())
             painter->fillRect(rect, kFieldHighlight);
-        // The text engine puts an inline object's bottom on the baseline;
-        // the caption is laid out as the text around it is, on the layout's
-        // device, so it matches that text on screen, paper and PDF alike.
-        QTextLayout layout(cf.property(RichProperty::LabelCaption).toString(), cf.font(),
-                           doc->documentLayout()->paintDevice());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
+        // The text engine puts an inline object's bottom on the baseline.
+        const CaptionLine caption(cf, doc->documentLayout()->paintDevice());
         painter->setPen(cf.foreground().color());
-        if (line.isValid())
-            layout.draw(painter, QPointF(rect.left() + 1, rect.bottom() - line.ascent()));
+        if (caption.line.isValid()) {
+            const double x = later ? rect.right() - caption.line.naturalTextWidth() : rect.left() + 1;
+            caption.layout.draw(painter, QPointF(x, rect.bottom() - caption.line.ascent()));
+        }
         painter->restore();
     }
 };
@@ -89,6 +111,44 @@ QTextCharFormat LabelFormat(const QTextCharFormat &styleFormat, const LabelInfo 
     f.setProperty(RichProperty::LabelProtected, label.protectedStyle);
     f.setToolTip(label.hint);
     return f;
+}
+
+QTextCharFormat PaintedLaterFormat(const QTextCharFormat &styleFormat, const LabelInfo &label)
+{
+    QTextCharFormat f = LabelFormat(styleFormat, label);
+    f.setProperty(RichProperty::LabelPaintedLater, true);
+    return f;
+}
+
+bool IsPaintedLater(const QTextCharFormat &format)
+{
+    return IsLabelFormat(format) && format.boolProperty(RichProperty::LabelPaintedLater);
+}
+
+PaintedCaptions::PaintedCaptions(const QHash<QString, QString> &byTag) : m_outer(paintedCaptions)
+{
+    paintedCaptions = &byTag;
+}
+
+PaintedCaptions::~PaintedCaptions()
+{
+    paintedCaptions = m_outer;
+}
+
+QString PaintedCaptions::of(const QTextCharFormat &format)
+{
+    if (paintedCaptions) {
+        const auto it = paintedCaptions->constFind(format.property(RichProperty::LabelTag).toString());
+        if (it != paintedCaptions->constEnd())
+            return *it;
+    }
+    return format.property(RichProperty::LabelCaption).toString();
+}
+
+qreal PaintedCaptions::widthOf(const QTextCharFormat &format, QPaintDevice *device)
+{
+    const CaptionLine caption(format, device);
+    return caption.line.isValid() ? caption.line.naturalTextWidth() : 0;
 }
 
 bool IsLabelFormat(const QTextCharFormat &format)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QTextCharFormat>
 
+class QPaintDevice;
 class QTextDocument;
 
 // A label is an inline object: a short caption drawn in its own text style,
@@ -41,6 +43,33 @@ public:
     PaperLook(const PaperLook &) = delete;
     PaperLook &operator=(const PaperLook &) = delete;
     static bool active();
+};
+
+// A label whose caption is known only once its page is painted, as the page
+// number of a contents entry is before the report has been paged. It takes
+// the room its caption would as text, no more (the caption it is made with
+// stands in for the text to come), and is painted with the caption that the
+// painter gives its tag, ending where that room ends, as text after a
+// right-aligned stop would.
+QTextCharFormat PaintedLaterFormat(const QTextCharFormat &styleFormat, const LabelInfo &label);
+bool IsPaintedLater(const QTextCharFormat &format);
+
+// While one lives (on the painting thread), labels painted later get their
+// captions from it by tag; a tag it lacks keeps the label's own caption.
+class PaintedCaptions
+{
+public:
+    explicit PaintedCaptions(const QHash<QString, QString> &byTag);
+    ~PaintedCaptions();
+    PaintedCaptions(const PaintedCaptions &) = delete;
+    PaintedCaptions &operator=(const PaintedCaptions &) = delete;
+    // The caption a label painted later is painted with now, and its width
+    // as painted on the device.
+    static QString of(const QTextCharFormat &format);
+    static qreal widthOf(const QTextCharFormat &format, QPaintDevice *device);
+
+private:
+    const QHash<QString, QString> *m_outer;
 };
 
 // Labels and pictures are drawn by handlers that every document of the layer

@@ -1,6 +1,7 @@
 #include "RichPaint.h"
 
 #include "RichDocument.h"
+#include "RichLabel.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -60,14 +61,21 @@ void appendLeaders(QTextDocument *document, const QTextBlock &b, QList<LeaderSeg
             }
         if (stop < 0 || stop >= leaders.size() || leaders[stop] == TabLeader::None)
             continue;
-        const qreal x2 = line.cursorToX(k + 1);
+        const auto formatAt = [&](int at) {
+            QTextCursor c(document);
+            c.setPosition(b.position() + at + 1);
+            return c.charFormat();
+        };
+        qreal x2 = line.cursorToX(k + 1);
+        // A number painted later ends where the room it holds ends: the
+        // leader runs up to the number as painted, not to the room's start.
+        if (k + 1 < text.size() && text.at(k + 1) == QChar::ObjectReplacementCharacter)
+            if (const QTextCharFormat next = formatAt(k + 1); IsPaintedLater(next))
+                x2 = line.cursorToX(k + 2)
+                    - PaintedCaptions::widthOf(next, document->documentLayout()->paintDevice());
         if (x2 - x1 < 2)
             continue;
-        const QTextCharFormat cf = [&] {
-            QTextCursor c(document);
-            c.setPosition(b.position() + k + 1);
-            return c.charFormat();
-        }();
+        const QTextCharFormat cf = formatAt(k);
         const qreal y = blockRect.top() + line.y() + line.ascent();
         LeaderSegment s;
         s.line = QLineF(blockRect.left() + x1 + 2, y, blockRect.left() + x2 - 2, y);

@@ -33,6 +33,8 @@ enum : int {
     CellBorderColor,   // table cell: its own border's colour
     KeepWithNext,      // block: a heading that goes to the next page with what follows it
     KeepPushed,        // block: what the page layout added to its top margin for that
+    LabelPaintedLater, // label: its caption is given when its page is painted (RichLabel.h)
+    ContentsPageShift, // contents page number waiting for its page: added to the page (ContentsPages.h)
 };
 }
 

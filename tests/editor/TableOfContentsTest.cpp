@@ -1,3 +1,4 @@
+#include "ContentsPages.h"
 #include "DocumentExport.h"
 #include "EditorObsahu.h"
 #include "ItemTags.h"
@@ -12,6 +13,8 @@
 #include "ZipArchive.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -554,4 +557,55 @@ TEST(TableOfContents, PageNumbersStayInOneColumnInASavedReport)
     }
     for (int n = 1; n < 4; ++n)
         EXPECT_EQ(fromMargin[n], fromMargin[0]) << "entry " << n;
+}
+
+// A report printed straight after it is made leaves the numbers of its new
+// contents to the paging that prints it, so that it is not paged twice. Its
+// pages look as those of the report whose numbers were written first, and
+// once printed, or before it is written to any other format, it holds the
+// same numbers as text, in the same formats. Lines before the second
+// chapter move it about the page and, at some counts, over to the next.
+TEST(TableOfContents, NumbersLeftToThePrintingPrintAndStayAsNumbersWrittenFirst)
+{
+    const auto pagesOf = [](RichDocument &doc) {
+        PagedDocument paged(doc);
+        QList<QImage> out;
+        for (int page = 1; page <= paged.pageCount(); ++page) {
+            QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            paged.paintPage(painter, page);
+            out << image;
+        }
+        return out;
+    };
+    for (int before = 52; before <= 64; before += 4) {
+        SCOPED_TRACE(before);
+        QStringList paragraphs{"#Obsah", "Úvod:1", "Požární úseky:2"};
+        for (int i = 0; i < before; ++i)
+            paragraphs << QString("Řádek %1 úvodu:0").arg(i + 1);
+        paragraphs << "Závěr:1" << "Text závěru:0";
+        const int shift = 2;
+        Report written(paragraphs);
+        PagedLookup now;
+        GenerujObsah(written.doc, 0, &now, shift);
+        const QByteArray rtf = ExportBytes(written.doc, ExportFormat::Rtf, ExportOptions());
+
+        Report printed(paragraphs);
+        PagedLookup later(true);
+        GenerujObsah(printed.doc, 0, &later, shift);
+        EXPECT_TRUE(ContentsPages::Waiting(printed.doc.body()));
+        EXPECT_EQ(pagesOf(printed.doc), pagesOf(written.doc));
+        EXPECT_FALSE(ExportBytes(printed.doc, ExportFormat::Pdf, ExportOptions()).isEmpty());
+        EXPECT_FALSE(ContentsPages::Waiting(printed.doc.body()));
+        EXPECT_EQ(printed.dump(), written.dump());
+        EXPECT_EQ(ExportBytes(printed.doc, ExportFormat::Rtf, ExportOptions()), rtf);
+
+        // Written to another format first, it is paged for the numbers.
+        Report saved(paragraphs);
+        PagedLookup savedLater(true);
+        GenerujObsah(saved.doc, 0, &savedLater, shift);
+        EXPECT_EQ(ExportBytes(saved.doc, ExportFormat::Rtf, ExportOptions()), rtf);
+        EXPECT_EQ(saved.dump(), written.dump());
+    }
 }

@@ -130,7 +130,9 @@ int run(const QStringList &args)
     };
     const QString templateFile = templ.isEmpty() ? source.TemplateName() : QFileInfo(templ).absoluteFilePath();
     RichDocument out;
-    const tReportRunResult r = RunReport(source, templateFile, out);
+    tReportRunOptions run;
+    run.printedNext = *format == ExportFormat::Pdf;
+    const tReportRunResult r = RunReport(source, templateFile, out, run);
     for (const QString &w : r.warnings)
         if (!source.Messages.contains(w))
             print(stderr, w);
