@@ -64,7 +64,10 @@ void BM_ReportOf200CompartmentsToPdf(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         RichDocument out;
-        RunReport(*f.project.source, kTemplate, out);
+        // As vdreport makes a report for a PDF.
+        tReportRunOptions options;
+        options.printedNext = true;
+        RunReport(*f.project.source, kTemplate, out, options);
         QString error;
         const QByteArray pdf = ExportBytes(out, ExportFormat::Pdf, ExportOptions(), &error);
         benchmark::DoNotOptimize(pdf.size());
