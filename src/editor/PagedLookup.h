@@ -15,8 +15,8 @@ class PagedDocument;
 class PagedLookup : public IPageLookup
 {
 public:
-    // numbersWhenPainted: for a report painted to paper or PDF straight
-    // after it is made, the contents leave their numbers to that paging.
+    // numbersWhenPainted: for a report written to a PDF straight after it
+    // is made, the contents leave their numbers to the paging that paints it.
     explicit PagedLookup(bool numbersWhenPainted = false);
     ~PagedLookup() override;
 

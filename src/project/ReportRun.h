@@ -32,8 +32,8 @@ struct tReportRunOptions
     int posun = 0;
     bool loadConfig = false;
     tGenerateConfig config;
-    // The report goes straight to paper or PDF (ExportBytes): the contents
-    // take their page numbers from the paging that prints it.
+    // The report goes straight to a PDF (ExportBytes): the contents take
+    // their page numbers from the paging that paints it.
     bool printedNext = false;
 };
 tReportRunResult RunReport(tReportSource &source, const QString &templateFile, RichDocument &out,

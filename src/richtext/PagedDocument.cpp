@@ -717,12 +717,11 @@ void PagedDocument::finishLayingOutLater()
         ensureLayout();
     if (!m_pushed && !waiting)
         return;
-    const QHash<QString, QString> numbers = m_contentsNumbers;
     const bool paused = IsLayoutPaused(m_body);
     PauseLayout(m_body);
     takeBackMoves();
     if (waiting)
-        ContentsPages::Fill(*m_doc, numbers);
+        ContentsPages::Fill(*m_doc, m_contentsNumbers);
     if (!paused)
         ResumeLayout(m_body);
 }
