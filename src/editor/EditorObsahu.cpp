@@ -327,8 +327,9 @@ void GenerujObsah(RichDocument &editor, int kde, IPageLookup *pages, int posun)
         return pages ? pages->PageOf(editor, RichPart::Body, body.item(i).start) : -1;
     };
 
-    // A new table printed straight after it is made waits for the printing's
-    // pages: asking them now would lay the report out twice.
+    // A new table of a report written to a PDF straight after it is made
+    // waits for the pages that paint it: asking them now would lay the
+    // report out twice.
     const bool numbersWhenPainted = !built && pages && pages->NumbersWhenPainted();
     if (!built) {
         // One edit for the whole table: a laid-out document would otherwise

@@ -142,12 +142,12 @@ void loadPartRaw(QTextDocument *dst, const QTextDocument *src)
     first.setBlockCharFormat(src->begin().charFormat());
 }
 
-// The document's style for each style number of content: a run or paragraph
-// without a number counts as the number `none`.
+// The document's style for each style number of content: a run without a
+// number counts as number 0, a paragraph without one as `nonePara`.
 struct StyleMap
 {
     QList<int> text, para;
-    int noneText = 0, nonePara = 0;
+    int nonePara = 0;
     // The runs have their styles already; only paragraphs are gone over.
     bool runsInStyle = false;
 };
@@ -210,7 +210,7 @@ void conformBlocks(RichDocument &doc, QTextDocument *d, const StyleMap &map, con
             const QTextCharFormat f = frag.charFormat();
             if (f.isImageFormat())
                 continue;
-            const int mapped = textMap.value(styleNumber(f, RichProperty::TextStyleNo, map.noneText));
+            const int mapped = textMap.value(styleNumber(f, RichProperty::TextStyleNo, 0));
             QTextCharFormat nf;
             if (IsLabelFormat(f)) {
                 LabelInfo l = LabelOf(f);

@@ -9,8 +9,8 @@
 class QTextDocument;
 class RichDocument;
 
-// A report printed straight to paper or PDF after it is made can leave the
-// page numbers of its table of contents to the paging that prints it. Writing
+// A report written to a PDF straight after it is made can leave the page
+// numbers of its table of contents to the paging that paints it. Writing
 // them in would have the text engine lay out every page before them again
 // (it lays out each table anew after any edit of a paged document), so a
 // long report was paged twice. Each number waits as a label painted later
