@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <set>
@@ -161,6 +162,12 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
 tReportRunResult generate(tReportSource &source, const QString &templateFile, RichDocument &out,
                           const tReportRunOptions &options)
 {
+    // What the run said it was doing is over when the run is, whichever way
+    // it ends: the status bar must not go on saying it formats a protocol.
+    const auto hintDone = qScopeGuard([&source] {
+        if (source.Hint)
+            source.Hint(QString());
+    });
     QElapsedTimer timer;
     timer.start();
     QFile f(templateFile);
