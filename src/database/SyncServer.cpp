@@ -1264,6 +1264,7 @@ struct tSyncServer::tPeer
     QElapsedTimer since;        // since the connection began
     QElapsedTimer quiet;        // since the connection began or the last answer
     QElapsedTimer taken;        // since the peer last took bytes of its answers (or got new ones)
+    QElapsedTimer starved;      // since its request stopped being read for its token's bound (invalid: it is read)
 };
 
 namespace {
@@ -1568,7 +1569,11 @@ void tSyncServer::sweep()
             && (peer->authenticated ? peer->quiet.elapsed() > fLimits.idleTimeoutMs
                                     : peer->since.elapsed() > fLimits.authTimeoutMs);
         const bool stalled = peer->socket->bytesToWrite() > 0 && peer->taken.elapsed() > fLimits.stallTimeoutMs;
-        if (idle || stalled)
+        // A request held back for its token's bound that long is given up:
+        // a peer that has gone meanwhile cannot be noticed while its bytes
+        // stay unread, and would keep the memory.
+        const bool starved = peer->starved.isValid() && peer->starved.elapsed() > fLimits.stallTimeoutMs;
+        if (idle || stalled || starved)
             late << peer->socket;
     }
     for (QTcpSocket *socket : late)
@@ -1641,8 +1646,12 @@ void tSyncServer::process(quint64 id)
         return;
     // Nor does a token that holds its share of the memory (the release of
     // any of it wakes its peers).
-    if (peer.authenticated && allowance(peer) <= 0)
+    if (peer.authenticated && allowance(peer) <= 0) {
+        if (!peer.starved.isValid())
+            peer.starved.start();
         return;
+    }
+    peer.starved.invalidate();
     // While the answers of all wait above the bound, no further request is
     // read (the sweep comes back) but a greeting's, which is small: peers
     // that take nothing of theirs are closed to make room.
@@ -1695,8 +1704,11 @@ bool tSyncServer::readFramed(tPeer &peer)
             - peer.decoder.Buffered();
         if (peer.authenticated) {
             const qint64 left = allowance(peer);
-            if (left <= 0)
+            if (left <= 0) {
+                if (!peer.starved.isValid())
+                    peer.starved.start();
                 return false;
+            }
             room = qMin(room, left);
         }
         const QByteArray bytes = peer.socket->read(qBound<qint64>(4, room, kReadBuffer));
@@ -1777,8 +1789,11 @@ bool tSyncServer::readHttp(tPeer &peer)
         qint64 want = need - peer.buffer.size();
         if (peer.authenticated) {
             const qint64 left = allowance(peer);
-            if (left <= 0)
+            if (left <= 0) {
+                if (!peer.starved.isValid())
+                    peer.starved.start();
                 return false;
+            }
             want = qMin(want, left);
         }
         const QByteArray bytes = peer.socket->read(qMin(want, kReadBuffer));

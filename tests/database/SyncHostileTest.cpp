@@ -335,6 +335,7 @@ TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
     tSyncLimits l = testLimits();
     l.maxPerAddress = 12;
     l.maxConnections = 12;
+    l.maxPerToken = 12; // the peers share one token
     l.idleTimeoutMs = 60000;
     l.authTimeoutMs = 60000;
     l.maxTotalQueuedBytes = 256 * 1024;
@@ -385,6 +386,7 @@ TEST_F(SyncHostileTest, ThirtyPeersThatDoNotReadHoldNoMoreThanTheBoundsOfAnswers
     tSyncLimits l = testLimits();
     l.maxPerAddress = 32;
     l.maxConnections = 32;
+    l.maxPerToken = 32; // the peers share one token
     l.idleTimeoutMs = 60000;
     l.authTimeoutMs = 60000;
     l.stallTimeoutMs = 60000;
@@ -644,6 +646,9 @@ TEST_F(SyncHostileTest, PartialFramesOfOneTokenStayWithinItsBoundAndAreGivenBack
     tSyncLimits l = patientLimits();
     l.maxPerToken = 8;
     l.maxTokenBytes = 4 * 1024 * 1024;
+    // A request held back that long is given up: the server cannot see that
+    // a peer whose bytes it does not read has gone.
+    l.stallTimeoutMs = 1000;
     tServerThread other(dir.path() + QStringLiteral("/frames.db"), l);
     ASSERT_TRUE(other.Begin({150, 160}));
     // Six connections of one token each begin a frame of 16 MiB and send
@@ -714,31 +719,41 @@ TEST_F(SyncHostileTest, HttpPeersAreHeldToTheBoundsOfTheirToken)
     tServerThread other(dir.path() + QStringLiteral("/http.db"), l);
     ASSERT_TRUE(other.Begin({150, 160}));
     // Six HTTP requests of one token, each with a body of 10 MB announced
-    // and 3 MiB of it sent.
-    const qsizetype sent = 3 * 1024 * 1024;
+    // and only its beginning (with the token) sent.
     std::vector<std::unique_ptr<tRawPeer>> flood;
     for (int i = 0; i < 6; ++i) {
         flood.push_back(std::make_unique<tRawPeer>());
         ASSERT_TRUE(flood.back()->Connect(other.Port()));
-        flood.back()->Socket().write(partialHttpBody(other.Token(150), sent));
+        flood.back()->Socket().write(partialHttpBody(other.Token(150), 2000));
     }
     // Those past the token's room hear why.
-    int refused = 0;
-    qint64 most = 0;
-    pollPeers(flood, 5000, [&] {
-        refused = 0;
+    const auto refused = [&] {
+        int n = 0;
         for (auto &p : flood)
-            if (p->Socket().peek(12).startsWith("HTTP/1.1 503"))
-                ++refused;
-        most = qMax(most, other.ReadingBytes());
-        return refused >= 6 - l.maxPerToken;
-    });
-    EXPECT_EQ(refused, 6 - l.maxPerToken) << "HTTP requests of one token passed its bound of connections";
-    for (auto &p : flood)
-        if (p->Socket().peek(12).startsWith("HTTP/1.1 503")) {
-            const tOutcome o = p->Wait();
-            EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
+            n += p->Socket().peek(12).startsWith("HTTP/1.1 503") ? 1 : 0;
+        return n;
+    };
+    pollPeers(flood, 5000, [&] { return refused() >= 6 - l.maxPerToken; });
+    ASSERT_EQ(refused(), 6 - l.maxPerToken) << "HTTP requests of one token passed its bound of connections";
+    std::vector<std::unique_ptr<tRawPeer>> kept;
+    for (auto &p : flood) {
+        if (!p->Socket().peek(12).startsWith("HTTP/1.1 503")) {
+            kept.push_back(std::move(p));
+            continue;
         }
+        const tOutcome o = p->Wait();
+        EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
+        EXPECT_EQ(o.answer.value(Sync::Key::code).toString(), QStringLiteral("busy"));
+    }
+    // The bodies of those kept go on, 3 MiB each: the server holds no more
+    // of them than the token may.
+    for (auto &p : kept)
+        p->Socket().write(QByteArray(3 * 1024 * 1024, 'x'));
+    qint64 most = 0;
+    pollPeers(kept, 3000, [&] {
+        most = qMax(most, other.ReadingBytes());
+        return most > 9 * 1024 * 1024;
+    });
     EXPECT_LE(most, 2 * l.maxTokenBytes) << "partial HTTP bodies of one token were read past its bound";
     // Another installation behind the same address still gets in.
     tRawPeer office;
@@ -787,8 +802,10 @@ TEST_F(SyncHostileTest, ASmallPagedRequestIsAnsweredWhileAnotherTokenFloodsTheSe
     // Generous: the flood takes sixteen seconds, the page a moment.
     const tOutcome o = office.Wait(8000);
     int floodAnswered = 0;
-    for (auto &p : flood)
+    for (auto &p : flood) {
+        p->Socket().waitForReadyRead(0);
         floodAnswered += p->Socket().bytesAvailable() > 0 ? 1 : 0;
+    }
     ASSERT_TRUE(o.answered) << "a small request waited for another token's flood";
     EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
     EXPECT_EQ(o.answer.value(Sync::Key::keys).toArray().size(), 300);
