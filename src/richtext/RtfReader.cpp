@@ -141,8 +141,11 @@ public:
         const QString geometry = GeometryProblem(m_doc);
         if (!geometry.isEmpty())
             return refused(QStringLiteral("Soubor RTF nelze načíst: ") + geometry, error);
+        for (PartBuild &b : m_parts)
+            closeTablesDeeperThan(b, 0);
+        if (!m_refused.isEmpty())
+            return refused(m_refused, error);
         for (int i = 0; i < 3; ++i) {
-            closeTablesDeeperThan(m_parts[i], 0);
             Part part;
             part.elements = m_parts[i].root;
             BuildPart(m_doc, RichPart(i), part);
@@ -781,6 +784,10 @@ private:
             Table table = finishTable(t);
             if (table.rows == 0)
                 continue;
+            if (++m_tables > kMaxTables) {
+                refuse(QStringLiteral("Dokument má víc než %1 tabulek.").arg(kMaxTables));
+                continue;
+            }
             container(b, int(b.tables.size())).append(Element{nullptr, std::make_shared<Table>(table)});
         }
     }
@@ -839,6 +846,10 @@ private:
         closeTablesDeeperThan(b, depth);
         openTablesTo(b, depth);
         TableBuild &t = b.tables[depth - 1];
+        if (t.rows.size() >= kMaxTableRows) {
+            refuse(QStringLiteral("Tabulka má víc než %1 řádků.").arg(kMaxTableRows));
+            return;
+        }
         t.rows.append(RowData{t.cells, m_defs.value(depth), m_rowHeader.value(depth)});
         t.cells.clear();
         t.content.clear();
@@ -865,9 +876,21 @@ private:
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
         out.columns = int(bounds.size());
-        // Rows past what the document's cells allow are left out.
-        const qint64 rowsAllowed = out.columns > 0 ? m_cellsLeft / out.columns : t.rows.size();
-        out.rows = int(qMin<qint64>(t.rows.size(), rowsAllowed));
+        // Rows of cells whose edges all differ make a grid far wider than
+        // any of its rows.
+        if (out.columns > kMaxTableColumns) {
+            refuse(QStringLiteral("Tabulka má víc než %1 sloupců.").arg(kMaxTableColumns));
+            return {};
+        }
+        if (t.rows.size() > kMaxTableRows) {
+            refuse(QStringLiteral("Tabulka má víc než %1 řádků.").arg(kMaxTableRows));
+            return {};
+        }
+        out.rows = int(t.rows.size());
+        if (qint64(out.rows) * out.columns > m_cellsLeft) {
+            refuse(QStringLiteral("Tabulky dokumentu mají víc než %1 buněk.").arg(kMaxTableCells));
+            return {};
+        }
         m_cellsLeft -= qint64(out.rows) * out.columns;
         int previous = 0;
         for (int b : bounds) {
@@ -941,6 +964,7 @@ private:
     CellDef m_cell;
     bool m_inCellBorder = false;
     qint64 m_cellsLeft = kMaxTableCells;
+    int m_tables = 0;
     QString m_refused;
     int m_paraLength = 0;
     int m_paragraphs = 0;
