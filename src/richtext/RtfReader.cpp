@@ -40,6 +40,8 @@ struct CharState
     bool hasExactShift = false;
     int charStyle = -1;             // \cs number
     QString href;
+
+    bool operator==(const CharState &) const = default;
 };
 
 struct TabDef
@@ -276,6 +278,7 @@ private:
                 if (name.endsWith(u';'))
                     name.chop(1);
                 m_fonts.insert(m_fontNo, name.trimmed());
+                m_lastStyle = -1;
             }
             break;
         case Dest::StyleEntry:
@@ -552,6 +555,7 @@ private:
         case Dest::ColorTable:
             if (s.dest == Dest::ColorTable && c == u';') {
                 m_colors.append(m_colorSet ? QColor(m_colorParts[0], m_colorParts[1], m_colorParts[2]) : QColor());
+                m_lastStyle = -1;
                 m_colorParts = {};
                 m_colorSet = false;
             }
@@ -668,7 +672,20 @@ private:
             current().runs.append(r);
     }
 
+    // The style of the last run looked up, as long as the tables it was
+    // found from stay: each character of the text asks for its style, and
+    // building the look and searching the sheet for every one made reading
+    // a long file slow.
     int textStyleOf(const CharState &c)
+    {
+        if (m_lastStyle >= 0 && c == m_lastLook)
+            return m_lastStyle;
+        m_lastLook = c;
+        m_lastStyle = lookUpTextStyle(c);
+        return m_lastStyle;
+    }
+
+    int lookUpTextStyle(const CharState &c)
     {
         const TextStyle t = lookOf(c);
         RichStyleSheet &sheet = m_doc.styles();
@@ -747,6 +764,7 @@ private:
         if (name.endsWith(u';'))
             name.chop(1);
         RichStyleSheet &sheet = m_doc.styles();
+        m_lastStyle = -1;
         // The sheet's own styles come first, in the order the file gives them.
         if (!m_sheetStarted) {
             sheet.textStyles.clear();
@@ -965,6 +983,8 @@ private:
     bool m_inCellBorder = false;
     qint64 m_cellsLeft = kMaxTableCells;
     int m_tables = 0;
+    CharState m_lastLook;
+    int m_lastStyle = -1;
     QString m_refused;
     int m_paraLength = 0;
     int m_paragraphs = 0;
