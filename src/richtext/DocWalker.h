@@ -102,7 +102,9 @@ QString ExportablePicture(QByteArray &bytes);
 // is allocated, so a few bytes of a hostile file could otherwise hold the
 // program for minutes or take gigabytes. Real documents stay far below both.
 constexpr int kMaxTableDepth = 6;           // a table in a table is depth 2
-constexpr qint64 kMaxTableCells = 250000;   // grid cells of all tables of a file
+// A grid of 250 000 cells kept an export busy for minutes; 50 000 take a
+// few seconds, far more than the tables of a report of a thousand pages.
+constexpr qint64 kMaxTableCells = 50000;    // grid cells of all tables of a file
 // The text engine lays a table out, pages it and paints it in time that
 // grows faster than its cells: one table of 250 000 rows kept an export
 // busy for minutes, and a few thousand tables in one cell for longer still,
