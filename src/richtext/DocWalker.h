@@ -112,7 +112,8 @@ constexpr qint64 kMaxTableCells = 50000;    // grid cells of all tables of a fil
 // read and written out in a few seconds; past them it is refused. Real
 // reports keep far below them.
 constexpr int kMaxTableRows = 5000;         // rows of one table
-constexpr int kMaxTableColumns = 200;       // columns of one table's grid
+// A wide grid costs most: 250 rows of 200 columns took over 20 s to a PDF.
+constexpr int kMaxTableColumns = 63;        // columns of one table's grid, as a row of Word or our editor
 constexpr int kMaxTables = 5000;            // tables of a file, nested ones included
 // The text engine lays a paragraph out in time that grows with the square of
 // its length when a line has no place to break, or holds many tabs: one
