@@ -18,6 +18,7 @@
 #include "PagedDocument.h"
 #include "ProjectWindow.h"
 #include "RichDocument.h"
+#include "RichEditing.h"
 #include "T_PreviewForm.h"
 #include "TestMain.h"
 #include "ZipArchive.h"
@@ -36,6 +37,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
+
+#include <tuple>
 
 namespace {
 
@@ -109,7 +112,7 @@ QMap<char32_t, int> inkCount(const QString &text)
     QMap<char32_t, int> out;
     for (const char32_t c : text.toUcs4()) {
         if (c >= 0xFB00 && c <= 0xFB06) {
-            for (const char32_t l : QString(QChar(c)).normalized(QString::NormalizationForm_KC).toUcs4())
+            for (const char32_t l : QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KC).toUcs4())
                 ++out[l];
             continue;
         }
@@ -125,7 +128,7 @@ QMap<char32_t, int> inkCount(const QString &text)
 // captions, the header and the footer once.
 QString documentText(const RichDocument &doc)
 {
-    const double width = PagedDocument(const_cast<RichDocument &>(doc)).textRect().width();
+    const int width = TextWidthPixels(doc.page);
     QString text;
     for (RichPart part : {RichPart::Header, RichPart::Body, RichPart::Footer})
         text += Walk::PlainText(Walk::WalkPart(doc, part, width));
@@ -331,7 +334,9 @@ TEST_F(ReportCharacters, GreekLettersReachEveryOutputAfterTheReportWasLookedThro
     T_PreviewForm *form = reportWindow(w);
     ASSERT_NE(form, nullptr);
     // "Generovat výstup z šablony" generates it anew where the user stands.
+    typeKeys(form->Editor, QStringLiteral("Poznamka zpracovatele"));
     trigger(QStringLiteral("acsbRPT"));
+    ASSERT_TRUE(waitFor([&] { return !form->Editor->toPlainText().contains(QStringLiteral("Poznamka zpracovatele")); }, 60000));
     generateReport(w);
     const QString text = documentText(form->Document());
     for (const QString &letter : {QStringLiteral("τ"), QStringLiteral("Δ")})
