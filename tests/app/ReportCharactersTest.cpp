@@ -18,6 +18,7 @@
 #include "PagedDocument.h"
 #include "ProjectWindow.h"
 #include "RichDocument.h"
+#include "RichEditor.h"
 #include "RichEditing.h"
 #include "T_PreviewForm.h"
 #include "TestMain.h"
@@ -128,7 +129,7 @@ QMap<char32_t, int> inkCount(const QString &text)
 // captions, the header and the footer once.
 QString documentText(const RichDocument &doc)
 {
-    const int width = TextWidthPixels(doc.page);
+    const int width = RichEditing::TextWidthPixels(doc.page);
     QString text;
     for (RichPart part : {RichPart::Header, RichPart::Body, RichPart::Footer})
         text += Walk::PlainText(Walk::WalkPart(doc, part, width));
