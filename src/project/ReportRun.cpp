@@ -15,7 +15,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScopeGuard>
 #include <QFileInfo>
 
 #include <set>
@@ -162,12 +161,6 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
 tReportRunResult generate(tReportSource &source, const QString &templateFile, RichDocument &out,
                           const tReportRunOptions &options)
 {
-    // What the run said it was doing is over when the run is, whichever way
-    // it ends: the status bar must not go on saying it formats a protocol.
-    const auto hintDone = qScopeGuard([&source] {
-        if (source.Hint)
-            source.Hint(QString());
-    });
     QElapsedTimer timer;
     timer.start();
     QFile f(templateFile);
@@ -233,6 +226,8 @@ tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFi
 {
     source.OnlyUsek = onlyUsek;
     source.fInLiteReport = true;
+    // A results page has no busy window that ends with the run: what the run
+    // said it was doing would stay in the status bar ("Formátuji protokol...").
     struct Restore
     {
         tReportSource &s;
@@ -240,6 +235,8 @@ tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFi
         {
             s.OnlyUsek = -1;
             s.fInLiteReport = false;
+            if (s.Hint)
+                s.Hint(QString());
         }
     } restore{source};
     if (onlyUsek < 0)

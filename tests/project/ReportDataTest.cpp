@@ -245,7 +245,7 @@ TEST_F(ReportProject, ACompartmentSectionDoneSaysItsProtocolsAreBeingFormatted)
     EXPECT_TRUE(hints.isEmpty());
 }
 
-TEST_F(ReportProject, WhatARunSaidItWasDoingIsClearedWhenTheRunEnds)
+TEST_F(ReportProject, WhatAResultsPageSaidItWasDoingIsClearedWhenItEnds)
 {
     QStringList hints;
     source->Hint = [&](const QString &hint) { hints << hint; };
@@ -255,9 +255,8 @@ TEST_F(ReportProject, WhatARunSaidItWasDoingIsClearedWhenTheRunEnds)
     EXPECT_EQ(hints.last(), QString()) << "the results page left its hint in the status bar";
 
     hints.clear();
-    RichDocument report;
-    EXPECT_THROW(RunReport(*source, QStringLiteral("/nikde/neni.vdt"), report), Exception);
-    EXPECT_EQ(hints, QStringList{QString()}) << "a run that failed leaves no hint either";
+    EXPECT_THROW(RunResultsPage(*source, QStringLiteral("/nikde/neni.vdt"), page, -1), Exception);
+    EXPECT_EQ(hints, QStringList{QString()}) << "a page that failed leaves no hint either";
 }
 
 TEST_F(ReportProject, RouteRowsEndEachRouteOfSeveralSegmentsWithASumRow)
