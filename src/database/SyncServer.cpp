@@ -1508,6 +1508,20 @@ qint64 tSyncServer::allowance(const tPeer &peer) const
     return fLimits.maxTokenBytes - tokenBytes(peer.token);
 }
 
+bool tSyncServer::withinAllowance(tPeer &peer, qint64 &want) const
+{
+    if (!peer.authenticated)
+        return true;
+    const qint64 left = allowance(peer);
+    if (left <= 0) {
+        if (!peer.starved.isValid())
+            peer.starved.start();
+        return false;
+    }
+    want = qMin(want, left);
+    return true;
+}
+
 void tSyncServer::wake(QString token)
 {
     QList<quint64> waiting;
@@ -1698,19 +1712,12 @@ bool tSyncServer::readFramed(tPeer &peer)
             dispatch(peer, request);
             return true;
         }
-        // Never more than the frame the peer may send now.
-        // and never more than its token may hold.
+        // Never more than the frame the peer may send now, and never more
+        // than its token may hold.
         qint64 room = qint64(peer.authenticated ? kMaxFrame : fLimits.maxUnauthenticatedFrame) + 4
             - peer.decoder.Buffered();
-        if (peer.authenticated) {
-            const qint64 left = allowance(peer);
-            if (left <= 0) {
-                if (!peer.starved.isValid())
-                    peer.starved.start();
-                return false;
-            }
-            room = qMin(room, left);
-        }
+        if (!withinAllowance(peer, room))
+            return false;
         const QByteArray bytes = peer.socket->read(qBound<qint64>(4, room, kReadBuffer));
         if (bytes.isEmpty())
             return false;
@@ -1787,15 +1794,8 @@ bool tSyncServer::readHttp(tPeer &peer)
     const qint64 need = end + 4 + length;
     while (peer.buffer.size() < need) {
         qint64 want = need - peer.buffer.size();
-        if (peer.authenticated) {
-            const qint64 left = allowance(peer);
-            if (left <= 0) {
-                if (!peer.starved.isValid())
-                    peer.starved.start();
-                return false;
-            }
-            want = qMin(want, left);
-        }
+        if (!withinAllowance(peer, want))
+            return false;
         const QByteArray bytes = peer.socket->read(qMin(want, kReadBuffer));
         if (bytes.isEmpty())
             return false;

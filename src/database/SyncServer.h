@@ -203,6 +203,9 @@ private:
     qint64 tokenBytes(const QString &token) const;
     // How many more bytes of requests a peer with a token may read now.
     qint64 allowance(const tPeer &peer) const;
+    // Want cut to what a token's peer may read now; false (and the peer's
+    // wait for memory started) when it may read nothing.
+    bool withinAllowance(tPeer &peer, qint64 &want) const;
     // Reads on for the peers of a token that waited for its memory.
     void wake(QString token);
     // Tells a peer that came in a burst past the room of newcomers that the
