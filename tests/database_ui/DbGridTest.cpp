@@ -193,6 +193,35 @@ TEST_F(DbGridTest, YesNoValuesShowAsCheckMarks)
     EXPECT_FALSE(nazev.data().toString().isEmpty());
 }
 
+TEST_F(DbGridTest, AGridOpensWithItsColumnsWideEnoughForTheirTexts)
+{
+    // Columns sized before the rows reached the grid were as wide as their
+    // captions: "Stěna…" for a name, "zaká…" for a text shown for a number.
+    addKonstrukce(QStringLiteral("Požárně dělicí stěna z pórobetonu tl. 150 mm"), 120, QStringLiteral("REI"));
+    dm->RefreshKonstrukce();
+    grid.reset();
+    TDbGrid fresh;
+    fresh.SetColumn(QStringLiteral("Nazev"), QStringLiteral("N"));
+    fresh.SetColumn(QStringLiteral("Odolnost"), QStringLiteral("O"));
+    QStringList texts;
+    for (int i = 0; i <= 120; ++i)
+        texts << QStringLiteral("zakázány všem");
+    fresh.SetValueTexts(QStringLiteral("Odolnost"), texts);
+    fresh.SetDataSet(dm->LiteKonstrukce);
+    fresh.resize(1400, 400);
+    fresh.show();
+    QTableView *v = fresh.View();
+    const QFontMetrics fm(v->font());
+    for (const char *field : {"Nazev", "Odolnost"}) {
+        const int c = fresh.ColumnOf(QString::fromLatin1(field));
+        int widest = 0;
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            widest = std::max(widest, fm.horizontalAdvance(v->model()->index(r, c).data().toString()));
+        EXPECT_GT(widest, fm.horizontalAdvance(QStringLiteral("Stěna A"))) << field;
+        EXPECT_GE(v->columnWidth(c), widest) << field;
+    }
+}
+
 TEST_F(DbGridTest, ColumnChooserOffersHiddenColumnsButNotTheWithheldOnes)
 {
     grid->ShowColumnChooser();

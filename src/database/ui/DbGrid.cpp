@@ -593,11 +593,6 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
     connect(dataSet, &tLiteDataSet::currentChanged, this, &TDbGrid::syncFromDataSet);
     connect(fProxy, &QAbstractItemModel::layoutChanged, this, &TDbGrid::syncFromDataSet);
     rebuildColumns();
-    fView->horizontalHeader()->setResizeContentsPrecision(100);
-    fView->resizeColumnsToContents();
-    for (auto it = fDefaultWidths.cbegin(); it != fDefaultWidths.cend(); ++it)
-        if (ColumnOf(it.key()) >= 0)
-            fView->setColumnWidth(ColumnOf(it.key()), it.value());
     if (!fDefaultSort.isEmpty() && ColumnOf(fDefaultSort) >= 0)
         fProxy->sort(ColumnOf(fDefaultSort), fDefaultDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     fView->setSortingEnabled(true);
@@ -607,6 +602,13 @@ void TDbGrid::SetDataSet(tLiteDataSet *dataSet, const QString &keyField)
                                                                                : Qt::AscendingOrder);
     pushFilter();
     applyGrouping();
+    // Only now do the rows reach the view: measured before, a column is as
+    // wide as its caption and cuts the values under it.
+    fView->horizontalHeader()->setResizeContentsPrecision(100);
+    fView->resizeColumnsToContents();
+    for (auto it = fDefaultWidths.cbegin(); it != fDefaultWidths.cend(); ++it)
+        if (ColumnOf(it.key()) >= 0)
+            fView->setColumnWidth(ColumnOf(it.key()), it.value());
     syncFromDataSet();
 }
 
