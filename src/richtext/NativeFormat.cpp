@@ -429,6 +429,8 @@ struct Reader
             if (++tables > Walk::kMaxTables)
                 return QStringLiteral("Dokument má víc než %1 tabulek.").arg(Walk::kMaxTables);
             const qint64 cells = qint64(qMax(1.0, rows)) * qint64(qMax(1.0, columns));
+            if (cells > Walk::kMaxTableGridCells)
+                return QStringLiteral("Tabulka má víc než %1 buněk.").arg(Walk::kMaxTableGridCells);
             if (cells > cellsLeft)
                 return QStringLiteral("Tabulky dokumentu mají víc než %1 buněk.").arg(Walk::kMaxTableCells);
             cellsLeft -= cells;

@@ -905,6 +905,10 @@ private:
             return {};
         }
         out.rows = int(t.rows.size());
+        if (qint64(out.rows) * out.columns > kMaxTableGridCells) {
+            refuse(QStringLiteral("Tabulka má víc než %1 buněk.").arg(kMaxTableGridCells));
+            return {};
+        }
         if (qint64(out.rows) * out.columns > m_cellsLeft) {
             refuse(QStringLiteral("Tabulky dokumentu mají víc než %1 buněk.").arg(kMaxTableCells));
             return {};

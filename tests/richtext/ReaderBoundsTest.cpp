@@ -209,8 +209,10 @@ TEST(ReaderBounds, NativeTablesPastTheirBoundsAreRefusedAtOnce)
          "[" + nativeTable(1, 1, "[{\"row\":0,\"column\":0,\"content\":[" + nativeTable(kMaxTableRows + 1, 1) + "]}]") + "]",
          rows},
         {"a table too many", nativeTables(kMaxTables + 1, 1, 1), QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
+        {"a grid of more cells than a table may hold", "[" + nativeTable(kMaxTableGridCells / 50 + 1, 50) + "]",
+         QStringLiteral("Tabulka má víc než %1 buněk").arg(kMaxTableGridCells)},
         {"more cells than a file may hold",
-         nativeTables(int(kMaxTableCells / (kMaxTableRows * 10)) + 1, kMaxTableRows, 10),
+         nativeTables(int(kMaxTableCells / (1000 * 30)) + 1, 1000, 30),
          QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
     };
     for (const Case &c : cases) {
@@ -237,6 +239,7 @@ TEST(ReaderBounds, NativeTablesAtTheirBoundsAreRead)
     const Case cases[] = {
         {"as many rows as a table may have", kMaxTableRows, 1},
         {"as many columns", 1, kMaxTableColumns},
+        {"the largest table the editor makes", 500, 63},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +254,22 @@ TEST(ReaderBounds, NativeTablesAtTheirBoundsAreRead)
     }
 }
 
+// The program's own report of 200 compartments of ten rooms holds about a
+// thousand tables of 56 000 cells; saved, it was refused when opened again.
+TEST(ReaderBounds, AReportOfManyCompartmentsIsReadAgain)
+{
+    RichDocument doc;
+    QString why;
+    ASSERT_EQ(NativeFormat::Load(doc, nativeWith(nativeTables(1200, 12, 6)), &why), LoadStatus::Ok)
+        << why.toStdString();
+    EXPECT_EQ(gridCells(doc.body()->rootFrame()), 1200 * 12 * 6);
+    RichDocument rtf;
+    QString error;
+    ASSERT_TRUE(RtfFormat::Read(rtf, "{\\rtf1 " + (rtfRows(12, 6) + "\\pard\\par ").repeated(1200) + "}", &error))
+        << error.toStdString();
+    EXPECT_EQ(gridCells(rtf.body()->rootFrame()), 1200 * 12 * 6);
+}
+
 TEST(ReaderBounds, RtfTablesPastTheirBoundsAreRefusedAtOnce)
 {
     using namespace Walk;
@@ -263,10 +282,16 @@ TEST(ReaderBounds, RtfTablesPastTheirBoundsAreRefusedAtOnce)
     QByteArray distinctEdges;
     for (int i = 1; i <= kMaxTableColumns + 1; ++i)
         distinctEdges += "\\trowd\\cellx" + QByteArray::number(i * 10) + "\\intbl r\\cell\\row ";
-    const int gridColumns = int(kMaxTableCells / kMaxTableRows) + 1;
-    QByteArray sparseGrid;
-    for (int i = 1; i <= kMaxTableRows; ++i)
-        sparseGrid += "\\trowd\\cellx" + QByteArray::number(qMin(i, gridColumns) * 10) + "\\intbl r\\cell\\row ";
+    // Each row of one cell, the grid's columns from the edges of all.
+    auto sparseGrid = [](int columns) {
+        QByteArray rtf;
+        for (int i = 1; i <= kMaxTableRows; ++i)
+            rtf += "\\trowd\\cellx" + QByteArray::number(qMin(i, columns) * 10) + "\\intbl r\\cell\\row ";
+        return rtf;
+    };
+    const int pastGrid = int(kMaxTableGridCells / kMaxTableRows) + 1;
+    const int withinGrid = int(kMaxTableGridCells / kMaxTableRows);
+    const int gridsPastFile = int(kMaxTableCells / (qint64(kMaxTableRows) * withinGrid)) + 1;
     const Case cases[] = {
         {"a row past the bound", rtfRows(kMaxTableRows + 1, 1), QStringLiteral("víc než %1 řádků").arg(kMaxTableRows)},
         {"rows of cells whose edges all differ", distinctEdges,
@@ -277,8 +302,9 @@ TEST(ReaderBounds, RtfTablesPastTheirBoundsAreRefusedAtOnce)
          "\\intbl" + QByteArray("\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}\\itap1 o\\par ")
                          .repeated(kMaxTables + 1) + "\\itap1\\cell\\row",
          QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
-        // Each row of one cell, the grid's columns from the edges of all.
-        {"more cells than a file may hold", sparseGrid,
+        {"a grid of more cells than a table may hold", sparseGrid(pastGrid),
+         QStringLiteral("Tabulka má víc než %1 buněk").arg(kMaxTableGridCells)},
+        {"more cells than a file may hold", (sparseGrid(withinGrid) + "\\pard\\par ").repeated(gridsPastFile),
          QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
     };
     for (const Case &c : cases) {
