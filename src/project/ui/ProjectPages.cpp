@@ -1101,34 +1101,18 @@ void TProjektVypocty::ZmenNormu(int norma)
             Useky()->WritePol();
             Data().WriteInteger(u->Section(), QStringLiteral("Norma"), norma);
             Useky()->Old = -1;
-            // The rooms of the compartment follow it into the new family.
-            const tLines mistnosti = u->MojeMistnosti();
+            QList<tMistnost *> mistnosti;
+            for (const tLine &l : u->MojeMistnosti())
+                if (auto *m = dynamic_cast<tMistnost *>(l.obj))
+                    mistnosti << m;
             u->Hide();
             tUsek *novy = AktVypocet(norma)->NewUsek(guid);
             m_lbUseky->SetObject(i, novy);
+            // The rooms follow the compartment into the new family; the old
+            // compartment lives until they are made again, as the room shown
+            // is written through it first.
+            RecreateMistnosti(norma, mistnosti);
             delete u;
-            for (const tLine &l : mistnosti) {
-                auto *m = dynamic_cast<tMistnost *>(l.obj);
-                if (!m)
-                    continue;
-                const int mi = [&] {
-                    for (int k = 0; k < m_lbMistnosti->Count(); ++k)
-                        if (m_lbMistnosti->Object(k) == m)
-                            return k;
-                    return -1;
-                }();
-                if (mi < 0)
-                    continue;
-                m->Write();
-                Data().WriteInteger(m->Section(), QStringLiteral("Norma"), norma);
-                if (Mistnosti()->Old == mi)
-                    Mistnosti()->Old = -1;
-                m->Hide();
-                const QString mguid = m->GUID();
-                tMistnost *nm = AktVypocet(norma)->NewMistnost(mguid);
-                m_lbMistnosti->SetObject(mi, nm);
-                delete m;
-            }
             novy->ReadMistnosti();
             novy->AssignMistnosti();
             UpdateUseky();
