@@ -10,6 +10,7 @@
 
 class tSeznamVar;
 class tBudova;
+class tTabulkaPHP;
 class tVarianta;
 
 // The fire compartment: the rooms it groups, its lists of variants, the sums
@@ -130,6 +131,13 @@ public:
     int PocetRadkuPHP();
     // The message for a damaged row count.
     static QString ChybaRadkuPHP();
+    // The stored extinguisher rows follow the type table: a row of a type
+    // the table holds takes the type's units for the compartment's class
+    // and its capability; rows of type Stary are renamed to Novy (when both
+    // are given) with their count. A row of a type the table no longer holds
+    // keeps what it stored. True when a row changed.
+    bool SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary = QString(),
+                         const QString &Novy = QString());
     void UrciSkupinu34();
     QString PuvodniStav34();
 

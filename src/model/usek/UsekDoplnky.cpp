@@ -3,6 +3,7 @@
 
 #include "usek/Usek.h"
 
+#include "CommaText.h"
 #include "Common.h"
 #include "Numbers.h"
 #include "items/Seznam.h"
@@ -166,6 +167,43 @@ int tUsek::PocetRadkuPHP()
 QString tUsek::ChybaRadkuPHP()
 {
     return Format(QStringLiteral("Počet řádků hasicích přístrojů je poškozený (povoleno 0 až %d)"), {kMaxRadkuPHP});
+}
+
+bool tUsek::SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary, const QString &Novy)
+{
+    const int n = PocetRadkuPHP();
+    if (n <= 0)
+        return false;
+    const bool prejmenovat = !Stary.isEmpty() && !Novy.isEmpty() && Stary != Novy;
+    const tTypPozaru trida = TridaTypuPozaruPHP(ReadInteger(QStringLiteral("TypPozaruPHP")));
+    bool zmena = false;
+    for (int i = 0; i < n; ++i) {
+        const QString klic = Format(QStringLiteral("PHP.%d"), {i});
+        const QString radek = Data->ReadString(Section(), klic);
+        QStringList f = PoleRadkuPHP(radek);
+        if (f.at(1).isEmpty())
+            continue;
+        if (prejmenovat && f.at(1).compare(Stary.left(kMaxNazevRadku), Qt::CaseInsensitive) == 0) {
+            const rLinePHP novy = tPHP(Novy).Get(trida);
+            const QString staryKlic = QStringLiteral("PHP.") + f.at(1);
+            // The count under the type's name goes with it.
+            if (Data->DataType(Section(), staryKlic) != dtNone) {
+                WriteStr(QStringLiteral("PHP.") + novy.Nazev, Data->ReadString(Section(), staryKlic));
+                Data->DeleteValue(Section(), staryKlic, false);
+            }
+            f[1] = novy.Nazev;
+        }
+        if (const tPHP *typ = Tabulka.TypRadku(f.at(1))) {
+            f[2] = QString::number(typ->Get(trida).PocetHJ);
+            f[3] = typ->HaSchop;
+        }
+        const QString novyRadek = CommaTextOf(f);
+        if (novyRadek != radek && f != PoleRadkuPHP(radek)) {
+            WriteStr(klic, novyRadek);
+            zmena = true;
+        }
+    }
+    return zmena;
 }
 
 void tUsek::VypocetPHP()

@@ -17,11 +17,13 @@
 #include "RoomRules.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
+#include "StrankyVypoctu.h"
 #include "StylSeznamu.h"
 #include "TempForm.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/Seznam.h"
+#include "tables/TabulkaPHP.h"
 #include "usek/Usek.h"
 
 #include <QApplication>
@@ -293,10 +295,12 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctu(); });
     if (m_host.dokument)
         m_host.dokument->SetCalculationView(this);
+    m_sledovaniPHP = SledujTypyPHP([this](const QString &stary, const QString &novy) { SrovnejHasicaky(stary, novy); });
 }
 
 TProjektVypocty::~TProjektVypocty()
 {
+    NesledujTypyPHP(m_sledovaniPHP);
     if (m_host.dokument)
         m_host.dokument->SetCalculationView(nullptr);
     m_run.reset();
@@ -313,6 +317,26 @@ TProjektVypocty::~TProjektVypocty()
     m_vlastniProjekt.reset();
     for (auto &[rodina, v] : m_vypocty)
         delete v.data();
+}
+
+void TProjektVypocty::SrovnejHasicaky(const QString &Stary, const QString &Novy)
+{
+    if (!gTabulkaPHP)
+        return;
+    bool zmena = false;
+    {
+        EditOffScope off(this);
+        for (int i = 0; i < Useky()->Count(); ++i)
+            if (tUsek *u = Useky()->GetUsek(i))
+                zmena = u->SrovnejRadkyPHP(*gTabulkaPHP, Stary, Novy) || zmena;
+        // The grid shown holds the rows as they were: it shows them anew, or
+        // its next write would bring the old ones back.
+        if (tUsek *u = Useky()->AktUsek())
+            if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner); v && v->Stranky())
+                v->Stranky()->TypPozaruPHPClick();
+    }
+    if (zmena)
+        wZmena(true);
 }
 
 void TProjektVypocty::build()
