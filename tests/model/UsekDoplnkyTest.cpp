@@ -315,9 +315,9 @@ TEST_F(Supplements, ADamagedRowCountEndsWithAnErrorAndPrintsNoRows)
     EXPECT_EQ(novy->ZadanHJ, 6);
 }
 
-// The stored rows name their types: the table's units (for the class the
-// compartment counts) and capability win; a type the table lacks keeps its row.
-TEST_F(Supplements, StoredExtinguisherRowsFollowTheTypeTable)
+// A changed type's rows take its units (for the class the compartment counts)
+// and capability; other rows, and rows of a type the table lacks, stay.
+TEST_F(Supplements, StoredRowsOfAChangedTypeFollowTheTable)
 {
     QStringList radky{QStringLiteral("Počet PHP\tTyp PHP\tPočet hasicích jednotek\tHasicí schopnost\t"),
                       QStringLiteral("PG6\t6\t6\t21A,113B"), QStringLiteral("MujPG11\t11\t10\t27A,144B"),
@@ -326,29 +326,35 @@ TEST_F(Supplements, StoredExtinguisherRowsFollowTheTypeTable)
     const struct
     {
         const char *what;
+        QString typ;
         int trida;
         QString row;
         QString after;
     } cases[] = {
-        {"a changed user type, both classes", 2, QStringLiteral("2,MujPG11,9,\"27A,144B\""),
+        {"both classes", QStringLiteral("MujPG11"), 2, QStringLiteral("2,MujPG11,9,\"27A,144B\""),
          QStringLiteral("2,MujPG11,11,27A,144B")},
-        {"class B takes the type's B units", 1, QStringLiteral("2,MujPG11,9,\"27A,144B\""),
+        {"class B takes the B units", QStringLiteral("MujPG11"), 1, QStringLiteral("2,MujPG11,9,\"27A,144B\""),
          QStringLiteral("2,MujPG11,10,27A,144B")},
-        {"a kind of building counts both", 5, QStringLiteral("1,mujpg11,9,27A"), QStringLiteral("1,mujpg11,11,27A,144B")},
-        {"a built-in type's capability", 0, QStringLiteral("1,PG6,5,21A"), QStringLiteral("1,PG6,6,21A,113B")},
-        {"a name cut in the grid", 1, QStringLiteral("3,DlouhyNaze,2,55B"), QStringLiteral("3,DlouhyNaze,4,55B")},
-        {"a type the table lacks", 2, QStringLiteral("3,Zmizely,7,13A"), QStringLiteral("3,Zmizely,7,13A")},
-        {"already as the table has it", 2, QStringLiteral("2,PG6,6,\"21A,113B\""), QStringLiteral("2,PG6,6,21A,113B")},
+        {"a kind of building counts both", QStringLiteral("MujPG11"), 5, QStringLiteral("1,mujpg11,9,27A"),
+         QStringLiteral("1,MujPG11,11,27A,144B")},
+        {"a name cut in the grid", QStringLiteral("DlouhyNazevTypu"), 1, QStringLiteral("3,DlouhyNaze,2,55B"),
+         QStringLiteral("3,DlouhyNaze,4,55B")},
+        {"another type's row stays", QStringLiteral("MujPG11"), 2, QStringLiteral("1,PG6,5,21A"),
+         QStringLiteral("1,PG6,5,21A")},
+        {"a type the table lacks", QStringLiteral("Zmizely"), 2, QStringLiteral("3,Zmizely,7,13A"),
+         QStringLiteral("3,Zmizely,7,13A")},
+        {"already as the table has it", QStringLiteral("PG6"), 2, QStringLiteral("2,PG6,6,\"21A,113B\""),
+         QStringLiteral("2,PG6,6,21A,113B")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         novy->WriteInteger(QStringLiteral("TypPozaruPHP"), c.trida);
         setRows({c.row});
-        const bool zmena = novy->SrovnejRadkyPHP(tabulka);
+        const bool zmena = novy->SrovnejRadkyPHP(tabulka, QString(), c.typ);
         EXPECT_EQ(PoleRadkuPHP(novy->ReadStr(QStringLiteral("PHP.0"), QString())), PoleRadkuPHP(c.after));
         EXPECT_EQ(zmena, PoleRadkuPHP(c.row) != PoleRadkuPHP(c.after));
-        EXPECT_FALSE(novy->SrovnejRadkyPHP(tabulka)) << "a second pass changes nothing";
+        EXPECT_FALSE(novy->SrovnejRadkyPHP(tabulka, QString(), c.typ)) << "a second pass changes nothing";
     }
 }
 

@@ -131,11 +131,11 @@ public:
     int PocetRadkuPHP();
     // The message for a damaged row count.
     static QString ChybaRadkuPHP();
-    // The stored extinguisher rows follow the type table: a row of a type
-    // the table holds takes the type's units for the compartment's class
-    // and its capability; rows of type Stary are renamed to Novy (when both
-    // are given) with their count. A row of a type the table no longer holds
-    // keeps what it stored. True when a row changed.
+    // The stored rows of the extinguisher type Novy (and of Stary, its name
+    // before a change, renamed with their count) follow the type as the
+    // table holds it now: its units for the compartment's class and its
+    // capability. Rows of other types, and of a type the table does not hold,
+    // stay as stored. True when a row changed.
     bool SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary = QString(),
                          const QString &Novy = QString());
     void UrciSkupinu34();

@@ -172,34 +172,34 @@ QString tUsek::ChybaRadkuPHP()
 bool tUsek::SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary, const QString &Novy)
 {
     const int n = PocetRadkuPHP();
-    if (n <= 0)
+    const tPHP *typ = Tabulka.TypRadku(Novy);
+    if (n <= 0 || !typ)
         return false;
-    const bool prejmenovat = !Stary.isEmpty() && !Novy.isEmpty() && Stary != Novy;
     const tTypPozaru trida = TridaTypuPozaruPHP(ReadInteger(QStringLiteral("TypPozaruPHP")));
+    const rLinePHP novy = typ->Get(trida);
+    const auto jeTyp = [](const QString &radek, const QString &nazev) {
+        return !nazev.isEmpty() && radek.compare(nazev.left(kMaxNazevRadku), Qt::CaseInsensitive) == 0;
+    };
     bool zmena = false;
     for (int i = 0; i < n; ++i) {
         const QString klic = Format(QStringLiteral("PHP.%d"), {i});
         const QString radek = Data->ReadString(Section(), klic);
         QStringList f = PoleRadkuPHP(radek);
-        if (f.at(1).isEmpty())
+        if (f.at(1).isEmpty() || !(jeTyp(f.at(1), Stary) || jeTyp(f.at(1), Novy)))
             continue;
-        if (prejmenovat && f.at(1).compare(Stary.left(kMaxNazevRadku), Qt::CaseInsensitive) == 0) {
-            const rLinePHP novy = tPHP(Novy).Get(trida);
-            const QString staryKlic = QStringLiteral("PHP.") + f.at(1);
+        if (f.at(1) != novy.Nazev) {
             // The count under the type's name goes with it.
+            const QString staryKlic = QStringLiteral("PHP.") + f.at(1);
             if (Data->DataType(Section(), staryKlic) != dtNone) {
                 WriteStr(QStringLiteral("PHP.") + novy.Nazev, Data->ReadString(Section(), staryKlic));
                 Data->DeleteValue(Section(), staryKlic, false);
             }
             f[1] = novy.Nazev;
         }
-        if (const tPHP *typ = Tabulka.TypRadku(f.at(1))) {
-            f[2] = QString::number(typ->Get(trida).PocetHJ);
-            f[3] = typ->HaSchop;
-        }
-        const QString novyRadek = CommaTextOf(f);
-        if (novyRadek != radek && f != PoleRadkuPHP(radek)) {
-            WriteStr(klic, novyRadek);
+        f[2] = QString::number(novy.PocetHJ);
+        f[3] = novy.HaSchop;
+        if (f != PoleRadkuPHP(radek)) {
+            WriteStr(klic, CommaTextOf(f));
             zmena = true;
         }
     }

@@ -186,9 +186,10 @@ void TStrankyVypoctu::TypPozaruPHPClick()
     // The compartment's stored rows ("PHP.0" = count, type, units,
     // capability) give the counts where no count is stored under a type's
     // name (a file written elsewhere may hold only the rows). A row names its
-    // type: units and capability are the type's as the table holds them now,
-    // so a changed user type reaches every compartment that uses it; only a
-    // type the table no longer holds keeps what its row stored.
+    // type, whose units for the class the table gives; its capability stays
+    // the row's own (it may name less than the type), and a change of the
+    // type itself rewrites its rows (tUsek::SrovnejRadkyPHP). A type the
+    // table no longer holds keeps what its row stored.
     QHash<QString, QStringList> zRadku;
     QList<QStringList> ulozene;
     if (u) {
@@ -208,6 +209,10 @@ void TStrankyVypoctu::TypPozaruPHPClick()
         return u->Data->ReadString(u->Section(), klic, QStringLiteral("\x01")) != QLatin1String("\x01")
                    ? u->ReadStr(klic, QString())
                    : zRadku.value(nazev.toUpper()).value(0);
+    };
+    const auto schopnostRadku = [&](const QString &nazev, const QString &zTabulky) {
+        const QString ulozena = zRadku.value(nazev.toUpper()).value(3);
+        return ulozena.isEmpty() ? zTabulky : ulozena;
     };
     QSet<QString> ukazane;
     auto pridej = [&](const QString &pocet, const QString &nazev, const QString &jednotky, const QString &schopnost,
@@ -238,7 +243,8 @@ void TStrankyVypoctu::TypPozaruPHPClick()
             const rLinePHP r = gTabulkaPHP->GetRadek();
             if (i <= 2 || std::any_of(schopnosti.begin(), schopnosti.end(),
                                       [&r](const QString &s) { return MaSchopnost(r.HaSchop, s); }))
-                pridej(pocetTypu(r.Nazev), r.Nazev, QString::number(r.PocetHJ), r.HaSchop, false);
+                pridej(pocetTypu(r.Nazev), r.Nazev, QString::number(r.PocetHJ), schopnostRadku(r.Nazev, r.HaSchop),
+                       false);
         }
     }
     // A stored row with a count whose type the table does not offer here
@@ -248,7 +254,7 @@ void TStrankyVypoctu::TypPozaruPHPClick()
         if (ukazane.contains(f[1].toUpper()) || f[0].isEmpty() || f[0] == u"0")
             continue;
         if (const tPHP *typ = gTabulkaPHP ? gTabulkaPHP->TypRadku(f[1]) : nullptr)
-            pridej(f[0], f[1], QString::number(typ->Get(trida).PocetHJ), typ->HaSchop, false);
+            pridej(f[0], f[1], QString::number(typ->Get(trida).PocetHJ), schopnostRadku(f[1], typ->HaSchop), false);
         else
             pridej(f[0], f[1], f[2], f[3], true);
     }
