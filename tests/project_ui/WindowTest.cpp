@@ -43,6 +43,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const QString kRoom = QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000001}\\");
@@ -315,6 +317,8 @@ TEST_F(Okno, Panel0834ShowsForItsCodesOnly)
     }
 }
 
+namespace {
+
 // The inputs both room types share, with the values of a room: the room
 // "Kancelář" of the fixture and a second room beside it.
 struct VstupMistnosti
@@ -363,6 +367,8 @@ void ocekavejVstupy(tDataFile &data, const char *kdy)
         EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom2, k, -1), v.sklad) << kdy << " Sklad " << v.klic;
     }
 }
+
+} // namespace
 
 TEST_F(Okno, ChangeOfStandardKeepsTheCompartmentAndItsRooms)
 {

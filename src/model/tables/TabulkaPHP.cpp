@@ -618,9 +618,9 @@ void tTabulkaPHP::oznamZmenu(const QString &Stary, const QString &Novy)
 {
     // A copy: a listener may stop listening while it is told.
     const auto s = sledujici();
-    for (const auto &[id, f] : s)
-        if (f)
-            f(Stary, Novy);
+    for (const auto &posluchac : s)
+        if (posluchac.second)
+            posluchac.second(Stary, Novy);
 }
 
 tTypPozaru TridaTypuPozaruPHP(int TypPozaruPHP)
