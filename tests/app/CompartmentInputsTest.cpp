@@ -58,8 +58,8 @@ TEST_F(CompartmentInputs, TheRoomsOfACompartmentKeepTheirInputsWhenItsStandardCh
     waitRecalculation();
     EXPECT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0804"))) << norma->text().toStdString();
 
-    // The room as its editor shows it.
-    showPage(w->pcMain, QStringLiteral("Místnosti"));
+    // The room as the compartment's page shows it (the rooms have no page
+    // of their own by default).
     const struct
     {
         const char *control;
