@@ -453,6 +453,37 @@ TEST_F(Okno, ARoomMovedIntoTheOtherFamilyKeepsItsInputs)
     EXPECT_DOUBLE_EQ(p->AktVypocet(4)->Ctl<TEditN>(QStringLiteral("PNM"))->GetFloat(), 40.0);
 }
 
+// A room whose pn and an its contents give takes them as the other family
+// weighs the same contents (ČSN 73 0804 counts a content's kp1·kp2, and takes
+// its K by mass where ČSN 73 0802 weighs am), and gets them back on return.
+TEST_F(Okno, AChangeOfStandardRecomputesWhatARoomsContentsGive)
+{
+    // 1000 kg of K 1, am 0,9 and kp1 0,5 over the room's 20 m².
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), [](tDataFile &d) {
+        d.WriteString(kRoom, QStringLiteral("PnAn"),
+                      CommaTextOf({QStringLiteral("Dřevo\\0\\1000\\1\\0\\0\\0,9\\\\\\\\0,5\\1")}), wsCommaSep);
+        d.WriteFloat(kRoom, QStringLiteral("PNM"), 50);
+        d.WriteFloat(kRoom, QStringLiteral("ANM"), 0.9);
+    });
+    const struct
+    {
+        int norma;
+        double pn, an;
+    } kroky[] = {{4, 25, 1}, {2, 50, 0.9}};
+    for (const auto &k : kroky) {
+        SCOPED_TRACE(k.norma);
+        p->ZmenNormu(k.norma);
+        EXPECT_NEAR(ctl<TEditN>("PNM")->GetFloat(), k.pn, 1e-9);
+        EXPECT_NEAR(ctl<TEditN>("ANM")->GetFloat(), k.an, 1e-9);
+        p->Mistnosti()->WritePol();
+        EXPECT_NEAR(data.ReadFloat(kRoom, QStringLiteral("PNM"), -1), k.pn, 1e-9);
+        EXPECT_NEAR(data.ReadFloat(kRoom, QStringLiteral("ANM"), -1), k.an, 1e-9);
+        EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom, QStringLiteral("PlochaM"), -1), 20.0);
+    }
+    // The family of ČSN 73 0804 computes with the contents' own K.
+    EXPECT_NEAR(data.ReadFloat(kRoom, QStringLiteral("K_"), -1), 1.0, 1e-9);
+}
+
 TEST_F(Okno, NewCompartmentAndRoomAreCreatedAndShown)
 {
     open(QStringLiteral("vdcalc/02/kancelar.vdn"));
