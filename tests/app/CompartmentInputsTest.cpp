@@ -8,6 +8,7 @@
 #include "CommaText.h"
 #include "DataFile.h"
 #include "EditNew.h"
+#include "Ini.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "tables/TabulkaPHP.h"
@@ -32,6 +33,8 @@ protected:
     {
         if (!startProgram())
             return nullptr;
+        // A short rest before each calculation keeps the many steps quick.
+        mainWindow()->Settings().WriteInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 100);
         m_file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
                              QStringLiteral("kancelar.vdn"));
         return m_file.isEmpty() ? nullptr : openProject(m_file);

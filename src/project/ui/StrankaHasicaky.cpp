@@ -3,8 +3,8 @@
 
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
-#include "ShowDialog.h"
 #include "MaleOvladace.h"
+#include "ShowDialog.h"
 #include "StrankyInterni.h"
 #include "StrankyVypoctu.h"
 #include "VariantyRules.h"
