@@ -224,9 +224,10 @@ void TStrankyVypoctu::TypPozaruPHPClick()
         g->setItem(row, 2, bunka(jednotky, false));
         g->setItem(row, 3, bunka(schopnost, false));
         if (chybi) {
-            const QString hint = QStringLiteral("Typ hasicího přístroje \"%1\" již v tabulce neexistuje; počet hasicích "
-                                                "jednotek a hasicí schopnost jsou ty, které úsek uložil. Řádek lze "
-                                                "odebrat (\"-\") nebo typ znovu vytvořit (\"E\").")
+            // One line each: a tooltip of plain text is not wrapped.
+            const QString hint = QStringLiteral("Typ hasicího přístroje \"%1\" již v tabulce neexistuje;\n"
+                                                "počet hasicích jednotek a hasicí schopnost jsou ty, které úsek uložil.\n"
+                                                "Řádek lze odebrat (\"-\") nebo typ znovu vytvořit (\"E\").")
                                      .arg(nazev);
             g->item(row, 1)->setData(kChybiTyp, true);
             g->item(row, 1)->setData(Qt::AccessibleTextRole, textChybejicihoTypu(nazev));
