@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "RichDocument.h"
 #include "markup/Tisk.h"
+#include "tables/TabulkaPHP.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,71 @@ TEST_F(Supplements, ADamagedRowCountEndsWithAnErrorAndPrintsNoRows)
     novy->WriteInteger(QStringLiteral("PHP.Rows"), 1000);
     EXPECT_EQ(phpError(), QString());
     EXPECT_EQ(novy->ZadanHJ, 6);
+}
+
+// A changed type's rows take its units (for the class the compartment counts)
+// and capability; other rows, and rows of a type the table lacks, stay.
+TEST_F(Supplements, StoredRowsOfAChangedTypeFollowTheTable)
+{
+    QStringList radky{QStringLiteral("Počet PHP\tTyp PHP\tPočet hasicích jednotek\tHasicí schopnost\t"),
+                      QStringLiteral("PG6\t6\t6\t21A,113B"), QStringLiteral("MujPG11\t11\t10\t27A,144B"),
+                      QStringLiteral("DlouhyNazevTypu\t0\t4\t55B")};
+    const tTabulkaPHP tabulka(radky);
+    const struct
+    {
+        const char *what;
+        QString typ;
+        int trida;
+        QString row;
+        QString after;
+    } cases[] = {
+        {"both classes", QStringLiteral("MujPG11"), 2, QStringLiteral("2,MujPG11,9,\"27A,144B\""),
+         QStringLiteral("2,MujPG11,11,27A,144B")},
+        {"class B takes the B units", QStringLiteral("MujPG11"), 1, QStringLiteral("2,MujPG11,9,\"27A,144B\""),
+         QStringLiteral("2,MujPG11,10,27A,144B")},
+        {"a kind of building counts both", QStringLiteral("MujPG11"), 5, QStringLiteral("1,mujpg11,9,27A"),
+         QStringLiteral("1,MujPG11,11,27A,144B")},
+        {"a name cut in the grid", QStringLiteral("DlouhyNazevTypu"), 1, QStringLiteral("3,DlouhyNaze,2,55B"),
+         QStringLiteral("3,DlouhyNaze,4,55B")},
+        {"another type's row stays", QStringLiteral("MujPG11"), 2, QStringLiteral("1,PG6,5,21A"),
+         QStringLiteral("1,PG6,5,21A")},
+        {"a type the table lacks", QStringLiteral("Zmizely"), 2, QStringLiteral("3,Zmizely,7,13A"),
+         QStringLiteral("3,Zmizely,7,13A")},
+        {"already as the table has it", QStringLiteral("PG6"), 2, QStringLiteral("2,PG6,6,\"21A,113B\""),
+         QStringLiteral("2,PG6,6,21A,113B")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        novy->WriteInteger(QStringLiteral("TypPozaruPHP"), c.trida);
+        setRows({c.row});
+        const bool zmena = novy->SrovnejRadkyPHP(tabulka, QString(), c.typ);
+        EXPECT_EQ(PoleRadkuPHP(novy->ReadStr(QStringLiteral("PHP.0"), QString())), PoleRadkuPHP(c.after));
+        EXPECT_EQ(zmena, PoleRadkuPHP(c.row) != PoleRadkuPHP(c.after));
+        EXPECT_FALSE(novy->SrovnejRadkyPHP(tabulka, QString(), c.typ)) << "a second pass changes nothing";
+    }
+}
+
+TEST_F(Supplements, ARenamedTypeTakesItsRowsAndCountWithIt)
+{
+    QStringList radky{QStringLiteral("Počet PHP\tTyp PHP\tPočet hasicích jednotek\tHasicí schopnost\t"),
+                      QStringLiteral("MujPG11\t11\t11\t27A,144B")};
+    const tTabulkaPHP tabulka(radky);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 2);
+    setRows({QStringLiteral("2,MujPG9,9,\"27A,144B\""), QStringLiteral("1,Jiny,3,13A")});
+    novy->WriteStr(QStringLiteral("PHP.MujPG9"), QStringLiteral("2"));
+    ASSERT_TRUE(novy->SrovnejRadkyPHP(tabulka, QStringLiteral("MujPG9"), QStringLiteral("MujPG11")));
+    EXPECT_EQ(PoleRadkuPHP(novy->ReadStr(QStringLiteral("PHP.0"), QString())),
+              PoleRadkuPHP(QStringLiteral("2,MujPG11,11,27A,144B")));
+    EXPECT_EQ(novy->ReadStr(QStringLiteral("PHP.1"), QString()), QStringLiteral("1,Jiny,3,13A"));
+    EXPECT_EQ(novy->ReadStr(QStringLiteral("PHP.MujPG11"), QString()), QStringLiteral("2"));
+    EXPECT_EQ(novy->ReadStr(QStringLiteral("PHP.MujPG9"), QString()), QString());
+    // The calculation counts what the rows now say.
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
+    novy->PocetHJ = 0;
+    EXPECT_EQ(phpError(), QString());
+    EXPECT_EQ(novy->ZadanHJ, 25);
 }
 
 // --- change of building ---------------------------------------------------------------------

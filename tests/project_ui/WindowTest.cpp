@@ -1,4 +1,5 @@
 #include "ProjektOknoTest.h"
+#include "CommaText.h"
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "EditNew.h"
@@ -17,6 +18,7 @@
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/ModelStartup.h"
+#include "items/Obsahy.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 #include "items/Seznam.h"
@@ -40,6 +42,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -313,11 +317,65 @@ TEST_F(Okno, Panel0834ShowsForItsCodesOnly)
     }
 }
 
+namespace {
+
+// The inputs both room types share, with the values of a room: the room
+// "Kancelář" of the fixture and a second room beside it.
+struct VstupMistnosti
+{
+    const char *klic;
+    double kancelar;
+    double sklad;
+};
+const VstupMistnosti kSpolecneVstupy[] = {
+    {"PlochaM", 20, 35.5},  {"VyskaM", 3, 4.2},    {"PNM", 40, 75},        {"ANM", 0.9, 1.1},
+    {"PodlUsekM", 1, 2},    {"PocetOsob", 2, 5},   {"PocetOsobO", 0, 1},   {"DodatkovePsM", 0, 3.5},
+    {"OtvorM", 0, 1.5},     {"SOtvory", 1, 1},     {"So", 2, 3.25},        {"Ho", 3, 1.8},
+};
+const QString kSklad = QStringLiteral("{A0000000-0000-4000-8000-000000000002}");
+const QString kRoom2 = QStringLiteral("\\Místnost\\%1\\").arg(kSklad);
+
+// The fixture with a second room "Sklad" in its compartment; "Kancelář"
+// stays the room shown.
+void pridejSklad(tDataFile &d)
+{
+    d.WriteString(kRoom2, QStringLiteral("Name"), QStringLiteral("Sklad"));
+    d.WriteString(kRoom2, QStringLiteral("GUID"), kSklad);
+    d.WriteInteger(kRoom2, QStringLiteral("Norma"), 2);
+    d.WriteFloat(kRoom2, QStringLiteral("DodatkoveAsM"), 0.8);
+    for (const VstupMistnosti &v : kSpolecneVstupy) {
+        const QString k = QString::fromLatin1(v.klic);
+        // Counts and choices are integers in the file.
+        if (k == u"PodlUsekM" || k == u"PocetOsob" || k == u"PocetOsobO" || k == u"SOtvory")
+            d.WriteInteger(kRoom2, k, int(v.sklad));
+        else
+            d.WriteFloat(kRoom2, k, v.sklad);
+    }
+    d.WriteInteger(kRoom, QStringLiteral("PocetOsobO"), 0);
+    const QString obe = QStringLiteral("{A0000000-0000-4000-8000-000000000001},") + kSklad;
+    d.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Místnosti"), obe, wsCommaSep);
+    d.WriteString(kUsek, QStringLiteral("Místnosti"), obe, wsCommaSep);
+    d.WriteInteger(kUsek, QStringLiteral("PocetMistnosti"), 2);
+}
+
+// Every shared input of both rooms as the file holds it.
+void ocekavejVstupy(tDataFile &data, const char *kdy)
+{
+    for (const VstupMistnosti &v : kSpolecneVstupy) {
+        const QString k = QString::fromLatin1(v.klic);
+        EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom, k, -1), v.kancelar) << kdy << " Kancelář " << v.klic;
+        EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom2, k, -1), v.sklad) << kdy << " Sklad " << v.klic;
+    }
+}
+
+} // namespace
+
 TEST_F(Okno, ChangeOfStandardKeepsTheCompartmentAndItsRooms)
 {
-    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), pridejSklad);
     const QString guid = p->AktUsek();
     const QString room = p->Mistnosti()->rMistnost(0)->GUID();
+    ASSERT_EQ(p->Mistnosti()->AktMistnost()->GUID(), room);
     p->ZmenNormu(4);
     tUsek *u = p->Useky()->AktUsek();
     ASSERT_NE(u, nullptr);
@@ -326,11 +384,104 @@ TEST_F(Okno, ChangeOfStandardKeepsTheCompartmentAndItsRooms)
     EXPECT_EQ(dynamic_cast<T_Vypocet *>(u->Owner)->MainNorma(), 4);
     EXPECT_EQ(data.ReadInteger(kUsek, QStringLiteral("Norma"), 0), 4);
     EXPECT_EQ(p->Mistnosti()->rMistnost(0)->GUID(), room);
-    EXPECT_EQ(dynamic_cast<T_Vypocet *>(p->Mistnosti()->rMistnost(0)->Owner)->MainNorma(), 4);
-    EXPECT_EQ(u->PocMistnosti(), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(dynamic_cast<T_Vypocet *>(p->Mistnosti()->rMistnost(i)->Owner)->MainNorma(), 4) << i;
+        EXPECT_EQ(p->Mistnosti()->rMistnost(i)->Norma, 4) << i;
+    }
+    EXPECT_EQ(u->PocMistnosti(), 2);
     EXPECT_EQ(static_cast<QWidget *>(p->AktVypocet(4)->pnZadani())->parentWidget(), p->pnUsek);
     EXPECT_NE(static_cast<QWidget *>(p->AktVypocet(2)->pnZadani())->parentWidget(), p->pnUsek);
     EXPECT_GT(zmeny, 0);
+    // Each room is made again from its own section: the room shown shows
+    // its values, the other keeps its own (it is not written with the
+    // values of the room the controls showed).
+    EXPECT_EQ(p->Mistnosti()->AktMistnost()->GUID(), room);
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("PlochaM")->GetFloat(), 20.0);
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("VyskaM")->GetFloat(), 3.0);
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("PNM")->GetFloat(), 40.0);
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("ANM")->GetFloat(), 0.9);
+    EXPECT_EQ(ctl<TEditN>("PocetOsob")->GetInteger(), 2);
+    p->Mistnosti()->WritePol();
+    p->Useky()->WritePol();
+    ocekavejVstupy(data, "0804");
+    // And back: the input only the ČSN 73 0802 room has waited in the file.
+    p->ZmenNormu(2);
+    p->Mistnosti()->WritePol();
+    ocekavejVstupy(data, "0802");
+    EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom, QStringLiteral("DodatkoveAsM"), -1), 1.0);
+    EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom2, QStringLiteral("DodatkoveAsM"), -1), 0.8);
+    EXPECT_DOUBLE_EQ(ctl<TEditN>("DodatkoveAsM")->GetFloat(), 1.0);
+}
+
+// A room moved into a compartment of the other family is made again there
+// with its inputs, whether it is the room shown or not.
+TEST_F(Okno, ARoomMovedIntoTheOtherFamilyKeepsItsInputs)
+{
+    const QString kUsek04 = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000004}\\");
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), [&](tDataFile &d) {
+        pridejSklad(d);
+        d.WriteString(kUsek04, QStringLiteral("Name"), QStringLiteral("Sklady"));
+        d.WriteString(kUsek04, QStringLiteral("GUID"), QStringLiteral("{B0000000-0000-4000-8000-000000000004}"));
+        d.WriteInteger(kUsek04, QStringLiteral("Norma"), 4);
+        d.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"),
+                      QStringLiteral("{B0000000-0000-4000-8000-000000000001},{B0000000-0000-4000-8000-000000000004}"),
+                      wsCommaSep);
+    });
+    ASSERT_EQ(p->lbUseky->count(), 2);
+    tUsek *u02 = p->Useky()->GetUsek(0);
+    tUsek *u04 = p->Useky()->GetUsek(1);
+    ASSERT_TRUE(u02 && u04);
+    ASSERT_EQ(u04->Norma, 4);
+    // The room not shown, then the room shown.
+    for (const QString &guid : {kSklad, QStringLiteral("{A0000000-0000-4000-8000-000000000001}")}) {
+        auto *m = dynamic_cast<tMistnost *>(p->Mistnosti()->NajdiPodleGUID(guid));
+        ASSERT_NE(m, nullptr);
+        p->MoveMistnost(m, m->Usek(), u04);
+        m = dynamic_cast<tMistnost *>(p->Mistnosti()->NajdiPodleGUID(guid));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->Norma, 4);
+        EXPECT_EQ(m->Usek(), u04);
+    }
+    EXPECT_EQ(u04->PocMistnosti(), 2);
+    EXPECT_EQ(u02->PocMistnosti(), 0);
+    p->Mistnosti()->WritePol();
+    ocekavejVstupy(data, "moved");
+    auto *kancelar = dynamic_cast<tMistnost *>(
+        p->Mistnosti()->NajdiPodleGUID(QStringLiteral("{A0000000-0000-4000-8000-000000000001}")));
+    ASSERT_TRUE(p->GoToMistnost(kancelar));
+    EXPECT_DOUBLE_EQ(p->AktVypocet(4)->Ctl<TEditN>(QStringLiteral("PlochaM"))->GetFloat(), 20.0);
+    EXPECT_DOUBLE_EQ(p->AktVypocet(4)->Ctl<TEditN>(QStringLiteral("PNM"))->GetFloat(), 40.0);
+}
+
+// A room whose pn and an its contents give takes them as the other family
+// weighs the same contents (ČSN 73 0804 counts a content's kp1·kp2, and takes
+// its K by mass where ČSN 73 0802 weighs am), and gets them back on return.
+TEST_F(Okno, AChangeOfStandardRecomputesWhatARoomsContentsGive)
+{
+    // 1000 kg of K 1, am 0,9 and kp1 0,5 over the room's 20 m².
+    open(QStringLiteral("vdcalc/02/kancelar.vdn"), [](tDataFile &d) {
+        d.WriteString(kRoom, QStringLiteral("PnAn"),
+                      CommaTextOf({QStringLiteral("Dřevo\\0\\1000\\1\\0\\0\\0,9\\\\\\\\0,5\\1")}), wsCommaSep);
+        d.WriteFloat(kRoom, QStringLiteral("PNM"), 50);
+        d.WriteFloat(kRoom, QStringLiteral("ANM"), 0.9);
+    });
+    const struct
+    {
+        int norma;
+        double pn, an;
+    } kroky[] = {{4, 25, 1}, {2, 50, 0.9}};
+    for (const auto &k : kroky) {
+        SCOPED_TRACE(k.norma);
+        p->ZmenNormu(k.norma);
+        EXPECT_NEAR(ctl<TEditN>("PNM")->GetFloat(), k.pn, 1e-9);
+        EXPECT_NEAR(ctl<TEditN>("ANM")->GetFloat(), k.an, 1e-9);
+        p->Mistnosti()->WritePol();
+        EXPECT_NEAR(data.ReadFloat(kRoom, QStringLiteral("PNM"), -1), k.pn, 1e-9);
+        EXPECT_NEAR(data.ReadFloat(kRoom, QStringLiteral("ANM"), -1), k.an, 1e-9);
+        EXPECT_DOUBLE_EQ(data.ReadFloat(kRoom, QStringLiteral("PlochaM"), -1), 20.0);
+    }
+    // The family of ČSN 73 0804 computes with the contents' own K.
+    EXPECT_NEAR(data.ReadFloat(kRoom, QStringLiteral("K_"), -1), 1.0, 1e-9);
 }
 
 TEST_F(Okno, NewCompartmentAndRoomAreCreatedAndShown)

@@ -1,6 +1,8 @@
 #include "items/Obsahy.h"
 
+#include "CommaText.h"
 #include "Common.h"
+#include "DataFile.h"
 #include "Format.h"
 #include "Numbers.h"
 #include "items/TextovaPole.h"
@@ -183,6 +185,25 @@ tVysledekObsahu VypoctiObsahy(const QList<tObsah> &obsahy, int rodina, double Sm
     if (sumaS != 0)
         r.Q45vyp = ObecneCisloDoPole((sumaSM / sumaS) * (sumaSK / sumaS) / 60);
     return r;
+}
+
+bool PrepoctiMistnostPodleObsahu(tDataFile &Data, const QString &Section, int Rodina)
+{
+    const QStringList polozky = ParseCommaText(Data.ReadCommaString(Section, QStringLiteral("PnAn")));
+    if (polozky.isEmpty())
+        return false;
+    QList<tObsah> obsahy;
+    for (const QString &p : polozky)
+        obsahy << tObsah(p);
+    const tVysledekObsahu v = VypoctiObsahy(obsahy, Rodina, Data.ReadFloat(Section, QStringLiteral("PlochaM"), 0));
+    Data.WriteFloat(Section, QStringLiteral("PNM"), v.pn);
+    Data.WriteFloat(Section, QStringLiteral("ANM"), v.an);
+    Data.WriteString(Section, QStringLiteral("Q45vyp"), v.Q45vyp);
+    if (Rodina == 4) {
+        Data.WriteFloat(Section, QStringLiteral("K_"), v.an);
+        Data.WriteFloat(Section, QStringLiteral("Vp"), v.vp);
+    }
+    return true;
 }
 
 } // namespace Obsahy

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class tDataFile;
+
 namespace Obsahy {
 
 class tObsah
@@ -64,5 +66,13 @@ struct tVysledekObsahu
     QString Q45vyp;
 };
 tVysledekObsahu VypoctiObsahy(const QList<tObsah> &obsahy, int rodina, double Sm);
+
+// A room whose fire load its contents give (its list "PnAn") takes what
+// they give after the family Rodina (2 or 4), as the contents dialog of that
+// family stores it: pn and an, and for ČSN 73 0804 the contents' K ("K_"),
+// vp and the warehouse value. The two families weigh the contents
+// differently, so a room made again in the other family recomputes them.
+// False, with nothing written, for a room without contents.
+bool PrepoctiMistnostPodleObsahu(tDataFile &Data, const QString &Section, int Rodina);
 
 } // namespace Obsahy

@@ -338,8 +338,24 @@ bool tTabulkaPHP::AddUserPHP()
     auto php = std::make_unique<tPHP>();
     if (!sHost->UpravPHP(*php, *this))
         return false;
+    const QString nazev = php->Nazev;
     Append(std::move(php));
     SaveUserPHP();
+    oznamZmenu(QString(), nazev);
+    return true;
+}
+
+bool tTabulkaPHP::AddUserPHP(const tPHP &Vzor)
+{
+    if (!sHost)
+        return false;
+    auto php = std::make_unique<tPHP>(Vzor);
+    if (!sHost->NovyPHP(*php, *this) || !IsUnique(php->Nazev, nullptr))
+        return false;
+    const QString nazev = php->Nazev;
+    Append(std::move(php));
+    SaveUserPHP();
+    oznamZmenu(QString(), nazev);
     return true;
 }
 
@@ -347,9 +363,12 @@ bool tTabulkaPHP::EditUserPHP(const QString &iNazev)
 {
     if (!sHost || !IsUserPHP(iNazev))
         return false;
-    if (!sHost->UpravPHP(*FindPHP(iNazev), *this))
+    tPHP *php = FindPHP(iNazev);
+    const QString stary = php->Nazev;
+    if (!sHost->UpravPHP(*php, *this))
         return false;
     SaveUserPHP();
+    oznamZmenu(stary, php->Nazev);
     return true;
 }
 
@@ -359,9 +378,28 @@ bool tTabulkaPHP::DelUserPHP(const QString &iNazev)
         return false;
     if (!sHost->PotvrdSmazani(Format(QStringLiteral("Opravdu chcete vymazat \"%s\" z tabulky?"), {iNazev})))
         return false;
-    fPHP.erase(fPHP.begin() + IndexOf(iNazev));
+    const int i = IndexOf(iNazev);
+    const QString stary = fPHP[size_t(i)]->Nazev;
+    fPHP.erase(fPHP.begin() + i);
     SaveUserPHP();
+    oznamZmenu(stary, QString());
     return true;
+}
+
+tPHP *tTabulkaPHP::TypRadku(const QString &iNazev) const
+{
+    const QString nazev = iNazev.trimmed();
+    if (nazev.isEmpty())
+        return nullptr;
+    if (tPHP *php = FindPHP(nazev))
+        return php;
+    if (nazev.size() < kMaxNazevRadku)
+        return nullptr;
+    for (const auto &php : fPHP)
+        if (php->Nazev.size() > kMaxNazevRadku
+            && php->Nazev.left(kMaxNazevRadku).compare(nazev, Qt::CaseInsensitive) == 0)
+            return php.get();
+    return nullptr;
 }
 
 QString tTabulkaPHP::GetPopis(int Sloupec) const
@@ -551,6 +589,43 @@ bool tPHPtab::VemPHP(const QString &iHaSch, int Kolik)
     for (const QString &c : capabilities(iHaSch))
         Vem(c, Kolik);
     return Kolik == 0;
+}
+
+namespace {
+
+std::vector<std::pair<int, tZmenaTypuPHP>> &sledujici()
+{
+    static std::vector<std::pair<int, tZmenaTypuPHP>> s;
+    return s;
+}
+
+} // namespace
+
+int SledujTypyPHP(tZmenaTypuPHP f)
+{
+    static int posledni = 0;
+    sledujici().emplace_back(++posledni, std::move(f));
+    return posledni;
+}
+
+void NesledujTypyPHP(int id)
+{
+    auto &s = sledujici();
+    s.erase(std::remove_if(s.begin(), s.end(), [id](const auto &p) { return p.first == id; }), s.end());
+}
+
+void tTabulkaPHP::oznamZmenu(const QString &Stary, const QString &Novy)
+{
+    // A copy: a listener may stop listening while it is told.
+    const auto s = sledujici();
+    for (const auto &posluchac : s)
+        if (posluchac.second)
+            posluchac.second(Stary, Novy);
+}
+
+tTypPozaru TridaTypuPozaruPHP(int TypPozaruPHP)
+{
+    return TypPozaruPHP == 0 ? tpA : TypPozaruPHP == 1 ? tpB : tpAB;
 }
 
 QStringList PoleRadkuPHP(const QString &row)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     // Tabulka; true when the user confirmed a change (the type then holds
     // it), false with the type unchanged.
     virtual bool UpravPHP(tPHP &PHP, const tTabulkaPHP &Tabulka) = 0;
+    // The same for a type made anew from the values PHP holds: confirming
+    // them unchanged makes the type too.
+    virtual bool NovyPHP(tPHP &PHP, const tTabulkaPHP &Tabulka) { return UpravPHP(PHP, Tabulka); }
     // Asks the question; true on Yes.
     virtual bool PotvrdSmazani(const QString &Otazka) = 0;
 };
@@ -117,6 +121,10 @@ public:
     int IndexOf(const QString &iName) const;
     tPHP *FindPHP(const QString &iName) const;
     bool IsUserPHP(const QString &iNazev) const;
+    // The type a compartment's row names: rows carry the name the cursor
+    // gave, cut to kMaxNazevRadku characters, so a longer name is found by
+    // its beginning too. Null when the table has no such type.
+    tPHP *TypRadku(const QString &iNazev) const;
     bool IsUnique(const QString &iNazev, const tPHP *iPHP) const;
     int StartUserPHP() const { return fStartUserPHP; }
     const QStringList &UserLines() const { return fUSR; }
@@ -131,6 +139,9 @@ public:
     // Writes the user's types, in table order, as the settings list "PHP".
     void SaveUserPHP();
     bool AddUserPHP();
+    // A new user type in the dialog filled from Vzor first (a type a project
+    // still names after it was removed from the table).
+    bool AddUserPHP(const tPHP &Vzor);
     bool EditUserPHP(const QString &iNazev);
     bool DelUserPHP(const QString &iNazev);
 
@@ -148,6 +159,7 @@ public:
 private:
     void AddLines(const QStringList &lines);
     void Append(std::unique_ptr<tPHP> php);
+    static void oznamZmenu(const QString &Stary, const QString &Novy);
 
     std::vector<std::unique_ptr<tPHP>> fPHP;
     QStringList fUSR;
@@ -159,10 +171,23 @@ private:
     T_IniMain *fSettings = nullptr;
 };
 
+// A user type was added, changed or removed: Stary is the name it had
+// (empty for a new type), Novy the name it has now (empty once removed).
+// Whoever stores rows naming types (the open projects) hears of it, so that
+// the rows follow the table.
+using tZmenaTypuPHP = std::function<void(const QString &Stary, const QString &Novy)>;
+int SledujTypyPHP(tZmenaTypuPHP f);
+void NesledujTypyPHP(int id);
+
+// The class whose units a compartment's rows carry, by the compartment's
+// stored index "TypPozaruPHP": A, B, or both (the kinds of building).
+tTypPozaru TridaTypuPozaruPHP(int TypPozaruPHP);
+
 // The program's one table; exists between VytvorTabulkuPHP and FreeTabulkaPHP.
 // Only the windows read it (the pick-list of types, the settings dialog that
 // replaces the user's types): a calculation counts the extinguishers a
-// compartment lists in the project file and never reads this table.
+// compartment lists in the project file and never reads this table. The
+// windows keep those rows in step with it (tUsek::SrovnejRadkyPHP).
 extern std::unique_ptr<tTabulkaPHP> gTabulkaPHP;
 
 // Creates gTabulkaPHP from the built-in list and "PHP.txt" (called once at

@@ -37,6 +37,7 @@ class PHPDialogHost : public tPHPHost
 {
 public:
     bool UpravPHP(tPHP &PHP, const tTabulkaPHP &Tabulka) override { return ::UpravPHP(&PHP, &Tabulka); }
+    bool NovyPHP(tPHP &PHP, const tTabulkaPHP &Tabulka) override { return ::UpravPHP(&PHP, &Tabulka, true); }
     bool PotvrdSmazani(const QString &Otazka) override
     {
         return ShowDialogMessage(QStringLiteral("Potvrzení"), Otazka, QString(),
@@ -149,11 +150,12 @@ bool T_EditUserPHP::Uloz()
     return true;
 }
 
-bool UpravPHP(tPHP *PHP, const tTabulkaPHP *Tabulka)
+bool UpravPHP(tPHP *PHP, const tTabulkaPHP *Tabulka, bool Novy)
 {
     if (!PHP)
         return false;
     T_EditUserPHP dialog(PHP, Tabulka, QApplication::activeWindow());
+    dialog.JeZmena = Novy;
     dialog.exec();
     return dialog.Uloz();
 }

@@ -40,8 +40,9 @@ private:
 };
 
 // Shows the dialog on the type; true when the user confirmed a change. Names
-// are kept unique in Tabulka.
-bool UpravPHP(tPHP *PHP, const tTabulkaPHP *Tabulka = gTabulkaPHP.get());
+// are kept unique in Tabulka. A type made anew from a pattern (Novy) is
+// confirmed by OK alone: the pattern is what the user is asked to accept.
+bool UpravPHP(tPHP *PHP, const tTabulkaPHP *Tabulka = gTabulkaPHP.get(), bool Novy = false);
 
 // Lets the program's extinguisher table use these dialogs.
 void InstallPHPDialogs();

@@ -10,6 +10,7 @@
 
 class tSeznamVar;
 class tBudova;
+class tTabulkaPHP;
 class tVarianta;
 
 // The fire compartment: the rooms it groups, its lists of variants, the sums
@@ -130,6 +131,13 @@ public:
     int PocetRadkuPHP();
     // The message for a damaged row count.
     static QString ChybaRadkuPHP();
+    // The stored rows of the extinguisher type Novy (and of Stary, its name
+    // before a change, renamed with their count) follow the type as the
+    // table holds it now: its units for the compartment's class and its
+    // capability. Rows of other types, and of a type the table does not hold,
+    // stay as stored. True when a row changed.
+    bool SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary = QString(),
+                         const QString &Novy = QString());
     void UrciSkupinu34();
     QString PuvodniStav34();
 

@@ -3,6 +3,7 @@
 
 #include "usek/Usek.h"
 
+#include "CommaText.h"
 #include "Common.h"
 #include "Numbers.h"
 #include "items/Seznam.h"
@@ -166,6 +167,43 @@ int tUsek::PocetRadkuPHP()
 QString tUsek::ChybaRadkuPHP()
 {
     return Format(QStringLiteral("Počet řádků hasicích přístrojů je poškozený (povoleno 0 až %d)"), {kMaxRadkuPHP});
+}
+
+bool tUsek::SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary, const QString &Novy)
+{
+    const int n = PocetRadkuPHP();
+    const tPHP *typ = Tabulka.TypRadku(Novy);
+    if (n <= 0 || !typ)
+        return false;
+    const tTypPozaru trida = TridaTypuPozaruPHP(ReadInteger(QStringLiteral("TypPozaruPHP")));
+    const rLinePHP novy = typ->Get(trida);
+    const auto jeTyp = [](const QString &radek, const QString &nazev) {
+        return !nazev.isEmpty() && radek.compare(nazev.left(kMaxNazevRadku), Qt::CaseInsensitive) == 0;
+    };
+    bool zmena = false;
+    for (int i = 0; i < n; ++i) {
+        const QString klic = Format(QStringLiteral("PHP.%d"), {i});
+        const QString radek = Data->ReadString(Section(), klic);
+        QStringList f = PoleRadkuPHP(radek);
+        if (f.at(1).isEmpty() || !(jeTyp(f.at(1), Stary) || jeTyp(f.at(1), Novy)))
+            continue;
+        if (f.at(1) != novy.Nazev) {
+            // The count under the type's name goes with it.
+            const QString staryKlic = QStringLiteral("PHP.") + f.at(1);
+            if (Data->DataType(Section(), staryKlic) != dtNone) {
+                WriteStr(QStringLiteral("PHP.") + novy.Nazev, Data->ReadString(Section(), staryKlic));
+                Data->DeleteValue(Section(), staryKlic, false);
+            }
+            f[1] = novy.Nazev;
+        }
+        f[2] = QString::number(novy.PocetHJ);
+        f[3] = novy.HaSchop;
+        if (f != PoleRadkuPHP(radek)) {
+            WriteStr(klic, CommaTextOf(f));
+            zmena = true;
+        }
+    }
+    return zmena;
 }
 
 void tUsek::VypocetPHP()

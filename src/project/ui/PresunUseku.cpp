@@ -12,6 +12,8 @@
 #include "RunVypocet.h"
 #include "ShowDialog.h"
 #include "items/Mistnost.h"
+#include "items/NormaFactory.h"
+#include "items/Obsahy.h"
 #include "items/Seznam.h"
 #include "usek/Usek.h"
 
@@ -290,6 +292,10 @@ void TProjektVypocty::RecreateMistnosti(int norma, const QList<tMistnost *> &roo
             continue;
         const QString guid = m->GUID();
         Data().WriteInteger(m->Section(), QStringLiteral("Norma"), norma);
+        // The inputs both room types share are read again from the section;
+        // what a room's contents give differs between the families.
+        if (RodinaNormy(m->Norma) != RodinaNormy(norma))
+            Obsahy::PrepoctiMistnostPodleObsahu(Data(), m->Section(), RodinaNormy(norma));
         m->Hide();
         tMistnost *nm = AktVypocet(norma)->NewMistnost(guid);
         m_lbMistnosti->SetObject(i, nm);

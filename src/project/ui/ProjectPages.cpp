@@ -17,11 +17,13 @@
 #include "RoomRules.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
+#include "StrankyVypoctu.h"
 #include "StylSeznamu.h"
 #include "TempForm.h"
 #include "items/Budova.h"
 #include "items/Mistnost.h"
 #include "items/Seznam.h"
+#include "tables/TabulkaPHP.h"
 #include "usek/Usek.h"
 
 #include <QApplication>
@@ -314,10 +316,12 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctu(); });
     if (m_host.dokument)
         m_host.dokument->SetCalculationView(this);
+    m_sledovaniPHP = SledujTypyPHP([this](const QString &stary, const QString &novy) { SrovnejHasicaky(stary, novy); });
 }
 
 TProjektVypocty::~TProjektVypocty()
 {
+    NesledujTypyPHP(m_sledovaniPHP);
     if (m_host.dokument)
         m_host.dokument->SetCalculationView(nullptr);
     m_run.reset();
@@ -334,6 +338,26 @@ TProjektVypocty::~TProjektVypocty()
     m_vlastniProjekt.reset();
     for (auto &[rodina, v] : m_vypocty)
         delete v.data();
+}
+
+void TProjektVypocty::SrovnejHasicaky(const QString &Stary, const QString &Novy)
+{
+    if (!gTabulkaPHP)
+        return;
+    bool zmena = false;
+    {
+        EditOffScope off(this);
+        for (int i = 0; i < Useky()->Count(); ++i)
+            if (tUsek *u = Useky()->GetUsek(i))
+                zmena = u->SrovnejRadkyPHP(*gTabulkaPHP, Stary, Novy) || zmena;
+        // The grid shown holds the rows as they were: it shows them anew, or
+        // its next write would bring the old ones back.
+        if (tUsek *u = Useky()->AktUsek())
+            if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner); v && v->Stranky())
+                v->Stranky()->TypPozaruPHPClick();
+    }
+    if (zmena)
+        wZmena(true);
 }
 
 void TProjektVypocty::build()
@@ -1126,34 +1150,18 @@ void TProjektVypocty::ZmenNormu(int norma)
             Useky()->WritePol();
             Data().WriteInteger(u->Section(), QStringLiteral("Norma"), norma);
             Useky()->Old = -1;
-            // The rooms of the compartment follow it into the new family.
-            const tLines mistnosti = u->MojeMistnosti();
+            QList<tMistnost *> mistnosti;
+            for (const tLine &l : u->MojeMistnosti())
+                if (auto *m = dynamic_cast<tMistnost *>(l.obj))
+                    mistnosti << m;
             u->Hide();
             tUsek *novy = AktVypocet(norma)->NewUsek(guid);
             m_lbUseky->SetObject(i, novy);
+            // The rooms follow the compartment into the new family; the old
+            // compartment lives until they are made again, as the room shown
+            // is written through it first.
+            RecreateMistnosti(norma, mistnosti);
             delete u;
-            for (const tLine &l : mistnosti) {
-                auto *m = dynamic_cast<tMistnost *>(l.obj);
-                if (!m)
-                    continue;
-                const int mi = [&] {
-                    for (int k = 0; k < m_lbMistnosti->Count(); ++k)
-                        if (m_lbMistnosti->Object(k) == m)
-                            return k;
-                    return -1;
-                }();
-                if (mi < 0)
-                    continue;
-                m->Write();
-                Data().WriteInteger(m->Section(), QStringLiteral("Norma"), norma);
-                if (Mistnosti()->Old == mi)
-                    Mistnosti()->Old = -1;
-                m->Hide();
-                const QString mguid = m->GUID();
-                tMistnost *nm = AktVypocet(norma)->NewMistnost(mguid);
-                m_lbMistnosti->SetObject(mi, nm);
-                delete m;
-            }
             novy->ReadMistnosti();
             novy->AssignMistnosti();
             UpdateUseky();

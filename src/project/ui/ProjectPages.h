@@ -216,6 +216,9 @@ public:
     void NovyUsekSMistnosti();
     void MoveMistnost(tMistnost *Mist, tUsek *OldUsek, tUsek *NewUsek);
     void RecreateMistnosti(int norma, const QList<tMistnost *> &rooms);
+    // The extinguisher rows of every compartment follow a change of the
+    // type table (a user type Stary now named Novy, see tZmenaTypuPHP).
+    void SrovnejHasicaky(const QString &Stary, const QString &Novy);
     void RepairData(const QString &fileName = QString());
     bool PrijmeDrop(QListWidget *target, QListWidget *source, const QPoint &pos) const;
     void Drop(QListWidget *target, QListWidget *source, const QPoint &pos);
@@ -278,6 +281,7 @@ public:
     TBudovy *Budovy() const { return m_budovy.get(); }
     std::unique_ptr<TListBoxAdapter> m_lbUseky, m_lbMistnosti;
     std::map<int, QPointer<T_Vypocet>> m_vypocty;
+    int m_sledovaniPHP = 0;
     QPointer<QWidget> m_vypoctyParent;
     int m_aktNorma = 2;
     int m_editOff = 0;

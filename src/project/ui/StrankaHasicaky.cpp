@@ -2,7 +2,9 @@
 // the chosen fire class or building type, and the user's own types.
 
 #include "ControlBinding.h"
+#include "DialogPrompt.h"
 #include "MaleOvladace.h"
+#include "ShowDialog.h"
 #include "StrankyInterni.h"
 #include "StrankyVypoctu.h"
 #include "VariantyRules.h"
@@ -36,6 +38,31 @@ public:
         if (auto *le = qobject_cast<QLineEdit *>(e))
             le->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), le));
         return e;
+    }
+};
+
+// A row whose type the table no longer holds: its name cell says so, while
+// the cell's own text stays the name the compartment stores.
+constexpr int kChybiTyp = Qt::UserRole + 1;
+
+QString textChybejicihoTypu(const QString &nazev)
+{
+    return QStringLiteral("%1 (typ již neexistuje)").arg(nazev);
+}
+
+class TNazevDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(kChybiTyp).toBool()) {
+            option->text = textChybejicihoTypu(option->text);
+            option->font.setItalic(true);
+        }
     }
 };
 
@@ -81,6 +108,7 @@ void TStrankyVypoctu::initHasicaky()
     g->setColumnCount(4);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setItemDelegateForColumn(0, new TPocetDelegate(g));
+    g->setItemDelegateForColumn(1, new TNazevDelegate(g));
     g->setEditTriggers(QAbstractItemView::AllEditTriggers);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     g->horizontalHeader()->setStretchLastSection(true);
@@ -99,7 +127,7 @@ void TStrankyVypoctu::initHasicaky()
     connect(odstranit, &QAction::triggered, this, [this] { SmazPHP(); });
     connect(upravit, &QAction::triggered, this, [this] { UpravPHP(); });
     connect(mn, &QMenu::aboutToShow, this, [this, odstranit, upravit] {
-        const bool user = gTabulkaPHP && gTabulkaPHP->IsUserPHP(typPHP(ARow));
+        const bool user = radekUpravitelny(ARow);
         odstranit->setEnabled(user);
         upravit->setEnabled(user);
     });
@@ -156,11 +184,12 @@ void TStrankyVypoctu::TypPozaruPHPClick()
         }
     tUsek *u = w->Usek();
     // The compartment's stored rows ("PHP.0" = count, type, units,
-    // capability) are the user's: a row keeps its own units and capability
-    // though the type table names more, and a file written elsewhere may
-    // hold only these rows, without a count under each type's name. The
-    // calculation and the protocol read the rows, so the grid shows them
-    // as stored, or showing and saving the compartment would change them.
+    // capability) give the counts where no count is stored under a type's
+    // name (a file written elsewhere may hold only the rows). A row names its
+    // type, whose units for the class the table gives; its capability stays
+    // the row's own (it may name less than the type), and a change of the
+    // type itself rewrites its rows (tUsek::SrovnejRadkyPHP). A type the
+    // table no longer holds keeps what its row stored.
     QHash<QString, QStringList> zRadku;
     QList<QStringList> ulozene;
     if (u) {
@@ -173,32 +202,50 @@ void TStrankyVypoctu::TypPozaruPHPClick()
             }
         }
     }
+    const auto pocetTypu = [&](const QString &nazev) {
+        if (!u)
+            return QString();
+        const QString klic = QStringLiteral("PHP.") + nazev;
+        return u->Data->ReadString(u->Section(), klic, QStringLiteral("\x01")) != QLatin1String("\x01")
+                   ? u->ReadStr(klic, QString())
+                   : zRadku.value(nazev.toUpper()).value(0);
+    };
+    const auto schopnostRadku = [&](const QString &nazev, const QString &zTabulky) {
+        const QString ulozena = zRadku.value(nazev.toUpper()).value(3);
+        return ulozena.isEmpty() ? zTabulky : ulozena;
+    };
     QSet<QString> ukazane;
-    auto pridej = [&](const rLinePHP &r) {
+    auto pridej = [&](const QString &pocet, const QString &nazev, const QString &jednotky, const QString &schopnost,
+                      bool chybi) {
         const int row = g->rowCount();
         g->insertRow(row);
-        const QString klic = QStringLiteral("PHP.") + r.Nazev;
-        const QStringList radek = zRadku.value(r.Nazev.toUpper());
-        const QString pocet = !u                                                       ? QString()
-                              : u->Data->ReadString(u->Section(), klic, QStringLiteral("\x01")) != QLatin1String("\x01")
-                                  ? u->ReadStr(klic, QString())
-                                  : radek.value(0);
-        const QString jednotky = radek.value(2).isEmpty() ? QString::number(r.PocetHJ) : radek.value(2);
-        const QString schopnost = radek.value(3).isEmpty() ? r.HaSchop : radek.value(3);
         g->setItem(row, 0, bunka(pocet, true));
-        g->setItem(row, 1, bunka(r.Nazev, false));
+        g->setItem(row, 1, bunka(nazev, false));
         g->setItem(row, 2, bunka(jednotky, false));
         g->setItem(row, 3, bunka(schopnost, false));
-        ukazane.insert(r.Nazev.toUpper());
+        if (chybi) {
+            // One line each: a tooltip of plain text is not wrapped.
+            const QString hint = QStringLiteral("Typ hasicího přístroje \"%1\" již v tabulce neexistuje;\n"
+                                                "počet hasicích jednotek a hasicí schopnost jsou ty, které úsek uložil.\n"
+                                                "Řádek lze odebrat (\"-\") nebo typ znovu vytvořit (\"E\").")
+                                     .arg(nazev);
+            g->item(row, 1)->setData(kChybiTyp, true);
+            g->item(row, 1)->setData(Qt::AccessibleTextRole, textChybejicihoTypu(nazev));
+            for (int k = 0; k < 4; ++k)
+                g->item(row, k)->setToolTip(hint);
+        }
+        ukazane.insert(nazev.toUpper());
     };
+    const tTypPozaru trida = i <= 2 ? tTypPozaru(std::max(i, 0)) : tpAB;
     if (gTabulkaPHP && i >= 0) {
         const QStringList schopnosti = SchopnostiTypuStavby(i);
-        gTabulkaPHP->SetType(i <= 2 ? tTypPozaru(i) : tpAB);
+        gTabulkaPHP->SetType(trida);
         for (gTabulkaPHP->First(); !gTabulkaPHP->eof(); gTabulkaPHP->Next()) {
             const rLinePHP r = gTabulkaPHP->GetRadek();
             if (i <= 2 || std::any_of(schopnosti.begin(), schopnosti.end(),
                                       [&r](const QString &s) { return MaSchopnost(r.HaSchop, s); }))
-                pridej(r);
+                pridej(pocetTypu(r.Nazev), r.Nazev, QString::number(r.PocetHJ), schopnostRadku(r.Nazev, r.HaSchop),
+                       false);
         }
     }
     // A stored row with a count whose type the table does not offer here
@@ -207,12 +254,10 @@ void TStrankyVypoctu::TypPozaruPHPClick()
     for (const QStringList &f : std::as_const(ulozene)) {
         if (ukazane.contains(f[1].toUpper()) || f[0].isEmpty() || f[0] == u"0")
             continue;
-        const int row = g->rowCount();
-        g->insertRow(row);
-        g->setItem(row, 0, bunka(f[0], true));
-        g->setItem(row, 1, bunka(f[1], false));
-        g->setItem(row, 2, bunka(f[2], false));
-        g->setItem(row, 3, bunka(f[3], false));
+        if (const tPHP *typ = gTabulkaPHP ? gTabulkaPHP->TypRadku(f[1]) : nullptr)
+            pridej(f[0], f[1], QString::number(typ->Get(trida).PocetHJ), schopnostRadku(f[1], typ->HaSchop), false);
+        else
+            pridej(f[0], f[1], f[2], f[3], true);
     }
     // The head row is never a type of its own, also while the grid has no
     // other row, so the compartment stores no head as an extinguisher.
@@ -235,7 +280,7 @@ void TStrankyVypoctu::VyberBunkyPHP(int row, int column)
         g->setCurrentCell(row, 0);
     m_inCanSelect = false;
     ARow = row;
-    const bool user = row > 0 && gTabulkaPHP && gTabulkaPHP->IsUserPHP(typPHP(row));
+    const bool user = radekUpravitelny(row);
     for (const char *n : {"btDelPHP", "btEditPHP"})
         if (QWidget *b = w->Ctl(QLatin1String(n)))
             b->setEnabled(user);
@@ -256,24 +301,93 @@ void TStrankyVypoctu::ZmenaBunkyPHP(int row, int column)
     w->SetZmena();
 }
 
+bool TStrankyVypoctu::chybiTyp(int row) const
+{
+    QTableWidget *g = grid();
+    const QTableWidgetItem *it = g && row > 0 ? g->item(row, 1) : nullptr;
+    return it && it->data(kChybiTyp).toBool();
+}
+
+QString TStrankyVypoctu::typUzivatele(int row) const
+{
+    const tPHP *typ = gTabulkaPHP ? gTabulkaPHP->TypRadku(typPHP(row)) : nullptr;
+    return typ && gTabulkaPHP->IsUserPHP(typ->Nazev) ? typ->Nazev : QString();
+}
+
+bool TStrankyVypoctu::radekUpravitelny(int row) const
+{
+    return row > 0 && !typPHP(row).isEmpty() && (chybiTyp(row) || !typUzivatele(row).isEmpty());
+}
+
 void TStrankyVypoctu::PridejPHP()
 {
     if (gTabulkaPHP && gTabulkaPHP->AddUserPHP())
-        TypPozaruPHPClick();
+        poZmeneTypu();
 }
 
 void TStrankyVypoctu::SmazPHP()
 {
     const QString typ = typPHP(ARow);
-    if (gTabulkaPHP && !typ.isEmpty() && gTabulkaPHP->IsUserPHP(typ) && gTabulkaPHP->DelUserPHP(typ))
+    if (typ.isEmpty() || !gTabulkaPHP)
+        return;
+    if (chybiTyp(ARow)) {
+        // The type is gone already: what goes is the compartment's row.
+        tUsek *u = w->Usek();
+        QTableWidget *g = grid();
+        if (!u || !g || TDialogPrompt::instance().Ask(QStringLiteral("Potvrzení"),
+                                                      QStringLiteral("Opravdu chcete odebrat hasicí přístroj \"%1\" "
+                                                                     "z požárního úseku?")
+                                                          .arg(typ),
+                                                      MB_YESNO | MB_ICONHAND | MB_DEFBUTTON2)
+                                  != mrYes)
+            return;
+        {
+            const QSignalBlocker block(g);
+            g->removeRow(ARow);
+        }
+        u->DeleteValue(QStringLiteral("PHP.") + typ);
+        u->Write();
         TypPozaruPHPClick();
+        return;
+    }
+    if (const QString nazev = typUzivatele(ARow); !nazev.isEmpty() && gTabulkaPHP->DelUserPHP(nazev))
+        poZmeneTypu();
 }
 
 void TStrankyVypoctu::UpravPHP()
 {
     const QString typ = typPHP(ARow);
-    if (gTabulkaPHP && !typ.isEmpty() && gTabulkaPHP->IsUserPHP(typ) && gTabulkaPHP->EditUserPHP(typ))
-        TypPozaruPHPClick();
+    if (typ.isEmpty() || !gTabulkaPHP)
+        return;
+    if (chybiTyp(ARow)) {
+        // The type made again from what the row stored: its units serve the
+        // classes its capability names.
+        QTableWidget *g = grid();
+        tPHP vzor;
+        vzor.Nazev = typ;
+        vzor.SetHaSchop(g->item(ARow, 3) ? g->item(ARow, 3)->text() : QString());
+        const int jednotky = g->item(ARow, 2) ? g->item(ARow, 2)->text().trimmed().toInt() : 0;
+        auto *c = w->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"));
+        const tTypPozaru trida = TridaTypuPozaruPHP(c ? c->currentIndex() : -1);
+        if (trida != tpB && (trida == tpA || vzor.hsA > 0))
+            vzor.PocetHJA = jednotky;
+        if (trida != tpA && (trida == tpB || vzor.hsB > 0))
+            vzor.PocetHJB = jednotky;
+        if (gTabulkaPHP->AddUserPHP(vzor))
+            poZmeneTypu();
+        return;
+    }
+    if (const QString nazev = typUzivatele(ARow); !nazev.isEmpty() && gTabulkaPHP->EditUserPHP(nazev))
+        poZmeneTypu();
+}
+
+void TStrankyVypoctu::poZmeneTypu()
+{
+    // The project's rows followed the table already; the grid shows them
+    // and the compartment stores what it shows.
+    TypPozaruPHPClick();
+    if (tUsek *u = w->Usek())
+        u->Write();
 }
 
 namespace stranky {

@@ -143,6 +143,13 @@ private:
     QList<tOtvorRadek> otvory(bool otvorPrvni) const;
     QTableWidget *grid() const;
     QString typPHP(int row) const;
+    // The row names a type the table no longer holds.
+    bool chybiTyp(int row) const;
+    // The full name of the user's type the row names; empty for another.
+    QString typUzivatele(int row) const;
+    // "-" and "E" serve the row: a user type, or a type that is gone.
+    bool radekUpravitelny(int row) const;
+    void poZmeneTypu();
 };
 
 // The handlers of the pages by name (W may be null when they are only

@@ -1,0 +1,266 @@
+// What a compartment holds survives the changes the user makes around it: a
+// change of its standard in the standards menu, and a change of the user's
+// own extinguisher type its extinguishers name.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "CommaText.h"
+#include "DataFile.h"
+#include "EditNew.h"
+#include "Ini.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "tables/TabulkaPHP.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kRoom = QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000001}\\");
+const QString kUsek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+
+class CompartmentInputs : public ProgramTest
+{
+protected:
+    // The program started with the office example open as kancelar.vdn.
+    T_MainVyp *open()
+    {
+        if (!startProgram())
+            return nullptr;
+        // A short rest before each calculation keeps the many steps quick.
+        mainWindow()->Settings().WriteInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 100);
+        m_file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                             QStringLiteral("kancelar.vdn"));
+        return m_file.isEmpty() ? nullptr : openProject(m_file);
+    }
+    // The project as its file holds it now.
+    tDataFile saved() const { return tDataFile::CreateFromFile(m_file); }
+
+    QString m_file;
+};
+
+// --- a compartment's standard ------------------------------------------------------------
+
+TEST_F(CompartmentInputs, TheRoomsOfACompartmentKeepTheirInputsWhenItsStandardChanges)
+{
+    T_MainVyp *w = open();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *norma = control<QToolButton>(w, QStringLiteral("sbNorma"));
+    ASSERT_NE(norma, nullptr);
+    ASSERT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0802"))) << norma->text().toStdString();
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("ČSN 73 0804")); });
+    norma->showMenu();
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    waitRecalculation();
+    EXPECT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0804"))) << norma->text().toStdString();
+
+    // The room as the compartment's page shows it (the rooms have no page
+    // of their own by default).
+    const struct
+    {
+        const char *control;
+        const char *text;
+    } shown[] = {{"PlochaM", "20,00"}, {"VyskaM", "3,00"}, {"PNM", "40,00"}, {"ANM", "0,90"}, {"PocetOsob", "2"}};
+    for (const auto &c : shown) {
+        auto *e = control<TEditN>(w, QString::fromLatin1(c.control));
+        ASSERT_NE(e, nullptr) << c.control;
+        EXPECT_TRUE(e->isVisible()) << c.control;
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.text)) << c.control;
+    }
+
+    saveProject();
+    tDataFile f = saved();
+    EXPECT_EQ(f.ReadInteger(kUsek, QStringLiteral("Norma"), 0), 4);
+    EXPECT_EQ(f.ReadInteger(kRoom, QStringLiteral("Norma"), 0), 4);
+    const struct
+    {
+        const char *key;
+        double value;
+    } stored[] = {{"PlochaM", 20}, {"VyskaM", 3}, {"PNM", 40}, {"ANM", 0.9}, {"PocetOsob", 2}, {"So", 2}, {"Ho", 3}};
+    for (const auto &c : stored)
+        EXPECT_DOUBLE_EQ(f.ReadFloat(kRoom, QString::fromLatin1(c.key), -1), c.value) << c.key;
+    // The room is computed from those inputs, not stopped at a zero area.
+    EXPECT_FALSE(f.ReadString(kRoom, QStringLiteral("<Error>")).contains(QStringLiteral("Plocha")))
+        << f.ReadString(kRoom, QStringLiteral("<Error>")).toStdString();
+    // The input only the ČSN 73 0802 room has waits in the file for a way back.
+    EXPECT_DOUBLE_EQ(f.ReadFloat(kRoom, QStringLiteral("DodatkoveAsM"), -1), 1.0);
+}
+
+// --- the user's own extinguisher type ------------------------------------------------------
+
+class OwnExtinguisher : public CompartmentInputs
+{
+protected:
+    // The extinguisher page of the office's compartment, counting for A+B.
+    QTableWidget *extinguishers(T_MainVyp *w)
+    {
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Protipožární zásah"));
+        auto *pocitat = control<QCheckBox>(w, QStringLiteral("PocitatPHP"));
+        if (pocitat && !pocitat->isChecked())
+            click(pocitat);
+        choose(control(w, QStringLiteral("TypPozaruPHP")), QStringLiteral("A+B"));
+        return control<QTableWidget>(w, QStringLiteral("PHP"));
+    }
+    // The dialog "Parametry hasícího přístroje" filled and confirmed.
+    void answerType(const QString &name, const QString &units, const QString &capability)
+    {
+        onModal([this, name, units, capability](QWidget *d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Parametry hasícího přístroje"));
+            if (!name.isEmpty())
+                typeInto(control(d, QStringLiteral("nazev")), name);
+            typeInto(control(d, QStringLiteral("HJA")), units);
+            typeInto(control(d, QStringLiteral("HJB")), units);
+            if (!capability.isEmpty())
+                typeInto(control(d, QStringLiteral("HaSchop")), capability);
+            pressButton(d, QStringLiteral("OK"));
+        });
+    }
+    static int rowOf(QTableWidget *g, const QString &type)
+    {
+        for (int r = 1; g && r < g->rowCount(); ++r)
+            if (g->item(r, 1) && g->item(r, 1)->text() == type)
+                return r;
+        return -1;
+    }
+    // The compartment's stored row of the type: count, type, units, capability.
+    static QStringList storedRow(tDataFile &f, const QString &type)
+    {
+        const int n = f.ReadInteger(kUsek, QStringLiteral("PHP.Rows"), 0);
+        for (int i = 0; i < n; ++i) {
+            const QStringList row = PoleRadkuPHP(f.ReadString(kUsek, QStringLiteral("PHP.%1").arg(i)));
+            if (row.value(1) == type)
+                return row;
+        }
+        return {};
+    }
+    void select(QTableWidget *g, int row)
+    {
+        g->setCurrentCell(row, 0);
+        QTest::qWait(10);
+    }
+    // Adds the user's type MujPG9 (9 units for A and B) and enters two of it.
+    int addMujPG9(T_MainVyp *w, QTableWidget *g)
+    {
+        answerType(QStringLiteral("MujPG9"), QStringLiteral("9"), QStringLiteral("27a,144b"));
+        click(control(w, QStringLiteral("btAddPHP")));
+        EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+        const int r = rowOf(g, QStringLiteral("MujPG9"));
+        EXPECT_GT(r, 0);
+        if (r <= 0)
+            return r;
+        EXPECT_EQ(g->item(r, 2)->text(), QStringLiteral("9"));
+        select(g, r);
+        g->item(r, 0)->setText(QStringLiteral("2"));
+        waitRecalculation();
+        return r;
+    }
+};
+
+TEST_F(OwnExtinguisher, AChangedTypeReachesTheGridTheCalculationAndTheFile)
+{
+    T_MainVyp *w = open();
+    ASSERT_NE(w, nullptr);
+    QTableWidget *g = extinguishers(w);
+    ASSERT_NE(g, nullptr);
+    int r = addMujPG9(w, g);
+    ASSERT_GT(r, 0);
+    saveProject();
+    {
+        tDataFile f = saved();
+        EXPECT_EQ(storedRow(f, QStringLiteral("MujPG9")),
+                  QStringList({QStringLiteral("2"), QStringLiteral("MujPG9"), QStringLiteral("9"), QStringLiteral("27A,144B")}));
+        EXPECT_EQ(f.ReadInteger(kUsek, QStringLiteral("ZadanHJ"), -1), 18);
+    }
+
+    // "E" on the type: 11 units instead of 9.
+    select(g, r);
+    ASSERT_TRUE(control(w, QStringLiteral("btEditPHP"))->isEnabled());
+    answerType(QString(), QStringLiteral("11"), QString());
+    click(control(w, QStringLiteral("btEditPHP")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    waitRecalculation();
+    r = rowOf(g, QStringLiteral("MujPG9"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g->item(r, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->item(r, 2)->text(), QStringLiteral("11"));
+    tDataFile &data = w->Document().Data();
+    EXPECT_EQ(storedRow(data, QStringLiteral("MujPG9")).value(2), QStringLiteral("11"));
+    EXPECT_EQ(data.ReadInteger(kUsek, QStringLiteral("ZadanHJ"), -1), 22);
+    saveProject();
+    tDataFile f = saved();
+    EXPECT_EQ(storedRow(f, QStringLiteral("MujPG9")).value(2), QStringLiteral("11"));
+    EXPECT_EQ(f.ReadInteger(kUsek, QStringLiteral("ZadanHJ"), -1), 22);
+}
+
+TEST_F(OwnExtinguisher, ARemovedTypesRowSaysSoAndCanBeMadeAgainOrRemoved)
+{
+    T_MainVyp *w = open();
+    ASSERT_NE(w, nullptr);
+    QTableWidget *g = extinguishers(w);
+    ASSERT_NE(g, nullptr);
+    int r = addMujPG9(w, g);
+    ASSERT_GT(r, 0);
+
+    // The type goes from the table; the compartment's two extinguishers stay.
+    select(g, r);
+    answerMessage(QStringLiteral("Opravdu chcete vymazat \"MujPG9\" z tabulky?"), QStringLiteral("Ano"));
+    click(control(w, QStringLiteral("btDelPHP")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    ASSERT_FALSE(gTabulkaPHP->FindPHP(QStringLiteral("MujPG9")));
+    r = rowOf(g, QStringLiteral("MujPG9"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g->item(r, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(g->item(r, 2)->text(), QStringLiteral("9"));
+    EXPECT_TRUE(g->item(r, 1)->toolTip().contains(QStringLiteral("již v tabulce neexistuje")))
+        << g->item(r, 1)->toolTip().toStdString();
+    EXPECT_EQ(g->item(r, 1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("MujPG9 (typ již neexistuje)"));
+    select(g, r);
+    EXPECT_TRUE(control(w, QStringLiteral("btDelPHP"))->isEnabled());
+    EXPECT_TRUE(control(w, QStringLiteral("btEditPHP"))->isEnabled());
+    saveProject();
+    {
+        tDataFile f = saved();
+        EXPECT_EQ(storedRow(f, QStringLiteral("MujPG9")).value(0), QStringLiteral("2"));
+    }
+
+    // "E" makes the type again from the row, confirmed as it stands.
+    onModal([](QWidget *d) {
+        EXPECT_EQ(qobject_cast<TEditN *>(control(d, QStringLiteral("nazev")))->text(), QStringLiteral("MujPG9"));
+        EXPECT_EQ(qobject_cast<TEditN *>(control(d, QStringLiteral("HaSchop")))->text(), QStringLiteral("27A,144B"));
+        pressButton(d, QStringLiteral("OK"));
+    });
+    click(control(w, QStringLiteral("btEditPHP")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    ASSERT_TRUE(gTabulkaPHP->IsUserPHP(QStringLiteral("MujPG9")));
+    r = rowOf(g, QStringLiteral("MujPG9"));
+    ASSERT_GT(r, 0);
+    EXPECT_FALSE(g->item(r, 1)->toolTip().contains(QStringLiteral("neexistuje")));
+    EXPECT_EQ(g->item(r, 0)->text(), QStringLiteral("2"));
+
+    // Gone again, "-" takes the row out of the compartment.
+    select(g, r);
+    answerMessage(QStringLiteral("z tabulky?"), QStringLiteral("Ano"));
+    click(control(w, QStringLiteral("btDelPHP")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    r = rowOf(g, QStringLiteral("MujPG9"));
+    ASSERT_GT(r, 0);
+    select(g, r);
+    answerMessage(QStringLiteral("odebrat hasicí přístroj \"MujPG9\" z požárního úseku"), QStringLiteral("Ano"));
+    click(control(w, QStringLiteral("btDelPHP")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    EXPECT_LT(rowOf(g, QStringLiteral("MujPG9")), 0);
+    saveProject();
+    tDataFile f = saved();
+    EXPECT_TRUE(storedRow(f, QStringLiteral("MujPG9")).isEmpty());
+    EXPECT_TRUE(f.ReadString(kUsek, QStringLiteral("PHP.MujPG9")).isEmpty());
+}
+
+} // namespace
