@@ -7,8 +7,11 @@
 // Then what one peer can do to the others: how long idle connections keep a
 // client out (BM_IdleLockOut), the memory of the server while 30 clients ask
 // for large answers and never read them and after they have gone
-// (BM_NonReadingClients), and the largest answer a full run has to read from
-// a server with very large rows and very many keys (BM_LargestAnswer).
+// (BM_NonReadingClients), the memory of the server and how long another
+// installation's small paged request waits while one token holds 30 or 120
+// hostile connections, framed or HTTP (BM_HostileToken), and the largest
+// answer a full run has to read from a server with very large rows and very
+// many keys (BM_LargestAnswer).
 //
 // The time per case is VELODAN_SYNC_BENCH_SECONDS (5 unless set).
 
@@ -28,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -340,6 +344,8 @@ public:
     }
     quint16 Port() const { return fPort; }
     QString Token() const { return fToken; }
+    // A token of another installation (author 160).
+    QString OtherToken() const { return fOther; }
 
 protected:
     void run() override
@@ -348,6 +354,7 @@ protected:
         QString error;
         if (core.Open(error)) {
             fToken = core.AddClient(kAuthor);
+            fOther = core.AddClient(160);
             tSyncServer server(core);
             if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
                 fPort = server.Port();
@@ -362,6 +369,7 @@ protected:
 private:
     QString fFile;
     QString fToken;
+    QString fOther;
     QSemaphore fReady;
     std::atomic<quint16> fPort = 0;
 };
@@ -498,6 +506,164 @@ void BM_NonReadingClients(benchmark::State &state)
 }
 
 BENCHMARK(BM_NonReadingClients)->Args({30, 0})->Args({30, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One token's hostile connections, and meanwhile another installation's small
+// paged request (the first page of keys of a table) again and again: the
+// server's memory, and how long the small request waits. The first argument
+// is the number of hostile connections, the second what they do: 0 framed,
+// each asking for whole lists of large rows and reading nothing; 1 framed,
+// each holding a frame of 16 MiB but its last byte; 2 HTTP, each holding a
+// body of 16 MiB but its last byte.
+void BM_HostileToken(benchmark::State &state)
+{
+    const int hostile = int(state.range(0));
+    const int mode = int(state.range(1));
+    const int seconds = benchSeconds();
+    constexpr qint64 kHeld = 16 * 1024 * 1024 - 1;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/server.db");
+        {
+            tSyncServerCore core(file);
+            QString error;
+            core.Open(error);
+            tConnection c(file);
+            c.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                                  "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka, LastEdit, LastPub) "
+                                  "SELECT 10 + i, 'K' || i, 30, 150, hex(zeroblob(2000)), '2026-01-01', '2026-01-01' FROM n"));
+        }
+        tDefaultServer server(file);
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        const double before = residentMb();
+        QCborMap rows = Sync::Request(QStringLiteral("rows"), server.Token());
+        rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+        QCborArray ids;
+        for (int i = 0; i < 2000; ++i)
+            ids.append(11 + i);
+        rows[Sync::Key::ids] = ids;
+        const QByteArray flood = Sync::EncodeFrame(rows);
+        // The beginning of a message of kHeld bytes: the token first, then a
+        // text that never ends.
+        QCborMap put = Sync::Request(QStringLiteral("put"), server.Token());
+        put[Sync::Key::table] = QStringLiteral("Konstrukce");
+        put[Sync::Key::rows] = QCborArray{QString(1000, u'x')};
+        const QByteArray prefix = QCborValue(put).toCbor().left(900);
+        struct tHostile
+        {
+            std::unique_ptr<QTcpSocket> socket;
+            qint64 sent = 0; // of the held message
+        };
+        std::vector<tHostile> peers;
+        for (int i = 0; i < hostile; ++i) {
+            tHostile h;
+            h.socket = std::make_unique<QTcpSocket>();
+            h.socket->connectToHost(QHostAddress::LocalHost, server.Port());
+            h.socket->waitForConnected(1000);
+            h.socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+            h.socket->setReadBufferSize(4096);
+            if (mode == 2) {
+                h.socket->write("POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: " + QByteArray::number(kHeld)
+                                + "\r\n\r\n" + prefix);
+            } else {
+                h.socket->write(helloFrame(server.Token()));
+                if (mode == 1) {
+                    QByteArray length(4, '\0');
+                    qToBigEndian(quint32(kHeld), length.data());
+                    h.socket->write(length + prefix);
+                }
+            }
+            h.sent = prefix.size();
+            peers.push_back(std::move(h));
+        }
+        // Keeps every hostile connection busy without holding much here.
+        const auto push = [&] {
+            for (auto &h : peers) {
+                if (h.socket->state() != QAbstractSocket::ConnectedState || h.socket->bytesToWrite() > 64 * 1024)
+                    continue;
+                if (mode == 0) {
+                    h.socket->write(flood);
+                } else if (h.sent < kHeld - 1) {
+                    const qint64 n = std::min<qint64>(256 * 1024, kHeld - 1 - h.sent);
+                    h.socket->write(QByteArray(n, 'x'));
+                    h.sent += n;
+                }
+            }
+            for (auto &h : peers)
+                if (h.socket->state() == QAbstractSocket::ConnectedState)
+                    h.socket->waitForBytesWritten(1);
+        };
+        // The other installation, connected and greeted before it asks.
+        QTcpSocket office;
+        office.connectToHost(QHostAddress::LocalHost, server.Port());
+        office.waitForConnected(1000);
+        office.write(helloFrame(server.OtherToken()));
+        QCborMap keys = Sync::Request(QStringLiteral("keys"), server.OtherToken());
+        keys[Sync::Key::table] = QStringLiteral("Konstrukce");
+        keys[Sync::Key::page] = true;
+        const QByteArray small = Sync::EncodeFrame(keys);
+        Sync::tFrameDecoder decoder;
+        // Until the answer (at most 60 s); -1 when none came.
+        const auto answer = [&](int capMs) {
+            QElapsedTimer w;
+            w.start();
+            while (w.elapsed() < capMs && office.state() == QAbstractSocket::ConnectedState) {
+                QCborMap m;
+                QString error;
+                if (decoder.Next(m, error) == Sync::tFrameDecoder::Message)
+                    return double(w.nsecsElapsed()) / 1e6;
+                if (office.bytesAvailable() || office.waitForReadyRead(10))
+                    decoder.Feed(office.readAll());
+                push();
+            }
+            return -1.0;
+        };
+        answer(60000); // the greeting
+        std::vector<double> waits;
+        double peak = before;
+        int lost = 0;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < seconds * 1000) {
+            push();
+            peak = std::max(peak, residentMb());
+            office.write(small);
+            const double ms = answer(60000);
+            if (ms < 0)
+                ++lost;
+            else
+                waits.push_back(ms);
+            peak = std::max(peak, residentMb());
+        }
+        int open = 0;
+        for (auto &h : peers)
+            open += h.socket->state() == QAbstractSocket::ConnectedState;
+        peers.clear();
+        QThread::msleep(3000);
+        std::sort(waits.begin(), waits.end());
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = residentMb();
+        state.counters["hostile_kept_open"] = open;
+        state.counters["small_requests"] = double(waits.size());
+        state.counters["small_unanswered"] = lost;
+        state.counters["small_wait_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
+        state.counters["small_wait_max_ms"] = waits.empty() ? 0.0 : waits.back();
+    }
+}
+
+BENCHMARK(BM_HostileToken)
+    ->Args({30, 0})
+    ->Args({120, 0})
+    ->Args({30, 1})
+    ->Args({120, 1})
+    ->Args({30, 2})
+    ->Args({120, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // A full run of another installation against a server holding three
 // constructions with a note of 6 MiB each and, with the argument, that many

@@ -4,10 +4,12 @@
 #include "IniFiles.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -285,10 +287,27 @@ QCborMap TServer::Call(const QString &op, const QString &table, const QCborMap &
 
 QCborMap TServer::Call(const QCborMap &request)
 {
-    fLastFailure = fUnreachable; // until an answer has been read
-    fLastRefusalCode.clear();
-    const QCborMap answer = fTransport == ttISAPI ? callHttp(QCborValue(request).toCbor())
-                                                  : callTcp(EncodeFrame(request));
+    // A server that a burst of clients keeps busy for a moment says so
+    // without taking the request, and closes the connection: it is sent
+    // again after a pause (spread, so that the burst does not come back
+    // whole), while the time of one request lasts.
+    QElapsedTimer waited;
+    waited.start();
+    int pause = 100;
+    QCborMap answer;
+    for (;;) {
+        fLastFailure = fUnreachable; // until an answer has been read
+        fLastRefusalCode.clear();
+        answer = fTransport == ttISAPI ? callHttp(QCborValue(request).toCbor()) : callTcp(EncodeFrame(request));
+        const bool busy = answer.value(Key::ok).isBool() && !answer.value(Key::ok).toBool()
+            && answer.value(Key::code).toString() == QLatin1String("busy");
+        const int sleep = pause + int(QRandomGenerator::global()->bounded(pause));
+        if (!busy || UpdateAborted || waited.elapsed() + sleep > fTimeoutMs)
+            break;
+        dropSocket();
+        QThread::msleep(ulong(sleep));
+        pause = qMin(pause * 2, 2000);
+    }
     fLastFailure = fNonsense;
     if (!answer.value(Key::ok).isBool())
         throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: odpověď nemá stav."));

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <utility>
+
 namespace Sync {
 
 QByteArray EncodeFrame(const QCborMap &message)
@@ -63,8 +65,17 @@ tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
     }
     if (quint64(fBuffer.size()) < 4ull + length)
         return NeedMore;
-    const QByteArray body = fBuffer.mid(4, length);
-    fBuffer.remove(0, 4 + qsizetype(length));
+    // The frame's bytes are handed over, not copied, and what stays behind
+    // keeps no room: a connection that once sent a large frame holds none of it.
+    QByteArray body;
+    if (fBuffer.size() == 4 + qsizetype(length)) {
+        body = std::exchange(fBuffer, QByteArray());
+        body.remove(0, 4);
+    } else {
+        body = fBuffer.mid(4, length);
+        fBuffer.remove(0, 4 + qsizetype(length));
+        fBuffer.squeeze();
+    }
     if (!DecodeMessage(body, message, error)) {
         fError = error;
         fBuffer.clear();
@@ -189,6 +200,40 @@ const QList<tTableInfo> &Tables()
          QStringLiteral("Zdroj")},
     };
     return tables;
+}
+
+bool IsSharedCatalogue(const QString &table)
+{
+    return table == QLatin1String("Vyrobci") || table == QLatin1String("Popisy") || table == QLatin1String("Podklady")
+        || table == QLatin1String("KratkePopisy");
+}
+
+bool SameCell(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = a.isNull() || !a.isValid(), bNull = b.isNull() || !b.isValid();
+    if (aNull || bNull)
+        return aNull == bNull;
+    auto numeric = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (numeric(a) && numeric(b)) {
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double)
+            return a.toLongLong() == b.toLongLong();
+        return a.toDouble() == b.toDouble();
+    }
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
 }
 
 const tTableInfo *FindTable(const QString &name)

@@ -54,6 +54,8 @@ public:
     void SetLimit(quint32 bytes) { fLimit = bytes; }
     tResult Next(QCborMap &message, QString &error);
     qsizetype Buffered() const { return fBuffer.size(); }
+    // The memory the waiting bytes take.
+    qsizetype Capacity() const { return fBuffer.capacity(); }
 
 private:
     QByteArray fBuffer;
@@ -91,6 +93,12 @@ const QList<tTableInfo> &Tables();
 const tTableInfo *FindTable(const QString &name);
 // Columns never copied between the sides.
 bool IsLocalOnlyColumn(const QString &column);
+// The catalogues every construction draws on (manufacturers, descriptions,
+// source documents, short descriptions): shared by all authors, a row in them
+// is changed or deleted only by the author who added it.
+bool IsSharedCatalogue(const QString &table);
+// Whether two cells hold the same value (numbers by value, whatever their type).
+bool SameCell(const QVariant &a, const QVariant &b);
 
 // Keys of the messages.
 namespace Key {

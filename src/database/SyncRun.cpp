@@ -487,6 +487,8 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze uložit: %3").arg(id).arg(table, error));
         }
     };
+    // Changes of shared rows the server refused: its rows come back.
+    QList<qint64> restore;
     std::vector<qsizetype> putBytes;
     auto push = [&](const QSqlRecord &r, bool isNew) {
         QCborMap p;
@@ -557,12 +559,22 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             if (m.value(Key::ok).toBool()) {
                 confirmed << id;
                 ++pushed;
+            } else if (!isNew && m.value(Key::code).toString() == QLatin1String("shared")) {
+                // A shared row this author may not change: the user hears
+                // why, and the server's row comes back, so that the next run
+                // does not offer the change again.
+                s.AddError(QStringLiteral("Server odmítl změnu záznamu %1 tabulky %2: %3 Platí znění ze serveru.")
+                               .arg(id).arg(table, m.value(Key::error).toString()));
+                restore << id;
             } else if (!(isNew && giveWayToTwin(table, id, confirmed))) {
                 s.AddError(QStringLiteral("Server odmítl záznam %1 tabulky %2: %3")
                                .arg(id).arg(table, m.value(Key::error).toString()));
             }
         }
     }
+    if (!restore.isEmpty())
+        for (const QCborMap &row : fetchRows(table, restore))
+            pull(row.value(QStringLiteral("ID")).toInteger(), row, false);
     for (qint64 id : pullLater)
         if (!confirmed.contains(id))
             pull(id, server[id], true, true);

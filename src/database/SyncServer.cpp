@@ -5,6 +5,7 @@
 
 #include <QCborStreamReader>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
 
@@ -66,16 +68,20 @@ template<typename Change> QString inSavepoint(QSqlQuery &sp, Change &&change)
     return error;
 }
 
-// The answer to a batch: each row's key, whether it was done and why not.
-QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows)
+// The answer to a batch: each row's key, whether it was done and why not
+// (with a code for the refusals a client acts on).
+QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows, const QHash<qint64, QString> &codes = {})
 {
     QCborArray results;
     for (const auto &[id, error] : rows) {
         QCborMap r;
         r[Key::id] = id;
         r[Key::ok] = error.isEmpty();
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             r[Key::error] = error;
+            if (codes.contains(id))
+                r[Key::code] = codes.value(id);
+        }
         results.append(r);
     }
     QCborMap m = okAnswer();
@@ -204,6 +210,9 @@ bool tSyncServerCore::Open(QString &error)
     const QStringList setup{
         QStringLiteral("UPDATE System SET TriggerStatus = 0"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS UniqueSequences (TableName TEXT PRIMARY KEY, LastID INTEGER NOT NULL)"),
+        // Who added each row of the shared catalogues: only that author may change it.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS RowAuthors (TableName TEXT NOT NULL, ID INTEGER NOT NULL, "
+                       "Zdroj INTEGER NOT NULL, PRIMARY KEY (TableName, ID))"),
     };
     for (const QString &s : setup)
         if (!q.exec(s)) {
@@ -653,8 +662,12 @@ QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClien
         return QStringLiteral("Podklad nelze v programu odstranit!");
     if (id == 1 && !reference.isEmpty())
         return QStringLiteral("Prázdný záznam 1 tabulky %1 nelze odstranit.").arg(table);
-    if (!mayWrite(table, owner.isEmpty() ? QVariant() : q.value(0), client))
+    if (IsSharedCatalogue(table)) {
+        if (const QString error = mayChangeShared(table, id, q.value(0), client); !error.isEmpty())
+            return error;
+    } else if (!mayWrite(table, owner.isEmpty() ? QVariant() : q.value(0), client)) {
         return QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
+    }
     const QString now = Now();
     if (!reference.isEmpty()) {
         // The constructions fall back to the empty row; clients must hear of it.
@@ -754,7 +767,7 @@ QCborMap tSyncServerCore::opRows(const QString &table, const QCborMap &request)
     return m;
 }
 
-QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id)
+QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id, bool &shared)
 {
     const QStringList cols = columns(table);
     const QCborMap values = row.value(Key::values).toMap();
@@ -804,9 +817,17 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         if (!error.isEmpty())
             return error;
     }
+    const QVariant oldOwner = exists ? q.value(0) : QVariant();
+    // The catalogues every construction draws on are shared by all: a row in
+    // them is changed only by the author who added it.
+    if (exists && IsSharedCatalogue(table)) {
+        if (const QString error = mayChangeShared(table, id, oldOwner, client); !error.isEmpty()) {
+            shared = true;
+            return error;
+        }
+    }
     if (!info->owner.isEmpty()) {
-        const QVariant oldOwner = exists ? q.value(0) : QVariant();
-        if (exists && !mayWrite(table, oldOwner, client))
+        if (exists && !IsSharedCatalogue(table) && !mayWrite(table, oldOwner, client))
             return QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
         if (exists && data.contains(info->owner) && data.value(info->owner).toLongLong() != oldOwner.toLongLong())
             return QStringLiteral("Záznam %1 tabulky %2 nelze převést na jiného autora.").arg(id).arg(table);
@@ -819,6 +840,10 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
             data.insert(QStringLiteral("Certifikovany"), 0);
         else
             data.remove(QStringLiteral("Certifikovany"));
+    }
+    if (exists) {
+        if (const QString error = stampChange(table, id, data); !error.isEmpty())
+            return error;
     }
     data.insert(QStringLiteral("LastPub"), Now());
     QStringList names;
@@ -848,7 +873,67 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         q.addBindValue(id);
         if (!q.exec())
             return SqlErrorText(q);
+        q.prepare(QStringLiteral("INSERT OR REPLACE INTO RowAuthors (TableName, ID, Zdroj) VALUES (?, ?, ?)"));
+        q.addBindValue(table);
+        q.addBindValue(id);
+        q.addBindValue(client.zdroj);
+        if (!q.exec())
+            return SqlErrorText(q);
     }
+    return {};
+}
+
+QString tSyncServerCore::mayChangeShared(const QString &table, qint64 id, const QVariant &owner, const tClient &client)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT Zdroj FROM RowAuthors WHERE TableName = ? AND ID = ?"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    if (!q.exec())
+        return SqlErrorText(q);
+    if (q.next()) {
+        if (q.value(0).toLongLong() == client.zdroj)
+            return {};
+        return QStringLiteral("Záznam %1 tabulky %2 přidal jiný autor: změnit jej může jen on.").arg(id).arg(table);
+    }
+    // Rows stored before the server noted who added them: an author's own
+    // row by its author column; the shipped rows and the rest are nobody's.
+    if (owner.isValid() && !owner.isNull() && owner.toLongLong() == client.zdroj)
+        return {};
+    return QStringLiteral("Záznam %1 tabulky %2 je sdílený: změnit jej může jen autor, který jej přidal.").arg(id).arg(table);
+}
+
+QString tSyncServerCore::stampChange(const QString &table, qint64 id, QVariantMap &data)
+{
+    // A changed row must never keep its stamp: the other installations
+    // compare stamps, and one that saw the old text under the same stamp
+    // would keep it without a word.
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Quoted(table)));
+    q.addBindValue(id);
+    if (!q.exec())
+        return SqlErrorText(q);
+    if (!q.next())
+        return {};
+    const QSqlRecord stored = q.record();
+    const QString storedEdit = NormStamp(stored.value(QStringLiteral("LastEdit")).toString());
+    const QString newEdit = data.contains(QStringLiteral("LastEdit"))
+        ? NormStamp(data.value(QStringLiteral("LastEdit")).toString()) : storedEdit;
+    if (newEdit != storedEdit)
+        return {};
+    bool changed = false;
+    for (auto it = data.constBegin(); it != data.constEnd() && !changed; ++it)
+        if (it.key() != QLatin1String("LastEdit") && stored.indexOf(it.key()) >= 0)
+            changed = !SameCell(stored.value(it.key()), it.value());
+    if (!changed)
+        return {};
+    QString stamp = NormStamp(Now());
+    if (!storedEdit.isEmpty() && stamp <= storedEdit) {
+        QDateTime t = QDateTime::fromString(storedEdit, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        t.setTimeZone(QTimeZone::utc());
+        stamp = FormatStamp(t.addMSecs(1));
+    }
+    data.insert(QStringLiteral("LastEdit"), stamp);
     return {};
 }
 
@@ -884,15 +969,19 @@ QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, c
     if (rowsValue.toArray().size() > kMaxPutRows)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 záznamů najednou.").arg(kMaxPutRows));
     QList<std::pair<qint64, QString>> done;
+    QHash<qint64, QString> codes;
     QSqlQuery sp(db());
     for (const QCborValue &rowValue : rowsValue.toArray()) {
         qint64 id = 0;
+        bool shared = false;
         const QString error = !rowValue.isMap() || !rowValue.toMap().value(Key::values).isMap()
                                   ? QStringLiteral("Záznam není mapa hodnot.")
-                                  : inSavepoint(sp, [&] { return putRow(table, rowValue.toMap(), client, id); });
+                                  : inSavepoint(sp, [&] { return putRow(table, rowValue.toMap(), client, id, shared); });
         done.append({id, error});
+        if (shared)
+            codes.insert(id, QStringLiteral("shared"));
     }
-    return batchAnswer(done);
+    return batchAnswer(done, codes);
 }
 
 bool tSyncServerCore::lastIssued(const QString &table, qint64 &last, QString &error)
@@ -947,18 +1036,21 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table, const tClient &client
 
 // Threads that answer requests, each over its own connection to the database.
 // A request's answer goes back to the server's thread, to the peer it came
-// from, as the bytes to send.
+// from, as the bytes to send. Requests are taken fairly between the tokens
+// that sent them, so that one installation's flood cannot hold another's
+// small request.
 class tSyncWorkers
 {
 public:
-    using tDone = std::function<void(quint64 peer, const QByteArray &message, bool authenticated, qint64 held)>;
+    using tDone = std::function<void(quint64 peer, const QByteArray &message, bool authenticated, qint64 held,
+                                     const QString &owner)>;
     tSyncWorkers(tSyncServerCore &core, int count, qint64 budget, tDone done)
-        : fCore(core), fDone(std::move(done)), fBudget(qMax<qint64>(1, budget))
+        : fCore(core), fDone(std::move(done)), fBudget(qMax<qint64>(1, budget)), fCount(qMax(1, count))
     {
         // One more worker answers only greetings and the time: with every
         // other worker busy on large requests, a greeting would wait behind
         // all of them.
-        for (int i = 0; i <= qMax(1, count); ++i) {
+        for (int i = 0; i <= fCount; ++i) {
             const bool quickOnly = i == 0;
             QThread *t = QThread::create([this, quickOnly] { work(quickOnly); });
             t->start();
@@ -977,8 +1069,9 @@ public:
             delete t;
         }
     }
-    // `framed`: the answer goes out as a frame, else as the body of an HTTP answer.
-    void Add(quint64 peer, const QCborMap &request, bool framed)
+    // `framed`: the answer goes out as a frame, else as the body of an HTTP
+    // answer. `owner` is whom the request is counted to (its token).
+    void Add(quint64 peer, const QCborMap &request, bool framed, const QString &owner)
     {
         const QString op = request.value(Key::op).toString();
         const bool quick = op == QLatin1String("hello") || op == QLatin1String("now");
@@ -989,7 +1082,7 @@ public:
             need = qMin(fBudget, request.value(Key::page).toBool() ? qint64(kPageBytes + kAnswerMargin) : qint64(kMaxFrame) + 4);
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            (quick ? fQuick : fJobs).push_back({peer, request, framed, need});
+            (quick ? fQuick : fJobs).push_back({peer, request, framed, need, owner});
         }
         // All are woken: one notified alone might be the worker that takes
         // only quick jobs, and a large request would then wait for nobody.
@@ -1009,13 +1102,14 @@ public:
         return false;
     }
     // Gives back what an answer held once it is queued for its peer or dropped.
-    void Release(qint64 held)
+    void Release(qint64 held, const QString &owner)
     {
         if (held <= 0)
             return;
         {
             std::lock_guard<std::mutex> lock(fMutex);
             fBuilding -= held;
+            take(fOwners[owner].building, held, owner);
         }
         fWake.notify_all();
     }
@@ -1023,6 +1117,13 @@ public:
     {
         std::lock_guard<std::mutex> lock(fMutex);
         return fBuilding;
+    }
+    // What the answers of one owner hold while they are built and on their way.
+    qint64 Building(const QString &owner) const
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        const auto it = fOwners.constFind(owner);
+        return it == fOwners.constEnd() ? 0 : it->building;
     }
 
 private:
@@ -1032,10 +1133,40 @@ private:
         QCborMap request;
         bool framed;
         qint64 need; // of the budget, before it is built
+        QString owner;
     };
-    // The next job a worker may take: a quick one, or the first large one
-    // while there is room for it, or any small one (a large one that waits
-    // for room does not hold them). Null when there is none.
+    // What the jobs of one owner take now.
+    struct tOwner
+    {
+        int running = 0;
+        qint64 building = 0;
+    };
+    // Lowers a count of an owner and forgets the owner once it holds nothing.
+    template<typename T> void take(T &count, T by, const QString &owner)
+    {
+        count -= by;
+        const auto it = fOwners.find(owner);
+        if (it != fOwners.end() && it->running == 0 && it->building == 0)
+            fOwners.erase(it);
+    }
+    // Whether a job may start now. One owner uses at most all workers but one
+    // and half the budget of answers, so that another's request always finds
+    // a worker and room soon; a list takes its room only when it starts.
+    bool mayStart(const tJob &job) const
+    {
+        const auto it = fOwners.constFind(job.owner);
+        const tOwner owner = it == fOwners.constEnd() ? tOwner() : *it;
+        if (fCount > 1 && owner.running >= fCount - 1)
+            return false;
+        if (job.need == 0)
+            return true;
+        if (fBuilding > 0 && fBuilding + job.need > fBudget)
+            return false;
+        return owner.building == 0 || owner.building + job.need <= fBudget / 2;
+    }
+    // The next job a worker may take: a quick one, else of the jobs that may
+    // start the one whose owner runs the fewest now, the earliest among
+    // equals. Null when there is none.
     std::deque<tJob> *next(bool quickOnly, std::deque<tJob>::iterator &at)
     {
         if (!fQuick.empty()) {
@@ -1044,15 +1175,20 @@ private:
         }
         if (quickOnly)
             return nullptr;
-        bool largeWaits = false;
+        bool found = false;
+        int fewest = 0;
         for (auto it = fJobs.begin(); it != fJobs.end(); ++it) {
-            if (it->need == 0 || (!largeWaits && (fBuilding == 0 || fBuilding + it->need <= fBudget))) {
+            if (!mayStart(*it))
+                continue;
+            const auto o = fOwners.constFind(it->owner);
+            const int running = o == fOwners.constEnd() ? 0 : o->running;
+            if (!found || running < fewest) {
+                found = true;
+                fewest = running;
                 at = it;
-                return &fJobs;
             }
-            largeWaits = largeWaits || it->need > 0; // the large ones after it wait in their order
         }
-        return nullptr;
+        return found ? &fJobs : nullptr;
     }
     void work(bool quickOnly)
     {
@@ -1068,6 +1204,9 @@ private:
                 job = std::move(*at);
                 from->erase(at);
                 fBuilding += job.need;
+                tOwner &owner = fOwners[job.owner];
+                owner.building += job.need;
+                ++owner.running;
             }
             bool authenticated = false;
             QByteArray message;
@@ -1080,10 +1219,13 @@ private:
             {
                 std::lock_guard<std::mutex> lock(fMutex);
                 fBuilding += held - job.need;
+                tOwner &owner = fOwners[job.owner];
+                owner.building += held - job.need;
+                take(owner.running, 1, job.owner);
             }
-            if (held < job.need)
-                fWake.notify_all();
-            fDone(job.peer, message, authenticated, held);
+            // A worker and perhaps room are free again.
+            fWake.notify_all();
+            fDone(job.peer, message, authenticated, held, job.owner);
             fCore.WriteNotedUse();
         }
         fCore.ReleaseThread();
@@ -1091,11 +1233,13 @@ private:
     tSyncServerCore &fCore;
     tDone fDone;
     const qint64 fBudget;
+    const int fCount;
     std::vector<QThread *> fThreads;
     mutable std::mutex fMutex;
     std::condition_variable fWake;
     std::deque<tJob> fJobs;
     std::deque<tJob> fQuick;
+    QHash<QString, tOwner> fOwners;
     qint64 fBuilding = 0; // bytes taken of the budget and held by answers not yet queued
     bool fStop = false;
 };
@@ -1115,9 +1259,12 @@ struct tSyncServer::tPeer
     bool gone = false;          // disconnected while a request was being answered
     bool authenticated = false; // a token has checked on this connection
     bool large = false;         // a large answer is queued: the memory goes back once it has gone
+    bool overflow = false;      // came in a burst past the room of newcomers: told the server is busy
+    QString token;              // the token the peer showed; once it checked, what it holds counts to it
     QElapsedTimer since;        // since the connection began
     QElapsedTimer quiet;        // since the connection began or the last answer
     QElapsedTimer taken;        // since the peer last took bytes of its answers (or got new ones)
+    QElapsedTimer starved;      // since its request stopped being read for its token's bound (invalid: it is read)
 };
 
 namespace {
@@ -1165,9 +1312,10 @@ tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObje
     connect(fServer, &QTcpServer::newConnection, this, &tSyncServer::onConnection);
     fWorkers = std::make_unique<tSyncWorkers>(
         core, limits.workers, limits.maxBuildingBytes,
-        [this](quint64 peer, const QByteArray &message, bool authenticated, qint64 held) {
+        [this](quint64 peer, const QByteArray &message, bool authenticated, qint64 held, const QString &owner) {
             QMetaObject::invokeMethod(
-                this, [this, peer, message, authenticated, held] { onAnswer(peer, message, authenticated, held); },
+                this,
+                [this, peer, message, authenticated, held, owner] { onAnswer(peer, message, authenticated, held, owner); },
                 Qt::QueuedConnection);
         });
     fSweep->setInterval(qBound(10, std::min({fLimits.idleTimeoutMs, fLimits.authTimeoutMs, fLimits.stallTimeoutMs}) / 4, 1000));
@@ -1207,6 +1355,14 @@ qint64 tSyncServer::BuildingBytes() const
     return fWorkers->Building();
 }
 
+qint64 tSyncServer::ReadingBytes() const
+{
+    qint64 bytes = 0;
+    for (const auto &[id, peer] : fPeers)
+        bytes += peer->decoder.Capacity() + peer->buffer.capacity();
+    return bytes;
+}
+
 qint64 tSyncServer::QueuedBytes() const
 {
     qint64 bytes = 0;
@@ -1220,12 +1376,25 @@ void tSyncServer::onConnection()
 {
     while (QTcpSocket *socket = fServer->nextPendingConnection()) {
         const QString address = socket->peerAddress().toString();
+        // A newcomer for whom there is no room is still heard and told that
+        // the server is busy, while the room of such peers lasts.
+        bool overflow = false;
         if (!makeRoom(address)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+            int all = 0, here = 0;
+            for (const auto &[id, other] : fPeers)
+                if (!other->gone && other->overflow) {
+                    ++all;
+                    here += other->address == address ? 1 : 0;
+                }
+            if (all >= fLimits.maxUnauthenticated || here >= fLimits.maxUnauthenticatedPerAddress) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            overflow = true;
         }
         auto peer = std::make_unique<tPeer>();
+        peer->overflow = overflow;
         peer->id = fNextPeer++;
         peer->socket = socket;
         peer->address = address;
@@ -1246,6 +1415,10 @@ void tSyncServer::onConnection()
                     peer.large = false;
                     fTrimDue = true;
                 }
+                if (peer.authenticated) {
+                    wake(peer.token);
+                    return;
+                }
             }
             process(id);
         });
@@ -1257,36 +1430,117 @@ bool tSyncServer::makeRoom(const QString &address)
 {
     // A newcomer has not shown a token yet. When the room of such peers is
     // full, the oldest of them that is not being answered gives way: idle
-    // connections cannot keep a client out, whoever opened them.
+    // connections cannot keep a client out, whoever opened them. But a peer
+    // whose request has arrived, and only waited for the server to read it
+    // (a burst of clients behind one address), is read and answered, not
+    // closed for being the oldest.
     for (const bool sameAddress : {true, false}) {
-        tPeer *oldest = nullptr;
+        std::vector<std::pair<qint64, quint64>> idle; // age, peer
         int count = 0;
         for (const auto &[id, peer] : fPeers) {
-            if (peer->gone || peer->authenticated || (sameAddress && peer->address != address))
+            if (peer->gone || peer->authenticated || peer->overflow || (sameAddress && peer->address != address))
                 continue;
             ++count;
-            if (!peer->busy && (!oldest || peer->since.elapsed() > oldest->since.elapsed()))
-                oldest = peer.get();
+            if (!peer->busy && !peer->closing)
+                idle.push_back({peer->since.elapsed(), id});
         }
         if (count < (sameAddress ? fLimits.maxUnauthenticatedPerAddress : fLimits.maxUnauthenticated))
             continue;
-        if (!oldest)
+        std::sort(idle.begin(), idle.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        bool made = false;
+        for (const auto &[age, id] : idle) {
+            auto it = fPeers.find(id);
+            if (it == fPeers.end() || it->second->gone) {
+                made = true;
+                break;
+            }
+            // What has arrived is read now (readyRead processes it).
+            it->second->socket->waitForReadyRead(0);
+            it = fPeers.find(id);
+            if (it == fPeers.end() || it->second->gone) {
+                made = true;
+                break;
+            }
+            if (it->second->busy || it->second->closing)
+                continue;
+            it->second->socket->abort(); // disconnected() forgets it
+            made = true;
+            break;
+        }
+        if (!made)
             return false;
-        oldest->socket->abort(); // disconnected() forgets it
     }
     return true;
 }
 
-bool tSyncServer::roomForClient(const tPeer &peer) const
+QString tSyncServer::roomForClient(const tPeer &peer, const QString &token) const
 {
-    int all = 0, here = 0;
+    int all = 0, here = 0, same = 0;
     for (const auto &[id, other] : fPeers)
         if (!other->gone && other->authenticated && other.get() != &peer) {
             ++all;
             if (other->address == peer.address)
                 ++here;
+            if (other->token == token)
+                ++same;
         }
-    return all < fLimits.maxConnections && here < fLimits.maxPerAddress;
+    if (same >= fLimits.maxPerToken)
+        return QStringLiteral("Server je přetížený: tato instalace má otevřeno příliš mnoho spojení. Zkuste to prosím později.");
+    if (all >= fLimits.maxConnections || here >= fLimits.maxPerAddress)
+        return QStringLiteral("Server je přetížený: připojeno je příliš mnoho klientů. Zkuste to prosím později.");
+    return {};
+}
+
+qint64 tSyncServer::tokenBytes(const QString &token) const
+{
+    qint64 bytes = fWorkers->Building(token);
+    for (const auto &[id, peer] : fPeers)
+        if (peer->authenticated && peer->token == token) {
+            bytes += peer->decoder.Capacity() + peer->buffer.capacity();
+            if (!peer->gone)
+                bytes += peer->socket->bytesToWrite();
+        }
+    return bytes;
+}
+
+qint64 tSyncServer::allowance(const tPeer &peer) const
+{
+    return fLimits.maxTokenBytes - tokenBytes(peer.token);
+}
+
+bool tSyncServer::withinAllowance(tPeer &peer, qint64 &want) const
+{
+    if (!peer.authenticated)
+        return true;
+    const qint64 left = allowance(peer);
+    if (left <= 0) {
+        if (!peer.starved.isValid())
+            peer.starved.start();
+        return false;
+    }
+    want = qMin(want, left);
+    return true;
+}
+
+void tSyncServer::wake(QString token)
+{
+    QList<quint64> waiting;
+    for (const auto &[id, peer] : fPeers)
+        if (peer->authenticated && peer->token == token && !peer->gone && !peer->busy && !peer->closing
+            && peer->socket->bytesAvailable() > 0)
+            waiting << id;
+    for (quint64 id : waiting)
+        process(id);
+}
+
+void tSyncServer::answerBusy(tPeer &peer)
+{
+    const QString text = QStringLiteral("Server je právě zaneprázdněný: připojuje se příliš mnoho klientů naráz. "
+                                        "Program to za chvíli zkusí znovu.");
+    if (peer.mode == tPeer::Http)
+        answerHttp(peer, 503, QCborValue(ErrorAnswer(text, QStringLiteral("busy"))).toCbor());
+    else
+        refuse(peer, text, QStringLiteral("busy"));
 }
 
 void tSyncServer::forget(quint64 id)
@@ -1297,8 +1551,11 @@ void tSyncServer::forget(quint64 id)
     tPeer &peer = *it->second;
     if (!peer.gone) {
         peer.gone = true;
-        if (peer.socket->bytesToWrite() > 0 || peer.large)
+        if (peer.socket->bytesToWrite() > 0 || peer.large || peer.decoder.Capacity() + peer.buffer.capacity() > kReadBuffer)
             fTrimDue = true;
+        // What it held for a request that never came whole is given back.
+        peer.decoder = Sync::tFrameDecoder();
+        peer.buffer = QByteArray();
         peer.socket->deleteLater();
         peer.socket = nullptr;
     }
@@ -1307,7 +1564,10 @@ void tSyncServer::forget(quint64 id)
     // one that no worker has taken yet is dropped with its request.
     if (peer.busy && !fWorkers->Cancel(id))
         return;
+    const QString token = peer.authenticated ? peer.token : QString();
     fPeers.erase(it);
+    if (!token.isEmpty())
+        wake(token);
 }
 
 void tSyncServer::sweep()
@@ -1323,7 +1583,11 @@ void tSyncServer::sweep()
             && (peer->authenticated ? peer->quiet.elapsed() > fLimits.idleTimeoutMs
                                     : peer->since.elapsed() > fLimits.authTimeoutMs);
         const bool stalled = peer->socket->bytesToWrite() > 0 && peer->taken.elapsed() > fLimits.stallTimeoutMs;
-        if (idle || stalled)
+        // A request held back for its token's bound that long is given up:
+        // a peer that has gone meanwhile cannot be noticed while its bytes
+        // stay unread, and would keep the memory.
+        const bool starved = peer->starved.isValid() && peer->starved.elapsed() > fLimits.stallTimeoutMs;
+        if (idle || stalled || starved)
             late << peer->socket;
     }
     for (QTcpSocket *socket : late)
@@ -1376,10 +1640,10 @@ void tSyncServer::shed(qint64 incoming)
                                  .arg(fLimits.maxBuildingBytes);
 }
 
-void tSyncServer::refuse(tPeer &peer, const QString &error)
+void tSyncServer::refuse(tPeer &peer, const QString &error, const QString &code)
 {
     peer.closing = true;
-    peer.socket->write(EncodeFrame(ErrorAnswer(error)));
+    peer.socket->write(EncodeFrame(ErrorAnswer(error, code)));
     peer.socket->disconnectFromHost();
 }
 
@@ -1394,6 +1658,14 @@ void tSyncServer::process(quint64 id)
     // A peer that does not read its answers gets no more of them.
     if (peer.socket->bytesToWrite() > fLimits.maxQueuedBytes)
         return;
+    // Nor does a token that holds its share of the memory (the release of
+    // any of it wakes its peers).
+    if (peer.authenticated && allowance(peer) <= 0) {
+        if (!peer.starved.isValid())
+            peer.starved.start();
+        return;
+    }
+    peer.starved.invalidate();
     // While the answers of all wait above the bound, no further request is
     // read (the sweep comes back) but a greeting's, which is small: peers
     // that take nothing of theirs are closed to make room.
@@ -1428,18 +1700,24 @@ bool tSyncServer::readFramed(tPeer &peer)
     for (;;) {
         QCborMap request;
         QString error;
+        const bool large = peer.decoder.Capacity() > 1024 * 1024;
         const auto result = peer.decoder.Next(request, error);
         if (result == Sync::tFrameDecoder::Error) {
             refuse(peer, error);
             return false;
         }
         if (result == Sync::tFrameDecoder::Message) {
+            // The large request's bytes go back to the system.
+            fTrimDue = fTrimDue || large;
             dispatch(peer, request);
             return true;
         }
-        // Never more than the frame the peer may send now.
-        const qint64 room = qint64(peer.authenticated ? kMaxFrame : fLimits.maxUnauthenticatedFrame) + 4
+        // Never more than the frame the peer may send now, and never more
+        // than its token may hold.
+        qint64 room = qint64(peer.authenticated ? kMaxFrame : fLimits.maxUnauthenticatedFrame) + 4
             - peer.decoder.Buffered();
+        if (!withinAllowance(peer, room))
+            return false;
         const QByteArray bytes = peer.socket->read(qBound<qint64>(4, room, kReadBuffer));
         if (bytes.isEmpty())
             return false;
@@ -1464,6 +1742,10 @@ bool tSyncServer::readHttp(tPeer &peer)
             answerHttp(peer, 400, QCborValue(ErrorAnswer(QStringLiteral("Hlavička je příliš dlouhá."))).toCbor());
             return false;
         }
+    }
+    if (peer.overflow) {
+        answerBusy(peer);
+        return false;
     }
     const QList<QByteArray> lines = peer.buffer.left(end).split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
@@ -1495,21 +1777,33 @@ bool tSyncServer::readHttp(tPeer &peer)
                 return false;
             peer.buffer += bytes;
         }
-        if (!fCore.TokenKnown(leadingToken(peer.buffer.mid(end + 4)))) {
+        const QString token = leadingToken(peer.buffer.mid(end + 4));
+        if (!fCore.TokenKnown(token)) {
             answerHttp(peer, 403, QCborValue(ErrorAnswer(QStringLiteral("Neplatný přístupový klíč."), QStringLiteral("token"))).toCbor());
             return false;
         }
+        // The rest of the body is held for the token: the same room and
+        // bounds as a framed client with that token.
+        if (const QString full = roomForClient(peer, token); !full.isEmpty()) {
+            answerHttp(peer, 503, QCborValue(ErrorAnswer(full, QStringLiteral("busy"))).toCbor());
+            return false;
+        }
         peer.authenticated = true;
+        peer.token = token;
     }
     const qint64 need = end + 4 + length;
     while (peer.buffer.size() < need) {
-        const QByteArray bytes = peer.socket->read(need - peer.buffer.size());
+        qint64 want = need - peer.buffer.size();
+        if (!withinAllowance(peer, want))
+            return false;
+        const QByteArray bytes = peer.socket->read(qMin(want, kReadBuffer));
         if (bytes.isEmpty())
             return false;
         peer.buffer += bytes;
     }
     const QByteArray body = peer.buffer.mid(end + 4, length);
-    peer.buffer.clear();
+    fTrimDue = fTrimDue || peer.buffer.capacity() > 1024 * 1024;
+    peer.buffer = QByteArray();
     QCborMap request;
     QString error;
     if (!DecodeMessage(body, request, error)) {
@@ -1526,14 +1820,28 @@ void tSyncServer::dispatch(tPeer &peer, const QCborMap &request)
         peer.socket->abort();
         return;
     }
+    if (peer.overflow) {
+        answerBusy(peer);
+        return;
+    }
+    // Requests are counted to the token they carry (a peer's first one names
+    // it); one without a token stands alone.
+    const QCborValue token = request.value(Key::token);
+    if (!peer.authenticated)
+        peer.token = token.isString() ? token.toString() : QString();
     peer.busy = true;
-    fWorkers->Add(peer.id, request, peer.mode != tPeer::Http);
+    fWorkers->Add(peer.id, request, peer.mode != tPeer::Http,
+                  peer.authenticated ? peer.token
+                  : token.isString() ? token.toString()
+                                     : QStringLiteral("#%1").arg(peer.id));
 }
 
-void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held)
+void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held, const QString &owner)
 {
-    // Once queued, the message counts among the answers waiting; dropped, it is gone.
-    const auto release = qScopeGuard([this, held] { fWorkers->Release(held); });
+    // Once queued, the message counts among the answers waiting; dropped, it
+    // is gone; either way the other peers of its token may read on.
+    const auto wakeOwner = qScopeGuard([this, owner] { wake(owner); });
+    const auto release = qScopeGuard([this, held, owner] { fWorkers->Release(held, owner); });
     auto it = fPeers.find(id);
     if (it == fPeers.end())
         return;
@@ -1564,8 +1872,8 @@ void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authentic
         return;
     }
     if (!peer.authenticated) {
-        if (!roomForClient(peer)) {
-            refuse(peer, QStringLiteral("Server je přetížený: připojeno je příliš mnoho klientů. Zkuste to prosím později."));
+        if (const QString full = roomForClient(peer, peer.token); !full.isEmpty()) {
+            refuse(peer, full, QStringLiteral("busy"));
             return;
         }
         peer.authenticated = true;
@@ -1583,6 +1891,7 @@ void tSyncServer::answerHttp(tPeer &peer, int status, const QByteArray &body)
         : status == 403                     ? "Forbidden"
         : status == 404                     ? "Not Found"
         : status == 413                     ? "Payload Too Large"
+        : status == 503                     ? "Service Unavailable"
                                             : "Bad Request";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     head += "Content-Type: " + ContentType().toLatin1() + "\r\n";

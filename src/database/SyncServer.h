@@ -48,6 +48,12 @@ struct tSyncLimits
     // oldest of them gives way to the newcomer.
     int maxUnauthenticated = 64;
     int maxUnauthenticatedPerAddress = 16;
+    // Connections of one token (one installation), over both transports.
+    int maxPerToken = 8;
+    // What the connections of one token may hold in all: requests arriving,
+    // answers being built and waiting. Above it none of them is read further,
+    // so that one installation cannot take the memory of the others.
+    qint64 maxTokenBytes = 40 * 1024 * 1024;
     // A peer whose token has not checked within this time is closed.
     int authTimeoutMs = 5000;
     // A frame of a peer whose token has not checked yet; after that Sync::kMaxFrame.
@@ -128,9 +134,15 @@ private:
     QCborMap opUniqueId(const QString &table, const tClient &client);
     // Why the client may not store a new row under that key; empty when it may.
     QString keyHandedTo(const QString &table, qint64 id, const tClient &client);
-    QString putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id);
+    // `shared`: refused as a change of a shared row the client may not make.
+    QString putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id, bool &shared);
     QString deleteRow(const QString &table, qint64 id, const tClient &client);
     bool mayWrite(const QString &table, const QVariant &owner, const tClient &client);
+    // Why the client may not change or delete that row of a shared catalogue;
+    // empty when it may (it added the row).
+    QString mayChangeShared(const QString &table, qint64 id, const QVariant &owner, const tClient &client);
+    // Gives a changed row that keeps its old LastEdit a new one.
+    QString stampChange(const QString &table, qint64 id, QVariantMap &data);
     // The largest key of the table handed out or stored within Sync::kMaxId.
     bool lastIssued(const QString &table, qint64 &last, QString &error);
     QStringList columns(const QString &table) const;
@@ -175,6 +187,8 @@ public:
     qint64 QueuedBytes() const;
     // The bytes of answers being built or on their way to their peer's queue.
     qint64 BuildingBytes() const;
+    // The memory held for requests still arriving.
+    qint64 ReadingBytes() const;
 
 private:
     struct tPeer;
@@ -182,14 +196,27 @@ private:
     // Room for a newcomer without a token (the oldest such peer may give way);
     // false when there is none.
     bool makeRoom(const QString &address);
-    // Room for one more peer with a token beside the others.
-    bool roomForClient(const tPeer &peer) const;
+    // Why there is no room for one more peer with that token beside the
+    // others; empty when there is.
+    QString roomForClient(const tPeer &peer, const QString &token) const;
+    // What the connections of a token hold now (see tSyncLimits::maxTokenBytes).
+    qint64 tokenBytes(const QString &token) const;
+    // How many more bytes of requests a peer with a token may read now.
+    qint64 allowance(const tPeer &peer) const;
+    // Want cut to what a token's peer may read now; false (and the peer's
+    // wait for memory started) when it may read nothing.
+    bool withinAllowance(tPeer &peer, qint64 &want) const;
+    // Reads on for the peers of a token that waited for its memory.
+    void wake(QString token);
+    // Tells a peer that came in a burst past the room of newcomers that the
+    // server is busy; its client tries again.
+    void answerBusy(tPeer &peer);
     void process(quint64 id);
     bool readFramed(tPeer &peer);
     bool readHttp(tPeer &peer);
     void dispatch(tPeer &peer, const QCborMap &request);
-    void onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held);
-    void refuse(tPeer &peer, const QString &error);
+    void onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held, const QString &owner);
+    void refuse(tPeer &peer, const QString &error, const QString &code = QString());
     void answerHttp(tPeer &peer, int status, const QByteArray &body);
     void forget(quint64 id);
     void sweep();

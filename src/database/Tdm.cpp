@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -32,6 +33,7 @@
 #include <limits>
 
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 Tdm *dm = nullptr;
@@ -43,6 +45,26 @@ const char *const kMachineKey = "SOFTWARE\\Tarmek Software\\Velodan Office\\4.0"
 QString sqlErrorText(const QSqlError &e)
 {
     return SqlErrorText(e);
+}
+
+// A database file may come from anywhere, and its views and triggers are
+// SQL that runs whenever the program reads or writes the tables: a recursive
+// query without an end in the view of the constructions grew the program by
+// tens of megabytes a second at start-up and never finished. This program
+// writes no recursive query, so none is compiled on its connections; a
+// statement that would run one fails at once with SQLITE_AUTH.
+int refuseRecursion(void *, int action, const char *, const char *, const char *, const char *)
+{
+    return action == SQLITE_RECURSIVE ? SQLITE_DENY : SQLITE_OK;
+}
+
+void guardAgainstEndlessQueries(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+        sqlite3_set_authorizer(connection, refuseRecursion, nullptr);
 }
 
 QString readResource(const QString &path)
@@ -82,6 +104,7 @@ int storedSerial(const QString &file)
             db.setDatabaseName(path);
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
             if (db.open()) {
+                guardAgainstEndlessQueries(db);
                 QSqlQuery q(db);
                 if (q.exec(QStringLiteral("SELECT Hodnota FROM Config WHERE Uzivatel = '*' AND Sekce = 'UserConfig' "
                                           "AND Identifikator = 'Serial'"))
@@ -213,6 +236,7 @@ QSqlDatabase Tdm::Connection() const
     }
     if (!db.open())
         return db;
+    guardAgainstEndlessQueries(db);
     if (fUserAttached) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS UserDB"));
@@ -479,6 +503,7 @@ tFileContent fileContent(const QString &file)
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
+            guardAgainstEndlessQueries(db);
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"))) {
                 QStringList tables;
@@ -582,6 +607,16 @@ void Tdm::OpenDatabase(const QString &iFileName)
                                 .arg(QDir::toNativeSeparators(file), error));
         }
     }
+    // Judged before anything reads the views: one that a statement of the
+    // program could not compile would otherwise fail somewhere in the middle
+    // of the opening with a message that does not name it.
+    if (const QString view = endlessView(); !view.isEmpty()) {
+        CloseDatabase();
+        throw Exception(QStringLiteral("Databázi „%1“ nelze otevřít: pohled „%2“ obsahuje rekurzivní dotaz, který "
+                                       "může běžet bez konce. Tento program takové pohledy nevytváří; použijte "
+                                       "databázi vytvořenou programem nebo její zálohu.")
+                            .arg(QDir::toNativeSeparators(file), view));
+    }
     tInitResult result = irCurrent;
     try {
         result = InitDatabase();
@@ -611,6 +646,27 @@ void Tdm::OpenDatabase(const QString &iFileName)
         throw;
     }
     AddLog(QStringLiteral("Databáze otevřena"));
+}
+
+QString Tdm::endlessView() const
+{
+    QStringList views;
+    {
+        QSqlQuery q(Connection());
+        if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")))
+            while (q.next())
+                views << q.value(0).toString();
+    }
+    for (const QString &view : views) {
+        // Compiling the view is enough: the connection refuses a recursive
+        // query there (SQLITE_AUTH), before any row is read. Other faults
+        // of an old file's views are left to the upgrade that rebuilds them.
+        QSqlQuery q(Connection());
+        if (!q.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(QuoteName(view)))
+            && q.lastError().nativeErrorCode().toInt() % 256 == SQLITE_AUTH)
+            return view;
+    }
+    return {};
 }
 
 void Tdm::fillShippedLayouts()

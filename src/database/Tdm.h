@@ -233,6 +233,9 @@ private:
     void maintainOwnAuthor(int number);
     void takeOverAuthorZero(int number);
     void fillShippedLayouts();
+    // The first view of the file whose query is recursive (and may not end);
+    // empty when there is none.
+    QString endlessView() const;
     QString connectionName() const;
     void exec(const QString &sql, const QVariantList &values = {}) const;
     void showError(const QString &text, const QString &caption = QStringLiteral("Chyba")) const;

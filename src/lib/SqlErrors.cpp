@@ -38,6 +38,12 @@ QString SqlErrorText(const QSqlError &error)
         czech = QStringLiteral("Záznam porušuje pravidla databáze (stejný záznam už existuje nebo chybí povinná hodnota).");
         break;
     case 20: czech = QStringLiteral("Hodnota neodpovídá typu sloupce."); break;
+    // The connection refused to compile a recursive query of the file's
+    // own views or triggers, which could run without end.
+    case 23:
+        czech = QStringLiteral("Databáze obsahuje pohled nebo spouštěč s rekurzivním dotazem, který může běžet bez konce; "
+                               "tento program takové dotazy nevytváří. Použijte databázi vytvořenou programem nebo její zálohu.");
+        break;
     case 26: czech = QStringLiteral("Soubor není databáze."); break;
     default: czech = QStringLiteral("Chyba databáze."); break;
     }

@@ -226,6 +226,8 @@ tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFi
 {
     source.OnlyUsek = onlyUsek;
     source.fInLiteReport = true;
+    // A results page has no busy window that ends with the run: what the run
+    // said it was doing would stay in the status bar ("Formátuji protokol...").
     struct Restore
     {
         tReportSource &s;
@@ -233,6 +235,8 @@ tReportRunResult RunResultsPage(tReportSource &source, const QString &templateFi
         {
             s.OnlyUsek = -1;
             s.fInLiteReport = false;
+            if (s.Hint)
+                s.Hint(QString());
         }
     } restore{source};
     if (onlyUsek < 0)

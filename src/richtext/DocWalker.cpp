@@ -180,11 +180,22 @@ struct Walker
 
 const Cell *Table::cellAt(int row, int column) const
 {
-    for (const Cell &c : cells)
-        if (row >= c.row && row < c.row + c.rowSpan && column >= c.column
-            && column < c.column + c.columnSpan)
-            return &c;
-    return nullptr;
+    if (row < 0 || column < 0 || row >= rows || column >= columns)
+        return nullptr;
+    const size_t places = size_t(rows) * size_t(columns);
+    if (indexedCells != cells.size() || gridIndex.size() != places) {
+        gridIndex.assign(places, -1);
+        // The first cell covering a place has it, as the search in order did.
+        for (qsizetype i = cells.size() - 1; i >= 0; --i) {
+            const Cell &c = cells[i];
+            for (int r = qMax(0, c.row); r < qMin(rows, c.row + c.rowSpan); ++r)
+                for (int k = qMax(0, c.column); k < qMin(columns, c.column + c.columnSpan); ++k)
+                    gridIndex[size_t(r) * size_t(columns) + size_t(k)] = int(i);
+        }
+        indexedCells = cells.size();
+    }
+    const int i = gridIndex[size_t(row) * size_t(columns) + size_t(column)];
+    return i < 0 ? nullptr : &cells[i];
 }
 
 bool Part::isEmpty() const

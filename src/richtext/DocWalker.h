@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QTextDocument;
 
@@ -68,6 +69,12 @@ struct Table
     QList<Cell> cells;          // anchors of cells only, row by row
     // The anchor cell covering (row, column); nullptr outside the table.
     const Cell *cellAt(int row, int column) const;
+
+    // Index into cells for each grid place, built at the first cellAt once
+    // the cells are there: searching the cells for every place made writing
+    // a table of some thousand rows take seconds.
+    mutable std::vector<int> gridIndex;
+    mutable qsizetype indexedCells = -1;
 };
 
 struct Part
@@ -95,7 +102,19 @@ QString ExportablePicture(QByteArray &bytes);
 // is allocated, so a few bytes of a hostile file could otherwise hold the
 // program for minutes or take gigabytes. Real documents stay far below both.
 constexpr int kMaxTableDepth = 6;           // a table in a table is depth 2
-constexpr qint64 kMaxTableCells = 250000;   // grid cells of all tables of a file
+// A grid of 250 000 cells kept an export busy for minutes; 50 000 take a
+// few seconds, far more than the tables of a report of a thousand pages.
+constexpr qint64 kMaxTableCells = 50000;    // grid cells of all tables of a file
+// The text engine lays a table out, pages it and paints it in time that
+// grows faster than its cells: one table of 250 000 rows kept an export
+// busy for minutes, and a few thousand tables in one cell for longer still,
+// as each new table is placed among all the others. Within these a file is
+// read and written out in a few seconds; past them it is refused. Real
+// reports keep far below them.
+constexpr int kMaxTableRows = 5000;         // rows of one table
+// A wide grid costs most: 250 rows of 200 columns took over 20 s to a PDF.
+constexpr int kMaxTableColumns = 63;        // columns of one table's grid, as a row of Word or our editor
+constexpr int kMaxTables = 5000;            // tables of a file, nested ones included
 // The text engine lays a paragraph out in time that grows with the square of
 // its length when a line has no place to break, or holds many tabs: one
 // paragraph of a megabyte takes minutes. A file with a longer paragraph is

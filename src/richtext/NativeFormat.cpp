@@ -288,9 +288,11 @@ void writeStylesAndPictures(QJsonObject &o, const RichDocument &d, const Writer 
 struct Reader
 {
     RichDocument &doc;
-    // Tables and frames the cursor is inside, and grid cells still allowed.
+    // Tables and frames the cursor is inside.
     mutable int depth = 0;
+    // What measure() has counted so far.
     mutable qint64 cellsLeft = Walk::kMaxTableCells;
+    mutable int tables = 0;
     // Why the file is refused; nothing more is read once it is set.
     mutable QString refused = QString();
     mutable int paragraphs = 0;
@@ -357,8 +359,6 @@ struct Reader
             }
             if (e.contains("table")) {
                 QTextTable *t = table(c, e.value("table").toObject());
-                if (!t)
-                    continue;
                 c.setPosition(t->lastPosition() + 1);
                 afterBlock = false;
             } else if (e.contains("frame")) {
@@ -402,14 +402,47 @@ struct Reader
         return c.createList(f);
     }
 
-    // nullptr for a table beyond what a file may hold; it is left out.
+    // Why the tables of a list of elements, and of the lists in them, are
+    // more than a file may hold; empty when they are not. Judged over the
+    // whole file before anything is built, so that a file past a bound costs
+    // nothing: building thousands of tables before the last one is refused
+    // took longer than reading a file that keeps within the bounds.
+    QString measure(const QJsonArray &list, int level = 0) const
+    {
+        for (const QJsonValue &v : list) {
+            const QJsonObject e = v.toObject();
+            if (!(e.contains("table") || e.contains("frame")) || level >= Walk::kMaxTableDepth)
+                continue;   // deeper tables are left out when building
+            if (e.contains("frame")) {
+                if (const QString why = measure(e.value("frame").toArray(), level + 1); !why.isEmpty())
+                    return why;
+                continue;
+            }
+            const QJsonObject t = e.value("table").toObject();
+            // The numbers as written: one past the range of an integer is
+            // no smaller table.
+            const double rows = t.value("rows").toDouble(), columns = t.value("columns").toDouble();
+            if (rows > Walk::kMaxTableRows)
+                return QStringLiteral("Tabulka má víc než %1 řádků.").arg(Walk::kMaxTableRows);
+            if (columns > Walk::kMaxTableColumns)
+                return QStringLiteral("Tabulka má víc než %1 sloupců.").arg(Walk::kMaxTableColumns);
+            if (++tables > Walk::kMaxTables)
+                return QStringLiteral("Dokument má víc než %1 tabulek.").arg(Walk::kMaxTables);
+            const qint64 cells = qint64(qMax(1.0, rows)) * qint64(qMax(1.0, columns));
+            if (cells > cellsLeft)
+                return QStringLiteral("Tabulky dokumentu mají víc než %1 buněk.").arg(Walk::kMaxTableCells);
+            cellsLeft -= cells;
+            for (const QJsonValue &cell : t.value("cells").toArray())
+                if (const QString why = measure(cell.toObject().value("content").toArray(), level + 1); !why.isEmpty())
+                    return why;
+        }
+        return {};
+    }
+
     QTextTable *table(QTextCursor &c, const QJsonObject &o) const
     {
         const int rows = qMax(1, o.value("rows").toInt());
         const int columns = qMax(1, o.value("columns").toInt());
-        if (qint64(rows) * columns > cellsLeft)
-            return nullptr;
-        cellsLeft -= qint64(rows) * columns;
         QTextTableFormat f;
         f.setBorderCollapse(true);
         f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -555,6 +588,9 @@ QString readInto(RichDocument &d, const QJsonObject &o)
         return geometry;
     const Reader reader{d};
     const char *parts[] = {"body", "header", "footer"};
+    for (const char *part : parts)
+        if (const QString why = reader.measure(o.value(part).toArray()); !why.isEmpty())
+            return why;
     for (int i = 0; i < 3; ++i) {
         QTextDocument *td = d.part(RichPart(i));
         QTextCursor c(td);

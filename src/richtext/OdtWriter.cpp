@@ -1,10 +1,12 @@
 #include "OfficeFormats.h"
 
+#include "ContentsTags.h"
 #include "DocWalker.h"
 #include "PagedDocument.h"
 #include "XmlOut.h"
 #include "ZipArchive.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -49,6 +51,23 @@ void namespaces(XmlOut &x)
     x.attr(QStringLiteral("office:version"), QStringLiteral("1.2"));
 }
 
+// The bookmark of a heading that the table of contents points to.
+QString contentsBookmark(int entry)
+{
+    return QStringLiteral("_VdObsah%1").arg(entry);
+}
+
+// The entry of the table of contents a paragraph is, -1 for any other: an
+// entry's title and number carry its number in their tags.
+int contentsEntry(const Paragraph &p)
+{
+    for (const Run &r : p.runs)
+        for (const QString &prefix : {ObsahTag::Cislo, ObsahTag::Text})
+            if (const int entry = ObsahTag::EntryNumber(r.marks.tag, prefix); entry >= 0)
+                return entry;
+    return -1;
+}
+
 class Writer
 {
 public:
@@ -72,6 +91,11 @@ public:
         const QString headerFooterStyles = m_autoStyles.result();
         m_autoStyles = XmlOut();
         m_pageBreakStyles.clear();
+        for (const Element &e : body.elements)
+            if (e.paragraph)
+                for (const Run &r : e.paragraph->runs)
+                    if (const int entry = ObsahTag::EntryNumber(r.marks.tag, ObsahTag::Anchor); entry >= 0)
+                        m_headingLevels.insert(entry, m_doc.styles().paraStyle(e.paragraph->paraStyle).outlineLevel);
         XmlOut bodyXml;
         elements(bodyXml, body.elements);
         const QString bodyStyles = m_autoStyles.result();
@@ -407,17 +431,50 @@ private:
                 x.el(QStringLiteral("text:line-break")).end();
                 break;
             case RunKind::Label:
-            case RunKind::Text:
-                if (!r.marks.href.isEmpty())
+            case RunKind::Text: {
+                // A page number of the table of contents is a reference to
+                // its heading's page, which a word processor that lays the
+                // document out anew counts again; our page is its text until
+                // then.
+                if (const int entry = ObsahTag::EntryNumber(r.marks.tag, ObsahTag::Cislo); entry >= 0) {
+                    x.el(QStringLiteral("text:span")).attr(QStringLiteral("text:style-name"), style);
+                    x.el(QStringLiteral("text:bookmark-ref"))
+                        .attr(QStringLiteral("text:reference-format"), QStringLiteral("page"))
+                        .attr(QStringLiteral("text:ref-name"), contentsBookmark(entry))
+                        .text(r.text)
+                        .end()
+                        .end();
+                    break;
+                }
+                // An entry's title leads to its heading.
+                QString href = r.marks.href;
+                if (const int entry = ObsahTag::EntryNumber(r.marks.tag, ObsahTag::Text); entry >= 0)
+                    href = u'#' + contentsBookmark(entry);
+                int anchor = ObsahTag::EntryNumber(r.marks.tag, ObsahTag::Anchor);
+                // A heading split into runs of one tag has one bookmark.
+                if (anchor >= 0 && m_anchors.contains(anchor))
+                    anchor = -1;
+                if (anchor >= 0) {
+                    m_anchors.insert(anchor);
+                    x.el(QStringLiteral("text:bookmark-start"))
+                        .attr(QStringLiteral("text:name"), contentsBookmark(anchor))
+                        .end();
+                }
+                if (!href.isEmpty())
                     x.el(QStringLiteral("text:a"))
                         .attr(QStringLiteral("xlink:type"), QStringLiteral("simple"))
-                        .attr(QStringLiteral("xlink:href"), r.marks.href);
+                        .attr(QStringLiteral("xlink:href"), href);
                 x.el(QStringLiteral("text:span")).attr(QStringLiteral("text:style-name"), style);
                 spans(x, r.text);
                 x.end();
-                if (!r.marks.href.isEmpty())
+                if (!href.isEmpty())
                     x.end();
+                if (anchor >= 0)
+                    x.el(QStringLiteral("text:bookmark-end"))
+                        .attr(QStringLiteral("text:name"), contentsBookmark(anchor))
+                        .end();
                 break;
+            }
             }
         }
     }
@@ -452,12 +509,59 @@ private:
 
     void elements(XmlOut &x, const QList<Element> &list)
     {
-        for (const Element &e : list) {
-            if (e.paragraph)
+        for (qsizetype k = 0; k < list.size(); ++k) {
+            const Element &e = list[k];
+            if (e.paragraph && contentsEntry(*e.paragraph) >= 0) {
+                qsizetype end = k + 1;
+                while (end < list.size() && list[end].paragraph && contentsEntry(*list[end].paragraph) >= 0)
+                    ++end;
+                contents(x, list.mid(k, end - k));
+                k = end - 1;
+            } else if (e.paragraph) {
                 paragraph(x, *e.paragraph, e.paragraph->pageBreakBefore);
-            else if (e.table)
+            } else if (e.table) {
                 table(x, *e.table);
+            }
         }
+    }
+
+    // The entries of a table of contents as the format's own index: a
+    // reader that lays the document out anew finds the headings by their
+    // bookmarks and shows their pages, and one that updates the index makes
+    // it again from the headings' outline with the entries' look.
+    void contents(XmlOut &x, const QList<Element> &entries)
+    {
+        QMap<int, int> styleOfLevel; // the entries' paragraph style by level
+        for (const Element &e : entries) {
+            const int level = qBound(1, m_headingLevels.value(contentsEntry(*e.paragraph), 1), 10);
+            if (!styleOfLevel.contains(level))
+                styleOfLevel.insert(level, e.paragraph->paraStyle);
+        }
+        x.el(QStringLiteral("text:table-of-content"))
+            .attr(QStringLiteral("text:name"), QStringLiteral("Obsah%1").arg(++m_contentsNo))
+            .attr(QStringLiteral("text:protected"), QStringLiteral("false"));
+        x.el(QStringLiteral("text:table-of-content-source"))
+            .attr(QStringLiteral("text:outline-level"), styleOfLevel.lastKey())
+            .attr(QStringLiteral("text:use-index-marks"), QStringLiteral("false"));
+        for (auto it = styleOfLevel.cbegin(); it != styleOfLevel.cend(); ++it) {
+            x.el(QStringLiteral("text:table-of-content-entry-template"))
+                .attr(QStringLiteral("text:outline-level"), it.key())
+                .attr(QStringLiteral("text:style-name"), QStringLiteral("VP%1").arg(it.value()));
+            x.el(QStringLiteral("text:index-entry-link-start")).end();
+            x.el(QStringLiteral("text:index-entry-text")).end();
+            x.el(QStringLiteral("text:index-entry-tab-stop"))
+                .attr(QStringLiteral("style:type"), QStringLiteral("right"))
+                .attr(QStringLiteral("style:leader-char"), QStringLiteral("."))
+                .end();
+            x.el(QStringLiteral("text:index-entry-page-number")).end();
+            x.el(QStringLiteral("text:index-entry-link-end")).end();
+            x.end();
+        }
+        x.end(); // source
+        x.el(QStringLiteral("text:index-body"));
+        for (const Element &e : entries)
+            paragraph(x, *e.paragraph, e.paragraph->pageBreakBefore);
+        x.end().end();
     }
 
     void table(XmlOut &x, const Table &t)
@@ -548,6 +652,9 @@ private:
     QMap<QString, QPair<QString, QByteArray>> m_pictures;
     int m_tableNo = 0;
     int m_frameNo = 0;
+    int m_contentsNo = 0;
+    QSet<int> m_anchors;           // headings whose bookmark is written
+    QHash<int, int> m_headingLevels; // outline level of each entry's heading
 };
 
 } // namespace

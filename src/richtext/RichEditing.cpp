@@ -598,11 +598,25 @@ int TextWidthPixels(const PageSetup &page)
     return qMax(1, qRound((paper - page.leftMm - page.rightMm) * 96 / 25.4));
 }
 
+TextStyle LookOfRun(const QTextCharFormat &format, const RichStyleSheet &styles)
+{
+    TextStyle s = RichStyleSheet::textStyleOf(format);
+    const int no = format.hasProperty(RichProperty::TextStyleNo) ? format.intProperty(RichProperty::TextStyleNo) : -1;
+    if (no < 0 || no >= styles.textStyleCount())
+        return s;
+    const TextStyle &known = styles.textStyle(no);
+    s.charset = known.charset;
+    s.protectStyle = known.protectStyle;
+    s.protectDelete = known.protectDelete;
+    s.noAutoSwitch = known.noAutoSwitch;
+    return s;
+}
+
 QList<StyleLine> DescribeText(const QTextCharFormat &f, const RichStyleSheet &styles)
 {
-    const TextStyle s = RichStyleSheet::textStyleOf(f);
     QList<StyleLine> lines;
     const int no = f.hasProperty(RichProperty::TextStyleNo) ? f.intProperty(RichProperty::TextStyleNo) : -1;
+    const TextStyle s = LookOfRun(f, styles);
     if (no >= 0 && no < styles.textStyleCount() && !styles.textStyle(no).name.isEmpty()
         && styles.textStyle(no).sameLook(s))
         lines.append({QStringLiteral("Styl textu"), styles.textStyle(no).name});

@@ -135,6 +135,11 @@ struct StyleLine
     bool operator==(const StyleLine &) const = default;
 };
 
+// The look of a run as a text style, for telling whether it still looks as
+// the style it is numbered with: what a character format does not hold (the
+// Greek letters' character set, protection, switching) is that style's.
+TextStyle LookOfRun(const QTextCharFormat &format, const RichStyleSheet &styles);
+
 // The text style at the cursor (of the character before it, as typing
 // would continue) and the paragraph style of its block.
 QList<StyleLine> DescribeText(const QTextCharFormat &format, const RichStyleSheet &styles);

@@ -142,8 +142,10 @@ QTextCharFormat RichStyleSheet::buildCharFormat(int no) const
     QTextCharFormat f;
     QStringList families{s.fontName};
     // Symbol-font text is stored as Unicode Greek; a font with Greek letters
-    // stands behind the symbol font for systems that lack it.
-    if (s.charset == TextCharset::Symbol)
+    // stands behind the symbol font. Named alone, "Symbol" is matched by the
+    // system to whatever symbol font it has (an office suite's), whose
+    // letters are not those the text engine measured them with.
+    if (s.charset == TextCharset::Symbol || s.fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
         families << QStringLiteral("DejaVu Sans");
     f.setFontFamilies(families);
     f.setFontPointSize(s.size);

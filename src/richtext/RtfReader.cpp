@@ -40,6 +40,8 @@ struct CharState
     bool hasExactShift = false;
     int charStyle = -1;             // \cs number
     QString href;
+
+    bool operator==(const CharState &) const = default;
 };
 
 struct TabDef
@@ -141,8 +143,11 @@ public:
         const QString geometry = GeometryProblem(m_doc);
         if (!geometry.isEmpty())
             return refused(QStringLiteral("Soubor RTF nelze načíst: ") + geometry, error);
+        for (PartBuild &b : m_parts)
+            closeTablesDeeperThan(b, 0);
+        if (!m_refused.isEmpty())
+            return refused(m_refused, error);
         for (int i = 0; i < 3; ++i) {
-            closeTablesDeeperThan(m_parts[i], 0);
             Part part;
             part.elements = m_parts[i].root;
             BuildPart(m_doc, RichPart(i), part);
@@ -273,6 +278,7 @@ private:
                 if (name.endsWith(u';'))
                     name.chop(1);
                 m_fonts.insert(m_fontNo, name.trimmed());
+                m_lastStyle = -1;
             }
             break;
         case Dest::StyleEntry:
@@ -549,6 +555,7 @@ private:
         case Dest::ColorTable:
             if (s.dest == Dest::ColorTable && c == u';') {
                 m_colors.append(m_colorSet ? QColor(m_colorParts[0], m_colorParts[1], m_colorParts[2]) : QColor());
+                m_lastStyle = -1;
                 m_colorParts = {};
                 m_colorSet = false;
             }
@@ -665,7 +672,20 @@ private:
             current().runs.append(r);
     }
 
+    // The style of the last run looked up, as long as the tables it was
+    // found from stay: each character of the text asks for its style, and
+    // building the look and searching the sheet for every one made reading
+    // a long file slow.
     int textStyleOf(const CharState &c)
+    {
+        if (m_lastStyle >= 0 && c == m_lastLook)
+            return m_lastStyle;
+        m_lastLook = c;
+        m_lastStyle = lookUpTextStyle(c);
+        return m_lastStyle;
+    }
+
+    int lookUpTextStyle(const CharState &c)
     {
         const TextStyle t = lookOf(c);
         RichStyleSheet &sheet = m_doc.styles();
@@ -744,6 +764,7 @@ private:
         if (name.endsWith(u';'))
             name.chop(1);
         RichStyleSheet &sheet = m_doc.styles();
+        m_lastStyle = -1;
         // The sheet's own styles come first, in the order the file gives them.
         if (!m_sheetStarted) {
             sheet.textStyles.clear();
@@ -781,6 +802,10 @@ private:
             Table table = finishTable(t);
             if (table.rows == 0)
                 continue;
+            if (++m_tables > kMaxTables) {
+                refuse(QStringLiteral("Dokument má víc než %1 tabulek.").arg(kMaxTables));
+                continue;
+            }
             container(b, int(b.tables.size())).append(Element{nullptr, std::make_shared<Table>(table)});
         }
     }
@@ -839,6 +864,10 @@ private:
         closeTablesDeeperThan(b, depth);
         openTablesTo(b, depth);
         TableBuild &t = b.tables[depth - 1];
+        if (t.rows.size() >= kMaxTableRows) {
+            refuse(QStringLiteral("Tabulka má víc než %1 řádků.").arg(kMaxTableRows));
+            return;
+        }
         t.rows.append(RowData{t.cells, m_defs.value(depth), m_rowHeader.value(depth)});
         t.cells.clear();
         t.content.clear();
@@ -865,9 +894,21 @@ private:
         std::sort(bounds.begin(), bounds.end());
         bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
         out.columns = int(bounds.size());
-        // Rows past what the document's cells allow are left out.
-        const qint64 rowsAllowed = out.columns > 0 ? m_cellsLeft / out.columns : t.rows.size();
-        out.rows = int(qMin<qint64>(t.rows.size(), rowsAllowed));
+        // Rows of cells whose edges all differ make a grid far wider than
+        // any of its rows.
+        if (out.columns > kMaxTableColumns) {
+            refuse(QStringLiteral("Tabulka má víc než %1 sloupců.").arg(kMaxTableColumns));
+            return {};
+        }
+        if (t.rows.size() > kMaxTableRows) {
+            refuse(QStringLiteral("Tabulka má víc než %1 řádků.").arg(kMaxTableRows));
+            return {};
+        }
+        out.rows = int(t.rows.size());
+        if (qint64(out.rows) * out.columns > m_cellsLeft) {
+            refuse(QStringLiteral("Tabulky dokumentu mají víc než %1 buněk.").arg(kMaxTableCells));
+            return {};
+        }
         m_cellsLeft -= qint64(out.rows) * out.columns;
         int previous = 0;
         for (int b : bounds) {
@@ -941,6 +982,9 @@ private:
     CellDef m_cell;
     bool m_inCellBorder = false;
     qint64 m_cellsLeft = kMaxTableCells;
+    int m_tables = 0;
+    CharState m_lastLook;
+    int m_lastStyle = -1;
     QString m_refused;
     int m_paraLength = 0;
     int m_paragraphs = 0;

@@ -779,6 +779,9 @@ void T_Nastaveni::Load()
     edPaticL->setText(rs("PatickaL", QStringLiteral("Str. {STRANA}")));
     edPaticP->setText(rs("PatickaP", QStringLiteral("vypočteno {PROGRAM}, {DATUM} v {ČAS}")));
     edPatic->setValue(ri("Paticka", 40));
+    // A text longer than its field is read from its start, not its end.
+    for (QLineEdit *e : {edHlavL, edHlavP, edPaticL, edPaticP})
+        e->setCursorPosition(0);
 
     QStringList text;
     m_settings.ReadStrings(kText0834, text);

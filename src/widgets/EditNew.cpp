@@ -178,6 +178,9 @@ void TEditN::SetHint(const QString &hint)
 void TEditN::SetReadOnly(bool on)
 {
     QLineEdit::setReadOnly(on);
+    // Unfocused editable fields share the read-only colour, so only a field
+    // without its frame tells the eye that a value is shown, not asked for.
+    setFrame(!on);
     updateColor();
 }
 

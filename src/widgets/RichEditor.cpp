@@ -275,8 +275,10 @@ QByteArray TRichEditor::SaveNative() const
             if (!f.isValid())
                 continue;
             const QTextCharFormat cf = f.charFormat();
-            const TextStyle look = RichStyleSheet::textStyleOf(cf);
             const int known = cf.hasProperty(RichProperty::TextStyleNo) ? cf.intProperty(RichProperty::TextStyleNo) : -1;
+            // A Greek run keeps its style's character set: numbered anew
+            // without it, its letters went out in a plain "Symbol" font.
+            const TextStyle look = RichEditing::LookOfRun(cf, doc.styles());
             if (known >= 0 && known < doc.styles().textStyleCount() && doc.styles().textStyle(known).sameLook(look))
                 continue;
             runs.append({f.position(), f.length(), doc.styles().findOrAddTextStyle(look)});

@@ -19,7 +19,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -59,6 +63,13 @@ protected:
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Úprava místnosti"));
             velikost = d->size();
+            // Every input of the room is in sight, or the editor is as tall
+            // as the screen lets it be.
+            auto *posuv = d->findChild<QScrollArea *>();
+            ASSERT_NE(posuv, nullptr);
+            const int obrazovka = d->screen()->availableGeometry().height();
+            EXPECT_TRUE(posuv->verticalScrollBar()->maximum() == 0 || d->frameGeometry().height() >= obrazovka - 60)
+                << d->height() << " px of a screen of " << obrazovka << " px hide the room's persons and openings";
             pressButton(d, QStringLiteral("Storno"));
         });
         click(control(w, QStringLiteral("sbMiU")));
@@ -139,7 +150,32 @@ TEST_F(CalcWindowHosts, TheRoomEditorsFirstSizeIsStoredAtTheFirstNeed)
     const QSize prvni = velikostEditoruMistnosti(w);
     EXPECT_GT(ulozeno("Sirka"), 100);
     EXPECT_GT(ulozeno("Vyska"), 100);
-    EXPECT_NEAR(prvni.width(), ulozeno("Sirka"), 10);
+    // As wide, and a scroll bar wider when the screen is lower than the room.
+    EXPECT_GE(prvni.width(), ulozeno("Sirka") - 10);
+    EXPECT_LE(prvni.width(), ulozeno("Sirka") + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10);
+}
+
+// Above the room editor the project's rooms keep a third of the height,
+// also when the page turned them above the editor while the project was
+// opening in a smaller window, until the user moves the handle.
+TEST_F(CalcWindowHosts, TheRoomsAboveTheEditorKeepTheirShareOfTheHeight)
+{
+    ASSERT_TRUE(startProgram());
+    mainWindow()->resize(1000, 560);
+    T_MainVyp *w = kancelar();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *split = w->findChild<QSplitter *>(QStringLiteral("spMistnosti"));
+    ASSERT_NE(split, nullptr);
+    const auto tretina = [split] {
+        return split->orientation() == Qt::Vertical
+               && split->sizes().value(0) >= (split->height() - split->handleWidth()) / 3 - 2;
+    };
+    EXPECT_TRUE(waitFor(tretina, 3000)) << split->sizes().value(0) << " px of " << split->height();
+    const int predtim = split->height();
+    mainWindow()->resize(1100, 1000);
+    EXPECT_TRUE(waitFor([&] { return split->height() > predtim + 100 && tretina(); }, 3000))
+        << "the rooms' list stayed a strip of " << split->sizes().value(0) << " px of " << split->height();
 }
 
 // "Všechny místnosti..." shows the project's rooms in a window of their own,

@@ -455,3 +455,35 @@ TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheS
     EXPECT_EQ(database().Zdroj(), 150);
     endProgram();
 }
+
+// The program's own database replaced by a file whose view of the
+// constructions is a recursive query without an end: the start-up grew by
+// tens of megabytes a second and never showed the program. It says why the
+// database cannot be opened and goes on without it.
+TEST_F(DatabaseOpening, ADatabaseWhoseViewNeverEndsIsRefusedAtStartUp)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = database().FileName();
+    ASSERT_FALSE(file.isEmpty());
+    endProgram();
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        raw.setDatabaseName(file);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        for (const char *sql : {"DROP VIEW KonstrukceView",
+                                "CREATE VIEW KonstrukceView AS WITH RECURSIVE n(x) AS (SELECT 1 UNION SELECT x + 1 "
+                                "FROM n) SELECT K.* FROM n, Konstrukce K WHERE K.ID = -x"})
+            ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
+        q = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    answerMessage(QStringLiteral("rekurzivní dotaz"), QStringLiteral("OK"));
+    ASSERT_TRUE(startProgram());
+    EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 20000)) << "the program did not say why";
+    EXPECT_TRUE(mainWindow()->isVisible());
+    EXPECT_FALSE(database().Enabled());
+}

@@ -54,6 +54,29 @@ public:
         return bytes;
     }
 
+    // The memory the server holds for requests still arriving.
+    qint64 ReadingBytes()
+    {
+        qint64 bytes = 0;
+        QMetaObject::invokeMethod(fServer, [&] { bytes = fServer->ReadingBytes(); }, Qt::BlockingQueuedConnection);
+        return bytes;
+    }
+    // Keeps the server's thread busy until Release, as a server is for a
+    // moment under load: connections and requests wait in the system meanwhile.
+    void Hold()
+    {
+        QSemaphore entered;
+        QMetaObject::invokeMethod(
+            fServer,
+            [this, &entered] {
+                entered.release();
+                fHeld.acquire();
+            },
+            Qt::QueuedConnection);
+        entered.acquire();
+    }
+    void Release() { fHeld.release(); }
+
 protected:
     void run() override
     {
@@ -84,6 +107,7 @@ private:
     tSyncLimits fLimits;
     QList<int> fAuthors;
     QSemaphore fReady;
+    QSemaphore fHeld;
     std::atomic<quint16> fPort = 0;
     tSyncServerCore *fCore = nullptr;
     tSyncServer *fServer = nullptr;

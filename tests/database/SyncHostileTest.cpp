@@ -1,6 +1,7 @@
 // Peers that try to break, stall or exhaust the server, each on the loopback
 // with a small raw client; after each one a proper client is still served.
 
+#include "CannedServer.h"
 #include "SyncFixture.h"
 
 #include <QElapsedTimer>
@@ -334,6 +335,7 @@ TEST_F(SyncHostileTest, AnswersQueuedForPeersThatDoNotReadAreBoundedInAll)
     tSyncLimits l = testLimits();
     l.maxPerAddress = 12;
     l.maxConnections = 12;
+    l.maxPerToken = 12; // the peers share one token
     l.idleTimeoutMs = 60000;
     l.authTimeoutMs = 60000;
     l.maxTotalQueuedBytes = 256 * 1024;
@@ -384,6 +386,7 @@ TEST_F(SyncHostileTest, ThirtyPeersThatDoNotReadHoldNoMoreThanTheBoundsOfAnswers
     tSyncLimits l = testLimits();
     l.maxPerAddress = 32;
     l.maxConnections = 32;
+    l.maxPerToken = 32; // the peers share one token
     l.idleTimeoutMs = 60000;
     l.authTimeoutMs = 60000;
     l.stallTimeoutMs = 60000;
@@ -562,6 +565,301 @@ TEST_F(SyncHostileTest, AGreetingIsAnsweredWhileEveryWorkerIsBusyAndAnotherWrite
         blocker.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("blocker"));
+}
+
+// A server with room for the tests of one token's bounds: the peers stay
+// until the test ends them.
+tSyncLimits patientLimits()
+{
+    tSyncLimits l;
+    l.authTimeoutMs = 60000;
+    l.idleTimeoutMs = 60000;
+    l.stallTimeoutMs = 60000;
+    l.maxUnauthenticatedFrame = 1024;
+    return l;
+}
+
+// The beginning of an HTTP request of a token whose body is announced as
+// 10 MB; `sent` bytes of the body follow, the token at its beginning.
+QByteArray partialHttpBody(const QString &token, qsizetype sent)
+{
+    QCborMap request = Sync::Request(QStringLiteral("put"), token);
+    request[Sync::Key::table] = QStringLiteral("Konstrukce");
+    request[Sync::Key::rows] = QCborArray{QString(sent, u'x')};
+    const QByteArray body = QCborValue(request).toCbor().left(sent);
+    return "POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n" + body;
+}
+
+// Lets raw peers write what they were given and read what comes, until
+// `done` or the time is up; whether `done` came.
+template<typename Done> bool pollPeers(std::vector<std::unique_ptr<tRawPeer>> &peers, int ms, Done &&done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        for (auto &p : peers) {
+            p->Socket().waitForBytesWritten(5);
+            p->Socket().waitForReadyRead(5);
+        }
+        if (done())
+            return true;
+    }
+    return done();
+}
+
+TEST_F(SyncHostileTest, OneTokenHoldsNoMoreThanItsConnectionsAndOthersGetIn)
+{
+    tSyncLimits l = patientLimits();
+    l.maxPerToken = 3;
+    l.maxPerAddress = 8;
+    l.maxConnections = 8;
+    tServerThread other(dir.path() + QStringLiteral("/token.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160}));
+    std::vector<std::unique_ptr<tRawPeer>> held;
+    for (int i = 0; i < l.maxPerToken; ++i) {
+        held.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(held.back()->Connect(other.Port()));
+        held.back()->Send(hello(other.Token(150)));
+        const tOutcome o = held.back()->Wait();
+        ASSERT_TRUE(o.answered && o.answer.value(Sync::Key::ok).toBool()) << i;
+    }
+    // One more connection of the same token hears why and is closed.
+    tRawPeer extra;
+    ASSERT_TRUE(extra.Connect(other.Port()));
+    extra.Send(hello(other.Token(150)));
+    const tOutcome refused = extra.Wait();
+    EXPECT_TRUE(refused.closed) << "a token took more connections than its bound";
+    ASSERT_TRUE(refused.answered);
+    EXPECT_THAT(refused.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
+    // Another installation from the same address gets in.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(160)));
+    const tOutcome o = office.Wait();
+    ASSERT_TRUE(o.answered);
+    EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
+    EXPECT_FALSE(o.closed);
+}
+
+TEST_F(SyncHostileTest, PartialFramesOfOneTokenStayWithinItsBoundAndAreGivenBack)
+{
+    tSyncLimits l = patientLimits();
+    l.maxPerToken = 8;
+    l.maxTokenBytes = 4 * 1024 * 1024;
+    // A request held back that long is given up: the server cannot see that
+    // a peer whose bytes it does not read has gone.
+    l.stallTimeoutMs = 1000;
+    tServerThread other(dir.path() + QStringLiteral("/frames.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160}));
+    // Six connections of one token each begin a frame of 16 MiB and send
+    // 2 MiB of it: 12 MiB, three times what the token may hold.
+    const qsizetype sent = 2 * 1024 * 1024;
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < 6; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Send(hello(other.Token(150)));
+        ASSERT_TRUE(flood.back()->Wait().answered) << i;
+        flood.back()->Socket().write(header(16u * 1024u * 1024u - 1) + QByteArray(sent, 'x'));
+    }
+    qint64 most = 0;
+    pollPeers(flood, 3000, [&] {
+        most = qMax(most, other.ReadingBytes());
+        return most >= 6 * sent;
+    });
+    // The bound and what the growth of one buffer may add to it.
+    EXPECT_LE(most, 2 * l.maxTokenBytes) << "partial frames of one token were read past its bound";
+    // Another installation is served meanwhile.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(160)));
+    EXPECT_TRUE(office.Wait().answered);
+    // Closed, they hold nothing.
+    flood.clear();
+    QElapsedTimer t;
+    t.start();
+    while (other.ReadingBytes() > 0 && t.elapsed() < 3000)
+        QThread::msleep(10);
+    EXPECT_EQ(other.ReadingBytes(), 0);
+}
+
+TEST_F(SyncHostileTest, AConnectionKeepsNoRoomOfALargeRequestItSent)
+{
+    tServerThread other(dir.path() + QStringLiteral("/large.db"), patientLimits());
+    ASSERT_TRUE(other.Begin({150}));
+    tRawPeer peer;
+    ASSERT_TRUE(peer.Connect(other.Port()));
+    peer.Send(hello(other.Token(150)));
+    ASSERT_TRUE(peer.Wait().answered);
+    // A put of 6 MiB of one row that is not stored (no key was handed out).
+    QCborMap values;
+    values[QStringLiteral("ID")] = 5;
+    values[QStringLiteral("Nazev")] = QStringLiteral("Velká");
+    values[QStringLiteral("Poznamka")] = QString(6 * 1024 * 1024, u'p');
+    QCborMap row;
+    row[Sync::Key::isNew] = true;
+    row[Sync::Key::values] = values;
+    QCborMap put = Sync::Request(QStringLiteral("put"), other.Token(150));
+    put[Sync::Key::table] = QStringLiteral("Konstrukce");
+    put[Sync::Key::rows] = QCborArray{row};
+    peer.Send(Sync::EncodeFrame(put));
+    const tOutcome o = peer.Wait(30000);
+    ASSERT_TRUE(o.answered);
+    EXPECT_FALSE(o.closed);
+    EXPECT_EQ(other.ReadingBytes(), 0) << "the room of a request already answered is kept";
+}
+
+TEST_F(SyncHostileTest, HttpPeersAreHeldToTheBoundsOfTheirToken)
+{
+    tSyncLimits l = patientLimits();
+    l.maxPerToken = 3;
+    l.maxPerAddress = 4;
+    l.maxConnections = 8;
+    l.maxTokenBytes = 4 * 1024 * 1024;
+    tServerThread other(dir.path() + QStringLiteral("/http.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160}));
+    // Six HTTP requests of one token, each with a body of 10 MB announced
+    // and only its beginning (with the token) sent.
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < 6; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Socket().write(partialHttpBody(other.Token(150), 2000));
+    }
+    // Those past the token's room hear why.
+    const auto refused = [&] {
+        int n = 0;
+        for (auto &p : flood)
+            n += p->Socket().peek(12).startsWith("HTTP/1.1 503") ? 1 : 0;
+        return n;
+    };
+    pollPeers(flood, 5000, [&] { return refused() >= 6 - l.maxPerToken; });
+    ASSERT_EQ(refused(), 6 - l.maxPerToken) << "HTTP requests of one token passed its bound of connections";
+    std::vector<std::unique_ptr<tRawPeer>> kept;
+    for (auto &p : flood) {
+        if (!p->Socket().peek(12).startsWith("HTTP/1.1 503")) {
+            kept.push_back(std::move(p));
+            continue;
+        }
+        const tOutcome o = p->Wait();
+        EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
+        EXPECT_EQ(o.answer.value(Sync::Key::code).toString(), QStringLiteral("busy"));
+    }
+    // The bodies of those kept go on, 3 MiB each: the server holds no more
+    // of them than the token may.
+    for (auto &p : kept)
+        p->Socket().write(QByteArray(3 * 1024 * 1024, 'x'));
+    qint64 most = 0;
+    pollPeers(kept, 3000, [&] {
+        most = qMax(most, other.ReadingBytes());
+        return most > 9 * 1024 * 1024;
+    });
+    EXPECT_LE(most, 2 * l.maxTokenBytes) << "partial HTTP bodies of one token were read past its bound";
+    // Another installation behind the same address still gets in.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(160)));
+    const tOutcome o = office.Wait();
+    ASSERT_TRUE(o.answered);
+    EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
+}
+
+TEST_F(SyncHostileTest, ASmallPagedRequestIsAnsweredWhileAnotherTokenFloodsTheServer)
+{
+    seedNotedConstructions();
+    tSyncLimits l = patientLimits();
+    l.workers = 4;
+    l.maxPerToken = 16;
+    tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160}));
+    // Every list of the flood takes a second to build.
+    tSyncFaults faults;
+    faults.slowOps = QStringList{QStringLiteral("rows")};
+    faults.slowMs = 1000;
+    other.SetFaults(faults);
+    // Sixteen connections of one token each ask for rows in one piece (the
+    // most room an answer can take) and read nothing.
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), other.Token(150));
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    rows[Sync::Key::ids] = QCborArray{1, 2, 3};
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < 16; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Send(hello(other.Token(150)));
+        ASSERT_TRUE(flood.back()->Wait().answered) << i;
+        flood.back()->Send(Sync::EncodeFrame(rows));
+    }
+    // Another installation's first page of keys.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(160)));
+    ASSERT_TRUE(office.Wait().answered);
+    QCborMap keys = Sync::Request(QStringLiteral("keys"), other.Token(160));
+    keys[Sync::Key::table] = QStringLiteral("Konstrukce");
+    keys[Sync::Key::page] = true;
+    office.Send(Sync::EncodeFrame(keys));
+    // Generous: the flood takes sixteen seconds, the page a moment.
+    const tOutcome o = office.Wait(8000);
+    int floodAnswered = 0;
+    for (auto &p : flood) {
+        p->Socket().waitForReadyRead(0);
+        floodAnswered += p->Socket().bytesAvailable() > 0 ? 1 : 0;
+    }
+    ASSERT_TRUE(o.answered) << "a small request waited for another token's flood";
+    EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
+    EXPECT_EQ(o.answer.value(Sync::Key::keys).toArray().size(), 300);
+    EXPECT_LT(floodAnswered, int(flood.size())) << "the flood was over before the page came";
+}
+
+TEST_F(SyncHostileTest, ABurstOfClientsFromOneAddressIsAnsweredOrToldTheServerIsBusy)
+{
+    // An office behind one address: thirty installations greet at the same
+    // moment, while the server is busy for a moment.
+    QList<int> authors;
+    for (int i = 0; i < 30; ++i)
+        authors << 200 + i;
+    tServerThread other(dir.path() + QStringLiteral("/burst.db"), patientLimits());
+    ASSERT_TRUE(other.Begin(authors));
+    other.Hold();
+    std::vector<std::unique_ptr<tRawPeer>> burst;
+    for (int a : authors) {
+        burst.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(burst.back()->Connect(other.Port()));
+        burst.back()->Send(hello(other.Token(a)));
+    }
+    other.Release();
+    int served = 0;
+    for (size_t i = 0; i < burst.size(); ++i) {
+        const tOutcome o = burst[i]->Wait(10000);
+        ASSERT_TRUE(o.answered) << "client " << i << " was closed with its greeting unanswered";
+        if (o.answer.value(Sync::Key::ok).toBool()) {
+            ++served;
+            continue;
+        }
+        EXPECT_EQ(o.answer.value(Sync::Key::code).toString(), QStringLiteral("busy")) << i;
+        EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("zaneprázdněný")) << i;
+    }
+    EXPECT_GE(served, patientLimits().maxUnauthenticatedPerAddress);
+}
+
+TEST(SyncBusyTest, AClientToldTheServerIsBusyAsksAgain)
+{
+    // The first greeting hears that the server is busy, the next is answered.
+    QCborMap busy = Sync::ErrorAnswer(QStringLiteral("Server je právě zaneprázdněný."), QStringLiteral("busy"));
+    QCborMap welcome;
+    welcome[Sync::Key::ok] = true;
+    welcome[Sync::Key::zdroj] = 150;
+    welcome[Sync::Key::now] = Sync::NowStamp();
+    tCannedServer canned([&](int request, const QByteArray &) { return Sync::EncodeFrame(request == 0 ? busy : welcome); },
+                         false);
+    const quint16 port = canned.Begin();
+    TServer client;
+    client.SetToken(QStringLiteral("t"));
+    client.SetTimeout(5000);
+    ASSERT_TRUE(client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, port, QString())) << client.ErrorMessage().toStdString();
+    EXPECT_EQ(client.ServerZdroj(), 150);
+    EXPECT_FALSE(client.isError());
 }
 
 } // namespace

@@ -198,4 +198,114 @@ TEST_F(SyncSharingTest, KeysAskedForAgainAreAnsweredOnce)
     }
 }
 
+// A shared catalogue and how a row of it is written.
+struct tCatalogue
+{
+    const char *table;
+    const char *text; // a column of text to change
+    qint64 shipped;   // a row shipped with the program
+    bool owned;       // the table has an author column
+};
+
+const tCatalogue kCatalogues[] = {
+    {"Podklady", "Podklad", 2, false},
+    {"Vyrobci", "Nazev", 2, true},
+    {"KratkePopisy", "Popis", 2, true},
+    {"Popisy", "Identifikator", 1, true},
+};
+
+QCborMap catalogueRow(const tCatalogue &c, qint64 id, const QString &text, int zdroj, bool isNew)
+{
+    QCborMap values;
+    values[QStringLiteral("ID")] = id;
+    values[QString::fromLatin1(c.text)] = text;
+    if (c.owned)
+        values[QStringLiteral("Zdroj")] = zdroj;
+    values[QStringLiteral("LastEdit")] = QStringLiteral("2026-05-01 10:00:00.000");
+    QCborMap row;
+    row[Key::isNew] = isNew;
+    row[Key::values] = values;
+    QCborMap args;
+    args[Key::rows] = QCborArray{row};
+    return args;
+}
+
+TEST_F(SyncSharingTest, ARowOfASharedCatalogueIsChangedOnlyByTheAuthorWhoAddedIt)
+{
+    for (const tCatalogue &c : kCatalogues) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(QString::fromLatin1(c.text), table);
+        const QString shippedText = serverDb->value(select, {c.shipped}).toString();
+        // A shipped row is nobody's to change.
+        const QCborMap shipped = call(*a, QStringLiteral("put"), table,
+                                      catalogueRow(c, c.shipped, QStringLiteral("PŘEPSÁNO AUTOREM 150"), 1, false));
+        ASSERT_TRUE(shipped.value(Key::ok).toBool()) << c.table;
+        EXPECT_FALSE(firstResult(shipped).value(Key::ok).toBool()) << c.table << ": a shipped row was rewritten";
+        EXPECT_THAT(firstResult(shipped).value(Key::error).toString().toStdString(), ::testing::HasSubstr("může jen"))
+            << c.table;
+        EXPECT_EQ(serverDb->value(select, {c.shipped}).toString(), shippedText) << c.table;
+
+        // Author 160 adds a row under its key: 160 may change it, 150 may not.
+        const qint64 k = call(*b, QStringLiteral("uniqueId"), table).value(Key::id).toInteger();
+        const QCborMap added = call(*b, QStringLiteral("put"), table, catalogueRow(c, k, QStringLiteral("Řádek B"), 160, true));
+        ASSERT_TRUE(firstResult(added).value(Key::ok).toBool()) << c.table << firstResult(added).value(Key::error).toString().toStdString();
+        const QCborMap foreign = call(*a, QStringLiteral("put"), table, catalogueRow(c, k, QStringLiteral("Cizí A"), 160, false));
+        EXPECT_FALSE(firstResult(foreign).value(Key::ok).toBool()) << c.table << ": another author's row was rewritten";
+        EXPECT_THAT(firstResult(foreign).value(Key::error).toString().toStdString(), ::testing::HasSubstr("jiný autor"));
+        const QCborMap own = call(*b, QStringLiteral("put"), table, catalogueRow(c, k, QStringLiteral("Upravený B"), 160, false));
+        EXPECT_TRUE(firstResult(own).value(Key::ok).toBool()) << c.table << firstResult(own).value(Key::error).toString().toStdString();
+        EXPECT_EQ(serverDb->value(select, {k}).toString(), QStringLiteral("Upravený B")) << c.table;
+        // Nor may another author delete it.
+        QCborMap del;
+        del[Key::ids] = QCborArray{k};
+        const QCborMap deleted = call(*a, QStringLiteral("delete"), table, del);
+        EXPECT_FALSE(firstResult(deleted).value(Key::ok).toBool()) << c.table << ": another author's row was deleted";
+        EXPECT_EQ(serverDb->value(select, {k}).toString(), QStringLiteral("Upravený B")) << c.table;
+    }
+
+    // Through the run: the change of a shipped source document is refused,
+    // its author hears why, and the other installations keep the shipped text.
+    ASSERT_TRUE(sync(*b)) << errors(*b);
+    const QString podklad = serverDb->value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 2")).toString();
+    quiet(*a->db, QStringLiteral("UPDATE Podklady SET Podklad = 'PŘEPSÁNO AUTOREM 150', LastEdit = '2026-06-01 10:00:00' WHERE ID = 2"));
+    EXPECT_FALSE(sync(*a));
+    EXPECT_THAT(errors(*a), ::testing::HasSubstr("Podklady"));
+    EXPECT_THAT(errors(*a), ::testing::HasSubstr("může jen"));
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 2")).toString(), podklad);
+    // The installation takes the server's text back, and its next run is clean.
+    EXPECT_EQ(a->db->value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 2")).toString(), podklad);
+    EXPECT_TRUE(sync(*a)) << errors(*a);
+    ASSERT_TRUE(sync(*b, true)) << errors(*b);
+    EXPECT_EQ(b->db->value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 2")).toString(), podklad);
+}
+
+TEST_F(SyncSharingTest, ARowChangedUnderTheSameStampIsDownloaded)
+{
+    for (const bool quick : {true, false}) {
+        const qint64 id = quick ? 901 : 902;
+        serverKonstrukce(id, QStringLiteral("Stejné razítko %1").arg(id), 160, QStringLiteral("2026-03-01 10:00:00.000"),
+                         QStringLiteral("staré"));
+        ASSERT_TRUE(sync(*a)) << errors(*a);
+        ASSERT_EQ(a->db->value(QStringLiteral("SELECT Poznamka FROM Konstrukce WHERE ID = ?"), {id}).toString(),
+                  QStringLiteral("staré"));
+        // The author changes the row on the server and keeps its LastEdit.
+        QCborMap args = newRow(id, QStringLiteral("Stejné razítko %1").arg(id), 160, QStringLiteral("nové"));
+        QCborMap row = args[Key::rows].toArray().at(0).toMap();
+        row[Key::isNew] = false;
+        args[Key::rows] = QCborArray{row};
+        const QCborMap put = call(*b, QStringLiteral("put"), QStringLiteral("Konstrukce"), args);
+        ASSERT_TRUE(firstResult(put).value(Key::ok).toBool()) << firstResult(put).value(Key::error).toString().toStdString();
+        a->log.clear();
+        ASSERT_TRUE(sync(*a, quick)) << errors(*a);
+        EXPECT_EQ(a->db->value(QStringLiteral("SELECT Poznamka FROM Konstrukce WHERE ID = ?"), {id}).toString(),
+                  QStringLiteral("nové"))
+            << (quick ? "quick" : "full") << " run kept the old text";
+        EXPECT_THAT(a->log.join(u'\n').toStdString(), ::testing::HasSubstr("Konstrukce: staženo 1"));
+        // The next run finds both sides in agreement.
+        a->log.clear();
+        ASSERT_TRUE(sync(*a, quick)) << errors(*a);
+        EXPECT_THAT(a->log.join(u'\n').toStdString(), ::testing::HasSubstr("Konstrukce: staženo 0"));
+    }
+}
+
 } // namespace

@@ -79,6 +79,48 @@ TEST_F(VddbTool, ScriptReportsFailingStatementsAndRunsTheRest)
     EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Podklady WHERE Podklad = 'O''Neill'")).toInt(), 1);
 }
 
+// A file from elsewhere whose view or trigger holds a recursive query
+// without an end kept the opening busy for good, growing by tens of
+// megabytes a second. It is refused at once and left as it was.
+TEST_F(VddbTool, AViewOrTriggerThatNeverEndsIsRefusedAtOnce)
+{
+    const QString endless = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) ");
+    struct Case
+    {
+        const char *what;
+        QStringList statements;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the view of the constructions",
+         {QStringLiteral("DROP VIEW KonstrukceView"),
+          QStringLiteral("CREATE VIEW KonstrukceView AS ") + endless
+              + QStringLiteral("SELECT K.* FROM n, Konstrukce K WHERE K.ID = -x")},
+         "pohled „KonstrukceView“ obsahuje rekurzivní dotaz"},
+        {"a trigger of the opening's own update",
+         {QStringLiteral("UPDATE System SET TriggerStatus = 0"),
+          QStringLiteral("CREATE TRIGGER Nekonecno AFTER UPDATE ON System BEGIN INSERT INTO Podklady (Podklad) ")
+              + endless + QStringLiteral("SELECT x FROM n WHERE x < 0; END")},
+         "spouštěč s rekurzivním dotazem"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dbFile());
+        QFile::remove(userFile());
+        create();
+        {
+            tRawDb raw(dbFile());
+            for (const QString &sql : c.statements)
+                raw.exec(sql);
+        }
+        const QByteArray before = fileHash(dbFile());
+        const ToolResult r = runTool(kTool, {QStringLiteral("open"), dir.path()}, 30000);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(fileHash(dbFile()), before);
+    }
+}
+
 TEST_F(VddbTool, WrongUseShowsHowToUseIt)
 {
     const ToolResult r = runTool(kTool, {QStringLiteral("smaž")});

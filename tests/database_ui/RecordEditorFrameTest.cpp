@@ -106,6 +106,18 @@ TEST_F(RecordEditorFrameTest, HotovoWaitsForAConstructionType)
     EXPECT_EQ(count("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Deska GKF' AND KratkyPopis = 6"), 1);
 }
 
+TEST_F(RecordEditorFrameTest, TheFieldsAreCaptionedInCzechWords)
+{
+    auto dlg = open();
+    const std::pair<const char *, const char *> captions[] = {
+        {"lbNazev", "Název"}, {"lbTyp", "Typ"}, {"lbCisloCertifikatu", "Číslo certifikátu"}};
+    for (auto [label, caption] : captions) {
+        auto *l = dlg->Frame()->findChild<QLabel *>(QLatin1String(label));
+        ASSERT_TRUE(l) << label;
+        EXPECT_EQ(l->text(), QString::fromUtf8(caption));
+    }
+}
+
 TEST_F(RecordEditorFrameTest, MaskedBoxesRefuseWhatTheMaskStops)
 {
     auto dlg = open(insert("Deska", kOwn));

@@ -451,6 +451,30 @@ TEST_F(ReportStructWindowTest, ListsTemplatesAndAddsChaptersUnderTheFocusedOne)
     EXPECT_TRUE(w.isNull()) << "the window deletes itself";
 }
 
+TEST_F(ReportStructWindowTest, AClickBesideTheChaptersKeepsTheShownChapterChosen)
+{
+    QPointer<TReportStruct> w = open();
+    auto *tree = w->findChild<QTreeWidget *>("tvStruct");
+    tree->collapseAll();
+    const int chapter = idOf(tree->topLevelItem(1));
+    tree->setCurrentItem(tree->topLevelItem(1));
+    ASSERT_EQ(w->FocusedId(), chapter);
+    const auto selected = [tree] {
+        QList<int> ids;
+        for (const QTreeWidgetItem *item : tree->selectedItems())
+            ids << idOf(item);
+        return ids;
+    };
+    ASSERT_EQ(selected(), QList<int>{chapter});
+
+    const QPoint beside(tree->viewport()->width() / 2, tree->viewport()->height() - 2);
+    ASSERT_EQ(tree->itemAt(beside), nullptr) << "the tree must leave room below its chapters";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, beside);
+    EXPECT_EQ(w->FocusedId(), chapter);
+    EXPECT_EQ(selected(), QList<int>{chapter}) << "the chapter whose fields are shown stays chosen";
+    w->close();
+}
+
 TEST_F(ReportStructWindowTest, TemplateNamesThatAreNoFileNamesAreRefused)
 {
     QPointer<TReportStruct> w = open();

@@ -117,6 +117,25 @@ TEST(VyberPolozkyDlg, OkReplacesTheSelectionInListOrderCancelKeepsIt)
     }
 }
 
+TEST(VyberPolozkyDlg, ColumnsShareTheShownListsWidthSoTheOpeningsReadWhole)
+{
+    // Openings are listed as "room / opening", longer than the grid the list
+    // had before it was laid out in the dialog.
+    const QStringList all = {QStringLiteral("1.01 Kancelář vedoucího / okno 1"),
+                             QStringLiteral("1.02 Zasedací místnost / okno 2"),
+                             QStringLiteral("1.03 Chodba / dveře")};
+    whenModal([&all](QDialog *dlg) {
+        auto *d = static_cast<T_VyberPolozky *>(dlg);
+        const int sirka = d->cbMistnosti->viewport()->width();
+        EXPECT_EQ(d->cbMistnosti->gridSize().width(), (sirka - 4) / 2);
+        for (const QString &s : all)
+            EXPECT_LE(d->cbMistnosti->fontMetrics().horizontalAdvance(s) + 30, d->cbMistnosti->gridSize().width()) << s.toStdString();
+        d->btCancel->click();
+    });
+    QStringList sel;
+    VyberZeSeznamu(QStringLiteral("Otvory v místnostech"), 2, false, sel, all);
+}
+
 TEST(VyberUsekDlg, PreviousStateReturnsTheChoiceOrTheCurrentValue)
 {
     const QList<QPair<QString, QString>> list = {{QStringLiteral("PÚ 1"), QStringLiteral("{G1}")},

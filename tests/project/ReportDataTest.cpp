@@ -245,6 +245,20 @@ TEST_F(ReportProject, ACompartmentSectionDoneSaysItsProtocolsAreBeingFormatted)
     EXPECT_TRUE(hints.isEmpty());
 }
 
+TEST_F(ReportProject, WhatAResultsPageSaidItWasDoingIsClearedWhenItEnds)
+{
+    QStringList hints;
+    source->Hint = [&](const QString &hint) { hints << hint; };
+    RichDocument page;
+    RunResultsPage(*source, QStringLiteral(VELODAN_TEMPLATE_DIR "/_BasicTemplate.vdt"), page, -1);
+    ASSERT_TRUE(hints.contains(QStringLiteral("Formátuji protokol...")));
+    EXPECT_EQ(hints.last(), QString()) << "the results page left its hint in the status bar";
+
+    hints.clear();
+    EXPECT_THROW(RunResultsPage(*source, QStringLiteral("/nikde/neni.vdt"), page, -1), Exception);
+    EXPECT_EQ(hints, QStringList{QString()}) << "a page that failed leaves no hint either";
+}
+
 TEST_F(ReportProject, RouteRowsEndEachRouteOfSeveralSegmentsWithASumRow)
 {
     tDataSectionPtr u = open("Useky", kUseky, root);

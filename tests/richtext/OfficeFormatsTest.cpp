@@ -3,6 +3,9 @@
 #include "ReportSample.h"
 #include "RichSamples.h"
 
+#include "ContentsTags.h"
+
+#include <QRegularExpression>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -117,4 +120,80 @@ TEST(OfficeFormats, NestedTablesAndCharactersXmlCannotCarry)
         EXPECT_TRUE(main.contains("ab &lt;&amp;&gt; \"c\""));
         EXPECT_TRUE(main.contains("vnořená"));
     }
+}
+
+// The contents of a report (entries tagged with their headings, as the
+// contents editor writes them) go into an ODT as the format's own index:
+// each number is a reference to the page of a bookmark in its heading, with
+// the number of our layout as its text, so that a word processor that lays
+// the document out again shows the pages it lays the headings on.
+TEST(OfficeFormats, OdtContentsAreAnIndexWhoseNumbersReferToBookmarksInTheHeadings)
+{
+    RichDocument doc;
+    const int level[] = {1, 2, 1};
+    const int heading[] = {doc.headingParaStyle(1), doc.headingParaStyle(2)};
+    ParaStyle look;
+    look.name = QStringLiteral("Obsah 1");
+    look.tabs = {TabStop{600, TabAlign::Right, TabLeader::Dotted}};
+    const int entryStyle = doc.styles().findOrAddParaStyle(look);
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Obsah"), 0);
+    for (int n = 0; n < 3; ++n) {
+        c.insertBlock();
+        doc.setParaStyle(c, entryStyle);
+        doc.insertText(c, QStringLiteral("Kapitola %1").arg(n + 1), 0, {ObsahTag::Text + QString::number(n), {}});
+        doc.insertText(c, QStringLiteral("\t"), 0, {ObsahTag::Mark, {}});
+        doc.insertText(c, QString::number(n + 2), 0, {ObsahTag::Cislo + QString::number(n), {}});
+    }
+    for (int n = 0; n < 3; ++n) {
+        c.insertBlock();
+        doc.setParaStyle(c, heading[level[n] - 1]);
+        // A heading of two runs of its tag has one bookmark.
+        doc.insertText(c, QStringLiteral("Kapitola "), 0, {ObsahTag::Anchor + QString::number(n), {}});
+        doc.insertText(c, QString::number(n + 1), 0, {ObsahTag::Anchor + QString::number(n), {}});
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        doc.insertText(c, QStringLiteral("Text kapitoly."), 0);
+    }
+    QString error;
+    const QByteArray odt = OfficeFormats::WriteOdt(doc, &error);
+    ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+    expectWellFormedParts(odt);
+    const QString content = QString::fromUtf8(ZipEntry(odt, QStringLiteral("content.xml")));
+    const QRegularExpression indexRe(QStringLiteral(
+        "<text:table-of-content [^>]*><text:table-of-content-source text:outline-level=\"2\"[^>]*>(.*?)"
+        "</text:table-of-content-source><text:index-body>(.*?)</text:index-body></text:table-of-content>"));
+    const auto index = indexRe.match(content);
+    ASSERT_TRUE(index.hasMatch()) << content.toStdString();
+    // One template for each level, in the entries' own look.
+    for (int l = 1; l <= 2; ++l)
+        EXPECT_TRUE(index.captured(1).contains(
+            QStringLiteral("<text:table-of-content-entry-template text:outline-level=\"%1\" text:style-name=\"VP%2\">")
+                .arg(l)
+                .arg(entryStyle)));
+    // The title before the index is none of its entries.
+    EXPECT_TRUE(content.indexOf(QStringLiteral(">Obsah<")) < content.indexOf(QStringLiteral("<text:table-of-content ")));
+    const QRegularExpression entryRe(QStringLiteral(
+        "<text:p text:style-name=\"VP%1\"><text:a xlink:type=\"simple\" xlink:href=\"#([^\"]+)\">.*?>Kapitola (\\d)<.*?"
+        "<text:bookmark-ref text:reference-format=\"page\" text:ref-name=\"([^\"]+)\">(\\d+)</text:bookmark-ref>.*?</text:p>")
+                                         .arg(entryStyle));
+    int entries = 0;
+    for (auto m = entryRe.globalMatch(index.captured(2)); m.hasNext(); ++entries) {
+        const auto e = m.next();
+        const int n = e.captured(2).toInt();
+        SCOPED_TRACE(n);
+        EXPECT_EQ(e.captured(1), e.captured(3)) << "the link and the number lead to one heading";
+        EXPECT_EQ(e.captured(4).toInt(), n + 1) << "our page is the reference's text";
+        // The bookmark stands in the heading of the entry's title, once.
+        const QRegularExpression headingRe(
+            QStringLiteral("<text:h text:outline-level=\"%1\"[^>]*><text:bookmark-start text:name=\"%2\"/>(.*?)</text:h>")
+                .arg(level[n - 1])
+                .arg(e.captured(3)));
+        const auto h = headingRe.match(content);
+        ASSERT_TRUE(h.hasMatch()) << e.captured(3).toStdString();
+        EXPECT_EQ(QString(h.captured(1)).remove(QRegularExpression(QStringLiteral("<[^>]*>"))), QStringLiteral("Kapitola %1").arg(n));
+        EXPECT_EQ(content.count(QStringLiteral("text:bookmark-start text:name=\"%1\"").arg(e.captured(3))), 1);
+        EXPECT_EQ(content.count(QStringLiteral("text:bookmark-end text:name=\"%1\"").arg(e.captured(3))), 1);
+    }
+    EXPECT_EQ(entries, 3);
 }

@@ -75,7 +75,7 @@ TEST(ReaderBounds, RtfTablesNestNoDeeperThanTheBound)
     }
 }
 
-TEST(ReaderBounds, RtfGridOfManyDistinctBoundariesStaysWithinTheCells)
+TEST(ReaderBounds, RtfGridOfManyDistinctBoundariesIsRefused)
 {
     // Every row gives its cell another right edge, so the table's grid grows
     // with the square of the rows: 3 000 rows would be 9 million cells.
@@ -84,10 +84,10 @@ TEST(ReaderBounds, RtfGridOfManyDistinctBoundariesStaysWithinTheCells)
         rtf += "\\trowd\\cellx" + QByteArray::number(i * 10) + "\\intbl r\\cell\\row ";
     rtf += "}";
     RichDocument doc;
-    ASSERT_TRUE(RtfFormat::Read(doc, rtf));
-    const qint64 cells = gridCells(doc.body()->rootFrame());
-    EXPECT_GT(cells, 0);
-    EXPECT_LE(cells, Walk::kMaxTableCells);
+    QString error;
+    EXPECT_FALSE(RtfFormat::Read(doc, rtf, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("víc než %1 sloupců").arg(Walk::kMaxTableColumns))) << error.toStdString();
+    EXPECT_EQ(gridCells(doc.body()->rootFrame()), 0);
 }
 
 TEST(ReaderBounds, RtfOrdinaryTableKeepsEveryRow)
@@ -117,16 +117,17 @@ QByteArray nativeWith(const QByteArray &body)
 
 TEST(ReaderBounds, NativeTablesAreBoundedInSizeAndDepth)
 {
-    // A table that claims two billion rows and columns is left out.
+    // A table that claims two billion rows and columns is refused.
     {
         RichDocument doc;
+        QString why;
         ASSERT_EQ(NativeFormat::Load(doc, nativeWith("[{\"runs\":[{\"text\":\"před\"}]},"
                                                      "{\"table\":{\"rows\":2000000000,\"columns\":2000000000}},"
-                                                     "{\"runs\":[{\"text\":\"po\"}]}]")),
-                  LoadStatus::Ok);
+                                                     "{\"runs\":[{\"text\":\"po\"}]}]"),
+                                     &why),
+                  LoadStatus::Corrupt);
         EXPECT_EQ(gridCells(doc.body()->rootFrame()), 0);
-        EXPECT_TRUE(doc.body()->toPlainText().contains(QStringLiteral("před")));
-        EXPECT_TRUE(doc.body()->toPlainText().contains(QStringLiteral("po")));
+        EXPECT_TRUE(why.contains(QStringLiteral("řádků"))) << why.toStdString();
     }
     // Tables nested 40 deep keep the bound's depth.
     {
@@ -151,7 +152,153 @@ TEST(ReaderBounds, NativeTablesAreBoundedInSizeAndDepth)
     }
 }
 
+QByteArray nativeTable(qint64 rows, qint64 columns, const QByteArray &cells = "[]")
+{
+    return "{\"table\":{\"rows\":" + QByteArray::number(rows) + ",\"columns\":" + QByteArray::number(columns)
+        + ",\"cells\":" + cells + "}}";
+}
+
+QByteArray nativeTables(int count, qint64 rows, qint64 columns)
+{
+    QByteArrayList tables;
+    for (int i = 0; i < count; ++i)
+        tables << nativeTable(rows, columns);
+    return "[" + tables.join(',') + "]";
+}
+
+// An RTF table of Rows rows of Cells cells.
+QByteArray rtfRows(int rows, int cells)
+{
+    QByteArray row = "\\trowd";
+    for (int c = 1; c <= cells; ++c)
+        row += "\\cellx" + QByteArray::number(c * 100);
+    row += "\\intbl" + QByteArray(" x\\cell").repeated(cells) + "\\row ";
+    return row.repeated(rows);
+}
+
+QTextTable *firstTable(const RichDocument &doc)
+{
+    return qobject_cast<QTextTable *>(doc.body()->rootFrame()->childFrames().value(0));
+}
+
 } // namespace
+
+// A table of a file of a few kilobytes kept an export busy for minutes: the
+// text engine lays out, pages and paints a long or wide table, and places a
+// table among many others, in time that grows faster than the table. Past a
+// bound of rows, columns, tables or cells the file is refused before
+// anything of it is built, and says which bound; at the bound it is read.
+TEST(ReaderBounds, NativeTablesPastTheirBoundsAreRefusedAtOnce)
+{
+    using namespace Walk;
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        QString message;
+    };
+    const QString rows = QStringLiteral("víc než %1 řádků").arg(kMaxTableRows);
+    const QString columns = QStringLiteral("víc než %1 sloupců").arg(kMaxTableColumns);
+    const Case cases[] = {
+        {"250 000 rows of one cell", "[" + nativeTable(250000, 1) + "]", rows},
+        {"a row of 8 000 cells", "[" + nativeTable(1, 8000) + "]", columns},
+        {"a row past the bound", "[" + nativeTable(kMaxTableRows + 1, 1) + "]", rows},
+        {"a column past the bound", "[" + nativeTable(1, kMaxTableColumns + 1) + "]", columns},
+        {"rows past the range of a number", "[" + nativeTable(1, 1).replace("\"rows\":1", "\"rows\":1e300") + "]", rows},
+        {"a long table in a cell",
+         "[" + nativeTable(1, 1, "[{\"row\":0,\"column\":0,\"content\":[" + nativeTable(kMaxTableRows + 1, 1) + "]}]") + "]",
+         rows},
+        {"a table too many", nativeTables(kMaxTables + 1, 1, 1), QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
+        {"more cells than a file may hold",
+         nativeTables(int(kMaxTableCells / (kMaxTableRows * 10)) + 1, kMaxTableRows, 10),
+         QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bytes = nativeWith(c.body);
+        RichDocument doc;
+        QString why;
+        EXPECT_EQ(NativeFormat::Load(doc, bytes, &why), LoadStatus::Corrupt);
+        EXPECT_TRUE(why.contains(c.message)) << why.toStdString();
+        // Kept byte for byte; nothing of it was built.
+        EXPECT_EQ(NativeFormat::Save(doc), bytes);
+        EXPECT_EQ(gridCells(doc.body()->rootFrame()), 0);
+    }
+}
+
+TEST(ReaderBounds, NativeTablesAtTheirBoundsAreRead)
+{
+    using namespace Walk;
+    struct Case
+    {
+        const char *what;
+        int rows, columns;
+    };
+    const Case cases[] = {
+        {"as many rows as a table may have", kMaxTableRows, 1},
+        {"as many columns", 1, kMaxTableColumns},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        QString why;
+        ASSERT_EQ(NativeFormat::Load(doc, nativeWith("[" + nativeTable(c.rows, c.columns) + "]"), &why), LoadStatus::Ok)
+            << why.toStdString();
+        QTextTable *t = firstTable(doc);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->rows(), c.rows);
+        EXPECT_EQ(t->columns(), c.columns);
+    }
+}
+
+TEST(ReaderBounds, RtfTablesPastTheirBoundsAreRefusedAtOnce)
+{
+    using namespace Walk;
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        QString message;
+    };
+    QByteArray distinctEdges;
+    for (int i = 1; i <= kMaxTableColumns + 1; ++i)
+        distinctEdges += "\\trowd\\cellx" + QByteArray::number(i * 10) + "\\intbl r\\cell\\row ";
+    const int gridColumns = int(kMaxTableCells / kMaxTableRows) + 1;
+    QByteArray sparseGrid;
+    for (int i = 1; i <= kMaxTableRows; ++i)
+        sparseGrid += "\\trowd\\cellx" + QByteArray::number(qMin(i, gridColumns) * 10) + "\\intbl r\\cell\\row ";
+    const Case cases[] = {
+        {"a row past the bound", rtfRows(kMaxTableRows + 1, 1), QStringLiteral("víc než %1 řádků").arg(kMaxTableRows)},
+        {"rows of cells whose edges all differ", distinctEdges,
+         QStringLiteral("víc než %1 sloupců").arg(kMaxTableColumns)},
+        {"a table too many", (rtfRows(1, 1) + "\\pard\\par ").repeated(kMaxTables + 1),
+         QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
+        {"nested tables too many",
+         "\\intbl" + QByteArray("\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}\\itap1 o\\par ")
+                         .repeated(kMaxTables + 1) + "\\itap1\\cell\\row",
+         QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
+        // Each row of one cell, the grid's columns from the edges of all.
+        {"more cells than a file may hold", sparseGrid,
+         QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RichDocument doc;
+        QString error;
+        EXPECT_FALSE(RtfFormat::Read(doc, "{\\rtf1 " + c.body + "}", &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Soubor RTF nelze načíst: "))) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
+        EXPECT_EQ(gridCells(doc.body()->rootFrame()), 0);
+    }
+    // At the bounds it is read.
+    RichDocument doc;
+    QString error;
+    ASSERT_TRUE(RtfFormat::Read(doc, "{\\rtf1 " + rtfRows(kMaxTableRows, 2) + "}", &error)) << error.toStdString();
+    QTextTable *t = firstTable(doc);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->rows(), kMaxTableRows);
+    EXPECT_EQ(t->columns(), 2);
+}
 
 // Past a bound that no real document reaches, a file is refused with a
 // message instead of being read for minutes into gigabytes.

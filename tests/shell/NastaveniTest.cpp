@@ -159,6 +159,24 @@ TEST(Nastaveni, OkWritesEverythingAndStornoNothing)
     EXPECT_FALSE(db.log.join(u'|').contains(QStringLiteral("author"))); // no author detail edited
 }
 
+TEST(Nastaveni, HeaderAndFooterFieldsOpenAtTheStartOfTheirTexts)
+{
+    ShellSettings s;
+    FakeSettingsDb db;
+    int hint = 2500;
+    TNastaveniMain m = mainValues(&hint);
+    QStringList shownFrom;
+    whenModal([&](QDialog *d) {
+        for (const char *name : {"edHlavL", "edHlavP", "edPaticL", "edPaticP"}) {
+            auto *e = d->findChild<QLineEdit *>(QLatin1String(name));
+            shownFrom << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(e->cursorPosition());
+        }
+        d->reject();
+    });
+    NastaveniProgramu(s.ini, m, &db);
+    EXPECT_EQ(shownFrom, (QStringList{"edHlavL:0", "edHlavP:0", "edPaticL:0", "edPaticP:0"}));
+}
+
 TEST(Nastaveni, DatabasePagesOnlyWithAnOpenDatabase)
 {
     ShellSettings s;

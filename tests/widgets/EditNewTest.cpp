@@ -229,6 +229,9 @@ TEST(EditNewKeys, ReadOnlyKeepsItsText)
     QTest::keyClick(f.edit, Qt::Key_Up);
     EXPECT_EQ(f.edit->text(), QStringLiteral("5"));
     EXPECT_EQ(f.edit->palette().color(QPalette::Base), f.edit->ColorOnRO());
+    EXPECT_FALSE(f.edit->hasFrame()) << "a shown value must not look like a field to type in";
+    f.edit->SetReadOnly(false);
+    EXPECT_TRUE(f.edit->hasFrame());
 }
 
 // --- Leaving --------------------------------------------------------------

@@ -598,3 +598,51 @@ TEST(RichEditorMarks, TheSwitchShowsTheMarksOverTheTextAndTakesThemAway)
     QApplication::processEvents();
     EXPECT_EQ(editor.viewport()->grab().toImage(), plain);
 }
+
+// Stored, a run keeps the style it is numbered with while it looks as that
+// style does: a character format holds no character set and no protection,
+// and a Greek run numbered anew without its set went out in whatever font
+// the system calls "Symbol" (an office suite's), its letters lost in a PDF.
+TEST(RichEditor, StoringKeepsGreekAndProtectedRunsInTheirStyles)
+{
+    TRichEditor e;
+    RichDocument &doc = e.Document();
+    TextStyle greek;
+    greek.name = QStringLiteral("Řecké písmo");
+    greek.fontName = QStringLiteral("Symbol");
+    greek.size = 12;
+    greek.charset = TextCharset::Symbol;
+    TextStyle kept;
+    kept.name = QStringLiteral("Chráněný");
+    kept.protectStyle = true;
+    kept.protectDelete = true;
+    doc.styles().textStyles << greek << kept;
+    const int greekNo = doc.styles().textStyleCount() - 2, keptNo = greekNo + 1;
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Ekvivalentní doba požáru "), 0);
+    doc.insertText(c, QStringLiteral("t"), greekNo);
+    doc.insertText(c, QStringLiteral("e 30,50 "), 0);
+    doc.insertText(c, QStringLiteral("chráněný text"), keptNo);
+    const int styles = doc.styles().textStyleCount();
+
+    TRichEditor back;
+    back.LoadNative(e.SaveNative());
+    EXPECT_EQ(doc.styles().textStyleCount(), styles) << "a style was added for runs that look as theirs";
+    ASSERT_EQ(back.toPlainText(), QStringLiteral("Ekvivalentní doba požáru τe 30,50 chráněný text"));
+    const auto styleAt = [&back](int position) {
+        QTextCursor at(back.document());
+        at.setPosition(position + 1);
+        return back.Document().styles().textStyle(at.charFormat().intProperty(RichProperty::TextStyleNo));
+    };
+    const TextStyle tau = styleAt(int(back.toPlainText().indexOf(u'τ')));
+    EXPECT_EQ(tau.charset, TextCharset::Symbol);
+    EXPECT_EQ(tau.name, greek.name);
+    const TextStyle protectedRun = styleAt(int(back.toPlainText().indexOf(QStringLiteral("chráněný"))));
+    EXPECT_TRUE(protectedRun.protectStyle);
+    EXPECT_TRUE(protectedRun.protectDelete);
+    // The letter is laid out in a font that has it, never a symbol font
+    // named alone.
+    QTextCursor at(back.document());
+    at.setPosition(int(back.toPlainText().indexOf(u'τ')) + 1);
+    EXPECT_GE(at.charFormat().fontFamilies().toStringList().size(), 2);
+}

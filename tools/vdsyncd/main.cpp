@@ -3,7 +3,7 @@
 //   vdsyncd [--listen HOST:PORT] [limits…] [faults…] DATABASE   serve (127.0.0.1:8080 by default)
 //   vdsyncd --add-client ZDROJ DATABASE                          register an installation, print its token
 //
-// Limits: --max-connections N, --max-per-address N, --idle-timeout SECONDS, --workers N.
+// Limits: --max-connections N, --max-per-address N, --max-per-token N, --idle-timeout SECONDS, --workers N.
 // Faults for trials: --drop-after N, --refuse TABLE, --fail OP, --duplicate-twins,
 // --clock-skew MS. When the port is 0 the chosen port is printed as "port: N".
 
@@ -27,7 +27,7 @@ int usage()
 {
     print(stderr, QStringLiteral("Použití:\n"
                                  "  vdsyncd [--listen HOST:PORT] [--max-connections N] [--max-per-address N]\n"
-                                 "          [--idle-timeout SEKUNDY] [--workers N]\n"
+                                 "          [--max-per-token N] [--idle-timeout SEKUNDY] [--workers N]\n"
                                  "          [--drop-after N] [--refuse TABULKA] [--fail PŘÍKAZ]\n"
                                  "          [--duplicate-twins] [--clock-skew MS] DATABÁZE\n"
                                  "  vdsyncd --add-client ZDROJ DATABÁZE"));
@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
             ok = positive(args[++i], limits.maxConnections);
         else if (a == QLatin1String("--max-per-address") && hasValue)
             ok = positive(args[++i], limits.maxPerAddress);
+        else if (a == QLatin1String("--max-per-token") && hasValue)
+            ok = positive(args[++i], limits.maxPerToken);
         else if (a == QLatin1String("--workers") && hasValue)
             ok = positive(args[++i], limits.workers);
         else if (a == QLatin1String("--idle-timeout") && hasValue) {

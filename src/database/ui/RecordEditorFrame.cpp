@@ -403,7 +403,7 @@ void TfrEditDB::buildFields()
     fGrid->setHorizontalSpacing(16);
     fGrid->setVerticalSpacing(4);
 
-    edNazev = addCombo("Nazev", QStringLiteral("Nazev"), QString(), true);
+    edNazev = addCombo("Nazev", QStringLiteral("Název"), QString(), true);
     edTyp = addCombo("Typ", QStringLiteral("Typ"), QString(), true);
     edVelikost = addCombo("Velikost", QStringLiteral("Velikost"), QString(), true);
     edCisloCertifikatu = addCombo("CisloCertifikatu", QStringLiteral("Číslo certifikátu"), QString(), true);

@@ -6,6 +6,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -24,6 +25,16 @@ TChapterTreeWidget::TChapterTreeWidget(QWidget *parent) : QTreeWidget(parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
+}
+
+void TChapterTreeWidget::mousePressEvent(QMouseEvent *event)
+{
+    // A click beside the chapters would clear the selection while the
+    // chapter stays current and its fields stay shown for editing: the
+    // window would show one chapter as chosen and not chosen at once.
+    if (!itemAt(event->position().toPoint()))
+        return;
+    QTreeWidget::mousePressEvent(event);
 }
 
 QMimeData *TChapterTreeWidget::ChaptersMimeData(const QList<int> &ids)

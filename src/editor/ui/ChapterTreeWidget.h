@@ -48,6 +48,7 @@ signals:
     void ChaptersDropped(const QList<int> &ids, int target, tDropPlace place);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
     Qt::DropActions supportedDropActions() const override;

@@ -168,6 +168,9 @@ T_VyberPolozky::T_VyberPolozky(QWidget *parent) : T_HelpDialog(parent)
     cbMistnosti->setWrapping(true);
     cbMistnosti->setResizeMode(QListView::Adjust);
     v->addWidget(cbMistnosti, 1);
+    // The columns follow the list's own width: the dialog's width is known
+    // before the list is laid out in it, the list's only after.
+    cbMistnosti->viewport()->installEventFilter(this);
     auto *h = new QHBoxLayout;
     h->addStretch(1);
     btOK = new QPushButton(QStringLiteral("OK"), this);
@@ -252,7 +255,13 @@ void T_VyberPolozky::resizeEvent(QResizeEvent *event)
     // Only the user's own resizing is remembered.
     if (event->spontaneous() && isVisible())
         JeResize = true;
-    mrizka();
+}
+
+bool T_VyberPolozky::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbMistnosti->viewport() && event->type() == QEvent::Resize)
+        mrizka();
+    return T_HelpDialog::eventFilter(watched, event);
 }
 
 bool VyberZeSeznamu(const QString &Caption, int Columns, bool One, QStringList &Sel, const QStringList &All,

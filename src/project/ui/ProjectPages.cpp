@@ -146,6 +146,8 @@ public:
     {
         split->installEventFilter(this);
         m_obsah->installEventFilter(this);
+        // Only the user's own drag of the handle fixes the list's height.
+        connect(split, &QSplitter::splitterMoved, this, [this] { m_posunuto = true; });
     }
 
     bool eventFilter(QObject *o, QEvent *e) override
@@ -174,6 +176,15 @@ private:
         const Qt::Orientation chce = m_split->width() >= vRade + (m_split->orientation() == Qt::Vertical ? 8 : 0)
             ? Qt::Horizontal
             : Qt::Vertical;
+        if (chce == m_split->orientation() && chce == Qt::Vertical) {
+            // Above the editor the list keeps its share of the height: the
+            // turn may come while the window is still small (a project being
+            // opened), and the editor, which has the stretch, would take all
+            // that the window gains later and leave the list a strip.
+            if (!m_posunuto)
+                rozdelNaVysku();
+            return;
+        }
         if (chce == m_split->orientation()) {
             // The panel moved to a narrower place (the window of all rooms,
             // a smaller screen): the splitter takes the loss from the editor,
@@ -187,9 +198,9 @@ private:
             return;
         }
         m_split->setOrientation(chce);
+        m_posunuto = false;
         if (chce == Qt::Vertical) {
-            const int vyska = std::max(0, m_split->height() - m_split->handleWidth());
-            m_split->setSizes({vyska / 4, vyska - vyska / 4});
+            rozdelNaVysku();
         } else {
             const int sirka = std::max(0, m_split->width() - m_split->handleWidth());
             const int seznam = std::max(kMinSeznam, sirka - potreba);
@@ -197,9 +208,19 @@ private:
         }
     }
 
+    void rozdelNaVysku()
+    {
+        const int vyska = std::max(0, m_split->height() - m_split->handleWidth());
+        const QList<int> sizes = m_split->sizes();
+        if (sizes.size() == 2 && sizes[0] == vyska / 3)
+            return;
+        m_split->setSizes({vyska / 3, vyska - vyska / 3});
+    }
+
     QSplitter *m_split;
     QPointer<QObject> m_editor;
     QPointer<QWidget> m_obsah;
+    bool m_posunuto = false;
 };
 
 const QColor kMaroon(128, 0, 0);
@@ -1066,11 +1087,15 @@ int TProjektVypocty::EditMistnost(tMistnost *m, int typ)
     // The room editor opens as large as the user last made the floating
     // room window, less its frame.
     const QSize ulozena = T_ShowForm::UlozenaVelikost(pnMistnost->window());
+    // Never lower than the room's inputs: a height kept from a window with
+    // less in it would hide the persons and openings below the fold (the
+    // editor still fits itself to the screen).
+    const int potreba = pnMistnost->sizeHint().height();
     T_TempForm f(pnMistnost->window());
     m_upravaMistnosti = true;
     const auto konec = qScopeGuard([this] { m_upravaMistnosti = false; });
     return f.ShowPanel(QStringLiteral("Úprava místnosti"), pnMistnost, focus, qMax(0, ulozena.width() - 8),
-                       qMax(0, ulozena.height() - 8), typ);
+                       qMax(potreba, ulozena.height() - 8), typ);
 }
 
 void TProjektVypocty::UpdateUseky()
