@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "StartUp.h"
+#include "SyncSchedule.h"
 #include "SyncServer.h"
 #include "SyncSetup.h"
 #include "Tdm.h"
@@ -453,6 +454,10 @@ TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheS
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 30000));
     EXPECT_EQ(database().FileName(), first);
     EXPECT_EQ(database().Zdroj(), 150);
+    // The run started for it talks to the server on this thread: it ends
+    // before the program does, which waits for it.
+    tSyncSchedule *sync = modules().database->Sync();
+    EXPECT_TRUE(waitFor([&] { return !sync->Connecting() && !sync->Running(); }, 30000));
     endProgram();
 }
 

@@ -176,6 +176,9 @@ TEST_F(ServerSetup, WithoutATokenAnUpdateSaysSynchronisationIsOffAndWhereToTurnI
         << error.toStdString();
     EXPECT_TRUE(waitFor([&] { return modules().database->Dm().Zdroj() == 150; }, 30000))
         << "the program did not connect once the token was entered";
+    // The run that follows talks to the server on this thread: it ends
+    // before the program does, which waits for it.
+    EXPECT_TRUE(waitFor([&] { return !sync->Connecting() && !sync->Running(); }, 30000));
     endProgram();
 }
 
