@@ -59,6 +59,22 @@ QString tSyncSchedule::token() const
     return ReadSyncToken(fSettings);
 }
 
+bool tSyncSchedule::Configured() const
+{
+    // The server answers no one without a token: without it there is
+    // nobody to synchronise with, whatever host the settings name.
+    return !token().trimmed().isEmpty();
+}
+
+QString tSyncSchedule::OffText()
+{
+    return QStringLiteral("Synchronizace se serverem je vypnutá: v nastavení není zadán přístupový klíč k serveru "
+                          "aktualizace.\n\n"
+                          "Zapnete ji v okně „Nastavení parametrů“ (nabídka „Soubor“, příkaz „Nastavení programu...“) "
+                          "na stránce „Databáze“: v části „Server aktualizace“ zadejte adresu serveru a přístupový "
+                          "klíč, který vypsal správce serveru.");
+}
+
 bool tSyncSchedule::UpdateData() const
 {
     return fDm.Enabled() && !Running() && userConfig("RunUpdate", 0) < 2;
@@ -92,6 +108,15 @@ void tSyncSchedule::RunUpdateByCommand(bool PublicDB, bool Quick)
         endCommand(false, fRefusal);
         return;
     }
+    if (UpdateData() && !Configured()) {
+        // Not a failure of the server: the user is told that it is off and where it goes on.
+        if (OnServerInfo)
+            QTimer::singleShot(0, this, [this] {
+                if (OnServerInfo)
+                    OnServerInfo(OffText(), QStringLiteral("Synchronizace vypnuta"));
+            });
+        return;
+    }
     fCommand = true;
     fCommandPublic = PublicDB;
     fCommandFailures.clear();
@@ -121,8 +146,12 @@ bool tSyncSchedule::stillRefused()
 
 void tSyncSchedule::watchSettings()
 {
-    // The settings changed since the refusal: connect with them, as at the start.
-    if (!stillRefused() && fDm.Enabled() && userConfig("RunUpdate", 0) < 2)
+    // The settings changed since the refusal, or a token was entered: connect
+    // with them, as at the start.
+    if (stillRefused() || !Configured())
+        return;
+    fSettingsWatch.stop();
+    if (fDm.Enabled() && userConfig("RunUpdate", 0) < 2 && !Server.Connected())
         StartConnect(userConfig("RunUpdate", 0) == 0);
 }
 
@@ -177,7 +206,7 @@ void tSyncSchedule::attemptFailed(const QString &where, const QString &message, 
 
 void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
 {
-    if (!fDm.Enabled() || fDm.TriggerDisabled() || !UpdateData())
+    if (!fDm.Enabled() || fDm.TriggerDisabled() || !UpdateData() || !Configured())
         return;
     if (!Server.Connected()) {
         fRunAfterConnect = true;
@@ -186,6 +215,10 @@ void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
         StartConnect(true);
         return;
     }
+    // The records go out under the author the server knows the token by,
+    // also when the database changed under a connection made for another.
+    if (Server.ServerZdroj() != fDm.Zdroj())
+        fDm.AdoptZdroj(Server.ServerZdroj());
     Server.Reset();
     const int comunity = userConfig("Comunity", 0);
     Server.PublicMyData = comunity < 2 && (PublicDB || comunity == 0);
@@ -213,6 +246,11 @@ void tSyncSchedule::StartConnect(bool runWanted)
 {
     if (fConnectThread || stillRefused())
         return;
+    if (!Configured()) {
+        // Nothing to try until a token is entered.
+        fSettingsWatch.start(qMax(RetryMs, 1000));
+        return;
+    }
     fRunAfterConnect = runWanted;
     Server.DisconnectServer();
     Server.SetToken(token());
@@ -225,9 +263,25 @@ void tSyncSchedule::StartConnect(bool runWanted)
 
 void tSyncSchedule::DatabaseOpened()
 {
-    if (!fDm.Enabled() || userConfig("RunUpdate", 0) >= 2)
+    // Another database may have been open before: the connection, the
+    // author number taken on it and the timers were that one's.
+    UpdateTimer.stop();
+    ErrorTimer.stop();
+    const bool on = fDm.Enabled() && userConfig("RunUpdate", 0) < 2;
+    const bool runWanted = on && userConfig("RunUpdate", 0) == 0;
+    if (fConnectThread) {
+        // It ends here, where this database's settings decide.
+        fRunAfterConnect = runWanted;
+        fRunAfterConnectPublic = false;
+        fRunAfterConnectQuick.reset();
+        if (!on)
+            fConnectThread->Stop();
         return;
-    StartConnect(userConfig("RunUpdate", 0) == 0);
+    }
+    if (!Running())
+        Server.DisconnectServer();
+    if (on)
+        StartConnect(runWanted);
 }
 
 void tSyncSchedule::connectFinishedHere()
@@ -237,7 +291,12 @@ void tSyncSchedule::connectFinishedHere()
         fConnectThread->deleteLater();
     }
     fConnectThread = nullptr;
-    const bool connected = Server.Connected();
+    bool connected = Server.Connected();
+    if (connected && !(fDm.Enabled() && userConfig("RunUpdate", 0) < 2)) {
+        // Synchronisation went off meanwhile (another database opened).
+        Server.DisconnectServer();
+        connected = false;
+    }
     if (connected) {
         fDm.AddLog(QStringLiteral("Připojeno k %1").arg(Server.Host()));
         // Before any run, so that the run publishes under the token's author.
@@ -356,7 +415,7 @@ void tSyncSchedule::activateNewAuthorsAfter()
 
 void tSyncSchedule::StartTimer()
 {
-    if (!UpdateData()) {
+    if (!UpdateData() || !Configured()) {
         UpdateTimer.stop();
         return;
     }

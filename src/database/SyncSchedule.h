@@ -46,11 +46,19 @@ public:
     // no connection is tried until the settings change. Empty otherwise.
     QString Refusal() const { return fRefusal; }
     bool UpdateData() const;
+    // A token is entered: without one the program synchronises with nobody
+    // and tries no connection.
+    bool Configured() const;
+    // What a command hears while there is no token: that synchronisation is
+    // off and where to turn it on.
+    static QString OffText();
     bool PublicData() const;
     bool Editable() const;
     void StartConnect(bool runWanted);
-    // After the database was opened: connect, with a run when runs are
-    // automatic; nothing at all when synchronisation is off.
+    // After a database was opened (at the start or in place of another):
+    // what the client knew of the previous one is dropped; then connect, with
+    // a run when runs are automatic; nothing at all when synchronisation is
+    // off.
     void DatabaseOpened();
     void StartTimer();
     // False with the reason shown when the repair cannot publish.

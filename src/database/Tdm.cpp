@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -28,6 +29,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <limits>
 
 #include <pwd.h>
@@ -405,8 +407,11 @@ void Tdm::OpenDatabase(const QString &iFileName, int SN)
         }
     }
     fOpenSN = SN;
-    OpenDatabase(iFileName);
-    fOpenSN = 0;
+    {
+        // Also when the file is refused: a later open must not take this number.
+        const auto forget = qScopeGuard([this] { fOpenSN = 0; });
+        OpenDatabase(iFileName);
+    }
     const QString U = QStringLiteral("UserConfig");
     if (gDBIni && gDBIni->ReadInteger(U, QStringLiteral("Serial"), 0) <= 100) {
         // A drawn number that the file already knows as another author's is drawn again.
@@ -478,8 +483,82 @@ bool Tdm::AdoptZdroj(int number)
     return true;
 }
 
+namespace {
+
+enum class tFileContent { Usable, Empty, Foreign };
+
+// What the file holds, judged before anything is written to it: an empty
+// file (no bytes, or SQLite without a table) or a SQLite file of another
+// program would otherwise be "upgraded" into a database, and the program
+// restarted on it. Anything else goes on to be opened, and a file that is no
+// SQLite at all is refused there.
+tFileContent fileContent(const QString &file)
+{
+    if (QFileInfo(file).size() == 0)
+        return tFileContent::Empty;
+    const QString name = QStringLiteral("velodan-content-%1").arg(quintptr(QThread::currentThreadId()));
+    tFileContent content = tFileContent::Usable;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            guardAgainstEndlessQueries(db);
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table'"))) {
+                QStringList tables;
+                while (q.next())
+                    tables << q.value(0).toString();
+                // The tables every version of the database had.
+                static const QStringList ours{QStringLiteral("konstrukce"), QStringLiteral("zdroje"),
+                                              QStringLiteral("config"), QStringLiteral("system")};
+                if (tables.isEmpty())
+                    content = tFileContent::Empty;
+                else if (std::none_of(tables.cbegin(), tables.cend(), [](const QString &t) { return ours.contains(t); }))
+                    content = tFileContent::Foreign;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return content;
+}
+
+} // namespace
+
+void Tdm::acceptFile(const QString &file)
+{
+    const QString native = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    switch (fileContent(file)) {
+    case tFileContent::Usable:
+        return;
+    case tFileContent::Foreign:
+        throw Exception(QStringLiteral("Soubor „%1“ není databáze konstrukcí programu Velodan Office (obsahuje data "
+                                       "jiného programu) a nebude otevřen.")
+                            .arg(native));
+    case tFileContent::Empty:
+        break;
+    }
+    const QString text = QStringLiteral("Soubor „%1“ je prázdný, databáze v něm není.\r\n\r\n"
+                                        "Přejete si v něm vytvořit novou databázi konstrukcí?")
+                             .arg(native);
+    if (!fUi)
+        throw Exception(QStringLiteral("Soubor „%1“ je prázdný, databáze v něm není.").arg(native));
+    // No: the user keeps what is open; nothing to tell him.
+    if (!fUi->AskYesNo(text, QStringLiteral("Prázdný soubor")))
+        throw EAbort(QString());
+    // A new database is made at the current version: nothing to upgrade,
+    // no restart.
+    if (!CreateNewDatabase(file, true))
+        throw Exception(fLastError);
+}
+
 void Tdm::OpenDatabase(const QString &iFileName)
 {
+    // Judged while the open database is still open: a file refused or not
+    // wanted leaves it as it was.
+    if (QFileInfo::exists(iFileName))
+        acceptFile(iFileName);
     CloseDatabase();
     fResetProgram = false;
     QString file = iFileName;
@@ -500,6 +579,7 @@ void Tdm::OpenDatabase(const QString &iFileName)
             if (!QFileInfo::exists(picked) && !CreateNewDatabase(picked))
                 throw Exception(fLastError);
             if (QFileInfo::exists(picked)) {
+                acceptFile(picked);
                 file = picked;
                 if (gSettingsIni)
                     gSettingsIni->WriteString(QStringLiteral("Program"), QStringLiteral("DatabaseDir"),

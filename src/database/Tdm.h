@@ -221,6 +221,9 @@ private:
     void negateOwnRecords(int serial);
     void fixNullTexts();
     void attachUserDatabase();
+    // Refuses a file that holds another program's data; an empty one is
+    // made a database only when the user wants it (EAbort when not).
+    void acceptFile(const QString &file);
     void setupDataSets();
     void openDataSets();
     void konstrukceNewRecord(tLiteDataSet &ds);

@@ -1,7 +1,10 @@
 // "Otevřít databázi..." of the database window, as the user reaches it
 // through "Databáze konstrukcí...": a file that is no database leaves the
-// open one and its settings whole; a file of an older version is upgraded
-// and the program is started anew only once this one has ended.
+// open one and its settings whole; an empty file becomes a database only
+// when the user says so, and never restarts the program; a file of an older
+// version is upgraded and the program is started anew only once this one has
+// ended; another database keeps its own author and synchronises after the
+// switch.
 
 #include "ProgramFixture.h"
 
@@ -12,6 +15,9 @@
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "StartUp.h"
+#include "SyncSchedule.h"
+#include "SyncServer.h"
+#include "SyncSetup.h"
 #include "Tdm.h"
 
 #include <QAction>
@@ -24,6 +30,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -142,6 +149,46 @@ protected:
         EXPECT_FALSE(startedWhileAsked) << "a second program started while the first still asked";
         EXPECT_EQ(versionOf(older), database().SupportedVersion());
         return QFileInfo(older).absoluteFilePath();
+    }
+
+    // Statements on a file as another program would run them.
+    static void rawExec(const QString &file, const QStringList &statements)
+    {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(file);
+            EXPECT_TRUE(raw.open()) << file.toStdString();
+            QSqlQuery q(raw);
+            for (const QString &sql : statements)
+                EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    static QVariant rawValue(const QString &file, const QString &sql)
+    {
+        const QString name = QUuid::createUuid().toString();
+        QVariant value;
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(file);
+            raw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (raw.open()) {
+                QSqlQuery q(raw);
+                if (q.exec(sql) && q.next())
+                    value = q.value(0);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return value;
+    }
+    // The program is still the one the test started, and starts no other.
+    void expectNoRestart()
+    {
+        EXPECT_FALSE(modules().database->TerminateRequested()) << "the program is ending";
+        EXPECT_TRUE(modules().database->PendingRestart().isEmpty())
+            << modules().database->PendingRestart().join(u' ').toStdString();
+        EXPECT_TRUE(mainWindow()->isVisible());
     }
 
     // The command lines the program was started anew with.
@@ -264,6 +311,154 @@ TEST_F(DatabaseOpening, StornoAfterAnUpgradeKeepsTheProgramOnTheUpgradedFile)
     activeProject()->Document().SetZmena(false);
     endProgram();
     EXPECT_TRUE(launched.isEmpty()) << "a second program started after Storno";
+}
+
+// An empty file is named in a question; "Ne" leaves it empty and the open
+// database open, "Ano" makes it a new database that is opened at once.
+// Neither restarts the program.
+TEST_F(DatabaseOpening, AnEmptyFileBecomesADatabaseOnlyWhenTheUserSaysSo)
+{
+    ASSERT_TRUE(startProgram());
+    modules().database->SetRestartLauncher([this](const QStringList &args) { launched << args; });
+    const QString open = database().FileName();
+    const QString folder = QDir(documents()).filePath(QStringLiteral("Prázdná složka"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString empty = QDir(folder).filePath(QStringLiteral("Nová.db"));
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString named = QStringLiteral("„%1“").arg(QDir::toNativeSeparators(QFileInfo(empty).absoluteFilePath()));
+    for (const char *said : {"Ne", "Ano"}) {
+        const QString answer = QString::fromUtf8(said);
+        QString asked;
+        inDatabaseWindow([&](T_MainDB *db) {
+            pickInFileDialog(empty);
+            onModal([&](QWidget *box) {
+                asked = textsOf(box);
+                pressButton(box, answer);
+            });
+            db->Action3->trigger();
+            EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 10000)) << answer.toStdString();
+        });
+        ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000)) << answer.toStdString();
+        EXPECT_TRUE(asked.contains(named)) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("prázdný"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("vytvořit novou databázi"))) << asked.toStdString();
+        expectNoRestart();
+        if (answer == QStringLiteral("Ne")) {
+            EXPECT_EQ(QFileInfo(empty).size(), 0) << "the declined file was written";
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(Tdm::UserFileName())));
+            EXPECT_EQ(database().FileName(), open);
+            EXPECT_TRUE(database().Enabled());
+        } else {
+            EXPECT_EQ(database().FileName(), QFileInfo(empty).absoluteFilePath());
+            EXPECT_TRUE(database().Enabled());
+            EXPECT_EQ(versionOf(empty), database().SupportedVersion());
+            EXPECT_GT(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM KratkePopisy")), 0);
+        }
+    }
+    endProgram();
+    EXPECT_TRUE(launched.isEmpty()) << "the program was started anew";
+}
+
+// Another database is opened under its own author number, which nothing
+// overwrites; a synchronisation started there afterwards publishes its own
+// constructions, and so does every later one.
+TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheSwitch)
+{
+    // The office's server on the loopback, with a token for author 150.
+    QTemporaryDir serverDir;
+    tSyncServerCore core(serverDir.filePath(QStringLiteral("server.db")));
+    QString error;
+    ASSERT_TRUE(core.Open(error)) << error.toStdString();
+    const QString token = core.AddClient(150);
+    tSyncServer server(core);
+    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();
+    answerMessage(QStringLiteral("Aktualizace databáze proběhla bez chyb."), QStringLiteral("OK"));
+    trigger(QStringLiteral("acUpdateDB"));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 30000));
+    ASSERT_EQ(database().Zdroj(), 150);
+    const QString first = database().FileName();
+    const QString firstUser = besideDatabase(Tdm::UserFileName());
+
+    // The database of another folder, used on this computer before: its own
+    // author 4321 with two constructions never published, runs on command.
+    const QString folder = QDir(documents()).filePath(QStringLiteral("Pobočka"));
+    const QString other = QDir(folder).filePath(QStringLiteral("Velodan.db"));
+    const QString otherUser = QDir(folder).filePath(Tdm::UserFileName());
+    ASSERT_TRUE(database().CreateNewDatabase(other)) << database().LastError().toStdString();
+    ASSERT_TRUE(database().CreateUserDatabase(otherUser)) << database().LastError().toStdString();
+    rawExec(otherUser, {QStringLiteral("ATTACH DATABASE '%1' AS m").arg(other),
+                        QStringLiteral("INSERT INTO Config SELECT * FROM m.Config"),
+                        QStringLiteral("INSERT OR REPLACE INTO Config VALUES ('*', 'UserConfig', 'Serial', '4321'), "
+                                       "('*', 'UserConfig', 'Admin', 'Pobočka Brno'), ('*', 'UserConfig', 'Name', 'novak'), "
+                                       "('*', 'UserConfig', 'RunUpdate', '1')")});
+    rawExec(other, {QStringLiteral("UPDATE System SET TriggerStatus = 0"),
+                    QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) "
+                                   "VALUES (4321, 'Pobočka Brno', 5, 1, 0, 1)"),
+                    QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, MezniStavy, Zdroj, LastEdit) VALUES "
+                                   "(-1, 'Příčka z tvárnic', 60, 'EI', 4321, '2026-11-02 10:00:00'), "
+                                   "(-2, 'Strop z panelů', 90, 'REI', 4321, '2026-11-02 10:05:00')"),
+                    QStringLiteral("UPDATE System SET TriggerStatus = 1")});
+
+    int zdrojOpened = 0;
+    QVariant serialOpened;
+    qint64 ownRowsOpened = -1;
+    inDatabaseWindow([&](T_MainDB *db) {
+        pickInFileDialog(other);
+        db->Action3->trigger();
+        // What the switch itself left, before any synchronisation could act.
+        zdrojOpened = database().Zdroj();
+        serialOpened = rawValue(otherUser, QStringLiteral("SELECT Hodnota FROM Config WHERE Sekce = 'UserConfig' "
+                                                          "AND Identifikator = 'Serial'"));
+        ownRowsOpened = database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID > 100 AND ID <> 9998 "
+                                                                  "AND ID <> 9999"));
+        for (int run = 0; run < 2; ++run) {
+            EXPECT_TRUE(waitFor([db] { return db->Action18->isEnabled(); }, 30000)) << "run " << run;
+            answerMessage(QStringLiteral("Aktualizace databáze proběhla bez chyb."), QStringLiteral("OK"));
+            db->Action18->trigger();
+            EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 30000)) << "run " << run;
+        }
+    });
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 30000));
+    EXPECT_EQ(database().FileName(), QFileInfo(other).absoluteFilePath());
+    EXPECT_EQ(zdrojOpened, 4321) << "the other database was opened under the number of the one before";
+    EXPECT_EQ(serialOpened.toString(), QStringLiteral("4321")) << "the switch rewrote the other database's number";
+    EXPECT_EQ(ownRowsOpened, 1) << "two author rows for one user";
+    EXPECT_EQ(rawValue(firstUser, QStringLiteral("SELECT Hodnota FROM Config WHERE Sekce = 'UserConfig' "
+                                                 "AND Identifikator = 'Serial'"))
+                  .toString(),
+              QStringLiteral("150"));
+
+    // The synchronisation published them under the token's author, with the server's numbers.
+    const QString where = QStringLiteral("Nazev IN ('Příčka z tvárnic', 'Strop z panelů')");
+    EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")), 0);
+    EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150 AND ") + where), 2);
+    EXPECT_EQ(rawValue(serverDir.filePath(QStringLiteral("server.db")),
+                       QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150 AND ") + where)
+                  .toInt(),
+              2);
+    EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 4321")), 0);
+    EXPECT_EQ(database().Zdroj(), 150);
+
+    // Back on the first database, which nothing of this touched.
+    inDatabaseWindow([&](T_MainDB *db) {
+        pickInFileDialog(first);
+        db->Action3->trigger();
+    });
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 30000));
+    EXPECT_EQ(database().FileName(), first);
+    EXPECT_EQ(database().Zdroj(), 150);
+    // The run started for it talks to the server on this thread: it ends
+    // before the program does, which waits for it.
+    tSyncSchedule *sync = modules().database->Sync();
+    EXPECT_TRUE(waitFor([&] { return !sync->Connecting() && !sync->Running(); }, 30000));
+    endProgram();
 }
 
 // The program's own database replaced by a file whose view of the

@@ -4,7 +4,10 @@
 #include "ProgramFixture.h"
 
 #include "Nastaveni.h"
+#include "Tdm.h"
 #include "Registry.h"
+#include "DatabaseModule.h"
+#include "SyncSchedule.h"
 #include "SyncServer.h"
 #include "SyncSetup.h"
 
@@ -126,6 +129,56 @@ TEST_F(ServerSetup, AnUpdateTheUserAskedForEndsWithOneMessageAndARefusedTokenIsN
     answerMessage(QStringLiteral("Aktualizace databáze proběhla bez chyb."), QStringLiteral("OK"));
     trigger(QStringLiteral("acUpdateDB"));
     EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 30000)) << "a run that went through said nothing";
+    endProgram();
+}
+
+// With the settings as they come (the default server, no token) the program
+// synchronises with nobody: an update the user asks for says so and where it
+// is turned on, and no connection is tried. Once a token is entered it
+// connects by itself.
+TEST_F(ServerSetup, WithoutATokenAnUpdateSaysSynchronisationIsOffAndWhereToTurnItOn)
+{
+    ASSERT_TRUE(startProgram());
+    tSyncSchedule *sync = modules().database->Sync();
+    ASSERT_NE(sync, nullptr);
+    EXPECT_FALSE(sync->Connecting()) << "connecting without a token";
+    for (const char *command : {"acUpdateDB", "acPublicDB"}) {
+        QString said, caption;
+        onModal([&](QWidget *box) {
+            said = textsOf(box);
+            caption = box->windowTitle();
+            pressButton(box, QStringLiteral("OK"));
+        });
+        trigger(QLatin1String(command));
+        ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 20000)) << command << ": nothing said";
+        EXPECT_TRUE(said.contains(QStringLiteral("Synchronizace se serverem je vypnutá"))) << said.toStdString();
+        // Where it is turned on, as the program titles the dialog, its command and page.
+        for (const char *named : {"„Nastavení parametrů“", "„Nastavení programu...“", "„Databáze“", "„Server aktualizace“"})
+            EXPECT_TRUE(said.contains(QString::fromUtf8(named))) << named << " missing in: " << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("nedostupný")) || said.contains(QStringLiteral("není dostupný")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("připojovat sám"))) << said.toStdString();
+        EXPECT_NE(caption, QStringLiteral("Chyba z serveru"));
+        EXPECT_FALSE(sync->Connecting()) << command << " started connecting";
+        EXPECT_FALSE(sync->Server.Connected());
+    }
+
+    // The server and the token entered: the program connects without a
+    // further command and takes the token's author.
+    QTemporaryDir dir;
+    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    QString error;
+    ASSERT_TRUE(core.Open(error)) << error.toStdString();
+    const QString token = core.AddClient(150);
+    tSyncServer server(core);
+    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
+    ASSERT_TRUE(WriteServerSetup(nullptr, {QStringLiteral("127.0.0.1:%1").arg(server.Port()), token}, error))
+        << error.toStdString();
+    EXPECT_TRUE(waitFor([&] { return modules().database->Dm().Zdroj() == 150; }, 30000))
+        << "the program did not connect once the token was entered";
+    // The run that follows talks to the server on this thread: it ends
+    // before the program does, which waits for it.
+    EXPECT_TRUE(waitFor([&] { return !sync->Connecting() && !sync->Running(); }, 30000));
     endProgram();
 }
 

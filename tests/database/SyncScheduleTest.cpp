@@ -326,4 +326,77 @@ TEST_F(SyncScheduleTest, TheTokensAuthorNumberIsTakenOnConnecting)
     EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Zdroj FROM Konstrukce WHERE Nazev = 'Stěna'")).toInt(), 160);
 }
 
+// Without a token the program synchronises with nobody: nothing connects,
+// no timer runs, and a command hears that synchronisation is off and where
+// it is turned on, not that the server is out of reach. A token entered
+// later is taken up without a command.
+TEST_F(SyncScheduleTest, WithoutATokenNothingConnectsAndACommandSaysItIsOff)
+{
+    ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), QString());
+    QStringList infos, errors;
+    schedule->OnServerInfo = [&](const QString &text, const QString &caption) { infos << caption + u'|' + text; };
+    schedule->OnServerError = [&](const QString &text, const QString &caption) { errors << caption + u'|' + text; };
+    schedule->DatabaseOpened();
+    EXPECT_FALSE(schedule->Connecting());
+    schedule->StartTimer();
+    EXPECT_FALSE(schedule->UpdateTimer.isActive());
+    for (const bool publish : {false, true}) {
+        infos.clear();
+        schedule->RunUpdateByCommand(publish, false);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(schedule->Connecting());
+        EXPECT_FALSE(schedule->Running());
+        ASSERT_EQ(infos.size(), 1);
+        EXPECT_EQ(infos.first(), QStringLiteral("Synchronizace vypnuta|") + tSyncSchedule::OffText());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(logWith(QStringLiteral("Připojeno")).isEmpty());
+
+    ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), server->Token(150));
+    QElapsedTimer t;
+    t.start();
+    while (results.isEmpty() && t.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(results.size(), 1) << "no run once the token was there";
+    EXPECT_TRUE(results.first()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+}
+
+// Another database opened under a connection made for the one before (the
+// schedule told of it, or not): its own records go out under the token's
+// author, and the run goes through.
+TEST_F(SyncScheduleTest, AnotherDatabaseSynchronisesUnderTheTokensAuthor)
+{
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(1));
+    int author = 4320;
+    for (const bool told : {false, true}) {
+        ASSERT_TRUE(schedule->Server.Connected() || told);
+        ++author;
+        const QString folder = dir.path() + QStringLiteral("/pobocka%1").arg(author);
+        const QString other = folder + QStringLiteral("/Velodan.db");
+        const QString name = QStringLiteral("Příčka %1").arg(author);
+        ASSERT_TRUE(dm->CreateNewDatabase(other));
+        ASSERT_TRUE(dm->CreateUserDatabase(folder + QStringLiteral("/User.db")));
+        {
+            tRawDb user(folder + QStringLiteral("/User.db"));
+            user.exec(QStringLiteral("INSERT INTO Config VALUES ('*', 'UserConfig', 'Serial', ?)"), {author});
+            tRawDb raw(other);
+            raw.exec(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost, Zdroj) VALUES (?, 30, ?)"), {name, author});
+        }
+        dm->OpenDatabase(other, 0);
+        ASSERT_EQ(dm->Zdroj(), author);
+        if (told)
+            schedule->DatabaseOpened();
+        schedule->RunUpdateDB(true, false);
+        ASSERT_TRUE(waitForRuns(results.size() + 1)) << told;
+        EXPECT_TRUE(results.last()) << told << dm->PrubehAktualizace.join(u'\n').toStdString();
+        EXPECT_EQ(dm->Zdroj(), 150) << told;
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")).toInt(), 0) << told;
+        EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Zdroj FROM Konstrukce WHERE Nazev = ?"), {name}).toInt(), 150)
+            << told;
+    }
+}
+
 } // namespace

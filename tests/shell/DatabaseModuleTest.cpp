@@ -4,9 +4,11 @@
 #include "DataFolders.h"
 #include "DatabaseModule.h"
 #include "Functions.h"
+#include "IniFiles.h"
 #include "MainWindow.h"
 #include "ShellFakes.h"
 #include "SyncSchedule.h"
+#include "SyncSetup.h"
 #include "Tdm.h"
 #include "TestMain.h"
 
@@ -15,7 +17,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,24 +51,49 @@ protected:
     FakeAsk ask;
 };
 
-TEST_F(DatabaseModuleTest, AFirstStartCreatesBothDatabasesOpensThemAndConnectsWithoutAQuestion)
+// A first start asks nothing: both databases are made and opened. The link
+// to the server starts connecting at once (runs are automatic by default)
+// when a token is entered; without one the program synchronises with nobody
+// and tries no connection.
+TEST_F(DatabaseModuleTest, AFirstStartCreatesBothDatabasesOpensThemAndConnectsWithoutAQuestionOnlyWithAToken)
 {
-    ASSERT_FALSE(QFileInfo::exists(databaseFile(QStringLiteral("Velodan.db"))));
-    TDatabaseModule db;
-    auto main = start(db);
-    EXPECT_TRUE(ask.asked.isEmpty()) << ask.asked.value(0).text.toStdString();
-    EXPECT_TRUE(QFileInfo(databaseFile(QStringLiteral("Velodan.db"))).size() > 0);
-    EXPECT_TRUE(QFileInfo(databaseFile(QStringLiteral("User.db"))).size() > 0);
-    ASSERT_TRUE(db.Enabled());
-    EXPECT_EQ(QFileInfo(db.Dm().FileName()).canonicalFilePath(),
-              QFileInfo(databaseFile(QStringLiteral("Velodan.db"))).canonicalFilePath());
-    // The user database is attached: the shipped settings reached it.
-    EXPECT_GT(db.SelectAsInteger(QStringLiteral("SELECT count(*) FROM UserDB.Config")), 0);
-    // Once open, the server link starts connecting (runs are automatic by
-    // default).
-    ASSERT_TRUE(db.Sync());
-    EXPECT_TRUE(db.Sync()->Connecting());
-    EXPECT_FALSE(db.TerminateRequested());
+    for (const bool withToken : {true, false}) {
+        SCOPED_TRACE(withToken ? "with a token" : "without a token");
+        ClearDocuments();
+        ShellSettings fresh;
+        FakeAsk asked;
+        QTemporaryDir dir;
+        DoneConfig();
+        InitConfig(dir.filePath(QStringLiteral("program.ini")));
+        const auto done = qScopeGuard([] { DoneConfig(); });
+        if (withToken) {
+            // The office's server as the user enters it; nothing needs to answer there.
+            QString error;
+            ASSERT_TRUE(WriteServerSetup(nullptr, {QStringLiteral("127.0.0.1:9"), QStringLiteral("klíč")}, error))
+                << error.toStdString();
+        }
+        ASSERT_FALSE(QFileInfo::exists(databaseFile(QStringLiteral("Velodan.db"))));
+        TDatabaseModule db;
+        db.Dialogs().ask = asked.proc();
+        db.CreateServer();
+        TShellModules m;
+        m.database = &db;
+        m.documents = &documents;
+        m.settings = &fresh.ini;
+        m.ask = asked.proc();
+        auto main = std::make_unique<T_MainVelodan>(m);
+        EXPECT_TRUE(asked.asked.isEmpty()) << asked.asked.value(0).text.toStdString();
+        EXPECT_TRUE(QFileInfo(databaseFile(QStringLiteral("Velodan.db"))).size() > 0);
+        EXPECT_TRUE(QFileInfo(databaseFile(QStringLiteral("User.db"))).size() > 0);
+        ASSERT_TRUE(db.Enabled());
+        EXPECT_EQ(QFileInfo(db.Dm().FileName()).canonicalFilePath(),
+                  QFileInfo(databaseFile(QStringLiteral("Velodan.db"))).canonicalFilePath());
+        // The user database is attached: the shipped settings reached it.
+        EXPECT_GT(db.SelectAsInteger(QStringLiteral("SELECT count(*) FROM UserDB.Config")), 0);
+        ASSERT_TRUE(db.Sync());
+        EXPECT_EQ(db.Sync()->Connecting(), withToken);
+        EXPECT_FALSE(db.TerminateRequested());
+    }
 }
 
 TEST_F(DatabaseModuleTest, ALaterStartOpensTheExistingDatabaseAndKeepsItsRecords)

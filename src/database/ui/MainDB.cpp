@@ -11,6 +11,8 @@
 #include "NamedLayouts.h"
 #include "RecordEditorFrame.h"
 #include "SlotGuard.h"
+#include "SyncAccess.h"
+#include "SyncSchedule.h"
 #include "Tdm.h"
 #include "UseRestriction.h"
 #include "ViewDB.h"
@@ -304,7 +306,7 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
         const QString file = gSettingsIni ? gSettingsIni->ReadString(QStringLiteral("Program"), QStringLiteral("DB"),
                                                                      defaultDb)
                                           : defaultDb;
-        RunGuarded([&] { dm->OpenDatabase(file, dm->Zdroj()); });
+        RunGuarded([&] { dm->OpenDatabase(file, 0); });
     }
     if (dm) {
         fViews = std::make_unique<tNamedLayouts>(*dm, tNamedLayouts::Views, kGridView);
@@ -1294,8 +1296,11 @@ void T_MainDB::openDatabase()
             return;
         const QString previous = dm->Enabled() ? dm->FileName() : QString();
         QString failure;
+        // Each database is opened under the author number its folder keeps
+        // (0 asks for it): the number of the one open now belongs to that
+        // one, and written into another it would take that one's identity.
         try {
-            dm->OpenDatabase(file, dm->Zdroj());
+            dm->OpenDatabase(file, 0);
         } catch (const EAbort &) {
             // An upgraded file restarts the program, which ends this one; the
             // window goes first so that nothing runs on the closed database.
@@ -1305,18 +1310,29 @@ void T_MainDB::openDatabase()
                 reject();
                 return;
             }
+            // The user kept the open database (an empty file not made one).
+            if (dm->Enabled() && dm->FileName() == previous) {
+                updatePanel();
+                return;
+            }
         } catch (const Exception &e) {
             failure = e.message();
         }
         if (!dm->Enabled() && !previous.isEmpty()) {
             try {
-                dm->OpenDatabase(previous, dm->Zdroj());
+                dm->OpenDatabase(previous, 0);
             } catch (const Exception &e) {
                 failure += QStringLiteral("\r\n\r\nPůvodní databázi „%1“ se nepodařilo znovu otevřít: %2")
                                .arg(QDir::toNativeSeparators(previous), e.message());
             }
         }
         databaseChanged();
+        // The server client knew the database before: its author number was
+        // taken there. It connects anew for this one, or not at all when
+        // this one synchronises with nobody.
+        if (dm->Enabled())
+            if (tSyncSchedule *sync = ProgramSyncSchedule())
+                sync->DatabaseOpened();
         if (!failure.isEmpty()) {
             // The database opened again starts with an empty settings store
             // of its own: without its items the "Databáze" page of the
