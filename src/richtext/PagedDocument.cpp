@@ -7,12 +7,14 @@
 #include "ItemList.h"
 #include "NativeFormat.h"
 #include "RichLabel.h"
+#include "RichEditing.h"
 #include "RichPaint.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QLocale>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -26,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -411,6 +415,17 @@ void PagedDocument::layoutMargins()
 
 namespace {
 
+// A paragraph's own spacing while the layout spaces it otherwise: a
+// property of the layout alone, well past the layer's named ones, and never
+// written to a file (the formats write a paragraph's style, not its
+// margins).
+constexpr int kLayoutSpacing = RichProperty::TextStyleNo + 0x400;
+
+// What the layout does about a paragraph it judges.
+constexpr int kKeptHeading = 0;
+constexpr int kOpensPage = 1;
+constexpr int kBlanksBeforeBreak = 2;
+
 // A paragraph that stays on the page of what follows it: one marked so (a
 // table's title, a caption row inside a table) and a chapter's heading.
 // Headings of lower levels are left to the page: each one moved lays the
@@ -489,10 +504,91 @@ void growRow(QTextTable *t, int row, double push)
 QList<QTextBlock> keptHeadings(QTextDocument *body)
 {
     QList<QTextBlock> out;
-    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
-        if (keptWithNext(b.blockFormat()) || b.blockFormat().hasProperty(RichProperty::KeepPushed))
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (keptWithNext(f) || f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing))
             out << b;
+    }
     return out;
+}
+
+constexpr int kSpacingProperties[] = {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin,
+                                      QTextFormat::LineHeight, QTextFormat::LineHeightType};
+
+// The spacing a paragraph has of its own, kept on it while the page layout
+// spaces it otherwise, and given back.
+void keepOwnSpacing(QTextBlockFormat &f)
+{
+    if (f.hasProperty(kLayoutSpacing))
+        return;
+    QVariantList own;
+    for (int p : kSpacingProperties)
+        own << (f.hasProperty(p) ? f.property(p) : QVariant());
+    f.setProperty(kLayoutSpacing, own);
+}
+
+void restoreOwnSpacing(QTextBlockFormat &f)
+{
+    if (!f.hasProperty(kLayoutSpacing))
+        return;
+    const QVariantList own = f.property(kLayoutSpacing).toList();
+    for (qsizetype i = 0; i < qsizetype(std::size(kSpacingProperties)); ++i) {
+        if (own.value(i).isValid())
+            f.setProperty(kSpacingProperties[i], own.value(i));
+        else
+            f.clearProperty(kSpacingProperties[i]);
+    }
+    f.clearProperty(kLayoutSpacing);
+}
+
+bool blank(const QTextBlock &b)
+{
+    return b.length() <= 1 && !RichEditing::IsHorizontalLine(b.blockFormat());
+}
+
+bool breaksBefore(const QTextFormat &f)
+{
+    return f.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// The paragraphs of the body's own flow (outside tables) that the text
+// engine spaces otherwise than the template asks:
+// - one that opens a page and asks for room above it: the engine gives a
+//   paragraph the room above it only after another paragraph, so the first
+//   of the body (the title page's title) and one that a page break puts
+//   after a table start at the top of the text;
+// - empty paragraphs before a page break: where they begin a page, they make
+//   a page of nothing but its running head and foot. The first of each run.
+void spacedByTheLayout(QTextDocument *body, QMap<int, std::pair<QTextBlock, int>> &out, int opener, int blanks)
+{
+    QTextBlock firstBlank;
+    bool afterFrame = false;
+    bool first = true;
+    for (auto it = body->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            if (firstBlank.isValid() && breaksBefore(frame->frameFormat()))
+                out.insert(firstBlank.position(), {firstBlank, blanks});
+            firstBlank = QTextBlock();
+            afterFrame = true;
+            first = false;
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        const QTextBlockFormat f = b.blockFormat();
+        if (breaksBefore(f)) {
+            if (firstBlank.isValid())
+                out.insert(firstBlank.position(), {firstBlank, blanks});
+            firstBlank = QTextBlock();
+        }
+        if (!blank(b) || breaksBefore(f))
+            firstBlank = QTextBlock();
+        else if (!firstBlank.isValid())
+            firstBlank = b;
+        if ((first || (afterFrame && breaksBefore(f))) && f.topMargin() > 0 && !blank(b))
+            out.insert(b.position(), {b, opener});
+        afterFrame = false;
+        first = false;
+    }
 }
 
 void setTopMargin(QTextBlock b, double margin, double pushed)
@@ -510,7 +606,8 @@ void setTopMargin(QTextBlock b, double margin, double pushed)
 bool anyPushed(QTextDocument *body, const QList<QTextBlock> &headings)
 {
     if (std::any_of(headings.begin(), headings.end(), [](const QTextBlock &b) {
-            return b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0;
+            return b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0
+                || b.blockFormat().hasProperty(kLayoutSpacing);
         }))
         return true;
     const QList<QTextFormat> formats = body->allFormats();
@@ -563,21 +660,31 @@ void PagedDocument::startKeeping()
 {
     QTextDocument *body = m_doc->body();
     m_headings = keptHeadings(body);
+    m_headingKinds.clear();
     m_nextHeading = 0;
-    if (m_headings.isEmpty())
-        return;
+    m_feetJudged = 0;
     // The margins are the layout's alone: the document stays as unchanged
     // as it was.
     const bool modified = body->isModified();
     // Room made before is given back before the headings are judged anew.
     // Given back where the engine has not yet laid out, it would first lay
     // out up to there in small steps; laid out whole, the body stays so.
-    if (anyPushed(body, m_headings)) {
+    if (!m_headings.isEmpty() && anyPushed(body, m_headings)) {
         body->documentLayout()->documentSize();
         takeBackPushes(m_headings);
         restoreCellPaddings(body);
     }
     body->setModified(modified);
+    // In the order of the body, each with what the layout does about it.
+    QMap<int, std::pair<QTextBlock, int>> judged;
+    for (const QTextBlock &b : std::as_const(m_headings))
+        judged.insert(b.position(), {b, kKeptHeading});
+    spacedByTheLayout(body, judged, kOpensPage, kBlanksBeforeBreak);
+    m_headings.clear();
+    for (const auto &[block, kind] : judged) {
+        m_headings << block;
+        m_headingKinds << kind;
+    }
 }
 
 void PagedDocument::keepHeadingsWithNext(int upTo)
@@ -593,8 +700,20 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
     // front and not to the end, as it would a body laid out whole.
     for (; m_nextHeading < m_headings.size() && m_headings[m_nextHeading].position() <= upTo; ++m_nextHeading) {
         const QTextBlock &b = m_headings[m_nextHeading];
+        const int kind = m_headingKinds.value(m_nextHeading);
+        if (kind == kBlanksBeforeBreak) {
+            keepRowsWholeAbove(b.position());
+            leaveOutBlanks(b);
+            continue;
+        }
+        if (kind == kOpensPage) {
+            keepRowsWholeAbove(b.position());
+            makeRoomAbove(b);
+            continue;
+        }
         if (!keptWithNext(b.blockFormat()))
             continue;
+        keepRowsWholeAbove(b.position());
         if (QTextTable *t = QTextCursor(b).currentTable()) {
             keepCaptionRowWithNext(t, b);
             continue;
@@ -671,16 +790,160 @@ void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
 {
     QList<QTextBlock> pushed;
     for (const QTextBlock &b : headings)
-        if (b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0)
+        if (b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0
+            || b.blockFormat().hasProperty(kLayoutSpacing))
             pushed << b;
     if (pushed.isEmpty())
         return;
     // One edit: each margin given back alone would lay out all after it again.
     QTextCursor edit(m_body);
     edit.beginEditBlock();
-    for (const QTextBlock &b : pushed)
-        setTopMargin(b, b.blockFormat().topMargin() - b.blockFormat().doubleProperty(RichProperty::KeepPushed), 0);
+    for (const QTextBlock &b : pushed) {
+        QTextBlockFormat f = b.blockFormat();
+        restoreOwnSpacing(f);
+        if (f.hasProperty(RichProperty::KeepPushed)) {
+            f.setTopMargin(f.topMargin() - f.doubleProperty(RichProperty::KeepPushed));
+            f.clearProperty(RichProperty::KeepPushed);
+        }
+        QTextCursor(b).setBlockFormat(f);
+    }
     edit.endEditBlock();
+}
+
+void PagedDocument::makeRoomAbove(const QTextBlock &b)
+{
+    QTextDocument *body = m_doc->body();
+    layOutAsFarAs(body, b.position(), pageSize(), textRect());
+    const QTextLayout *layout = b.layout();
+    // A paragraph of more lines would have every line spaced so.
+    if (!layout || layout->lineCount() != 1)
+        return;
+    const QTextLine line = layout->lineAt(0);
+    QTextBlockFormat f = b.blockFormat();
+    const double room = f.topMargin();
+    // The line as tall as the room and its own height together, its text at
+    // the foot: the text starts as far down as the room asks.
+    const double height = f.lineHeight(std::ceil(line.ascent() + line.descent() + line.leading()), 1.0);
+    keepOwnSpacing(f);
+    f.setLineHeight(height + room, QTextBlockFormat::MinimumHeight);
+    {
+        LayoutEdit edit(body, b.position());
+        QTextCursor(b).setBlockFormat(f);
+    }
+    m_pushed = true;
+}
+
+void PagedDocument::leaveOutBlanks(const QTextBlock &first)
+{
+    QTextDocument *body = m_doc->body();
+    QList<QTextBlock> blanks;
+    for (QTextBlock b = first; b.isValid() && blank(b) && !breaksBefore(b.blockFormat()); b = b.next()) {
+        if (QTextCursor(b).currentFrame() != body->rootFrame())
+            break;
+        blanks << b;
+    }
+    if (blanks.isEmpty() || !first.previous().isValid())
+        return;
+    layOutAsFarAs(body, blanks.last().position(), pageSize(), textRect());
+    // Ending the page they are on, they only add space nobody sees.
+    if (pageSoFar(first.position()) <= pageSoFar(first.previous().position()))
+        return;
+    {
+        LayoutEdit edit(body, first.position());
+        for (const QTextBlock &b : std::as_const(blanks)) {
+            QTextBlockFormat f = b.blockFormat();
+            keepOwnSpacing(f);
+            f.setTopMargin(0);
+            f.setBottomMargin(0);
+            f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+            QTextCursor(b).setBlockFormat(f);
+        }
+    }
+    m_pushed = true;
+}
+
+void PagedDocument::keepRowsWholeAbove(int position)
+{
+    QTextDocument *body = m_doc->body();
+    layOutAsFarAs(body, position, pageSize(), textRect());
+    while (m_feetJudged + 1 < pageSoFar(position))
+        keepRowWholeAtFoot(++m_feetJudged);
+}
+
+void PagedDocument::keepRowsWholeToEnd()
+{
+    QTextDocument *body = m_doc->body();
+    for (;;) {
+        const int page = m_feetJudged + 1;
+        if (laidOutToEnd(body) && page >= body->pageCount())
+            break;
+        keepRowWholeAtFoot(page);
+        m_feetJudged = page;
+    }
+}
+
+// A row of a table whose cells' lines run over a page's foot goes to the
+// next page whole, as a caption row goes: the text engine breaks it between
+// the lines of its tallest cell, draws its borders round both parts and
+// centres the cells of one line between them, in the margins and behind the
+// running head.
+void PagedDocument::keepRowWholeAtFoot(int page)
+{
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    const double pageHeight = pageSize().height();
+    const QRectF text = textRect();
+    // Asked for a point, the engine lays the body out as far as there.
+    const int position = layout->hitTest(QPointF(text.center().x(), (page - 1) * pageHeight + text.bottom() - 1),
+                                         Qt::FuzzyHit);
+    if (position < 0)
+        return;
+    QTextCursor at(body);
+    at.setPosition(position);
+    QTextTable *t = at.currentTable();
+    if (!t || t->parentFrame() != body->rootFrame())
+        return;
+    const QTextTableFormat tf = t->format();
+    int row = t->cellAt(position).row();
+    auto cellsOf = [&](int r, double *top, int *first, int *last) {
+        *top = std::numeric_limits<double>::max();
+        *first = std::numeric_limits<int>::max();
+        *last = 0;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            // Rows a cell joins stay as the engine breaks them.
+            if (cell.rowSpan() > 1)
+                return false;
+            if (cell.column() != c)
+                continue;
+            *top = qMin(*top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+            *first = qMin(*first, pageSoFar(cell.firstPosition()));
+            *last = qMax(*last, pageSoFar(cell.lastPosition()));
+        }
+        return true;
+    };
+    double top = 0;
+    int first = 0, last = 0;
+    if (row <= tf.headerRowCount() || !cellsOf(row, &top, &first, &last) || first != page || last <= page)
+        return;
+    // A caption row above it goes along.
+    while (row - 1 > tf.headerRowCount()
+           && keptWithNext(t->cellAt(row - 1, 0).firstCursorPosition().block().blockFormat())) {
+        --row;
+        int f = 0, l = 0;
+        if (!cellsOf(row, &top, &f, &l))
+            return;
+    }
+    const double pageBottom = page * pageHeight - (pageHeight - text.bottom());
+    const double push = pageBottom - top + tf.cellPadding() + 2 * tf.border() + tf.cellSpacing() + 1;
+    // A row as tall as most of a page breaks where it must.
+    if (push <= 0 || push > text.height() / 3)
+        return;
+    {
+        LayoutEdit edit(body, t->cellAt(row - 1, 0).firstCursorPosition().position());
+        growRow(t, row - 1, push);
+    }
+    m_pushed = true;
 }
 
 PagedDocument::~PagedDocument()
@@ -706,6 +969,7 @@ void PagedDocument::forgetLayout()
     m_laidOut = false;
     m_partial = false;
     m_headings.clear();
+    m_headingKinds.clear();
 }
 
 void PagedDocument::finishLayingOutLater()
@@ -781,7 +1045,7 @@ int PagedDocument::pageAsFarAs(int position)
             layout();
         } else {
             keepHeadingsWithNext(position);
-            layOutAsFarAs(body, position, pageSize(), textRect());
+            keepRowsWholeAbove(position);
             m_revision = body->revision();
         }
     }
@@ -801,7 +1065,9 @@ void PagedDocument::layout()
     // document painted whole holds no more than before.
     keepGlyphsUntilPainted(body, true);
     keepHeadingsWithNext(body->characterCount());
+    keepRowsWholeToEnd();
     m_headings.clear();
+    m_headingKinds.clear();
     layOutWhole(body);
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
