@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 
 namespace {
 
@@ -662,7 +661,6 @@ void PagedDocument::startKeeping()
     m_headings = keptHeadings(body);
     m_headingKinds.clear();
     m_nextHeading = 0;
-    m_feetJudged = 0;
     // The margins are the layout's alone: the document stays as unchanged
     // as it was.
     const bool modified = body->isModified();
@@ -702,18 +700,15 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
         const QTextBlock &b = m_headings[m_nextHeading];
         const int kind = m_headingKinds.value(m_nextHeading);
         if (kind == kBlanksBeforeBreak) {
-            keepRowsWholeAbove(b.position());
             leaveOutBlanks(b);
             continue;
         }
         if (kind == kOpensPage) {
-            keepRowsWholeAbove(b.position());
             makeRoomAbove(b);
             continue;
         }
         if (!keptWithNext(b.blockFormat()))
             continue;
-        keepRowsWholeAbove(b.position());
         if (QTextTable *t = QTextCursor(b).currentTable()) {
             keepCaptionRowWithNext(t, b);
             continue;
@@ -845,8 +840,9 @@ void PagedDocument::leaveOutBlanks(const QTextBlock &first)
     if (blanks.isEmpty() || !first.previous().isValid())
         return;
     layOutAsFarAs(body, blanks.last().position(), pageSize(), textRect());
-    // Ending the page they are on, they only add space nobody sees.
-    if (pageSoFar(first.position()) <= pageSoFar(first.previous().position()))
+    // Any of them reaching a page the text before them does not would leave
+    // that page empty; on the page of that text they add space nobody sees.
+    if (pageSoFar(blanks.last().position()) <= pageSoFar(first.previous().position()))
         return;
     {
         LayoutEdit edit(body, first.position());
@@ -858,90 +854,6 @@ void PagedDocument::leaveOutBlanks(const QTextBlock &first)
             f.setLineHeight(0, QTextBlockFormat::FixedHeight);
             QTextCursor(b).setBlockFormat(f);
         }
-    }
-    m_pushed = true;
-}
-
-void PagedDocument::keepRowsWholeAbove(int position)
-{
-    QTextDocument *body = m_doc->body();
-    layOutAsFarAs(body, position, pageSize(), textRect());
-    while (m_feetJudged + 1 < pageSoFar(position))
-        keepRowWholeAtFoot(++m_feetJudged);
-}
-
-void PagedDocument::keepRowsWholeToEnd()
-{
-    QTextDocument *body = m_doc->body();
-    for (;;) {
-        const int page = m_feetJudged + 1;
-        if (laidOutToEnd(body) && page >= body->pageCount())
-            break;
-        keepRowWholeAtFoot(page);
-        m_feetJudged = page;
-    }
-}
-
-// A row of a table whose cells' lines run over a page's foot goes to the
-// next page whole, as a caption row goes: the text engine breaks it between
-// the lines of its tallest cell, draws its borders round both parts and
-// centres the cells of one line between them, in the margins and behind the
-// running head.
-void PagedDocument::keepRowWholeAtFoot(int page)
-{
-    QTextDocument *body = m_doc->body();
-    QAbstractTextDocumentLayout *layout = body->documentLayout();
-    const double pageHeight = pageSize().height();
-    const QRectF text = textRect();
-    // Asked for a point, the engine lays the body out as far as there.
-    const int position = layout->hitTest(QPointF(text.center().x(), (page - 1) * pageHeight + text.bottom() - 1),
-                                         Qt::FuzzyHit);
-    if (position < 0)
-        return;
-    QTextCursor at(body);
-    at.setPosition(position);
-    QTextTable *t = at.currentTable();
-    if (!t || t->parentFrame() != body->rootFrame())
-        return;
-    const QTextTableFormat tf = t->format();
-    int row = t->cellAt(position).row();
-    auto cellsOf = [&](int r, double *top, int *first, int *last) {
-        *top = std::numeric_limits<double>::max();
-        *first = std::numeric_limits<int>::max();
-        *last = 0;
-        for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(r, c);
-            // Rows a cell joins stay as the engine breaks them.
-            if (cell.rowSpan() > 1)
-                return false;
-            if (cell.column() != c)
-                continue;
-            *top = qMin(*top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
-            *first = qMin(*first, pageSoFar(cell.firstPosition()));
-            *last = qMax(*last, pageSoFar(cell.lastPosition()));
-        }
-        return true;
-    };
-    double top = 0;
-    int first = 0, last = 0;
-    if (row <= tf.headerRowCount() || !cellsOf(row, &top, &first, &last) || first != page || last <= page)
-        return;
-    // A caption row above it goes along.
-    while (row - 1 > tf.headerRowCount()
-           && keptWithNext(t->cellAt(row - 1, 0).firstCursorPosition().block().blockFormat())) {
-        --row;
-        int f = 0, l = 0;
-        if (!cellsOf(row, &top, &f, &l))
-            return;
-    }
-    const double pageBottom = page * pageHeight - (pageHeight - text.bottom());
-    const double push = pageBottom - top + tf.cellPadding() + 2 * tf.border() + tf.cellSpacing() + 1;
-    // A row as tall as most of a page breaks where it must.
-    if (push <= 0 || push > text.height() / 3)
-        return;
-    {
-        LayoutEdit edit(body, t->cellAt(row - 1, 0).firstCursorPosition().position());
-        growRow(t, row - 1, push);
     }
     m_pushed = true;
 }
@@ -1045,7 +957,7 @@ int PagedDocument::pageAsFarAs(int position)
             layout();
         } else {
             keepHeadingsWithNext(position);
-            keepRowsWholeAbove(position);
+            layOutAsFarAs(body, position, pageSize(), textRect());
             m_revision = body->revision();
         }
     }
@@ -1065,7 +977,6 @@ void PagedDocument::layout()
     // document painted whole holds no more than before.
     keepGlyphsUntilPainted(body, true);
     keepHeadingsWithNext(body->characterCount());
-    keepRowsWholeToEnd();
     m_headings.clear();
     m_headingKinds.clear();
     layOutWhole(body);

@@ -161,11 +161,7 @@ private:
     // Empty paragraphs from First up to a page break take no room when they
     // would begin a page of their own.
     void leaveOutBlanks(const QTextBlock &first);
-    // Moves to the next page each row of a table that the foot of a page
-    // would break, for the pages above a position or to the body's end.
-    void keepRowsWholeAbove(int position);
-    void keepRowsWholeToEnd();
-    void keepRowWholeAtFoot(int page);
+
     // Gives back the room the layout made above the headings among these.
     void takeBackPushes(const QList<QTextBlock> &headings);
     // The page of a body position in the layout made so far: unlike
@@ -185,8 +181,7 @@ private:
     // What the layout does about each of them.
     QList<int> m_headingKinds;
     int m_nextHeading = 0;
-    // The pages whose foot has been judged for rows it would break.
-    int m_feetJudged = 0;
+
     int m_offset = 0;
     bool m_laidOut = false;
     PageSetup m_laidOutFor;
