@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -683,6 +684,11 @@ void PagedDocument::startKeeping()
         m_headings << block;
         m_headingKinds << kind;
     }
+    m_tables.clear();
+    m_nextTable = 0;
+    for (QTextFrame *child : body->rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(child))
+            m_tables << t;
 }
 
 void PagedDocument::keepHeadingsWithNext(int upTo)
@@ -699,6 +705,8 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
     for (; m_nextHeading < m_headings.size() && m_headings[m_nextHeading].position() <= upTo; ++m_nextHeading) {
         const QTextBlock &b = m_headings[m_nextHeading];
         const int kind = m_headingKinds.value(m_nextHeading);
+        // The tables above it first: a row moved there moves it too.
+        keepTablesBefore(b.position());
         if (kind == kBlanksBeforeBreak) {
             leaveOutBlanks(b);
             continue;
@@ -710,7 +718,10 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
         if (!keptWithNext(b.blockFormat()))
             continue;
         if (QTextTable *t = QTextCursor(b).currentTable()) {
-            keepCaptionRowWithNext(t, b);
+            // A caption row of a table of the body's own flow is judged
+            // with the table's other rows.
+            if (t->parentFrame() != body->rootFrame())
+                keepCaptionRowWithNext(t, b);
             continue;
         }
         const int follower = followerPosition(b);
@@ -741,7 +752,130 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
         }
         m_pushed = true;
     }
+    keepTablesBefore(upTo + 1);
     body->setModified(modified);
+}
+
+void PagedDocument::keepTablesBefore(int position)
+{
+    for (; m_nextTable < m_tables.size(); ++m_nextTable) {
+        QTextTable *t = m_tables[m_nextTable];
+        if (!t)
+            continue;
+        if (t->firstPosition() >= position)
+            break;
+        keepRowsWhole(t);
+    }
+}
+
+// Each row in order, as each one moved moves all after it: a caption row
+// stays with the row after it, and a row the page's foot would break goes
+// to the next page whole.
+void PagedDocument::keepRowsWhole(QTextTable *t)
+{
+    QTextDocument *body = m_doc->body();
+    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+    // A table on one page has no row to move.
+    if (pageSoFar(t->firstPosition()) == pageSoFar(t->lastPosition()))
+        return;
+    for (int row = 1; row < t->rows(); ++row) {
+        const QTextBlock first = t->cellAt(row, 0).firstCursorPosition().block();
+        if (keptWithNext(first.blockFormat()))
+            keepCaptionRowWithNext(t, first);
+        else
+            keepRowWhole(t, row);
+    }
+}
+
+// The text engine breaks a row that does not fit between the lines of its
+// tallest cell: its borders ran from the foot of one page over the top of
+// the next, the cells of one line, centred in the row, printed in the
+// margins above the running head, and the repeated head stood over an empty
+// part of it. The row before it grows to the page's foot, as the engine
+// grows a row whose follower it moves to the next page, and the head
+// repeats above it there.
+bool PagedDocument::keepRowWhole(QTextTable *t, int row)
+{
+    if (row <= t->format().headerRowCount())
+        return false;
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    // Where the row's cells start and the pages they reach.
+    auto span = [&](int r, double *top, int *first, int *last) {
+        *top = std::numeric_limits<double>::max();
+        *first = std::numeric_limits<int>::max();
+        *last = 0;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            // Rows a cell joins stay as the engine breaks them.
+            if (cell.rowSpan() > 1)
+                return false;
+            if (cell.column() != c)
+                continue;
+            *top = qMin(*top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+            *first = qMin(*first, pageSoFar(cell.firstPosition()));
+            *last = qMax(*last, pageSoFar(cell.lastPosition()));
+        }
+        return *last > 0;
+    };
+    const QTextTableFormat tf = t->format();
+    bool pushed = false;
+    // A push measured by a cell the engine centres in the row may fall
+    // short: a second step takes the rest.
+    for (int step = 0; step < 2; ++step) {
+        double top = 0;
+        int first = 0, last = 0;
+        if (!span(row, &top, &first, &last) || last <= first)
+            return pushed;
+        // A caption row above it goes along.
+        int moved = row;
+        while (moved - 1 > tf.headerRowCount()
+               && keptWithNext(t->cellAt(moved - 1, 0).firstCursorPosition().block().blockFormat())) {
+            double above = 0;
+            int f = 0, l = 0;
+            if (!span(moved - 1, &above, &f, &l))
+                return pushed;
+            top = qMin(top, above);
+            --moved;
+        }
+        // A row taller than a good part of a page breaks where it must.
+        const double push = pushToNextPage(t, moved, top, first);
+        if (push <= 0 || push > textRect().height() / 3)
+            return pushed;
+        {
+            LayoutEdit edit(body, t->cellAt(moved - 1, 0).firstCursorPosition().position());
+            growRow(t, moved - 1, push);
+        }
+        layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+        m_pushed = true;
+        pushed = true;
+    }
+    return pushed;
+}
+
+// The room the row before Row gets at its foot for Row to start the next
+// page, Row's text starting at Top on Page. The engine moves a row to the
+// next page when the text of none of its cells starts above the page's
+// foot; it also ends the text of a cell above the page's foot by the cell's
+// bottom padding, so a row before grown further would have its own last
+// line moved to the next page. Row is put between the two, its top half a
+// cell padding above the foot.
+double PagedDocument::pushToNextPage(QTextTable *t, int row, double top, int page)
+{
+    const QTextTableFormat tf = t->format();
+    const double pageHeight = pageSize().height();
+    // The foot of the table's text on that page.
+    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
+                        - tf.padding();
+    double padding = tf.cellPadding();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCellFormat f = t->cellAt(row, c).format().toTableCellFormat();
+        if (f.hasProperty(QTextFormat::TableCellTopPadding)) {
+            padding = f.topPadding();
+            break;
+        }
+    }
+    return foot - top + padding / 2 - tf.cellSpacing() / 2;
 }
 
 // A caption row that would end a page goes to the next one with the row
@@ -771,8 +905,9 @@ void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &capt
         const QRectF rect = body->documentLayout()->blockBoundingRect(caption);
         if (rect.top() >= pageBottom)
             return;
-        const QTextTableFormat tf = t->format();
-        const double push = pageBottom - rect.top() + tf.cellPadding() + 2 * tf.border() + tf.cellSpacing() + 1;
+        const double push = pushToNextPage(t, row, rect.top(), page);
+        if (push <= 0)
+            return;
         {
             LayoutEdit edit(body, t->cellAt(row - 1, 0).firstCursorPosition().position());
             growRow(t, row - 1, push);
@@ -882,6 +1017,7 @@ void PagedDocument::forgetLayout()
     m_partial = false;
     m_headings.clear();
     m_headingKinds.clear();
+    m_tables.clear();
 }
 
 void PagedDocument::finishLayingOutLater()
@@ -979,6 +1115,7 @@ void PagedDocument::layout()
     keepHeadingsWithNext(body->characterCount());
     m_headings.clear();
     m_headingKinds.clear();
+    m_tables.clear();
     layOutWhole(body);
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.

@@ -161,6 +161,15 @@ private:
     // Empty paragraphs from First up to a page break take no room when they
     // would begin a page of their own.
     void leaveOutBlanks(const QTextBlock &first);
+    // Judges the rows of the body's tables not judged yet that begin before
+    // a position: a row the page's foot would break goes to the next page
+    // whole, and a caption row stays with the row after it.
+    void keepTablesBefore(int position);
+    void keepRowsWhole(QTextTable *table);
+    // Moves Row to the next page when the page's foot breaks it; false when
+    // the row is whole on its page or cannot move.
+    bool keepRowWhole(QTextTable *table, int row);
+    double pushToNextPage(QTextTable *table, int row, double top, int page);
 
     // Gives back the room the layout made above the headings among these.
     void takeBackPushes(const QList<QTextBlock> &headings);
@@ -181,6 +190,9 @@ private:
     // What the layout does about each of them.
     QList<int> m_headingKinds;
     int m_nextHeading = 0;
+    // The tables of the body's own flow, from the next to judge.
+    QList<QPointer<QTextTable>> m_tables;
+    int m_nextTable = 0;
 
     int m_offset = 0;
     bool m_laidOut = false;

@@ -890,11 +890,14 @@ TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
 // by the page's foot between its lines: its borders ran from the foot of one
 // page over the top of the next, its other cells, centred between the two
 // parts, printed in the margins above the running head, and the repeated
-// head stood over an empty part of it. The row goes to the next page whole.
-// Not mended yet: the layout still breaks such a row.
-TEST(PagedDocumentRoom, DISABLED_ATableRowGoesToTheNextPageWhole)
+// head stood over an empty part of it. The row goes to the next page whole,
+// and the row before it keeps its own lines on its page: grown too far, its
+// last line went over. Tables with the engine's border and with the cells'
+// own edges (a protocol's) alike.
+TEST(PagedDocumentRoom, ATableRowGoesToTheNextPageWhole)
 {
     int moved = 0;
+    for (const bool cellEdges : {false, true})
     for (int before = 0; before <= 24; before += 2) {
         RichDocument doc;
         doc.page = ReportPageSetup();
@@ -903,13 +906,20 @@ TEST(PagedDocumentRoom, DISABLED_ATableRowGoesToTheNextPageWhole)
             doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
             c.insertBlock();
         }
-        QTextTableFormat look;
-        look.setHeaderRowCount(1);
-        look.setCellPadding(2);
-        look.setBorder(1);
         constexpr int kRows = 70;
         c.beginEditBlock();
-        QTextTable *t = c.insertTable(kRows, 3, look);
+        QTextTable *t = nullptr;
+        if (cellEdges) {
+            TableLook look;
+            look.headerRows = 1;
+            t = doc.insertTable(c, kRows, 3, look);
+        } else {
+            QTextTableFormat look;
+            look.setHeaderRowCount(1);
+            look.setCellPadding(2);
+            look.setBorder(1);
+            t = c.insertTable(kRows, 3, look);
+        }
         for (int r = 0; r < kRows; ++r) {
             for (int col = 0; col < 3; ++col) {
                 QTextTableCell cell = t->cellAt(r, col);
@@ -931,8 +941,9 @@ TEST(PagedDocumentRoom, DISABLED_ATableRowGoesToTheNextPageWhole)
         paged.layout();
         for (int r = 1; r < kRows; ++r) {
             const int top = paged.pageOfPosition(t->cellAt(r, 0).firstPosition());
-            EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 0).lastPosition()), top) << before << " lines, row " << r;
-            EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 2).firstPosition()), top) << before << " lines, row " << r;
+            EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 0).lastPosition()), top) << before << " lines, row " << r << cellEdges;
+            EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 2).firstPosition()), top)
+                << before << " lines, row " << r << cellEdges;
             if (r > 1 && top > paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition()))
                 ++moved;
         }
