@@ -437,6 +437,22 @@ bool keptWithNext(const QTextBlockFormat &f)
     return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
 }
 
+// The caption of a table's row: a cell's first paragraph that stays with
+// the next row (a group's caption after its number, spanning the rest of
+// the row).
+QTextBlock captionOfRow(QTextTable *t, int row)
+{
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.column() != c || cell.row() != row)
+            continue;
+        const QTextBlock first = cell.firstCursorPosition().block();
+        if (keptWithNext(first.blockFormat()))
+            return first;
+    }
+    return {};
+}
+
 void tablesOf(QTextFrame *frame, QList<QTextTable *> &out)
 {
     for (QTextFrame *child : frame->childFrames()) {
@@ -779,9 +795,8 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
     if (pageSoFar(t->firstPosition()) == pageSoFar(t->lastPosition()))
         return;
     for (int row = 1; row < t->rows(); ++row) {
-        const QTextBlock first = t->cellAt(row, 0).firstCursorPosition().block();
-        if (keptWithNext(first.blockFormat()))
-            keepCaptionRowWithNext(t, first);
+        if (const QTextBlock caption = captionOfRow(t, row); caption.isValid())
+            keepCaptionRowWithNext(t, caption);
         else
             keepRowWhole(t, row);
     }
@@ -829,8 +844,7 @@ bool PagedDocument::keepRowWhole(QTextTable *t, int row)
             return pushed;
         // A caption row above it goes along.
         int moved = row;
-        while (moved - 1 > tf.headerRowCount()
-               && keptWithNext(t->cellAt(moved - 1, 0).firstCursorPosition().block().blockFormat())) {
+        while (moved - 1 > tf.headerRowCount() && captionOfRow(t, moved - 1).isValid()) {
             double above = 0;
             int f = 0, l = 0;
             if (!span(moved - 1, &above, &f, &l))

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -48,6 +49,8 @@ QString shortText(const QString &text)
 }
 
 } // namespace
+
+const char *const kPastTheSide = "Text přesahuje zrcadlo sazby do bočního okraje, strana";
 
 QList<PdfPage> ReadPdfPages(const QString &pdf, QString *error)
 {
@@ -154,13 +157,26 @@ QStringList CheckPdfPages(const QList<PdfPage> &pages, const PageFrameMm &frame,
         const int number = int(i + 1);
         QList<PdfLine> body;
         for (const PdfLine &l : p.lines) {
-            if (inFrame(p, l))
+            if (inFrame(p, l)) {
                 body << l;
-            else if (!running(l))
-                faults << QStringLiteral("Strana %1: text mimo zrcadlo sazby (%2 mm od horního okraje): „%3“")
-                              .arg(number)
-                              .arg(qRound(l.box.top() / kPointsPerMm))
-                              .arg(shortText(l.text));
+            } else if (!running(l)) {
+                // Level with the text but past its side: a table wider than
+                // the text.
+                const QRectF f = textFrame(p);
+                if (l.box.top() >= f.top() && l.box.bottom() <= f.bottom()) {
+                    body << l;
+                    faults << QStringLiteral("%1 %2 (%3 mm od levého okraje): „%4“")
+                                  .arg(QString::fromUtf8(kPastTheSide))
+                                  .arg(number)
+                                  .arg(qRound(l.box.right() / kPointsPerMm))
+                                  .arg(shortText(l.text));
+                } else {
+                    faults << QStringLiteral("Strana %1: text mimo zrcadlo sazby (%2 mm od horního okraje): „%3“")
+                                  .arg(number)
+                                  .arg(qRound(l.box.top() / kPointsPerMm))
+                                  .arg(shortText(l.text));
+                }
+            }
         }
         if (body.isEmpty()) {
             faults << QStringLiteral("Strana %1: jen záhlaví a zápatí").arg(number);
@@ -172,8 +188,20 @@ QStringList CheckPdfPages(const QList<PdfPage> &pages, const PageFrameMm &frame,
                                 return a.box.center().y() < b.box.center().y();
                             })->box.center().y();
         if (i + 1 < pages.size()) {
-            for (const PdfLine &l : body) {
-                if (l.box.center().y() < foot - l.box.height() / 2)
+            QList<PdfLine> last;
+            for (const PdfLine &l : body)
+                if (l.box.center().y() >= foot - l.box.height() / 2)
+                    last << l;
+            // A page number right of it: an entry of the contents, not the
+            // heading itself.
+            static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
+            auto entryOfContents = [&](const PdfLine &l) {
+                return std::any_of(last.begin(), last.end(), [&](const PdfLine &o) {
+                    return o.box.left() > l.box.right() && pageNumber.match(o.text).hasMatch();
+                });
+            };
+            for (const PdfLine &l : last) {
+                if (entryOfContents(l))
                     continue;
                 for (const QString &c : expected.captions)
                     if (c == l.text || (l.text.size() >= 16 && c.endsWith(l.text))) {

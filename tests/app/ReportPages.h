@@ -60,4 +60,8 @@ PageExpectations ExpectationsOf(const RichDocument &doc);
 // Every fault of the pages, one Czech line each naming the page; empty when
 // the pages are sound. The running head and foot are the lines outside the
 // frame that recur on most pages (their numbers aside).
+// The faults of text past the side of the text frame (a table wider than
+// the text) begin with this.
+extern const char *const kPastTheSide;
+
 QStringList CheckPdfPages(const QList<PdfPage> &pages, const PageFrameMm &frame, const PageExpectations &expected);
