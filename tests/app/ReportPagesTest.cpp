@@ -49,7 +49,8 @@ const Projekt kProjekty[] = {
 constexpr int kMistnosti = 63;
 
 // The office example's compartment holding Count copies of its office,
-// each a room of its own.
+// each a room of its own. Their names take two lines in the room tables,
+// so that the foot of a page falls amid a row of them.
 QString mnohoMistnosti(int count)
 {
     QFile f(testDataPath(QStringLiteral("vdcalc/02/kancelar.vdn")));
@@ -73,7 +74,8 @@ QString mnohoMistnosti(int count)
         ids << id;
         rooms += QString(room)
                      .replace(id1, id)
-                     .replace(QStringLiteral("Name=Kancelář"), QStringLiteral("Name=Kancelář %1").arg(r));
+                     .replace(QStringLiteral("Name=Kancelář"),
+                              QStringLiteral("Name=Kancelář %1 se zasedací místností ve 2. nadzemním podlaží").arg(r));
     }
     return QStringLiteral("[\\Desktop\\]\nverze=5\nverze.type=2\n[\\Objekt\\]\nMístnosti=%1\nMístnosti.type=3\n"
                           "Místnost=0\nMístnost.type=2\nÚseky={B0000000-0000-4000-8000-000000000001}\n"
