@@ -9,6 +9,7 @@
 #include "RichLabel.h"
 #include "RichEditing.h"
 #include "RichPaint.h"
+#include "TableBorders.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -19,6 +20,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -573,8 +576,9 @@ bool breaksBefore(const QTextFormat &f)
 //   paragraph the room above it only after another paragraph, so the first
 //   of the body (the title page's title) and one that a page break puts
 //   after a table start at the top of the text;
-// - empty paragraphs before a page break: where they begin a page, they make
-//   a page of nothing but its running head and foot. The first of each run.
+// - empty paragraphs before a page break or at the body's end: where they
+//   begin a page, they make a page of nothing but its running head and
+//   foot. The first of each run.
 void spacedByTheLayout(QTextDocument *body, QMap<int, std::pair<QTextBlock, int>> &out, int opener, int blanks)
 {
     QTextBlock firstBlank;
@@ -605,6 +609,9 @@ void spacedByTheLayout(QTextDocument *body, QMap<int, std::pair<QTextBlock, int>
         afterFrame = false;
         first = false;
     }
+    // Those that end the body make a page of their own as well.
+    if (firstBlank.isValid())
+        out.insert(firstBlank.position(), {firstBlank, blanks});
 }
 
 void setTopMargin(QTextBlock b, double margin, double pushed)
@@ -702,6 +709,7 @@ void PagedDocument::startKeeping()
     }
     m_tables.clear();
     m_nextTable = 0;
+    m_tableSpans.clear();
     for (QTextFrame *child : body->rootFrame()->childFrames())
         if (auto *t = qobject_cast<QTextTable *>(child))
             m_tables << t;
@@ -1032,6 +1040,7 @@ void PagedDocument::forgetLayout()
     m_headings.clear();
     m_headingKinds.clear();
     m_tables.clear();
+    m_tableSpans.clear();
 }
 
 void PagedDocument::finishLayingOutLater()
@@ -1129,7 +1138,6 @@ void PagedDocument::layout()
     keepHeadingsWithNext(body->characterCount());
     m_headings.clear();
     m_headingKinds.clear();
-    m_tables.clear();
     layOutWhole(body);
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
@@ -1156,6 +1164,7 @@ void PagedDocument::layout()
     m_laidOutFor = m_doc->page;
     m_revision = body->revision();
     m_leadersFound = false;
+    m_tableSpans.clear();
 }
 
 void PagedDocument::ensureLayout()
@@ -1207,6 +1216,119 @@ int PagedDocument::pageOfItem(const ItemList &list, int index)
     return pageOfPosition(position);
 }
 
+// A table the page's foot breaks ends on that page with the last row the
+// page holds, and that row draws no bottom edge: a protocol's table, whose
+// cells draw their top edges, stood open at every page's foot. A row the
+// layout grew for the next one to start the next page, or one the text
+// engine stretched to the foot for that, also ran its side edges on down to
+// the foot below its text. The body is painted without the room below that
+// row's own text, and the row gets its bottom edge there.
+void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const QRectF &clip)
+{
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    const double pageHeight = pageSize().height();
+    const double foot = (page - 1) * pageHeight + textRect().bottom();
+    if (m_tableSpans.size() != m_tables.size()) {
+        m_tableSpans.clear();
+        for (const QPointer<QTextTable> &t : std::as_const(m_tables)) {
+            const QRectF r = t ? layout->frameBoundingRect(t) : QRectF();
+            m_tableSpans << std::pair<double, double>(r.top(), r.bottom());
+        }
+    }
+    struct Edge
+    {
+        QLineF line;
+        CellBorder border;
+    };
+    QRegion shown(clip.toAlignedRect());
+    QList<Edge> edges;
+    // The tables in the order of the body run down the pages.
+    auto from = std::lower_bound(m_tableSpans.begin(), m_tableSpans.end(), foot,
+                                 [](const std::pair<double, double> &span, double y) { return span.second <= y; });
+    for (auto it = from; it != m_tableSpans.end() && it->first < foot; ++it) {
+        QTextTable *t = m_tables.value(it - m_tableSpans.begin());
+        if (!t)
+            continue;
+        // The last row that starts on this page.
+        auto rowTop = [&](int r) { return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top(); };
+        int lo = 0, hi = t->rows() - 1;
+        if (rowTop(hi) < foot)
+            continue; // the table ends on this page
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (rowTop(mid) < foot)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        const int row = lo;
+        if (row < t->format().headerRowCount() || rowTop(row) < (page - 1) * pageHeight)
+            continue;
+        double bottom = 0;
+        CellBorder border;
+        bool whole = true;
+        for (int c = 0; c < t->columns() && whole; ++c) {
+            const QTextTableCell cell = t->cellAt(row, c);
+            if (cell.rowSpan() > 1) {
+                whole = false;
+                break;
+            }
+            if (cell.column() != c)
+                continue;
+            const QTextBlock last = cell.lastCursorPosition().block();
+            const QTextLayout *l = last.layout();
+            if (!l || l->lineCount() == 0) {
+                whole = false;
+                break;
+            }
+            const QTextLine line = l->lineAt(l->lineCount() - 1);
+            const double end = layout->blockBoundingRect(last).top() + line.y() + line.height();
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                      : t->format().cellPadding();
+            bottom = qMax(bottom, end + padding - f.doubleProperty(RichProperty::KeepPushed));
+            border = CellBorderOf(f);
+        }
+        // A row the foot breaks (one too tall to move) stays as it is.
+        if (!whole || bottom <= 0 || bottom > foot + 2)
+            continue;
+        const QTextTableFormat tf = t->format();
+        if (tf.border() > 0)
+            border = {tf.border(), tf.borderBrush().color()};
+        const QRectF table = layout->frameBoundingRect(t);
+        shown -= QRectF(QPointF(table.left() - border.width - 1, bottom + border.width),
+                        QPointF(table.right() + border.width + 1, page * pageHeight))
+                     .toAlignedRect();
+        edges.append({QLineF(table.left() + tf.leftMargin(), bottom + border.width / 2,
+                             table.right() - tf.rightMargin(), bottom + border.width / 2),
+                      border});
+    }
+    if (edges.isEmpty()) {
+        DrawDocument(painter, body, clip, m_leaders);
+        return;
+    }
+    // As DrawDocument paints, but within the region: asked to paint a
+    // rectangle, the document would clip to it alone.
+    ResumeLayout(body);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setClipRegion(shown, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    layout->draw(&painter, context);
+    painter.restore();
+    DrawLeaders(painter, m_leaders, clip);
+    for (const Edge &e : std::as_const(edges)) {
+        if (e.border.width <= 0)
+            continue;
+        painter.save();
+        painter.setPen(QPen(e.border.color, e.border.width));
+        painter.drawLine(e.line);
+        painter.restore();
+    }
+}
+
 void PagedDocument::fillPageLabels(QTextDocument *part, int page)
 {
     const int count = qMax(1, m_doc->body()->pageCount());
@@ -1237,7 +1359,7 @@ void PagedDocument::paintPage(QPainter &painter, int page)
         m_leaders = TabLeaderSegments(m_doc->body());
         m_leadersFound = true;
     }
-    DrawDocument(painter, m_doc->body(), clip, m_leaders);
+    paintBodyWithTablesClosed(painter, page, clip);
     painter.restore();
 
     QTextDocument *header = m_doc->header();

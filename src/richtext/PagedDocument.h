@@ -193,6 +193,10 @@ private:
     // The tables of the body's own flow, from the next to judge.
     QList<QPointer<QTextTable>> m_tables;
     int m_nextTable = 0;
+    // Where each of them begins and ends down the pages, found once for the
+    // pages painted.
+    QList<std::pair<double, double>> m_tableSpans;
+    void paintBodyWithTablesClosed(QPainter &painter, int page, const QRectF &clip);
 
     int m_offset = 0;
     bool m_laidOut = false;

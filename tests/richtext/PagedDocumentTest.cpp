@@ -886,6 +886,32 @@ TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
     }
 }
 
+// Empty paragraphs ending the body after a table (a protocol's last table)
+// made a last page of nothing but the running head and foot.
+TEST(PagedDocumentRoom, EmptyParagraphsEndingTheBodyMakeNoEmptyPage)
+{
+    int full = 0;
+    for (int rows = 30; rows <= 50; ++rows) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("Tabulka 12 z ČSN 73 0802"), 0);
+        c.insertBlock();
+        QTextTable *t = doc.insertTable(c, rows, 2, TableLook());
+        for (int r = 0; r < rows; ++r)
+            t->cellAt(r, 0).firstCursorPosition().insertText(QStringLiteral("Řádek %1").arg(r + 1));
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        c.insertBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(t->cellAt(rows - 1, 0).firstPosition());
+        EXPECT_EQ(paged.pageCount(), page) << rows << " rows";
+        full += page > 1 ? 1 : 0;
+    }
+    EXPECT_GE(full, 1);
+}
+
 // A row of a protocol's room table whose name runs to two lines was broken
 // by the page's foot between its lines: its borders ran from the foot of one
 // page over the top of the next, its other cells, centred between the two
@@ -944,8 +970,31 @@ TEST(PagedDocumentRoom, ATableRowGoesToTheNextPageWhole)
             EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 0).lastPosition()), top) << before << " lines, row " << r << cellEdges;
             EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 2).firstPosition()), top)
                 << before << " lines, row " << r << cellEdges;
-            if (r > 1 && top > paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition()))
+            if (r > 1 && top > paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition())) {
                 ++moved;
+                // The table is closed at its foot: the lowest marks of it on
+                // the page are a line across it, not the edges of a row
+                // running on down to the page's foot.
+                const int page = top - 1;
+                QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                paged.paintPage(painter, page);
+                painter.end();
+                const QRectF table = doc.body()->documentLayout()->frameBoundingRect(t);
+                const int left = int(table.left()) + 1, right = int(table.right()) - 1;
+                auto marksAt = [&](int y) {
+                    int marks = 0;
+                    for (int x = left; x < right; ++x)
+                        marks += image.pixel(x, y) != qRgb(255, 255, 255);
+                    return marks;
+                };
+                int lowest = int(paged.textRect().bottom()) + 3;
+                while (lowest > 0 && marksAt(lowest) == 0)
+                    --lowest;
+                EXPECT_GT(qMax(marksAt(lowest), marksAt(lowest - 1)), (right - left) * 8 / 10)
+                    << before << " lines, row " << r << (cellEdges ? " with the cells' edges" : "");
+            }
         }
         // Every line of the table is inside the text of its page.
         for (int r = 0; r < kRows; ++r)
