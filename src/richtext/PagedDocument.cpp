@@ -1297,8 +1297,8 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
         if (tf.border() > 0)
             border = {tf.border(), tf.borderBrush().color()};
         const QRectF table = layout->frameBoundingRect(t);
-        shown -= QRectF(QPointF(table.left() - border.width - 1, bottom + border.width),
-                        QPointF(table.right() + border.width + 1, page * pageHeight))
+        shown -= QRectF(QPointF(table.left() - border.width - 4, bottom + border.width),
+                        QPointF(table.right() + border.width + 4, page * pageHeight))
                      .toAlignedRect();
         edges.append({QLineF(table.left() + tf.leftMargin(), bottom + border.width / 2,
                              table.right() - tf.rightMargin(), bottom + border.width / 2),
