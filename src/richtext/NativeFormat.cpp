@@ -195,6 +195,10 @@ struct Writer
                       {"runs", runs}};
         if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             o.insert("pageBreak", true);
+        // A heading or caption of a protocol moved into a report or read
+        // back into a window still goes to the next page with what follows.
+        if (b.blockFormat().boolProperty(RichProperty::KeepWithNext))
+            o.insert("keepNext", true);
         if (RichEditing::IsHorizontalLine(b.blockFormat()))
             o.insert("hr", true);
         // Bullets and numbering: consecutive paragraphs of the same kind and
@@ -302,6 +306,8 @@ struct Reader
         QTextBlockFormat f = doc.styles().blockFormat(o.value("para").toInt());
         if (o.value("pageBreak").toBool())
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (o.value("keepNext").toBool())
+            f.setProperty(RichProperty::KeepWithNext, true);
         if (o.value("hr").toBool())
             RichEditing::SetHorizontalLine(f);
         return f;
@@ -706,6 +712,8 @@ bool InsertFragment(RichDocument &d, QTextCursor &cursor, const QByteArray &byte
         QTextBlockFormat bf = d.styles().blockFormat(
             paraMap.value(b.blockFormat().property(RichProperty::ParaStyleNo).toInt()));
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
+        if (b.blockFormat().boolProperty(RichProperty::KeepWithNext))
+            bf.setProperty(RichProperty::KeepWithNext, true);
         if (RichEditing::IsHorizontalLine(b.blockFormat()))
             RichEditing::SetHorizontalLine(bf);
         // A paragraph of a list stays in it.

@@ -7,16 +7,21 @@
 #include "ItemList.h"
 #include "NativeFormat.h"
 #include "RichLabel.h"
+#include "RichEditing.h"
 #include "RichPaint.h"
+#include "TableBorders.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QLocale>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +31,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -411,6 +418,17 @@ void PagedDocument::layoutMargins()
 
 namespace {
 
+// A paragraph's own spacing while the layout spaces it otherwise: a
+// property of the layout alone, well past the layer's named ones, and never
+// written to a file (the formats write a paragraph's style, not its
+// margins).
+constexpr int kLayoutSpacing = RichProperty::TextStyleNo + 0x400;
+
+// What the layout does about a paragraph it judges.
+constexpr int kKeptHeading = 0;
+constexpr int kOpensPage = 1;
+constexpr int kBlanksBeforeBreak = 2;
+
 // A paragraph that stays on the page of what follows it: one marked so (a
 // table's title, a caption row inside a table) and a chapter's heading.
 // Headings of lower levels are left to the page: each one moved lays the
@@ -420,6 +438,22 @@ namespace {
 bool keptWithNext(const QTextBlockFormat &f)
 {
     return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
+}
+
+// The caption of a table's row: a cell's first paragraph that stays with
+// the next row (a group's caption after its number, spanning the rest of
+// the row).
+QTextBlock captionOfRow(QTextTable *t, int row)
+{
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.column() != c || cell.row() != row)
+            continue;
+        const QTextBlock first = cell.firstCursorPosition().block();
+        if (keptWithNext(first.blockFormat()))
+            return first;
+    }
+    return {};
 }
 
 void tablesOf(QTextFrame *frame, QList<QTextTable *> &out)
@@ -489,10 +523,95 @@ void growRow(QTextTable *t, int row, double push)
 QList<QTextBlock> keptHeadings(QTextDocument *body)
 {
     QList<QTextBlock> out;
-    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
-        if (keptWithNext(b.blockFormat()) || b.blockFormat().hasProperty(RichProperty::KeepPushed))
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (keptWithNext(f) || f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing))
             out << b;
+    }
     return out;
+}
+
+constexpr int kSpacingProperties[] = {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin,
+                                      QTextFormat::LineHeight, QTextFormat::LineHeightType};
+
+// The spacing a paragraph has of its own, kept on it while the page layout
+// spaces it otherwise, and given back.
+void keepOwnSpacing(QTextBlockFormat &f)
+{
+    if (f.hasProperty(kLayoutSpacing))
+        return;
+    QVariantList own;
+    for (int p : kSpacingProperties)
+        own << (f.hasProperty(p) ? f.property(p) : QVariant());
+    f.setProperty(kLayoutSpacing, own);
+}
+
+void restoreOwnSpacing(QTextBlockFormat &f)
+{
+    if (!f.hasProperty(kLayoutSpacing))
+        return;
+    const QVariantList own = f.property(kLayoutSpacing).toList();
+    for (qsizetype i = 0; i < qsizetype(std::size(kSpacingProperties)); ++i) {
+        if (own.value(i).isValid())
+            f.setProperty(kSpacingProperties[i], own.value(i));
+        else
+            f.clearProperty(kSpacingProperties[i]);
+    }
+    f.clearProperty(kLayoutSpacing);
+}
+
+bool blank(const QTextBlock &b)
+{
+    return b.length() <= 1 && !RichEditing::IsHorizontalLine(b.blockFormat());
+}
+
+bool breaksBefore(const QTextFormat &f)
+{
+    return f.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// The paragraphs of the body's own flow (outside tables) that the text
+// engine spaces otherwise than the template asks:
+// - one that opens a page and asks for room above it: the engine gives a
+//   paragraph the room above it only after another paragraph, so the first
+//   of the body (the title page's title) and one that a page break puts
+//   after a table start at the top of the text;
+// - empty paragraphs before a page break or at the body's end: where they
+//   begin a page, they make a page of nothing but its running head and
+//   foot. The first of each run.
+void spacedByTheLayout(QTextDocument *body, QMap<int, std::pair<QTextBlock, int>> &out, int opener, int blanks)
+{
+    QTextBlock firstBlank;
+    bool afterFrame = false;
+    bool first = true;
+    for (auto it = body->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame *frame = it.currentFrame()) {
+            if (firstBlank.isValid() && breaksBefore(frame->frameFormat()))
+                out.insert(firstBlank.position(), {firstBlank, blanks});
+            firstBlank = QTextBlock();
+            afterFrame = true;
+            first = false;
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        const QTextBlockFormat f = b.blockFormat();
+        if (breaksBefore(f)) {
+            if (firstBlank.isValid())
+                out.insert(firstBlank.position(), {firstBlank, blanks});
+            firstBlank = QTextBlock();
+        }
+        if (!blank(b) || breaksBefore(f))
+            firstBlank = QTextBlock();
+        else if (!firstBlank.isValid())
+            firstBlank = b;
+        if ((first || (afterFrame && breaksBefore(f))) && f.topMargin() > 0 && !blank(b))
+            out.insert(b.position(), {b, opener});
+        afterFrame = false;
+        first = false;
+    }
+    // Those that end the body make a page of their own as well.
+    if (firstBlank.isValid())
+        out.insert(firstBlank.position(), {firstBlank, blanks});
 }
 
 void setTopMargin(QTextBlock b, double margin, double pushed)
@@ -510,7 +629,8 @@ void setTopMargin(QTextBlock b, double margin, double pushed)
 bool anyPushed(QTextDocument *body, const QList<QTextBlock> &headings)
 {
     if (std::any_of(headings.begin(), headings.end(), [](const QTextBlock &b) {
-            return b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0;
+            return b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0
+                || b.blockFormat().hasProperty(kLayoutSpacing);
         }))
         return true;
     const QList<QTextFormat> formats = body->allFormats();
@@ -563,21 +683,36 @@ void PagedDocument::startKeeping()
 {
     QTextDocument *body = m_doc->body();
     m_headings = keptHeadings(body);
+    m_headingKinds.clear();
     m_nextHeading = 0;
-    if (m_headings.isEmpty())
-        return;
     // The margins are the layout's alone: the document stays as unchanged
     // as it was.
     const bool modified = body->isModified();
     // Room made before is given back before the headings are judged anew.
     // Given back where the engine has not yet laid out, it would first lay
     // out up to there in small steps; laid out whole, the body stays so.
-    if (anyPushed(body, m_headings)) {
+    if (!m_headings.isEmpty() && anyPushed(body, m_headings)) {
         body->documentLayout()->documentSize();
         takeBackPushes(m_headings);
         restoreCellPaddings(body);
     }
     body->setModified(modified);
+    // In the order of the body, each with what the layout does about it.
+    QMap<int, std::pair<QTextBlock, int>> judged;
+    for (const QTextBlock &b : std::as_const(m_headings))
+        judged.insert(b.position(), {b, kKeptHeading});
+    spacedByTheLayout(body, judged, kOpensPage, kBlanksBeforeBreak);
+    m_headings.clear();
+    for (const auto &[block, kind] : judged) {
+        m_headings << block;
+        m_headingKinds << kind;
+    }
+    m_tables.clear();
+    m_nextTable = 0;
+    m_tableSpans.clear();
+    for (QTextFrame *child : body->rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(child))
+            m_tables << t;
 }
 
 void PagedDocument::keepHeadingsWithNext(int upTo)
@@ -593,10 +728,24 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
     // front and not to the end, as it would a body laid out whole.
     for (; m_nextHeading < m_headings.size() && m_headings[m_nextHeading].position() <= upTo; ++m_nextHeading) {
         const QTextBlock &b = m_headings[m_nextHeading];
+        const int kind = m_headingKinds.value(m_nextHeading);
+        // The tables above it first: a row moved there moves it too.
+        keepTablesBefore(b.position());
+        if (kind == kBlanksBeforeBreak) {
+            leaveOutBlanks(b);
+            continue;
+        }
+        if (kind == kOpensPage) {
+            makeRoomAbove(b);
+            continue;
+        }
         if (!keptWithNext(b.blockFormat()))
             continue;
         if (QTextTable *t = QTextCursor(b).currentTable()) {
-            keepCaptionRowWithNext(t, b);
+            // A caption row of a table of the body's own flow is judged
+            // with the table's other rows.
+            if (t->parentFrame() != body->rootFrame())
+                keepCaptionRowWithNext(t, b);
             continue;
         }
         const int follower = followerPosition(b);
@@ -627,7 +776,128 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
         }
         m_pushed = true;
     }
+    keepTablesBefore(upTo + 1);
     body->setModified(modified);
+}
+
+void PagedDocument::keepTablesBefore(int position)
+{
+    for (; m_nextTable < m_tables.size(); ++m_nextTable) {
+        QTextTable *t = m_tables[m_nextTable];
+        if (!t)
+            continue;
+        if (t->firstPosition() >= position)
+            break;
+        keepRowsWhole(t);
+    }
+}
+
+// Each row in order, as each one moved moves all after it: a caption row
+// stays with the row after it, and a row the page's foot would break goes
+// to the next page whole.
+void PagedDocument::keepRowsWhole(QTextTable *t)
+{
+    QTextDocument *body = m_doc->body();
+    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+    // A table on one page has no row to move.
+    if (pageSoFar(t->firstPosition()) == pageSoFar(t->lastPosition()))
+        return;
+    for (int row = 1; row < t->rows(); ++row) {
+        if (const QTextBlock caption = captionOfRow(t, row); caption.isValid())
+            keepCaptionRowWithNext(t, caption);
+        else
+            keepRowWhole(t, row);
+    }
+}
+
+// The text engine breaks a row that does not fit between the lines of its
+// tallest cell: its borders ran from the foot of one page over the top of
+// the next, the cells of one line, centred in the row, printed in the
+// margins above the running head, and the repeated head stood over an empty
+// part of it. The row before it grows to the page's foot, as the engine
+// grows a row whose follower it moves to the next page, and the head
+// repeats above it there.
+bool PagedDocument::keepRowWhole(QTextTable *t, int row)
+{
+    if (row <= t->format().headerRowCount())
+        return false;
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    // Where the row's cells start and the pages they reach.
+    auto span = [&](int r, double *top, int *first, int *last) {
+        *top = std::numeric_limits<double>::max();
+        *first = std::numeric_limits<int>::max();
+        *last = 0;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            // Rows a cell joins stay as the engine breaks them.
+            if (cell.rowSpan() > 1)
+                return false;
+            if (cell.column() != c)
+                continue;
+            *top = qMin(*top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+            *first = qMin(*first, pageSoFar(cell.firstPosition()));
+            *last = qMax(*last, pageSoFar(cell.lastPosition()));
+        }
+        return *last > 0;
+    };
+    const QTextTableFormat tf = t->format();
+    bool pushed = false;
+    // A push measured by a cell the engine centres in the row may fall
+    // short: a second step takes the rest.
+    for (int step = 0; step < 2; ++step) {
+        double top = 0;
+        int first = 0, last = 0;
+        if (!span(row, &top, &first, &last) || last <= first)
+            return pushed;
+        // A caption row above it goes along.
+        int moved = row;
+        while (moved - 1 > tf.headerRowCount() && captionOfRow(t, moved - 1).isValid()) {
+            double above = 0;
+            int f = 0, l = 0;
+            if (!span(moved - 1, &above, &f, &l))
+                return pushed;
+            top = qMin(top, above);
+            --moved;
+        }
+        // A row taller than a good part of a page breaks where it must.
+        const double push = pushToNextPage(t, moved, top, first);
+        if (push <= 0 || push > textRect().height() / 3)
+            return pushed;
+        {
+            LayoutEdit edit(body, t->cellAt(moved - 1, 0).firstCursorPosition().position());
+            growRow(t, moved - 1, push);
+        }
+        layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+        m_pushed = true;
+        pushed = true;
+    }
+    return pushed;
+}
+
+// The room the row before Row gets at its foot for Row to start the next
+// page, Row's text starting at Top on Page. The engine moves a row to the
+// next page when the text of none of its cells starts above the page's
+// foot; it also ends the text of a cell above the page's foot by the cell's
+// bottom padding, so a row before grown further would have its own last
+// line moved to the next page. Row is put between the two, its top half a
+// cell padding above the foot.
+double PagedDocument::pushToNextPage(QTextTable *t, int row, double top, int page)
+{
+    const QTextTableFormat tf = t->format();
+    const double pageHeight = pageSize().height();
+    // The foot of the table's text on that page.
+    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
+                        - tf.padding();
+    double padding = tf.cellPadding();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCellFormat f = t->cellAt(row, c).format().toTableCellFormat();
+        if (f.hasProperty(QTextFormat::TableCellTopPadding)) {
+            padding = f.topPadding();
+            break;
+        }
+    }
+    return foot - top + padding / 2 - tf.cellSpacing() / 2;
 }
 
 // A caption row that would end a page goes to the next one with the row
@@ -657,8 +927,9 @@ void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &capt
         const QRectF rect = body->documentLayout()->blockBoundingRect(caption);
         if (rect.top() >= pageBottom)
             return;
-        const QTextTableFormat tf = t->format();
-        const double push = pageBottom - rect.top() + tf.cellPadding() + 2 * tf.border() + tf.cellSpacing() + 1;
+        const double push = pushToNextPage(t, row, rect.top(), page);
+        if (push <= 0)
+            return;
         {
             LayoutEdit edit(body, t->cellAt(row - 1, 0).firstCursorPosition().position());
             growRow(t, row - 1, push);
@@ -671,16 +942,77 @@ void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
 {
     QList<QTextBlock> pushed;
     for (const QTextBlock &b : headings)
-        if (b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0)
+        if (b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0
+            || b.blockFormat().hasProperty(kLayoutSpacing))
             pushed << b;
     if (pushed.isEmpty())
         return;
     // One edit: each margin given back alone would lay out all after it again.
     QTextCursor edit(m_body);
     edit.beginEditBlock();
-    for (const QTextBlock &b : pushed)
-        setTopMargin(b, b.blockFormat().topMargin() - b.blockFormat().doubleProperty(RichProperty::KeepPushed), 0);
+    for (const QTextBlock &b : pushed) {
+        QTextBlockFormat f = b.blockFormat();
+        restoreOwnSpacing(f);
+        if (f.hasProperty(RichProperty::KeepPushed)) {
+            f.setTopMargin(f.topMargin() - f.doubleProperty(RichProperty::KeepPushed));
+            f.clearProperty(RichProperty::KeepPushed);
+        }
+        QTextCursor(b).setBlockFormat(f);
+    }
     edit.endEditBlock();
+}
+
+void PagedDocument::makeRoomAbove(const QTextBlock &b)
+{
+    QTextDocument *body = m_doc->body();
+    layOutAsFarAs(body, b.position(), pageSize(), textRect());
+    const QTextLayout *layout = b.layout();
+    // A paragraph of more lines would have every line spaced so.
+    if (!layout || layout->lineCount() != 1)
+        return;
+    const QTextLine line = layout->lineAt(0);
+    QTextBlockFormat f = b.blockFormat();
+    const double room = f.topMargin();
+    // The line as tall as the room and its own height together, its text at
+    // the foot: the text starts as far down as the room asks.
+    const double height = f.lineHeight(std::ceil(line.ascent() + line.descent() + line.leading()), 1.0);
+    keepOwnSpacing(f);
+    f.setLineHeight(height + room, QTextBlockFormat::MinimumHeight);
+    {
+        LayoutEdit edit(body, b.position());
+        QTextCursor(b).setBlockFormat(f);
+    }
+    m_pushed = true;
+}
+
+void PagedDocument::leaveOutBlanks(const QTextBlock &first)
+{
+    QTextDocument *body = m_doc->body();
+    QList<QTextBlock> blanks;
+    for (QTextBlock b = first; b.isValid() && blank(b) && !breaksBefore(b.blockFormat()); b = b.next()) {
+        if (QTextCursor(b).currentFrame() != body->rootFrame())
+            break;
+        blanks << b;
+    }
+    if (blanks.isEmpty() || !first.previous().isValid())
+        return;
+    layOutAsFarAs(body, blanks.last().position(), pageSize(), textRect());
+    // Any of them reaching a page the text before them does not would leave
+    // that page empty; on the page of that text they add space nobody sees.
+    if (pageSoFar(blanks.last().position()) <= pageSoFar(first.previous().position()))
+        return;
+    {
+        LayoutEdit edit(body, first.position());
+        for (const QTextBlock &b : std::as_const(blanks)) {
+            QTextBlockFormat f = b.blockFormat();
+            keepOwnSpacing(f);
+            f.setTopMargin(0);
+            f.setBottomMargin(0);
+            f.setLineHeight(0, QTextBlockFormat::FixedHeight);
+            QTextCursor(b).setBlockFormat(f);
+        }
+    }
+    m_pushed = true;
 }
 
 PagedDocument::~PagedDocument()
@@ -706,6 +1038,9 @@ void PagedDocument::forgetLayout()
     m_laidOut = false;
     m_partial = false;
     m_headings.clear();
+    m_headingKinds.clear();
+    m_tables.clear();
+    m_tableSpans.clear();
 }
 
 void PagedDocument::finishLayingOutLater()
@@ -802,6 +1137,7 @@ void PagedDocument::layout()
     keepGlyphsUntilPainted(body, true);
     keepHeadingsWithNext(body->characterCount());
     m_headings.clear();
+    m_headingKinds.clear();
     layOutWhole(body);
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
@@ -828,6 +1164,7 @@ void PagedDocument::layout()
     m_laidOutFor = m_doc->page;
     m_revision = body->revision();
     m_leadersFound = false;
+    m_tableSpans.clear();
 }
 
 void PagedDocument::ensureLayout()
@@ -879,6 +1216,119 @@ int PagedDocument::pageOfItem(const ItemList &list, int index)
     return pageOfPosition(position);
 }
 
+// A table the page's foot breaks ends on that page with the last row the
+// page holds, and that row draws no bottom edge: a protocol's table, whose
+// cells draw their top edges, stood open at every page's foot. A row the
+// layout grew for the next one to start the next page, or one the text
+// engine stretched to the foot for that, also ran its side edges on down to
+// the foot below its text. The body is painted without the room below that
+// row's own text, and the row gets its bottom edge there.
+void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const QRectF &clip)
+{
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    const double pageHeight = pageSize().height();
+    const double foot = (page - 1) * pageHeight + textRect().bottom();
+    if (m_tableSpans.size() != m_tables.size()) {
+        m_tableSpans.clear();
+        for (const QPointer<QTextTable> &t : std::as_const(m_tables)) {
+            const QRectF r = t ? layout->frameBoundingRect(t) : QRectF();
+            m_tableSpans << std::pair<double, double>(r.top(), r.bottom());
+        }
+    }
+    struct Edge
+    {
+        QLineF line;
+        CellBorder border;
+    };
+    QRegion shown(clip.toAlignedRect());
+    QList<Edge> edges;
+    // The tables in the order of the body run down the pages.
+    auto from = std::lower_bound(m_tableSpans.begin(), m_tableSpans.end(), foot,
+                                 [](const std::pair<double, double> &span, double y) { return span.second <= y; });
+    for (auto it = from; it != m_tableSpans.end() && it->first < foot; ++it) {
+        QTextTable *t = m_tables.value(it - m_tableSpans.begin());
+        if (!t)
+            continue;
+        // The last row that starts on this page.
+        auto rowTop = [&](int r) { return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top(); };
+        int lo = 0, hi = t->rows() - 1;
+        if (rowTop(hi) < foot)
+            continue; // the table ends on this page
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (rowTop(mid) < foot)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        const int row = lo;
+        if (row < t->format().headerRowCount() || rowTop(row) < (page - 1) * pageHeight)
+            continue;
+        double bottom = 0;
+        CellBorder border;
+        bool whole = true;
+        for (int c = 0; c < t->columns() && whole; ++c) {
+            const QTextTableCell cell = t->cellAt(row, c);
+            if (cell.rowSpan() > 1) {
+                whole = false;
+                break;
+            }
+            if (cell.column() != c)
+                continue;
+            const QTextBlock last = cell.lastCursorPosition().block();
+            const QTextLayout *l = last.layout();
+            if (!l || l->lineCount() == 0) {
+                whole = false;
+                break;
+            }
+            const QTextLine line = l->lineAt(l->lineCount() - 1);
+            const double end = layout->blockBoundingRect(last).top() + line.y() + line.height();
+            const QTextTableCellFormat f = cell.format().toTableCellFormat();
+            const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                      : t->format().cellPadding();
+            bottom = qMax(bottom, end + padding - f.doubleProperty(RichProperty::KeepPushed));
+            border = CellBorderOf(f);
+        }
+        // A row the foot breaks (one too tall to move) stays as it is.
+        if (!whole || bottom <= 0 || bottom > foot + 2)
+            continue;
+        const QTextTableFormat tf = t->format();
+        if (tf.border() > 0)
+            border = {tf.border(), tf.borderBrush().color()};
+        const QRectF table = layout->frameBoundingRect(t);
+        shown -= QRectF(QPointF(table.left() - border.width - 4, bottom + border.width),
+                        QPointF(table.right() + border.width + 4, page * pageHeight))
+                     .toAlignedRect();
+        edges.append({QLineF(table.left() + tf.leftMargin(), bottom + border.width / 2,
+                             table.right() - tf.rightMargin(), bottom + border.width / 2),
+                      border});
+    }
+    if (edges.isEmpty()) {
+        DrawDocument(painter, body, clip, m_leaders);
+        return;
+    }
+    // As DrawDocument paints, but within the region: asked to paint a
+    // rectangle, the document would clip to it alone.
+    ResumeLayout(body);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setClipRegion(shown, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    layout->draw(&painter, context);
+    painter.restore();
+    DrawLeaders(painter, m_leaders, clip);
+    for (const Edge &e : std::as_const(edges)) {
+        if (e.border.width <= 0)
+            continue;
+        painter.save();
+        painter.setPen(QPen(e.border.color, e.border.width));
+        painter.drawLine(e.line);
+        painter.restore();
+    }
+}
+
 void PagedDocument::fillPageLabels(QTextDocument *part, int page)
 {
     const int count = qMax(1, m_doc->body()->pageCount());
@@ -909,7 +1359,7 @@ void PagedDocument::paintPage(QPainter &painter, int page)
         m_leaders = TabLeaderSegments(m_doc->body());
         m_leadersFound = true;
     }
-    DrawDocument(painter, m_doc->body(), clip, m_leaders);
+    paintBodyWithTablesClosed(painter, page, clip);
     painter.restore();
 
     QTextDocument *header = m_doc->header();

@@ -155,6 +155,22 @@ private:
     // those not judged yet up to a position.
     void keepHeadingsWithNext(int upTo);
     void keepCaptionRowWithNext(QTextTable *table, const QTextBlock &caption);
+    // Gives a paragraph that opens a page the room above it that the text
+    // engine gives a paragraph only after another one.
+    void makeRoomAbove(const QTextBlock &block);
+    // Empty paragraphs from First up to a page break take no room when they
+    // would begin a page of their own.
+    void leaveOutBlanks(const QTextBlock &first);
+    // Judges the rows of the body's tables not judged yet that begin before
+    // a position: a row the page's foot would break goes to the next page
+    // whole, and a caption row stays with the row after it.
+    void keepTablesBefore(int position);
+    void keepRowsWhole(QTextTable *table);
+    // Moves Row to the next page when the page's foot breaks it; false when
+    // the row is whole on its page or cannot move.
+    bool keepRowWhole(QTextTable *table, int row);
+    double pushToNextPage(QTextTable *table, int row, double top, int page);
+
     // Gives back the room the layout made above the headings among these.
     void takeBackPushes(const QList<QTextBlock> &headings);
     // The page of a body position in the layout made so far: unlike
@@ -171,7 +187,17 @@ private:
     bool m_partial = false;
     bool m_pageLabels = false;
     QList<QTextBlock> m_headings;
+    // What the layout does about each of them.
+    QList<int> m_headingKinds;
     int m_nextHeading = 0;
+    // The tables of the body's own flow, from the next to judge.
+    QList<QPointer<QTextTable>> m_tables;
+    int m_nextTable = 0;
+    // Where each of them begins and ends down the pages, found once for the
+    // pages painted.
+    QList<std::pair<double, double>> m_tableSpans;
+    void paintBodyWithTablesClosed(QPainter &painter, int page, const QRectF &clip);
+
     int m_offset = 0;
     bool m_laidOut = false;
     PageSetup m_laidOutFor;

@@ -799,4 +799,253 @@ TEST(PagedDocumentKeep, AHeadingBeforeAPageBreakStaysOnItsPage)
     EXPECT_EQ(paged.pageCount(), 2);
 }
 
+// Where the first line of a paragraph's text starts, in layout units from
+// the top of its page's text.
+double TextTopOnItsPage(PagedDocument &paged, const QTextBlock &b)
+{
+    const QRectF rect = paged.document().body()->documentLayout()->blockBoundingRect(b);
+    const double top = rect.top() + b.layout()->lineAt(0).y();
+    const double page = paged.pageSize().height();
+    return top - std::floor(top / page) * page - paged.textRect().top();
+}
+
+// The template gives the title page's title room above it, and a chapter
+// that a page break starts after a table asks for room the same way; the
+// text engine gives a paragraph the room above it only after another
+// paragraph, so both started at the top of the text in the PDF while the
+// office formats kept the room.
+TEST(PagedDocumentRoom, AParagraphOpeningAPageKeepsTheRoomAboveIt)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    constexpr double kRoom = 120; // 31,75 mm
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Požárně bezpečnostní řešení stavby"), 0);
+    QTextBlockFormat title = c.blockFormat();
+    title.setTopMargin(kRoom);
+    c.setBlockFormat(title);
+    c.insertBlock();
+    doc.insertText(c, QStringLiteral("Zpracováno programem"), 0);
+    c.insertBlock();
+    QTextTableFormat look;
+    look.setBorder(1);
+    QTextTable *t = c.insertTable(3, 2, look);
+    t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Veličina"));
+    c.setPosition(t->lastPosition() + 1);
+    QTextBlockFormat chapter = title;
+    chapter.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    chapter.setTopMargin(40);
+    c.setBlockFormat(chapter);
+    doc.insertText(c, QStringLiteral("Příloha: Protokoly výpočtu"), 0);
+    const QTextBlock first = doc.body()->begin();
+    const QTextBlock annex = doc.body()->lastBlock();
+    const QTextBlockFormat own = first.blockFormat();
+    const QByteArray saved = NativeFormat::Save(doc);
+    {
+        PagedDocument paged(doc);
+        paged.layout();
+        EXPECT_NEAR(TextTopOnItsPage(paged, first), kRoom, 2);
+        EXPECT_EQ(paged.pageOfPosition(annex.position()), 2);
+        EXPECT_NEAR(TextTopOnItsPage(paged, annex), 40, 2);
+        EXPECT_EQ(paged.pageCount(), 2);
+        // The PDF is painted from this layout.
+        QString text;
+        ASSERT_NO_FATAL_FAILURE(PrintedText(doc, text));
+        EXPECT_TRUE(text.contains(QStringLiteral("Příloha: Protokoly výpočtu")));
+    }
+    // The paragraph's own spacing is its own again once the pages are gone.
+    EXPECT_EQ(first.blockFormat(), own);
+    EXPECT_EQ(NativeFormat::Save(doc), saved);
+}
+
+// Empty paragraphs left before a page break (a chapter's text the engineer
+// left empty) made a page of nothing but the running head and foot when the
+// text before them filled its page: the page break then started yet another
+// page.
+TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
+{
+    for (int lines = 40; lines <= 75; ++lines) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < lines; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 závěru").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int last = c.position() - 1;
+        c.insertBlock();
+        c.insertBlock();
+        RichDocument::setPageBreakBefore(c, true);
+        const int annex = c.position();
+        doc.insertText(c, QStringLiteral("Příloha: Protokoly výpočtu"), 0);
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(last);
+        EXPECT_EQ(paged.pageOfPosition(annex), page + 1) << lines << " lines";
+        EXPECT_EQ(paged.pageCount(), page + 1) << lines << " lines";
+    }
+}
+
+// Empty paragraphs ending the body after a table (a protocol's last table)
+// made a last page of nothing but the running head and foot.
+TEST(PagedDocumentRoom, EmptyParagraphsEndingTheBodyMakeNoEmptyPage)
+{
+    int full = 0;
+    for (int rows = 30; rows <= 50; ++rows) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("Tabulka 12 z ČSN 73 0802"), 0);
+        c.insertBlock();
+        QTextTable *t = doc.insertTable(c, rows, 2, TableLook());
+        for (int r = 0; r < rows; ++r)
+            t->cellAt(r, 0).firstCursorPosition().insertText(QStringLiteral("Řádek %1").arg(r + 1));
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        c.insertBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(t->cellAt(rows - 1, 0).firstPosition());
+        EXPECT_EQ(paged.pageCount(), page) << rows << " rows";
+        full += page > 1 ? 1 : 0;
+    }
+    EXPECT_GE(full, 1);
+}
+
+// A row of a protocol's room table whose name runs to two lines was broken
+// by the page's foot between its lines: its borders ran from the foot of one
+// page over the top of the next, its other cells, centred between the two
+// parts, printed in the margins above the running head, and the repeated
+// head stood over an empty part of it. The row goes to the next page whole,
+// and the row before it keeps its own lines on its page: grown too far, its
+// last line went over. Tables with the engine's border and with the cells'
+// own edges (a protocol's) alike.
+TEST(PagedDocumentRoom, ATableRowGoesToTheNextPageWhole)
+{
+    int moved = 0;
+    for (const bool cellEdges : {false, true})
+    for (int before = 0; before <= 24; before += 2) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        constexpr int kRows = 70;
+        c.beginEditBlock();
+        QTextTable *t = nullptr;
+        if (cellEdges) {
+            TableLook look;
+            look.headerRows = 1;
+            t = doc.insertTable(c, kRows, 3, look);
+        } else {
+            QTextTableFormat look;
+            look.setHeaderRowCount(1);
+            look.setCellPadding(2);
+            look.setBorder(1);
+            t = c.insertTable(kRows, 3, look);
+        }
+        for (int r = 0; r < kRows; ++r) {
+            for (int col = 0; col < 3; ++col) {
+                QTextTableCell cell = t->cellAt(r, col);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+            }
+            QTextCursor name = t->cellAt(r, 0).firstCursorPosition();
+            name.insertText(r == 0 ? QStringLiteral("Místnost") : QStringLiteral("Kancelář %1").arg(r));
+            if (r > 0) {
+                name.insertBlock();
+                name.insertText(QStringLiteral("podlaží %1").arg(r % 3 + 1));
+            }
+            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
+            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
+        }
+        c.endEditBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        for (int r = 1; r < kRows; ++r) {
+            const int top = paged.pageOfPosition(t->cellAt(r, 0).firstPosition());
+            EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 0).lastPosition()), top) << before << " lines, row " << r << cellEdges;
+            EXPECT_EQ(paged.pageOfPosition(t->cellAt(r, 2).firstPosition()), top)
+                << before << " lines, row " << r << cellEdges;
+            if (r > 1 && top > paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition())) {
+                ++moved;
+                // The table is closed at its foot: the lowest marks of it on
+                // the page are a line across it, not the edges of a row
+                // running on down to the page's foot.
+                const int page = top - 1;
+                QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                paged.paintPage(painter, page);
+                painter.end();
+                const QRectF table = doc.body()->documentLayout()->frameBoundingRect(t);
+                const int left = int(table.left()) + 1, right = int(table.right()) - 1;
+                auto marksAt = [&](int y) {
+                    int marks = 0;
+                    for (int x = left; x < right; ++x)
+                        marks += image.pixel(x, y) != qRgb(255, 255, 255);
+                    return marks;
+                };
+                int lowest = int(paged.textRect().bottom()) + 3;
+                while (lowest > 0 && marksAt(lowest) == 0)
+                    --lowest;
+                EXPECT_GT(qMax(marksAt(lowest), marksAt(lowest - 1)), (right - left) * 8 / 10)
+                    << before << " lines, row " << r << (cellEdges ? " with the cells' edges" : "");
+            }
+        }
+        // Every line of the table is inside the text of its page.
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < 3; ++col)
+                for (QTextBlock b = t->cellAt(r, col).firstCursorPosition().block();
+                     b.isValid() && b.position() <= t->cellAt(r, col).lastPosition(); b = b.next()) {
+                    const double top = TextTopOnItsPage(paged, b);
+                    EXPECT_GE(top, -1) << before << " lines, row " << r << " column " << col;
+                    EXPECT_LE(top, paged.textRect().height()) << before << " lines, row " << r << " column " << col;
+                }
+    }
+    EXPECT_GE(moved, 1);
+}
+
+// A caption of a protocol (a group of table 12, "Hasicí přístroje …:")
+// stays with what follows it in a protocol read back from the native format
+// and in one moved into a report as a fragment.
+TEST(PagedDocumentKeep, ACaptionStaysOneThroughTheNativeFormat)
+{
+    RichDocument doc;
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Hasicí přístroje dle vyhlášky č.23/2008 Sb.:"), 0);
+    QTextBlockFormat keep;
+    keep.setProperty(RichProperty::KeepWithNext, true);
+    c.mergeBlockFormat(keep);
+    c.insertBlock();
+    doc.insertText(c, QStringLiteral("2 PG6"), 0);
+    QTextCursor(doc.body()->lastBlock()).setBlockFormat(QTextBlockFormat());
+    // A fragment's first paragraph joins the one it is put into.
+    QTextCursor(doc.body()).insertBlock();
+    const QByteArray saved = NativeFormat::Save(doc);
+
+    RichDocument read;
+    ASSERT_EQ(NativeFormat::Load(read, saved), LoadStatus::Ok);
+    for (QTextBlock b = read.body()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty())
+            continue;
+        EXPECT_EQ(b.blockFormat().boolProperty(RichProperty::KeepWithNext), b.text().startsWith(u"Hasicí"))
+            << b.text().toStdString();
+    }
+
+    RichDocument report;
+    QTextCursor at(report.body());
+    report.insertText(at, QStringLiteral("Příloha"), 0);
+    at.insertBlock();
+    ASSERT_TRUE(NativeFormat::InsertFragment(report, at, saved));
+    bool kept = false;
+    for (QTextBlock b = report.body()->begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith(QStringLiteral("Hasicí přístroje")))
+            kept = b.blockFormat().boolProperty(RichProperty::KeepWithNext);
+    EXPECT_TRUE(kept);
+}
+
 } // namespace

@@ -668,9 +668,15 @@ void tToRichView::CreateTable(const QString &s)
     if (relative.isEmpty())
         return;
     layPendingBorders();
+    // A paragraph ending in a colon right above the table introduces it
+    // ("Místnosti požárního úseku:"): it goes to the next page with the
+    // table's first rows rather than end a page alone.
+    int caption = -1;
     if (inTable()) {
         m_cursor.setPosition(fTable->lastPosition() + 1);
         m_reuseBlock = true;
+    } else if (m_cursor.block().text().trimmed().endsWith(u':')) {
+        caption = m_cursor.block().position();
     }
     TableLook look;
     look.width = kTableWidth;
@@ -691,6 +697,11 @@ void tToRichView::CreateTable(const QString &s)
                                                r == 0 ? look.columnWidths[c] : 0);
                                });
     m_reuseBlock = false;
+    if (caption >= 0) {
+        QTextBlockFormat keep;
+        keep.setProperty(RichProperty::KeepWithNext, true);
+        QTextCursor(fRVE->body()->findBlock(caption)).mergeBlockFormat(keep);
+    }
     fFillTable = 1;
     fRow = 0;
     fCol = 0;
