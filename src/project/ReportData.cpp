@@ -1220,6 +1220,11 @@ std::pair<int, int> navrzenoPHP(tUsek *u)
     return {int(std::min(kusu, kMax)), int(std::min(jednotek, kMax))};
 }
 
+bool nedostatekHJ(tUsek *u)
+{
+    return vysledek(u, "Error").startsWith(QStringLiteral("Nedostatečný počet hasících jednotek"));
+}
+
 // What chapter 9 says a compartment requires: the counts its calculation
 // stated, the decree's rule for a type of building that sets no count, or
 // why there is none.
@@ -1231,6 +1236,10 @@ QString pozadovanoPHP(tUsek *u)
         return Format(QStringLiteral("%d PHP, %d HJ"),
                       {d->ReadInteger(u->Section(), hp, 0),
                        d->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetHJ")), 0)});
+    // Too few extinguishing units stop the calculation after it counted
+    // what is required: the shortfall is what chapter 9 is for.
+    if (nedostatekHJ(u))
+        return Format(QStringLiteral("%d PHP, %d HJ"), {tUsek::Nahoru(u->PocetHP), u->PocetHJ});
     if (chyba(u))
         return QStringLiteral("výpočet úseku nelze dokončit");
     if (u->ReadBool(QStringLiteral("PocitatPHP"))) {
@@ -1250,11 +1259,13 @@ QString navrzenoPHPText(tUsek *u)
         return QStringLiteral("nenavrženy");
     QString text = Format(QStringLiteral("%d PHP, %d HJ"), {kusu, jednotek});
     const QString hj = ResultKey(QStringLiteral("PocetHJ"));
-    if (u->Data->DataType(u->Section(), ResultKey(QStringLiteral("PocetHP"))) != dtNone) {
-        const int pozadovano = u->Data->ReadInteger(u->Section(), hj, 0);
-        if (u->ReadBool(QStringLiteral("PocitatPHP")) && jednotek < pozadovano)
-            text += Format(QStringLiteral(" – chybí %d HJ"), {pozadovano - jednotek});
-    }
+    int pozadovano = -1;
+    if (nedostatekHJ(u))
+        pozadovano = u->PocetHJ;
+    else if (u->Data->DataType(u->Section(), ResultKey(QStringLiteral("PocetHP"))) != dtNone)
+        pozadovano = u->Data->ReadInteger(u->Section(), hj, 0);
+    if (u->ReadBool(QStringLiteral("PocitatPHP")) && jednotek < pozadovano)
+        text += Format(QStringLiteral(" – chybí %d HJ"), {pozadovano - jednotek});
     return text;
 }
 
