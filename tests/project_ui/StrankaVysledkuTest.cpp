@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTabWidget>
@@ -505,5 +506,42 @@ TEST_F(Vysledky, PrintingGivesThePageRangeAndTheJobTitleAndThePreviewTheSamePage
     w.s->rveAll->Document().clear();
     w.ctl("SpeedButton3")->click();
     EXPECT_EQ(previewPages, -1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Both results pages show of each compartment what its own calculation
+// gives: a compartment of ČSN 73 0804 has no pv (the building's default of
+// the simplified calculation is no result of it) but its τe; one of ČSN 73
+// 0802 its pv.
+TEST_F(Vysledky, EachCompartmentShowsOnlyTheFiguresOfItsOwnCalculation)
+{
+    Okno w(QStringLiteral("vdcalc/projekt.vdn"));
+    w.s->ZobrazPoJednomUseku = false;
+    w.s->ShowVypocet();
+    w.s->SHowAllVypocty();
+    const auto useky = [](const QString &page) {
+        QMap<QString, QString> out;
+        QString name;
+        for (const QString &l : page.split(u'\n')) {
+            if (l.startsWith(QStringLiteral("Požární úsek ")))
+                name = l.mid(13).section(QStringLiteral(" ("), 0, 0).trimmed();
+            else if (!name.isEmpty())
+                out[name] += l + u'\n';
+        }
+        return out;
+    };
+    for (const QString &page : {w.vypocet(), w.vsechny()}) {
+        const QMap<QString, QString> u = useky(page);
+        ASSERT_EQ(u.size(), 3) << page.toStdString();
+        for (const char *name : {"Sklad", "Dílna"}) {
+            const QString t = u.value(QString::fromUtf8(name));
+            EXPECT_FALSE(t.contains(QStringLiteral("pv"))) << name << ": " << t.toStdString();
+            // Both stop at a room without an area: what they show is the
+            // reason, never a figure of the building.
+            EXPECT_TRUE(t.contains(QStringLiteral("τe")) || t.contains(QStringLiteral("Výpočet úseku nelze dokončit")))
+                << name << ": " << t.toStdString();
+        }
+        EXPECT_TRUE(u.value(QStringLiteral("Kanceláře")).contains(QStringLiteral("pv")));
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
