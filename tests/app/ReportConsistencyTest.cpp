@@ -171,7 +171,9 @@ protected:
         data.WriteFloat(kObjekt, QStringLiteral("H"), 25);
         data.WriteInteger(usek, QStringLiteral("TypPozaruPHP"), 0);
         data.WriteInteger(usek, QStringLiteral("PHP.Rows"), 1);
-        data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"));
+        // As many extinguishing units as the compartment needs (24): the
+        // case of too few is a case of its own.
+        data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("4,PG6,6,21A"));
         data.WriteBool(usek, QStringLiteral("zAu"), true);
         data.WriteFloat(usek, QStringLiteral("Au"), 0.8);
         const QString cesta = QStringLiteral("\\Cesta\\{B0000000-0000-4000-8000-000000000001}\\{C0000000-0000-4000-8000-"
