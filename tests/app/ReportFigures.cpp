@@ -355,11 +355,20 @@ private:
             {"odběrní", "odběrná"}, {"hasící", "hasicí"}, {"plnící", "plnicí"}, {"Počet HJ", "Počet hasicích jednotek"},
         };
         const QStringList body = ReportChapters(m_lines);
-        for (const QString &l : body)
+        // A message of the calculation is quoted as the calculation words
+        // it, in the report as on its page.
+        QStringList zpravy;
+        for (tUsek *u : m_p.useky())
+            if (const QString e = clean(m_p.error(u)); !e.isEmpty())
+                zpravy << e;
+        for (QString l : body) {
+            for (const QString &e : zpravy)
+                l.remove(e);
             for (const auto &w : wrong)
                 if (l.contains(QString::fromUtf8(w[0])))
                     fault(QStringLiteral("Pravopis"),
                           QStringLiteral("\"%1\" místo \"%2\" v \"%3\"").arg(QString::fromUtf8(w[0]), QString::fromUtf8(w[1]), l));
+        }
         // Areas and volumes as the report's tables write them, messages of
         // the calculation too ("pouze do 600 m2" printed bare).
         static const QRegularExpression bareUnit(QStringLiteral("(?<![\\p{L}\\d])m[23](?![\\p{L}\\d])"));
