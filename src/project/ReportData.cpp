@@ -1328,10 +1328,16 @@ bool identifikatorProjektu(tProjekt &p, const QString &name, tHodnota &value)
         return false;
     };
     // A compartment whose calculation cannot be finished lists no routes
-    // nor distances: its chapters say so of it instead.
+    // nor distances: its chapters say so of it instead, so a table is
+    // announced for the others only. Whether any compartment has them at
+    // all keeps its name, which templates a user edited still ask.
     if (is(name, "CestyProjektu")) {
-        value = tHodnota::Boolean(kazdy([](tUsek *u) { return !chyba(u) && maCesty(u); }));
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return maCesty(u); }));
     } else if (is(name, "OdstupyProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return maOdstupy(u); }));
+    } else if (is(name, "PosouzeneCestyProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return !chyba(u) && maCesty(u); }));
+    } else if (is(name, "StanoveneOdstupyProjektu")) {
         value = tHodnota::Boolean(kazdy([](tUsek *u) { return !chyba(u) && maOdstupy(u); }));
     } else if (is(name, "PHPProjektu")) {
         value = tHodnota::Boolean(kazdy([](tUsek *u) {

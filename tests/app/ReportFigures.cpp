@@ -1339,6 +1339,15 @@ private:
                 }
                 if (ma[k] && polozky && !receno)
                     fault(where, QStringLiteral("neříká, že výpočet úseku nelze dokončit"));
+                // Its routes or distances exist, unassessed: the chapter
+                // does not say of the whole building that there are none.
+                static const QRegularExpression zapor(QStringLiteral("\\bne\\p{Ll}{3,}"), QRegularExpression::UseUnicodePropertiesOption);
+                const QString predmet = k == 1 ? QStringLiteral("Únikové cesty") : QStringLiteral("Odstupové vzdálenosti");
+                if (polozky)
+                    for (const QString &l : chapter(m_lines, n))
+                        if (l.startsWith(predmet) && zapor.match(l).hasMatch())
+                            fault(QStringLiteral("Kapitola %1").arg(n),
+                                  QStringLiteral("\"%1\", ač úsek %2 je má, jen jeho výpočet nelze dokončit").arg(l, u->Name));
             }
         }
     }
