@@ -33,7 +33,9 @@
 #include <QRegularExpression>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -50,6 +52,10 @@ QString jednotkyZpravy(const QString &text)
 }
 
 const QString kVzor = QStringLiteral("- vzor -");
+
+// What chapter 9 prints of a compartment's extinguishers (defined below).
+QString pozadovanoPHP(tUsek *u);
+QString navrzenoPHPText(tUsek *u);
 
 bool is(const QString &a, const char *b)
 {
@@ -109,8 +115,10 @@ QString VerzeNormy(int code)
     switch (code) {
     case 2: return QStringLiteral("ČSN 73 0802 vydání únor 2020");
     case 4: return QStringLiteral("ČSN 73 0804 vydání únor 2020");
+    case 31: return QStringLiteral("ČSN 73 0831 vydání květen 2011");
     case 33: return QStringLiteral("ČSN 73 0833 vydání únor 2020");
     case 34: return QStringLiteral("ČSN 73 0834 vydání březen 2011");
+    case 42: return QStringLiteral("ČSN 73 0842 vydání březen 2014");
     case 45: return QStringLiteral("ČSN 73 0845 vydání leden 2010");
     case 0:
         return QStringLiteral("ČSN 73 0818 vydání červenec 1997, změna Z1 07/2002\r"
@@ -194,6 +202,17 @@ void tReportSource::UpdateNormy()
             NormyProTisk.set(size_t(code / 10) % 256);
             NormyProTisk.set(size_t(code % 10));
         }
+        // The degrees, the distances and the constructions of every
+        // compartment are those of its family's standard, which the
+        // chapters cite for a family house or a warehouse as well.
+        if (const int rodina = RodinaNormy(code); rodina == 2 || rodina == 4)
+            NormyProTisk.set(size_t(rodina));
+        // A route out of an assembly space is judged by its own standard,
+        // which its protocol cites.
+        if (auto *usek = qobject_cast<tUsek *>(p); usek && usek->VCesty)
+            for (int v = 0; v < usek->VCesty->Count(); ++v)
+                if (tPol *var = usek->VCesty->rPol(v); var && var->ReadBool(QStringLiteral("CSN31")))
+                    NormyProTisk.set(31);
     }
 }
 
@@ -806,7 +825,11 @@ bool tMydataSection::PrintSection(const QString &aDefine)
     if ((sdef.TypeSection() == tsRepeat || sdef.TypeSection() == tsTable) && int(sdef.Opakovani()) > 1) {
         tMydataSection probe(aDefine, shared_from_this(), fMainVyp);
         probe.Open();
-        const bool empty = probe.RecCount() == 0;
+        // A table whose every row its row condition leaves out would print
+        // its head alone.
+        bool empty = true;
+        for (probe.First(); empty && !probe.eof(); probe.Next())
+            empty = !probe.print();
         if (empty)
             return false;
     }
@@ -942,7 +965,12 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
         if (rec) {
             switch (rec->kind) {
             case Kind::Pol:
-                setText(readRowValue(aName, nullptr, true));
+                if (auto *u = qobject_cast<tUsek *>(rec->pol); u && is(aName, "PHPPozadovano"))
+                    setText(pozadovanoPHP(u));
+                else if (u && is(aName, "PHPNavrzeno"))
+                    setText(navrzenoPHPText(u));
+                else
+                    setText(readRowValue(aName, nullptr, true));
                 break;
             case Kind::Obsah:
             case Kind::Otvor:
@@ -1152,6 +1180,95 @@ bool pozadavekPHP(tUsek *u)
            && u->Data->DataType(u->Section(), ResultKey(QStringLiteral("PocetHP"))) != dtNone;
 }
 
+bool maCesty(tUsek *u)
+{
+    for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v) {
+        auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
+        for (int c = 0; var && var->rCesty() && c < var->rCesty()->Count(); ++c)
+            if (auto *cesta = qobject_cast<tCesta *>(var->rCesty()->rPol(c)); cesta && cesta->rUseky() && cesta->rUseky()->Count() > 0)
+                return true;
+    }
+    return false;
+}
+
+bool maOdstupy(tUsek *u)
+{
+    for (int v = 0; u->VOdstupu && v < u->VOdstupu->Count(); ++v)
+        if (auto *var = qobject_cast<tVarianta *>(u->VOdstupu->rPol(v)); var && var->Polozky && var->Polozky->Count() > 0)
+            return true;
+    return false;
+}
+
+bool chyba(tPol *p)
+{
+    return !vysledek(p, "Error").isEmpty();
+}
+
+// The extinguishers designed for the compartment: their count and their
+// extinguishing units, from its rows with a count.
+std::pair<int, int> navrzenoPHP(tUsek *u)
+{
+    qint64 kusu = 0, jednotek = 0;
+    for (int i = 0; i < u->PocetRadkuPHP(); ++i) {
+        const MainVyp2::tPHP row(u, u->Data->ReadString(u->Section(), Format(QStringLiteral("PHP.%d"), {i})));
+        if (row.Pocet <= 0)
+            continue;
+        kusu += row.Pocet;
+        jednotek += qint64(row.Pocet) * row.PocetHJ;
+    }
+    constexpr qint64 kMax = std::numeric_limits<int>::max();
+    return {int(std::min(kusu, kMax)), int(std::min(jednotek, kMax))};
+}
+
+bool nedostatekHJ(tUsek *u)
+{
+    return vysledek(u, "Error").startsWith(QStringLiteral("Nedostatečný počet hasících jednotek"));
+}
+
+// What chapter 9 says a compartment requires: the counts its calculation
+// stated, the decree's rule for a type of building that sets no count, or
+// why there is none.
+QString pozadovanoPHP(tUsek *u)
+{
+    tDataFile *d = u->Data;
+    const QString hp = ResultKey(QStringLiteral("PocetHP"));
+    if (d->DataType(u->Section(), hp) != dtNone)
+        return Format(QStringLiteral("%d PHP, %d HJ"),
+                      {d->ReadInteger(u->Section(), hp, 0),
+                       d->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetHJ")), 0)});
+    // Too few extinguishing units stop the calculation after it counted
+    // what is required: the shortfall is what chapter 9 is for.
+    if (nedostatekHJ(u))
+        return Format(QStringLiteral("%d PHP, %d HJ"), {tUsek::Nahoru(u->PocetHP), u->PocetHJ});
+    if (chyba(u))
+        return QStringLiteral("výpočet úseku nelze dokončit");
+    if (u->ReadBool(QStringLiteral("PocitatPHP"))) {
+        const int typ = d->ReadInteger(u->Section(), QStringLiteral("TypPozaruPHP"), -1);
+        if (typ == 3 || typ == 4)
+            return QStringLiteral("alespoň 1 PHP");
+        if (typ >= 5)
+            return QStringLiteral("podle typu stavby");
+    }
+    return QStringLiteral("nestanovuje se");
+}
+
+QString navrzenoPHPText(tUsek *u)
+{
+    const auto [kusu, jednotek] = navrzenoPHP(u);
+    if (kusu == 0)
+        return QStringLiteral("nenavrženy");
+    QString text = Format(QStringLiteral("%d PHP, %d HJ"), {kusu, jednotek});
+    const QString hj = ResultKey(QStringLiteral("PocetHJ"));
+    int pozadovano = -1;
+    if (nedostatekHJ(u))
+        pozadovano = u->PocetHJ;
+    else if (u->Data->DataType(u->Section(), ResultKey(QStringLiteral("PocetHP"))) != dtNone)
+        pozadovano = u->Data->ReadInteger(u->Section(), hj, 0);
+    if (u->ReadBool(QStringLiteral("PocitatPHP")) && jednotek < pozadovano)
+        text += Format(QStringLiteral(" – chybí %d HJ"), {pozadovano - jednotek});
+    return text;
+}
+
 // What a template's conditions ask of a compartment to choose the rows its
 // standard and its kind of calculation give. Answered from the compartment
 // itself, so that they hold for every compartment whether or not its
@@ -1162,7 +1279,13 @@ bool identifikatorUseku(tUsek *u, const QString &name, tHodnota &value)
     if (is(name, "Rodina")) {
         value = tHodnota::Integer(RodinaNormy(u->Norma));
     } else if (is(name, "Chyba")) {
-        value = tHodnota::Boolean(!vysledek(u, "Error").isEmpty());
+        value = tHodnota::Boolean(chyba(u));
+    } else if (is(name, "CestyUseku")) {
+        value = tHodnota::Boolean(maCesty(u));
+    } else if (is(name, "OdstupyUseku")) {
+        value = tHodnota::Boolean(maOdstupy(u));
+    } else if (is(name, "TiskPHP")) {
+        value = tHodnota::Boolean(u->Tisknout());
     } else if (is(name, "Zjednoduseny")) {
         value = tHodnota::Boolean(RodinaNormy(u->Norma) == 2 && u->ZjednodusenyVypocet());
     } else if (is(name, "Sklad")) {
@@ -1204,25 +1327,18 @@ bool identifikatorProjektu(tProjekt &p, const QString &name, tHodnota &value)
                 return true;
         return false;
     };
+    // A compartment whose calculation cannot be finished lists no routes
+    // nor distances: its chapters say so of it instead, so a table is
+    // announced for the others only. Whether any compartment has them at
+    // all keeps its name, which templates a user edited still ask.
     if (is(name, "CestyProjektu")) {
-        value = tHodnota::Boolean(kazdy([](tUsek *u) {
-            for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v) {
-                auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
-                for (int c = 0; var && var->rCesty() && c < var->rCesty()->Count(); ++c)
-                    if (auto *cesta = qobject_cast<tCesta *>(var->rCesty()->rPol(c));
-                        cesta && cesta->rUseky() && cesta->rUseky()->Count() > 0)
-                        return true;
-            }
-            return false;
-        }));
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return maCesty(u); }));
     } else if (is(name, "OdstupyProjektu")) {
-        value = tHodnota::Boolean(kazdy([](tUsek *u) {
-            for (int v = 0; u->VOdstupu && v < u->VOdstupu->Count(); ++v)
-                if (auto *var = qobject_cast<tVarianta *>(u->VOdstupu->rPol(v));
-                    var && var->Polozky && var->Polozky->Count() > 0)
-                    return true;
-            return false;
-        }));
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return maOdstupy(u); }));
+    } else if (is(name, "PosouzeneCestyProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return !chyba(u) && maCesty(u); }));
+    } else if (is(name, "StanoveneOdstupyProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return !chyba(u) && maOdstupy(u); }));
     } else if (is(name, "PHPProjektu")) {
         value = tHodnota::Boolean(kazdy([](tUsek *u) {
             for (int i = 0; i < u->PocetRadkuPHP(); ++i)
@@ -1232,6 +1348,8 @@ bool identifikatorProjektu(tProjekt &p, const QString &name, tHodnota &value)
         }));
     } else if (is(name, "PozadavkyPHPProjektu")) {
         value = tHodnota::Boolean(kazdy([](tUsek *u) { return pozadavekPHP(u); }));
+    } else if (is(name, "TiskPHPProjektu")) {
+        value = tHodnota::Boolean(kazdy([](tUsek *u) { return u->Tisknout(); }));
     } else {
         return false;
     }
@@ -1248,6 +1366,25 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
     }
     if (is(name, "DbKonstrukci")) {
         value = tHodnota::Boolean(fMainVyp->Konstrukce && fMainVyp->Konstrukce->HasKonstrukce());
+        return true;
+    }
+    if (is(name, "KonstrukceProjektu")) {
+        // A row of either table that the chapter of constructions prints:
+        // one assigned to a compartment of the project.
+        bool ma = false;
+        tUseky *u = fMainVyp->Projekt.Useky();
+        QSet<QString> guidy;
+        for (int i = 0; u && i < u->Count(); ++i)
+            if (tPol *usek = u->rPol(i))
+                guidy.insert(usek->GUID());
+        for (bool dvere : {false, true}) {
+            if (!fMainVyp->Konstrukce)
+                break;
+            const tKonstrukceTable &t = fMainVyp->Konstrukce->Tabulka(dvere);
+            for (int r = 0; r < t.Count() && !ma; ++r)
+                ma = guidy.contains(t.Value(r, QStringLiteral("PU")).toString());
+        }
+        value = tHodnota::Boolean(ma);
         return true;
     }
     const Record *r = current();
@@ -1271,11 +1408,19 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
                 value = tHodnota::Integer(RodinaNormy(r->pol->Norma));
                 return true;
             }
+            if (is(name, "Chyba") && r->pol) {
+                value = tHodnota::Boolean(chyba(r->pol));
+                return true;
+            }
             found = declareFrom(odstup, name, value)
                     || declareFrom(fOdstupy[size_t(r->row)]->fVarOdstupu, name, value);
             break;
         }
         case Kind::Cesta: {
+            if (is(name, "Chyba") && r->pol) {
+                value = tHodnota::Boolean(chyba(r->pol));
+                return true;
+            }
             const tTiskCest *c = fCesty[size_t(r->row)].get();
             found = c->fSuma ? declareFromObjekt(name, value)
                              : declareFrom(c->fUsekCesty, name, value) || declareFrom(c->fCesta, name, value)

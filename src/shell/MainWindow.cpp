@@ -62,7 +62,7 @@ constexpr int kStatusHintMs = 5000;
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
-constexpr int kTemplateGeneration = 85;
+constexpr int kTemplateGeneration = 86;
 
 // Hands the status tips that reach the main window to the hint panel.
 class TStatusTipFilter : public QObject

@@ -5,7 +5,9 @@
 // constructions, routes, distances, extinguishers and equipment. A figure a
 // compartment does not have is left out, never printed blank or as 0. The
 // layout a building authority reads is checked alike: a title page without
-// empty lines.
+// empty lines. The chapters tell one story: standards cited and listed, a
+// chapter with nothing to list saying so, one state of each compartment in
+// every chapter, one notation per quantity.
 
 #include "ProgramFixture.h"
 #include "ProjectDocument.h"
@@ -46,6 +48,10 @@ struct Pripad
     // keeps a capability of its own narrower than its type's; the first
     // route is a gallery whose a comes from the calculation, stored apart.
     bool budovaUrcuje = false;
+    // The first compartment counts its extinguishers and is designed too
+    // few extinguishing units: its calculation cannot be finished, while
+    // its routes and distances were computed.
+    bool maloPHP = false;
 };
 const Pripad kPripady[] = {
     {"report/smisene.vdn",
@@ -65,6 +71,11 @@ const Pripad kPripady[] = {
     {"vdcalc/04/sklad.vdn", "a warehouse after ČSN 73 0845"},
     {"vdcalc/04/sklad_tauE45.vdn", "a warehouse by its equivalent duration"},
     {"vdcalc/04/garaz.vdn", "a garage after annex I of ČSN 73 0804"},
+    {"report/rodinny_dum.vdn",
+     "a family house after ČSN 73 0833 alone: no constructions, routes or distances, one extinguisher by the decree's rule "
+     "for its type of building"},
+    {"vdcalc/02/cesty_odstupy.vdn", "a compartment short of extinguishing units, with routes and distances", false, false,
+     true},
 };
 
 // Three constructions of the first compartment from one item of table 12 at
@@ -117,6 +128,8 @@ protected:
             name.prepend(QStringLiteral("jiny_objekt_"));
         if (p.budovaUrcuje)
             name.prepend(QStringLiteral("budova_"));
+        if (p.maloPHP)
+            name.prepend(QStringLiteral("malo_php_"));
         const QString file = copyFixture(QString::fromUtf8(p.fixture), dataFile(QStringLiteral("Výpočty"), {}), name);
         if (!file.isEmpty() && name == u"smisene.vdn")
             pridejKonstrukce(file);
@@ -127,7 +140,21 @@ protected:
         }
         if (!file.isEmpty() && p.budovaUrcuje)
             budovaUrcuje(file);
+        if (!file.isEmpty() && p.maloPHP)
+            maloPHP(file);
         return file;
+    }
+
+    static void maloPHP(const QString &file)
+    {
+        tDataFile data = tDataFile::CreateFromFile(file);
+        const QString usek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+        data.WriteBool(kObjekt, QStringLiteral("PocitatPHP"), true);
+        data.WriteBool(usek, QStringLiteral("PocitatPHP"), true);
+        data.WriteInteger(usek, QStringLiteral("TypPozaruPHP"), 0);
+        data.WriteInteger(usek, QStringLiteral("PHP.Rows"), 1);
+        data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("1,PG6,6,21A"));
+        data.SaveToFile(file);
     }
 
     static void budovaUrcuje(const QString &file)
@@ -144,7 +171,9 @@ protected:
         data.WriteFloat(kObjekt, QStringLiteral("H"), 25);
         data.WriteInteger(usek, QStringLiteral("TypPozaruPHP"), 0);
         data.WriteInteger(usek, QStringLiteral("PHP.Rows"), 1);
-        data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"));
+        // As many extinguishing units as the compartment needs (24): the
+        // case of too few is a case of its own.
+        data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("4,PG6,6,21A"));
         data.WriteBool(usek, QStringLiteral("zAu"), true);
         data.WriteFloat(usek, QStringLiteral("Au"), 0.8);
         const QString cesta = QStringLiteral("\\Cesta\\{B0000000-0000-4000-8000-000000000001}\\{C0000000-0000-4000-8000-"

@@ -42,6 +42,30 @@ QString clean(QString text)
 
 QString frameText(QTextFrame *frame);
 
+// A paragraph's text with its raised characters as the reader sees them
+// ("kg.m" with a raised "-2" reads "kg.m⁻²"), so that a unit a protocol
+// raises and one a chapter writes with superscript characters compare.
+QString blockText(const QTextBlock &block)
+{
+    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    QString out;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (!f.isValid())
+            continue;
+        QString t = f.text();
+        if (f.charFormat().baselineOffset() > 0 || f.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript)
+            for (QChar &c : t) {
+                if (c.isDigit() && c.digitValue() >= 0 && c.digitValue() <= 9)
+                    c = digits[c.digitValue()];
+                else if (c == u'-')
+                    c = QChar(0x207B);
+            }
+        out += t;
+    }
+    return out;
+}
+
 QString tableText(QTextTable *table)
 {
     QStringList rows;
@@ -56,7 +80,7 @@ QString tableText(QTextTable *table)
                 if (QTextFrame *f = it.currentFrame())
                     parts << frameText(f);
                 else if (it.currentBlock().isValid())
-                    parts << clean(it.currentBlock().text());
+                    parts << clean(blockText(it.currentBlock()));
             }
             parts.removeAll(QString());
             cells << parts.join(u' ');
@@ -75,7 +99,7 @@ QString frameText(QTextFrame *frame)
         if (QTextFrame *f = it.currentFrame())
             parts << frameText(f);
         else if (it.currentBlock().isValid())
-            parts << clean(it.currentBlock().text());
+            parts << clean(blockText(it.currentBlock()));
     }
     parts.removeAll(QString());
     return parts.join(u' ');
@@ -97,7 +121,7 @@ void walk(QTextFrame *frame, QStringList &out)
                             if (QTextFrame *inner = ci.currentFrame())
                                 parts << frameText(inner);
                             else if (ci.currentBlock().isValid())
-                                parts << clean(ci.currentBlock().text());
+                                parts << clean(blockText(ci.currentBlock()));
                         }
                         parts.removeAll(QString());
                         cells << parts.join(u' ');
@@ -108,7 +132,7 @@ void walk(QTextFrame *frame, QStringList &out)
                 walk(f, out);
             }
         } else if (it.currentBlock().isValid()) {
-            const QString line = clean(it.currentBlock().text());
+            const QString line = clean(blockText(it.currentBlock()));
             if (!line.isEmpty())
                 out << line;
         }
@@ -313,6 +337,11 @@ public:
         annexRooms();
         runningHead();
         protocolInputs();
+        standardsListed();
+        emptyChaptersSaySo();
+        oneStatePerCompartment();
+        chapter8();
+        oneNotation();
         return m_faults;
     }
 
@@ -326,11 +355,20 @@ private:
             {"odběrní", "odběrná"}, {"hasící", "hasicí"}, {"plnící", "plnicí"}, {"Počet HJ", "Počet hasicích jednotek"},
         };
         const QStringList body = ReportChapters(m_lines);
-        for (const QString &l : body)
+        // A message of the calculation is quoted as the calculation words
+        // it, in the report as on its page.
+        QStringList zpravy;
+        for (tUsek *u : m_p.useky())
+            if (const QString e = clean(m_p.error(u)); !e.isEmpty())
+                zpravy << e;
+        for (QString l : body) {
+            for (const QString &e : zpravy)
+                l.remove(e);
             for (const auto &w : wrong)
                 if (l.contains(QString::fromUtf8(w[0])))
                     fault(QStringLiteral("Pravopis"),
                           QStringLiteral("\"%1\" místo \"%2\" v \"%3\"").arg(QString::fromUtf8(w[0]), QString::fromUtf8(w[1]), l));
+        }
         // Areas and volumes as the report's tables write them, messages of
         // the calculation too ("pouze do 600 m2" printed bare).
         static const QRegularExpression bareUnit(QStringLiteral("(?<![\\p{L}\\d])m[23](?![\\p{L}\\d])"));
@@ -428,15 +466,15 @@ private:
     {
         static const Quantity q[] = {
             {"Plocha požárního úseku S [m²]", "S"},
-            {"Požární zatížení p [kg/m²]", "p"},
-            {"Průměrné požární zatížení p̄ [kg/m²]", "p_"},
+            {"Požární zatížení p [kg.m⁻²]", "p"},
+            {"Průměrné požární zatížení p̄ [kg.m⁻²]", "p_"},
             // The caption names the fire load's variable part: pn.
-            {"Nahodilé požární zatížení p [kg/m²]", "pn"},
-            {"Nahodilé požární zatížení pn [kg/m²]", "pn"},
-            {"Součinitel a", "a"},
-            {"Součinitel b", "b"},
-            {"Součinitel c", "c"},
-            {"Výpočtové požární zatížení pv [kg/m²]", "pvyp"},
+            {"Nahodilé požární zatížení p [kg.m⁻²]", "pn"},
+            {"Nahodilé požární zatížení pn [kg.m⁻²]", "pn"},
+            {"Koeficient a", "a"},
+            {"Koeficient b", "b"},
+            {"Koeficient c", "c"},
+            {"Výpočtové požární zatížení pv [kg.m⁻²]", "pvyp"},
             {"Stupeň požární bezpečnosti", "SPB", true},
             {"Mezní délka × šířka úseku [m]", ""},
             {"Mezní rozměry úseku (délka × šířka) [m]", ""},
@@ -659,6 +697,8 @@ private:
         for (tUsek *u : m_p.useky()) {
             const QString where = QStringLiteral("Kapitola 6, %1").arg(u->Name);
             QList<QStringList> rows = rowsOf(6, u->Name);
+            if (!m_p.error(u).isEmpty())
+                continue; // oneStatePerCompartment
             int k = 0;
             for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v) {
                 auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v));
@@ -716,6 +756,8 @@ private:
             const QString where = QStringLiteral("Kapitola 7, %1").arg(u->Name);
             QStringList headers;
             const QList<QStringList> rows = rowsOf(7, u->Name, &headers);
+            if (!m_p.error(u).isEmpty())
+                continue; // oneStatePerCompartment
             const bool rodina04 = RodinaNormy(u->Norma) == 4;
             int k = 0;
             for (int v = 0; u->VOdstupu && v < u->VOdstupu->Count(); ++v) {
@@ -730,7 +772,7 @@ private:
                     const QStringList &r = rows[k++];
                     if (r.value(1) != od->Name)
                         fault(where, QStringLiteral("řádek \"%1\" místo odstupu \"%2\"").arg(r.join(u'|'), od->Name));
-                    const QString sloupec = rodina04 ? QStringLiteral("τe [min]") : QStringLiteral("pv [kg/m²]");
+                    const QString sloupec = rodina04 ? QStringLiteral("τe [min]") : QStringLiteral("pv [kg.m⁻²]");
                     if (!cells(header).contains(sloupec))
                         fault(where, QStringLiteral("%1: sloupec \"%2\" chybí v \"%3\"").arg(od->Name, sloupec, header));
                     const auto vysl = m_p.number(od, QStringLiteral("Vysledek"));
@@ -752,12 +794,13 @@ private:
         }
     }
 
-    // Chapter 9: the number of extinguishers and of extinguishing units the
-    // calculation asks of each compartment, then the extinguisher rows it
-    // stored, in order.
+    // Chapter 9: for every compartment the report describes, what the
+    // calculation requires of it (the numbers it stated, or why there are
+    // none) beside what is designed, then the extinguisher rows it stored,
+    // in order.
     void chapter9()
     {
-        const QString pozadavky = QStringLiteral("Počet PHP nr");
+        const QString pozadavky = QStringLiteral("Požadováno");
         for (tUsek *u : m_p.useky()) {
             const QString where = QStringLiteral("Kapitola 9, %1").arg(u->Name);
             QStringList headers;
@@ -765,26 +808,58 @@ private:
             QList<QStringList> rows, pozadovano;
             for (qsizetype i = 0; i < all.size(); ++i)
                 (cells(headers[i]).contains(pozadavky) ? pozadovano : rows) << all[i];
-            // A change of building outside group I has no place in the report.
-            const bool vynechan = u->Norma / 10 == 34 && m_p.data.ReadInteger(u->Section(), QStringLiteral("Skupina34"), 0) == 0;
-            const auto nr = m_p.error(u).isEmpty() && !vynechan ? m_p.number(u, QStringLiteral("PocetHP")) : std::nullopt;
-            if (!nr) {
-                if (!pozadovano.isEmpty())
-                    fault(where, QStringLiteral("požadavek \"%1\" bez vypočteného počtu").arg(pozadovano[0].join(u'|')));
-            } else if (pozadovano.size() != 1) {
-                fault(where, QStringLiteral("%1 řádků požadovaného počtu PHP, vypočteno nr = %2").arg(pozadovano.size()).arg(*nr));
-            } else {
-                const auto hj = m_p.number(u, QStringLiteral("PocetHJ"));
-                const QStringList &r = pozadovano[0];
-                if (!samePrinted(r.value(1), *nr) || !hj || !samePrinted(r.value(2), *hj))
-                    fault(where, QStringLiteral("\"%1\", vypočteno nr = %2, nHJ = %3").arg(r.join(u'|')).arg(*nr).arg(hj ? *hj : -1));
-            }
             QList<QStringList> expected;
+            int kusu = 0, jednotek = 0;
             const int n = m_p.data.ReadInteger(u->Section(), QStringLiteral("PHP.Rows"), 0);
             for (int i = 0; i < n; ++i) {
                 const QStringList f = ParseCommaText(m_p.data.ReadString(u->Section(), QStringLiteral("PHP.%1").arg(i)));
-                if (f.value(0).toInt() > 0)
+                if (f.value(0).toInt() > 0) {
                     expected << f;
+                    kusu += f.value(0).toInt();
+                    jednotek += f.value(0).toInt() * f.value(2).toInt();
+                }
+            }
+            // A change of building outside group I has no place in the report.
+            const bool vynechan = u->Norma / 10 == 34 && m_p.data.ReadInteger(u->Section(), QStringLiteral("Skupina34"), 0) == 0;
+            if (vynechan) {
+                if (!all.isEmpty())
+                    fault(where, QStringLiteral("řádek \"%1\" úseku, který zpráva neuvádí").arg(all[0].join(u'|')));
+                continue;
+            }
+            if (pozadovano.size() != 1) {
+                fault(where, QStringLiteral("%1 řádků požadovaného a navrženého počtu PHP místo jednoho").arg(pozadovano.size()));
+            } else {
+                const QStringList &r = pozadovano[0];
+                const auto nr = m_p.number(u, QStringLiteral("PocetHP"));
+                const auto hj = m_p.number(u, QStringLiteral("PocetHJ"));
+                static const QRegularExpression pocty(QStringLiteral("^(\\d+) PHP, (\\d+) HJ"));
+                static const QRegularExpression nedostatek(QStringLiteral("^Nedostatečný počet hasících jednotek \\((\\d+) < (\\d+)\\)"));
+                if (nr) {
+                    const auto m = pocty.match(r.value(1));
+                    if (!m.hasMatch() || !samePrinted(m.captured(1), *nr) || !hj || !samePrinted(m.captured(2), *hj))
+                        fault(where, QStringLiteral("požadováno \"%1\", vypočteno nr = %2, nHJ = %3").arg(r.value(1)).arg(*nr).arg(hj ? *hj : -1));
+                } else if (const auto m = nedostatek.match(m_p.error(u)); m.hasMatch()) {
+                    // The calculation stopped at too few extinguishing units
+                    // after it counted what is required.
+                    const int zadano = m.captured(1).toInt(), pozadovanoHJ = m.captured(2).toInt();
+                    const auto p = pocty.match(r.value(1));
+                    if (!p.hasMatch() || p.captured(2).toInt() != pozadovanoHJ)
+                        fault(where, QStringLiteral("požadováno \"%1\", výpočet požaduje %2 HJ").arg(r.value(1)).arg(pozadovanoHJ));
+                    if (zadano != jednotek || !r.value(2).contains(QStringLiteral("chybí %1 HJ").arg(pozadovanoHJ - zadano)))
+                        fault(where, QStringLiteral("navrženo \"%1\", výpočet: %2 < %3 HJ").arg(r.value(2)).arg(zadano).arg(pozadovanoHJ));
+                } else if (!m_p.error(u).isEmpty()) {
+                    if (!r.value(1).contains(QStringLiteral("nelze dokončit")))
+                        fault(where, QStringLiteral("požadováno \"%1\" u úseku, jehož výpočet nelze dokončit").arg(r.value(1)));
+                } else if (pocty.match(r.value(1)).hasMatch()) {
+                    fault(where, QStringLiteral("požadováno \"%1\", výpočet počet nestanovil").arg(r.value(1)));
+                }
+                const auto m = pocty.match(r.value(2));
+                if (kusu == 0 ? m.hasMatch() : !m.hasMatch() || m.captured(1).toInt() != kusu || m.captured(2).toInt() != jednotek)
+                    fault(where, QStringLiteral("navrženo \"%1\", v úseku %2 PHP, %3 HJ").arg(r.value(2)).arg(kusu).arg(jednotek));
+                // The shortfall the calculation reports stands where it belongs.
+                if (hj && m_p.data.ReadBool(u->Section(), QStringLiteral("PocitatPHP"), false) && jednotek < *hj
+                    && !r.value(2).contains(QStringLiteral("chybí %1 HJ").arg(int(*hj) - jednotek)))
+                    fault(where, QStringLiteral("navrženo \"%1\" bez chybějících %2 HJ").arg(r.value(2)).arg(int(*hj) - jednotek));
             }
             if (rows.size() != expected.size()) {
                 fault(where, QStringLiteral("%1 řádků hasicích přístrojů, vypočteno %2").arg(rows.size()).arg(expected.size()));
@@ -1166,6 +1241,170 @@ private:
                     fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(l, expected));
             }
         }
+    }
+
+    // The lines of chapter 1 (the standards and regulations the report is
+    // based on), without its line in the contents.
+    QStringList chapter1() const
+    {
+        const qsizetype from = m_lines.indexOf(QStringLiteral("1. Seznam použitých podkladů"));
+        const qsizetype to = m_lines.indexOf(QString::fromUtf8(kChapters[0]), from + 1);
+        if (from < 0 || to < 0)
+            return {};
+        return m_lines.mid(from + 1, to - from - 1);
+    }
+
+    // Every standard the report cites, in its chapters and in the
+    // protocols of the annex, is one chapter 1 lists ("ČSN 73 0802",
+    // "ČSN 730873", the second of "ČSN 73 0834 + 73 0802").
+    void standardsListed()
+    {
+        static const QRegularExpression norma(QStringLiteral("(?:ČSN\\s*|\\+\\s*)73\\s?08(\\d\\d)"));
+        const QStringList seznam = chapter1();
+        std::set<QString> uvedeno;
+        for (const QString &l : seznam)
+            for (auto m = norma.globalMatch(l); m.hasNext();)
+                uvedeno.insert(m.next().captured(1));
+        if (uvedeno.empty()) {
+            fault(QStringLiteral("Kapitola 1"), QStringLiteral("neuvádí žádnou normu"));
+            return;
+        }
+        const qsizetype od = m_lines.indexOf(QString::fromUtf8(kChapters[0]));
+        std::set<QString> hlaseno;
+        for (qsizetype i = std::max<qsizetype>(od, 0); i < m_lines.size(); ++i)
+            for (auto m = norma.globalMatch(m_lines[i]); m.hasNext();) {
+                const QString c = m.next().captured(1);
+                if (!uvedeno.count(c) && hlaseno.insert(c).second)
+                    fault(QStringLiteral("Kapitola 1"),
+                          QStringLiteral("zpráva cituje ČSN 73 08%1 (\"%2\"), kapitola 1 ji neuvádí").arg(c, m_lines[i]));
+            }
+    }
+
+    // A chapter with nothing to list says so in a sentence, not by its
+    // introduction alone.
+    void emptyChaptersSaySo()
+    {
+        static const QRegularExpression zapor(QStringLiteral("\\bne\\p{Ll}{3,}"), QRegularExpression::UseUnicodePropertiesOption);
+        for (int n : {5, 6, 7, 9}) {
+            const QStringList ch = chapter(m_lines, n);
+            bool radky = false, receno = false;
+            for (const QString &l : ch) {
+                radky = radky || (isRow(l) && !cells(l).value(0).startsWith(QStringLiteral("Požární úsek")));
+                receno = receno || (!isRow(l) && zapor.match(l).hasMatch());
+            }
+            if (!radky && !receno)
+                fault(QStringLiteral("Kapitola %1").arg(n), QStringLiteral("nic neuvádí a neříká to: \"%1\"").arg(ch.join(QStringLiteral(" / "))));
+        }
+    }
+
+    // A compartment whose calculation cannot be finished reads so in every
+    // chapter that names it: chapter 4 and 10 give the reason, chapters 6
+    // and 7 print none of its figures and say why, chapter 9 says what its
+    // calculation still states.
+    void oneStatePerCompartment()
+    {
+        const QString nelze = QStringLiteral("nelze dokončit");
+        for (tUsek *u : m_p.useky()) {
+            if (m_p.error(u).isEmpty())
+                continue;
+            for (int n : {4, 10}) {
+                bool receno = false;
+                for (const auto &b : blocks(chapter(m_lines, n), QStringLiteral("Požární úsek ")))
+                    if (b.first == u->Name)
+                        for (const QString &l : b.second)
+                            receno = receno || l.contains(nelze);
+                if (!receno)
+                    fault(QStringLiteral("Kapitola %1, %2").arg(n).arg(u->Name), QStringLiteral("neříká, že výpočet úseku nelze dokončit"));
+            }
+            const bool ma[] = {false, u->VCesty && u->VCesty->Count() > 0, u->VOdstupu && u->VOdstupu->Count() > 0};
+            for (int k : {1, 2}) {
+                const int n = k == 1 ? 6 : 7;
+                const QString where = QStringLiteral("Kapitola %1, %2").arg(n).arg(u->Name);
+                for (const QStringList &r : rowsOf(n, u->Name))
+                    fault(where, QStringLiteral("řádek \"%1\" úseku, jehož výpočet nelze dokončit").arg(r.join(u'|')));
+                bool receno = false;
+                for (const QString &l : chapter(m_lines, n))
+                    receno = receno || (l.startsWith(QStringLiteral("Požární úsek %1:").arg(u->Name)) && l.contains(nelze));
+                bool polozky = false;
+                if (k == 1) {
+                    for (int v = 0; u->VCesty && v < u->VCesty->Count(); ++v)
+                        if (auto *var = qobject_cast<tVarCesty *>(u->VCesty->rPol(v)); var && var->rCesty())
+                            for (int c = 0; c < var->rCesty()->Count(); ++c)
+                                if (auto *cesta = qobject_cast<tCesta *>(var->rCesty()->rPol(c)); cesta && cesta->rUseky())
+                                    polozky = polozky || cesta->rUseky()->Count() > 0;
+                } else {
+                    for (int v = 0; u->VOdstupu && v < u->VOdstupu->Count(); ++v)
+                        if (auto *var = qobject_cast<tVarianta *>(u->VOdstupu->rPol(v)); var && var->Polozky)
+                            polozky = polozky || var->Polozky->Count() > 0;
+                }
+                if (ma[k] && polozky && !receno)
+                    fault(where, QStringLiteral("neříká, že výpočet úseku nelze dokončit"));
+                // Its routes or distances exist, unassessed: the chapter
+                // does not say of the whole building that there are none.
+                static const QRegularExpression zapor(QStringLiteral("\\bne\\p{Ll}{3,}"), QRegularExpression::UseUnicodePropertiesOption);
+                const QString predmet = k == 1 ? QStringLiteral("Únikové cesty") : QStringLiteral("Odstupové vzdálenosti");
+                if (polozky)
+                    for (const QString &l : chapter(m_lines, n))
+                        if (l.startsWith(predmet) && zapor.match(l).hasMatch())
+                            fault(QStringLiteral("Kapitola %1").arg(n),
+                                  QStringLiteral("\"%1\", ač úsek %2 je má, jen jeho výpočet nelze dokončit").arg(l, u->Name));
+            }
+        }
+    }
+
+    // Chapter 8 states the fire water of a building whose compartments
+    // gave it, and says so of one whose compartments cannot be finished:
+    // never a sentence of units without their values.
+    void chapter8()
+    {
+        static const QRegularExpression bezHodnoty(
+            QStringLiteral("\\b(?:hydrant|stojan|místo|nádrž|DN|nádrže) (?:m|m³)?[,;.]|\\bvody (?:l\\.s⁻¹|l/s) "));
+        for (const QString &l : chapter(m_lines, 8))
+            if (bezHodnoty.match(l).hasMatch())
+                fault(QStringLiteral("Kapitola 8"), QStringLiteral("údaje o požární vodě bez hodnot: \"%1\"").arg(l));
+    }
+
+    // One quantity, one way through the whole report, chapters and
+    // protocols alike: the units of fire load, flow and speed, volumes and
+    // areas raised, the coefficients a, b, c under one name and with one
+    // number of decimals.
+    void oneNotation()
+    {
+        struct Zapis
+        {
+            const char *velicina;
+            const char *vzor;
+        };
+        static const Zapis zapisy[] = {
+            {"kg na m²", "kg/m[2²]"},       {"kg na m²", "kg\\.m⁻²"},       {"l za s", "\\bl/s\\b"},
+            {"l za s", "\\bl\\.s⁻¹"},         {"m za s", "(?<![\\p{L}/])m/s\\b"}, {"m za s", "(?<![\\p{L}])m\\.s⁻¹"},
+            {"m³", "(?<![\\p{L}\\d])m3(?![\\p{L}\\d])"}, {"m³", "m³"},
+            {"m²", "(?<![\\p{L}\\d/.])m2(?![\\p{L}\\d])"}, {"m²", "(?<![/.])m²"},
+            {"koeficient a, b, c", "Součinitel [abc](?![\\p{L}\\d])(?! pro)"}, {"koeficient a, b, c", "Koeficient [abc](?![\\p{L}\\d])"},
+        };
+        QMap<QString, QMap<QString, QString>> videno; // quantity → notation → a line
+        const qsizetype od = std::max<qsizetype>(m_lines.indexOf(QString::fromUtf8(kChapters[0])), 0);
+        for (qsizetype i = od; i < m_lines.size(); ++i)
+            for (const Zapis &z : zapisy) {
+                const QRegularExpression re(QString::fromUtf8(z.vzor));
+                if (const auto m = re.match(m_lines[i]); m.hasMatch())
+                    videno[QString::fromUtf8(z.velicina)].insert(QString::fromUtf8(z.vzor), m_lines[i]);
+            }
+        for (auto v = videno.cbegin(); v != videno.cend(); ++v)
+            if (v.value().size() > 1)
+                fault(QStringLiteral("Zápis veličin"), QStringLiteral("%1 zapsáno různě: \"%2\" a \"%3\"")
+                                                           .arg(v.key(), v.value().first(), v.value().last()));
+        // The coefficients with one number of decimals, in chapter 4's rows
+        // and the protocols' lines alike.
+        static const QRegularExpression koeficient(QStringLiteral("^(?:Koeficient|Součinitel) ([abc])(?: \\| | )(-?\\d+(?:,\\d+)?)(?:\\s*\\|.*)?$"));
+        QMap<QString, QMap<int, QString>> desetiny;
+        for (qsizetype i = od; i < m_lines.size(); ++i)
+            if (const auto m = koeficient.match(m_lines[i]); m.hasMatch())
+                desetiny[m.captured(1)].insert(decimalsOf(m.captured(2)), m_lines[i]);
+        for (auto d = desetiny.cbegin(); d != desetiny.cend(); ++d)
+            if (d.value().size() > 1)
+                fault(QStringLiteral("Zápis veličin"), QStringLiteral("koeficient %1 s různým počtem desetinných míst: \"%2\" a \"%3\"")
+                                                           .arg(d.key(), d.value().first(), d.value().last()));
     }
 
     const QStringList &m_lines;

@@ -35,7 +35,14 @@ QStringList ReportChapters(const QStringList &lines);
 // decimals of the annex's tables of rooms, the standard's spelling, the
 // running head (the project's name or none, never its file's), the inputs
 // a simplified calculation prints (none it does without) and the
-// building's height with the two decimals of its fields.
+// building's height with the two decimals of its fields. And the chapters
+// tell one story: every standard the report cites is listed in chapter 1,
+// a chapter with nothing to list says so, a compartment whose calculation
+// cannot be finished reads so in every chapter (no figures of it in the
+// tables of routes and distances, its shortfall in chapter 9, which
+// states required and designed extinguishers of every compartment), and
+// a quantity keeps one notation and one number of decimals in chapters
+// and protocols alike.
 QStringList CheckReportFigures(const QStringList &lines, const tDataFile &project);
 
 // What the report's text does not show of its layout, read from the

@@ -11,6 +11,7 @@
 #include "ProjektOknoTest.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
+#include "RichLabel.h"
 #include "SlotGuard.h"
 #include "StrankyNadDokumentem.h"
 #include "TestMain.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMimeData>
 #include <QPrinter>
 #include <QTabWidget>
@@ -37,6 +39,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,20 @@ struct Okno
     }
     QString vypocet() const { return s->rve->Document().body()->toPlainText(); }
     QString vsechny() const { return s->rveAll->Document().body()->toPlainText(); }
+    // A page's text as its reader sees it: a value shown by a label reads
+    // as its caption.
+    static QString sHodnotami(QTextDocument *d)
+    {
+        QString out;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                out += IsLabelFormat(f.charFormat()) ? LabelOf(f.charFormat()).caption : f.text();
+            }
+            out += u'\n';
+        }
+        return out;
+    }
     void ukazVysledky() { pcMain->setCurrentIndex(3); }
     template<class T = QToolButton> T *ctl(const char *name)
     {
@@ -505,5 +523,62 @@ TEST_F(Vysledky, PrintingGivesThePageRangeAndTheJobTitleAndThePreviewTheSamePage
     w.s->rveAll->Document().clear();
     w.ctl("SpeedButton3")->click();
     EXPECT_EQ(previewPages, -1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Both results pages show of each compartment what its own calculation
+// gives: a compartment of ČSN 73 0804 has no pv (the building's default of
+// the simplified calculation is no result of it) but its τe; one of ČSN 73
+// 0802 its pv; one whose calculation stops, the reason and no figure.
+TEST_F(Vysledky, EachCompartmentShowsOnlyTheFiguresOfItsOwnCalculation)
+{
+    struct Usek
+    {
+        const char *name;
+        const char *ukazuje; // empty: the calculation stops
+    };
+    struct Pripad
+    {
+        const char *fixture;
+        std::vector<Usek> useky;
+    };
+    const Pripad pripady[] = {
+        {"vdcalc/projekt.vdn", {{"Kanceláře", "pv"}, {"Sklad", ""}, {"Dílna", ""}}},
+        {"report/smisene.vdn",
+         {{"Kanceláře", "pv"}, {"Technická místnost", ""}, {"Archiv", "pv"}, {"Prázdná chodba", ""}, {"Dílna", "τe"}}},
+        {"vdcalc/04/sklad_tauE45.vdn", {{"Sklad zjednodušeně", "τe"}}},
+    };
+    const auto useky = [](const QString &page) {
+        QMap<QString, QString> out;
+        QString name;
+        for (const QString &l : page.split(u'\n')) {
+            if (l.startsWith(QStringLiteral("Požární úsek ")))
+                name = l.mid(13).section(QStringLiteral(" ("), 0, 0).trimmed();
+            else if (!name.isEmpty())
+                out[name] += l + u'\n';
+        }
+        return out;
+    };
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.fixture);
+        Okno w(QString::fromUtf8(p.fixture));
+        // As the program computes a project on opening it.
+        w.o.doc.VypoctiVse();
+        w.s->ZobrazPoJednomUseku = false;
+        w.s->ShowVypocet();
+        w.s->SHowAllVypocty();
+        for (const QString &page : {Okno::sHodnotami(w.s->rve->Document().body()), Okno::sHodnotami(w.s->rveAll->Document().body())}) {
+            const QMap<QString, QString> u = useky(page);
+            ASSERT_EQ(u.size(), qsizetype(p.useky.size())) << page.toStdString();
+            for (const Usek &e : p.useky) {
+                const QString t = u.value(QString::fromUtf8(e.name));
+                const QString ukazuje = QString::fromUtf8(e.ukazuje);
+                EXPECT_EQ(t.contains(QStringLiteral("Výpočet úseku nelze dokončit")), ukazuje.isEmpty())
+                    << e.name << ": " << t.toStdString();
+                EXPECT_EQ(t.contains(QStringLiteral("pv")), ukazuje == u"pv") << e.name << ": " << t.toStdString();
+                EXPECT_EQ(t.contains(QStringLiteral("τe")), ukazuje == u"τe") << e.name << ": " << t.toStdString();
+            }
+        }
+    }
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -290,14 +290,15 @@ TEST_F(VypocetovaCesta, TheReportShowsTheCalculatedResultsInEveryChapter)
     EXPECT_TRUE(text.contains(QStringLiteral("úseků dle ČSN 73 0802: %1\n").arg(spb))) << spb.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("úseků dle ČSN 73 0804:")));
     EXPECT_FALSE(text.contains(QStringLiteral("POZOR nulové Pvyp!")));
-    // Chapter 8: the flow the standard's table gives, in litres per second;
-    // the distance to a watercourse in metres.
+    // Chapter 8: the flow the standard's table gives, in litres per second
+    // written as the protocols write it; the distance to a watercourse in
+    // metres.
     const QString q08 = golden(gold, kUsek1, QStringLiteral("<vodaQ08>"));
     const QString tok = golden(gold, kUsek1, QStringLiteral("<vodaTok>"));
     ASSERT_FALSE(q08.isEmpty());
-    EXPECT_TRUE(text.contains(QStringLiteral("odběr vody %1 l/s").arg(q08))) << q08.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("odběr vody %1 l.s⁻¹").arg(q08))) << q08.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("vodní tok nebo nádrž %1 m").arg(tok))) << tok.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("%1 l/s").arg(tok)));
+    EXPECT_FALSE(text.contains(QStringLiteral("%1 l.s⁻¹").arg(tok)));
 }
 
 TEST_F(VypocetovaCesta, TheDistancePageShowsTheCalculatedFireLoad)
