@@ -1111,20 +1111,52 @@ void T_MainVelodan::SetToForeground()
 
 void T_MainVelodan::closeEvent(QCloseEvent *event)
 {
-    // The report structure's unsaved changes are asked about before any
-    // project closes, so that Storno there leaves everything as it was.
-    if (Commands && Commands->StructForm && Commands->StructForm->isVisible() && !Commands->StructForm->close()) {
+    // Every question comes before any window closes, the projects' first:
+    // Storno at any of them leaves every window as it was.
+    QList<QPointer<T_MainVyp>> projects;
+    for (T_MainVyp *w : ProjectWindows())
+        projects << w;
+    QList<QPointer<QWidget>> beside;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
+            beside << top;
+    QList<ICloseQuery *> asked;
+    const auto ask = [this, &asked](ICloseQuery *window) {
+        bool ok = false;
+        try {
+            ok = window->QueryClose();
+        } catch (const Exception &e) {
+            ShowError(e.message());
+        }
+        if (ok)
+            asked << window;
+        return ok;
+    };
+    const auto keepOpen = [&asked, event] {
+        for (ICloseQuery *window : asked)
+            window->ForgetCloseAnswer();
         event->ignore();
-        return;
-    }
+    };
+    for (const QPointer<T_MainVyp> &w : projects)
+        if (w && !ask(w)) {
+            keepOpen();
+            return;
+        }
+    for (const QPointer<QWidget> &top : beside)
+        if (auto *window = dynamic_cast<ICloseQuery *>(top.data()); window && !ask(window)) {
+            keepOpen();
+            return;
+        }
+
     QStringList names;
-    const QList<T_MainVyp *> windows = ProjectWindows();
-    for (T_MainVyp *w : windows) {
+    for (const QPointer<T_MainVyp> &w : projects) {
+        if (!w)
+            continue;
         const QString name = w->FileName();
         auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
         if (sub && !sub->close()) {
             // A project window refused: the program stays open.
-            event->ignore();
+            keepOpen();
             return;
         }
         names << name;
@@ -1132,11 +1164,11 @@ void T_MainVelodan::closeEvent(QCloseEvent *event)
     Settings().WriteStrings(kDesktopSection, names);
     // Windows that stand beside the main one (the report structure) close
     // with it: the program ends with its last window and would run on.
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top == this || !top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+    for (const QPointer<QWidget> &top : beside) {
+        if (!top || !top->isVisible())
             continue;
         if (!top->close()) {
-            event->ignore();
+            keepOpen();
             return;
         }
     }
