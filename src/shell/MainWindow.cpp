@@ -21,6 +21,7 @@
 #include "Wizard.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -879,6 +880,10 @@ void T_MainVelodan::changeEvent(QEvent *event)
 void T_MainVelodan::FormShow()
 {
     m_commandLineDone = true;
+    const auto started = qScopeGuard([this] {
+        m_startDone = true;
+        endIfRequested();
+    });
     AssignFlat(this);
     const TCommandLine line = ParseCommandLine(m_args);
     for (const QString &script : line.scripts)
@@ -964,10 +969,26 @@ T_MainVyp *T_MainVelodan::ActiveProject() const
 
 void T_MainVelodan::RequestClose()
 {
-    if (m_lockUpdate > 0)
-        m_closeWhenOpened = true;
-    else
-        close();
+    m_endRequested = true;
+    // Whatever kept the request waiting (a question, a running work) is over
+    // by the time the program waits for input again.
+    if (!m_endWatch)
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            m_endWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { endIfRequested(); });
+    QTimer::singleShot(0, this, [this] { endIfRequested(); });
+}
+
+void T_MainVelodan::endIfRequested()
+{
+    if (!m_endRequested || !m_startDone || m_lockUpdate > 0 || m_closing || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return;
+    m_endRequested = false;
+    disconnect(m_endWatch);
+    m_endWatch = {};
+    // A request the user answers with Storno at a question is over: the
+    // program stays as the user chose.
+    close();
 }
 
 T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
@@ -982,10 +1003,8 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
             if (--m->m_lockUpdate != 0)
                 return;
             m->ClientArea->setUpdatesEnabled(true);
-            if (m->m_closeWhenOpened) {
-                m->m_closeWhenOpened = false;
-                QTimer::singleShot(0, m, [w = m] { w->close(); });
-            }
+            if (m->m_endRequested)
+                QTimer::singleShot(0, m, [w = m] { w->endIfRequested(); });
         }
     } unlock{this};
 
@@ -1111,6 +1130,16 @@ void T_MainVelodan::SetToForeground()
 
 void T_MainVelodan::closeEvent(QCloseEvent *event)
 {
+    // The questions below wait in loops of their own: a request to end that
+    // comes meanwhile is acted on once this close is over.
+    m_closing = true;
+    const auto closed = qScopeGuard([this, event] {
+        m_closing = false;
+        if (event->isAccepted())
+            emit Closed();
+        else if (m_endRequested)
+            QTimer::singleShot(0, this, [this] { endIfRequested(); });
+    });
     // Every question comes before any window closes, the projects' first:
     // Storno at any of them leaves every window as it was.
     QList<QPointer<T_MainVyp>> projects;
