@@ -62,12 +62,20 @@ TEST_F(OldDataImport, TheOldTablesBecomeProjectsThatOpenWithTheirValues)
     T_MainVyp *w = openProject(house);
     ASSERT_TRUE(w);
     tDataFile &data = w->Document().Data();
+    // The opened project is in the present layout: a room's section is
+    // named by its GUID and holds its name.
     QString room;
-    for (qsizetype i = 0; i < data.Count(); ++i)
-        if (data.SectionName(i).startsWith(QStringLiteral("\\Místnost\\"))
-            && data.SectionName(i).contains(QStringLiteral("Obývací pokoj")))
-            room = data.SectionName(i);
-    ASSERT_FALSE(room.isEmpty());
+    QStringList rooms;
+    for (qsizetype i = 0; i < data.Count(); ++i) {
+        const QString section = data.SectionName(i);
+        if (!section.startsWith(QStringLiteral("\\Místnost\\")))
+            continue;
+        const QString name = data.ReadString(section, QStringLiteral("Name"));
+        rooms << name;
+        if (name == QStringLiteral("Obývací pokoj"))
+            room = section;
+    }
+    ASSERT_FALSE(room.isEmpty()) << rooms.join(u'|').toStdString();
     EXPECT_EQ(data.ReadString(room, QStringLiteral("PlochaM")), QStringLiteral("25,5"));
     EXPECT_EQ(data.ReadString(room, QStringLiteral("VyskaM")), QStringLiteral("2,6"));
 }

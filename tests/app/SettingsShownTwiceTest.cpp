@@ -4,6 +4,7 @@
 // in it, so that neither undoes what the other set.
 
 #include "ProgramFixture.h"
+#include "ScenarioSteps.h"
 
 #include "ConfigEx.h"
 #include "DBIniFiles.h"
@@ -14,6 +15,7 @@
 #include "Tdm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -83,11 +85,14 @@ protected:
         return edit;
     }
 
+    // Types over what Edit holds; Czech letters too, which QTest::keyClicks
+    // cannot type.
     static void typeIntoConfig(QLineEdit *edit, const QString &text)
     {
+        QApplication::setActiveWindow(edit->window());
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        typeKeys(edit, text);
     }
 
     // Brings the pages holding Widget to the front, as clicks on their tabs do.
