@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -43,6 +44,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -59,6 +61,8 @@ namespace {
 
 // How long a hint of the status bar stays when hints have no pause set.
 constexpr int kStatusHintMs = 5000;
+// How long a start waits for another instance's first start to end.
+constexpr int kFirstStartWait = 30000;
 
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
@@ -451,6 +455,20 @@ void T_MainVelodan::formCreate()
     ReportDir = Settings().ReadString(kProgram, QStringLiteral("ReportDir"), DataDir(kSubVysledky));
     statusBar()->setVisible(Settings().ReadBool(kProgram, QStringLiteral("Stavový řádek"), true));
     SetHintHidePause(Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000));
+
+    // Two instances starting at once on the same data (a restart beside a
+    // running program, two files opened together) would both find the first
+    // start's work undone and make the folders, the database and the
+    // templates at the same time, each failing on the other's half-made
+    // files. One does that work at a time; the other then finds it done. A
+    // start that keeps the lock long (its user answers a question) is not
+    // waited for without end.
+    QString lockDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (lockDir.isEmpty())
+        lockDir = QDir::tempPath();
+    QLockFile firstStart(QDir(lockDir).filePath(QStringLiteral("velodan-start.lock")));
+    firstStart.setStaleLockTime(0);
+    firstStart.tryLock(kFirstStartWait);
 
     // A version of its own build tells a first start from a later one.
     const QString verze = Settings().ReadString(kProgram, QStringLiteral("Verze"), GetVersionValue(QStringLiteral("FileVersion")));
