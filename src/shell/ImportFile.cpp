@@ -49,9 +49,20 @@ void copyValue(tDataFile &D, const QString &from, const QString &to, const QStri
 
 tConvert tConvert::FromFile(const QString &fileName)
 {
+    // Without its rules every old column would land under ">>> " and no
+    // number reach its place: each object would fail on its first opening,
+    // with a message that does not say why.
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (!QFileInfo::exists(fileName))
+        throw Exception(QStringLiteral("Převodní tabulka importu \"%1\" chybí, bez ní nelze stará data převést. "
+                                       "Nic nebylo importováno.")
+                            .arg(shown));
     tConvert c;
-    if (QFileInfo::exists(fileName))
-        c.AppendFrom(LinesOfFile(fileName));
+    c.AppendFrom(LinesOfFile(fileName));
+    if (c.Count() == 0)
+        throw Exception(QStringLiteral("Převodní tabulka importu \"%1\" neobsahuje žádná pravidla, bez nich nelze "
+                                       "stará data převést. Nic nebylo importováno.")
+                            .arg(shown));
     return c;
 }
 

@@ -9,11 +9,13 @@
 
 // The conversion map "Convert.txt": one section per old table (named like the
 // table without its extension, e.g. Mist), one value per old column holding
-// its rules "new name,condition,value". An empty map when the file is missing.
+// its rules "new name,condition,value".
 class tConvert : public tDataFile
 {
 public:
     tConvert() = default;
+    // A missing file, or one without a section, raises Exception saying so:
+    // nothing could be converted by it.
     static tConvert FromFile(const QString &fileName);
     static tConvert FromString(const QString &text);
 

@@ -19,6 +19,13 @@ const QString kExporterNeeds = QStringLiteral(
 
 } // namespace
 
+// A static library's resources are registered only once referenced; the
+// macro must stand outside any namespace.
+static void initImportResources()
+{
+    Q_INIT_RESOURCE(shell_import);
+}
+
 const QStringList &ImportCodes()
 {
     static const QStringList codes{QStringLiteral("02"), QStringLiteral("04"), QStringLiteral("35"),
@@ -54,7 +61,18 @@ QString TImportJob::DefaultExporter(T_IniMain *settings)
 
 QString TImportJob::DefaultConvertFile()
 {
-    return QFileInfo(GetExeFileName()).dir().filePath(QStringLiteral("Convert.txt"));
+    // A map beside the program (in any letter case) replaces the shipped one.
+    const QDir beside = QFileInfo(GetExeFileName()).dir();
+    for (const QString &name : beside.entryList(QDir::Files))
+        if (name.compare(QLatin1String("Convert.txt"), Qt::CaseInsensitive) == 0)
+            return beside.filePath(name);
+    return ShippedConvertFile();
+}
+
+QString TImportJob::ShippedConvertFile()
+{
+    initImportResources();
+    return QStringLiteral(":/import/Convert.txt");
 }
 
 TImportRun::TImportRun(QObject *parent) : QObject(parent) {}
@@ -95,6 +113,9 @@ int TImportRun::Run(const TImportJob &job, const tImport::TAddFile &progress)
         }
         scratch.reset();
     });
+
+    // A map that cannot convert anything is said before the export runs.
+    tConvert::FromFile(job.ConvertFile);
 
     const QString database = OldDatabaseFile(job.Zdroj, job.Code);
     if (QFileInfo(database).isFile()) {

@@ -29,7 +29,9 @@ struct TImportJob
 
     // The settings "Import"/"Export" and the defaults beside the program.
     static QString DefaultExporter(T_IniMain *settings);
+    // "Convert.txt" beside the program, else the map shipped in it.
     static QString DefaultConvertFile();
+    static QString ShippedConvertFile();
 };
 
 // One run of the import: the export of the old database into a private

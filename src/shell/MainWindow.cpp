@@ -21,6 +21,7 @@
 #include "Wizard.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -42,6 +44,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -58,6 +61,8 @@ namespace {
 
 // How long a hint of the status bar stays when hints have no pause set.
 constexpr int kStatusHintMs = 5000;
+// How long a start waits for another instance's first start to end.
+constexpr int kFirstStartWait = 30000;
 
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
@@ -450,6 +455,20 @@ void T_MainVelodan::formCreate()
     ReportDir = Settings().ReadString(kProgram, QStringLiteral("ReportDir"), DataDir(kSubVysledky));
     statusBar()->setVisible(Settings().ReadBool(kProgram, QStringLiteral("Stavový řádek"), true));
     SetHintHidePause(Settings().ReadInteger(kProgram, QStringLiteral("HideHintPause"), 5000));
+
+    // Two instances starting at once on the same data (a restart beside a
+    // running program, two files opened together) would both find the first
+    // start's work undone and make the folders, the database and the
+    // templates at the same time, each failing on the other's half-made
+    // files. One does that work at a time; the other then finds it done. A
+    // start that keeps the lock long (its user answers a question) is not
+    // waited for without end.
+    QString lockDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (lockDir.isEmpty())
+        lockDir = QDir::tempPath();
+    QLockFile firstStart(QDir(lockDir).filePath(QStringLiteral("velodan-start.lock")));
+    firstStart.setStaleLockTime(0);
+    firstStart.tryLock(kFirstStartWait);
 
     // A version of its own build tells a first start from a later one.
     const QString verze = Settings().ReadString(kProgram, QStringLiteral("Verze"), GetVersionValue(QStringLiteral("FileVersion")));
@@ -879,6 +898,10 @@ void T_MainVelodan::changeEvent(QEvent *event)
 void T_MainVelodan::FormShow()
 {
     m_commandLineDone = true;
+    const auto started = qScopeGuard([this] {
+        m_startDone = true;
+        endIfRequested();
+    });
     AssignFlat(this);
     const TCommandLine line = ParseCommandLine(m_args);
     for (const QString &script : line.scripts)
@@ -964,10 +987,26 @@ T_MainVyp *T_MainVelodan::ActiveProject() const
 
 void T_MainVelodan::RequestClose()
 {
-    if (m_lockUpdate > 0)
-        m_closeWhenOpened = true;
-    else
-        close();
+    m_endRequested = true;
+    // Whatever kept the request waiting (a question, a running work) is over
+    // by the time the program waits for input again.
+    if (!m_endWatch)
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            m_endWatch = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { endIfRequested(); });
+    QTimer::singleShot(0, this, [this] { endIfRequested(); });
+}
+
+void T_MainVelodan::endIfRequested()
+{
+    if (!m_endRequested || !m_startDone || m_lockUpdate > 0 || m_closing || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget())
+        return;
+    m_endRequested = false;
+    disconnect(m_endWatch);
+    m_endWatch = {};
+    // A request the user answers with Storno at a question is over: the
+    // program stays as the user chose.
+    close();
 }
 
 T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
@@ -982,10 +1021,8 @@ T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)
             if (--m->m_lockUpdate != 0)
                 return;
             m->ClientArea->setUpdatesEnabled(true);
-            if (m->m_closeWhenOpened) {
-                m->m_closeWhenOpened = false;
-                QTimer::singleShot(0, m, [w = m] { w->close(); });
-            }
+            if (m->m_endRequested)
+                QTimer::singleShot(0, m, [w = m] { w->endIfRequested(); });
         }
     } unlock{this};
 
@@ -1111,20 +1148,62 @@ void T_MainVelodan::SetToForeground()
 
 void T_MainVelodan::closeEvent(QCloseEvent *event)
 {
-    // The report structure's unsaved changes are asked about before any
-    // project closes, so that Storno there leaves everything as it was.
-    if (Commands && Commands->StructForm && Commands->StructForm->isVisible() && !Commands->StructForm->close()) {
+    // The questions below wait in loops of their own: a request to end that
+    // comes meanwhile is acted on once this close is over.
+    m_closing = true;
+    const auto closed = qScopeGuard([this, event] {
+        m_closing = false;
+        if (event->isAccepted())
+            emit Closed();
+        else if (m_endRequested)
+            QTimer::singleShot(0, this, [this] { endIfRequested(); });
+    });
+    // Every question comes before any window closes, the projects' first:
+    // Storno at any of them leaves every window as it was.
+    QList<QPointer<T_MainVyp>> projects;
+    for (T_MainVyp *w : ProjectWindows())
+        projects << w;
+    QList<QPointer<QWidget>> beside;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
+            beside << top;
+    QList<ICloseQuery *> asked;
+    const auto ask = [this, &asked](ICloseQuery *window) {
+        bool ok = false;
+        try {
+            ok = window->QueryClose();
+        } catch (const Exception &e) {
+            ShowError(e.message());
+        }
+        if (ok)
+            asked << window;
+        return ok;
+    };
+    const auto keepOpen = [&asked, event] {
+        for (ICloseQuery *window : asked)
+            window->ForgetCloseAnswer();
         event->ignore();
-        return;
-    }
+    };
+    for (const QPointer<T_MainVyp> &w : projects)
+        if (w && !ask(w)) {
+            keepOpen();
+            return;
+        }
+    for (const QPointer<QWidget> &top : beside)
+        if (auto *window = dynamic_cast<ICloseQuery *>(top.data()); window && !ask(window)) {
+            keepOpen();
+            return;
+        }
+
     QStringList names;
-    const QList<T_MainVyp *> windows = ProjectWindows();
-    for (T_MainVyp *w : windows) {
+    for (const QPointer<T_MainVyp> &w : projects) {
+        if (!w)
+            continue;
         const QString name = w->FileName();
         auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
         if (sub && !sub->close()) {
             // A project window refused: the program stays open.
-            event->ignore();
+            keepOpen();
             return;
         }
         names << name;
@@ -1132,11 +1211,11 @@ void T_MainVelodan::closeEvent(QCloseEvent *event)
     Settings().WriteStrings(kDesktopSection, names);
     // Windows that stand beside the main one (the report structure) close
     // with it: the program ends with its last window and would run on.
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top == this || !top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+    for (const QPointer<QWidget> &top : beside) {
+        if (!top || !top->isVisible())
             continue;
         if (!top->close()) {
-            event->ignore();
+            keepOpen();
             return;
         }
     }

@@ -128,9 +128,13 @@ public:
     void OpenHandedFiles(const QStringList &files);
     T_MainVyp *OpenCalculation(const QString &fileName);
     // A request to end from outside (logout, kill): closes as the close
-    // command does, but not in the middle of opening a project, whose
-    // window would be half made and missing from the projects remembered.
+    // command does. The request is kept until the program can act on it:
+    // not before the command line's projects are open, not in the middle of
+    // opening a project (its window would be half made and missing from the
+    // projects remembered), not while a modal window (a question, the busy
+    // window of a running work) waits in its own loop.
     void RequestClose();
+    bool EndRequested() const { return m_endRequested; }
     T_MainVyp *FindOpenChild(const QString &fileName) const;
     // The project windows from the back-most to the active one.
     QList<T_MainVyp *> ProjectWindows() const;
@@ -160,6 +164,10 @@ public:
     // The further commands and the enable rules of them all.
     TMainCommands *Commands = nullptr;
 
+signals:
+    // The window closed with every project: the program ends now.
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -178,6 +186,8 @@ private:
     void runClipboardCommand(int tag);
     void readPlacement();
     void writePlacement();
+    // Ends the program when an end was requested and nothing stands in the way.
+    void endIfRequested();
 
     TShellModules m_m;
     TRecentFiles m_recent;
@@ -191,7 +201,12 @@ private:
     // the work area would otherwise activate its first window then.
     QPointer<QMdiSubWindow> m_wantActive;
     int m_lockUpdate = 0;
-    bool m_closeWhenOpened = false;
+    // The first showing's command line has been worked through.
+    bool m_startDone = false;
+    // A request to end waits to be acted on; its watch on the idle loop.
+    bool m_endRequested = false;
+    bool m_closing = false;
+    QMetaObject::Connection m_endWatch;
     // The clipboard text, read when the clipboard changes.
     QString m_clipboardText;
     // The file last chosen in "Otevřít...", whose folder the dialog starts in.

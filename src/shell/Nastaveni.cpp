@@ -833,25 +833,63 @@ void T_Nastaveni::Load()
     }
     dbChange = false;
     chSections = false;
+    m_shownAtLoad = shownSettings();
+}
+
+QHash<QString, QVariant> T_Nastaveni::shownSettings() const
+{
+    QHash<QString, QVariant> v;
+    v.insert(QStringLiteral("AutoTisk"), AutoVystup->isChecked());
+    v.insert(QStringLiteral("PrintHQ"), HiQ->isChecked());
+    v.insert(QStringLiteral("Spuštění"), rgSpusteni->currentIndex());
+    v.insert(QStringLiteral("HideHintPause"), Zdrzeni->value());
+    v.insert(QStringLiteral("HlavickaL"), edHlavL->text());
+    v.insert(QStringLiteral("HlavickaP"), edHlavP->text());
+    v.insert(QStringLiteral("Hlavicka"), edHlav->value());
+    v.insert(QStringLiteral("PatickaL"), edPaticL->text());
+    v.insert(QStringLiteral("PatickaP"), edPaticP->text());
+    v.insert(QStringLiteral("Paticka"), edPatic->value());
+    v.insert(QStringLiteral("TemplateDir"), FolderText(edDirTemplate->text()));
+    v.insert(QStringLiteral("DatabaseDir"), FolderText(edDatabaseDir->text()));
+    v.insert(QStringLiteral("MaxHistorie"), edHistorie->value());
+    v.insert(QStringLiteral("VolbaStylu"), cbVolbaStylu->currentIndex());
+    v.insert(QStringLiteral("LevyOkraj"), edLeft->value());
+    v.insert(QStringLiteral("PravyOkraj"), edRight->value());
+    v.insert(QStringLiteral("HorniOkraj"), edTop->value());
+    v.insert(QStringLiteral("DolniOkraj"), edBottom->value());
+    v.insert(QStringLiteral("Spojovat"), cbSpojovatSloupce->isChecked());
+    if (m_db && m_db->IsOpen()) {
+        const QString u = QStringLiteral("UserConfig/");
+        // The author's row is mirrored by "Admin", "Phone" and "Email", the
+        // settings "Konfigurace programu..." shows as the administrator's;
+        // the user's own short name ("Name") is not shown here.
+        v.insert(u + QStringLiteral("Admin"), edName->text());
+        v.insert(u + QStringLiteral("Phone"), edPhone->text());
+        v.insert(u + QStringLiteral("Email"), edEmail->text());
+        v.insert(u + QStringLiteral("EditDB"), cbUpravy->currentIndex());
+        v.insert(u + QStringLiteral("RunUpdate"), cbRunUpdate->currentIndex());
+        v.insert(u + QStringLiteral("TypUpdate"), cbTypUpdate->currentIndex());
+        v.insert(u + QStringLiteral("Comunity"), cbComunity->currentIndex());
+        v.insert(u + QStringLiteral("NewAuthor"), cbNewAuthor->currentIndex());
+        v.insert(u + QStringLiteral("Interval"), edInterval->value());
+    }
+    return v;
 }
 
 void T_Nastaveni::Apply()
 {
     const bool open = m_db && m_db->IsOpen();
     triggersOn();
+    const QHash<QString, QVariant> shown = shownSettings();
+    const auto changed = [this, &shown](const QString &key) { return shown.value(key) != m_shownAtLoad.value(key); };
     if (open) {
         const int id = edIDautora->text().toInt();
         if (dbChange)
             m_db->WriteAuthor(id, edName->text(), edPhone->text(), edEmail->text(), cbUpravy->currentIndex());
-        m_db->WriteConfig(QStringLiteral("Name"), edName->text());
-        m_db->WriteConfig(QStringLiteral("Phone"), edPhone->text());
-        m_db->WriteConfig(QStringLiteral("Email"), edEmail->text());
-        m_db->WriteConfig(QStringLiteral("EditDB"), QString::number(cbUpravy->currentIndex()));
-        m_db->WriteConfig(QStringLiteral("RunUpdate"), QString::number(cbRunUpdate->currentIndex()));
-        m_db->WriteConfig(QStringLiteral("TypUpdate"), QString::number(cbTypUpdate->currentIndex()));
-        m_db->WriteConfig(QStringLiteral("Comunity"), QString::number(cbComunity->currentIndex()));
-        m_db->WriteConfig(QStringLiteral("NewAuthor"), QString::number(cbNewAuthor->currentIndex()));
-        m_db->WriteConfig(QStringLiteral("Interval"), QString::number(edInterval->value()));
+        const QString u = QStringLiteral("UserConfig/");
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            if (it.key().startsWith(u) && changed(it.key()))
+                m_db->WriteConfig(it.key().mid(u.size()), it.value().toString());
         QString error;
         if (serverChange)
             WriteServerSetup(m_main.ServerSettings, {edServer->text(), edToken->text()}, error);
@@ -863,28 +901,16 @@ void T_Nastaveni::Apply()
     edited.DatabaseDir = FolderText(edDatabaseDir->text());
     edited.AutoSave = edTimer->value();
 
-    auto wi = [this](const char *key, int v) { m_settings.WriteInteger(kProgram, QString::fromUtf8(key), v); };
-    auto ws = [this](const char *key, const QString &v) { m_settings.WriteString(kProgram, QString::fromUtf8(key), v); };
-    auto wb = [this](const char *key, bool v) { m_settings.WriteBool(kProgram, QString::fromUtf8(key), v); };
-    wb("AutoTisk", AutoVystup->isChecked());
-    wb("PrintHQ", HiQ->isChecked());
-    wi("Spuštění", rgSpusteni->currentIndex());
-    wi("HideHintPause", Zdrzeni->value());
-    ws("HlavickaL", edHlavL->text());
-    ws("HlavickaP", edHlavP->text());
-    wi("Hlavicka", edHlav->value());
-    ws("PatickaL", edPaticL->text());
-    ws("PatickaP", edPaticP->text());
-    wi("Paticka", edPatic->value());
-    ws("TemplateDir", edited.TemplateDir);
-    ws("DatabaseDir", edited.DatabaseDir);
-    wi("MaxHistorie", edHistorie->value());
-    wi("VolbaStylu", cbVolbaStylu->currentIndex());
-    wi("LevyOkraj", edLeft->value());
-    wi("PravyOkraj", edRight->value());
-    wi("HorniOkraj", edTop->value());
-    wi("DolniOkraj", edBottom->value());
-    wb("Spojovat", cbSpojovatSloupce->isChecked());
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        if (it.key().contains(u'/') || !changed(it.key()))
+            continue;
+        if (it.value().typeId() == QMetaType::Bool)
+            m_settings.WriteBool(kProgram, it.key(), it.value().toBool());
+        else if (it.value().typeId() == QMetaType::Int)
+            m_settings.WriteInteger(kProgram, it.key(), it.value().toInt());
+        else
+            m_settings.WriteString(kProgram, it.key(), it.value().toString());
+    }
     const bool styleChanged = cbVolbaStylu->currentIndex() != m_volbaRead;
     if (mmText0834->document()->isModified())
         m_settings.WriteStrings(kText0834, mmText0834->toPlainText().split(u'\n'));

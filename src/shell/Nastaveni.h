@@ -2,7 +2,9 @@
 
 #include "HelpDialog.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -176,10 +178,17 @@ private:
     QWidget *serverBox(QWidget *page);
     void testServer();
     void acceptChecked();
+    // What the dialog shows of each setting it writes, by key; the keys of
+    // the database's "UserConfig" start with "UserConfig/".
+    QHash<QString, QVariant> shownSettings() const;
 
     T_IniMain &m_settings;
     TNastaveniMain &m_main;
     ISettingsDatabase *m_db;
+    // The settings as shown when the dialog opened: OK writes only those
+    // the user changed, so that what another window changed meanwhile, or
+    // shows and writes too, stays as that window left it.
+    QHash<QString, QVariant> m_shownAtLoad;
     int m_volbaRead = -1;
     int m_hintDelayRead = 0;
     bool m_triggersOff = false;

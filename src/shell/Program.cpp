@@ -100,7 +100,9 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [&pendingClose] {
             char c;
             [[maybe_unused]] const ssize_t n = ::read(gSignalFd[0], &c, 1);
-            if (_MainVelodan && _MainVelodan->isVisible())
+            // Kept by the main window until it can act on it; before the
+            // window exists, here.
+            if (_MainVelodan)
                 _MainVelodan->RequestClose();
             else
                 pendingClose = true;
@@ -118,10 +120,14 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
     T_MainVelodan *main = modules.main;
     main->SetCommandLine(args + pendingFiles);
     main->show();
-    // After the command line, which the first showing queued.
+    // Acted on once the command line, which the first showing queued, is done.
     if (pendingClose)
-        QTimer::singleShot(0, main, [main] { main->close(); });
+        main->RequestClose();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+    // Closing the main window ends the program, also when a window of its
+    // own (a busy window of a work the close cut short) is still up, which
+    // would keep the last-window rule from ever applying.
+    QObject::connect(main, &T_MainVelodan::Closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     try {
         return app.exec();
     } catch (...) {

@@ -389,24 +389,32 @@ int T_MainVyp::ActivePage() const
     return pcMain->currentIndex();
 }
 
+bool T_MainVyp::QueryClose()
+{
+    if (m_closed || m_discard || !m_doc->Zmena())
+        return true;
+    const int answer = m_main->AskQuestion(QStringLiteral("Pozor"),
+                                           QStringLiteral("Soubor \"%1\" není uložen, chcete jej uložit ?")
+                                               .arg(QDir::toNativeSeparators(m_doc->FileName())),
+                                           MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == mrYes) {
+        Save(false);
+        // Save As cancelled: the project is still unsaved.
+        return !m_doc->Zmena();
+    }
+    if (answer == mrNo) {
+        m_discard = true;
+        return true;
+    }
+    return false;
+}
+
 bool T_MainVyp::CanClose()
 {
     if (m_closed)
         return true;
-    if (m_doc->Zmena()) {
-        const int answer = m_main->AskQuestion(QStringLiteral("Pozor"),
-                                               QStringLiteral("Soubor \"%1\" není uložen, chcete jej uložit ?")
-                                                   .arg(QDir::toNativeSeparators(m_doc->FileName())),
-                                               MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == mrYes) {
-            Save(false);
-            // Save As cancelled: the project is still unsaved.
-            if (m_doc->Zmena())
-                return false;
-        } else if (answer != mrNo) {
-            return false;
-        }
-    }
+    if (!QueryClose())
+        return false;
     if (QFileInfo::exists(m_doc->FileName()))
         m_main->AddRecentFiles(m_doc->FileName());
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))

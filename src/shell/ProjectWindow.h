@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloseQuery.h"
 #include "ShellServices.h"
 
 #include <QWidget>
@@ -45,7 +46,7 @@ void SetProjectPagesFactory(TProjectPagesFactory factory);
 // The window of one open project, a child of the main window's work area.
 // It owns the project document for its whole life and binds the project's
 // information on the page "Stavba a objekty" to the section "\Objekt\".
-class T_MainVyp : public QWidget
+class T_MainVyp : public QWidget, public ICloseQuery
 {
     Q_OBJECT
 
@@ -85,6 +86,8 @@ public:
 
     // The close question and clean-up; false when the window stays open.
     bool CanClose();
+    bool QueryClose() override;
+    void ForgetCloseAnswer() override { m_discard = false; }
 
     // The description editors take the style templates of the introduction
     // page or of the current template (by "Program"/"VolbaStylu"); their
@@ -133,5 +136,7 @@ private:
     std::unique_ptr<IProjectPages> m_pages;
     int m_editOff = 0;
     bool m_closed = false;
+    // "Ne" was answered to the close question: the changes go unsaved.
+    bool m_discard = false;
     QString m_template;
 };

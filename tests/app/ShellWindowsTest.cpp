@@ -301,7 +301,7 @@ TEST_F(ShellWindows, TheComputersInformationIsLinuxsInCzech)
         EXPECT_FALSE(texts.contains(QString::fromUtf8(windowsOnly))) << windowsOnly << ": " << texts.toStdString();
 }
 
-TEST_F(ShellWindows, QuittingAsksAboutTheUnsavedReportStructureFirstAndStornoKeepsEverything)
+TEST_F(ShellWindows, QuittingAsksAboutTheUnsavedReportStructureAndStornoKeepsEverything)
 {
     ASSERT_TRUE(startProgram());
     T_MainVyp *project = openOfficeExample();
@@ -326,6 +326,61 @@ TEST_F(ShellWindows, QuittingAsksAboutTheUnsavedReportStructureFirstAndStornoKee
     mainWindow()->close();
     EXPECT_TRUE(modalsDone());
     EXPECT_FALSE(mainWindow()->isVisible());
+}
+
+// "Konec" asks every open project and the report structure before it closes
+// any window: Storno at any of its questions leaves every window as it was,
+// also a window that had nothing to ask (the structure) or whose question
+// was answered Ne (the project).
+TEST_F(ShellWindows, StornoAtAnyQuestionOfKonecLeavesEveryWindowAsItWas)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *project = openOfficeExample();
+    ASSERT_TRUE(project);
+    trigger(QStringLiteral("acTemplateDefine"));
+    QPointer<QWidget> structure = mainWindow()->Commands->StructForm;
+    ASSERT_TRUE(structure);
+    auto *window = qobject_cast<TReportStruct *>(structure.data());
+    ASSERT_TRUE(window);
+
+    const QString projectAsks = QStringLiteral("chcete jej uložit");
+    const QString structureAsks = QStringLiteral("Pozor změny struktury nejsou uloženy");
+    const struct
+    {
+        const char *what;
+        bool structureChanged;
+        const char *projectAnswer;
+        const char *structureAnswer; // nullptr: the structure has nothing to ask
+    } cases[] = {
+        {"Storno at the project, the structure unchanged", false, "Storno", nullptr},
+        {"Storno at the project, the structure changed", true, "Storno", nullptr},
+        {"Ne at the project, Storno at the structure", true, "Ne", "Storno"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        project->Document().SetZmena(true);
+        window->SetStructChanged(c.structureChanged);
+        answerMessage(projectAsks, QString::fromUtf8(c.projectAnswer));
+        if (c.structureAnswer)
+            answerMessage(structureAsks, QString::fromUtf8(c.structureAnswer));
+        trigger(QStringLiteral("acExit"));
+        EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+        EXPECT_TRUE(mainWindow()->isVisible());
+        ASSERT_TRUE(structure);
+        EXPECT_TRUE(structure->isVisible());
+        ASSERT_EQ(mainWindow()->ProjectWindows().size(), 1);
+        EXPECT_EQ(mainWindow()->ProjectWindows().first(), project);
+        EXPECT_TRUE(project->rZmena());
+    }
+
+    // The answers of a cancelled end are not kept: the next "Konec" asks again.
+    window->SetStructChanged(true);
+    answerMessage(projectAsks, QStringLiteral("Ne"));
+    answerMessage(structureAsks, QStringLiteral("Ne"));
+    trigger(QStringLiteral("acExit"));
+    EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    EXPECT_FALSE(mainWindow()->isVisible());
+    EXPECT_FALSE(structure && structure->isVisible());
 }
 
 TEST_F(ShellWindows, TheOpenDialogAddsVdnAndHidesTheHistoryFolder)

@@ -4,6 +4,7 @@
 
 #include "CommaText.h"
 #include "DataFile.h"
+#include "Functions.h"
 #include "Ini.h"
 #include "ProjectDocument.h"
 #include "RadioGroup.h"
@@ -359,6 +360,65 @@ TEST(ImportRunTest, AFailingObjectLeavesNoFileAndIsNamed)
     EXPECT_EQ(run.Written.size(), 1);
     // The user's tables stay.
     EXPECT_EQ(files(zdroj).size(), 7);
+}
+
+// A map that is missing or holds no rule would turn every object into an
+// error about an empty number: the user is told what is missing, before the
+// old database is exported, and nothing is written.
+TEST(ImportRunTest, AMissingOrEmptyMapIsSaidBeforeTheExport)
+{
+    const struct
+    {
+        const char *what;
+        const char *map; // nullptr: no file
+        const char *said;
+    } cases[] = {
+        {"missing", nullptr, "chybí, bez ní nelze stará data převést. Nic nebylo importováno."},
+        {"empty", "", "neobsahuje žádná pravidla, bez nich nelze stará data převést. Nic nebylo importováno."},
+        {"no section", "objekt=Nazev,,\r\n", "neobsahuje žádná pravidla"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportFolders f;
+        TImportJob job = f.job();
+        job.ConvertFile = f.root.filePath(QStringLiteral("Convert.txt"));
+        if (c.map)
+            writeFile(job.ConvertFile, c.map);
+        TImportRun run;
+        try {
+            run.Run(job);
+            ADD_FAILURE() << "imported without a map";
+        } catch (const Exception &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Převodní tabulka importu \"%1\" ")
+                                                   .arg(QDir::toNativeSeparators(job.ConvertFile))))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.said))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(f.exporterArgs().isEmpty()) << "the old database was exported";
+        EXPECT_TRUE(files(f.cil).isEmpty());
+    }
+}
+
+// The program carries its map: an import converts the old tables by it
+// wherever the program runs from, and a "Convert.txt" put beside the program
+// takes its place.
+TEST(ImportRunTest, TheShippedMapConvertsTheOldTablesAndOneBesideTheProgramReplacesIt)
+{
+    EXPECT_EQ(TImportJob::DefaultConvertFile(), TImportJob::ShippedConvertFile());
+    ImportFolders f;
+    TImportJob job = f.job();
+    job.ConvertFile = TImportJob::DefaultConvertFile();
+    TImportRun run;
+    ASSERT_EQ(run.Run(job), 3);
+    tDataFile d = tDataFile::CreateFromFile(f.cilFile(QStringLiteral("Dům A.vdn")));
+    EXPECT_EQ(d.ReadString(QStringLiteral("\\Místnost\\Obývací pokoj\\"), QStringLiteral("PlochaM"), kNone),
+              QStringLiteral("25,5"));
+
+    const QString beside = QDir(GetExeDir()).filePath(QStringLiteral("convert.TXT"));
+    ASSERT_FALSE(QFileInfo::exists(beside));
+    writeFile(beside, "[Objekty\\]\r\nobjekt=Nazev,,\r\n");
+    const auto remove = qScopeGuard([&beside] { QFile::remove(beside); });
+    EXPECT_EQ(TImportJob::DefaultConvertFile(), beside);
 }
 
 // The exporter shipped beside the program, run over stand-ins of mdbtools:

@@ -239,10 +239,26 @@ TEST_F(MainWindowTest, AnEndRequestedWhileAProjectOpensWaitsForItsWindow)
     QTRY_VERIFY(!main->isVisible());
     EXPECT_EQ(desktop(), QStringList({a, b}));
 
-    // Between openings it closes at once.
+    // Between openings it closes as soon as the event loop runs.
     main->show();
     main->RequestClose();
-    EXPECT_FALSE(main->isVisible());
+    QTRY_VERIFY(!main->isVisible());
+}
+
+// A kill right after the start: the request comes before the first showing
+// has opened the projects of the command line. It is kept until they are
+// open, so that they are remembered for the next start, and then acted on.
+TEST_F(MainWindowTest, AnEndRequestedBeforeTheCommandLineIsOpenedWaitsForItsProjects)
+{
+    auto main = makeMain();
+    const QString a = file(QStringLiteral("a.vdn")), b = file(QStringLiteral("b.vdn"));
+    main->SetCommandLine({a, b});
+    main->show();
+    main->RequestClose();
+    QTRY_VERIFY(!main->isVisible());
+    EXPECT_EQ(main->ProjectWindows().size(), 0);
+    EXPECT_EQ(desktop(), QStringList({a, b}));
+    EXPECT_FALSE(main->EndRequested());
 }
 
 TEST_F(MainWindowTest, ClosingClosesTheWindowsBesideItSoTheProgramEnds)

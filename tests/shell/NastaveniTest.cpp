@@ -153,8 +153,11 @@ TEST(Nastaveni, OkWritesEverythingAndStornoNothing)
     EXPECT_EQ(m.AutoSave, 5);
     EXPECT_EQ(m.WorkDir, QStringLiteral("/jinde/"));
     EXPECT_EQ(s.ini.ReadString(QStringLiteral("Program"), QStringLiteral("HlavickaL"), {}), QStringLiteral("Jiná hlavička"));
-    EXPECT_EQ(s.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("HorniOkraj"), 0), 15);
-    EXPECT_EQ(db.config.value(QStringLiteral("Interval")), QStringLiteral("30"));
+    // What the user did not touch is not written: it stays as stored (here
+    // never), for another window may show and write it too.
+    EXPECT_EQ(s.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("HorniOkraj"), -1), -1);
+    EXPECT_FALSE(db.config.contains(QStringLiteral("Interval")));
+    EXPECT_FALSE(db.config.contains(QStringLiteral("Name")));
     EXPECT_EQ(db.restarts, 1);
     EXPECT_FALSE(db.log.join(u'|').contains(QStringLiteral("author"))); // no author detail edited
 }

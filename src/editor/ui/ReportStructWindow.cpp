@@ -1008,13 +1008,13 @@ bool TReportStruct::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TReportStruct::closeEvent(QCloseEvent *event)
+bool TReportStruct::QueryClose()
 {
     bool stay = false;
     guard([&] {
         storeText();
         renumberMoved();
-        if (!m_changed || m_templates->currentIndex() < 0)
+        if (m_discard || !m_changed || m_templates->currentIndex() < 0)
             return;
         const QString question =
             QStringLiteral("Pozor změny struktury nejsou uloženy do šablony \"%1\"!\r\n\r\nChcete změny uložit?")
@@ -1026,8 +1026,15 @@ void TReportStruct::closeEvent(QCloseEvent *event)
             stay = true;
         else if (answer > 0)
             BuildSelected();
+        else
+            m_discard = true;
     });
-    if (stay) {
+    return !stay;
+}
+
+void TReportStruct::closeEvent(QCloseEvent *event)
+{
+    if (!QueryClose()) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CloseQuery.h"
 #include "ReportStructStore.h"
 #include "RichDocument.h"
 
@@ -48,7 +49,7 @@ struct tReportStructPrompts
 // "Struktura PBŘ": the chapters of the report as a tree, their
 // descriptions, the predefined texts, and the templates built from them.
 // Not modal; it deletes itself when closed.
-class TReportStruct : public QMainWindow
+class TReportStruct : public QMainWindow, public ICloseQuery
 {
     Q_OBJECT
 
@@ -126,6 +127,9 @@ private:
     void restoreLayout();
     void saveLayout();
     void showBuiltTemplate(const QString &fileName);
+    // The question about unsaved changes of the structure, without closing.
+    bool QueryClose() override;
+    void ForgetCloseAnswer() override { m_discard = false; }
 
     Tdm &m_dm;
     tReportStructStore m_store;
@@ -135,6 +139,8 @@ private:
     Proc m_apply, m_close;
     tReportStructPrompts m_prompts;
     bool m_changed = false;
+    // "Ne" was answered: the window closes without building the template.
+    bool m_discard = false;
     bool m_loading = false;
     int m_editId = 0;
     QString m_defineGuid;
