@@ -265,8 +265,9 @@ TEST(Render, TableWidthsAndHead)
     QList<int> widths;
     for (const QTextLength &l : t->format().columnWidthConstraints())
         widths << int(l.rawValue());
-    EXPECT_EQ(widths, QList<int>({135, 84, 84, 84, 84, 169}));
-    EXPECT_EQ(t->format().width().rawValue(), 640);
+    // The page's text, 160 mm between the default margins, is 604 pixels wide.
+    EXPECT_EQ(widths, QList<int>({127, 79, 79, 79, 79, 161}));
+    EXPECT_EQ(t->format().width().rawValue(), 604);
 
     for (int c = 0; c < 6; ++c) {
         const QTextTableCellFormat added = t->cellAt(2, c).format().toTableCellFormat();
