@@ -275,10 +275,10 @@ TEST_F(ReportPages, ThePlainProtocolKeepsItsTextOnWholePagesInTheProgramAndInVdr
 }
 
 // The room table of a protocol has twelve columns whose headings ("Otvory
-// So/ho", "[kg.m-2]") do not break: the engine widens the columns to them
-// and the table runs some 9 mm into the right margin of the report's page.
-// Not mended yet: the columns' widths need the widths of their headings.
-TEST_F(ReportPages, DISABLED_AProtocolsTableStaysWithinTheTextWidth)
+// So/ho", "[kg.m-2]") do not break: given the template's widths, the engine
+// widened the columns to them and the table ran some 9 mm into the right
+// margin of the report's page.
+TEST_F(ReportPages, AProtocolsTableStaysWithinTheTextWidth)
 {
     ASSERT_TRUE(startProgram());
     const QString file = pripravit(kProjekty[0]);

@@ -265,8 +265,9 @@ TEST(Render, TableWidthsAndHead)
     QList<int> widths;
     for (const QTextLength &l : t->format().columnWidthConstraints())
         widths << int(l.rawValue());
-    EXPECT_EQ(widths, QList<int>({135, 84, 84, 84, 84, 169}));
-    EXPECT_EQ(t->format().width().rawValue(), 640);
+    // The page's text, 160 mm between the default margins, is 604 pixels wide.
+    EXPECT_EQ(widths, QList<int>({127, 79, 79, 79, 79, 161}));
+    EXPECT_EQ(t->format().width().rawValue(), 604);
 
     for (int c = 0; c < 6; ++c) {
         const QTextTableCellFormat added = t->cellAt(2, c).format().toTableCellFormat();
@@ -426,6 +427,56 @@ TEST(Render, ColumnWidthsShareOutTheTable)
     for (int w : wide)
         sum += w;
     EXPECT_EQ(sum, 640);
+}
+
+// Needs as measured on the protocols' room tables: the template's widths
+// left "[kg.m-2]", "Otvory So/ho" and "Plocha" narrower than their words.
+TEST(Render, ColumnsHoldTheirWidestWordWithinTheTextWidth)
+{
+    struct Case
+    {
+        const char *name;
+        QList<int> relative;
+        QList<double> least, most;
+        int width;
+    };
+    const Case cases[] = {
+        {"0802 rooms", {12, 7, 4, 6, 6, 6, 6, 6, 8, 4, 5, 6},
+         {54.8, 42.0, 28.6, 43.4, 43.4, 43.4, 43.3, 35.3, 51.8, 29.2, 35.3, 26.1},
+         {54.8, 42.0, 28.6, 43.4, 43.4, 43.4, 43.3, 35.3, 51.8, 29.2, 38.4, 26.1}, 604},
+        {"0804 garage", {16, 18, 8, 6, 6, 8, 5, 5, 6, 6},
+         {60.0, 48.0, 47.0, 44.0, 42.0, 70.5, 30.0, 30.0, 32.0, 30.0},
+         {140.0, 210.0, 47.0, 44.0, 42.0, 70.5, 30.0, 30.0, 32.0, 30.0}, 604},
+        {"0842 rooms", {4, 42, 6}, {24.9, 67.7, 39.6}, {24.9, 603.9, 39.6}, 604},
+        {"words wider than the page", {1, 1}, {400, 500}, {400, 500}, 604},
+    };
+    for (const Case &c : cases) {
+        QList<ColumnNeed> needs;
+        for (int i = 0; i < c.least.size(); ++i)
+            needs << ColumnNeed{c.least[i], c.most[i]};
+        const QList<int> w = FitColumnWidths(c.relative, needs, c.width);
+        ASSERT_EQ(w.size(), c.relative.size()) << c.name;
+        int sum = 0;
+        double sumLeast = 0;
+        for (int i = 0; i < w.size(); ++i) {
+            sum += w[i];
+            sumLeast += c.least[i];
+        }
+        EXPECT_EQ(sum, c.width) << c.name;
+        if (sumLeast <= c.width) {
+            for (int i = 0; i < w.size(); ++i) {
+                EXPECT_GE(w[i], c.least[i]) << c.name << ": column " << i << " breaks its widest word";
+            }
+        }
+    }
+    // A template whose columns hold their words keeps its widths.
+    const QList<int> relative{16, 10, 10, 10, 10, 20};
+    const QList<ColumnNeed> small(6, ColumnNeed{30, 60});
+    EXPECT_EQ(FitColumnWidths(relative, small), MarkupColumnWidths(relative));
+    // The room name gives what the short columns need, not its neighbours.
+    const QList<int> name = FitColumnWidths({4, 42, 6}, {{24.9, 24.9}, {67.7, 603.9}, {39.6, 39.6}}, 604);
+    EXPECT_GE(name[0], 25);
+    EXPECT_GE(name[2], 40);
 }
 
 TEST(Render, MoreThanSixteenColumnsKeepEveryColumn)

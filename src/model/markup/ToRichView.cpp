@@ -5,6 +5,9 @@
 #include "TableBorders.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextTable>
@@ -15,6 +18,15 @@
 namespace {
 
 constexpr int kTableWidth = 640;
+
+// A table spans the text between the page's margins, at most the 640
+// pixels the templates were drawn for.
+int tableWidthOn(const PageSetup &p)
+{
+    const double mm = (p.landscape ? p.heightMm : p.widthMm) - p.leftMm - p.rightMm;
+    const int px = int(std::floor(mm / 25.4 * 96.0));
+    return px > 0 ? std::min(px, kTableWidth) : kTableWidth;
+}
 // A cell that begins with it spans the rest of its row.
 const QString kSpanRest = QStringLiteral("^>");
 const QColor kHeadBackground(192, 192, 192);
@@ -54,11 +66,138 @@ void emptyCell(QTextTable *t, int row, int column)
     cur.removeSelectedText();
 }
 
+// The text engine lays the report out at 96 dots per inch, as the pages are.
+const QPaintDevice *measuringDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(96.0 / 0.0254);
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return &device;
+}
+
+QList<ColumnNeed> measureColumns(QTextTable *t)
+{
+    QList<ColumnNeed> needs(t->columns());
+    QTextDocument *doc = t->document();
+    const double padding = 2 * t->format().cellPadding() + 2;
+    QHash<int, QFontMetricsF> metrics;
+    const auto metricsOf = [&](const QTextFragment &f) -> const QFontMetricsF & {
+        auto it = metrics.constFind(f.charFormatIndex());
+        if (it == metrics.cend())
+            it = metrics.insert(f.charFormatIndex(),
+                                QFontMetricsF(f.charFormat().font().resolve(doc->defaultFont()),
+                                              const_cast<QPaintDevice *>(measuringDevice())));
+        return *it;
+    };
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            // A cell over several columns leaves them their own widths.
+            if (cell.column() != c || cell.columnSpan() != 1 || cell.firstPosition() == cell.lastPosition())
+                continue;
+            ColumnNeed &need = needs[c];
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock b = it.currentBlock();
+                if (!b.isValid())
+                    continue;
+                double line = 0;
+                double word = 0;
+                for (QTextBlock::iterator f = b.begin(); !f.atEnd(); ++f) {
+                    const QTextFragment fragment = f.fragment();
+                    if (!fragment.isValid())
+                        continue;
+                    const QFontMetricsF &fm = metricsOf(fragment);
+                    QString text = fragment.text();
+                    if (text == QString(QChar::ObjectReplacementCharacter))
+                        text = fragment.charFormat().property(RichProperty::LabelCaption).toString();
+                    qsizetype start = 0;
+                    for (qsizetype i = 0; i <= text.size(); ++i) {
+                        if (i < text.size() && !text[i].isSpace())
+                            continue;
+                        if (i > start) {
+                            const double w = fm.horizontalAdvance(text.mid(start, i - start));
+                            word += w;
+                            line += w;
+                        }
+                        if (i < text.size()) {
+                            need.least = std::max(need.least, word + padding);
+                            word = 0;
+                            line += fm.horizontalAdvance(text[i]);
+                        }
+                        start = i + 1;
+                    }
+                }
+                need.least = std::max(need.least, word + padding);
+                need.most = std::max(need.most, line + padding);
+            }
+        }
+    return needs;
+}
+
 } // namespace
+
+QList<int> FitColumnWidths(const QList<int> &relative, const QList<ColumnNeed> &needs, int tableWidth)
+{
+    QList<int> out = MarkupColumnWidths(relative, tableWidth);
+    const qsizetype n = out.size();
+    if (needs.size() != n)
+        return out;
+    QList<int> least(n), most(n);
+    bool fits = true;
+    int sumLeast = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        least[i] = int(std::ceil(needs[i].least - 1e-6));
+        most[i] = std::max(least[i], int(std::ceil(needs[i].most - 1e-6)));
+        fits = fits && out[i] >= least[i];
+        sumLeast += least[i];
+    }
+    if (fits)
+        return out;
+    // No widths keep every word whole: the words share the table.
+    if (sumLeast > tableWidth)
+        return MarkupColumnWidths(least, tableWidth);
+    int over = -tableWidth;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = std::max(out[i], least[i]);
+        over += out[i];
+    }
+    for (int stage = 0; stage < 2 && over > 0; ++stage) {
+        const QList<int> &floor = stage == 0 ? most : least;
+        int spare = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            spare += std::max(0, out[i] - floor[i]);
+        if (spare == 0)
+            continue;
+        const int take = std::min(over, spare);
+        int taken = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const int t = int(std::floor(double(std::max(0, out[i] - floor[i])) * take / spare));
+            out[i] -= t;
+            taken += t;
+        }
+        // What rounding left, a pixel at a time from the column with most to spare.
+        while (taken < take) {
+            qsizetype best = -1;
+            for (qsizetype i = 0; i < n; ++i)
+                if (out[i] > floor[i] && (best < 0 || out[i] - floor[i] > out[best] - floor[best]))
+                    best = i;
+            if (best < 0)
+                break;
+            --out[best];
+            ++taken;
+        }
+        over -= taken;
+    }
+    return out;
+}
 
 // The rounding difference goes to the widest or is taken from the narrowest
 // column. Widths that add up to nothing share the table equally.
-QList<int> MarkupColumnWidths(const QList<int> &relative)
+QList<int> MarkupColumnWidths(const QList<int> &relative, int tableWidth)
 {
     QList<int> out;
     if (relative.isEmpty())
@@ -67,23 +206,23 @@ QList<int> MarkupColumnWidths(const QList<int> &relative)
     for (int w : relative)
         total += w;
     for (int w : relative)
-        out << (total > 0 ? roundHalfEven(w / total * kTableWidth)
-                          : roundHalfEven(double(kTableWidth) / relative.size()));
+        out << (total > 0 ? roundHalfEven(w / total * tableWidth)
+                          : roundHalfEven(double(tableWidth) / relative.size()));
     int sum = 0;
     for (int w : out)
         sum += w;
-    if (sum < kTableWidth) {
+    if (sum < tableWidth) {
         int widest = 0;
         for (int i = 1; i < out.size(); ++i)
             if (out[i] > out[widest])
                 widest = i;
-        out[widest] += kTableWidth - sum;
-    } else if (sum > kTableWidth) {
+        out[widest] += tableWidth - sum;
+    } else if (sum > tableWidth) {
         int narrowest = 0;
         for (int i = 1; i < out.size(); ++i)
             if (out[i] < out[narrowest])
                 narrowest = i;
-        out[narrowest] -= sum - kTableWidth;
+        out[narrowest] -= sum - tableWidth;
     }
     return out;
 }
@@ -673,14 +812,17 @@ void tToRichView::CreateTable(const QString &s)
     // table's first rows rather than end a page alone.
     int caption = -1;
     if (inTable()) {
+        fitColumns();
         m_cursor.setPosition(fTable->lastPosition() + 1);
         m_reuseBlock = true;
     } else if (m_cursor.block().text().trimmed().endsWith(u':')) {
         caption = m_cursor.block().position();
     }
+    fRelative = relative;
+    fTableWidth = tableWidthOn(fRVE->page);
     TableLook look;
-    look.width = kTableWidth;
-    look.columnWidths = MarkupColumnWidths(relative);
+    look.width = fTableWidth;
+    look.columnWidths = MarkupColumnWidths(relative, fTableWidth);
     look.border = 0;
     look.cellBorder = 1;
     look.cellBorderColor = Qt::gray;
@@ -735,6 +877,35 @@ void tToRichView::layPendingBorders()
     m_unlaidBordersFrom = -1;
 }
 
+// The widths are known only once the cells are: a heading or a number
+// that does not fit its column would widen it past the page's text.
+void tToRichView::fitColumns()
+{
+    if (!fTable || fRelative.size() != fTable->columns())
+        return;
+    const QList<ColumnNeed> needs = measureColumns(fTable);
+    const QList<int> widths = FitColumnWidths(fRelative, needs, fTableWidth);
+    QTextTableFormat f = fTable->format();
+    QList<QTextLength> constraints;
+    for (int w : widths)
+        constraints << QTextLength(QTextLength::FixedLength, w);
+    if (f.columnWidthConstraints() == constraints)
+        return;
+    f.setColumnWidthConstraints(constraints);
+    fTable->setFormat(f);
+    for (int c = 0; c < fTable->columns(); ++c) {
+        QTextTableCell cell = fTable->cellAt(0, c);
+        QTextTableCellFormat cf = cell.format().toTableCellFormat();
+        if (cell.column() != c || !cf.hasProperty(RichProperty::CellBestWidth))
+            continue;
+        int w = 0;
+        for (int k = c; k < c + cell.columnSpan() && k < widths.size(); ++k)
+            w += widths[k];
+        cf.setProperty(RichProperty::CellBestWidth, w);
+        cell.setFormat(cf);
+    }
+}
+
 void tToRichView::CloseTable()
 {
     if (!fTable) {
@@ -767,6 +938,7 @@ void tToRichView::CloseTable()
     // whole table laid once more costs a building's protocols more than all
     // their rows together.
     layPendingBorders();
+    fitColumns();
     fTable = nullptr;
     fFillTable = 0;
     m_cursor = after;

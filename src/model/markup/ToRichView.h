@@ -11,8 +11,22 @@
 
 class QTextTable;
 
-// Relative column widths of a markup table shared out of its 640 pixels.
-QList<int> MarkupColumnWidths(const QList<int> &relative);
+// Relative column widths of a markup table shared out of its width, by
+// default 640 pixels.
+QList<int> MarkupColumnWidths(const QList<int> &relative, int tableWidth = 640);
+
+// What the cells of a column need, in pixels with the cell's padding: the
+// widest word, which must not break, and the widest paragraph on one line.
+struct ColumnNeed
+{
+    double least = 0;
+    double most = 0;
+};
+// The relative widths as long as every column holds its widest word;
+// otherwise the columns that fall short take what the others can give,
+// first the space their paragraphs leave unused, then what wrapping their
+// longer texts frees. Sums to the table's width.
+QList<int> FitColumnWidths(const QList<int> &relative, const QList<ColumnNeed> &needs, int tableWidth = 640);
 
 // Renders result markup line by line into the body of a protocol document:
 // caret codes switch text styles, emphasis, alignment and sub- or
@@ -93,6 +107,10 @@ private:
     int paraOut(int style);
     void mapOwnStyles();
     void layPendingBorders();
+    // Gives the open table's columns widths its headings and numbers fit.
+    void fitColumns();
+    QList<int> fRelative;          // per column of the current table
+    int fTableWidth = 640;         // of the current table, the page's text width
 
     RichDocument *fRVE;
     std::optional<RichStyleSheet> m_own;
