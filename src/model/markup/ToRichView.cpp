@@ -84,6 +84,9 @@ QList<ColumnNeed> measureColumns(QTextTable *t)
     QList<ColumnNeed> needs(t->columns());
     QTextDocument *doc = t->document();
     const double padding = 2 * t->format().cellPadding() + 2;
+    // A caption of the head is a word or two ("v pod."): broken, it reads
+    // as two captions, so each of its lines is held whole.
+    const int headRows = t->format().headerRowCount();
     QHash<int, QFontMetricsF> metrics;
     const auto metricsOf = [&](const QTextFragment &f) -> const QFontMetricsF & {
         auto it = metrics.constFind(f.charFormatIndex());
@@ -131,7 +134,7 @@ QList<ColumnNeed> measureColumns(QTextTable *t)
                         start = i + 1;
                     }
                 }
-                need.least = std::max(need.least, word + padding);
+                need.least = std::max(need.least, (r < headRows ? line : word) + padding);
                 need.most = std::max(need.most, line + padding);
             }
         }
