@@ -263,10 +263,16 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
     AddPO(po, QStringLiteral("K7"), 1, MojeNormy, QStringLiteral("K7"));
     AddPO(po, QStringLiteral("SkupinaPV"), 1, MojeNormy, QStringLiteral("SkPV"));
     AddPO(po, QStringLiteral("PolohaUseku"), 1, MojeNormy, QStringLiteral("Poloha|úseku."));
+    // The c the calculation used, which the field holds only when it was
+    // typed or the dialog closed with OK; the reductions it was made of with
+    // its decimals, and only where the dialog made it.
+    const int desetinyC = desetinyVstupu(QStringLiteral("C")) < 0 ? 2 : desetinyVstupu(QStringLiteral("C"));
     AddPrintCust(
         po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(), kPrintTab,
-        [desetiny = desetinyVstupu(QStringLiteral("C"))](tPol *pol) -> QString {
-            QString s = vstupD(pol, QStringLiteral("C"), desetiny);
+        [desetinyC](tPol *pol) -> QString {
+            QString s = pol->ReadStr(QStringLiteral("*C*"), QString()).isEmpty()
+                            ? cisloD(pol, QStringLiteral("C"), desetinyC)
+                            : cisloD(pol, QStringLiteral("*C*"), desetinyC);
             if (pol->ReadBool(QStringLiteral("CRozmery")))
                 s += QStringLiteral(", použít pro mez.rozměry");
             return s;
@@ -276,7 +282,11 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
         const QString key = QStringLiteral("*DC%1*").arg(i);
         AddPrintCust(
             po, QStringLiteral("KoeficientDC%1").arg(i), QStringLiteral("^5D^0c^-%1^#").arg(i), QStringLiteral("Koef.|c"),
-            QString(), kPrintTab, [key](tPol *pol) { return pol->ReadStr(key, QString()); }, MojeNormy, tbaCenter);
+            QString(), kPrintTab,
+            [key, desetinyC](tPol *pol) {
+                return pol->ReadBool(QStringLiteral("CzTab")) ? cisloD(pol, key, desetinyC) : QString();
+            },
+            MojeNormy, tbaCenter);
     }
     const QStringList skupiny = items(QStringLiteral("SkupinaGarazi"));
     const QStringList typy = items(QStringLiteral("TypGarazi"));

@@ -1149,7 +1149,34 @@ private:
                         fault(where, QStringLiteral("vstup \"%1\" s jiným počtem desetinných míst než výsledek \"%2\"").arg(l, v));
                 }
             }
+            if (RodinaNormy(u->Norma) == 4)
+                coefficientC(where, it.value());
         }
+    }
+
+    // c of ČSN 73 0804 chosen in its dialog is what its reductions Δc leave
+    // of 1: the protocol prints the c the calculation used beside them, all
+    // with one number of decimals.
+    void coefficientC(const QString &where, const QStringList &lines)
+    {
+        static const QRegularExpression cRe(QStringLiteral("^Koeficient c(?: \\| | )(-?\\d+(?:,\\d+)?)\\b"));
+        static const QRegularExpression dcRe(QStringLiteral("^Δc[123](?: \\| | )(-?\\d+(?:,\\d+)?)\\b"));
+        QString c, radekC;
+        QStringList redukce;
+        double soucet = 0;
+        for (const QString &l : lines) {
+            if (const auto m = cRe.match(l); m.hasMatch()) {
+                c = m.captured(1);
+                radekC = l;
+            } else if (const auto d = dcRe.match(l); d.hasMatch()) {
+                redukce << l;
+                soucet += printed(d.captured(1)).value_or(0);
+                if (!c.isEmpty() && decimalsOf(d.captured(1)) != decimalsOf(c))
+                    fault(where, QStringLiteral("\"%1\" s jiným počtem desetinných míst než \"%2\"").arg(l, radekC));
+            }
+        }
+        if (!c.isEmpty() && !redukce.isEmpty() && !samePrinted(c, 1 - soucet))
+            fault(where, QStringLiteral("\"%1\", ale snížení \"%2\" dávají c = %3").arg(radekC, redukce.join(QStringLiteral("\", \""))).arg(1 - soucet));
     }
 
     // Where the annex of the compartments' protocols begins, -1 without one.

@@ -221,8 +221,12 @@ TEST(Vdcalc04Golden, WarehouseSimplifiedMethodByHand)
     EXPECT_NEAR(o.number(U1, QStringLiteral("<TauE>")), 120, kTol);
     // K8 = √2/2.4: 120·0.589 = 70.7 is degree III with two floors, raised to IV.
     EXPECT_EQ(o.text(U1, QStringLiteral("<SPB>")), QStringLiteral("IV"));
-    // Type 300 m2, group III, c = 0.8: limit 6 m.
+    // Type 300 m2, group III, c = 0.8 (fire units within 7 min and alarm
+    // system: Δc1 0.2, chosen in the dialog, so the field C holds nothing):
+    // limit 6 m. The c used is stored for the protocol.
     EXPECT_NEAR(o.number(U1, QStringLiteral("<HscMax>")), 6, kTol);
+    EXPECT_NEAR(o.number(U1, QStringLiteral("*DC1*")), 0.2, kTol);
+    EXPECT_NEAR(o.number(U1, QStringLiteral("*C*")), 0.8, kTol);
     EXPECT_EQ(o.text(U1, QStringLiteral("GetResult")),
               QStringLiteral("Skupina provozu skladů=III\\r\\nHsc max=6,00\\r\\nTaue=120,00"));
     EXPECT_EQ(o.text(U1, QStringLiteral("<Error>")), QString());

@@ -824,6 +824,9 @@ void tUsek04::DobaZakoureni()
 // The values reports and templates read besides the results.
 void tUsek04::ZapisVysledky()
 {
+    // The c the calculation used: the field keeps what was typed or last
+    // chosen in the dialog, which need not be it.
+    WriteFloat(QStringLiteral("*C*"), c);
     WriteFloat(QStringLiteral("*DC1*"), dC1);
     WriteFloat(QStringLiteral("*DC2*"), dC2);
     WriteFloat(QStringLiteral("*DC3*"), dC3);
