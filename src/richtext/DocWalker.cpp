@@ -257,33 +257,4 @@ QString ExportablePicture(QByteArray &bytes)
     return QStringLiteral("png");
 }
 
-namespace {
-void plain(const QList<Element> &elements, QString &out)
-{
-    for (const Element &e : elements) {
-        if (e.paragraph) {
-            for (const Run &r : e.paragraph->runs) {
-                switch (r.kind) {
-                case RunKind::Tab: out += u'\t'; break;
-                case RunKind::LineBreak: out += u'\n'; break;
-                case RunKind::Picture: break;
-                default: out += r.text; break;
-                }
-            }
-            out += u'\n';
-        } else if (e.table) {
-            for (const Cell &c : e.table->cells)
-                plain(c.content, out);
-        }
-    }
-}
-} // namespace
-
-QString PlainText(const Part &part)
-{
-    QString out;
-    plain(part.elements, out);
-    return out;
-}
-
 } // namespace Walk

@@ -131,8 +131,4 @@ constexpr int kMaxParagraphLength = 30000;  // characters, tabs and items
 // pages has some tens of thousands, table cells included.
 constexpr int kMaxParagraphs = 200000;
 
-// All text of a part in reading order, cells row by row, paragraphs ended by
-// a line feed; for tests and for searching.
-QString PlainText(const Part &part);
-
 } // namespace Walk

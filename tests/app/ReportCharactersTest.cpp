@@ -125,6 +125,30 @@ QMap<char32_t, int> inkCount(const QString &text)
     return out;
 }
 
+void appendText(const QList<Walk::Element> &elements, QString &out)
+{
+    for (const Walk::Element &e : elements) {
+        if (e.table) {
+            for (const Walk::Cell &c : e.table->cells)
+                appendText(c.content, out);
+            continue;
+        }
+        for (const Walk::Run &r : e.paragraph->runs) {
+            switch (r.kind) {
+            case Walk::RunKind::Tab: out += u'\t'; break;
+            case Walk::RunKind::LineBreak: out += u'\n'; break;
+            // A page number prints as the page it stands on, not as the
+            // caption of its label; the digits are no check of the text.
+            case Walk::RunKind::PageNumber:
+            case Walk::RunKind::PageCount:
+            case Walk::RunKind::Picture: break;
+            default: out += r.text; break;
+            }
+        }
+        out += u'\n';
+    }
+}
+
 // The text of the document's parts as a reader sees it: labels by their
 // captions, the header and the footer once.
 QString documentText(const RichDocument &doc)
@@ -132,7 +156,7 @@ QString documentText(const RichDocument &doc)
     const int width = RichEditing::TextWidthPixels(doc.page);
     QString text;
     for (RichPart part : {RichPart::Header, RichPart::Body, RichPart::Footer})
-        text += Walk::PlainText(Walk::WalkPart(doc, part, width));
+        appendText(Walk::WalkPart(doc, part, width).elements, text);
     return text;
 }
 
@@ -386,10 +410,7 @@ TEST_F(ReportCharacters, GreekLettersReachEveryOutputAfterTheReportWasLookedThro
 
 // Every character of the complete report is in its PDF: the program's, made
 // after the user looked the report through, and vdreport's.
-// Disabled until vdreport's half is understood: the protocol vdreport saves
-// beside its PDF holds a running foot ("Strana ‹Page› z ‹PageCount›", the
-// processing date and program) that its PDF does not print as saved.
-TEST_F(ReportCharacters, DISABLED_EveryCharacterOfTheReportIsInThePdfOfTheProgramAndOfVdreport)
+TEST_F(ReportCharacters, EveryCharacterOfTheReportIsInThePdfOfTheProgramAndOfVdreport)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed (scripts/setup)";
