@@ -92,18 +92,6 @@ QString seznam(const QStringList &faults)
     return faults.join(u'\n');
 }
 
-// The faults of the pages but a table wider than the text: the protocol's
-// room table, whose many columns need more than the report's text width,
-// has its test of its own below.
-QStringList mimoPresahu(const QStringList &faults)
-{
-    QStringList out;
-    for (const QString &f : faults)
-        if (!f.startsWith(QString::fromUtf8(kPastTheSide)))
-            out << f;
-    return out;
-}
-
 PageFrameMm ramec(const PageSetup &p)
 {
     return {p.topMm, p.bottomMm, p.leftMm, p.rightMm};
@@ -232,14 +220,14 @@ TEST_F(ReportPages, TheCompleteReportKeepsItsTextOnWholePagesInTheProgramAndInVd
         const PageFrameMm frame = ramec(report->page);
         // The title page's title asks for room above it.
         EXPECT_FALSE(expected.roomAbove.isEmpty());
-        const QStringList faults = mimoPresahu(chyby(program, frame, expected));
+        const QStringList faults = chyby(program, frame, expected);
         EXPECT_TRUE(faults.isEmpty()) << "program:\n" << seznam(faults).toStdString();
 
         QTemporaryDir dir;
         const QString tool = dir.filePath(QStringLiteral("zprava.pdf"));
         const ToolResult r = vdreport({file, tool});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const QStringList toolFaults = mimoPresahu(chyby(tool, frame, expected));
+        const QStringList toolFaults = chyby(tool, frame, expected);
         EXPECT_TRUE(toolFaults.isEmpty()) << "vdreport:\n" << seznam(toolFaults).toStdString();
         w->Document().SetZmena(false);
         closeProject();
@@ -261,13 +249,13 @@ TEST_F(ReportPages, ThePlainProtocolKeepsItsTextOnWholePagesInTheProgramAndInVdr
         const QString program = programovyProtokol(w, file, dir.filePath(QStringLiteral("program.pdf")), &protocol);
         ASSERT_FALSE(program.isEmpty());
         const PageExpectations expected = ExpectationsOf(*protocol);
-        const QStringList faults = mimoPresahu(chyby(program, ramecTisku(), expected));
+        const QStringList faults = chyby(program, ramecTisku(), expected);
         EXPECT_TRUE(faults.isEmpty()) << "program:\n" << seznam(faults).toStdString();
 
         const QString tool = dir.filePath(QStringLiteral("vdreport.pdf"));
         const ToolResult r = vdreport({file, tool, QStringLiteral("--protokol")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        const QStringList toolFaults = mimoPresahu(chyby(tool, ramecTisku(), expected));
+        const QStringList toolFaults = chyby(tool, ramecTisku(), expected);
         EXPECT_TRUE(toolFaults.isEmpty()) << "vdreport:\n" << seznam(toolFaults).toStdString();
         w->Document().SetZmena(false);
         closeProject();
