@@ -223,11 +223,17 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
             kPrintTab,
             [desetiny = desetinyVstupu(QStringLiteral("Cu"))](tPol *pol) -> QString {
                 // With the decimals of its field, as the results print c.
-                QString s = vstupD(pol, QStringLiteral("Cu"), desetiny);
-                if (pol->ReadBool(QStringLiteral("CzTab")))
-                    s += QStringLiteral(" (")
-                        + pol->Data->ReadString(pol->Section(), QStringLiteral("Hint Cu"), QString()).section(u'|', 0, 0)
-                        + u')';
+                // Read from its table, c is the calculation's: the field
+                // keeps what the table gave when the window last showed it.
+                const bool zTabulky = pol->ReadBool(QStringLiteral("CzTab"));
+                const QString vypocteno = ResultKey(QStringLiteral("c"));
+                QString s = zTabulky && !pol->ReadStr(vypocteno, QString()).isEmpty()
+                                ? cisloD(pol, vypocteno, desetiny < 0 ? 2 : desetiny)
+                                : vstupD(pol, QStringLiteral("Cu"), desetiny);
+                const QString popis =
+                    pol->Data->ReadString(pol->Section(), QStringLiteral("Hint Cu"), QString()).section(u'|', 0, 0).trimmed();
+                if (zTabulky && !popis.isEmpty())
+                    s += QStringLiteral(" (") + popis + u')';
                 if (pol->ReadBool(QStringLiteral("Criziko")))
                     s += QStringLiteral(", použít pro riziko");
                 if (pol->ReadBool(QStringLiteral("CRozmery")))

@@ -52,6 +52,9 @@ struct Pripad
     // few extinguishing units: its calculation cannot be finished, while
     // its routes and distances were computed.
     bool maloPHP = false;
+    // The first compartment reads c from its table while the field still
+    // holds the 0,5 typed before: the table gives another c.
+    bool cZTabulky = false;
 };
 const Pripad kPripady[] = {
     {"report/smisene.vdn",
@@ -76,6 +79,7 @@ const Pripad kPripady[] = {
      "for its type of building"},
     {"vdcalc/02/cesty_odstupy.vdn", "a compartment short of extinguishing units, with routes and distances", false, false,
      true},
+    {"vdcalc/02/kancelar.vdn", "c read from its table, the field keeping a value typed before", false, false, false, true},
 };
 
 // Three constructions of the first compartment from one item of table 12 at
@@ -130,6 +134,8 @@ protected:
             name.prepend(QStringLiteral("budova_"));
         if (p.maloPHP)
             name.prepend(QStringLiteral("malo_php_"));
+        if (p.cZTabulky)
+            name.prepend(QStringLiteral("c_z_tabulky_"));
         const QString file = copyFixture(QString::fromUtf8(p.fixture), dataFile(QStringLiteral("Výpočty"), {}), name);
         if (!file.isEmpty() && name == u"smisene.vdn")
             pridejKonstrukce(file);
@@ -142,6 +148,14 @@ protected:
             budovaUrcuje(file);
         if (!file.isEmpty() && p.maloPHP)
             maloPHP(file);
+        if (!file.isEmpty() && p.cZTabulky) {
+            tDataFile data = tDataFile::CreateFromFile(file);
+            const QString usek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+            data.WriteBool(usek, QStringLiteral("CzTab"), true);
+            data.WriteInteger(usek, QStringLiteral("Cx"), 0);
+            data.WriteFloat(usek, QStringLiteral("Cu"), 0.5);
+            data.SaveToFile(file);
+        }
         return file;
     }
 

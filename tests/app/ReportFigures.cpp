@@ -1134,6 +1134,8 @@ private:
                 // inside the caption ("Sm [m²] automaticky").
                 if (popis.contains(u'['))
                     fault(where, QStringLiteral("\"%1\": jednotka v popisu místo za hodnotou").arg(l));
+                if (l.contains(QStringLiteral("()")))
+                    fault(where, QStringLiteral("\"%1\": prázdné závorky").arg(l));
                 if (jednotka == u"[m]" && cislo.match(hodnota).hasMatch() && decimalsOf(hodnota) != 2)
                     fault(where, QStringLiteral("\"%1\": délka v metrech bez dvou desetinných míst").arg(l));
                 // A quantity both given and computed ("Koeficient c") reads
@@ -1147,6 +1149,10 @@ private:
                         zadano.chop(1);
                     if (cislo.match(zadano).hasMatch() && decimalsOf(zadano) != decimalsOf(vHodnota))
                         fault(where, QStringLiteral("vstup \"%1\" s jiným počtem desetinných míst než výsledek \"%2\"").arg(l, v));
+                    // c read from its table is the calculation's, whatever
+                    // the field kept from the last time the table was shown.
+                    if (cislo.match(zadano).hasMatch() && !samePrinted(zadano, printed(vHodnota).value_or(-1)))
+                        fault(where, QStringLiteral("vstup \"%1\", výsledek \"%2\"").arg(l, v));
                 }
             }
             if (RodinaNormy(u->Norma) == 4)
