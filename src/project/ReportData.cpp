@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -1225,21 +1226,30 @@ bool nedostatekHJ(tUsek *u)
     return vysledek(u, "Error").startsWith(QStringLiteral("Nedostatečný počet hasících jednotek"));
 }
 
+// The extinguishers and extinguishing units the compartment's calculation
+// requires: those it stated, or those it counted before too few designed
+// units stopped it (the shortfall is what chapter 9 is for). None when it
+// stated no count.
+std::optional<std::pair<int, int>> pozadovanePocty(tUsek *u)
+{
+    tDataFile *d = u->Data;
+    const QString hp = ResultKey(QStringLiteral("PocetHP"));
+    if (d->DataType(u->Section(), hp) != dtNone)
+        return std::pair{d->ReadInteger(u->Section(), hp, 0),
+                         d->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetHJ")), 0)};
+    if (nedostatekHJ(u))
+        return std::pair{tUsek::Nahoru(u->PocetHP), u->PocetHJ};
+    return std::nullopt;
+}
+
 // What chapter 9 says a compartment requires: the counts its calculation
 // stated, the decree's rule for a type of building that sets no count, or
 // why there is none.
 QString pozadovanoPHP(tUsek *u)
 {
     tDataFile *d = u->Data;
-    const QString hp = ResultKey(QStringLiteral("PocetHP"));
-    if (d->DataType(u->Section(), hp) != dtNone)
-        return Format(QStringLiteral("%d PHP, %d HJ"),
-                      {d->ReadInteger(u->Section(), hp, 0),
-                       d->ReadInteger(u->Section(), ResultKey(QStringLiteral("PocetHJ")), 0)});
-    // Too few extinguishing units stop the calculation after it counted
-    // what is required: the shortfall is what chapter 9 is for.
-    if (nedostatekHJ(u))
-        return Format(QStringLiteral("%d PHP, %d HJ"), {tUsek::Nahoru(u->PocetHP), u->PocetHJ});
+    if (const auto pocty = pozadovanePocty(u))
+        return Format(QStringLiteral("%d PHP, %d HJ"), {pocty->first, pocty->second});
     if (chyba(u))
         return QStringLiteral("výpočet úseku nelze dokončit");
     if (u->ReadBool(QStringLiteral("PocitatPHP"))) {
@@ -1258,14 +1268,8 @@ QString navrzenoPHPText(tUsek *u)
     if (kusu == 0)
         return QStringLiteral("nenavrženy");
     QString text = Format(QStringLiteral("%d PHP, %d HJ"), {kusu, jednotek});
-    const QString hj = ResultKey(QStringLiteral("PocetHJ"));
-    int pozadovano = -1;
-    if (nedostatekHJ(u))
-        pozadovano = u->PocetHJ;
-    else if (u->Data->DataType(u->Section(), ResultKey(QStringLiteral("PocetHP"))) != dtNone)
-        pozadovano = u->Data->ReadInteger(u->Section(), hj, 0);
-    if (u->ReadBool(QStringLiteral("PocitatPHP")) && jednotek < pozadovano)
-        text += Format(QStringLiteral(" – chybí %d HJ"), {pozadovano - jednotek});
+    if (const auto pocty = pozadovanePocty(u); pocty && u->ReadBool(QStringLiteral("PocitatPHP")) && jednotek < pocty->second)
+        text += Format(QStringLiteral(" – chybí %d HJ"), {pocty->second - jednotek});
     return text;
 }
 

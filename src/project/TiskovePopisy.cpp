@@ -276,9 +276,8 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
     AddPrintCust(
         po, QStringLiteral("KoeficientC"), QStringLiteral("Koeficient c"), QStringLiteral("Koef.|c"), QString(), kPrintTab,
         [desetinyC](tPol *pol) -> QString {
-            QString s = pol->ReadStr(QStringLiteral("*C*"), QString()).isEmpty()
-                            ? cisloD(pol, QStringLiteral("C"), desetinyC)
-                            : cisloD(pol, QStringLiteral("*C*"), desetinyC);
+            const QString pouzite = QStringLiteral("*C*");
+            QString s = cisloD(pol, pol->ReadStr(pouzite, QString()).isEmpty() ? QStringLiteral("C") : pouzite, desetinyC);
             if (pol->ReadBool(QStringLiteral("CRozmery")))
                 s += QStringLiteral(", použít pro mez.rozměry");
             return s;

@@ -34,21 +34,19 @@
 #include <iterator>
 #include <limits>
 
-namespace {
-
-// Text is measured on a device of a fixed resolution, so that a document has
-// the same pages on every screen, on paper and in PDF.
-QPaintDevice *layoutDevice()
+QPaintDevice *PageUnits::LayoutDevice()
 {
     static QImage *device = [] {
         auto *image = new QImage(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(PageUnits::kDpi / 0.0254);
+        const int dpm = qRound(kDpi / 0.0254);
         image->setDotsPerMeterX(dpm);
         image->setDotsPerMeterY(dpm);
         return image;
     }();
     return device;
 }
+
+namespace {
 
 // While on, the paragraphs laid out keep what they were shaped into; once
 // off, what they kept goes when they are painted.
@@ -143,8 +141,8 @@ private:
 
 void prepare(QTextDocument *d)
 {
-    if (d->documentLayout()->paintDevice() != layoutDevice())
-        d->documentLayout()->setPaintDevice(layoutDevice());
+    if (d->documentLayout()->paintDevice() != PageUnits::LayoutDevice())
+        d->documentLayout()->setPaintDevice(PageUnits::LayoutDevice());
 }
 
 // Sets a label's shown caption; the paragraph is laid out anew by the text
@@ -383,7 +381,7 @@ void PagedDocument::layoutMargins()
     // body laid out once.
     bool newDevice = false;
     for (QTextDocument *d : {body, m_doc->header(), m_doc->footer()})
-        if (d->documentLayout()->paintDevice() != layoutDevice()) {
+        if (d->documentLayout()->paintDevice() != PageUnits::LayoutDevice()) {
             prepare(d);
             newDevice = newDevice || d == body;
         }
@@ -1082,7 +1080,7 @@ void PagedDocument::editingDone()
     // The new layout measures on the layout's own device from the first
     // step on; laid out on the screen's meanwhile, it would be laid out
     // again when paged.
-    if (m_body->documentLayout()->paintDevice() != layoutDevice()) {
+    if (m_body->documentLayout()->paintDevice() != PageUnits::LayoutDevice()) {
         prepare(m_body);
         m_body->markContentsDirty(0, m_body->characterCount());
     }

@@ -20,6 +20,7 @@ class ItemList;
 class QTextBlock;
 class QTextTable;
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 class QTextBlock;
@@ -32,6 +33,9 @@ inline double fromMm(double mm) { return mm / 25.4 * kDpi; }
 inline double toMm(double px) { return px * 25.4 / kDpi; }
 inline int mmToTwips(double mm) { return int(mm / 25.4 * 1440.0 + 0.5); }
 inline int pxToTwips(double px) { return int(px * 15.0 + (px >= 0 ? 0.5 : -0.5)); }
+// Text is measured on a device of this resolution, so that a document has
+// the same pages on every screen, on paper and in PDF.
+QPaintDevice *LayoutDevice();
 }
 
 // The page setup a report is saved with: A4 portrait, 1,5 cm left and right,

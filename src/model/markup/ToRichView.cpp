@@ -2,12 +2,12 @@
 
 #include "Define.h"
 #include "Numbers.h"
+#include "PagedDocument.h"
 #include "TableBorders.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 #include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextTable>
@@ -20,11 +20,12 @@ namespace {
 constexpr int kTableWidth = 640;
 
 // A table spans the text between the page's margins, at most the 640
-// pixels the templates were drawn for.
+// pixels the templates were drawn for; the pixel begun is left out, or the
+// table would cross the margin by its fraction.
 int tableWidthOn(const PageSetup &p)
 {
     const double mm = (p.landscape ? p.heightMm : p.widthMm) - p.leftMm - p.rightMm;
-    const int px = int(std::floor(mm / 25.4 * 96.0));
+    const int px = int(std::floor(PageUnits::fromMm(mm)));
     return px > 0 ? std::min(px, kTableWidth) : kTableWidth;
 }
 // A cell that begins with it spans the rest of its row.
@@ -66,19 +67,6 @@ void emptyCell(QTextTable *t, int row, int column)
     cur.removeSelectedText();
 }
 
-// The text engine lays the report out at 96 dots per inch, as the pages are.
-const QPaintDevice *measuringDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(96.0 / 0.0254);
-        image.setDotsPerMeterX(dpm);
-        image.setDotsPerMeterY(dpm);
-        return image;
-    }();
-    return &device;
-}
-
 QList<ColumnNeed> measureColumns(QTextTable *t)
 {
     QList<ColumnNeed> needs(t->columns());
@@ -93,7 +81,7 @@ QList<ColumnNeed> measureColumns(QTextTable *t)
         if (it == metrics.cend())
             it = metrics.insert(f.charFormatIndex(),
                                 QFontMetricsF(f.charFormat().font().resolve(doc->defaultFont()),
-                                              const_cast<QPaintDevice *>(measuringDevice())));
+                                              PageUnits::LayoutDevice()));
         return *it;
     };
     for (int r = 0; r < t->rows(); ++r)

@@ -15,10 +15,9 @@ class QTextTable;
 // default 640 pixels.
 QList<int> MarkupColumnWidths(const QList<int> &relative, int tableWidth = 640);
 
-// What the cells of a column need, in pixels with the cell's padding: the
-// widest word, which must not break, and the widest paragraph on one line.
-// What a column's texts take: least without breaking a word (nor a line of
-// the head's captions), most without breaking any line.
+// What the cells of a column need, in pixels with the cell's padding: least
+// without breaking a word (nor a line of the head's captions), most without
+// breaking any line.
 struct ColumnNeed
 {
     double least = 0;

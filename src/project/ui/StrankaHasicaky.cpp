@@ -236,7 +236,7 @@ void TStrankyVypoctu::TypPozaruPHPClick()
         }
         ukazane.insert(nazev.toUpper());
     };
-    const tTypPozaru trida = i <= 2 ? tTypPozaru(std::max(i, 0)) : tpAB;
+    const tTypPozaru trida = TridaTypuPozaruPHP(i);
     if (gTabulkaPHP && i >= 0) {
         const QStringList schopnosti = SchopnostiTypuStavby(i);
         gTabulkaPHP->SetType(trida);
