@@ -90,8 +90,13 @@ protected:
     // Runs the event loop until Condition holds or Ms pass; the result is
     // Condition's last value.
     static bool waitFor(const std::function<bool()> &condition, int ms = 10000);
-    // Lets the program's calculation after an input change run.
+    // Lets the program's calculation after an input change or a selection
+    // run: returns once no open project waits for a calculation any more.
     void waitRecalculation();
+    // True when no open project waits for a calculation.
+    bool calculationsDone() const;
+    // The program's rests before a calculation, as the tests set them.
+    static constexpr int kCalculationDelayMs = 20;
 
     // --- Project windows --------------------------------------------------
     // Triggers a main-window action by its object name ("acFileSaveItem").

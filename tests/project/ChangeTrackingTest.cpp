@@ -1,6 +1,8 @@
 // Change tracking, the stale results and the debounce timers of a project.
 
 #include "DocumentFixtures.h"
+#include "IniFiles.h"
+#include "SettingsHive.h"
 
 #include <QSignalSpy>
 
@@ -126,18 +128,25 @@ TEST_F(ChangeTracking, TextChangesAndReportsMarkLess)
     EXPECT_TRUE(doc->zmVypoctu);
 }
 
+// Each change of a burst starts the delay anew (a timer restarted is a new
+// timer), so the calculation comes once, after the last; once nothing waits
+// any more, nothing further can come.
 TEST_F(ChangeTracking, ABurstOfChangesStartsOneCalculationAfterTheLast)
 {
     QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
+    EXPECT_FALSE(doc->VypocetCeka());
+    int timer = doc->TimerVypoctu.timerId();
     for (int i = 0; i < 5; ++i) {
         doc->SetZmena(true);
-        QTest::qWait(50);
+        EXPECT_TRUE(doc->VypocetCeka());
+        EXPECT_NE(doc->TimerVypoctu.timerId(), timer) << "change " << i << " did not restart the delay";
+        timer = doc->TimerVypoctu.timerId();
+        QCoreApplication::processEvents();
     }
-    EXPECT_EQ(spusten.count(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spusten.count() > 0; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 10000));
-    // Nothing further comes.
-    QTest::qWait(400);
+    EXPECT_EQ(doc->TimerVypoctu.interval(), 200);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->VypocetCeka(); }, 30000));
+    EXPECT_FALSE(doc->TimerVypoctu.isActive());
+    EXPECT_FALSE(doc->TimerZmenyUseku.isActive());
     EXPECT_EQ(spusten.count(), 1);
     EXPECT_EQ(runs, 1);
 }
@@ -146,12 +155,38 @@ TEST_F(ChangeTracking, SelectingACompartmentCalculatesItAfterAPause)
 {
     QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
     doc->UsekVybran();
+    const int timer = doc->TimerZmenyUseku.timerId();
     doc->UsekVybran();
+    EXPECT_NE(doc->TimerZmenyUseku.timerId(), timer) << "the second selection did not restart the pause";
     EXPECT_EQ(doc->TimerZmenyUseku.interval(), 500);
     EXPECT_TRUE(doc->TimerZmenyUseku.isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spusten.count() > 0; }, 10000));
-    QTest::qWait(100);
+    EXPECT_TRUE(doc->VypocetCeka());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->VypocetCeka(); }, 30000));
     EXPECT_EQ(spusten.count(), 1);
+}
+
+// The pauses come from the program's settings, as a test or a slow machine's
+// user sets them; absent ones keep the program's own.
+TEST(DocumentDelays, ThePausesBeforeACalculationComeFromTheSettings)
+{
+    SettingsHive hive;
+    DoneConfig();
+    InitConfig(QStringLiteral("Velodan 2020"));
+    const DocumentSettings plain = DocumentSettings::FromSettings();
+    EXPECT_EQ(plain.VypDelay, 600);
+    EXPECT_EQ(plain.VyberDelay, 500);
+    gSettingsIni->WriteInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 30);
+    gSettingsIni->WriteInteger(QStringLiteral("Program"), QStringLiteral("VyberDelay"), 40);
+    const DocumentSettings set = DocumentSettings::FromSettings();
+    DoneConfig();
+    EXPECT_EQ(set.VypDelay, 30);
+    EXPECT_EQ(set.VyberDelay, 40);
+    FakeDocumentPrompt prompt;
+    ProjectDocument doc(&prompt, set);
+    EXPECT_EQ(doc.TimerZmenyUseku.interval(), 40);
+    doc.StartVypocet();
+    EXPECT_EQ(doc.TimerVypoctu.interval(), 30);
+    doc.TimerVypoctu.stop();
 }
 
 TEST(DebounceDispatch, ThePageDecidesWhatRuns)

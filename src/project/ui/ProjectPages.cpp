@@ -308,11 +308,12 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
 
     // The document's timers compute what the program shows; these serve
     // the pages that keep a project of their own (tools, tests).
+    const DocumentSettings settings = DocumentSettings::FromSettings();
     TimerZmenyUseku.setSingleShot(true);
-    TimerZmenyUseku.setInterval(500);
+    TimerZmenyUseku.setInterval(settings.VyberDelay);
     connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
     TimerVypoctu.setSingleShot(true);
-    TimerVypoctu.setInterval(DocumentSettings::FromSettings().VypDelay);
+    TimerVypoctu.setInterval(settings.VypDelay);
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctu(); });
     if (m_host.dokument)
         m_host.dokument->SetCalculationView(this);
