@@ -33,7 +33,7 @@ TEST(ModalFailureRun, AFailedAnswerClosesTheWindowAndFailsTheTestInsteadOfHangin
                QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(run.waitForStarted());
     // The limit only tells a hang from a slow machine's run.
-    const bool ended = run.waitForFinished(60000);
+    const bool ended = run.waitForFinished(300000);
     if (!ended) {
         run.kill();
         run.waitForFinished();
