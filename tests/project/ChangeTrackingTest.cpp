@@ -2,9 +2,9 @@
 
 #include "DocumentFixtures.h"
 #include "IniFiles.h"
-#include "SettingsHive.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <atomic>
 
@@ -128,22 +128,23 @@ TEST_F(ChangeTracking, TextChangesAndReportsMarkLess)
     EXPECT_TRUE(doc->zmVypoctu);
 }
 
-// Each change of a burst starts the delay anew (a timer restarted is a new
-// timer), so the calculation comes once, after the last; once nothing waits
-// any more, nothing further can come.
+// Each change of a burst starts the delay anew, so the calculation comes
+// once, after the last; once nothing waits any more, nothing further can come.
+// Time passes here without the event loop, so that the delay cannot end
+// between the changes however slowly the machine runs.
 TEST_F(ChangeTracking, ABurstOfChangesStartsOneCalculationAfterTheLast)
 {
     QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
     EXPECT_FALSE(doc->VypocetCeka());
-    int timer = doc->TimerVypoctu.timerId();
-    for (int i = 0; i < 5; ++i) {
+    doc->SetZmena(true);
+    for (int i = 1; i < 5; ++i) {
+        while (doc->TimerVypoctu.remainingTime() > 50)
+            QThread::msleep(5);
         doc->SetZmena(true);
-        EXPECT_TRUE(doc->VypocetCeka());
-        EXPECT_NE(doc->TimerVypoctu.timerId(), timer) << "change " << i << " did not restart the delay";
-        timer = doc->TimerVypoctu.timerId();
-        QCoreApplication::processEvents();
+        EXPECT_GT(doc->TimerVypoctu.remainingTime(), 50) << "change " << i << " did not start the delay anew";
     }
-    EXPECT_EQ(doc->TimerVypoctu.interval(), 200);
+    EXPECT_TRUE(doc->VypocetCeka());
+    EXPECT_EQ(spusten.count(), 0);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->VypocetCeka(); }, 30000));
     EXPECT_FALSE(doc->TimerVypoctu.isActive());
     EXPECT_FALSE(doc->TimerZmenyUseku.isActive());
@@ -155,23 +156,21 @@ TEST_F(ChangeTracking, SelectingACompartmentCalculatesItAfterAPause)
 {
     QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
     doc->UsekVybran();
-    const int timer = doc->TimerZmenyUseku.timerId();
+    while (doc->TimerZmenyUseku.remainingTime() > 250)
+        QThread::msleep(5);
     doc->UsekVybran();
-    EXPECT_NE(doc->TimerZmenyUseku.timerId(), timer) << "the second selection did not restart the pause";
+    EXPECT_GT(doc->TimerZmenyUseku.remainingTime(), 250) << "the second selection did not start the pause anew";
     EXPECT_EQ(doc->TimerZmenyUseku.interval(), 500);
-    EXPECT_TRUE(doc->TimerZmenyUseku.isActive());
     EXPECT_TRUE(doc->VypocetCeka());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->VypocetCeka(); }, 30000));
     EXPECT_EQ(spusten.count(), 1);
 }
 
-// The pauses come from the program's settings, as a test or a slow machine's
-// user sets them; absent ones keep the program's own.
 TEST(DocumentDelays, ThePausesBeforeACalculationComeFromTheSettings)
 {
-    SettingsHive hive;
+    QTemporaryDir dir;
     DoneConfig();
-    InitConfig(QStringLiteral("Velodan 2020"));
+    InitConfig(dir.filePath(QStringLiteral("settings.ini")));
     const DocumentSettings plain = DocumentSettings::FromSettings();
     EXPECT_EQ(plain.VypDelay, 600);
     EXPECT_EQ(plain.VyberDelay, 500);
