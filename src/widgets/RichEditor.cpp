@@ -69,6 +69,8 @@ void TLiveSpelling::SetChecker(tSpellChecker *checker)
 // measures, so the layout gets its device back and is made once more.
 void TLiveSpelling::RecheckAll()
 {
+    m_rechecking = true;
+    const auto done = qScopeGuard([this] { m_rechecking = false; });
     QTextDocument *d = document();
     if (IsLayoutPaused(d)) {
         rehighlight();
@@ -180,6 +182,10 @@ TRichEditor::TRichEditor(QWidget *parent) : QTextEdit(parent), m_document(std::m
 {
     rebind();
     new TLinkHover(this);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_spelling || !m_spelling->Rechecking())
+            emit Edited();
+    });
 }
 
 TRichEditor::~TRichEditor()
@@ -201,6 +207,10 @@ void TRichEditor::rebind()
     if (m_spelling) {
         delete m_spelling;
         m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
+        // Marked now, with the text just loaded: a new highlighter marks the
+        // words only once the event loop runs, and those marks reached the
+        // document's owner as an edit long after the user opened the text.
+        m_spelling->RecheckAll();
     }
 }
 
