@@ -17,10 +17,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextTable>
+
+#include <utility>
 
 namespace {
 
@@ -190,8 +193,9 @@ TRichEditor::TRichEditor(QWidget *parent) : QTextEdit(parent), m_document(std::m
 
 TRichEditor::~TRichEditor()
 {
-    delete m_spelling;
-    m_spelling = nullptr;
+    // Taking the marks away on the way out tells nobody of an edit.
+    blockSignals(true);
+    delete std::exchange(m_spelling, nullptr);
     // The document belongs to m_document, not to the editor.
     setDocument(nullptr);
 }
@@ -205,7 +209,11 @@ void TRichEditor::rebind()
     m_document->body()->setUndoRedoEnabled(false);
     m_document->body()->setUndoRedoEnabled(true);
     if (m_spelling) {
-        delete m_spelling;
+        {
+            // The old marks go with the old highlighter: no edit either.
+            const QSignalBlocker quiet(this);
+            delete std::exchange(m_spelling, nullptr);
+        }
         m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
         // Marked now, with the text just loaded: a new highlighter marks the
         // words only once the event loop runs, and those marks reached the

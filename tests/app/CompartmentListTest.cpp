@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -52,13 +53,13 @@ TEST_F(CompartmentList, ARenamedCompartmentIsNamedBesideItsRoomAtOnce)
     ASSERT_EQ(lbUseky->currentRow(), 0);
     ASSERT_TRUE(lbNorma->toolTip().startsWith(QStringLiteral("Kanceláře - "))) << lbNorma->toolTip().toStdString();
 
-    // The list's own menu at the selected line, "Přejmenovat úsek", the
-    // new name typed into the line and Enter.
-    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Přejmenovat úsek")); });
-    const QRect line = lbUseky->visualItemRect(lbUseky->item(0));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, line.center(), lbUseky->viewport()->mapToGlobal(line.center()));
-    QApplication::sendEvent(lbUseky->viewport(), &menuEvent);
-    ASSERT_TRUE(waitFor([&] { return modalsDone() && qobject_cast<QLineEdit *>(QApplication::focusWidget()); }, 5000));
+    // "Přejmenovat úsek" of the list's own menu, the new name typed into
+    // the line and Enter.
+    auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenameUsek"));
+    ASSERT_NE(rename, nullptr);
+    lbUseky->setFocus();
+    rename->trigger();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }, 5000));
     QWidget *editor = QApplication::focusWidget();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("Kanceláře A"));

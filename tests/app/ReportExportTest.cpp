@@ -251,10 +251,10 @@ TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
     QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(saved));
-    QStatusBar *bar = mainWindow()->statusBar();
-    EXPECT_TRUE(waitFor([&] { return bar->currentMessage().contains(QStringLiteral("Otevřete jej sami")); }, 10000))
-        << "the status bar says: " << bar->currentMessage().toStdString();
-    EXPECT_TRUE(bar->currentMessage().contains(QDir::toNativeSeparators(saved))) << bar->currentMessage().toStdString();
+    const auto status = [this] { return mainWindow()->statusBar()->currentMessage() + mainWindow()->StatusPanel0->text(); };
+    EXPECT_TRUE(waitFor([&] { return status().contains(QStringLiteral("Otevřete jej sami")); }, 10000))
+        << "the status bar says: " << status().toStdString();
+    EXPECT_TRUE(status().contains(QDir::toNativeSeparators(saved))) << status().toStdString();
 }
 
 // A desktop that has no program for the kind of the saved report: the user

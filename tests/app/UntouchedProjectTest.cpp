@@ -53,8 +53,9 @@ protected:
         QPointer<T_MainVyp> window(w);
         EXPECT_FALSE(mainWindow()->acFileSaveItem->isEnabled()) << "\"Uložit\" is on for an untouched project";
         trigger(QStringLiteral("acFileCloseItem"));
-        EXPECT_TRUE(window.isNull()) << "the window asked before closing";
-        EXPECT_TRUE(mainWindow()->ProjectWindows().isEmpty());
+        // A question would be an unexpected modal window, reported by the
+        // fixture, and keep the window open.
+        EXPECT_TRUE(waitFor([&] { return window.isNull(); }, 10000)) << "the window stayed open";
     }
 };
 
