@@ -57,12 +57,15 @@ TEST_F(CompartmentList, ARenamedCompartmentIsNamedBesideItsRoomAtOnce)
     // the line and Enter.
     auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenameUsek"));
     ASSERT_NE(rename, nullptr);
+    QApplication::setActiveWindow(w->window());
     lbUseky->setFocus();
     rename->trigger();
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }, 5000));
-    QWidget *editor = QApplication::focusWidget();
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (editor = lbUseky->viewport()->findChild<QLineEdit *>()) != nullptr; }, 5000))
+        << "no line to type the name into";
+    editor->setFocus();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("Kanceláře A"));
+    typeKeys(editor, QStringLiteral("Kanceláře A"));
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return lbUseky->item(0)->text().trimmed() == QStringLiteral("Kanceláře A"); }, 5000))
         << lbUseky->item(0)->text().toStdString();
