@@ -317,7 +317,6 @@ void T_MainVelodan::createActions()
     file->addSeparator();
     RecentFilesMenu = file->addMenu(QStringLiteral("Poslední soubory"));
     RecentFilesMenu->setObjectName(QStringLiteral("RecentFiles"));
-    connect(RecentFilesMenu, &QMenu::aboutToShow, this, &T_MainVelodan::rebuildRecentMenu);
     file->addSeparator();
     file->addAction(acExit);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Úpr&avy"));
@@ -506,6 +505,7 @@ void T_MainVelodan::formCreate()
     Settings().ReadStrings(kRecent, recent);
     m_recent.SetItems(recent);
     m_recent.OmezHistorii(0);
+    rebuildRecentMenu();
 
     bool opened = true;
     if (m_m.database) {
@@ -733,6 +733,7 @@ void T_MainVelodan::updateCommands()
 void T_MainVelodan::AddRecentFiles(const QString &fileName)
 {
     m_recent.AddRecentFiles(fileName);
+    rebuildRecentMenu();
 }
 
 void T_MainVelodan::RecentFilesClick(const QString &fileName)
@@ -745,17 +746,27 @@ void T_MainVelodan::RecentFilesClick(const QString &fileName)
             QStringLiteral("Soubor \"%1\" neexistuje!\r\rChcete jej vymazat z použitých souborů?")
                 .arg(QDir::toNativeSeparators(fileName)),
             MB_YESNO | MB_ICONHAND)
-        == mrYes)
+        == mrYes) {
         m_recent.Remove(fileName);
+        rebuildRecentMenu();
+    }
 }
 
 void T_MainVelodan::rebuildRecentMenu()
 {
-    RecentFilesMenu->clear();
+    // Made whenever the list changes, not as the menu opens: a submenu that
+    // was once opened empty never opened again in that session. Empty, it is
+    // shown disabled. The old entries go once the event loop runs again:
+    // one of them may be the entry whose choice changed the list.
+    for (QAction *a : RecentFilesMenu->actions()) {
+        RecentFilesMenu->removeAction(a);
+        a->deleteLater();
+    }
     for (const QString &name : m_recent.Items()) {
         QAction *a = RecentFilesMenu->addAction(QDir::toNativeSeparators(name));
         connect(a, &QAction::triggered, this, [this, name] { RunGuarded([&] { RecentFilesClick(name); }); });
     }
+    RecentFilesMenu->menuAction()->setEnabled(!m_recent.Items().isEmpty());
 }
 
 void T_MainVelodan::SetAutoSave(int minutes)

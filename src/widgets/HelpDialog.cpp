@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMimeDatabase>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
@@ -61,8 +62,9 @@ void tellNoOpener(const QUrl &url)
 // its own (3, 4) when no program takes the address. Where it runs the
 // program itself (a desktop without a launcher of its own) it ends with that
 // program, so nothing is waited for here; ending this program ends only
-// xdg-open, and the program it started goes on running.
-void openWithXdgOpen(const QUrl &url)
+// xdg-open, and the program it started goes on running. Its failure comes
+// seconds later; TellLate says it then.
+void openWithXdgOpen(const QUrl &url, const std::function<void(const QUrl &)> &tellLate = tellNoOpener)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -75,18 +77,42 @@ void openWithXdgOpen(const QUrl &url)
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status == QProcess::NormalExit && code != 0)
-            tellNoOpener(url);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, url, tellLate](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code != 0)
+                             tellLate(url);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url, tellLate](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
-        tellNoOpener(url);
+        tellLate(url);
     });
     process->start();
+}
+
+// Whether the desktop names a program for files of Path's kind. xdg-open
+// finds out only by trying every browser it knows, which takes seconds and
+// ends in a failure long after the user went on; xdg-mime answers at once.
+// Without xdg-mime the answer is left to xdg-open.
+bool desktopHasProgramFor(const QString &path)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess process;
+    process.setProgram(query);
+    process.setArguments({QStringLiteral("query"), QStringLiteral("default"), type});
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return true;
+    }
+    return process.exitStatus() == QProcess::NormalExit && !process.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace
@@ -227,9 +253,21 @@ QString NoOpenerText(const QUrl &url)
         .arg(url.toString());
 }
 
-bool OpenFileInApplication(const QString &path)
+bool OpenFileInApplication(const QString &path, const std::function<void(const QString &)> &tellLate)
 {
-    OpenUrl(QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (!QFileInfo::exists(path) || urlOpener() || systemUrlOpener()) {
+        OpenUrl(url);
+        return true;
+    }
+    // Known now, said now by the caller, not in a box that comes up seconds
+    // later over whatever the user does by then.
+    if (!desktopHasProgramFor(path))
+        return false;
+    if (tellLate)
+        openWithXdgOpen(url, [tellLate](const QUrl &u) { tellLate(NoOpenerText(u)); });
+    else
+        openWithXdgOpen(url);
     return true;
 }
 

@@ -329,8 +329,7 @@ void TProjektVypocty::MoveMistnost(tMistnost *Mist, tUsek *OldUsek, tUsek *NewUs
         if (tUsek *akt = Useky()->AktUsek(); akt && (akt == NewUsek || akt == OldUsek))
             if (auto *v = dynamic_cast<T_Vypocet *>(akt->Owner))
                 v->NaplnMistnostiU();
-        lbUseky->viewport()->update();
-        lbMistnosti->viewport()->update();
+        prekresliSeznamy(nullptr);
     }
     wZmena(true);
 }
@@ -393,6 +392,7 @@ void TProjektVypocty::RepairData(const QString &fileName)
             if (tUsek *u = rooms[i].second.isEmpty() ? nullptr : Useky()->UsekByGUID(rooms[i].second))
                 MoveMistnost(m, nullptr, u);
         }
+        prekresliSeznamy(nullptr);
     }
     if (!guidAkt.isEmpty())
         if (auto *m = dynamic_cast<tMistnost *>(Mistnosti()->NajdiPodleGUID(guidAkt)))

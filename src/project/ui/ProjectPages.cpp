@@ -881,6 +881,11 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
 
 void TProjektVypocty::prekresliSeznamy(tUsek *u)
 {
+    // A failed calculation draws its compartment bold, a representative
+    // room takes its own style: the lines are measured again, or a line
+    // grown taller is drawn over its neighbour.
+    lbUseky->doItemsLayout();
+    lbMistnosti->doItemsLayout();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
     if (auto *w = u ? dynamic_cast<T_Vypocet *>(u->Owner) : nullptr)
@@ -1136,6 +1141,8 @@ void TProjektVypocty::UpdateUseky()
     lbMistnosti->doItemsLayout();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
+    // The room's header names its compartment, which may have a new name.
+    UpdateMistnostHeader();
 }
 
 void TProjektVypocty::ZmenNormu(int norma)

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QPainter>
 #include <QPolygonF>
@@ -125,7 +126,14 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Náhled"));
     // Qt's opener says only that xdg-open started: the shared one tells the
     // user where the file is when no program takes it.
-    OpenInApplication = OpenFileInApplication;
+    // A program that fails seconds later is named in the status bar: a box
+    // then would come up over whatever the user does by then.
+    OpenInApplication = [form = QPointer<T_PreviewForm>(this)](const QString &path) {
+        return OpenFileInApplication(path, [form](const QString &text) {
+            if (form && form->ShowStatus)
+                form->ShowStatus(QString(text).replace(u'\r', u' ').simplified());
+        });
+    };
     StartProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
