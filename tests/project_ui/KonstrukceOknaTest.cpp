@@ -414,7 +414,7 @@ TEST_F(SkladPanel, DropOnARecordAsksBeforeOverwriting)
     panel->UlozVyber("Úvod");
     EXPECT_EQ(plain("Úvod"), "první text");
     ASSERT_EQ(captions, (QStringList{"Potvrzení"}));
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Opravdu chete přepsat text s názvem")));
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Opravdu chcete přepsat text s názvem")));
     yes << true;
     panel->UlozVyber("Úvod");
     EXPECT_EQ(plain("Úvod"), "nový obsah");

@@ -25,7 +25,7 @@ const QString kHelp = QStringLiteral(
     "Zadejte formát pro hromadné přejmenování požárních úseků a tlačítkem Přejmenovat přejmenujete vybrané "
     "požární úseky. \r\n\r\n* v textu nahrazuje další text názvu.    {PU} - makro, které bude nahrazeno číslem "
     "požárního úseku. Příklad formátu \"N 1.{PU} *\".\r\n\r\nProgram nejprve spočítá počet mezer N ve formátu "
-    "před hvězdičkou, a potom ve jménu PU nahradí text před N-tou mezerou \r\ntextem formátu. Hvezdička bude "
+    "před hvězdičkou, a potom ve jménu PU nahradí text před N-tou mezerou \r\ntextem formátu. Hvězdička bude "
     "nahrazena zbytkem textu.\r\n\r\nStiskem OK změny uložíte. Storno změny nezapíše.");
 constexpr int kPolozka = Qt::UserRole;
 
