@@ -1,6 +1,7 @@
 #include "SkladTextuPanel.h"
 
 #include "Errors.h"
+#include "HintPause.h"
 #include "LiteDataSet.h"
 #include "NativeFormat.h"
 #include "RichDocument.h"
@@ -261,9 +262,10 @@ bool TSkladTextuPanel::eventFilter(QObject *watched, QEvent *event)
         auto *he = static_cast<QHelpEvent *>(event);
         if (QListWidgetItem *item = grSkladObjektu->itemAt(he->pos())) {
             const QString hint = HintTextu(item->text());
-            // A long preview stays three seconds.
+            // A long preview stays three seconds, under the name of its text.
             if (!hint.isEmpty())
-                QToolTip::showText(he->globalPos(), hint, grSkladObjektu->viewport(), QRect(), 3000);
+                QToolTip::showText(he->globalPos(), StyledHint(hint, item->text()), grSkladObjektu->viewport(),
+                                   QRect(), 3000);
         }
         return true;
     }
