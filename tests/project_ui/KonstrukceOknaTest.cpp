@@ -23,10 +23,13 @@
 #include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QSqlDatabase>
@@ -34,7 +37,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -442,6 +448,59 @@ TEST_F(SkladPanel, StoredTextGoesIntoTheEditorOfItsKeyOnly)
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("začátek\ndruhý text"));
     EXPECT_FALSE(panel->VlozDoEditoru(jiny, "Závěr", 0));
     EXPECT_TRUE(jiny->toPlainText().isEmpty());
+}
+
+TEST_F(SkladPanel, HoveringAStoredTextShowsItUnderItsNameWithTheInformationIcon)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QListWidget *list = panel->grSkladObjektu;
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString hint = QToolTip::text();
+    EXPECT_TRUE(hint.contains(QStringLiteral("<b>Závěr</b>"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("druhý text"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("<img src=\"data:image/png;base64,"))) << "no information icon";
+    QToolTip::hideText();
+}
+
+TEST_F(SkladPanel, RenamingAsksInTheProgramsInputBoxWithOkAndStorno)
+{
+    // The panel's own input box, as the program has it.
+    TSkladTextuPanel own(*sklad);
+    panel->Input = own.Input;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QStringList buttons;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        caption = box->windowTitle();
+        QAbstractButton *storno = nullptr;
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+            if (b->isVisible()) {
+                buttons << b->text().remove(u'&');
+                if (buttons.last() == QStringLiteral("Storno") || buttons.last() == QStringLiteral("Cancel")
+                    || buttons.last() == QStringLiteral("Zrušit"))
+                    storno = b;
+            }
+        if (storno)
+            QTest::mouseClick(storno, Qt::LeftButton);
+        else
+            box->close();
+    });
+    QListWidget *list = panel->grSkladObjektu;
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(caption, QStringLiteral("Přejmenování textu"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"OK", "Storno"}));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Úvod"));
 }
 
 TEST_F(SkladPanel, HintPreviewsTheStoredText)

@@ -60,10 +60,14 @@ void drawSheet(QPainter &p, const QPointF &centre, double angle)
 // the program's subject.
 QPixmap busyPicture()
 {
-    QPixmap pix(100, 96);
+    // Drawn on a 100 x 96 grid, shown two thirds of it so that "Storno"
+    // fits under it when a run can be stopped.
+    QPixmap pix(100, 64);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
+    p.translate(17, 0);
+    p.scale(2.0 / 3, 2.0 / 3);
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2));
     p.setBrush(QColor(0xd0, 0xd8, 0xe4));
     p.drawRect(QRectF(14, 40, 52, 52));
