@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -26,6 +27,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -234,6 +238,7 @@ TEST_F(WindowDetails, TheDatabaseWindowsAndTheRecordEditorsTextsHaveNoSlips)
         else
             dialog->close();
     });
+    answerMessage(QStringLiteral("zahodit"), QStringLiteral("Ano"));
     trigger(QStringLiteral("acEditDB"));
     EXPECT_TRUE(modalsDone());
     ASSERT_FALSE(databaseTexts.isEmpty());
@@ -246,6 +251,29 @@ TEST_F(WindowDetails, TheDatabaseWindowsAndTheRecordEditorsTextsHaveNoSlips)
     EXPECT_TRUE(editorTexts.contains(QStringLiteral("Úpravy definic")));
     // The main window's own menus too.
     EXPECT_EQ(slipsIn(readableTexts(mainWindow())), QStringList()) << "in the main window";
+}
+
+TEST_F(WindowDetails, TheAreaPerPersonOfARouteShowsItsEntriesWhole)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/04/cesty_odstupy.vdn"),
+                                     dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("cesty04.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    mainWindow()->resize(1600, 1000);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+    auto *plocha = control<QComboBox>(w, QStringLiteral("PlochaNaOs"));
+    ASSERT_NE(plocha, nullptr);
+    ASSERT_TRUE(waitFor([&] { return plocha->isVisible(); }, 5000)) << "no unprotected route shown";
+    QApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(plocha);
+    option.editable = plocha->isEditable();
+    const QRect field = plocha->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, plocha);
+    for (int i = 0; i < plocha->count(); ++i)
+        EXPECT_LE(plocha->fontMetrics().horizontalAdvance(plocha->itemText(i)), field.width())
+            << "\"" << plocha->itemText(i).toStdString() << "\" is cut to " << field.width() << " pixels";
 }
 
 } // namespace

@@ -127,8 +127,8 @@ void TBusyAnimation::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF from(8, 14, 40, 30);
-    const QRectF to(width() - 48, 14, 40, 30);
+    const QRectF from(8, 20, 40, 27);
+    const QRectF to(width() - 48, 20, 40, 27);
     drawFolder(p, from);
     drawFolder(p, to);
     // Each sheet flies on an arch from the left folder to the right one,
@@ -137,7 +137,8 @@ void TBusyAnimation::paintEvent(QPaintEvent *)
     for (int i = 0; i < sheets; ++i) {
         const double t = std::fmod((m_frame + i * double(kFrames) / sheets) / kFrames, 1.0);
         const double x = from.center().x() + t * (to.center().x() - from.center().x());
-        const double y = from.top() + 4 - std::sin(t * std::numbers::pi) * 14;
+        // The arch stays within the picture: a sheet is 16 high.
+        const double y = from.top() + 2 - std::sin(t * std::numbers::pi) * 12;
         drawSheet(p, QPointF(x, y), t * 180);
     }
 }

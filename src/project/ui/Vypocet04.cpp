@@ -168,6 +168,10 @@ void T_Vypocet04::TypCestyRodiny()
     const bool nechranena = t == 0 || t == 1;
     ukazSPopiskem(this, QStringLiteral("Zrychleni"), nechranena);
     ukazSPopiskem(this, QStringLiteral("PlochaNaOs"), nechranena);
+    // Its entries are long ("deset a více m2 na osobu"): the field is never
+    // narrower than the longest, which the panel would otherwise cut.
+    if (auto *plocha = Ctl<QComboBox>(QStringLiteral("PlochaNaOs")))
+        plocha->setMinimumWidth(plocha->sizeHint().width());
     ukazSPopiskem(this, QStringLiteral("SkupinaProvozu"), false);
     ukazSPopiskem(this, QStringLiteral("TypPavlace"), false);
     if (auto *pc = Ctl<QTabWidget>(QStringLiteral("pcCestyExt"))) {
