@@ -383,11 +383,15 @@ TEST(ContentsDialog, ApplyAndOkOfTheFontDialogBothWriteTheLevelsFont)
     EXPECT_EQ(o.TextStyles[0].size, 15);
 
     // OK writes the font too.
+    QString third;
+    for (const QString &family : QFontDatabase::families())
+        if (family != other && !QFontDatabase::isPrivateFamily(family) && third.isEmpty())
+            third = family;
     QTimer::singleShot(0, [&] {
         auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
         if (!fonts)
             return;
-        fonts->setCurrentFont(QFont(before, 11));
+        fonts->setCurrentFont(QFont(third, 11));
         for (QPushButton *b : fonts->findChildren<QPushButton *>())
             if (b->text().remove(u'&') == QStringLiteral("OK"))
                 QTest::mouseClick(b, Qt::LeftButton);
@@ -396,6 +400,6 @@ TEST(ContentsDialog, ApplyAndOkOfTheFontDialogBothWriteTheLevelsFont)
     });
     QTest::mouseClick(d.btNadpis[0], Qt::LeftButton);
     d.Store(o);
-    EXPECT_EQ(o.TextStyles[0].fontName, before);
+    EXPECT_EQ(o.TextStyles[0].fontName, third);
     EXPECT_EQ(o.TextStyles[0].size, 11);
 }
