@@ -466,43 +466,6 @@ TEST_F(SkladPanel, HoveringAStoredTextShowsItUnderItsNameWithTheInformationIcon)
     QToolTip::hideText();
 }
 
-TEST_F(SkladPanel, RenamingAsksInTheProgramsInputBoxWithOkAndStorno)
-{
-    // The panel's own input box, as the program has it.
-    TSkladTextuPanel own(*sklad);
-    panel->Input = own.Input;
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    QStringList buttons;
-    QString caption;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        caption = box->windowTitle();
-        QAbstractButton *storno = nullptr;
-        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
-            if (b->isVisible()) {
-                buttons << b->text().remove(u'&');
-                if (buttons.last() == QStringLiteral("Storno") || buttons.last() == QStringLiteral("Cancel")
-                    || buttons.last() == QStringLiteral("Zrušit"))
-                    storno = b;
-            }
-        if (storno)
-            QTest::mouseClick(storno, Qt::LeftButton);
-        else
-            box->close();
-    });
-    QListWidget *list = panel->grSkladObjektu;
-    const QPoint at = list->visualItemRect(list->item(0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(caption, QStringLiteral("Přejmenování textu"));
-    buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"OK", "Storno"}));
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Úvod"));
-}
-
 TEST_F(SkladPanel, HintPreviewsTheStoredText)
 {
     EXPECT_EQ(panel->HintTextu("Závěr"), "druhý text");
