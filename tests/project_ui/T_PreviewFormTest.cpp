@@ -425,8 +425,8 @@ TEST_F(PreviewFixture, FindSearchesWithCaseWholeWordsAndDirection)
     // A text that is not there is said so, in the report's information box.
     messages.clear();
     edFind->selectAll();
-    QTest::keyClicks(edFind, QStringLiteral("požár"));
+    QTest::keyClicks(edFind, QStringLiteral("hasicak"));
     click(findNext);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Informace: Text \"požár\" nebyl nalezen.")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Informace: Text \"hasicak\" nebyl nalezen.")});
     fd->close();
 }
