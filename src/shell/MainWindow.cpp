@@ -13,6 +13,7 @@
 #include "HintPause.h"
 #include "IniMain.h"
 #include "MainCommands.h"
+#include "ProgressInfo.h"
 #include "ProjectWindow.h"
 #include "Protocol.h"
 #include "ShowDialog.h"
@@ -226,6 +227,7 @@ T_MainVelodan::~T_MainVelodan()
         writePlacement();
     } catch (...) {
     }
+    ProgressStepHook = nullptr;
     if (_MainVelodan == this)
         _MainVelodan = nullptr;
 }
@@ -433,6 +435,19 @@ void T_MainVelodan::createStatusBar()
     });
     // The program's hints show here unless a busy window takes them over.
     SetHintHandler(showHint);
+    // The steps of a long run (a report's compartments, a data repair's
+    // rooms, an import's tables) move the progress bar beside the hint.
+    ProgressStepHook = [w = QPointer<T_MainVelodan>(this)](int done, int count) {
+        if (!w)
+            return;
+        if (count <= 0) {
+            w->ProcStop();
+            return;
+        }
+        if (w->Proc->isHidden() || w->Proc->maximum() != count)
+            w->ProcStart(count);
+        w->ProcShow(done);
+    };
 }
 
 void T_MainVelodan::formCreate()
@@ -623,8 +638,12 @@ void T_MainVelodan::ProcStart(int maximum)
 void T_MainVelodan::ProcShow(int position)
 {
     Proc->setValue(position);
+    // Drawn at once: a long run seldom lets the event loop paint.
+    Proc->repaint();
+    // Timers wait as the input does: none of them may change what the run
+    // works on (an autosave in the middle of a report).
     if (position % 10 == 0)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 void T_MainVelodan::ProcStop()

@@ -5,14 +5,17 @@
 #include "ShowDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QImage>
 #include <QMimeDatabase>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -292,12 +295,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::ToolTip || pause <= 0)
+        if (event->type() != QEvent::ToolTip)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || w->toolTip().isEmpty())
             return false;
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), w->toolTip(), w, QRect(), pause);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), StyledHint(w->toolTip()), w, QRect(),
+                           pause > 0 ? pause : -1);
         return true;
     }
 };
@@ -316,6 +320,49 @@ THintPause *hintPause()
 }
 
 } // namespace
+
+namespace {
+
+// The information icon of the hints, drawn here: a blue disc with a white "i".
+QString hintIconUrl()
+{
+    static const QString url = [] {
+        QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient g(QPointF(12, 10), 20);
+        g.setColorAt(0, QColor(0x6a, 0xa8, 0xf0));
+        g.setColorAt(1, QColor(0x1c, 0x5c, 0xb8));
+        p.setPen(QPen(QColor(0x12, 0x40, 0x88), 1));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(13.5, 6.5, 5, 5));
+        p.drawRoundedRect(QRectF(13.5, 13.5, 5, 13), 1.5, 1.5);
+        p.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }();
+    return url;
+}
+
+} // namespace
+
+QString StyledHint(const QString &text, const QString &caption)
+{
+    const QString body = Qt::mightBeRichText(text) ? text
+                                                   : text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"))
+                                                         .replace(u'\n', QLatin1String("<br>"))
+                                                         .replace(u'\r', QLatin1String("<br>"));
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td valign=\"top\"><img src=\"%1\" "
+                          "width=\"32\" height=\"32\"></td><td valign=\"top\"><b>%2</b><br>%3</td></tr></table>")
+        .arg(hintIconUrl(), (caption.isEmpty() ? kHintCaption : caption).toHtmlEscaped(), body);
+}
 
 void SetHintHidePause(int ms)
 {

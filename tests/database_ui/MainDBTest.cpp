@@ -365,7 +365,7 @@ TEST_F(MainDBTest, ViewUnderAnExistingNameInOtherCaseAsksAndOverwrites)
     const QByteArray changed = w.cxGrid1->SaveLayout(false);
     w.Action4->trigger();
     ASSERT_EQ(prompt.questions.size(), 1);
-    EXPECT_EQ(prompt.questions[0], QStringLiteral("POZOR| Pohled \"MŮJ POHLED\" již existuje!\r\nChcete ho přepsat?"));
+    EXPECT_EQ(prompt.questions[0], QStringLiteral("POZOR! Pohled \"MŮJ POHLED\" již existuje!\r\nChcete ho přepsat?"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pohledy")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT Name FROM Pohledy")).toString(), QStringLiteral("Můj pohled"));
     EXPECT_EQ(value(QStringLiteral("SELECT Data FROM Pohledy")).toByteArray(), changed);

@@ -58,7 +58,7 @@ INSERT INTO [Config] ([Uzivatel], [Sekce], [Identifikator], [Hodnota]) VALUES
   ('*', 'EditDB', 'edCisloCertifikatu', ''),
   ('*', 'email', 'Prijemce', 'databaze@velodan.invalid'),
   ('*', 'email', 'Jmeno', ''),
-  ('*', 'email', 'Subject', 'Databáza požárních konstrukcí'),
+  ('*', 'email', 'Subject', 'Databáze požárních konstrukcí'),
   ('*', 'email', 'Telo',
    'Dobrý den.' || char(13, 10) || 'Zasíláme databázi požárních konstrukcí.' || char(13, 10)
    || char(13, 10) || 'S pozdravem' || char(13, 10) || char(13, 10) || '              '),
