@@ -87,7 +87,8 @@ class OpeningBudget
 {
 public:
     static constexpr int kStepsPerCall = 10000;
-    static constexpr qint64 kCalls = 100000;     // a thousand million steps, some seconds
+    // A catalogue of 100 000 constructions opens in a fifth of it.
+    static constexpr qint64 kCalls = 5000;
 
     explicit OpeningBudget(const QSqlDatabase &db) : m_connection(sqliteHandle(db))
     {
@@ -103,7 +104,6 @@ public:
     OpeningBudget &operator=(const OpeningBudget &) = delete;
 
     bool Spent() const { return m_calls > kCalls; }
-    qint64 Calls() const { return m_calls; }
 
 private:
     static int step(void *self)
@@ -694,6 +694,21 @@ void Tdm::OpenDatabase(const QString &iFileName)
         throw EAbort(QString());
     }
     try {
+        // The view of the constructions gives one row of each construction
+        // at most; every row more is read into memory with the rest, which
+        // took gigabytes. Counted within the budget, before any is read.
+        QSqlQuery count(Connection());
+        if (count.exec(QStringLiteral("SELECT (SELECT count(*) FROM KonstrukceView), (SELECT count(*) FROM Konstrukce)"))
+            && count.next() && count.value(0).toLongLong() > count.value(1).toLongLong())
+            throw Exception(QStringLiteral("Databázi „%1“ nelze otevřít: pohled „KonstrukceView“ dává %2 řádků, víc, než "
+                                           "je konstrukcí (%3). Tento program takový pohled nevytváří; použijte databázi "
+                                           "vytvořenou programem nebo její zálohu.")
+                                .arg(QDir::toNativeSeparators(file))
+                                .arg(count.value(0).toLongLong())
+                                .arg(count.value(1).toLongLong()));
+        count = QSqlQuery();
+        if (budget->Spent())
+            throw overBudget(file);
         // A run that ended without switching the triggers on again must not
         // leave new local records numbered like the server's.
         exec(QStringLiteral("UPDATE System SET TriggerStatus = 1 WHERE TriggerStatus <> 1"));
@@ -712,8 +727,6 @@ void Tdm::OpenDatabase(const QString &iFileName)
             throw overBudget(file);
         throw;
     }
-    if (qEnvironmentVariableIsSet("VELODAN_BUDGET_PROBE"))
-        qWarning("opening budget calls %lld", budget->Calls());
     budget.reset();
     AddLog(QStringLiteral("Databáze otevřena"));
 }

@@ -102,16 +102,17 @@ QString ExportablePicture(QByteArray &bytes);
 // is allocated, so a few bytes of a hostile file could otherwise hold the
 // program for minutes or take gigabytes. Real documents stay far below both.
 constexpr int kMaxTableDepth = 6;           // a table in a table is depth 2
-// One grid of 250 000 cells kept an export busy for minutes; a table's
-// cost grows faster than its cells, so one grid is bounded on its own, above
-// the largest table the editor makes (500 rows of 63 columns): 20 000 cells
-// take about 4 s to a PDF on a loaded machine. Many small tables cost far
-// less per cell: the program's own report of 200 compartments (56 000 cells
-// in 1 000 tables) goes to a PDF in 2 s, and a file must hold a report a few
-// times that size, or the user could not open it again. At these bounds the
-// costliest file (four grids of the editor's largest) takes under 20 s.
+// One grid of 250 000 cells kept an export busy for minutes. One grid is
+// bounded on its own, above the largest table the editor makes (500 rows of
+// 63 columns). Every cell of a grid, empty or not, in one table or in many,
+// costs the text engine about the same to lay out, page and paint: some
+// 0,15 ms of processor time, so four grids of the editor's largest took
+// 20 s of it and minutes on a loaded machine, as did 5 000 tables of 30
+// cells. The file's bound keeps above the program's own report of 200
+// compartments (56 000 cells in about 1 000 tables) with room to spare, or
+// the user could not open it again; a file at it takes about 11 s.
 constexpr qint64 kMaxTableGridCells = 32000; // grid cells of one table
-constexpr qint64 kMaxTableCells = 150000;    // grid cells of all tables of a file
+constexpr qint64 kMaxTableCells = 90000;     // grid cells of all tables of a file
 // The text engine lays a table out, pages it and paints it in time that
 // grows faster than its cells: one table of 250 000 rows kept an export
 // busy for minutes, and a few thousand tables in one cell for longer still,

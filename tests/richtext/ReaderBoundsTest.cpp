@@ -215,6 +215,11 @@ TEST(ReaderBounds, NativeTablesPastTheirBoundsAreRefusedAtOnce)
         {"more cells than a file may hold",
          nativeTables(int(kMaxTableCells / (1000 * 30)) + 1, 1000, 30),
          QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
+        // Each cell costs its layout whatever table it is in: these took
+        // minutes.
+        {"four grids of the editor's largest", nativeTables(4, 500, 63),
+         QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
+        {"5 000 tables of 30 cells", nativeTables(5000, 5, 6), QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
