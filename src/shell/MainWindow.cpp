@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -1028,7 +1029,21 @@ void T_MainVelodan::RequestClose()
 
 void T_MainVelodan::endIfRequested()
 {
-    if (!m_endRequested || !m_startDone || m_lockUpdate > 0 || m_closing || QApplication::activeModalWidget()
+    if (!m_endRequested)
+        return;
+    // A dialog that only chooses or sets something (the start-up "Otevřít",
+    // a wizard, the settings) would keep the program up until somebody
+    // dismissed it, and nobody may be at the screen when the session ends:
+    // it is cancelled as its Storno would. A question (a message box, such
+    // as the close's own offer to save) still waits for its answer.
+    if (!m_closing)
+        if (QPointer<QDialog> dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            dialog && !qobject_cast<QMessageBox *>(dialog.data()) && !qobject_cast<T_korShowInfo *>(dialog.data()))
+            QTimer::singleShot(0, this, [dialog] {
+                if (dialog && dialog->isVisible())
+                    dialog->reject();
+            });
+    if (!m_startDone || m_lockUpdate > 0 || m_closing || QApplication::activeModalWidget()
         || QApplication::activePopupWidget())
         return;
     m_endRequested = false;

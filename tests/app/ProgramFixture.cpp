@@ -146,6 +146,7 @@ bool ProgramTest::startProgram(const QStringList &args)
         m_saveProposals << proposed;
         return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();
     };
+    m_endSignals = std::make_unique<TEndSignals>();
     if (!StartModules(args, *m_modules, QSize(1600, 1000), AskUser))
         return false;
     T_MainVelodan *main = m_modules->main;
@@ -158,6 +159,8 @@ bool ProgramTest::startProgram(const QStringList &args)
             main->Settings().WriteInteger(QStringLiteral("Program"), QLatin1String(delay), kCalculationDelayMs);
     main->SetCommandLine(args);
     main->show();
+    if (m_endSignals->Pending())
+        main->RequestClose();
     QApplication::setActiveWindow(main);
     // The first showing handles the command line once the loop runs.
     QTest::qWait(50);
@@ -185,6 +188,7 @@ void ProgramTest::endProgram()
     if (T_Editor *editor = T_Editor::ExistingInstance())
         editor->deleteLater();
     m_modules.reset();
+    m_endSignals.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

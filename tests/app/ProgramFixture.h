@@ -4,6 +4,7 @@
 // work done. Only the file dialogs are answered by the test; every other
 // question is a real modal window, driven as a user would drive it.
 
+#include "Program.h"
 #include "ProgramModules.h"
 
 #include <QList>
@@ -145,6 +146,8 @@ private:
     QString m_previousHive;
     QByteArray m_previousEnv[8];
     std::unique_ptr<TProgramModules> m_modules;
+    // SIGTERM and SIGHUP while the program runs, as RunProgram takes them.
+    std::unique_ptr<TEndSignals> m_endSignals;
     // The windows there were before the program started.
     QList<QPointer<QWidget>> m_windowsBefore;
     QList<QString> m_openAnswers, m_saveAnswers;
