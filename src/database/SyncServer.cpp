@@ -1424,6 +1424,10 @@ bool tSyncServer::Listen(const QString &host, quint16 port, QString &error)
         error = QStringLiteral("Adresa „%1“ není platná.").arg(host);
         return false;
     }
+    // Connections wait in the system while the server is held up for a
+    // moment: a burst of an office larger than the usual queue of 50 would
+    // otherwise find the door shut instead of being answered or told to wait.
+    fServer->setListenBacklogSize(1024);
     if (!fServer->listen(address, port)) {
         error = fServer->errorString();
         return false;

@@ -5,6 +5,7 @@
 #include "SyncFixture.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -824,12 +825,18 @@ TEST_F(SyncHostileTest, ABurstOfClientsFromOneAddressIsAnsweredOrToldTheServerIs
         tServerThread other(dir.path() + QStringLiteral("/burst%1.db").arg(size), patientLimits());
         ASSERT_TRUE(other.Begin(authors));
         other.Hold();
+        bool held = true;
+        const auto release = qScopeGuard([&] {
+            if (std::exchange(held, false))
+                other.Release();
+        });
         std::vector<std::unique_ptr<tRawPeer>> burst;
         for (int a : authors) {
             burst.push_back(std::make_unique<tRawPeer>());
-            ASSERT_TRUE(burst.back()->Connect(other.Port()));
+            ASSERT_TRUE(burst.back()->Connect(other.Port())) << size << ": client " << burst.size() << " found no room to wait";
             burst.back()->Send(hello(other.Token(a)));
         }
+        held = false;
         other.Release();
         int served = 0;
         for (size_t i = 0; i < burst.size(); ++i) {
@@ -882,11 +889,24 @@ TEST_F(SyncHostileTest, AFrameThatWouldBuildFarMoreThanItsBytesIsRefusedBeforeIt
         {"four million integers", integers, false, "příliš mnoho položek"},
         {"four million integers over HTTP", integers, true, "příliš mnoho položek"},
     };
+    // A server that gives a peer the time to send 16 MiB.
+    tServerThread other(dir.path() + QStringLiteral("/bombs.db"), patientLimits());
+    ASSERT_TRUE(other.Begin({150, 160}));
+    const QString token = other.Token(150);
+    // Another installation, served meanwhile and after.
+    const auto served = [&] {
+        tRawPeer good;
+        ASSERT_TRUE(good.Connect(other.Port()));
+        good.Send(hello(other.Token(160)));
+        const tOutcome o = good.Wait();
+        ASSERT_TRUE(o.answered) << "the server no longer answers";
+        EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool());
+    };
     for (const auto &c : cases) {
         const QByteArray body = bombBody(token, c.ids);
         ASSERT_LE(body.size(), qsizetype(Sync::kMaxFrame)) << c.name;
         tRawPeer peer;
-        ASSERT_TRUE(peer.Connect(server->Port()));
+        ASSERT_TRUE(peer.Connect(other.Port()));
         if (c.http) {
             peer.Send("POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size())
                       + "\r\n\r\n" + body);
@@ -897,14 +917,13 @@ TEST_F(SyncHostileTest, AFrameThatWouldBuildFarMoreThanItsBytesIsRefusedBeforeIt
             qToBigEndian(quint32(body.size()), frame.data());
             peer.Send(frame + body);
         }
-        // Another client is served meanwhile and after.
-        expectServed();
+        served();
         const tOutcome o = peer.Wait(30000);
         ASSERT_TRUE(o.answered) << c.name << ": " << o.raw.left(200).toStdString();
         EXPECT_FALSE(o.answer.value(Sync::Key::ok).toBool()) << c.name;
         EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr(c.error)) << c.name;
-        EXPECT_EQ(server->ReadingBytes(), 0) << c.name << ": the frame is still held";
-        expectServed();
+        EXPECT_EQ(other.ReadingBytes(), 0) << c.name << ": the frame is still held";
+        served();
     }
 }
 
@@ -952,7 +971,7 @@ TEST_F(SyncHostileTest, ConnectionsOfOneTokenThatDoNotReadHoldNoMoreOfItsAnswers
                 flood[i]->Socket().write(one);
             flood[i]->Socket().waitForBytesWritten(2);
         }
-        most = qMax(most, other.HeldBytes());
+        most = qMax(most, other.QueuedBytes());
     }
     // The token's bound and the one answer built while it held nothing.
     const qint64 answer = 1400 * 1024;
