@@ -934,23 +934,24 @@ TEST_F(SyncHostileTest, ConnectionsOfOneTokenThatDoNotReadHoldNoMoreOfItsAnswers
     l.maxPerToken = 8;
     l.maxPerAddress = 12;
     l.maxConnections = 12;
-    l.maxTokenBytes = 4 * 1024 * 1024;
-    l.maxQueuedBytes = 16 * 1024;
+    // Above the room a whole answer takes while it is built (16 MiB), so that
+    // every connection's request is read.
+    l.maxTokenBytes = 24 * 1024 * 1024;
     l.workers = 8;
-    // Answers of about 1,3 MB: more than the system's buffers of a connection take.
-    tRawDb(dir.path() + QStringLiteral("/server.db")).exec(QStringLiteral("UPDATE Konstrukce SET Poznamka = ?"), {QString(4000, u'p')});
+    // Whole answers of about 12 MB, thirty rows of 400 kB: far more than the
+    // system's buffers of a connection take, so most of each waits in the server.
+    tRawDb(dir.path() + QStringLiteral("/server.db")).exec(QStringLiteral("UPDATE Konstrukce SET Poznamka = ? WHERE ID <= 30"),
+                                                         {QString(400000, u'p')});
     tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
     ASSERT_TRUE(other.Begin({150, 160}));
     const QString otherToken = other.Token(150);
     QCborMap rows = Sync::Request(QStringLiteral("rows"), otherToken);
     rows[Sync::Key::table] = QStringLiteral("Konstrukce");
     QCborArray ids;
-    for (int i = 1; i <= 300; ++i)
+    for (int i = 1; i <= 30; ++i)
         ids.append(i);
     rows[Sync::Key::ids] = ids;
     const QByteArray whole = Sync::EncodeFrame(rows);
-    rows[Sync::Key::page] = true;
-    const QByteArray paged = Sync::EncodeFrame(rows);
     std::vector<std::unique_ptr<tRawPeer>> flood;
     for (int i = 0; i < l.maxPerToken; ++i) {
         flood.push_back(std::make_unique<tRawPeer>());
@@ -960,21 +961,18 @@ TEST_F(SyncHostileTest, ConnectionsOfOneTokenThatDoNotReadHoldNoMoreOfItsAnswers
         ASSERT_TRUE(flood.back()->Wait().answered);
         flood.back()->Socket().setReadBufferSize(4096);
     }
-    // Requests on every connection, whole and in pages; nothing is read.
-    QElapsedTimer t;
-    t.start();
-    qint64 most = 0;
-    while (t.elapsed() < 3000) {
-        for (size_t i = 0; i < flood.size(); ++i) {
-            const QByteArray &one = i % 2 ? paged : whole;
-            if (flood[i]->Socket().bytesToWrite() < one.size())
-                flood[i]->Socket().write(one);
-            flood[i]->Socket().waitForBytesWritten(2);
-        }
-        most = qMax(most, other.QueuedBytes());
-    }
+    // Every connection of the token asks at once and reads nothing.
+    for (auto &peer : flood)
+        peer->Send(whole);
     // The token's bound and the one answer built while it held nothing.
-    const qint64 answer = 1400 * 1024;
+    const qint64 answer = 12 * 1024 * 1024 + 64 * 1024;
+    // Building an answer of 12 MB takes a second or two here: long enough
+    // for all eight to be built, unless the bound stops them.
+    qint64 most = 0;
+    pollPeers(flood, 20000, [&] {
+        most = qMax(most, other.QueuedBytes());
+        return most > l.maxTokenBytes + answer;
+    });
     EXPECT_LE(most, l.maxTokenBytes + answer) << "the answers of one token's connections passed its bound";
     // Another installation is served meanwhile.
     tRawPeer office;
