@@ -507,7 +507,7 @@ void BM_NonReadingClients(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_NonReadingClients)->Args({30, 0})->Args({30, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_NonReadingClients)->Args({8, 0})->Args({30, 0})->Args({30, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // One token's hostile connections, and meanwhile another installation's small
 // paged request (the first page of keys of a table) again and again: the
