@@ -4,6 +4,7 @@
 #include "TempForm.h"
 
 #include <QApplication>
+#include <functional>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,18 +19,27 @@
 
 namespace {
 
-// Presses the named button of the modal window once it shows.
-void pressLater(const QString &button)
+// Presses the named button of the modal window once it shows: waits for the
+// window itself, not for a time, which a loaded machine outlasts before the
+// window is up.
+void pressLater(const QString &button, std::function<void(QWidget *)> shown = {})
 {
-    QTimer::singleShot(50, [button] {
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, button, shown] {
         QWidget *m = QApplication::activeModalWidget();
-        if (!m)
+        if (!m || !m->isVisible())
             return;
+        poll->stop();
+        poll->deleteLater();
+        if (shown)
+            shown(m);
         if (button == QLatin1String("Escape"))
             QMetaObject::invokeMethod(m, "reject");
         else if (auto *b = m->findChild<QPushButton *>(button))
             b->click();
     });
+    poll->start();
 }
 
 } // namespace
@@ -63,13 +73,12 @@ TEST(TempForm, ButtonsByBitsAndThePanelGoesBackToItsPlace)
     for (const Case &c : cases) {
         T_TempForm f;
         bool ok = false, cancel = false, dalsi = false, zavrit = false;
-        QTimer::singleShot(20, [&] {
+        pressLater(QString::fromLatin1(c.press), [&](QWidget *) {
             ok = f.OkBtn->isVisible();
             cancel = f.CancelBtn->isVisible();
             dalsi = f.btDalsi->isVisible();
             zavrit = f.btClose->isVisible();
         });
-        pressLater(QString::fromLatin1(c.press));
         EXPECT_EQ(f.ShowPanel("Úprava", panel, nullptr, 0, 0, c.btn), c.result) << c.press;
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(cancel, c.cancel);
@@ -173,20 +182,12 @@ TEST(TempForm, EachPanelsWindowComesBackWithTheSizeTheUserGaveIt)
     panel->resize(200, 150);
     l->addWidget(panel);
     QSize videno;
-    QTimer::singleShot(50, [] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            m->resize(520, 410);
-    });
-    pressLater(QStringLiteral("OkBtn"));
+    pressLater(QStringLiteral("OkBtn"), [](QWidget *m) { m->resize(520, 410); });
     {
         T_TempForm f;
         EXPECT_EQ(f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk), mrOk);
     }
-    QTimer::singleShot(50, [&videno] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            videno = m->size();
-    });
-    pressLater(QStringLiteral("OkBtn"));
+    pressLater(QStringLiteral("OkBtn"), [&videno](QWidget *m) { videno = m->size(); });
     {
         T_TempForm f;
         f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk);
@@ -209,15 +210,11 @@ TEST(TempForm, APanelTallerThanTheScreenScrollsAndItsButtonsStayInReach)
     l->addWidget(panel);
     QSize videno;
     bool tlacitkoNaDosah = false;
-    QTimer::singleShot(50, [&] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m)
-            return;
+    pressLater(QStringLiteral("OkBtn"), [&](QWidget *m) {
         videno = m->size();
         auto *ok = m->findChild<QPushButton *>(QStringLiteral("OkBtn"));
         tlacitkoNaDosah = ok && ok->isVisible() && m->rect().contains(QRect(ok->mapTo(m, QPoint()), ok->size()));
     });
-    pressLater(QStringLiteral("OkBtn"));
     T_TempForm f;
     EXPECT_EQ(f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk), mrOk);
     EXPECT_LE(videno.height(), obrazovka.height());
@@ -246,10 +243,9 @@ TEST(TempForm, APanelTallerThanTheScreenScrollsAndTheButtonsStayInSight)
 
     T_TempForm f;
     QRect okno, ok;
-    QTimer::singleShot(50, [&] {
+    pressLater(QStringLiteral("OkBtn"), [&](QWidget *) {
         okno = f.frameGeometry();
         ok = QRect(f.OkBtn->mapToGlobal(QPoint(0, 0)), f.OkBtn->size());
-        f.OkBtn->click();
     });
     EXPECT_EQ(f.ShowPanel(QStringLiteral("Úprava"), panel, nullptr, 0, 0, T_TempForm::kOk | T_TempForm::kStorno),
               mrOk);
