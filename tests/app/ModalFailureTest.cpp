@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -28,6 +29,12 @@ TEST(ModalFailureRun, AFailedAnswerClosesTheWindowAndFailsTheTestInsteadOfHangin
 {
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
+    // Run as one shard of a whole pass, the child would take the shard's
+    // share of its one test, which is none.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    run.setProcessEnvironment(env);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=ModalFailure.DISABLED_AnAnswerThatFailsInsideTheSettings"),
                QStringLiteral("--gtest_also_run_disabled_tests")});

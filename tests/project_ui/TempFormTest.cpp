@@ -4,7 +4,6 @@
 #include "TempForm.h"
 
 #include <QApplication>
-#include <functional>
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,27 +18,18 @@
 
 namespace {
 
-// Presses the named button of the modal window once it shows: waits for the
-// window itself, not for a time, which a loaded machine outlasts before the
-// window is up.
-void pressLater(const QString &button, std::function<void(QWidget *)> shown = {})
+// Presses the named button of the modal window once it shows.
+void pressLater(const QString &button)
 {
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, button, shown] {
+    QTimer::singleShot(50, [button] {
         QWidget *m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible())
+        if (!m)
             return;
-        poll->stop();
-        poll->deleteLater();
-        if (shown)
-            shown(m);
         if (button == QLatin1String("Escape"))
             QMetaObject::invokeMethod(m, "reject");
         else if (auto *b = m->findChild<QPushButton *>(button))
             b->click();
     });
-    poll->start();
 }
 
 } // namespace
@@ -73,12 +63,13 @@ TEST(TempForm, ButtonsByBitsAndThePanelGoesBackToItsPlace)
     for (const Case &c : cases) {
         T_TempForm f;
         bool ok = false, cancel = false, dalsi = false, zavrit = false;
-        pressLater(QString::fromLatin1(c.press), [&](QWidget *) {
+        QTimer::singleShot(20, [&] {
             ok = f.OkBtn->isVisible();
             cancel = f.CancelBtn->isVisible();
             dalsi = f.btDalsi->isVisible();
             zavrit = f.btClose->isVisible();
         });
+        pressLater(QString::fromLatin1(c.press));
         EXPECT_EQ(f.ShowPanel("Úprava", panel, nullptr, 0, 0, c.btn), c.result) << c.press;
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(cancel, c.cancel);
@@ -182,12 +173,20 @@ TEST(TempForm, EachPanelsWindowComesBackWithTheSizeTheUserGaveIt)
     panel->resize(200, 150);
     l->addWidget(panel);
     QSize videno;
-    pressLater(QStringLiteral("OkBtn"), [](QWidget *m) { m->resize(520, 410); });
+    QTimer::singleShot(50, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->resize(520, 410);
+    });
+    pressLater(QStringLiteral("OkBtn"));
     {
         T_TempForm f;
         EXPECT_EQ(f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk), mrOk);
     }
-    pressLater(QStringLiteral("OkBtn"), [&videno](QWidget *m) { videno = m->size(); });
+    QTimer::singleShot(50, [&videno] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            videno = m->size();
+    });
+    pressLater(QStringLiteral("OkBtn"));
     {
         T_TempForm f;
         f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk);
@@ -210,11 +209,15 @@ TEST(TempForm, APanelTallerThanTheScreenScrollsAndItsButtonsStayInReach)
     l->addWidget(panel);
     QSize videno;
     bool tlacitkoNaDosah = false;
-    pressLater(QStringLiteral("OkBtn"), [&](QWidget *m) {
+    QTimer::singleShot(50, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m)
+            return;
         videno = m->size();
         auto *ok = m->findChild<QPushButton *>(QStringLiteral("OkBtn"));
         tlacitkoNaDosah = ok && ok->isVisible() && m->rect().contains(QRect(ok->mapTo(m, QPoint()), ok->size()));
     });
+    pressLater(QStringLiteral("OkBtn"));
     T_TempForm f;
     EXPECT_EQ(f.ShowPanel("Úprava místnosti", panel, nullptr, 0, 0, T_TempForm::kOk), mrOk);
     EXPECT_LE(videno.height(), obrazovka.height());
@@ -243,9 +246,10 @@ TEST(TempForm, APanelTallerThanTheScreenScrollsAndTheButtonsStayInSight)
 
     T_TempForm f;
     QRect okno, ok;
-    pressLater(QStringLiteral("OkBtn"), [&](QWidget *) {
+    QTimer::singleShot(50, [&] {
         okno = f.frameGeometry();
         ok = QRect(f.OkBtn->mapToGlobal(QPoint(0, 0)), f.OkBtn->size());
+        f.OkBtn->click();
     });
     EXPECT_EQ(f.ShowPanel(QStringLiteral("Úprava"), panel, nullptr, 0, 0, T_TempForm::kOk | T_TempForm::kStorno),
               mrOk);
