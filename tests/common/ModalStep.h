@@ -69,7 +69,15 @@ void AnswerModal(std::function<void(T *)> step, int ms = 30000)
     auto *poll = new QTimer;
     poll->setInterval(10);
     const QDeadlineTimer deadline(ms);
-    QObject::connect(poll, &QTimer::timeout, [poll, step = std::move(step), deadline] {
+    // An answer belongs to the test that asked for it: one whose window never
+    // came must not answer, or close, a window of the tests after it.
+    const ::testing::TestInfo *owner = ::testing::UnitTest::GetInstance()->current_test_info();
+    QObject::connect(poll, &QTimer::timeout, [poll, step = std::move(step), deadline, owner] {
+        if (::testing::UnitTest::GetInstance()->current_test_info() != owner) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
         QWidget *modal = QApplication::activePopupWidget();
         if (!qobject_cast<QMenu *>(modal))
             modal = QApplication::activeModalWidget();

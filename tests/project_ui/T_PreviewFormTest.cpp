@@ -380,7 +380,9 @@ TEST_F(PreviewFixture, FindSearchesWithCaseWholeWordsAndDirection)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Editor->moveCursor(QTextCursor::Start);
     // A box that asks for the text alone would wait here for an answer.
-    QTimer::singleShot(0, [] {
+    // Tied to the form: if no box comes, the close must not outlive this
+    // test and shut the next test's window.
+    QTimer::singleShot(0, &form, [] {
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
