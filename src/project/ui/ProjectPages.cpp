@@ -305,6 +305,8 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
     Mistnosti()->JLB = m_lbMistnosti.get();
     m_lbUseky->SetMySeznam(Useky());
     m_lbMistnosti->SetMySeznam(Mistnosti());
+    BarvaPodleFokusu(lbUseky);
+    BarvaPodleFokusu(lbMistnosti);
 
     // The document's timers compute what the program shows; these serve
     // the pages that keep a project of their own (tools, tests).
