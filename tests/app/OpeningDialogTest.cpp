@@ -1,5 +1,6 @@
-// The opening dialog as the user reaches it through Nástroje → "Databáze
-// otvorů..." → "Nový otvor ...": what the colours of its boxes tell.
+// The openings catalogue and the opening dialog as the user reaches them
+// through Nástroje → "Databáze otvorů...": what the catalogue's commands say
+// they do and what the colours of the dialog's boxes tell.
 
 #include "ProgramFixture.h"
 
@@ -7,10 +8,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAction>
 #include <QDialog>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMap>
 #include <QPalette>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -67,6 +73,44 @@ TEST_F(OpeningDialog, TheEnteredAreaOfAGeneralCrossSectionShowsTheInfoColour)
     trigger(QStringLiteral("acDatabzeotvor1"));
     EXPECT_TRUE(modalsDone());
     EXPECT_TRUE(seen) << "no opening dialog came";
+}
+
+// The catalogue's menu (the arrow of "Nový otvor ...") says beside a command
+// what it does when the mouse rests on it.
+TEST_F(OpeningDialog, TheCataloguesCommandsSayWhatTheyDo)
+{
+    ASSERT_TRUE(startProgram());
+    QMap<QString, QString> hints;
+    onModal([&](QWidget *catalogue) {
+        auto *novy = control<QToolButton>(catalogue, QStringLiteral("btPridat"));
+        if (novy) {
+            onModal([&](QWidget *popup) {
+                auto *menu = qobject_cast<QMenu *>(popup);
+                if (menu)
+                    for (QAction *a : menu->actions()) {
+                        const QRect r = menu->actionGeometry(a);
+                        if (a->isSeparator() || r.isEmpty())
+                            continue;
+                        QToolTip::hideText();
+                        QHelpEvent over(QEvent::ToolTip, r.center(), menu->mapToGlobal(r.center()));
+                        QApplication::sendEvent(menu, &over);
+                        hints.insert(a->text(), QToolTip::isVisible() ? QToolTip::text() : QString());
+                    }
+                QToolTip::hideText();
+                popup->close();
+            });
+            // The arrow is the button's right end.
+            QTest::mouseClick(novy, Qt::LeftButton, {}, QPoint(novy->width() - 3, novy->height() / 2));
+        }
+        static_cast<QDialog *>(catalogue)->reject();
+    });
+    trigger(QStringLiteral("acDatabzeotvor1"));
+    EXPECT_TRUE(modalsDone());
+    EXPECT_EQ(hints.value(QStringLiteral("Nový otvor ...")), QStringLiteral("Přidá zobrazený otvor do databáze otvorů"));
+    EXPECT_EQ(hints.value(QStringLiteral("Upravit vybraný otvor ...")),
+              QStringLiteral("Upraví existující záznam v databázi otvorů"));
+    EXPECT_EQ(hints.value(QStringLiteral("Odstranit vybraný otvor ...")),
+              QStringLiteral("Odstraní vybraný záznam z databáze otvorů"));
 }
 
 } // namespace

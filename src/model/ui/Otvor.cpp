@@ -303,6 +303,9 @@ T_DatabazeOtvoru::T_DatabazeOtvoru(const QString &dbName, const QString &vedlePr
     DataBase->viewport()->installEventFilter(this);
 
     pmMenu = new QMenu(this);
+    // What each command does shows beside it: a modal window has no status
+    // bar of the main window to say it.
+    pmMenu->setToolTipsVisible(true);
     QAction *titul = pmMenu->addAction(QStringLiteral("Otvory z databáze:"));
     titul->setEnabled(false);
     pmMenu->addSeparator();
