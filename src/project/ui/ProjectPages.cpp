@@ -305,6 +305,8 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
     Mistnosti()->JLB = m_lbMistnosti.get();
     m_lbUseky->SetMySeznam(Useky());
     m_lbMistnosti->SetMySeznam(Mistnosti());
+    BarvaPodleFokusu(lbUseky);
+    BarvaPodleFokusu(lbMistnosti);
 
     // The document's timers compute what the program shows; these serve
     // the pages that keep a project of their own (tools, tests).
@@ -1162,6 +1164,13 @@ void TProjektVypocty::ZmenNormu(int norma)
             for (const tLine &l : u->MojeMistnosti())
                 if (auto *m = dynamic_cast<tMistnost *>(l.obj))
                     mistnosti << m;
+            // The compartment's room list shows the rooms that are about to
+            // be made again: it lets them go before they go, and takes the
+            // new ones with the same line chosen.
+            auto *stare = dynamic_cast<T_Vypocet *>(u->Owner);
+            const int vybrana = stare ? stare->MistnostiUBox().ItemIndex() : -1;
+            if (stare)
+                stare->MistnostiUBox().Assign({});
             u->Hide();
             tUsek *novy = AktVypocet(norma)->NewUsek(guid);
             m_lbUseky->SetObject(i, novy);
@@ -1176,6 +1185,8 @@ void TProjektVypocty::ZmenNormu(int norma)
             m_prevUsek = kZadnyUsek;
             lbUsekyClick();
             lbMistnostiClick();
+            if (auto *v = dynamic_cast<T_Vypocet *>(novy->Owner); v && vybrana >= 0 && vybrana < v->MistnostiUBox().Count())
+                v->MistnostiUBox().SetItemIndex(vybrana);
         }
     }
     if (u && Vypocet())
