@@ -8,6 +8,7 @@
 
 #include "ConfigEx.h"
 #include "DBIniFiles.h"
+#include "IniFiles.h"
 #include "DatabaseModule.h"
 #include "EditConfig.h"
 #include "MainDB.h"
@@ -17,11 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -198,6 +201,37 @@ TEST_F(SettingsShownTwice, TheAuthorsNameChangedInOneDialogIsWhatTheOtherShowsAn
     EXPECT_EQ(shownHere, office);
     EXPECT_EQ(authorName(), office);
     EXPECT_EQ(userConfig(QStringLiteral("Name")), user);
+}
+
+// "Složka pro databáze" is picked as a folder: its row shows the picker's
+// button, the folder chosen there fills the row and OK keeps it.
+TEST_F(SettingsShownTwice, TheDatabaseFolderIsPickedWithTheRowsButton)
+{
+    ASSERT_TRUE(startProgram());
+    const QString folder = home() + QStringLiteral("/Sdílená databáze/");
+    QDir().mkpath(folder);
+    QString askedFrom;
+    SetFolderPicker([&](const QString &, const QString &start) {
+        askedFrom = start;
+        return folder;
+    });
+    struct Reset { ~Reset() { SetFolderPicker({}); } } reset;
+    QString shown;
+    inDatabaseConfiguration([&](T_Config *config) {
+        QWidget *row = config->Editor(gSettingsConfig, QStringLiteral("Dirs"), QStringLiteral("dbPath"));
+        ASSERT_NE(row, nullptr);
+        showPagesOf(row);
+        auto *button = row->findChild<QToolButton *>();
+        ASSERT_NE(button, nullptr) << "the folder row has no button";
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        if (auto *line = row->findChild<QLineEdit *>())
+            shown = line->text();
+        pressButton(config, QStringLiteral("OK"));
+    });
+    EXPECT_TRUE(askedFrom.endsWith(QStringLiteral("/Velodan/Databáze/"))) << askedFrom.toStdString();
+    EXPECT_EQ(shown, folder);
+    EXPECT_EQ(gSettingsConfig->ReadItemValue(QStringLiteral("Dirs"), QStringLiteral("dbPath")).toString(), folder);
 }
 
 } // namespace
