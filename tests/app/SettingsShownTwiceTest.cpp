@@ -13,6 +13,7 @@
 #include "EditConfig.h"
 #include "MainDB.h"
 #include "Nastaveni.h"
+#include "SyncSchedule.h"
 #include "Tdm.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -232,6 +234,32 @@ TEST_F(SettingsShownTwice, TheDatabaseFolderIsPickedWithTheRowsButton)
     EXPECT_TRUE(askedFrom.endsWith(QStringLiteral("/Velodan/Databáze/"))) << askedFrom.toStdString();
     EXPECT_EQ(shown, folder);
     EXPECT_EQ(gSettingsConfig->ReadItemValue(QStringLiteral("Dirs"), QStringLiteral("dbPath")).toString(), folder);
+}
+
+// "Aktualizace databáze: automaticky v intervalu" shows the minutes the
+// update timer waits, also before the user ever stored them; the minutes set
+// there are what the timer then waits.
+TEST_F(SettingsShownTwice, TheUpdateIntervalShownIsTheOneTheTimerWaits)
+{
+    ASSERT_TRUE(startProgram());
+    tSyncSchedule *sync = modules().database->Sync();
+    ASSERT_NE(sync, nullptr);
+    int shown = -1;
+    inProgramSettings([&](T_Nastaveni *d) {
+        showPagesOf(d->edInterval);
+        ASSERT_TRUE(d->edInterval->isVisible());
+        shown = d->edInterval->value();
+    });
+    EXPECT_EQ(shown, sync->IntervalMinutes());
+
+    inProgramSettings([&](T_Nastaveni *d) {
+        showPagesOf(d->edInterval);
+        typeInto(d->edInterval, QStringLiteral("45"));
+        pressButton(d, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(sync->IntervalMinutes(), 45);
+    inProgramSettings([&](T_Nastaveni *d) { shown = d->edInterval->value(); });
+    EXPECT_EQ(shown, 45);
 }
 
 } // namespace
