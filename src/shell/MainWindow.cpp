@@ -908,7 +908,7 @@ void T_MainVelodan::showEvent(QShowEvent *event)
 void T_MainVelodan::OpenHandedFiles(const QStringList &files)
 {
     if (m_commandLineDone)
-        OpenStartupFiles(files);
+        openFiles(files, false);
     else
         m_args += files;
 }
@@ -955,6 +955,11 @@ void T_MainVelodan::FormShow()
 
 void T_MainVelodan::OpenStartupFiles(const QStringList &files)
 {
+    openFiles(files, true);
+}
+
+void T_MainVelodan::openFiles(const QStringList &files, bool startedForThem)
+{
     for (const QString &name : files) {
         if (!QFileInfo::exists(name))
             continue;
@@ -968,6 +973,11 @@ void T_MainVelodan::OpenStartupFiles(const QStringList &files)
                 continue;
             m_m.editor->SetOption(TemplateEditorOptions());
             m_m.editor->EditTemplate(name);
+            // A template handed to the running program is edited within
+            // it: the user's work goes on after the editor closes. Only a
+            // program started for the template ends with its editor.
+            if (!startedForThem)
+                continue;
             TerminateApplication(0);
             close();
             return;

@@ -13,6 +13,7 @@
 #include "T_EditorFiles.h"
 #include "ProgressInfo.h"
 #include "ShowDialog.h"
+#include "SyncSchedule.h"
 #include "SyncSetup.h"
 
 #include <QCheckBox>
@@ -810,7 +811,7 @@ void T_Nastaveni::Load()
         };
         cbUpravy->setCurrentIndex(qBound(0, cfg("EditDB", status), 2));
         cbRunUpdate->setCurrentIndex(qBound(0, cfg("RunUpdate", 0), 2));
-        edInterval->setValue(cfg("Interval", 30));
+        edInterval->setValue(cfg("Interval", tSyncSchedule::kDefaultIntervalMinutes));
         cbTypUpdate->setCurrentIndex(qBound(0, cfg("TypUpdate", 0), 1));
         cbComunity->setCurrentIndex(qBound(0, cfg("Comunity", 0), 2));
         cbNewAuthor->setCurrentIndex(qBound(0, cfg("NewAuthor", 0), 2));
