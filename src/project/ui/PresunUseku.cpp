@@ -8,9 +8,12 @@
 #include "DialogPrompt.h"
 #include "Errors.h"
 #include "HromadnePrejmenovani.h"
+#include "JustListBox.h"
 #include "Pracuji.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
+#include "StrankyVypoctu.h"
+#include "Vypocet.h"
 #include "items/Mistnost.h"
 #include "items/NormaFactory.h"
 #include "items/Obsahy.h"
@@ -73,24 +76,40 @@ tSeznam *TProjektVypocty::SeznamListu(int id)
     case 2: return Useky();
     default: break;
     }
-    // The calculation windows' lists know their list boxes by tag.
+    // The lists of routes, distances and venting belong to the calculation
+    // window of the shown compartment; the others' lists come after it.
+    std::vector<T_Vypocet *> okna;
+    if (T_Vypocet *akt = vypocetOkna())
+        okna.push_back(akt);
     for (auto &[rodina, v] : m_vypocty)
-        if (v)
-            for (IListBox *b : {v->lbVariantyCesty(), v->lbVariantyOdstupu(), v->lbVarVetrani()})
-                if (b && b->Tag() == id && b->MySeznam())
-                    return b->MySeznam();
+        if (v && v.data() != vypocetOkna())
+            okna.push_back(v.data());
+    for (T_Vypocet *v : okna)
+        if (TStrankyVypoctu *st = v->Stranky())
+            if (TListBoxAdapter *a = st->lb(id); a && a->MySeznam())
+                return a->MySeznam();
     throw Exception(QStringLiteral("Neznámý seznam (%1)!").arg(id));
 }
 
 int TProjektVypocty::TagListu(const QWidget *w) const
 {
+    if (!w)
+        return 0;
     if (w == lbUseky)
         return 2;
     if (w == lbMistnosti)
         return 1;
-    for (const auto &[rodina, v] : m_vypocty)
-        if (v && w == v->MistnostiUBox().Box())
+    for (const auto &[rodina, v] : m_vypocty) {
+        if (!v)
+            continue;
+        if (w == v->MistnostiUBox().Box())
             return 1;
+        // Every item list of the calculation window by its list number.
+        if (TStrankyVypoctu *st = v->Stranky())
+            for (int id = 3; id <= 10; ++id)
+                if (TListBoxAdapter *a = st->lb(id); a && a->Box() == w)
+                    return id;
+    }
     return 0;
 }
 
@@ -126,8 +145,8 @@ void TProjektVypocty::CopyToClipboard(int id)
 {
     gAutoPaste = false;
     tSeznam *s = SeznamListu(id);
-    if (id == 1 || id == 2)
-        s->WritePol();
+    // The selected item's inputs as the window shows them.
+    s->WritePol();
     QStringList S{ListClipboardMarker(id)};
     s->WorkPol()->CopyTo(S);
     QGuiApplication::clipboard()->setText(S.join(QStringLiteral("\r\n")));
@@ -145,8 +164,7 @@ void TProjektVypocty::PasteFromClipboard(int id)
     {
         EditOffScope off(this);
         tSeznam *s = SeznamListu(id);
-        if (id == 1 || id == 2)
-            s->WritePol();
+        s->WritePol();
         try {
             s->PastePol(S);
         } catch (const EAbort &) {
@@ -526,7 +544,13 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
     lbMistnosti->addAction(del);
     connect(del, &QAction::triggered, this, [this] { Chraneno([this] { DeleteMistnost(); }); });
 
-    for (QListWidget *lb : {lbUseky, lbMistnosti}) {
+    // The main window's "Přidat položku" and "Odstranit položku" (and its
+    // drag target "Do koše") give the lists' own commands.
+    lbUseky->OnBeforeInsert = [this](QObject *) { NewUsek(m_aktNorma); };
+    lbUseky->OnBeforeDelete = [this](QObject *) { DeleteUsek(); };
+    lbMistnosti->OnBeforeDelete = [this](QObject *) { DeleteMistnost(); };
+
+    for (QListWidget *lb : {static_cast<QListWidget *>(lbUseky), static_cast<QListWidget *>(lbMistnosti)}) {
         lb->setSelectionMode(QAbstractItemView::SingleSelection);
         lb->setDragEnabled(true);
         lb->setAcceptDrops(true);
@@ -649,6 +673,16 @@ void TProjektVypocty::Drop(QListWidget *target, QListWidget *source, const QPoin
 
 bool TProjektVypocty::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == lbUseky || watched == lbMistnosti) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        // F2 renames the line as the list's menu does, through the list.
+        QObject *menu = watched == lbUseky ? static_cast<QObject *>(sbNewUsek) : watched;
+        if (auto *rename = menu->findChild<QAction *>(watched == lbUseky ? QStringLiteral("mnRenameUsek")
+                                                                         : QStringLiteral("mnRenameMistnost")))
+            rename->trigger();
+        return true;
+    }
     if ((watched == lbUseky || watched == lbMistnosti)
         && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int prikaz = PrikazKlavesy(static_cast<QKeyEvent *>(event));
