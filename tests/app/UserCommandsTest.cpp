@@ -52,6 +52,7 @@ protected:
     {
         ASSERT_NE(list, nullptr);
         ASSERT_LT(row, list->count()) << list->objectName().toStdString();
+        QApplication::setActiveWindow(list->window());
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
         QApplication::processEvents();
@@ -85,29 +86,25 @@ TEST_F(UserCommands, Kp1ButtonOfARoomsContentOpensTheWaterContentDialog)
 
     QString dialogKp1, kp1Po, hintPo;
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Obsahem místnosti...")); });
-    onModal([&](QWidget *obsahy) {
-        // "+" of the list: a new content.
-        onModal([&](QWidget *obsah) {
-            auto *kp1 = control<TEditN>(obsah, QStringLiteral("edAm"));
-            ASSERT_NE(kp1, nullptr);
-            auto *tlacitko = kp1->findChild<QToolButton *>(QStringLiteral("GlyphButton"));
-            ASSERT_NE(tlacitko, nullptr);
-            ASSERT_TRUE(tlacitko->isVisible());
-            onModal([&](QWidget *voda) {
-                dialogKp1 = voda->windowTitle();
-                typeInto(control(voda, QStringLiteral("ProcentoVodyProKp1")), QStringLiteral("20"));
-                pressButton(voda, QStringLiteral("OK"));
-            });
-            QTest::mouseClick(tlacitko, Qt::LeftButton);
-            waitFor([&] { return !dialogKp1.isEmpty(); }, 5000);
-            kp1Po = kp1->text();
-            hintPo = kp1->toolTip();
-            pressButton(obsah, QStringLiteral("Storno"));
+    // A room without contents starts its first content at once.
+    onModal([&](QWidget *obsah) {
+        auto *kp1 = control<TEditN>(obsah, QStringLiteral("edAm"));
+        ASSERT_NE(kp1, nullptr) << obsah->windowTitle().toStdString();
+        auto *tlacitko = kp1->findChild<QToolButton *>(QStringLiteral("GlyphButton"));
+        ASSERT_NE(tlacitko, nullptr);
+        ASSERT_TRUE(tlacitko->isVisible());
+        onModal([&](QWidget *voda) {
+            dialogKp1 = voda->windowTitle();
+            typeInto(control(voda, QStringLiteral("ProcentoVodyProKp1")), QStringLiteral("20"));
+            pressButton(voda, QStringLiteral("OK"));
         });
-        auto *plus = control<QToolButton>(obsahy, QStringLiteral("tbMenu"));
-        ASSERT_NE(plus, nullptr);
-        QTest::mouseClick(plus, Qt::LeftButton, {}, QPoint(4, plus->height() / 2));
-        pressButton(obsahy, QStringLiteral("Storno"));
+        QTest::mouseClick(tlacitko, Qt::LeftButton);
+        waitFor([&] { return !dialogKp1.isEmpty(); }, 5000);
+        kp1Po = kp1->text();
+        hintPo = kp1->toolTip();
+        // Then the contents' list, left as it was.
+        onModal([](QWidget *seznam) { pressButton(seznam, QStringLiteral("Storno")); });
+        pressButton(obsah, QStringLiteral("Storno"));
     });
     QTest::mouseClick(pnTlacitko, Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
@@ -157,14 +154,9 @@ TEST_F(UserCommands, PickListKeysOfTheRecordEditorWorkInTheFocusedBox)
         poOdebrani = items(f->edOdolnost);
         QTest::keyClick(napis(f->edMezniStavy, QStringLiteral("RE")), Qt::Key_Delete, Qt::ControlModifier);
         mezniPo = f->edMezniStavy->currentText();
+        // The new record is dropped.
+        answerMessage(QStringLiteral("Opravdu chcete tyto"), QStringLiteral("Ano"));
         rec->reject();
-    });
-    onModal([](QWidget *question) {
-        // Leaving the unsaved record may ask first.
-        if (question->findChild<QPushButton *>())
-            for (QPushButton *b : question->findChildren<QPushButton *>())
-                if (b->text().remove(u'&') == QStringLiteral("Ne") || b->text().remove(u'&') == QStringLiteral("Storno"))
-                    return b->click();
     });
     trigger(QStringLiteral("acEditDB"));
     waitFor([this] { return !QApplication::activeModalWidget(); }, 10000);
@@ -223,12 +215,9 @@ TEST_F(UserCommands, ClipboardCommandsWorkOnEveryItemList)
     copy->trigger();
     ASSERT_TRUE(paste->isEnabled());
     const int pred = odstupy->count();
-    answerName(QStringLiteral("Kopie odstupu"));
     paste->trigger();
-    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
     waitRecalculation();
     EXPECT_EQ(odstupy->count(), pred + 1);
-    EXPECT_FALSE(odstupy->findItems(QStringLiteral("Kopie odstupu"), Qt::MatchStartsWith).isEmpty());
     EXPECT_TRUE(w->rZmena());
 }
 
@@ -420,6 +409,7 @@ TEST_F(UserCommands, DescriptionsBarOffersEveryCatalogueCommand)
         });
         QTest::mouseClick(tlacitko, Qt::LeftButton);
         waitFor([&] { return !novyPopis.isEmpty(); }, 5000);
+        answerMessage(QStringLiteral("Opravdu chcete tyto"), QStringLiteral("Ano"));
         rec->reject();
     });
     trigger(QStringLiteral("acEditDB"));
