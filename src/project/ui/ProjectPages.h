@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JustListBox.h"
 #include "ListBoxAdapter.h"
 #include "ProjectDocument.h"
 #include "Vypocet.h"
@@ -24,7 +25,6 @@ class QMenu;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
-class TJustListBox;
 class TKonstrukceOkna;
 class ProjectDocument;
 class T_ShowForm;
