@@ -74,6 +74,38 @@ TEST_F(CompartmentList, ARenamedCompartmentIsNamedBesideItsRoomAtOnce)
     EXPECT_TRUE(w->rZmena());
 }
 
+// A name emptied in the line is no command to delete the compartment: the
+// line editor takes the name back, and Escape leaves the list as it was,
+// with no question and no change to the project.
+TEST_F(CompartmentList, AnEmptiedNameKeepsTheCompartment)
+{
+    T_MainVyp *w = open(QStringLiteral("report/smisene.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *lbUseky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(lbUseky, nullptr);
+    const int count = lbUseky->count();
+    const QString shown = lbUseky->item(0)->text();
+    ASSERT_FALSE(w->rZmena());
+
+    QApplication::setActiveWindow(w->window());
+    lbUseky->setFocus();
+    w->findChild<QAction *>(QStringLiteral("mnRenameUsek"))->trigger();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && editor->isVisible() && lbUseky->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == editor; }, 5000));
+    EXPECT_EQ(editor->text(), QStringLiteral("Kanceláře"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !editor->isVisible(); }, 5000));
+
+    EXPECT_EQ(lbUseky->count(), count);
+    EXPECT_EQ(lbUseky->item(0)->text(), shown);
+    EXPECT_FALSE(w->rZmena());
+}
+
 // "Opravit data" computes the compartments again; one whose calculation
 // fails is drawn bold. Its line is measured for the bold text, so that it
 // is not drawn over the next one: the list shows its lines as a fresh

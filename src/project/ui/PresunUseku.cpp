@@ -455,12 +455,15 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
     mnUseky->addSeparator();
     QAction *prejmenovat = mnUseky->addAction(QStringLiteral("Přejmenovat úsek"));
     prejmenovat->setObjectName(QStringLiteral("mnRenameUsek"));
+    // The list box's own line editor renames, as in every item list: the
+    // editor starts on the bare name, the line keeps showing its marks.
     connect(prejmenovat, &QAction::triggered, this, [this] {
-        if (QListWidgetItem *it = lbUseky->currentItem()) {
-            if (tUsek *u = Useky()->AktUsek())
-                it->setText(u->Name);
-            it->setFlags(it->flags() | Qt::ItemIsEditable);
-            lbUseky->editItem(it);
+        if (!lbUseky->currentItem())
+            return;
+        lbUseky->EditItem();
+        if (tUsek *u = Useky()->AktUsek(); u && lbUseky->IsEditing()) {
+            lbUseky->Editor()->setText(u->Name);
+            lbUseky->Editor()->selectAll();
         }
     });
     QMenu *tisk = nullptr;
@@ -484,25 +487,23 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
         odstranit->setEnabled(radky);
         prejmenovat->setEnabled(m_lbUseky->ItemIndex() >= 0);
     });
-    connect(lbUseky->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        Chraneno([this] {
-            {
-                EditOffScope off(this);
-                try {
-                    Useky()->ChangeName();
-                } catch (const EAbort &) {
-                    UpdateNadpisUseku();
-                    if (tUsek *u = Useky()->AktUsek())
-                        m_lbUseky->SetText(Useky()->Index(), u->VisibleName());
-                    return;
-                }
-                UpdateUseky();
+    lbUseky->OnAfterChange = [this](QObject *) {
+        {
+            EditOffScope off(this);
+            try {
+                Useky()->ChangeName();
+            } catch (const EAbort &) {
+                UpdateNadpisUseku();
                 if (tUsek *u = Useky()->AktUsek())
                     m_lbUseky->SetText(Useky()->Index(), u->VisibleName());
+                return;
             }
-            wZmena(true);
-        });
-    });
+            UpdateUseky();
+            if (tUsek *u = Useky()->AktUsek())
+                m_lbUseky->SetText(Useky()->Index(), u->VisibleName());
+        }
+        wZmena(true);
+    };
     lbUseky->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lbUseky, &QWidget::customContextMenuRequested, this,
             [this, mnUseky](const QPoint &p) { mnUseky->popup(lbUseky->viewport()->mapToGlobal(p)); });
@@ -516,10 +517,8 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
     QAction *renM = mnMistnosti->addAction(QStringLiteral("Přejmenovat místnost"));
     renM->setObjectName(QStringLiteral("mnRenameMistnost"));
     connect(renM, &QAction::triggered, this, [this] {
-        if (QListWidgetItem *it = lbMistnosti->currentItem()) {
-            it->setFlags(it->flags() | Qt::ItemIsEditable);
-            lbMistnosti->editItem(it);
-        }
+        if (lbMistnosti->currentItem())
+            lbMistnosti->EditItem();
     });
     QAction *sort = mnMistnosti->addAction(QStringLiteral("Setřídit seznam"));
     sort->setObjectName(QStringLiteral("mnSortMistnosti"));
@@ -530,20 +529,18 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
         renM->setEnabled(vybrana);
         sort->setEnabled(vybrana);
     });
-    connect(lbMistnosti->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        Chraneno([this] {
-            {
-                EditOffScope off(this);
-                try {
-                    Mistnosti()->ChangeName();
-                } catch (const EAbort &) {
-                    return;
-                }
-                UpdateMistnostHeader();
+    lbMistnosti->OnAfterChange = [this](QObject *) {
+        {
+            EditOffScope off(this);
+            try {
+                Mistnosti()->ChangeName();
+            } catch (const EAbort &) {
+                return;
             }
-            wZmena(true);
-        });
-    });
+            UpdateMistnostHeader();
+        }
+        wZmena(true);
+    };
     lbMistnosti->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lbMistnosti, &QWidget::customContextMenuRequested, this,
             [this, mnMistnosti](const QPoint &p) { mnMistnosti->popup(lbMistnosti->viewport()->mapToGlobal(p)); });
@@ -555,9 +552,31 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
 
     // The main window's "Přidat položku" and "Odstranit položku" (and its
     // drag target "Do koše") give the lists' own commands.
-    lbUseky->OnBeforeInsert = [this](QObject *) { NewUsek(m_aktNorma); };
-    lbUseky->OnBeforeDelete = [this](QObject *) { DeleteUsek(); };
-    lbMistnosti->OnBeforeDelete = [this](QObject *) { DeleteMistnost(); };
+    // The commands add and remove the lines themselves: the list box never
+    // adds or drops a bare line of its own. A name emptied in the line
+    // editor is no command to delete: the editor takes the old name back.
+    lbUseky->OnBeforeInsert = [this](QObject *) {
+        NewUsek(m_aktNorma);
+        throw EAbort(QString());
+    };
+    lbUseky->OnBeforeDelete = [this](QObject *sender) {
+        if (sender == lbUseky->Editor()) {
+            if (tUsek *u = Useky()->AktUsek())
+                lbUseky->Editor()->setText(u->Name);
+        } else {
+            DeleteUsek();
+        }
+        throw EAbort(QString());
+    };
+    lbMistnosti->OnBeforeDelete = [this](QObject *sender) {
+        if (sender == lbMistnosti->Editor()) {
+            if (tMistnost *m = Mistnosti()->AktMistnost())
+                lbMistnosti->Editor()->setText(m->Name);
+        } else {
+            DeleteMistnost();
+        }
+        throw EAbort(QString());
+    };
 
     for (QListWidget *lb : {static_cast<QListWidget *>(lbUseky), static_cast<QListWidget *>(lbMistnosti)}) {
         lb->setSelectionMode(QAbstractItemView::SingleSelection);
