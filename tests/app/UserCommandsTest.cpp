@@ -405,9 +405,9 @@ TEST_F(UserCommands, DescriptionsBarOffersEveryCatalogueCommand)
 
 // The text store of "Texty pro PBŘ": a stored text chosen with the mouse is
 // deleted by a click on "Vymazat" after the question, and renamed by a click
-// on "Přejmenovat".
-// Still fails: a click on "Vymazat" empties the list without the question.
-TEST_F(UserCommands, DISABLED_TextStoreButtonsWorkWhenClicked)
+// on "Přejmenovat". The project window lies in a frame of the main window
+// that takes the focus a button does not take: the list must keep it.
+TEST_F(UserCommands, TextStoreButtonsWorkWhenClicked)
 {
     ASSERT_TRUE(startProgram());
     T_MainVyp *w = openOfficeExample();
@@ -435,12 +435,14 @@ TEST_F(UserCommands, DISABLED_TextStoreButtonsWorkWhenClicked)
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     typeKeys(QApplication::focusWidget(), QStringLiteral("Zděná stavba."));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    const auto vstup = panel->Input;
     panel->Input = [](const QString &, const QString &, QString &value) {
         value = QStringLiteral("Zdivo");
         return true;
     };
     panel->UlozVyber(QString());
-    panel->Input = {};
+    // From here on the program's own input box, answered as the user does.
+    panel->Input = vstup;
     ASSERT_EQ(panel->grSkladObjektu->count(), 1);
 
     // The user's path: into the editor, onto the name, on the button.
