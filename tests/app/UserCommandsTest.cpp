@@ -473,8 +473,10 @@ TEST_F(UserCommands, TextStoreButtonsWorkWhenClicked)
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Cihelné zdivo"));
+    // The renamed text stays chosen: the next button acts on it at once.
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(panel->btPrejmenovat->isEnabled());
 
-    klikni(list->viewport(), list->visualItemRect(list->item(0)).center());
     answerMessage(QStringLiteral("Opravdu chcete vymazat text"), QStringLiteral("Ano"));
     klikni(panel->btSmazat);
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));

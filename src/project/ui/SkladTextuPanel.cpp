@@ -184,6 +184,10 @@ void TSkladTextuPanel::Prejmenuj()
             MB_OK | MB_ICONHAND);
     }
     Obnov();
+    // The renamed text stays chosen, for the next button.
+    const auto found = grSkladObjektu->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        grSkladObjektu->setCurrentItem(found.first());
 }
 
 void TSkladTextuPanel::Smaz()
