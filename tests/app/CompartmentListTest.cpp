@@ -74,6 +74,39 @@ TEST_F(CompartmentList, ARenamedCompartmentIsNamedBesideItsRoomAtOnce)
     EXPECT_TRUE(w->rZmena());
 }
 
+// A room renamed in place from its list's own menu: the typed name is the
+// room's, its line shows it, and the project is changed.
+TEST_F(CompartmentList, ARoomRenamedInPlaceTakesTheTypedName)
+{
+    T_MainVyp *w = open(QStringLiteral("report/smisene.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *lbMistnosti = control<QListWidget>(w, QStringLiteral("lbMistnosti"));
+    ASSERT_NE(lbMistnosti, nullptr);
+    ASSERT_GE(lbMistnosti->currentRow(), 0);
+    const int row = lbMistnosti->currentRow();
+
+    QApplication::setActiveWindow(w->window());
+    lbMistnosti->setFocus();
+    auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenameMistnost"));
+    ASSERT_NE(rename, nullptr);
+    rename->trigger();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && editor->isVisible() && lbMistnosti->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), lbMistnosti->item(row)->text()) << "the editor starts on the room's name";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(editor, QStringLiteral("Kancelář ředitele"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !editor->isVisible(); }, 5000));
+
+    EXPECT_EQ(lbMistnosti->item(row)->text(), QStringLiteral("Kancelář ředitele"));
+    // The head above the room's inputs names the room as the project does.
+    auto *nadpis = control<QLabel>(w, QStringLiteral("pnNMistnosti"));
+    ASSERT_NE(nadpis, nullptr);
+    EXPECT_EQ(nadpis->toolTip(), QStringLiteral("Kancelář ředitele"));
+    EXPECT_TRUE(w->rZmena());
+}
+
 // A name emptied in the line is no command to delete the compartment: the
 // line editor takes the name back, and Escape leaves the list as it was,
 // with no question and no change to the project.
