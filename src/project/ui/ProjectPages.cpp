@@ -4,6 +4,7 @@
 #include "Vypocet02.h"
 
 #include "ControlBinding.h"
+#include "JustListBox.h"
 #include "DialogPrompt.h"
 #include "MistnostDialogy.h"
 #include "ShowForm.h"
@@ -453,8 +454,9 @@ void TProjektVypocty::build()
 
     auto *split = new QSplitter(Qt::Horizontal, area);
     split->setObjectName(QStringLiteral("spUsekyList"));
-    lbUseky = new QListWidget(split);
+    lbUseky = new TJustListBox(split);
     lbUseky->setObjectName(QStringLiteral("lbUseky"));
+    SetControlTag(lbUseky, 2);
     lbUseky->setWordWrap(true);
     lbUseky->setItemDelegate(new TItemDelegate(
         [this](QStyleOptionViewItem &o, int row) {
@@ -511,8 +513,9 @@ void TProjektVypocty::build()
     m_zahlaviMistnosti = new TZahlaviMistnosti(mhead, mhl, pnNMistnosti, lbNorma);
     ml->addWidget(mhead);
     auto *msplit = new QSplitter(Qt::Horizontal, pnMistnostXXX);
-    lbMistnosti = new QListWidget(msplit);
+    lbMistnosti = new TJustListBox(msplit);
     lbMistnosti->setObjectName(QStringLiteral("lbMistnosti"));
+    SetControlTag(lbMistnosti, 1);
     lbMistnosti->setWordWrap(true);
     lbMistnosti->setItemDelegate(new TItemDelegate(
         [this](QStyleOptionViewItem &o, int row) {
