@@ -635,3 +635,91 @@ TEST_F(ItemValues, TheBulkRenameOpensWhereTheUserLeftIt)
 }
 
 } // namespace
+
+// A compartment whose extinguishers the user starts counting has no fire
+// class or kind of building until the user chooses one: the page shows no
+// choice and only the grid's head, the calculation says what is missing
+// instead of counting for class A, and the report tells the same; once the
+// user chooses "A" the grid offers its types and the calculation counts.
+TEST_F(ItemValues, ExtinguishersAreCountedForNoClassUntilTheUserChoosesOne)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    const QStringList kancelare{usekSection(kUsekA)};
+    {
+        // The same file counting extinguishers, computed without the window.
+        const QString pocita = path + QStringLiteral(".pocita.vdn");
+        QFile::copy(path, pocita);
+        tDataFile d = tDataFile::CreateFromFile(pocita);
+        d.WriteBool(usekSection(kUsekA), QStringLiteral("PocitatPHP"), true);
+        d.SaveToFile(pocita);
+        const QStringList headless = computed(pocita, kancelare, QStringLiteral("^<Error>"));
+        ASSERT_EQ(headless.size(), 1);
+        EXPECT_TRUE(headless[0].contains(chybi)) << headless[0].toStdString();
+    }
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Protipožární zásah"));
+    auto *typ = control<QComboBox>(w, QStringLiteral("TypPozaruPHP"));
+    auto *php = control<QTableWidget>(w, QStringLiteral("PHP"));
+    ASSERT_NE(typ, nullptr);
+    ASSERT_NE(php, nullptr);
+    click(control(w, QStringLiteral("PocitatPHP")));
+    EXPECT_TRUE(typ->isEnabled());
+    EXPECT_EQ(typ->currentIndex(), -1) << typ->currentText().toStdString();
+    EXPECT_EQ(php->rowCount(), 1) << "the grid shows only its head";
+    waitRecalculation();
+    const auto chyba = [w] {
+        return w->Document().Data().ReadString(usekSection(kUsekA), QStringLiteral("<Error>"));
+    };
+    EXPECT_EQ(chyba(), chybi);
+    // The report reads the compartment as the calculation left it: chapter
+    // 4 gives the reason, chapter 9 requires no count of it.
+    const QString zprava = generateReport(w);
+    EXPECT_TRUE(zprava.contains(chybi));
+    const qsizetype od = zprava.lastIndexOf(QStringLiteral("9. Přenosné hasicí přístroje"));
+    const QString kapitola9 = zprava.mid(od, zprava.indexOf(QStringLiteral("10. Požárně"), od) - od);
+    EXPECT_TRUE(kapitola9.contains(QStringLiteral("výpočet úseku nelze dokončit"))) << kapitola9.toStdString();
+
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Protipožární zásah"));
+    choose(typ, QStringLiteral("A"));
+    EXPECT_GT(php->rowCount(), 1) << "the types of class A are offered";
+    waitRecalculation();
+    EXPECT_NE(chyba(), chybi);
+    saveProject();
+    EXPECT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("TypPozaruPHP")), QStringLiteral("0"));
+}
+
+// A compartment after ČSN 73 0804 shows the height its building fixes, as
+// one after ČSN 73 0802 does, and its calculation takes that height.
+TEST_F(ItemValues, ACompartmentAfterCsn730804ShowsTheHeightItsBuildingFixes)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        d.WriteInteger(usekSection(kUsekB), QStringLiteral("Norma"), 4);
+        d.WriteString(usekSection(kUsekB), QStringLiteral("Budova"), kBudovaA);
+        for (const QString &sekce : {QStringLiteral("\\Objekt\\"), budovaSection(kBudovaA)}) {
+            d.WriteBool(sekce, QStringLiteral("Hu"), true);
+            d.WriteString(sekce, QStringLiteral("H"), QStringLiteral("9,5"));
+        }
+        d.SaveToFile(path);
+    }
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    for (const QString &usek : {QStringLiteral("Sklad"), QStringLiteral("Kanceláře")}) {
+        SCOPED_TRACE(usek.toStdString());
+        showCompartment(w, usek, QStringLiteral("Požární riziko"));
+        auto *h = control<TEditN>(w, QStringLiteral("Hu"));
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->text(), QStringLiteral("9,5")) << "the building's height as the building gives it";
+        EXPECT_TRUE(h->isReadOnly()) << "the building fixes the height";
+    }
+    showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
+    waitRecalculation();
+    EXPECT_DOUBLE_EQ(w->Document().Data().ReadFloat(usekSection(kUsekB), QStringLiteral("Hu"), 0), 9.5)
+        << "the calculation takes the building's height";
+}

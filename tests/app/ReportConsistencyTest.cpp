@@ -77,6 +77,10 @@ const Pripad kPripady[] = {
     {"report/rodinny_dum.vdn",
      "a family house after ČSN 73 0833 alone: no constructions, routes or distances, one extinguisher by the decree's rule "
      "for its type of building"},
+    {"report/rodinny_dum_dva_useky.vdn",
+     "a family house after ČSN 73 0833 beside a compartment after ČSN 73 0802 without rooms yet, which cannot be "
+     "computed: chapter 2 names the family house's degree with its own standard, chapter 8 gives the building's water "
+     "saying the other compartment is left out of it"},
     {"vdcalc/02/cesty_odstupy.vdn", "a compartment short of extinguishing units, with routes and distances", false, false,
      true},
     {"vdcalc/02/kancelar.vdn", "c read from its table, the field keeping a value typed before", false, false, false, true},

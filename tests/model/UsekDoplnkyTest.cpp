@@ -245,9 +245,27 @@ TEST_F(Supplements, WithoutExtinguishersNothingIsChecked)
     EXPECT_TRUE(novy->PisPHJ());
 }
 
+// A compartment that never stored a choice (a file of another tool, one
+// made before the page existed) has none: its extinguishers are not
+// counted for class A behind the user's back.
+TEST_F(Supplements, AChoiceNeverStoredIsNoChoice)
+{
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    setRows({"2,PG6,6,21A"});
+    novy->PocetHJ = 6;
+    EXPECT_EQ(novy->TypPozaruPHP(), kBezTypuPozaruPHP);
+    EXPECT_EQ(phpError(), QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje"));
+    novy->WriteStr(QStringLiteral("TypPozaruPHP"), QStringLiteral(" "));
+    EXPECT_EQ(novy->TypPozaruPHP(), kBezTypuPozaruPHP);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
+    EXPECT_EQ(novy->TypPozaruPHP(), 0);
+    EXPECT_EQ(phpError(), QString());
+}
+
 TEST_F(Supplements, FireClassUnitsAreStored)
 {
     novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
     setRows({"2,PG6,6,21A", "1,PG5,5,13A", "0,PG9,9,34A", "x,PG9,9,34A"});
     novy->PocetHJ = 17;
     EXPECT_EQ(phpError(), QString());

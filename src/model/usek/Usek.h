@@ -126,6 +126,11 @@ public:
     void DodejVodu(double p, double S, double PocetHP, bool VnitrniVoda, bool VnitrniVodaKov,
                    int VnejsiVoda, QStringList &Str, const QString &Prefix);
     void VypocetPHP();
+    // The fire class or kind of building the extinguishers are counted for
+    // (the index of the choice "TypPozaruPHP"), kBezTypuPozaruPHP while the
+    // user has chosen none: the window, the calculation and the report read
+    // a compartment without the key alike, as no choice.
+    int TypPozaruPHP();
     // The stored number of extinguisher rows, or -1 when it is damaged:
     // negative or more than any page holds (kMaxRadkuPHP).
     int PocetRadkuPHP();
