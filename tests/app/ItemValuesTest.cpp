@@ -636,27 +636,40 @@ TEST_F(ItemValues, TheBulkRenameOpensWhereTheUserLeftIt)
 
 } // namespace
 
-// A compartment whose extinguishers the user starts counting has no fire
-// class or kind of building until the user chooses one: the page shows no
-// choice and only the grid's head, the calculation says what is missing
-// instead of counting for class A, and the report tells the same; once the
-// user chooses "A" the grid offers its types and the calculation counts.
-TEST_F(ItemValues, ExtinguishersAreCountedForNoClassUntilTheUserChoosesOne)
+// A file that lacks the fire class (written while the page started on "A",
+// or by another tool) was computed and shown as class A: it still is, by the
+// window, without it and in the report, and a save writes the class down. A
+// stored missing choice is no class.
+TEST_F(ItemValues, AFileWithoutTheExtinguisherClassKeepsClassA)
 {
     ASSERT_TRUE(startProgram());
     const QString path = writeProject();
     const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
     const QStringList kancelare{usekSection(kUsekA)};
     {
-        // The same file counting extinguishers, computed without the window.
-        const QString pocita = path + QStringLiteral(".pocita.vdn");
-        QFile::copy(path, pocita);
-        tDataFile d = tDataFile::CreateFromFile(pocita);
+        tDataFile d = tDataFile::CreateFromFile(path);
         d.WriteBool(usekSection(kUsekA), QStringLiteral("PocitatPHP"), true);
-        d.SaveToFile(pocita);
-        const QStringList headless = computed(pocita, kancelare, QStringLiteral("^<Error>"));
+        d.WriteInteger(usekSection(kUsekA), QStringLiteral("PHP.Rows"), 1);
+        // Two of 6 units each: what the offices require of class A.
+        d.WriteString(usekSection(kUsekA), QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"), wsString);
+        d.SaveToFile(path);
+    }
+    const QString radky = QStringLiteral("^<(Error|TypPozaruPHPtxt)>");
+    {
+        // Computed without the window: class A, as before; the same file
+        // holding the missing choice says the class is missing.
+        const QStringList headless = computed(path, kancelare, radky);
         ASSERT_EQ(headless.size(), 1);
-        EXPECT_TRUE(headless[0].contains(chybi)) << headless[0].toStdString();
+        EXPECT_TRUE(headless[0].contains(QStringLiteral("<TypPozaruPHPtxt>=A"))) << headless[0].toStdString();
+        EXPECT_FALSE(headless[0].contains(chybi)) << headless[0].toStdString();
+        const QString zadna = path + QStringLiteral(".zadna.vdn");
+        QFile::copy(path, zadna);
+        tDataFile d = tDataFile::CreateFromFile(zadna);
+        d.WriteInteger(usekSection(kUsekA), QStringLiteral("TypPozaruPHP"), -1);
+        d.SaveToFile(zadna);
+        const QStringList bez = computed(zadna, kancelare, radky);
+        ASSERT_EQ(bez.size(), 1);
+        EXPECT_TRUE(bez[0].contains(chybi)) << bez[0].toStdString();
     }
     T_MainVyp *w = openProject(path);
     ASSERT_NE(w, nullptr);
@@ -665,28 +678,18 @@ TEST_F(ItemValues, ExtinguishersAreCountedForNoClassUntilTheUserChoosesOne)
     auto *php = control<QTableWidget>(w, QStringLiteral("PHP"));
     ASSERT_NE(typ, nullptr);
     ASSERT_NE(php, nullptr);
-    click(control(w, QStringLiteral("PocitatPHP")));
-    EXPECT_TRUE(typ->isEnabled());
-    EXPECT_EQ(typ->currentIndex(), -1) << typ->currentText().toStdString();
-    EXPECT_EQ(php->rowCount(), 1) << "the grid shows only its head";
-    waitRecalculation();
-    const auto chyba = [w] {
-        return w->Document().Data().ReadString(usekSection(kUsekA), QStringLiteral("<Error>"));
-    };
-    EXPECT_EQ(chyba(), chybi);
-    // The report reads the compartment as the calculation left it: chapter
-    // 4 gives the reason, chapter 9 requires no count of it.
-    const QString zprava = generateReport(w);
-    EXPECT_TRUE(zprava.contains(chybi));
-    const qsizetype od = zprava.lastIndexOf(QStringLiteral("9. Přenosné hasicí přístroje"));
-    const QString kapitola9 = zprava.mid(od, zprava.indexOf(QStringLiteral("10. Požárně"), od) - od);
-    EXPECT_TRUE(kapitola9.contains(QStringLiteral("výpočet úseku nelze dokončit"))) << kapitola9.toStdString();
-
-    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Protipožární zásah"));
-    choose(typ, QStringLiteral("A"));
+    EXPECT_TRUE(ticked(w, QStringLiteral("PocitatPHP")));
+    EXPECT_EQ(typ->currentText(), QStringLiteral("A"));
     EXPECT_GT(php->rowCount(), 1) << "the types of class A are offered";
     waitRecalculation();
-    EXPECT_NE(chyba(), chybi);
+    EXPECT_EQ(w->Document().Data().ReadString(usekSection(kUsekA), QStringLiteral("<TypPozaruPHPtxt>")),
+              QStringLiteral("A"));
+    EXPECT_NE(w->Document().Data().ReadString(usekSection(kUsekA), QStringLiteral("<Error>")), chybi);
+    // The report reads the class the calculation counted for.
+    const QString zprava = generateReport(w);
+    EXPECT_FALSE(zprava.contains(chybi));
+    static const QRegularExpression tridaA(QStringLiteral("Třída požáru\\W*A(?![+\\w])"));
+    EXPECT_TRUE(tridaA.match(zprava).hasMatch()) << zprava.mid(zprava.indexOf(QStringLiteral("Třída požáru")) - 200, 400).toStdString();
     saveProject();
     EXPECT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("TypPozaruPHP")), QStringLiteral("0"));
 }

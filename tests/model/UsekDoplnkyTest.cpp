@@ -245,21 +245,41 @@ TEST_F(Supplements, WithoutExtinguishersNothingIsChecked)
     EXPECT_TRUE(novy->PisPHJ());
 }
 
-// A compartment that never stored a choice (a file of another tool, one
-// made before the page existed) has none: its extinguishers are not
-// counted for class A behind the user's back.
-TEST_F(Supplements, AChoiceNeverStoredIsNoChoice)
+// A new compartment stores its missing choice as -1 and its extinguishers
+// are not counted for class A behind the user's back. A compartment of a file
+// that lacks the key (written while the page started on "A", or by another
+// tool) was computed as class A and stays so.
+TEST_F(Supplements, AStoredNoChoiceIsNoneAndAFileWithoutTheKeyKeepsClassA)
 {
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
     novy->WriteBool(QStringLiteral("PocitatPHP"), true);
     setRows({"2,PG6,6,21A"});
-    novy->PocetHJ = 6;
-    EXPECT_EQ(novy->TypPozaruPHP(), kBezTypuPozaruPHP);
-    EXPECT_EQ(phpError(), QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje"));
-    novy->WriteStr(QStringLiteral("TypPozaruPHP"), QStringLiteral(" "));
-    EXPECT_EQ(novy->TypPozaruPHP(), kBezTypuPozaruPHP);
-    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
-    EXPECT_EQ(novy->TypPozaruPHP(), 0);
-    EXPECT_EQ(phpError(), QString());
+    const struct
+    {
+        const char *what;
+        const char *stored; // nullptr: the file lacks the key
+        int typ;
+        int pocetHJ;
+        QString error;
+    } cases[] = {
+        {"a file without the key", nullptr, 0, 6, QString()},
+        {"without the key, too few units", nullptr, 0, 18,
+         QStringLiteral("Nedostatečný počet hasících jednotek (12 < 18)\r\nChybí 6 jednotek!")},
+        {"no choice stored", "-1", kBezTypuPozaruPHP, 6, chybi},
+        {"a blank", " ", kBezTypuPozaruPHP, 6, chybi},
+        {"no number", "A", kBezTypuPozaruPHP, 6, chybi},
+        {"class A stored", "0", 0, 6, QString()},
+        {"a family house stored", "4", 4, 6, QString()},
+    };
+    for (const auto &c : cases) {
+        if (c.stored)
+            novy->WriteStr(QStringLiteral("TypPozaruPHP"), QString::fromUtf8(c.stored));
+        else
+            novy->DeleteValue(QStringLiteral("TypPozaruPHP"));
+        novy->PocetHJ = c.pocetHJ;
+        EXPECT_EQ(novy->TypPozaruPHP(), c.typ) << c.what;
+        EXPECT_EQ(phpError(), c.error) << c.what;
+    }
 }
 
 TEST_F(Supplements, FireClassUnitsAreStored)

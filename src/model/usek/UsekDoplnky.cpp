@@ -208,9 +208,16 @@ bool tUsek::SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary, co
 
 int tUsek::TypPozaruPHP()
 {
-    if (Data->ReadString(Section(), QStringLiteral("TypPozaruPHP")).trimmed().isEmpty())
-        return kBezTypuPozaruPHP;
-    return ReadInteger(QStringLiteral("TypPozaruPHP"));
+    // A new compartment stores its missing choice as -1. A file that lacks
+    // the key was written when the page started on class A, and its
+    // compartments were computed and shown as class A: they stay so. A
+    // stored text that is no number is no choice.
+    const QString chybi = QStringLiteral("\x01");
+    const QString ulozeno = Data->ReadString(Section(), QStringLiteral("TypPozaruPHP"), chybi);
+    if (ulozeno == chybi)
+        return 0;
+    int typ = kBezTypuPozaruPHP;
+    return TryStrToInt(ulozeno.trimmed(), typ) ? typ : kBezTypuPozaruPHP;
 }
 
 void tUsek::VypocetPHP()
