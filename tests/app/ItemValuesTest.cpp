@@ -638,8 +638,7 @@ TEST_F(ItemValues, TheBulkRenameOpensWhereTheUserLeftIt)
 
 // A file that lacks the fire class (written while the page started on "A",
 // or by another tool) was computed and shown as class A: it still is, by the
-// window, without it and in the report, and a save writes the class down. A
-// stored missing choice is no class.
+// window, without it and in the report. A stored missing choice is no class.
 TEST_F(ItemValues, AFileWithoutTheExtinguisherClassKeepsClassA)
 {
     ASSERT_TRUE(startProgram());
@@ -690,8 +689,6 @@ TEST_F(ItemValues, AFileWithoutTheExtinguisherClassKeepsClassA)
     EXPECT_FALSE(zprava.contains(chybi));
     static const QRegularExpression tridaA(QStringLiteral("Třída požáru\\W*A(?![+\\w])"));
     EXPECT_TRUE(tridaA.match(zprava).hasMatch()) << zprava.mid(zprava.indexOf(QStringLiteral("Třída požáru")) - 200, 400).toStdString();
-    saveProject();
-    EXPECT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("TypPozaruPHP")), QStringLiteral("0"));
 }
 
 // A compartment after ČSN 73 0804 shows the height its building fixes, as

@@ -679,8 +679,16 @@ TEST_F(OfficeScenario, ANewCompartmentCountsExtinguishersForNoClassUntilTheUserC
     EXPECT_EQ(php->rowCount(), 1) << "the grid shows only its head";
     waitRecalculation();
     // The short results wrap the message over their lines.
-    const auto vysledky = [w] { return rows(w->VysledkyPR).join(u' ').simplified(); };
-    EXPECT_TRUE(vysledky().contains(chybi)) << vysledky().toStdString();
+    EXPECT_TRUE(rows(w->VysledkyPR).join(u' ').simplified().contains(chybi));
+    const auto chyba = [w] {
+        tDataFile &d = w->Document().Data();
+        for (qsizetype i = 0; i < d.Count(); ++i)
+            if (d.SectionName(i).startsWith(QStringLiteral("\\Úsek\\"))
+                && d.ReadString(d.SectionName(i), QStringLiteral("Name")) == QStringLiteral("Kanceláře"))
+                return d.ReadString(d.SectionName(i), QStringLiteral("<Error>"));
+        return QStringLiteral("(žádný úsek)");
+    };
+    EXPECT_EQ(chyba(), chybi);
     // The report reads the compartment as the calculation left it: chapter
     // 4 gives the reason, and no class is printed that the user never chose.
     const QString zprava = generateReport(w);
@@ -704,11 +712,13 @@ TEST_F(OfficeScenario, ANewCompartmentCountsExtinguishersForNoClassUntilTheUserC
     saveProject();
     EXPECT_EQ(ulozeno(), QStringLiteral("-1"));
 
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
     showPage(pcUseky, QStringLiteral("Protipožární zásah"));
     choose(typ, QStringLiteral("A"));
     EXPECT_GT(php->rowCount(), 1) << "the types of class A are offered";
     waitRecalculation();
-    EXPECT_FALSE(vysledky().contains(chybi)) << vysledky().toStdString();
+    EXPECT_NE(chyba(), chybi);
+    EXPECT_NE(chyba(), QStringLiteral("(žádný úsek)"));
     saveProject();
     EXPECT_EQ(ulozeno(), QStringLiteral("0"));
 }
