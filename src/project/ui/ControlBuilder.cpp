@@ -241,6 +241,10 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         QComboBox *c = k == QLatin1String("hintcombo") ? new TMyComboBox(parent) : new QComboBox(parent);
         c->addItems(s.items);
         c->setCurrentIndex(s.def.isEmpty() ? -1 : s.def.toInt());
+        // A default of -1: the user must choose, a new item starts and is
+        // stored without a choice rather than on the first entry.
+        if (s.def.trimmed() == QLatin1String("-1"))
+            c->setProperty("NoChoice", true);
         c->setToolTip(s.hint);
         // A read-only combo only shows what was chosen elsewhere.
         c->setEnabled(!s.readOnly);

@@ -352,6 +352,9 @@ void T_Vypocet::UpdateDataZBudovy()
     NastavPodleObjektu(QStringLiteral("NadPodl"), Ctl(QStringLiteral("NadPodlU")));
     NastavPodleObjektu(QStringLiteral("Material"), Ctl(QStringLiteral("MaterialU")));
     NastavPodleObjektu(QStringLiteral("PocitatPHP"), Ctl(QStringLiteral("PocitatPHP")));
+    // The height the building fixes, in the windows of both families: the
+    // calculation of either takes it.
+    NastavPodleObjektu(QStringLiteral("H"), Ctl(QStringLiteral("Hu")));
     UpdatePage(-1);
 }
 
