@@ -17,6 +17,10 @@ set(VELODAN_UNITY_BATCH 16 CACHE STRING "Source files per compiled batch of a VE
 function(velodan_unity target)
   if(VELODAN_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELODAN_UNITY_BATCH})
+    # A type of a file's anonymous namespace is used by that file alone also
+    # when the file is included into a batch; GCC takes the included file for
+    # a header and warns as if it were shared.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
