@@ -24,6 +24,14 @@ function(velodan_unity target)
   endif()
 endfunction()
 
+# velodan_compile_alone(<files...>): files of the calling folder that keep
+# a translation unit of their own in a batched build, because a file-local
+# name of theirs (or a using-directive) meets the same name of another file
+# of their library.
+function(velodan_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 set(VELODAN_WHOLE_TIMEOUT 3600 CACHE STRING
   "Seconds after which CTest ends a test executable run as a whole (a hang)")
 
