@@ -5,13 +5,15 @@
 # 160 MB of disk and its own compile each).
 
 option(VELODAN_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
-# A cold build compiles each library and test executable as a few large
-# files (CMake's unity build): the headers every file includes, Qt's widgets
-# and GoogleTest above all, are read once for a batch instead of once for
-# each file, which more than halves a cold build's compiler time. A name
-# local to one file must then be unique within its library (an anonymous
-# namespace no longer separates two files of a batch).
-option(VELODAN_UNITY "Compile each library and test executable in batches of files (a faster cold build)" ON)
+# A cold build (scripts/test turns it on) compiles each library and test
+# executable as a few large files (CMake's unity build): the headers every
+# file includes, Qt's widgets and GoogleTest above all, are read once for a
+# batch instead of once for each file, which more than halves a cold
+# build's compiler time. Off by default: an edit then recompiles one file,
+# not its batch. A name local to one file must be unique within its batch
+# (an anonymous namespace no longer separates two files of a batch); a file
+# whose local names meet another's compiles alone (velodan_compile_alone).
+option(VELODAN_UNITY "Compile each library and test executable in batches of files (a faster cold build)" OFF)
 set(VELODAN_UNITY_BATCH 16 CACHE STRING "Source files per compiled batch of a VELODAN_UNITY build")
 
 function(velodan_unity target)
