@@ -4,6 +4,7 @@
 // work done. Only the file dialogs are answered by the test; every other
 // question is a real modal window, driven as a user would drive it.
 
+#include "QtPrinters.h"
 #include "Program.h"
 #include "ProgramModules.h"
 
@@ -24,12 +25,6 @@ class QAction;
 class QTabWidget;
 class T_MainVelodan;
 class T_MainVyp;
-
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class ProgramTest : public ::testing::Test
 {
