@@ -502,7 +502,7 @@ QWidget *T_Nastaveni::pageDatabaze()
                                             QStringLiteral("zakázat přispívání")});
     cbNewAuthor = combo(page, "cbNewAuthor", {QStringLiteral("povolit všechny"), QStringLiteral("povolit certifikované"),
                                               QStringLiteral("zakázat")});
-    form->addRow(QStringLiteral("Identifikator autora:"), edIDautora);
+    form->addRow(QStringLiteral("Identifikátor autora:"), edIDautora);
     form->addRow(QStringLiteral("Jméno autora:"), edName);
     form->addRow(QStringLiteral("Telefon na autora:"), edPhone);
     form->addRow(QStringLiteral("E-mail na autora:"), edEmail);
