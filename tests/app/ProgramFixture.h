@@ -25,6 +25,7 @@ class QAction;
 class QTabWidget;
 class T_MainVelodan;
 class T_MainVyp;
+class TStrankaKonstrukce;
 
 class ProgramTest : public ::testing::Test
 {
@@ -122,6 +123,12 @@ protected:
     // Shows the page captioned Caption (or a caption starting so, blanks
     // trimmed) of the page control Pages.
     static void showPage(QTabWidget *pages, const QString &caption);
+    // Shows the compartment's "Konstrukce" page of W as a user opens it and
+    // gives the page shown there (none if the compartment has none).
+    static TStrankaKonstrukce *showCompartmentConstructions(T_MainVyp *w);
+    // Answers the use tables of "Přidat konstrukci z databáze": the use
+    // whose key is Use is clicked, ticked with Space and taken with OK.
+    static void chooseUse(QWidget *tabulky, const QString &use);
     // Types Text into Edit as a user does: focus, select all, type, leave
     // with Tab; then lets the calculation run.
     void typeInto(QWidget *edit, const QString &text);
