@@ -15,6 +15,8 @@
 #include "RichEditor.h"
 #include "SkladTextuPanel.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
@@ -45,6 +47,27 @@ protected:
             return nullptr;
         const QString file = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}), QFileInfo(relative).fileName());
         return file.isEmpty() ? nullptr : openProject(file);
+    }
+
+    // "Nová konstrukce" of the database window that "acEditDB" opens: Work
+    // runs in the new record's editor, whose record is then dropped.
+    void inANewConstructionRecord(const std::function<void(T_EditRec *)> &work)
+    {
+        onModal([](QWidget *window) {
+            auto *db = qobject_cast<T_MainDB *>(window);
+            ASSERT_NE(db, nullptr);
+            db->acNewKonstrukce->trigger();
+            db->reject();
+        });
+        onModal([&](QWidget *dialog) {
+            auto *rec = qobject_cast<T_EditRec *>(dialog);
+            ASSERT_NE(rec, nullptr);
+            work(rec);
+            answerMessage(QStringLiteral("Opravdu chcete tyto"), QStringLiteral("Ano"));
+            rec->reject();
+        });
+        trigger(QStringLiteral("acEditDB"));
+        waitFor([] { return !QApplication::activeModalWidget(); }, 10000);
     }
 
     // Clicks line Row of List where the list shows it.
@@ -121,15 +144,7 @@ TEST_F(UserCommands, PickListKeysOfTheRecordEditorWorkInTheFocusedBox)
     ASSERT_TRUE(startProgram());
     QStringList poPridani, poOdebrani;
     QString mezniPo = QStringLiteral("?");
-    onModal([&](QWidget *window) {
-        auto *db = qobject_cast<T_MainDB *>(window);
-        ASSERT_NE(db, nullptr);
-        db->acNewKonstrukce->trigger();
-        db->reject();
-    });
-    onModal([&](QWidget *dialog) {
-        auto *rec = qobject_cast<T_EditRec *>(dialog);
-        ASSERT_NE(rec, nullptr);
+    inANewConstructionRecord([&](T_EditRec *rec) {
         TfrEditDB *f = rec->Frame();
         const auto items = [](QComboBox *box) {
             QStringList r;
@@ -154,12 +169,7 @@ TEST_F(UserCommands, PickListKeysOfTheRecordEditorWorkInTheFocusedBox)
         poOdebrani = items(f->edOdolnost);
         QTest::keyClick(napis(f->edMezniStavy, QStringLiteral("RE")), Qt::Key_Delete, Qt::ControlModifier);
         mezniPo = f->edMezniStavy->currentText();
-        // The new record is dropped.
-        answerMessage(QStringLiteral("Opravdu chcete tyto"), QStringLiteral("Ano"));
-        rec->reject();
     });
-    trigger(QStringLiteral("acEditDB"));
-    waitFor([this] { return !QApplication::activeModalWidget(); }, 10000);
     EXPECT_TRUE(poPridani.contains(QStringLiteral("35"))) << poPridani.join(u' ').toStdString();
     EXPECT_FALSE(poOdebrani.contains(QStringLiteral("35"))) << poOdebrani.join(u' ').toStdString();
     EXPECT_EQ(mezniPo, QString()) << "Ctrl+Del empties the limit states";
@@ -379,25 +389,13 @@ TEST_F(UserCommands, DescriptionsBarOffersEveryCatalogueCommand)
 {
     ASSERT_TRUE(startProgram());
     QStringList naListe;
-    onModal([&](QWidget *window) {
-        auto *db = qobject_cast<T_MainDB *>(window);
-        ASSERT_NE(db, nullptr);
-        db->acNewKonstrukce->trigger();
-        db->reject();
-    });
-    onModal([&](QWidget *dialog) {
-        auto *rec = qobject_cast<T_EditRec *>(dialog);
-        ASSERT_NE(rec, nullptr);
-        auto *bar = dialog->findChild<QToolBar *>(QStringLiteral("barPopisy"));
+    inANewConstructionRecord([&](T_EditRec *rec) {
+        auto *bar = rec->findChild<QToolBar *>(QStringLiteral("barPopisy"));
         ASSERT_NE(bar, nullptr);
         for (QAction *a : bar->actions())
             if (!a->isSeparator())
                 naListe << a->iconText();
-        answerMessage(QStringLiteral("Opravdu chcete tyto"), QStringLiteral("Ano"));
-        rec->reject();
     });
-    trigger(QStringLiteral("acEditDB"));
-    waitFor([this] { return !QApplication::activeModalWidget(); }, 10000);
     for (const char *c : {"Web výrobce", "Přidat dlouhý popis", "Přejmenovat dlouhý popis", "Uložit dlouhý popis",
                           "Odstranit dlouhý popis"})
         EXPECT_TRUE(naListe.contains(QString::fromUtf8(c))) << c;
