@@ -323,6 +323,13 @@ QString tReportSource::RootVariable(const QString &name)
                 const QString h = VyskaBudovyUseku(usek);
                 if (h.isEmpty())
                     continue; // a family house given no height
+                // A compartment that cannot be computed and has no height
+                // tells none: the 0 its input holds is no height of the
+                // building (chapter 4 says why it stops).
+                double v = 0;
+                const bool nulova = TryStrToFloat(RemoveBlanks(h), v) && v == 0;
+                if (nulova && !d->ReadString(usek->Section(), ResultKey(QStringLiteral("Error"))).isEmpty())
+                    continue;
                 if (!vysky.contains(h))
                     vysky << h;
                 useky << usek->VisibleName() + QStringLiteral(": ") + h;

@@ -95,6 +95,12 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
     VysledkyPR = new QListWidget;
     VysledkyPR->setObjectName(QStringLiteral("VysledkyPR"));
     VysledkyPR->setMouseTracking(true);
+    // A result line longer than the panel is wide goes on over the next
+    // line, instead of running on under the vertical scroll bar.
+    VysledkyPR->setWordWrap(true);
+    VysledkyPR->setTextElideMode(Qt::ElideNone);
+    VysledkyPR->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VysledkyPR->setResizeMode(QListView::Adjust);
     connect(VysledkyPR, &QListWidget::itemEntered, this, [this](QListWidgetItem *item) {
         VysledkyPR->setToolTip(item ? item->text() : QString());
     });

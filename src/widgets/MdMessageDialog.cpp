@@ -14,12 +14,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The program's questions and warnings put a blank before their closing mark
+// ("… chcete jej uložit ?"): shown in a wrapping label, the line could break
+// there and leave the mark alone on the last line. The shown text keeps the
+// mark with its word; the text itself (logged, remembered) is left as it is.
+QString markWithItsWord(const QString &text)
+{
+    static const QRegularExpression blankBeforeMark(QStringLiteral(" +([?!])(?=\\s|$)"));
+    QString shown = text;
+    shown.replace(blankBeforeMark, QStringLiteral("\u00A0\\1"));
+    return shown;
+}
 
 struct ButtonInfo
 {
@@ -231,7 +244,7 @@ QDialog *TMdVCLMsgDlg::CreateDialog()
     image->setObjectName(QStringLiteral("Image"));
     if (!icon.isNull())
         image->setPixmap(icon.pixmap(32, 32));
-    auto *message = new QLabel(Text, form);
+    auto *message = new QLabel(markWithItsWord(Text), form);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

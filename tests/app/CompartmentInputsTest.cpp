@@ -15,8 +15,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -47,6 +50,52 @@ protected:
 
     QString m_file;
 };
+
+// --- a compartment's room height -----------------------------------------------------------
+
+// "výška místnosti hs:" ticked in a compartment fixes the height of its
+// rooms: the room's height shows it greyed, with the two decimals the
+// room's own height has beside the other inputs ("2,50", not "2,5").
+TEST_F(CompartmentInputs, TheRoomHeightTheCompartmentFixesShowsTheRoomsDecimals)
+{
+    const struct {
+        const char *fixture;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"vdcalc/02/kancelar.vdn", "2,5", "2,50"},
+        {"vdcalc/04/vyroba.vdn", "3", "3,00"},
+    };
+    ASSERT_TRUE(startProgram());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        m_file = copyFixture(QString::fromUtf8(c.fixture), dataFile(QStringLiteral("Výpočty"), {}),
+                             QFileInfo(QString::fromUtf8(c.fixture)).fileName());
+        T_MainVyp *w = openProject(m_file);
+        ASSERT_NE(w, nullptr);
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        auto *fixed = control<QCheckBox>(w, QStringLiteral("zHsu"));
+        ASSERT_NE(fixed, nullptr);
+        ASSERT_FALSE(fixed->isChecked());
+        // The box spans the page: the click goes to its square.
+        QStyleOptionButton square;
+        square.initFrom(fixed);
+        QTest::mouseClick(fixed, Qt::LeftButton, {},
+                          fixed->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &square, fixed).center());
+        waitRecalculation();
+        ASSERT_TRUE(fixed->isChecked());
+        typeInto(control(w, QStringLiteral("Hsu")), QString::fromUtf8(c.typed));
+        auto *height = control<TEditN>(w, QStringLiteral("VyskaM"));
+        ASSERT_NE(height, nullptr);
+        EXPECT_TRUE(height->isReadOnly());
+        EXPECT_EQ(height->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(control<TEditN>(w, QStringLiteral("PlochaM"))->text().section(u',', 1).size(), 2)
+            << "the room's area beside it has two decimals";
+        onModal([](QWidget *box) { pressButton(box, QStringLiteral("Ne")); });
+        closeProject();
+        ASSERT_TRUE(modalsDone());
+    }
+}
 
 // --- a compartment's standard ------------------------------------------------------------
 

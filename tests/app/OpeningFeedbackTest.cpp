@@ -6,10 +6,17 @@
 
 #include "MainWindow.h"
 #include "Pracuji.h"
+#include "Program.h"
 #include "ProjectWindow.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScreen>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -97,6 +104,67 @@ TEST_F(OpeningFeedback, AQuestionWhileOpeningIsInFrontOfTheBusyWindow)
     EXPECT_TRUE(busyFound);
     EXPECT_FALSE(busyUp);
     EXPECT_TRUE(seen.infos.contains(QStringLiteral("Přepočítávám výsledky..."))) << seen.infos.join(u'|').toStdString();
+}
+
+// Notes where the busy window's middle is each time it comes up, and the
+// main window's middle then.
+class BusyPlace : public QObject
+{
+public:
+    QList<QPoint> busy, main;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<T_Pracuji *>(watched)) {
+                busy << w->frameGeometry().center();
+                main << (_MainVelodan ? _MainVelodan->frameGeometry().center() : QPoint());
+            }
+        return false;
+    }
+};
+
+// A project double-clicked in the file manager while another program is in
+// front is handed to the running program: the busy window comes up over the
+// program's main window, not in the corner of the screen.
+TEST_F(OpeningFeedback, TheBusyWindowOfAHandedOverProjectIsOverTheMainWindow)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    // Not in the corner of the screen, where a window nobody placed goes.
+    const QRect screen = mainWindow()->screen()->availableGeometry();
+    mainWindow()->setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, -screen.width() / 8,
+                                              -screen.height() / 8));
+    // The running program's channel, under a name of this test alone.
+    const QString windowClass = QStringLiteral("T_MainVelodan-busy-%1").arg(QCoreApplication::applicationPid());
+    InstanceChannel channel;
+    QStringList pending;
+    ConnectInstanceChannel(channel, pending);
+    ASSERT_TRUE(channel.listen(windowClass));
+    // Another program has the focus.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    BusyPlace place;
+    qApp->installEventFilter(&place);
+    std::atomic<bool> answered{false};
+    std::thread second([&] {
+        ActivateRunningInstance(windowClass, {file});
+        answered = true;
+    });
+    const bool opened = waitFor([&] { return answered && mainWindow()->FindOpenChild(file) != nullptr; }, 30000);
+    second.join();
+    qApp->removeEventFilter(&place);
+    ASSERT_TRUE(opened);
+    waitRecalculation();
+    ASSERT_FALSE(place.busy.isEmpty()) << "no busy window came up";
+    for (qsizetype i = 0; i < place.busy.size(); ++i)
+        EXPECT_LE((place.busy[i] - place.main[i]).manhattanLength(), 4)
+            << "busy window's middle " << place.busy[i].x() << "," << place.busy[i].y() << ", main window's "
+            << place.main[i].x() << "," << place.main[i].y();
 }
 
 } // namespace

@@ -981,8 +981,33 @@ private:
             // The protocol's line "caption<tab>value<tab>[unit]", or its row.
             std::set<QString> annex;
             const QString popis = QString::fromUtf8(u[1]);
+            // A compartment that cannot be computed and has no height prints
+            // the 0 of its input: no height of the building.
+            const bool jenSpoctene = popis.startsWith(QStringLiteral("Výška"));
+            tUsek *protokol = nullptr;
+            bool jmenoPozdeji = false;
+            const auto usekJmenem = [this](const QString &name) -> tUsek * {
+                for (tUsek *u : m_p.useky())
+                    if (u->Name == name)
+                        return u;
+                return nullptr;
+            };
             for (qsizetype i = priloha(); i >= 0 && i < m_lines.size(); ++i) {
                 const QString &l = m_lines[i];
+                if (l.startsWith(QStringLiteral("Požární úsek dle "))) {
+                    const QString name = l.section(u':', 1).trimmed();
+                    protokol = usekJmenem(name);
+                    jmenoPozdeji = name.isEmpty();
+                    continue;
+                }
+                if (jmenoPozdeji) {
+                    protokol = usekJmenem(l.trimmed());
+                    jmenoPozdeji = false;
+                }
+                if (jenSpoctene && protokol && !m_p.error(protokol).isEmpty()
+                    && !m_p.data.ReadBool(kObjekt, QStringLiteral("Hu"), false)
+                    && m_p.number(protokol, QStringLiteral("Hu")).value_or(0) == 0)
+                    continue;
                 if (isRow(l) && cells(l).value(0) == popis)
                     annex.insert(cells(l).value(1));
                 else if (!isRow(l) && l.startsWith(popis + u' '))
@@ -999,16 +1024,18 @@ private:
 
     // Chapter 2 prints a figure of the building only where it has one: no
     // placeholder, no height where no calculation used one and none was
-    // given (a family house of the simplified calculation), no sum of
+    // given (a family house of the simplified calculation, a compartment
+    // that cannot be computed), no sum of
     // persons where no compartment has any (chapter 4 leaves those out).
     void valuesThatExist()
     {
         static const char *const radky[] = {"Výška budovy h [m]:", "Počet užitných podlaží v budově:",
                                             "Počet užitných nadzemních podlaží v budově:",
                                             "Počet osob v objektu (součet požárních úseků):"};
+        // Nor does a compartment that cannot be computed and has none.
         bool vyska = m_p.data.ReadBool(kObjekt, QStringLiteral("Hu"), false);
         for (tUsek *u : m_p.useky())
-            if (RodinaNormy(u->Norma) == 2
+            if (RodinaNormy(u->Norma) == 2 && (m_p.error(u).isEmpty() || m_p.number(u, QStringLiteral("Hu")).value_or(0) > 0)
                 && (!m_p.zjednoduseny(u) || m_p.number(u, QStringLiteral("Hu")).value_or(0) > 0))
                 vyska = true;
         for (const QString &l : chapter(m_lines, 2))

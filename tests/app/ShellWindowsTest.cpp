@@ -92,7 +92,7 @@ TEST_F(ShellWindows, ClosingAnUnsavedProjectAsksInTheProgramsMessageDialog)
         trigger(QStringLiteral("acFileCloseItem"));
         ASSERT_TRUE(modalsDone()) << answer;
         EXPECT_EQ(caption, QStringLiteral("Pozor"));
-        EXPECT_TRUE(said.contains(QStringLiteral("není uložen, chcete jej uložit ?"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("není uložen, chcete jej uložit\u00A0?"))) << said.toStdString();
         EXPECT_TRUE(questionIcon) << answer;
         EXPECT_EQ(boxes, 0) << answer;
         buttons.sort();

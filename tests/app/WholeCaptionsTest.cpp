@@ -1,6 +1,7 @@
 // Captions the started program shows in its grids are whole: the columns of
 // the persons table a room's occupancy is read from, and the items of the
-// program's settings.
+// program's settings; a long room name above the room's inputs and the
+// folder of the program's configuration read whole too.
 
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
@@ -10,7 +11,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTabWidget>
@@ -23,6 +28,15 @@ namespace {
 class WholeCaptions : public ProgramTest
 {
 };
+
+// The width a line's text needs to be read whole in it: the text, the frame
+// and the line's inner margin on both sides.
+int lineNeeds(const QLineEdit *line)
+{
+    const int frame = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+    const QMargins m = line->textMargins();
+    return line->fontMetrics().horizontalAdvance(line->text()) + 2 * frame + 4 + m.left() + m.right();
+}
 
 // The width a header section needs for its caption, as the style draws it.
 int captionWidth(QHeaderView *h, int section)
@@ -131,6 +145,89 @@ TEST_F(WholeCaptions, TheSettingsShowEveryItemCaptionWhole)
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
     EXPECT_TRUE(videne.contains(QStringLiteral("Dotaz na ukončení programu"))) << videne.join(u',').toStdString();
     EXPECT_TRUE(orezane.isEmpty()) << orezane.join(QStringLiteral(", ")).toStdString();
+}
+
+// A room named at length ("Chodba před osobním výtahem do …") is named
+// whole above its inputs: the name goes on over a second line where the
+// room side is narrower than the name, rather than ending in "…".
+TEST_F(WholeCaptions, ALongRoomNameShowsWholeAboveTheRoomsInputs)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"),
+                                     dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("chodba.vdn"));
+    const QString name = QStringLiteral("Chodba před osobním výtahem do podzemních garáží a technického zázemí objektu");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        // The room's own name; the compartment keeps "Kancelář".
+        const qsizetype at = text.indexOf(QStringLiteral("Name=Kancelář"));
+        ASSERT_GE(at, 0);
+        text.replace(at, QStringLiteral("Name=Kancelář").size(), QStringLiteral("Name=") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *head = control<QLabel>(w, QStringLiteral("pnNMistnosti"));
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(waitFor([&] { return head->isVisible() && head->toolTip() == name; }))
+        << head->toolTip().toStdString();
+    QApplication::processEvents();
+    // The room side is narrower than the name on one line.
+    ASSERT_GT(QFontMetrics(head->font()).horizontalAdvance(name), head->width());
+    EXPECT_EQ(head->text().trimmed(), name);
+    EXPECT_TRUE(head->wordWrap());
+    // Every line of it is shown: the header is as high as the wrapped name.
+    EXPECT_GE(head->height(), head->heightForWidth(head->width()));
+    EXPECT_GT(head->heightForWidth(head->width()), QFontMetrics(head->font()).height());
+}
+
+// "Konfigurace programu..." of the database window shows the folder of the
+// databases whole beside its caption, also on a 1366 px screen: the dialog
+// is as wide as its longest value needs.
+TEST_F(WholeCaptions, TheConfigurationShowsTheDatabaseFolderWhole)
+{
+    ASSERT_TRUE(startProgram());
+    QString slozka;
+    int potreba = 0, sirka = 0, obrazovka = 0;
+    onModal([this](QWidget *db) {
+        QAction *konfigurace = nullptr;
+        for (QAction *a : db->findChildren<QAction *>())
+            if (a->objectName() == QLatin1String("dxBarButton2"))
+                konfigurace = a;
+        ASSERT_NE(konfigurace, nullptr);
+        konfigurace->trigger();
+        waitFor([&] { return modalsDone(); }, 5000);
+        db->close();
+    });
+    onModal([&](QWidget *d) {
+        auto *pages = d->findChild<QTabWidget *>();
+        ASSERT_NE(pages, nullptr);
+        pages->setCurrentIndex(0);
+        auto *tree = qobject_cast<QTreeWidget *>(pages->widget(0));
+        ASSERT_NE(tree, nullptr);
+        tree->expandAll();
+        QApplication::processEvents();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("Složka pro databáze"))
+                if (QWidget *editor = tree->itemWidget(*it, 1))
+                    if (auto *line = editor->findChild<QLineEdit *>()) {
+                        slozka = line->text();
+                        potreba = lineNeeds(line);
+                        sirka = line->width();
+                    }
+        obrazovka = d->screen()->availableGeometry().width();
+        d->close();
+    });
+    trigger(QStringLiteral("acEditDB"));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
+    ASSERT_TRUE(slozka.contains(QStringLiteral("Databáze"))) << slozka.toStdString();
+    // A folder no screen could show is not what is tried here.
+    ASSERT_LT(potreba, obrazovka / 2);
+    EXPECT_GE(sirka, potreba) << slozka.toStdString();
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
@@ -277,6 +279,44 @@ TEST_F(WindowDetails, TheAreaPerPersonOfARouteShowsItsEntriesWhole)
     for (int i = 0; i < plocha->count(); ++i)
         EXPECT_LE(plocha->fontMetrics().horizontalAdvance(plocha->itemText(i)), field.width())
             << "\"" << plocha->itemText(i).toStdString() << "\" is cut to " << field.width() << " pixels";
+}
+
+// The compartment's results beside its lists keep each line inside the
+// panel: a line longer than the panel is wide goes on over the next line,
+// also where the lines are so many that the panel scrolls.
+TEST_F(WindowDetails, TheResultLinesStayInsideTheirPanel)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/04/vyroba.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("vyroba.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    QListWidget *lines = w->VysledkyPR;
+    ASSERT_TRUE(waitFor([&] { return lines->isVisible() && lines->count() > 5; })) << lines->count();
+    // The user narrowed the panel and made the window low.
+    const QList<int> sizes = w->spUseky->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    w->spUseky->setSizes({sizes[0] + sizes[1] - 150, 150});
+    lines->setFixedHeight(lines->sizeHintForRow(0) * 4);
+    QApplication::processEvents();
+    ASSERT_TRUE(lines->verticalScrollBar()->isVisible());
+    QString longest;
+    for (int i = 0; i < lines->count(); ++i)
+        if (lines->item(i)->text().size() > longest.size())
+            longest = lines->item(i)->text();
+    ASSERT_GT(lines->fontMetrics().horizontalAdvance(longest), lines->viewport()->width()) << longest.toStdString();
+    for (int i = 0; i < lines->count(); ++i) {
+        QListWidgetItem *item = lines->item(i);
+        const QRect r = lines->visualItemRect(item);
+        EXPECT_LE(r.right(), lines->viewport()->width()) << item->text().toStdString();
+        // Each word of the line inside the item's room, on as many lines as
+        // the line takes.
+        const int margin = lines->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lines) + 1;
+        const QRect needed = lines->fontMetrics().boundingRect(QRect(0, 0, r.width() - 2 * margin, 10000),
+                                                               Qt::TextWordWrap, item->text());
+        EXPECT_LE(needed.height(), r.height()) << item->text().toStdString();
+    }
 }
 
 } // namespace

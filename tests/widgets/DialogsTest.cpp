@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -581,13 +583,72 @@ TEST(KorMessageDlg, StyleBitsGiveButtonsDefaultAndIcon)
         });
         EXPECT_EQ(KorMessageBox(QStringLiteral("Pozor"), text, c.style), c.answer) << c.press;
         EXPECT_EQ(buttons, c.buttons) << c.press;
-        EXPECT_EQ(message, text);
+        // The shown text keeps the closing mark with its word.
+        EXPECT_EQ(message, QString(text).replace(QStringLiteral(" ?"), QStringLiteral("\u00A0?")));
         EXPECT_TRUE(icon == c.icon) << c.press;
         EXPECT_EQ(boxes, 0) << "nothing to remember, no for-all: " << c.press;
     }
     QStringList remembered;
     gSettingsIni->ReadSection(QStringLiteral("Dialogs"), remembered);
     EXPECT_TRUE(remembered.isEmpty()) << remembered.join(u',').toStdString();
+}
+
+// The last line a wrapping label of that width and font shows of Text.
+QString lastLineOf(const QString &text, const QFont &font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QString last;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        last = text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return last.trimmed();
+}
+
+// A question whose last line would hold only its closing mark ("… chcete
+// jej uložit" / "?") shows the mark with its last word; the words stay.
+TEST(KorMessageDlg, TheClosingMarkOfALongTextStaysWithItsWord)
+{
+    InitConfig();
+    auto shownLabel = [](const QString &text) {
+        QString shown;
+        QFont font;
+        int width = 0;
+        whenModal([&](QDialog *d) {
+            auto *label = d->findChild<QLabel *>(QStringLiteral("Message"));
+            shown = label->text();
+            font = label->font();
+            width = label->contentsRect().width();
+            d->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+        });
+        KorMessageBox(QStringLiteral("Pozor"), text, MB_YESNOCANCEL | MB_ICONQUESTION);
+        return std::make_tuple(shown, font, width);
+    };
+    for (const char *mark : {"?", "!"}) {
+        SCOPED_TRACE(mark);
+        const auto text = [mark](int n) {
+            return QStringLiteral("Soubor \"/home/projektant/%1.vdn\" není uložen, chcete jej uložit %2")
+                .arg(QString(n, u'a'), QString::fromLatin1(mark));
+        };
+        // A text whose mark alone would go on the last line of the label
+        // as the box lays it out.
+        bool found = false;
+        for (int n = 0; n < 120 && !found; ++n) {
+            const auto [shown, font, width] = shownLabel(text(n));
+            ASSERT_GT(width, 0);
+            if (lastLineOf(text(n), font, width) != QLatin1String(mark))
+                continue;
+            found = true;
+            EXPECT_NE(lastLineOf(shown, font, width), QLatin1String(mark)) << shown.toStdString();
+            EXPECT_EQ(QString(shown).replace(QChar(0x00A0), u' '), text(n));
+        }
+        EXPECT_TRUE(found) << "no length of the text leaves its mark alone";
+    }
 }
 
 // --- Guard ----------------------------------------------------------------

@@ -527,9 +527,54 @@ void T_Config::focusNextRow(QWidget *focus)
     }
 }
 
+int T_Config::neededTreeWidth() const
+{
+    // A line's text needs its own width, the frame and the line's inner
+    // margin on both sides; its size hint is a fixed width whatever it holds.
+    auto lineNeeds = [](const QLineEdit *line) {
+        const int frame = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+        const QMargins m = line->textMargins();
+        return line->fontMetrics().horizontalAdvance(line->text()) + 2 * frame + 4 + m.left() + m.right() + 1;
+    };
+    int needed = 0;
+    for (const auto &grid : m_grids) {
+        int value = 0;
+        for (const Row &row : grid->rows) {
+            if (!row.editor)
+                continue;
+            int w = row.editor->sizeHint().width();
+            if (auto *line = qobject_cast<QLineEdit *>(row.editor)) {
+                w = std::max(w, lineNeeds(line));
+            } else if (auto *line = row.editor->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)) {
+                // A folder's row: its path and the picker's button beside it.
+                int others = 0;
+                for (QWidget *c : row.editor->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                    if (c != line)
+                        others += c->sizeHint().width();
+                w = std::max(w, lineNeeds(line) + others);
+            }
+            value = std::max(value, w);
+        }
+        const QTreeWidget *tree = grid->tree;
+        const int frame = 2 * tree->frameWidth() + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+        needed = std::max(needed, tree->columnWidth(0) + value + frame);
+    }
+    return needed;
+}
+
 void T_Config::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Wide enough for every value beside its caption (a folder's path is
+    // the longest), as far as the screen allows; the value column, the
+    // tree's last, takes what the dialog gains.
+    if (QWidget *page = m_pages->currentWidget()) {
+        int wanted = width() + neededTreeWidth() - page->width();
+        if (QScreen *s = screen())
+            wanted = std::min(wanted, s->availableGeometry().width() * 9 / 10);
+        if (wanted > width())
+            resize(wanted, height());
+    }
     if (QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
 }

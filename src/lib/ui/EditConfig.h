@@ -66,6 +66,8 @@ private:
     void storeGrid(GridOfList &grid);
     Row *rowOfEditor(QObject *sender);
     void focusNextRow(QWidget *focus);
+    // The width the widest page needs to show every caption and value whole.
+    int neededTreeWidth() const;
 
     QTabWidget *m_pages;
     QPushButton *m_ok;

@@ -3,15 +3,17 @@
 #include "ShowDialog.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QPainterPath>
-#include <QTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -245,8 +247,7 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName, TBusy
     if (ShowCount == 0 && !isVisible()) {
         Ani->SetKind(kind);
         Ani->Start();
-        if (QWidget *main = QApplication::activeWindow())
-            move(main->geometry().center() - rect().center());
+        move(stred() - rect().center());
         show();
         qApp->installEventFilter(this);
         if (!m_hinty) {
@@ -264,6 +265,27 @@ void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName, TBusy
                                         | QEventLoop::X11ExcludeTimers);
     }
     repaint();
+}
+
+QPoint T_Pracuji::stred() const
+{
+    // Over the window the work is for: the active one, else the program's
+    // main window once it shows (at start no window is active yet: the
+    // window system has not yet given the main window the focus), else the
+    // middle of the screen.
+    QWidget *over = QApplication::activeWindow();
+    if (!over || over == this)
+        over = nullptr;
+    if (!over)
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != this && top->isVisible() && qobject_cast<QMainWindow *>(top)) {
+                over = top;
+                break;
+            }
+    if (over)
+        return over->geometry().center();
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().center() : QPoint(width() / 2, height() / 2);
 }
 
 void T_Pracuji::HideInfo()

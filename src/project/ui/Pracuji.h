@@ -86,6 +86,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the window's middle goes when it comes up.
+    QPoint stred() const;
     // Questions asked during the work the window announces, which it steps
     // aside for: it stays on top and would hide them.
     QList<QPointer<QWidget>> m_otazky;

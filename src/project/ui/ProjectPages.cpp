@@ -87,8 +87,9 @@ private:
 
 // The room header: the room's name on the left, its compartment and
 // standard on the right. On a narrow room side (a 1366 px screen) the two do
-// not fit beside each other: the compartment goes below the name, and only a
-// text wider than the whole header is cut, with the whole text as its hint.
+// not fit beside each other: the compartment goes below the name, and a text
+// wider than the whole header goes on over more lines. Only a single word
+// wider than the header is cut, with the whole text as its hint.
 class TZahlaviMistnosti : public QObject
 {
 public:
@@ -127,8 +128,24 @@ private:
         if (m_layout->direction() != smer)
             m_layout->setDirection(smer);
         m_norma->setAlignment((vedle ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        m_jmeno->setText(fj.elidedText(m_textJmeno, Qt::ElideRight, sirka));
-        m_norma->setText(fn.elidedText(vedle ? m_textNorma : m_textNorma.trimmed(), Qt::ElideRight, sirka));
+        ukaz(m_jmeno, m_textJmeno, sirka);
+        ukaz(m_norma, vedle ? m_textNorma : m_textNorma.trimmed(), sirka);
+    }
+
+    // Text whole on as many lines as it needs; a word that no line holds is
+    // cut at the header's end.
+    static void ukaz(QLabel *label, const QString &text, int sirka)
+    {
+        const QFontMetrics fm(label->font());
+        bool slova = true;
+        for (const QString &slovo : text.split(u' ', Qt::SkipEmptyParts))
+            slova = slova && fm.horizontalAdvance(slovo) <= sirka;
+        const bool zalomit = slova && fm.horizontalAdvance(text) > sirka;
+        if (label->wordWrap() != zalomit)
+            label->setWordWrap(zalomit);
+        const QString shown = zalomit ? text : fm.elidedText(text, Qt::ElideRight, sirka);
+        if (label->text() != shown)
+            label->setText(shown);
     }
 
     QWidget *m_head;

@@ -389,7 +389,13 @@ void T_Vypocet::NastavVyskuHs()
         const bool ro = u->ReadBool(QStringLiteral("zHSu"));
         vyska->SetReadOnly(ro);
         if (ro) {
-            vyska->setText(m_okno->Data().ReadString(u->Section(), QStringLiteral("HSu")));
+            // Shown with the decimals the room's own height has, as every
+            // other number beside it: "2,50", not the stored "2,5".
+            const QString hsu = m_okno->Data().ReadString(u->Section(), QStringLiteral("HSu"));
+            if (hsu.trimmed().isEmpty())
+                vyska->setText(hsu);
+            else
+                vyska->SetFloat(m_okno->Data().ReadFloat(u->Section(), QStringLiteral("HSu"), 0));
             if (tMistnost *m = Mistnost())
                 m_okno->Data().WriteFloat(m->Section(), QStringLiteral("VyskaM"), floatOf(vyska));
         }
