@@ -375,61 +375,67 @@ void tLiteDataSet::Post()
     const QStringList columns = writableColumns(table);
     QSqlDatabase d = db();
     tBookmark target;
-    if (fState == dsInsert) {
-        QStringList names, marks;
-        QVariantList values;
-        for (const QString &c : columns) {
-            const int i = FieldIndex(c);
-            if (!fModified.value(i) && IsNullValue(fBuffer[i]))
-                continue;
-            names << QuoteName(c);
-            marks << QStringLiteral("?");
-            values << fBuffer[i];
-        }
-        QSqlQuery q(d);
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.quoted())
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table.quoted(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        if (!q.prepare(sql))
-            fail(QStringLiteral("Záznam nelze uložit"), q.lastError());
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            fail(QStringLiteral("Záznam nelze uložit"), q.lastError());
-        const QVariant rowid = q.lastInsertId();
-        target = findInserted(table, rowid);
-    } else {
-        QStringList sets, where;
-        QVariantList values;
-        for (const QString &c : columns) {
-            const int i = FieldIndex(c);
-            if (!fModified.value(i))
-                continue;
-            sets << QuoteName(c) + QStringLiteral(" = ?");
-            values << fBuffer[i];
-        }
-        const QVariantList &original = fRows[fVisible[fCurrent]];
-        for (const QString &k : fKeyFields) {
-            const QString column = FindColumn(d, table, k);
-            if (column.isEmpty())
-                throw Exception(QStringLiteral("Klíč „%1“ v tabulce „%2“ neexistuje.").arg(k, table.table));
-            where << QuoteName(column) + QStringLiteral(" = ?");
-            values << original.value(FieldIndex(k));
-        }
-        if (!sets.isEmpty()) {
+    const auto write = [&] {
+        if (fState == dsInsert) {
+            QStringList names, marks;
+            QVariantList values;
+            for (const QString &c : columns) {
+                const int i = FieldIndex(c);
+                if (!fModified.value(i) && IsNullValue(fBuffer[i]))
+                    continue;
+                names << QuoteName(c);
+                marks << QStringLiteral("?");
+                values << fBuffer[i];
+            }
             QSqlQuery q(d);
-            if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                               .arg(table.quoted(), sets.join(QStringLiteral(", ")),
-                                    where.join(QStringLiteral(" AND ")))))
+            const QString sql = names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.quoted())
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table.quoted(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            if (!q.prepare(sql))
                 fail(QStringLiteral("Záznam nelze uložit"), q.lastError());
             for (const QVariant &v : values)
                 q.addBindValue(v);
             if (!q.exec())
                 fail(QStringLiteral("Záznam nelze uložit"), q.lastError());
+            const QVariant rowid = q.lastInsertId();
+            target = findInserted(table, rowid);
+        } else {
+            QStringList sets, where;
+            QVariantList values;
+            for (const QString &c : columns) {
+                const int i = FieldIndex(c);
+                if (!fModified.value(i))
+                    continue;
+                sets << QuoteName(c) + QStringLiteral(" = ?");
+                values << fBuffer[i];
+            }
+            const QVariantList &original = fRows[fVisible[fCurrent]];
+            for (const QString &k : fKeyFields) {
+                const QString column = FindColumn(d, table, k);
+                if (column.isEmpty())
+                    throw Exception(QStringLiteral("Klíč „%1“ v tabulce „%2“ neexistuje.").arg(k, table.table));
+                where << QuoteName(column) + QStringLiteral(" = ?");
+                values << original.value(FieldIndex(k));
+            }
+            if (!sets.isEmpty()) {
+                QSqlQuery q(d);
+                if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                   .arg(table.quoted(), sets.join(QStringLiteral(", ")),
+                                        where.join(QStringLiteral(" AND ")))))
+                    fail(QStringLiteral("Záznam nelze uložit"), q.lastError());
+                for (const QVariant &v : values)
+                    q.addBindValue(v);
+                if (!q.exec())
+                    fail(QStringLiteral("Záznam nelze uložit"), q.lastError());
+            }
+            target = keysOf(fBuffer);
         }
-        target = keysOf(fBuffer);
-    }
+    };
+    if (WriteScope)
+        WriteScope(write);
+    else
+        write();
     fState = dsBrowse;
     fBuffer.clear();
     load();
@@ -525,13 +531,20 @@ void tLiteDataSet::Delete()
         where << QuoteName(column) + QStringLiteral(" = ?");
         values << row->value(FieldIndex(k));
     }
-    QSqlQuery q(d);
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.quoted(), where.join(QStringLiteral(" AND ")))))
-        fail(QStringLiteral("Záznam nelze odstranit"), q.lastError());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        fail(QStringLiteral("Záznam nelze odstranit"), q.lastError());
+    const auto write = [&] {
+        QSqlQuery q(d);
+        if (!q.prepare(
+                QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.quoted(), where.join(QStringLiteral(" AND ")))))
+            fail(QStringLiteral("Záznam nelze odstranit"), q.lastError());
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            fail(QStringLiteral("Záznam nelze odstranit"), q.lastError());
+    };
+    if (WriteScope)
+        WriteScope(write);
+    else
+        write();
     const int old = fCurrent;
     load();
     fCurrent = fVisible.isEmpty() ? -1 : qBound(0, old, int(fVisible.size()) - 1);

@@ -126,6 +126,9 @@ public:
 
     tHook OnNewRecord, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterScroll, OnCalcFields,
         BeforeRefresh, AfterRefresh;
+    // Runs the statements of a post or a deletion when set (the database
+    // puts its own transaction around them); unset, they run as they are.
+    std::function<void(const std::function<void()> &write)> WriteScope;
 
 signals:
     // The rows or the filter changed (views reset).

@@ -336,13 +336,28 @@ void Tdm::CloseDatabase()
 
 void Tdm::exec(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(Connection());
-    if (!q.prepare(sql))
-        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+    write([&] {
+        QSqlQuery q(Connection());
+        if (!q.prepare(sql))
+            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+    });
+}
+
+void Tdm::write(const std::function<void()> &work) const
+{
+    // Off already (a run of statements that switched them off itself): no
+    // second transaction around this one.
+    if (!fUnstamped || fTriggersOff) {
+        work();
+        return;
+    }
+    tTriggersOff off(Connection());
+    work();
+    off.Commit();
 }
 
 void Tdm::showError(const QString &text, const QString &caption) const
@@ -822,7 +837,7 @@ QList<tScriptError> Tdm::RunScript(const QString &SQL, const QString &Delimiter,
         return {};
     QSqlDatabase db = Connection();
     std::unique_ptr<tTriggersOff> off;
-    if (TriggerOff)
+    if (TriggerOff || (fUnstamped && !fTriggersOff))
         off = std::make_unique<tTriggersOff>(db);
     const QStringList statements = SplitStatements(SQL, Delimiter);
     QList<tScriptError> errors;
@@ -992,6 +1007,7 @@ void Tdm::setupDataSets()
         return new tLiteDataSet(conn, QLatin1String(select), keys, QLatin1String(table), this);
     };
     const QStringList id{QStringLiteral("ID")};
+    const auto scope = [this](const std::function<void()> &work) { write(work); };
     LiteKonstrukce = make("select * from KonstrukceView", id, "Konstrukce");
     qrEditKonstrukce = make("select * from Konstrukce", id, "Konstrukce");
     LiteKratkePopisy = make("select * from KratkePopisy order by Popis", id, "KratkePopisy");
@@ -1053,6 +1069,8 @@ void Tdm::setupDataSets()
     };
     LiteTexty->SetFilter(tDataFilter::None());
     LiteTexty->SetFiltered(true);
+    for (tLiteDataSet *ds : DataSets())
+        ds->WriteScope = scope;
 }
 
 QList<tLiteDataSet *> Tdm::DataSets() const

@@ -125,7 +125,14 @@ public:
     void CreateTrigger(const QString &SQL);
     void TriggerOff();
     void TriggerOn();
-    bool TriggerDisabled() const { return fTriggersOff != nullptr; }
+    bool TriggerDisabled() const { return fTriggersOff != nullptr || fUnstamped; }
+    // While the settings dialog is open, what the user changes there (an
+    // author, a hidden construction, the repair) is no change to publish:
+    // each write of the program meanwhile runs with the triggers off in a
+    // transaction of its own that ends with it. Nothing is held between two
+    // writes, so a dialog left open keeps no other connection from writing;
+    // no synchronisation run starts meanwhile (TriggerDisabled).
+    void SetWritesUnstamped(bool on) { fUnstamped = on; }
     // Points a dataset at the same table of the user database.
     void UpravQuery(tLiteDataSet *aQuery, const QString &aWord);
     // The author's contact from the settings dialog, every value bound.
@@ -262,6 +269,9 @@ private:
     int fInEdit = 0;
     int fInRefresh = 0;
     std::unique_ptr<tTriggersOff> fTriggersOff;
+    bool fUnstamped = false;
+    // Runs Write, with the triggers off while the writes go unstamped.
+    void write(const std::function<void()> &work) const;
     struct
     {
         QByteArray packed;

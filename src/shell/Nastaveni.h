@@ -45,6 +45,9 @@ public:
     // Section "UserConfig" of the database's settings.
     virtual QString ReadConfig(const QString &key, const QString &fallback) = 0;
     virtual void WriteConfig(const QString &key, const QString &value) = 0;
+    // From TriggerOff to TriggerOn the dialog is open: what it writes to the
+    // database meanwhile is no change to publish. No write lock is held in
+    // between.
     virtual void TriggerOff() = 0;
     virtual void TriggerOn() = 0;
     virtual QStringList Log() const = 0;

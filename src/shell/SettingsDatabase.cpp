@@ -53,12 +53,12 @@ void TSettingsDatabase::WriteConfig(const QString &key, const QString &value)
 
 void TSettingsDatabase::TriggerOff()
 {
-    m_module.Dm().TriggerOff();
+    m_module.Dm().SetWritesUnstamped(true);
 }
 
 void TSettingsDatabase::TriggerOn()
 {
-    m_module.Dm().TriggerOn();
+    m_module.Dm().SetWritesUnstamped(false);
 }
 
 QStringList TSettingsDatabase::Log() const

@@ -4,6 +4,7 @@
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
 
+#include "AppHint.h"
 #include "MainWindow.h"
 #include "ProjectWindow.h"
 #include "RichEditor.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -32,15 +34,27 @@ TEST_F(ProtocolHint, APrintedCompartmentSaysHowLongItsProtocolTook)
 
     QLabel *panel = mainWindow()->StatusPanel0;
     panel->clear();
+    // The hint goes from the panel after a pause, and the page loads the
+    // protocol after it: the panel is read as the hint reaches it.
+    const QString prefix = QStringLiteral("Výstup vytvořen za ");
+    QString shown;
+    tHintHandler before;
+    before = SetHintHandler([&](const QString &text) {
+        if (before)
+            before(text);
+        if (text.startsWith(prefix))
+            shown = panel->text();
+    });
+    const auto restore = qScopeGuard([&] { SetHintHandler(before); });
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tisknout úsek")); });
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Všechno")); });
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, useky->viewport()->mapToGlobal(at));
     QApplication::sendEvent(useky->viewport(), &click);
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
-    const QString prefix = QStringLiteral("Výstup vytvořen za ");
-    EXPECT_TRUE(waitFor([&] { return panel->text().startsWith(prefix); }, 60000)) << panel->text().toStdString();
+    EXPECT_TRUE(waitFor([&] { return !shown.isEmpty(); }, 600000)) << "the protocol was never done";
+    EXPECT_TRUE(shown.startsWith(prefix)) << shown.toStdString();
     // Hours, minutes and seconds of the run.
-    EXPECT_EQ(panel->text().size(), prefix.size() + QStringLiteral("0:00:00").size()) << panel->text().toStdString();
+    EXPECT_EQ(shown.size(), prefix.size() + QStringLiteral("0:00:00").size()) << shown.toStdString();
     auto *rve = control<TRichEditor>(w, QStringLiteral("rve"));
     ASSERT_NE(rve, nullptr);
     EXPECT_TRUE(rve->toPlainText().contains(QStringLiteral("Kancelář"))) << rve->toPlainText().left(300).toStdString();

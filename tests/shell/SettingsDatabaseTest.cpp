@@ -17,6 +17,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTabWidget>
 
@@ -122,6 +125,63 @@ TEST_F(SettingsDatabaseTest, AHiddenConstructionSwitchedOnInTheGridIsShownAgain)
     EXPECT_TRUE(hiddenName.contains(QStringLiteral("skrytá stěna"))) << hiddenName.toStdString();
     EXPECT_TRUE(editedOnlyAktivni);
     EXPECT_EQ(db.SelectAsInteger(QStringLiteral("SELECT Aktivni FROM Konstrukce WHERE Nazev='skrytá stěna'")), 1);
+}
+
+// A construction the user switches on in the settings is his choice on this
+// installation, not a change of the catalogue to publish: it keeps its stamp.
+// The author's contact is still written on OK. And the open dialog holds no
+// lock: another connection (a synchronisation run,
+// a second program) writes meanwhile.
+TEST_F(SettingsDatabaseTest, TheSettingsEditsGoUnstampedAndTheOpenDialogLetsOthersWrite)
+{
+    const QString stamp = QStringLiteral("2001-02-03 04:05:06");
+    const int me = sdb->Author();
+    db.RunScript(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Aktivni) VALUES (NULL, 'skrytá příčka', 30, 0);"
+                                "INSERT OR IGNORE INTO Zdroje (ID, Name, Status) VALUES (%1, 'Jan', 1);"
+                                "UPDATE Konstrukce SET LastEdit = '%2' WHERE Nazev = 'skrytá příčka'")
+                     .arg(me)
+                     .arg(stamp),
+                 QStringLiteral(";"), true);
+    const QString file = db.Dm().FileName();
+    const QString other = QStringLiteral("settings-other-writer");
+    QString lockedOut = QStringLiteral("(the dialog never came)");
+    {
+        QSqlDatabase o = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        o.setDatabaseName(file);
+        // Refused at once instead of waiting for a lock.
+        o.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        ASSERT_TRUE(o.open());
+    }
+    TNastaveniMain m;
+    whenModal([&](QDialog *d) {
+        auto *pages = d->findChild<QTabWidget *>(QStringLiteral("pcNastaveni"));
+        pages->setCurrentIndex(3); // "Databáze": the lists are read when it is shown
+        auto *hidden = d->findChild<TDbGrid *>(QStringLiteral("grSkryte"));
+        QAbstractItemModel *hm = hidden->View()->model();
+        EXPECT_TRUE(hm->setData(hm->index(0, hidden->ColumnOf(QStringLiteral("Aktivni"))), Qt::Checked,
+                                Qt::CheckStateRole));
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("edName"));
+        name->setText(QStringLiteral("Jan Novák"));
+        emit name->textEdited(name->text());
+        QSqlQuery q(QSqlDatabase::database(other));
+        lockedOut = q.exec(QStringLiteral("BEGIN IMMEDIATE")) ? QString() : q.lastError().text();
+        q.exec(QStringLiteral("ROLLBACK"));
+        d->accept();
+    });
+    ASSERT_TRUE(NastaveniProgramu(settings.ini, m, sdb));
+    QSqlDatabase::removeDatabase(other);
+    EXPECT_EQ(lockedOut, QString()) << "the open settings keep others from writing";
+    EXPECT_EQ(db.SelectAsInteger(QStringLiteral("SELECT Aktivni FROM Konstrukce WHERE Nazev='skrytá příčka'")), 1);
+    QString name, phone, email;
+    int status = 0;
+    ASSERT_TRUE(sdb->ReadAuthor(me, name, phone, email, status));
+    EXPECT_EQ(name, QStringLiteral("Jan Novák"));
+    QSqlQuery stamps = db.Dm().OpenQuery(QStringLiteral("SELECT (SELECT LastEdit FROM Konstrukce WHERE Nazev='skrytá příčka'), "
+                                                        "(SELECT TriggerStatus FROM System)"));
+    ASSERT_TRUE(stamps.next());
+    EXPECT_EQ(stamps.value(0).toString(), stamp) << "the construction switched on counts as changed";
+    EXPECT_EQ(stamps.value(1).toInt(), 1);
+    EXPECT_FALSE(db.Dm().TriggerDisabled());
 }
 
 struct FakeRepairDb : ISettingsDatabase {
