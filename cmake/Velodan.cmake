@@ -145,7 +145,7 @@ function(velodan_add_test name)
   # instead of one per test case, which also shows that the tests of one
   # executable leave each other alone. The ordinary test presets skip them.
   # An executable that alone takes as long as all the others together runs
-  # in shards (GoogleTest's own), one process each, so that a machine with
+  # in shards of whole suites (tests/common/TestMain.cpp), one process each, so that a machine with
   # cores to spare does not wait for it at the end of every pass. A fresh
   # build tree has no timings for CTest to order by: the shards go first.
   # A process that still runs after VELODAN_WHOLE_TIMEOUT seconds (an hour)
@@ -165,7 +165,7 @@ function(velodan_add_test name)
         LABELS whole
         COST 100
         TIMEOUT ${VELODAN_WHOLE_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELODAN_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};VELODAN_SHARD_INDEX=${shard}")
     endforeach()
   endif()
 endfunction()

@@ -14,6 +14,23 @@ std::string utf8(const QString &s)
     return s.toUtf8().toStdString();
 }
 
+// The encoding an affix file declares ("SET UTF-8"), as Hunspell reads it;
+// without the line Hunspell takes ISO8859-1.
+QString affEncoding(const QString &aff)
+{
+    QFile f(aff);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine().trimmed();
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line = line.mid(3);
+        if (line.startsWith("SET") && line.size() > 3 && (line.at(3) == ' ' || line.at(3) == '\t'))
+            return QString::fromLatin1(line.mid(4).trimmed());
+    }
+    return QStringLiteral("ISO8859-1");
+}
+
 } // namespace
 
 tSpellChecker::tSpellChecker(const QString &ProgramDir, const QString &UserDic) : m_userDic(UserDic)
@@ -28,12 +45,11 @@ tSpellChecker::tSpellChecker(const QString &ProgramDir, const QString &UserDic) 
             break;
         }
     }
-    if (!m_hunspell) {
+    if (m_dicPath.isEmpty()) {
         const QString aff = SystemCzechAff();
         if (!aff.isEmpty())
             open(aff, aff.chopped(4) + QStringLiteral(".dic"));
     }
-    loadUserWords();
 }
 
 tSpellChecker::tSpellChecker(const QString &AffPath, const QString &DicPath, const QString &UserDic)
@@ -41,7 +57,6 @@ tSpellChecker::tSpellChecker(const QString &AffPath, const QString &DicPath, con
 {
     if (QFileInfo::exists(AffPath) && QFileInfo::exists(DicPath))
         open(AffPath, DicPath);
-    loadUserWords();
 }
 
 tSpellChecker::~tSpellChecker() = default;
@@ -58,16 +73,25 @@ QString tSpellChecker::SystemCzechAff()
 
 void tSpellChecker::open(const QString &aff, const QString &dic)
 {
-    auto h = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
     // Words are handed over in UTF-8; a dictionary in another encoding would
     // need its own conversion, and none is shipped so.
-    if (QString::fromStdString(h->get_dict_encoding()).compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) != 0)
+    if (affEncoding(aff).compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) != 0)
         return;
-    m_hunspell = std::move(h);
+    m_affPath = aff;
     m_dicPath = dic;
 }
 
-void tSpellChecker::loadUserWords()
+Hunspell *tSpellChecker::hunspell() const
+{
+    if (!m_hunspell && !m_dicPath.isEmpty()) {
+        m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(m_affPath).constData(),
+                                                QFile::encodeName(m_dicPath).constData());
+        loadUserWords();
+    }
+    return m_hunspell.get();
+}
+
+void tSpellChecker::loadUserWords() const
 {
     if (!m_hunspell || m_userDic.isEmpty())
         return;
@@ -84,17 +108,17 @@ void tSpellChecker::loadUserWords()
 
 bool tSpellChecker::Check(const QString &word) const
 {
-    if (!m_hunspell || word.isEmpty() || m_ignored.contains(word))
+    if (!IsOpen() || word.isEmpty() || m_ignored.contains(word))
         return true;
-    return m_hunspell->spell(utf8(word));
+    return hunspell()->spell(utf8(word));
 }
 
 QStringList tSpellChecker::Suggest(const QString &word) const
 {
     QStringList out;
-    if (!m_hunspell)
+    if (!IsOpen())
         return out;
-    for (const std::string &s : m_hunspell->suggest(utf8(word)))
+    for (const std::string &s : hunspell()->suggest(utf8(word)))
         out << QString::fromStdString(s);
     return out;
 }
@@ -104,8 +128,8 @@ bool tSpellChecker::AddWord(const QString &word)
     const QString w = word.trimmed();
     if (w.isEmpty() || w.contains(u'\n'))
         return false;
-    if (m_hunspell)
-        m_hunspell->add(utf8(w));
+    if (Hunspell *h = hunspell())
+        h->add(utf8(w));
     if (m_userDic.isEmpty())
         return true;
     QDir().mkpath(QFileInfo(m_userDic).absolutePath());

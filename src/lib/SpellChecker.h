@@ -26,7 +26,9 @@ public:
     tSpellChecker &operator=(const tSpellChecker &) = delete;
 
     // False when no dictionary could be opened; then every word is accepted.
-    bool IsOpen() const { return m_hunspell != nullptr; }
+    // The dictionary itself (megabytes of words) is read when a word is
+    // first checked, not when the program starts.
+    bool IsOpen() const { return !m_dicPath.isEmpty(); }
     QString DictionaryPath() const { return m_dicPath; }
 
     bool Check(const QString &word) const;
@@ -48,10 +50,15 @@ public:
     static QString SystemCzechAff();
 
 private:
+    // Takes the dictionary when its affix file declares UTF-8.
     void open(const QString &aff, const QString &dic);
-    void loadUserWords();
+    // The dictionary with the user's own words, read on first use; null
+    // when none was opened.
+    Hunspell *hunspell() const;
+    void loadUserWords() const;
 
-    std::unique_ptr<Hunspell> m_hunspell;
+    mutable std::unique_ptr<Hunspell> m_hunspell;
+    QString m_affPath;
     QString m_dicPath;
     QString m_userDic;
     QSet<QString> m_ignored;

@@ -123,12 +123,13 @@ bool tTiskProtokolu::Tiskni(QPagedPaintDevice &device, int first, int last)
             hint(Format(QStringLiteral("Připravuji str. %d"), {page}));
         hint(QStringLiteral("Připraveno pro tisk."));
         hint(QStringLiteral("Začínám tisk..."));
-        ok = paged.paintPages(device, first, last, [this, first](int page, int) {
+        const int upTo = last < 0 ? count : last;
+        ok = paged.paintPages(device, first, upTo, [this, first](int page, int) {
             if (page > first)
                 hint(Format(QStringLiteral("Tisknu str. %d"), {page - first}));
         });
         if (ok) {
-            hint(Format(QStringLiteral("Tisknu str. %d"), {qBound(first, last, count) - first + 1}));
+            hint(Format(QStringLiteral("Tisknu str. %d"), {qBound(first, upTo, count) - first + 1}));
             hint(QStringLiteral("Vytištěno."));
         }
     });
@@ -141,7 +142,9 @@ bool tTiskProtokolu::TiskniDoPdf(const QString &fileName, const QString &title)
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Velodan Office"));
     writer.setTitle(title);
-    return Tiskni(writer, 1, PocetStran());
+    // Through the last page of the one layout the print makes: counting
+    // the pages first would lay the whole protocol out twice.
+    return Tiskni(writer, 1, -1);
 }
 
 QString ReportName(const QString &reportDir, const QString &projectFile)

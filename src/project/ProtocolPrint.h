@@ -44,8 +44,9 @@ public:
 
     // Pages of the document with these margins; formats it.
     int PocetStran();
-    // Prints pages first..last (from 1). False when there is nothing to
-    // print (the caller beeps) or the device fails.
+    // Prints pages first..last (from 1; last -1: through the last page).
+    // False when there is nothing to print (the caller beeps) or the device
+    // fails.
     bool Tiskni(QPagedPaintDevice &device, int first, int last);
     // Work on the document laid out as it prints: the margins set, the
     // header and "str. %d z %d" painted over every page (the print preview

@@ -34,6 +34,8 @@ TEST(ModalFailureRun, AFailedAnswerClosesTheWindowAndFailsTheTestInsteadOfHangin
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
     env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.remove(QStringLiteral("VELODAN_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("VELODAN_SHARD_INDEX"));
     run.setProcessEnvironment(env);
     run.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=ModalFailure.DISABLED_AnAnswerThatFailsInsideTheSettings"),

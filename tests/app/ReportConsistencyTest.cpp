@@ -33,6 +33,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <iterator>
+#include <map>
+
 namespace {
 
 // The projects the report is read over, and what each brings to it.
@@ -261,6 +264,40 @@ protected:
         closeProject();
         return lines;
     }
+
+    // The program's report of a case with its layout's faults and the data
+    // its calculation stored.
+    struct ProgramovaZprava
+    {
+        QStringList lines;
+        QStringList rozvrzeni;
+        tDataFile data;
+    };
+
+    // The program's report of case Index, File prepared for it: made once
+    // for the suite, as both tests read the same report of the same file
+    // (a run of one test alone makes its own).
+    ProgramovaZprava programovaZpravaPripadu(size_t index, const QString &file)
+    {
+        auto &hotove = zpravy();
+        if (auto it = hotove.find(index); it != hotove.end())
+            return it->second;
+        ProgramovaZprava z;
+        z.lines = programovaZprava(file, z.data, &z.rozvrzeni);
+        // A report that failed is made again by the next test that asks.
+        if (!z.lines.isEmpty())
+            hotove.emplace(index, z);
+        return z;
+    }
+
+    static void TearDownTestSuite() { zpravy().clear(); }
+
+private:
+    static std::map<size_t, ProgramovaZprava> &zpravy()
+    {
+        static std::map<size_t, ProgramovaZprava> hotove;
+        return hotove;
+    }
 };
 
 // The report vdreport writes for File (as a protocol document) and the
@@ -332,24 +369,24 @@ QString seznam(const QStringList &faults)
 TEST_F(ReportConsistency, EveryFigureOfTheProgramsReportIsTheComputedOneUnderItsOwnName)
 {
     ASSERT_TRUE(startProgram());
-    for (const Pripad &p : kPripady) {
+    for (size_t i = 0; i < std::size(kPripady); ++i) {
+        const Pripad &p = kPripady[i];
         SCOPED_TRACE(std::string(p.fixture) + ": " + p.co);
         const QString file = pripravit(p);
         ASSERT_FALSE(file.isEmpty());
-        tDataFile data;
-        QStringList rozvrzeni;
-        const QStringList lines = programovaZprava(file, data, &rozvrzeni);
-        ASSERT_FALSE(lines.isEmpty());
-        const QStringList faults = CheckReportFigures(lines, data);
+        const ProgramovaZprava zprava = programovaZpravaPripadu(i, file);
+        ASSERT_FALSE(zprava.lines.isEmpty());
+        const QStringList faults = CheckReportFigures(zprava.lines, zprava.data);
         EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
-        EXPECT_TRUE(rozvrzeni.isEmpty()) << seznam(rozvrzeni).toStdString();
+        EXPECT_TRUE(zprava.rozvrzeni.isEmpty()) << seznam(zprava.rozvrzeni).toStdString();
     }
 }
 
 TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters)
 {
     ASSERT_TRUE(startProgram());
-    for (const Pripad &p : kPripady) {
+    for (size_t i = 0; i < std::size(kPripady); ++i) {
+        const Pripad &p = kPripady[i];
         SCOPED_TRACE(std::string(p.fixture) + ": " + p.co);
         const QString file = pripravit(p);
         ASSERT_FALSE(file.isEmpty());
@@ -363,9 +400,9 @@ TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters
 
         // The program's calculation, whatever its windows showed on the way,
         // stores what vdreport's stores, and both print the same chapters.
-        tDataFile data;
-        const QStringList program = programovaZprava(file, data);
-        EXPECT_EQ(vysledkyUseku(data), vysledkyUseku(vypocet)) << "program and vdreport compute apart";
+        const ProgramovaZprava zprava = programovaZpravaPripadu(i, file);
+        const QStringList &program = zprava.lines;
+        EXPECT_EQ(vysledkyUseku(zprava.data), vysledkyUseku(vypocet)) << "program and vdreport compute apart";
         const QStringList a = ReportChapters(nastroj), b = ReportChapters(program);
         qsizetype k = 0;
         while (k < a.size() && k < b.size() && a[k] == b[k])

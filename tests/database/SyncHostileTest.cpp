@@ -1,6 +1,7 @@
 // Peers that try to break, stall or exhaust the server, each on the loopback
 // with a small raw client; after each one a proper client is still served.
 
+#include "TestMain.h"
 #include "CannedServer.h"
 #include "SyncFixture.h"
 
@@ -11,6 +12,12 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QtEndian>
+
+// A server under hostile peers: bounds of connections, bytes and answers,
+// counted in bytes and peers, its refusals Czech texts put together without
+// any number formatted (the locale plays no part).
+VELODAN_LOCALE_FREE_SUITE(SyncHostileTest);
+VELODAN_LOCALE_FREE_SUITE(SyncBusyTest);
 
 namespace {
 

@@ -1,12 +1,16 @@
 // The frame codec, the cells and the one timestamp format of the
 // synchronisation protocol.
 
+#include "TestMain.h"
 #include "SyncProtocol.h"
 
 #include <QtEndian>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+// The budgets of the largest messages, in bytes of CBOR.
+VELODAN_LOCALE_FREE_SUITE(SyncBudgetTest);
 
 namespace {
 

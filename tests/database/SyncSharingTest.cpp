@@ -3,11 +3,17 @@
 // any message, keys asked for again and again. Against the server on the
 // loopback, with the program's own client.
 
+#include "TestMain.h"
 #include "SyncFixture.h"
 
 #include "Errors.h"
 
 #include <QElapsedTimer>
+
+// Rows and key lists over the bounds of a message: counts and bytes, CBOR
+// and SQLite's own stamps; the one size a message gives ("9,0 MiB") is
+// written by QString::number, which never reads the locale.
+VELODAN_LOCALE_FREE_SUITE(SyncSharingTest);
 
 namespace {
 

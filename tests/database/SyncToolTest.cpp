@@ -1,9 +1,15 @@
 // vdsyncd and "vddb sync" as separate programs on loopback.
 
+#include "TestMain.h"
 #include "DbFixture.h"
 #include "RunTool.h"
 
 #include <QProcessEnvironment>
+
+// vddb and vdsyncd as processes: their exit codes and fixed texts; a port
+// and the limits on the command line are read by QString::toInt and
+// QHostAddress, neither of which reads the locale.
+VELODAN_LOCALE_FREE_SUITE(SyncTools);
 
 namespace {
 
