@@ -25,6 +25,7 @@ struct Walker
         const QTextBlockFormat bf = b.blockFormat();
         p.paraStyle = bf.property(RichProperty::ParaStyleNo).toInt();
         p.pageBreakBefore = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        p.keepWithNext = KeepsWithNext(b);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();

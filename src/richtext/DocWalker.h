@@ -36,6 +36,8 @@ struct Paragraph
 {
     int paraStyle = 0;
     bool pageBreakBefore = false;
+    // Stays on the page of what follows it (KeepsWithNext, PagedDocument.h).
+    bool keepWithNext = false;
     QList<Run> runs;
 };
 

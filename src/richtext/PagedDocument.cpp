@@ -352,6 +352,28 @@ QString GeometryProblem(const RichDocument &document)
     return {};
 }
 
+bool IntroducesWhatFollows(const QTextBlock &b)
+{
+    if (!b.isValid() || !b.next().isValid())
+        return false;
+    // Read from the document, not as a copy of every paragraph's text: a
+    // long report has a great many.
+    const QTextDocument *d = b.document();
+    int at = b.position() + b.length() - 2;
+    while (at >= b.position() && d->characterAt(at).isSpace())
+        --at;
+    if (at < b.position() || d->characterAt(at) != u':')
+        return false;
+    // A cell's paragraph is paged with its row.
+    return d->frameAt(b.position()) == d->rootFrame();
+}
+
+bool KeepsWithNext(const QTextBlock &b)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() > 0 || IntroducesWhatFollows(b);
+}
+
 PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document), m_body(document.body()) {}
 
 
@@ -427,15 +449,9 @@ constexpr int kKeptHeading = 0;
 constexpr int kOpensPage = 1;
 constexpr int kBlanksBeforeBreak = 2;
 
-// A paragraph that stays on the page of what follows it: one marked so (a
-// table's title, a caption row inside a table) and a chapter's heading.
-// Headings of lower levels are left to the page: each one moved lays the
-// rest of the document out again, tables and all, and a large building's
-// report has hundreds of them (a 200-compartment report took eight times as
-// long to page).
-bool keptWithNext(const QTextBlockFormat &f)
+bool keptWithNext(const QTextBlock &b)
 {
-    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
+    return KeepsWithNext(b);
 }
 
 // The caption of a table's row: a cell's first paragraph that stays with
@@ -448,7 +464,7 @@ QTextBlock captionOfRow(QTextTable *t, int row)
         if (cell.column() != c || cell.row() != row)
             continue;
         const QTextBlock first = cell.firstCursorPosition().block();
-        if (keptWithNext(first.blockFormat()))
+        if (keptWithNext(first))
             return first;
     }
     return {};
@@ -523,7 +539,7 @@ QList<QTextBlock> keptHeadings(QTextDocument *body)
     QList<QTextBlock> out;
     for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
-        if (keptWithNext(f) || f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing))
+        if (f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing) || keptWithNext(b))
             out << b;
     }
     return out;
@@ -737,7 +753,7 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
             makeRoomAbove(b);
             continue;
         }
-        if (!keptWithNext(b.blockFormat()))
+        if (!keptWithNext(b))
             continue;
         if (QTextTable *t = QTextCursor(b).currentTable()) {
             // A caption row of a table of the body's own flow is judged
@@ -753,13 +769,26 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
         const int page = pageSoFar(b.position());
         if (pageSoFar(follower) <= page)
             continue;
-        const QRectF rect = body->documentLayout()->blockBoundingRect(b);
+        // A heading or caption right above it on its page goes along: a
+        // chapter's heading over a caption, a caption over the table's
+        // title. Each was judged before and stayed, its follower on its
+        // page; the first of them moves, and all after it with it.
+        QTextBlock lead = b;
+        for (QTextBlock p = b.previous(); p.isValid() && body->frameAt(p.position()) == body->rootFrame();
+             p = p.previous()) {
+            if (blank(p))
+                continue;
+            if (!keptWithNext(p) || pageSoFar(p.position()) != page)
+                break;
+            lead = p;
+        }
+        const QRectF rect = body->documentLayout()->blockBoundingRect(lead);
         const double pageBottom = page * pageHeight - bottomMargin;
         const double pageTop = (page - 1) * pageHeight + textRect().top();
         // The space above the heading: its own top margin or the bottom
         // margin of the paragraph before it, whichever is larger.
-        const double above = qMax(b.blockFormat().topMargin(),
-                                  b.previous().isValid() ? b.previous().blockFormat().bottomMargin() : 0.0);
+        const double above = qMax(lead.blockFormat().topMargin(),
+                                  lead.previous().isValid() ? lead.previous().blockFormat().bottomMargin() : 0.0);
         // A heading at the top of its page would only leave the page empty.
         if (rect.top() - above <= pageTop + 1)
             continue;
@@ -769,8 +798,8 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
             continue;
         const double margin = above + push;
         {
-            LayoutEdit edit(body, b.position());
-            setTopMargin(b, margin, margin - b.blockFormat().topMargin());
+            LayoutEdit edit(body, lead.position());
+            setTopMargin(lead, margin, margin - lead.blockFormat().topMargin());
         }
         m_pushed = true;
     }
@@ -805,7 +834,64 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
             keepCaptionRowWithNext(t, caption);
         else
             keepRowWhole(t, row);
+        keepRowBeforeBreakItsHeight(t, row);
     }
+}
+
+// The text engine moves a row that starts below the page's foot to the next
+// page and stretches the row before it down to the foot. Its cells centre
+// their text in the row's height, so the last row of the page was drawn half
+// as tall again with its text sitting low, and its bottom edge, drawn under
+// that text, left a gap above the foot. Given the stretch as room below its
+// cells' text, the row is as tall as the engine makes it, its text where it
+// stands on any other page, and the room is painted away.
+void PagedDocument::keepRowBeforeBreakItsHeight(QTextTable *t, int row)
+{
+    const QTextTableFormat tf = t->format();
+    if (row <= tf.headerRowCount() || row >= t->rows())
+        return;
+    const int before = row - 1;
+    const int page = pageSoFar(t->cellAt(before, 0).firstPosition());
+    if (pageSoFar(t->cellAt(row, 0).firstPosition()) <= page)
+        return;
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    // The lowest foot of the cells' text with their own room below it.
+    double bottom = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(before, c);
+        if (cell.rowSpan() > 1)
+            return;
+        if (cell.column() != c)
+            continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        // Only centred text moves down with the stretch.
+        if (f.verticalAlignment() != QTextCharFormat::AlignMiddle)
+            return;
+        const QTextBlock last = cell.lastCursorPosition().block();
+        const QTextLayout *l = last.layout();
+        if (!l || l->lineCount() == 0)
+            return;
+        const QTextLine line = l->lineAt(l->lineCount() - 1);
+        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                  : tf.cellPadding();
+        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
+    }
+    // Where the engine ends the row: the foot of the table's text on the page.
+    const double pageHeight = pageSize().height();
+    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
+                        - tf.padding() - tf.cellSpacing() - tf.border();
+    // The cells stand centred in the stretched row: the tallest ends half
+    // the stretch above the foot.
+    const double stretch = 2 * (foot - bottom);
+    if (stretch < 0.5 || stretch > textRect().height() / 2)
+        return;
+    {
+        LayoutEdit edit(body, t->cellAt(before, 0).firstCursorPosition().position());
+        growRow(t, before, stretch);
+    }
+    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+    m_pushed = true;
 }
 
 // The text engine breaks a row that does not fit between the lines of its
@@ -950,6 +1036,8 @@ void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
     edit.beginEditBlock();
     for (const QTextBlock &b : pushed) {
         QTextBlockFormat f = b.blockFormat();
+        if (f.hasProperty(kLayoutSpacing))
+            QTextBlock(b).setVisible(true);
         restoreOwnSpacing(f);
         if (f.hasProperty(RichProperty::KeepPushed)) {
             f.setTopMargin(f.topMargin() - f.doubleProperty(RichProperty::KeepPushed));
@@ -1003,6 +1091,10 @@ void PagedDocument::leaveOutBlanks(const QTextBlock &first)
         LayoutEdit edit(body, first.position());
         for (const QTextBlock &b : std::as_const(blanks)) {
             QTextBlockFormat f = b.blockFormat();
+            // Even without height, a line the paragraph before pushes past
+            // the page's foot opens the next page, and the page break after
+            // it then leaves that page empty: hidden, it has no line.
+            QTextBlock(b).setVisible(false);
             keepOwnSpacing(f);
             f.setTopMargin(0);
             f.setBottomMargin(0);
@@ -1321,7 +1413,8 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
         if (e.border.width <= 0)
             continue;
         painter.save();
-        painter.setPen(QPen(e.border.color, e.border.width));
+        // Flat ends: a square end stood out past the table's side edges.
+        painter.setPen(QPen(QBrush(e.border.color), e.border.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(e.line);
         painter.restore();
     }

@@ -862,17 +862,27 @@ TEST(PagedDocumentRoom, AParagraphOpeningAPageKeepsTheRoomAboveIt)
 // left empty) made a page of nothing but the running head and foot when the
 // text before them filled its page: the page break then started yet another
 // page.
+// A chapter's last paragraph spaced below (the report's styles are) pushed
+// the empty one after it past the page's foot even when it took no room.
 TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
 {
+    for (const double spaceBelow : {0.0, 12.0})
     for (int lines = 40; lines <= 75; ++lines) {
+        SCOPED_TRACE(spaceBelow);
         RichDocument doc;
         doc.page = ReportPageSetup();
         QTextCursor c(doc.body());
         for (int i = 0; i < lines; ++i) {
             doc.insertText(c, QStringLiteral("Řádek %1 závěru").arg(i + 1), 0);
+            QTextBlockFormat f = c.blockFormat();
+            f.setBottomMargin(spaceBelow);
+            c.setBlockFormat(f);
             c.insertBlock();
         }
         const int last = c.position() - 1;
+        QTextBlockFormat plain = c.blockFormat();
+        plain.setBottomMargin(0);
+        c.setBlockFormat(plain);
         c.insertBlock();
         c.insertBlock();
         RichDocument::setPageBreakBefore(c, true);
@@ -1046,6 +1056,93 @@ TEST(PagedDocumentKeep, ACaptionStaysOneThroughTheNativeFormat)
         if (b.text().startsWith(QStringLiteral("Hasicí přístroje")))
             kept = b.blockFormat().boolProperty(RichProperty::KeepWithNext);
     EXPECT_TRUE(kept);
+}
+
+// A paragraph that introduces what follows with a colon ("Výsledky
+// výpočtu:") ended a page alone with its list on the next one, and a
+// compartment's heading right above such a caption stayed behind when the
+// caption moved. Both go to the page of the list's first line, wherever the
+// page's foot falls.
+TEST(PagedDocumentKeep, ACaptionStaysWithItsListAndAHeadingWithTheCaption)
+{
+    int moved = 0;
+    for (int before = 40; before <= 75; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int heading = c.position();
+        doc.setParaStyle(c, doc.headingParaStyle(2));
+        doc.insertText(c, QStringLiteral("Požární úsek N01.01 Kanceláře"), 0);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        const int caption = c.position();
+        doc.insertText(c, QStringLiteral("Výsledky výpočtu:"), 0);
+        c.insertBlock();
+        const int first = c.position();
+        for (int i = 0; i < 6; ++i) {
+            doc.insertText(c, QStringLiteral("Veličina %1\t= %2,0").arg(i + 1).arg(i * 3), 0);
+            c.insertBlock();
+        }
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(first);
+        EXPECT_EQ(paged.pageOfPosition(caption), page) << before << " lines before";
+        EXPECT_EQ(paged.pageOfPosition(heading), page) << before << " lines before";
+        if (page > paged.pageOfPosition(heading - 1))
+            ++moved;
+    }
+    EXPECT_GE(moved, 2);
+}
+
+// The text engine moves a row that starts below the page's foot to the next
+// page and stretches the row before it to the foot; its cells centre their
+// text, so that row was drawn half as tall again with its text sitting low.
+// Every row of the table has its text where any other row has it, the last
+// of a page too.
+TEST(PagedDocumentRoom, TheRowBeforeABreakKeepsItsOwnHeight)
+{
+    int breaks = 0;
+    for (int before = 0; before <= 14; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            QTextBlockFormat f = c.blockFormat();
+            f.setBottomMargin(i % 3);
+            c.setBlockFormat(f);
+            c.insertBlock();
+        }
+        constexpr int kRows = 90;
+        TableLook look;
+        look.headerRows = 1;
+        QTextTable *t = doc.insertTable(c, kRows, 3, look);
+        for (int r = 0; r < kRows; ++r)
+            for (int col = 0; col < 3; ++col) {
+                QTextTableCell cell = t->cellAt(r, col);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+                cell.firstCursorPosition().insertText(QStringLiteral("Kancelář %1.%2").arg(r).arg(col));
+            }
+        PagedDocument paged(doc);
+        paged.layout();
+        QAbstractTextDocumentLayout *layout = doc.body()->documentLayout();
+        auto top = [&](int r) { return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top(); };
+        const double pitch = top(3) - top(2);
+        for (int r = 4; r < kRows; ++r) {
+            if (paged.pageOfPosition(t->cellAt(r, 0).firstPosition())
+                == paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition()))
+                continue;
+            ++breaks;
+            EXPECT_NEAR(top(r - 1) - top(r - 2), pitch, 0.5) << before << " lines before, row " << r - 1;
+        }
+    }
+    EXPECT_GE(breaks, 10);
 }
 
 } // namespace
