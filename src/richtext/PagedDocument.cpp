@@ -834,64 +834,7 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
             keepCaptionRowWithNext(t, caption);
         else
             keepRowWhole(t, row);
-        keepRowBeforeBreakItsHeight(t, row);
     }
-}
-
-// The text engine moves a row that starts below the page's foot to the next
-// page and stretches the row before it down to the foot. Its cells centre
-// their text in the row's height, so the last row of the page was drawn half
-// as tall again with its text sitting low, and its bottom edge, drawn under
-// that text, left a gap above the foot. Given the stretch as room below its
-// cells' text, the row is as tall as the engine makes it, its text where it
-// stands on any other page, and the room is painted away.
-void PagedDocument::keepRowBeforeBreakItsHeight(QTextTable *t, int row)
-{
-    const QTextTableFormat tf = t->format();
-    if (row <= tf.headerRowCount() || row >= t->rows())
-        return;
-    const int before = row - 1;
-    const int page = pageSoFar(t->cellAt(before, 0).firstPosition());
-    if (pageSoFar(t->cellAt(row, 0).firstPosition()) <= page)
-        return;
-    QTextDocument *body = m_doc->body();
-    QAbstractTextDocumentLayout *layout = body->documentLayout();
-    // The lowest foot of the cells' text with their own room below it.
-    double bottom = 0;
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(before, c);
-        if (cell.rowSpan() > 1)
-            return;
-        if (cell.column() != c)
-            continue;
-        const QTextTableCellFormat f = cell.format().toTableCellFormat();
-        // Only centred text moves down with the stretch.
-        if (f.verticalAlignment() != QTextCharFormat::AlignMiddle)
-            return;
-        const QTextBlock last = cell.lastCursorPosition().block();
-        const QTextLayout *l = last.layout();
-        if (!l || l->lineCount() == 0)
-            return;
-        const QTextLine line = l->lineAt(l->lineCount() - 1);
-        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
-                                                                                  : tf.cellPadding();
-        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
-    }
-    // Where the engine ends the row: the foot of the table's text on the page.
-    const double pageHeight = pageSize().height();
-    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
-                        - tf.padding() - tf.cellSpacing() - tf.border();
-    // The cells stand centred in the stretched row: the tallest ends half
-    // the stretch above the foot.
-    const double stretch = 2 * (foot - bottom);
-    if (stretch < 0.5 || stretch > textRect().height() / 2)
-        return;
-    {
-        LayoutEdit edit(body, t->cellAt(before, 0).firstCursorPosition().position());
-        growRow(t, before, stretch);
-    }
-    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
-    m_pushed = true;
 }
 
 // The text engine breaks a row that does not fit between the lines of its
@@ -1036,8 +979,6 @@ void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
     edit.beginEditBlock();
     for (const QTextBlock &b : pushed) {
         QTextBlockFormat f = b.blockFormat();
-        if (f.hasProperty(kLayoutSpacing))
-            QTextBlock(b).setVisible(true);
         restoreOwnSpacing(f);
         if (f.hasProperty(RichProperty::KeepPushed)) {
             f.setTopMargin(f.topMargin() - f.doubleProperty(RichProperty::KeepPushed));
@@ -1091,10 +1032,6 @@ void PagedDocument::leaveOutBlanks(const QTextBlock &first)
         LayoutEdit edit(body, first.position());
         for (const QTextBlock &b : std::as_const(blanks)) {
             QTextBlockFormat f = b.blockFormat();
-            // Even without height, a line the paragraph before pushes past
-            // the page's foot opens the next page, and the page break after
-            // it then leaves that page empty: hidden, it has no line.
-            QTextBlock(b).setVisible(false);
             keepOwnSpacing(f);
             f.setTopMargin(0);
             f.setBottomMargin(0);

@@ -4,9 +4,11 @@
 #include "RichSamples.h"
 
 #include "ContentsTags.h"
+#include "PagedDocument.h"
 
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 

@@ -862,27 +862,17 @@ TEST(PagedDocumentRoom, AParagraphOpeningAPageKeepsTheRoomAboveIt)
 // left empty) made a page of nothing but the running head and foot when the
 // text before them filled its page: the page break then started yet another
 // page.
-// A chapter's last paragraph spaced below (the report's styles are) pushed
-// the empty one after it past the page's foot even when it took no room.
 TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
 {
-    for (const double spaceBelow : {0.0, 12.0})
     for (int lines = 40; lines <= 75; ++lines) {
-        SCOPED_TRACE(spaceBelow);
         RichDocument doc;
         doc.page = ReportPageSetup();
         QTextCursor c(doc.body());
         for (int i = 0; i < lines; ++i) {
             doc.insertText(c, QStringLiteral("Řádek %1 závěru").arg(i + 1), 0);
-            QTextBlockFormat f = c.blockFormat();
-            f.setBottomMargin(spaceBelow);
-            c.setBlockFormat(f);
             c.insertBlock();
         }
         const int last = c.position() - 1;
-        QTextBlockFormat plain = c.blockFormat();
-        plain.setBottomMargin(0);
-        c.setBlockFormat(plain);
         c.insertBlock();
         c.insertBlock();
         RichDocument::setPageBreakBefore(c, true);
@@ -1096,53 +1086,6 @@ TEST(PagedDocumentKeep, ACaptionStaysWithItsListAndAHeadingWithTheCaption)
             ++moved;
     }
     EXPECT_GE(moved, 2);
-}
-
-// The text engine moves a row that starts below the page's foot to the next
-// page and stretches the row before it to the foot; its cells centre their
-// text, so that row was drawn half as tall again with its text sitting low.
-// Every row of the table has its text where any other row has it, the last
-// of a page too.
-TEST(PagedDocumentRoom, TheRowBeforeABreakKeepsItsOwnHeight)
-{
-    int breaks = 0;
-    for (int before = 0; before <= 14; ++before) {
-        RichDocument doc;
-        doc.page = ReportPageSetup();
-        QTextCursor c(doc.body());
-        for (int i = 0; i < before; ++i) {
-            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
-            QTextBlockFormat f = c.blockFormat();
-            f.setBottomMargin(i % 3);
-            c.setBlockFormat(f);
-            c.insertBlock();
-        }
-        constexpr int kRows = 90;
-        TableLook look;
-        look.headerRows = 1;
-        QTextTable *t = doc.insertTable(c, kRows, 3, look);
-        for (int r = 0; r < kRows; ++r)
-            for (int col = 0; col < 3; ++col) {
-                QTextTableCell cell = t->cellAt(r, col);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-                cell.setFormat(f);
-                cell.firstCursorPosition().insertText(QStringLiteral("Kancelář %1.%2").arg(r).arg(col));
-            }
-        PagedDocument paged(doc);
-        paged.layout();
-        QAbstractTextDocumentLayout *layout = doc.body()->documentLayout();
-        auto top = [&](int r) { return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top(); };
-        const double pitch = top(3) - top(2);
-        for (int r = 4; r < kRows; ++r) {
-            if (paged.pageOfPosition(t->cellAt(r, 0).firstPosition())
-                == paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition()))
-                continue;
-            ++breaks;
-            EXPECT_NEAR(top(r - 1) - top(r - 2), pitch, 0.5) << before << " lines before, row " << r - 1;
-        }
-    }
-    EXPECT_GE(breaks, 10);
 }
 
 } // namespace
