@@ -11,7 +11,9 @@
 // installation's small paged request waits while one token holds 30 or 120
 // hostile connections, framed or HTTP (BM_HostileToken), and the largest
 // answer a full run has to read from a server with very large rows and very
-// many keys (BM_LargestAnswer).
+// many keys (BM_LargestAnswer), and the server's memory and another
+// installation's greeting while one token sends messages of 16 MiB that
+// would decode to millions of empty arrays (BM_FrameBomb).
 //
 // The time per case is VELODAN_SYNC_BENCH_SECONDS (5 unless set).
 
@@ -505,7 +507,7 @@ void BM_NonReadingClients(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_NonReadingClients)->Args({30, 0})->Args({30, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_NonReadingClients)->Args({8, 0})->Args({30, 0})->Args({30, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // One token's hostile connections, and meanwhile another installation's small
 // paged request (the first page of keys of a table) again and again: the
@@ -664,6 +666,94 @@ BENCHMARK(BM_HostileToken)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// One token holder sends, again and again, a message of 16 MiB that would
+// decode to 16,7 million empty arrays (inside a `rows` request), framed (0)
+// or over HTTP (1); meanwhile another installation greets the server again
+// and again. The server's memory, the longest and the median wait of a
+// greeting, and how the bombs were answered.
+void BM_FrameBomb(benchmark::State &state)
+{
+    const bool http = state.range(0) != 0;
+    const int seconds = benchSeconds();
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        tDefaultServer server(dir.path() + QStringLiteral("/server.db"));
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        const double before = residentMb();
+        QCborMap rows = Sync::Request(QStringLiteral("rows"), server.Token());
+        rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+        const QByteArray head = QCborValue(rows).toCbor();
+        const qsizetype arrays = 16 * 1024 * 1024 - 200;
+        const QByteArray body = QByteArray(1, char(0xa5)) + head.mid(1) + QByteArray("\x63ids", 4) + QByteArray(1, char(0x9f))
+            + QByteArray(arrays, char(0x80)) + QByteArray(1, char(0xff));
+        QByteArray bomb;
+        if (http) {
+            bomb = "POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size())
+                + "\r\n\r\n" + body;
+        } else {
+            QByteArray length(4, '\0');
+            qToBigEndian(quint32(body.size()), length.data());
+            bomb = length + body;
+        }
+        double peak = before;
+        std::atomic<bool> stop = false;
+        std::atomic<int> bombs = 0, refused = 0;
+        // The holder in a thread of its own, one bomb after another.
+        QThread *holder = QThread::create([&] {
+            while (!stop) {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, server.Port());
+                if (!s.waitForConnected(1000))
+                    continue;
+                Sync::tFrameDecoder decoder;
+                if (!http) {
+                    s.write(helloFrame(server.Token()));
+                    s.waitForBytesWritten(1000);
+                    QCborMap m;
+                    QString error;
+                    while (decoder.Next(m, error) == Sync::tFrameDecoder::NeedMore && s.waitForReadyRead(5000))
+                        decoder.Feed(s.readAll());
+                }
+                s.write(bomb);
+                while (s.bytesToWrite() > 0 && s.waitForBytesWritten(5000)) {
+                }
+                ++bombs;
+                QByteArray answer;
+                while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(60000))
+                    answer += s.readAll();
+                answer += s.readAll();
+                if (answer.contains("p\xc5\x99\xc3\xadli\xc5\xa1 mnoho"))
+                    ++refused;
+            }
+        });
+        holder->start();
+        std::vector<double> waits;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < seconds * 1000) {
+            waits.push_back(msUntilServed(server.Port(), server.OtherToken(), 60000));
+            peak = std::max(peak, residentMb());
+            QThread::msleep(20);
+        }
+        stop = true;
+        holder->wait();
+        delete holder;
+        std::sort(waits.begin(), waits.end());
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = residentMb();
+        state.counters["bombs"] = bombs.load();
+        state.counters["bombs_refused"] = refused.load();
+        state.counters["hello_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
+        state.counters["hello_max_ms"] = waits.empty() ? 0.0 : waits.back();
+    }
+}
+
+BENCHMARK(BM_FrameBomb)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A full run of another installation against a server holding three
 // constructions with a note of 6 MiB each and, with the argument, that many

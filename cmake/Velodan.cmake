@@ -5,6 +5,8 @@
 # 160 MB of disk and its own compile each).
 
 option(VELODAN_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
+set(VELODAN_WHOLE_TIMEOUT 3600 CACHE STRING
+  "Seconds after which CTest ends a test executable run as a whole (a hang)")
 
 set(VELODAN_PCH_HEADERS
   <QtCore/QString>
@@ -115,10 +117,14 @@ function(velodan_add_test name)
   # in shards (GoogleTest's own), one process each, so that a machine with
   # cores to spare does not wait for it at the end of every pass. A fresh
   # build tree has no timings for CTest to order by: the shards go first.
+  # A process that still runs after VELODAN_WHOLE_TIMEOUT seconds (an hour)
+  # hangs (a window no test answers waits in its loop for ever): CTest ends
+  # it and the pass fails instead of never ending.
   if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS 2)
     add_test(NAME ${name}.whole COMMAND ${name})
     set_tests_properties(${name}.whole PROPERTIES
       LABELS whole
+      TIMEOUT ${VELODAN_WHOLE_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
@@ -127,6 +133,7 @@ function(velodan_add_test name)
       set_tests_properties(${name}.whole.${shard} PROPERTIES
         LABELS whole
         COST 100
+        TIMEOUT ${VELODAN_WHOLE_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
     endforeach()
   endif()

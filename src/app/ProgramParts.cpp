@@ -83,6 +83,10 @@ public:
     void ReadProtocol(const QString &fileName) override { RunGuarded([&] { m_report.ReadProtocol(fileName); }); }
     void Activated() override { m_report.BindEditor(); }
     void GenerateReport() override { RunGuarded([&] { m_report.GenerujReportProObjekt(); }); }
+    bool Busy() const override
+    {
+        return m_pages.Pocita() || m_pages.TimerZmenyUseku.isActive() || m_pages.TimerVypoctu.isActive();
+    }
 
     // "Naplň demo texty...": every chapter, the project's and each
     // building's, gets its sample text once the user agrees.

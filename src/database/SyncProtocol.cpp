@@ -8,7 +8,10 @@
 #include <QCborStreamReader>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QtEndian>
+
+#include <limits>
 
 #include <utility>
 
@@ -22,8 +25,178 @@ QByteArray EncodeFrame(const QCborMap &message)
     return frame + body;
 }
 
-bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error)
+namespace {
+
+QString malformedText()
 {
+    return QStringLiteral("Zpráva není platné CBOR.");
+}
+
+// One head of a CBOR item at `pos`: its major type and argument (a length, a
+// count or a value), or an indefinite length. False when the bytes end or
+// the head is not CBOR.
+bool readHead(const uchar *p, qsizetype size, qsizetype &pos, int &major, quint64 &arg, bool &indefinite)
+{
+    if (pos >= size)
+        return false;
+    const uchar initial = p[pos++];
+    major = initial >> 5;
+    const int info = initial & 0x1f;
+    indefinite = false;
+    arg = 0;
+    if (info < 24) {
+        arg = quint64(info);
+        return true;
+    }
+    if (info == 31) {
+        // Indefinite strings and containers, and the "break" that ends them.
+        indefinite = true;
+        return (major >= 2 && major <= 5) || major == 7;
+    }
+    if (info > 27)
+        return false;
+    const int n = 1 << (info - 24);
+    if (size - pos < n)
+        return false;
+    for (int i = 0; i < n; ++i)
+        arg = (arg << 8) | p[pos++];
+    return true;
+}
+
+} // namespace
+
+bool ScanMessage(QByteArrayView cbor, const tDecodeBudget &budget, QString &error, tEnvelope *envelope)
+{
+    const auto *p = reinterpret_cast<const uchar *>(cbor.data());
+    const qsizetype size = cbor.size();
+    qsizetype pos = 0;
+    // The open containers: items still to come (definite) and items seen.
+    struct tLevel
+    {
+        quint64 left;
+        quint64 seen;
+        bool indefinite;
+        bool map;
+    };
+    QVarLengthArray<tLevel, 16> open;
+    qint64 items = 0, containers = 0;
+    bool started = false;
+    QString topKey; // the key of the top-level entry whose value comes next
+    const auto fail = [&error](const QString &why) {
+        error = why;
+        return false;
+    };
+    for (;;) {
+        while (!open.isEmpty() && !open.last().indefinite && open.last().left == 0)
+            open.removeLast();
+        if (started && open.isEmpty())
+            break;
+        int major = 0;
+        quint64 arg = 0;
+        bool indefinite = false;
+        if (!readHead(p, size, pos, major, arg, indefinite))
+            return fail(malformedText());
+        if (major == 7 && indefinite) {
+            // "break": the end of an indefinite container, whole entries only.
+            if (open.isEmpty() || !open.last().indefinite || (open.last().map && open.last().seen % 2 != 0))
+                return fail(malformedText());
+            open.removeLast();
+            continue;
+        }
+        if (!started && major != 5)
+            return fail(QStringLiteral("Zpráva není mapa."));
+        started = true;
+        if (++items > budget.items)
+            return fail(QStringLiteral("Zpráva obsahuje příliš mnoho položek (nejvýše %1).").arg(budget.items));
+        const bool top = open.size() == 1 && open.last().map;
+        const bool topIsKey = top && open.last().seen % 2 == 0;
+        if (!open.isEmpty()) {
+            ++open.last().seen;
+            if (!open.last().indefinite)
+                --open.last().left;
+        }
+        QString text;
+        switch (major) {
+        case 0:
+        case 1:
+        case 7:
+            break;
+        case 2:
+        case 3:
+            if (indefinite) {
+                // Chunks of definite strings of the same kind, then "break".
+                for (;;) {
+                    int chunkMajor = 0;
+                    quint64 length = 0;
+                    bool chunkIndefinite = false;
+                    if (!readHead(p, size, pos, chunkMajor, length, chunkIndefinite))
+                        return fail(malformedText());
+                    if (chunkMajor == 7 && chunkIndefinite)
+                        break;
+                    if (chunkMajor != major || chunkIndefinite || length > quint64(size - pos))
+                        return fail(malformedText());
+                    pos += qsizetype(length);
+                    if (++items > budget.items)
+                        return fail(QStringLiteral("Zpráva obsahuje příliš mnoho položek (nejvýše %1).").arg(budget.items));
+                }
+            } else {
+                if (arg > quint64(size - pos))
+                    return fail(malformedText());
+                // Only the short texts of the top level are read.
+                if (envelope && top && major == 3 && arg <= 4096)
+                    text = QString::fromUtf8(reinterpret_cast<const char *>(p + pos), qsizetype(arg));
+                pos += qsizetype(arg);
+            }
+            break;
+        case 4:
+        case 5: {
+            if (++containers > budget.containers)
+                return fail(QStringLiteral("Zpráva obsahuje příliš mnoho seznamů a map (nejvýše %1).").arg(budget.containers));
+            if (open.size() + 1 > budget.depth)
+                return fail(QStringLiteral("Zpráva je příliš hluboko vnořená (nejvýše %1 úrovní).").arg(budget.depth));
+            quint64 count = arg;
+            if (major == 5) {
+                if (count > std::numeric_limits<quint64>::max() / 2)
+                    return fail(malformedText());
+                count *= 2;
+            }
+            // Every item takes a byte at least: a count past the bytes left is a lie.
+            if (!indefinite && count > quint64(size - pos))
+                return fail(malformedText());
+            open.append({count, 0, indefinite, major == 5});
+            break;
+        }
+        case 6:
+            // A tag and the one item it marks.
+            if (open.size() + 1 > budget.depth)
+                return fail(QStringLiteral("Zpráva je příliš hluboko vnořená (nejvýše %1 úrovní).").arg(budget.depth));
+            open.append({1, 0, false, false});
+            break;
+        }
+        if (envelope && top) {
+            if (topIsKey) {
+                topKey = text;
+            } else {
+                if (topKey == Key::op && major == 3)
+                    envelope->op = text;
+                else if (topKey == Key::token && major == 3)
+                    envelope->token = text;
+                else if (topKey == Key::page)
+                    envelope->page = major == 7 && arg == 21; // true
+                topKey.clear();
+            }
+        }
+    }
+    if (pos != size)
+        return fail(QStringLiteral("Za zprávou následují další data."));
+    return true;
+}
+
+bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error, const tDecodeBudget &budget)
+{
+    // Counted before it is built: a message past the budget builds nothing.
+    if (!ScanMessage(cbor, budget, error))
+        return false;
     QCborParserError parserError;
     const QCborValue value = QCborValue::fromCbor(cbor, &parserError);
     if (parserError.error != QCborError::NoError) {
@@ -43,6 +216,20 @@ bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error)
 }
 
 tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
+{
+    QByteArray body;
+    const tResult result = NextBody(body, error);
+    if (result != Message)
+        return result;
+    if (!DecodeMessage(body, message, error, fBudget)) {
+        fError = error;
+        fBuffer.clear();
+        return Error;
+    }
+    return Message;
+}
+
+tFrameDecoder::tResult tFrameDecoder::NextBody(QByteArray &body, QString &error)
 {
     if (!fError.isEmpty()) {
         error = fError;
@@ -67,7 +254,6 @@ tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
         return NeedMore;
     // The frame's bytes are handed over, not copied, and what stays behind
     // keeps no room: a connection that once sent a large frame holds none of it.
-    QByteArray body;
     if (fBuffer.size() == 4 + qsizetype(length)) {
         body = std::exchange(fBuffer, QByteArray());
         body.remove(0, 4);
@@ -75,11 +261,6 @@ tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
         body = fBuffer.mid(4, length);
         fBuffer.remove(0, 4 + qsizetype(length));
         fBuffer.squeeze();
-    }
-    if (!DecodeMessage(body, message, error)) {
-        fError = error;
-        fBuffer.clear();
-        return Error;
     }
     return Message;
 }
@@ -313,6 +494,8 @@ QString ReferenceColumn(const QString &table)
         return QStringLiteral("DlouhyPopis");
     if (table == QLatin1String("Vyrobci"))
         return QStringLiteral("Vyrobce");
+    if (table == QLatin1String("Podklady"))
+        return QStringLiteral("Podklad");
     return {};
 }
 

@@ -38,10 +38,45 @@ constexpr qint64 kMaxId = (qint64(1) << 53) - 1;
 inline QString HttpPath() { return QStringLiteral("/VelodanDB/VelodanDBServer.dll"); }
 inline QString ContentType() { return QStringLiteral("application/cbor"); }
 
+// What a message may build when it is decoded: CBOR items in all, arrays and
+// maps among them, and how deeply these nest. A message of a few bytes an item
+// builds tens of bytes an item, so its bytes alone bound nothing: a frame of
+// 16 MiB of empty arrays built 1,5 GB. The items are counted before anything
+// is built (ScanMessage), and a message past the budget is refused.
+struct tDecodeBudget
+{
+    qint64 items;
+    qint64 containers;
+    int depth;
+};
+// A request: the largest a client sends is a `put` of kMaxPutRows rows, about
+// 75 items and two maps a row of the widest table; a request nests four deep.
+inline constexpr tDecodeBudget kRequestBudget{256 * 1024, 8 * 1024, 8};
+// An answer: a whole list of an older server that does not page may fill
+// 16 MiB with keys (four items of 54 bytes each) or tombstones (five bytes
+// an item).
+inline constexpr tDecodeBudget kAnswerBudget{4 * 1024 * 1024, 1024 * 1024, 8};
+
+// What the server needs of a request before it is built: the operation, the
+// token and whether the answer goes in pages, read from the request's top
+// level while it is scanned.
+struct tEnvelope
+{
+    QString op;
+    QString token;
+    bool page = false;
+};
+
 // A message as a frame: four bytes of its length (big-endian), then CBOR.
 QByteArray EncodeFrame(const QCborMap &message);
-// A whole CBOR body (HTTP): one map and nothing after it.
-bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error);
+// Checks without building anything that a CBOR body is one map and nothing
+// after it, well formed and within the budget; fills the envelope when given.
+// Takes a few nanoseconds an item and stops at the budget, so it may run
+// where other peers are served. False with the reason in Czech.
+bool ScanMessage(QByteArrayView cbor, const tDecodeBudget &budget, QString &error, tEnvelope *envelope = nullptr);
+// A whole CBOR body (HTTP): one map and nothing after it, within the budget.
+bool DecodeMessage(const QByteArray &cbor, QCborMap &message, QString &error,
+                   const tDecodeBudget &budget = kAnswerBudget);
 
 // Cuts frames out of a byte stream as it arrives. After an error the stream
 // is unusable and stays in error.
@@ -52,7 +87,11 @@ public:
     void Feed(const QByteArray &bytes) { fBuffer += bytes; }
     // Frames longer than this are an error (kMaxFrame unless told).
     void SetLimit(quint32 bytes) { fLimit = bytes; }
+    // What a message may decode to (kAnswerBudget unless told).
+    void SetBudget(const tDecodeBudget &budget) { fBudget = budget; }
     tResult Next(QCborMap &message, QString &error);
+    // The next whole frame's message as it came, not decoded.
+    tResult NextBody(QByteArray &body, QString &error);
     qsizetype Buffered() const { return fBuffer.size(); }
     // The memory the waiting bytes take.
     qsizetype Capacity() const { return fBuffer.capacity(); }
@@ -61,6 +100,7 @@ private:
     QByteArray fBuffer;
     QString fError;
     quint32 fLimit = kMaxFrame;
+    tDecodeBudget fBudget = kAnswerBudget;
 };
 
 // A cell of a row: null, integer, real, text or bytes. Anything else a peer
@@ -109,7 +149,7 @@ inline const QString v = QStringLiteral("v"), op = QStringLiteral("op"), token =
                      isNew = QStringLiteral("new"), results = QStringLiteral("results"), now = QStringLiteral("now"),
                      tables = QStringLiteral("tables"), zdroj = QStringLiteral("zdroj"), code = QStringLiteral("code"),
                      page = QStringLiteral("page"), after = QStringLiteral("after"), more = QStringLiteral("more"),
-                     skipped = QStringLiteral("skipped");
+                     skipped = QStringLiteral("skipped"), lastEdit = QStringLiteral("lastEdit");
 }
 
 // Why a row is not stored: it is larger than kMaxRowBytes. In Czech, for its author.

@@ -154,7 +154,7 @@ public:
     std::vector<tKey> serverKeys(const QString &table);
     // The key the row ends with: the server number, a twin's (the local row
     // gone), or 0 when the row cannot be numbered now.
-    qint64 assignServerID(const QString &table, qint64 k, std::set<qint64> &collected);
+    qint64 assignServerID(const QString &table, qint64 k, std::set<qint64> &collected, bool *isTwin = nullptr);
     // The server's rows equal to local row k in the table's unique columns;
     // `found` is false when there is no local row k.
     QList<qint64> serverTwins(const QString &table, qint64 k, bool *found = nullptr);
@@ -176,6 +176,14 @@ public:
     std::set<qint64> stillDeleted;
     // Rows of the server too large to travel: never taken for missing there.
     std::set<qint64> tooLargeThere;
+    // Local deletions the server refused: its rows come back in this run.
+    std::set<qint64> restoreDeleted;
+    // Keys the server handed out to rows of this table in this run.
+    std::set<qint64> numberedNow;
+    // Local rows with a key of their own (not the server's) numbered now:
+    // the row to send, or the server's twin to take in its place.
+    void numberOwnKey(const QString &table, qint64 k, QCborArray &puts, std::vector<qsizetype> &putBytes,
+                      QList<qint64> &confirmed);
 };
 
 void tRun::phaseDeletions(const QString &table)
@@ -216,13 +224,18 @@ void tRun::phaseDeletions(const QString &table)
         for (const QCborValue &r : answer.value(Key::results).toArray()) {
             const QCborMap m = r.toMap();
             const qint64 id = m.value(Key::id).toInteger();
+            // Either way the deletion has had its answer: offered once, its
+            // tombstone goes. A row the server keeps comes back from it, so
+            // that the next run finds both sides in agreement instead of
+            // offering the refused deletion again for ever.
+            exec(QStringLiteral("DELETE FROM Deleted WHERE TableName = ? AND ID = ?"), {table, id});
+            stillDeleted.erase(id);
             if (m.value(Key::ok).toBool()) {
-                exec(QStringLiteral("DELETE FROM Deleted WHERE TableName = ? AND ID = ?"), {table, id});
-                stillDeleted.erase(id);
                 ++deletedThere;
             } else {
-                s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze na serveru smazat: %3")
+                s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze na serveru smazat: %3 Záznam se vrací ze serveru.")
                                .arg(id).arg(table, m.value(Key::error).toString()));
+                restoreDeleted.insert(id);
             }
         }
     }
@@ -362,7 +375,7 @@ bool tRun::giveWayToTwin(const QString &table, qint64 k, QList<qint64> &confirme
     return true;
 }
 
-qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &collected)
+qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &collected, bool *isTwin)
 {
     bool found = false;
     const QList<qint64> twins = serverTwins(table, k, &found);
@@ -371,6 +384,8 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
     if (twins.size() > 1)
         throw Exception(QStringLiteral("Výsledek má více záznamů (%1)!").arg(twins.size()));
     const QString reference = ReferenceColumn(table);
+    if (isTwin)
+        *isTwin = twins.size() == 1;
     if (twins.size() == 1) {
         const qint64 twin = twins.first();
         // Constructions using the local row follow it to its twin instead of
@@ -396,7 +411,12 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
         QString error;
         if (!tryExec(QStringLiteral("UPDATE %1 SET ID = ? WHERE ID = ?").arg(Quoted(table)), {id, k}, error))
             throw Exception(QStringLiteral("Záznam %1 tabulky %2 nelze očíslovat: %3").arg(k).arg(table, error));
+        // Most tables carry the new number into the constructions by a
+        // trigger; source documents have none.
+        if (!reference.isEmpty())
+            exec(QStringLiteral("UPDATE Konstrukce SET %1 = ? WHERE %1 = ?").arg(Quoted(reference)), {id, k});
         collected.insert(id);
+        numberedNow.insert(id);
         ++numbered;
         return id;
     }
@@ -455,6 +475,51 @@ bool tRun::writeLocal(const QString &table, const QCborMap &row, bool isNew, QSt
     return tryExec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Quoted(table), sets.join(u',')), binds, error);
 }
 
+void tRun::numberOwnKey(const QString &table, qint64 k, QCborArray &puts, std::vector<qsizetype> &putBytes,
+                        QList<qint64> &confirmed)
+{
+    std::set<qint64> got;
+    bool twin = false;
+    const qint64 id = assignServerID(table, k, got, &twin);
+    if (id == 0)
+        return;
+    if (const QString reference = ReferenceColumn(table); !reference.isEmpty()) {
+        // Constructions that point to the row may have gone to the server
+        // under the old key: changed now, they go again with the new one.
+        exec(QStringLiteral("UPDATE Konstrukce SET LastEdit = ? WHERE %1 = ?").arg(Quoted(reference)),
+             {s.ClientRange.CasDo.left(19), id});
+    }
+    QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Quoted(table)), {id});
+    const bool here = q.next();
+    const QSqlRecord record = here ? q.record() : QSqlRecord();
+    q = QSqlQuery();
+    if (!twin) {
+        QCborMap p;
+        p[Key::isNew] = true;
+        p[Key::values] = rowForServer(record);
+        const qsizetype bytes = RowBytes(p[Key::values].toMap());
+        if (bytes > kMaxRowBytes) {
+            s.AddError(RowTooLargeText(table, id, bytes));
+            return;
+        }
+        puts.append(p);
+        putBytes.push_back(bytes);
+        log(QStringLiteral("%1: záznam %2 očíslován serverem jako %3").arg(table).arg(k).arg(id));
+        return;
+    }
+    // Its twin on the server takes its place.
+    const QList<QCborMap> rows = fetchRows(table, {id});
+    if (rows.size() != 1)
+        return;
+    QString error;
+    if (inSavepoint([&](QString &e) { return writeLocal(table, rows.first(), !here, e); }, error)) {
+        confirmed << id;
+        ++pulled;
+    } else {
+        s.AddError(QStringLiteral("Záznam %1 tabulky %2 nelze uložit: %3").arg(id).arg(table, error));
+    }
+}
+
 void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
 {
     const QList<qint64> ids(keys.begin(), keys.end());
@@ -489,6 +554,8 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
     };
     // Changes of shared rows the server refused: its rows come back.
     QList<qint64> restore;
+    // Local rows under keys of their own, to be numbered by the server.
+    QList<qint64> ownKeys;
     std::vector<qsizetype> putBytes;
     auto push = [&](const QSqlRecord &r, bool isNew) {
         QCborMap p;
@@ -511,7 +578,16 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             if (!stillDeleted.count(id))
                 pull(id, r->second, true);
         } else if (hasLocal && !hasServer) {
-            if (id >= 1 && s.PublicMyData && !tooLargeThere.count(id))
+            // A row never confirmed with the server under a key the server
+            // does not hold was numbered here (source documents take the
+            // next number of their own table): it is numbered by the server
+            // like a row below 1, never sent under a key the server did not
+            // hand out. An author's row is keyed by the author number.
+            const bool ownKey = l->second.value(QStringLiteral("LastPub")).isNull() && table != QLatin1String("Zdroje")
+                && !numberedNow.count(id);
+            if (id >= 1 && ownKey && s.PublicMyData && !tooLargeThere.count(id))
+                ownKeys << id;
+            else if (id >= 1 && s.PublicMyData && !tooLargeThere.count(id))
                 push(l->second, true);
         } else if (hasLocal && hasServer) {
             const QString localEdit = NormStamp(l->second.value(QStringLiteral("LastEdit")).toString());
@@ -539,6 +615,8 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
                 push(l->second, false);
         }
     }
+    for (qint64 k : ownKeys)
+        numberOwnKey(table, k, puts, putBytes, confirmed);
     for (qsizetype from = 0, to = 0; from < puts.size(); from = to) {
         // At most kMaxPutRows rows and, past the first, kMaxRowBytes bytes.
         QCborArray part;
@@ -556,13 +634,18 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
             const QCborMap m = results.at(i).toMap();
             const qint64 id = m.value(Key::id).toInteger();
             const bool isNew = i < part.size() && part.at(i).toMap().value(Key::isNew).toBool();
+            const QString code = m.value(Key::code).toString();
             if (m.value(Key::ok).toBool()) {
+                // The server stamps what it stores; both sides keep its stamp.
+                if (m.value(Key::lastEdit).isString())
+                    exec(QStringLiteral("UPDATE %1 SET LastEdit = ? WHERE ID = ?").arg(Quoted(table)),
+                         {m.value(Key::lastEdit).toString(), id});
                 confirmed << id;
                 ++pushed;
-            } else if (!isNew && m.value(Key::code).toString() == QLatin1String("shared")) {
-                // A shared row this author may not change: the user hears
-                // why, and the server's row comes back, so that the next run
-                // does not offer the change again.
+            } else if (!isNew && (code == QLatin1String("shared") || code == QLatin1String("owner"))) {
+                // A row this author may not change: the user hears why, and
+                // the server's row comes back, so that the next run does not
+                // offer the change again.
                 s.AddError(QStringLiteral("Server odmítl změnu záznamu %1 tabulky %2: %3 Platí znění ze serveru.")
                                .arg(id).arg(table, m.value(Key::error).toString()));
                 restore << id;
@@ -591,6 +674,8 @@ void tRun::Table(const QString &table)
         throw Exception(QStringLiteral("Tabulka „%1“ v místní databázi chybí.").arg(table));
     pulled = pushed = deletedHere = deletedThere = numbered = 0;
     tooLargeThere.clear();
+    restoreDeleted.clear();
+    numberedNow.clear();
     // The triggers are off inside this transaction only; the database never
     // keeps them off, and a table that fails half-way leaves nothing behind.
     tTriggersOff off(db);
@@ -620,6 +705,9 @@ void tRun::Table(const QString &table)
             ++j;
         }
     }
+    // The rows whose deletion the server refused are taken again, whether
+    // or not they changed in the window.
+    collected.insert(restoreDeleted.begin(), restoreDeleted.end());
     if (!collected.empty())
         phaseRows(table, collected);
     off.Commit();

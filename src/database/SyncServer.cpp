@@ -70,7 +70,8 @@ template<typename Change> QString inSavepoint(QSqlQuery &sp, Change &&change)
 
 // The answer to a batch: each row's key, whether it was done and why not
 // (with a code for the refusals a client acts on).
-QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows, const QHash<qint64, QString> &codes = {})
+QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows, const QHash<qint64, QString> &codes = {},
+                     const QHash<qint64, QString> &stamps = {})
 {
     QCborArray results;
     for (const auto &[id, error] : rows) {
@@ -81,6 +82,9 @@ QCborMap batchAnswer(const QList<std::pair<qint64, QString>> &rows, const QHash<
             r[Key::error] = error;
             if (codes.contains(id))
                 r[Key::code] = codes.value(id);
+        } else if (stamps.contains(id)) {
+            // The stamp the server gave the row: its writer takes it too.
+            r[Key::lastEdit] = stamps.value(id);
         }
         results.append(r);
     }
@@ -634,13 +638,18 @@ QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request
     if (ids.size() > kMaxIds)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 klíčů najednou.").arg(kMaxIds));
     QList<std::pair<qint64, QString>> done;
+    QHash<qint64, QString> codes;
     QSqlQuery sp(db());
-    for (qint64 id : ids)
-        done.append({id, inSavepoint(sp, [&] { return deleteRow(table, id, client); })});
-    return batchAnswer(done);
+    for (qint64 id : ids) {
+        bool refused = false;
+        done.append({id, inSavepoint(sp, [&] { return deleteRow(table, id, client, refused); })});
+        if (refused)
+            codes.insert(id, QStringLiteral("owner"));
+    }
+    return batchAnswer(done, codes);
 }
 
-QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClient &client)
+QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClient &client, bool &refused)
 {
     const tTableInfo *info = FindTable(table);
     const QString owner = info->owner;
@@ -653,6 +662,8 @@ QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClien
         return SqlErrorText(q);
     if (!q.next())
         return {}; // gone already: the deletion has arrived
+    // From here on the row stays: the client takes it back.
+    refused = true;
     // The same rows the program itself never deletes: authors, source
     // documents (a table without an author, so nobody's to delete), and the
     // empty row every construction falls back to.
@@ -662,12 +673,15 @@ QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClien
         return QStringLiteral("Podklad nelze v programu odstranit!");
     if (id == 1 && !reference.isEmpty())
         return QStringLiteral("Prázdný záznam 1 tabulky %1 nelze odstranit.").arg(table);
+    // A table without an author column names nobody: its key is no author.
+    const QVariant rowOwner = owner.isEmpty() ? QVariant() : q.value(0);
     if (IsSharedCatalogue(table)) {
-        if (const QString error = mayChangeShared(table, id, q.value(0), client); !error.isEmpty())
+        if (const QString error = mayChangeShared(table, id, rowOwner, client); !error.isEmpty())
             return error;
-    } else if (!mayWrite(table, owner.isEmpty() ? QVariant() : q.value(0), client)) {
+    } else if (!mayWrite(table, rowOwner, client)) {
         return QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
     }
+    refused = false;
     const QString now = Now();
     if (!reference.isEmpty()) {
         // The constructions fall back to the empty row; clients must hear of it.
@@ -767,7 +781,8 @@ QCborMap tSyncServerCore::opRows(const QString &table, const QCborMap &request)
     return m;
 }
 
-QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id, bool &shared)
+QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id, QString &code,
+                                QString &stamped)
 {
     const QStringList cols = columns(table);
     const QCborMap values = row.value(Key::values).toMap();
@@ -817,20 +832,26 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         if (!error.isEmpty())
             return error;
     }
-    const QVariant oldOwner = exists ? q.value(0) : QVariant();
+    // A table without an author column (source documents) names nobody:
+    // the key read in its place is no author.
+    const QVariant oldOwner = exists && !info->owner.isEmpty() ? q.value(0) : QVariant();
     // The catalogues every construction draws on are shared by all: a row in
     // them is changed only by the author who added it.
     if (exists && IsSharedCatalogue(table)) {
         if (const QString error = mayChangeShared(table, id, oldOwner, client); !error.isEmpty()) {
-            shared = true;
+            code = QStringLiteral("shared");
             return error;
         }
     }
     if (!info->owner.isEmpty()) {
-        if (exists && !IsSharedCatalogue(table) && !mayWrite(table, oldOwner, client))
+        if (exists && !IsSharedCatalogue(table) && !mayWrite(table, oldOwner, client)) {
+            code = QStringLiteral("owner");
             return QStringLiteral("Záznam %1 tabulky %2 patří jinému autorovi.").arg(id).arg(table);
-        if (exists && data.contains(info->owner) && data.value(info->owner).toLongLong() != oldOwner.toLongLong())
+        }
+        if (exists && data.contains(info->owner) && data.value(info->owner).toLongLong() != oldOwner.toLongLong()) {
+            code = QStringLiteral("owner");
             return QStringLiteral("Záznam %1 tabulky %2 nelze převést na jiného autora.").arg(id).arg(table);
+        }
         if (!mayWrite(table, data.value(info->owner), client))
             return QStringLiteral("Záznam %1 tabulky %2 nelze zapsat za jiného autora.").arg(id).arg(table);
     }
@@ -841,10 +862,9 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         else
             data.remove(QStringLiteral("Certifikovany"));
     }
-    if (exists) {
-        if (const QString error = stampChange(table, id, data); !error.isEmpty())
-            return error;
-    }
+    if (const QString error = stampChange(table, id, exists, data); !error.isEmpty())
+        return error;
+    stamped = data.value(QStringLiteral("LastEdit")).toString();
     data.insert(QStringLiteral("LastPub"), Now());
     QStringList names;
     QVariantList binds;
@@ -903,36 +923,49 @@ QString tSyncServerCore::mayChangeShared(const QString &table, qint64 id, const 
     return QStringLiteral("Záznam %1 tabulky %2 je sdílený: změnit jej může jen autor, který jej přidal.").arg(id).arg(table);
 }
 
-QString tSyncServerCore::stampChange(const QString &table, qint64 id, QVariantMap &data)
+QString tSyncServerCore::stampChange(const QString &table, qint64 id, bool exists, QVariantMap &data)
 {
-    // A changed row must never keep its stamp: the other installations
-    // compare stamps, and one that saw the old text under the same stamp
-    // would keep it without a word.
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Quoted(table)));
-    q.addBindValue(id);
-    if (!q.exec())
-        return SqlErrorText(q);
-    if (!q.next())
-        return {};
-    const QSqlRecord stored = q.record();
-    const QString storedEdit = NormStamp(stored.value(QStringLiteral("LastEdit")).toString());
-    const QString newEdit = data.contains(QStringLiteral("LastEdit"))
-        ? NormStamp(data.value(QStringLiteral("LastEdit")).toString()) : storedEdit;
-    if (newEdit != storedEdit)
-        return {};
-    bool changed = false;
-    for (auto it = data.constBegin(); it != data.constEnd() && !changed; ++it)
-        if (it.key() != QLatin1String("LastEdit") && stored.indexOf(it.key()) >= 0)
-            changed = !SameCell(stored.value(it.key()), it.value());
-    if (!changed)
-        return {};
-    QString stamp = NormStamp(Now());
-    if (!storedEdit.isEmpty() && stamp <= storedEdit) {
-        QDateTime t = QDateTime::fromString(storedEdit, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
-        t.setTimeZone(QTimeZone::utc());
-        stamp = FormatStamp(t.addMSecs(1));
+    // Installations take two rows with equal stamps for equal rows. So every
+    // version of a row the server stores gets a stamp of its own: later than
+    // the stamp it replaces (a change never keeps it), and never a whole
+    // second, which is all the local triggers write, so that no installation
+    // can hold that stamp with a text of its own (two edits in one second
+    // once left two texts behind for good). Otherwise the writer's stamp
+    // stands, so that the later edit still wins where both sides changed.
+    const QString incoming = data.contains(QStringLiteral("LastEdit"))
+        ? NormStamp(data.value(QStringLiteral("LastEdit")).toString()) : QString();
+    QString storedEdit;
+    if (exists) {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Quoted(table)));
+        q.addBindValue(id);
+        if (!q.exec())
+            return SqlErrorText(q);
+        if (q.next()) {
+            const QSqlRecord stored = q.record();
+            storedEdit = NormStamp(stored.value(QStringLiteral("LastEdit")).toString());
+            bool changed = !incoming.isEmpty() && incoming != storedEdit;
+            for (auto it = data.constBegin(); it != data.constEnd() && !changed; ++it)
+                if (it.key() != QLatin1String("LastEdit") && stored.indexOf(it.key()) >= 0)
+                    changed = !SameCell(stored.value(it.key()), it.value());
+            if (!changed) {
+                // The same row again: it keeps its stamp.
+                if (!storedEdit.isEmpty())
+                    data.insert(QStringLiteral("LastEdit"), storedEdit);
+                return {};
+            }
+        }
     }
+    const auto parse = [](const QString &stamp) {
+        QDateTime t = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        t.setTimeZone(QTimeZone::utc());
+        return t;
+    };
+    QString stamp = incoming.isEmpty() ? NormStamp(Now()) : incoming;
+    if (!storedEdit.isEmpty() && stamp <= storedEdit)
+        stamp = FormatStamp(parse(storedEdit).addMSecs(1));
+    if (stamp.endsWith(QLatin1String(".000")))
+        stamp = FormatStamp(parse(stamp).addMSecs(1));
     data.insert(QStringLiteral("LastEdit"), stamp);
     return {};
 }
@@ -969,19 +1002,21 @@ QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, c
     if (rowsValue.toArray().size() > kMaxPutRows)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 záznamů najednou.").arg(kMaxPutRows));
     QList<std::pair<qint64, QString>> done;
-    QHash<qint64, QString> codes;
+    QHash<qint64, QString> codes, stamps;
     QSqlQuery sp(db());
     for (const QCborValue &rowValue : rowsValue.toArray()) {
         qint64 id = 0;
-        bool shared = false;
+        QString code, stamped;
         const QString error = !rowValue.isMap() || !rowValue.toMap().value(Key::values).isMap()
                                   ? QStringLiteral("Záznam není mapa hodnot.")
-                                  : inSavepoint(sp, [&] { return putRow(table, rowValue.toMap(), client, id, shared); });
+                                  : inSavepoint(sp, [&] { return putRow(table, rowValue.toMap(), client, id, code, stamped); });
         done.append({id, error});
-        if (shared)
-            codes.insert(id, QStringLiteral("shared"));
+        if (!code.isEmpty())
+            codes.insert(id, code);
+        if (error.isEmpty() && !stamped.isEmpty())
+            stamps.insert(id, stamped);
     }
-    return batchAnswer(done, codes);
+    return batchAnswer(done, codes, stamps);
 }
 
 bool tSyncServerCore::lastIssued(const QString &table, qint64 &last, QString &error)
@@ -1044,8 +1079,9 @@ class tSyncWorkers
 public:
     using tDone = std::function<void(quint64 peer, const QByteArray &message, bool authenticated, qint64 held,
                                      const QString &owner)>;
-    tSyncWorkers(tSyncServerCore &core, int count, qint64 budget, tDone done)
-        : fCore(core), fDone(std::move(done)), fBudget(qMax<qint64>(1, budget)), fCount(qMax(1, count))
+    tSyncWorkers(tSyncServerCore &core, int count, qint64 budget, qint64 tokenBudget, tDone done)
+        : fCore(core), fDone(std::move(done)), fBudget(qMax<qint64>(1, budget)), fTokenBudget(qMax<qint64>(1, tokenBudget)),
+          fCount(qMax(1, count))
     {
         // One more worker answers only greetings and the time: with every
         // other worker busy on large requests, a greeting would wait behind
@@ -1069,23 +1105,47 @@ public:
             delete t;
         }
     }
-    // `framed`: the answer goes out as a frame, else as the body of an HTTP
-    // answer. `owner` is whom the request is counted to (its token).
-    void Add(quint64 peer, const QCborMap &request, bool framed, const QString &owner)
+    // A request as it came (scanned, within the budget of a request, but not
+    // built: building it is the workers' part, never the thread that serves
+    // the connections). `framed`: the answer goes out as a frame, else as
+    // the body of an HTTP answer. `owner` is whom the request is counted to
+    // (its token).
+    void Add(quint64 peer, QByteArray body, const tEnvelope &envelope, bool framed, const QString &owner)
     {
-        const QString op = request.value(Key::op).toString();
-        const bool quick = op == QLatin1String("hello") || op == QLatin1String("now");
+        // A greeting is a few bytes; a large message that says it is one
+        // waits with the others.
+        const bool quick = (envelope.op == QLatin1String("hello") || envelope.op == QLatin1String("now")) && body.size() <= 4096;
         // Only lists can make an answer large; the rest answer a few bytes a row.
         static const QStringList lists{QStringLiteral("keys"), QStringLiteral("tombstones"), QStringLiteral("rows")};
         qint64 need = 0;
-        if (lists.contains(op))
-            need = qMin(fBudget, request.value(Key::page).toBool() ? qint64(kPageBytes + kAnswerMargin) : qint64(kMaxFrame) + 4);
+        if (lists.contains(envelope.op))
+            need = qMin(fBudget, envelope.page ? qint64(kPageBytes + kAnswerMargin) : qint64(kMaxFrame) + 4);
         {
             std::lock_guard<std::mutex> lock(fMutex);
-            (quick ? fQuick : fJobs).push_back({peer, request, framed, need, owner});
+            fOwners[owner].requests += body.size();
+            (quick ? fQuick : fJobs).push_back({peer, std::move(body), framed, need, owner});
         }
         // All are woken: one notified alone might be the worker that takes
         // only quick jobs, and a large request would then wait for nobody.
+        fWake.notify_all();
+    }
+    // What the answers of an owner's connections wait to send now: while it
+    // is above the owner's bound none of its lists is built, so that an
+    // installation that does not read cannot pile up answers.
+    void SetUnsent(const QString &owner, qint64 bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            const auto it = fOwners.find(owner);
+            if (it == fOwners.end()) {
+                if (bytes == 0)
+                    return;
+                fOwners[owner].unsent = bytes;
+            } else {
+                it->unsent = bytes;
+                forgetIdle(owner);
+            }
+        }
         fWake.notify_all();
     }
     // Drops a request of a peer that has gone, unless it is being answered
@@ -1096,6 +1156,8 @@ public:
         for (std::deque<tJob> *jobs : {&fQuick, &fJobs})
             for (auto it = jobs->begin(); it != jobs->end(); ++it)
                 if (it->peer == peer) {
+                    const QString owner = it->owner;
+                    take(fOwners[owner].requests, it->body.size(), owner);
                     jobs->erase(it);
                     return true;
                 }
@@ -1118,19 +1180,20 @@ public:
         std::lock_guard<std::mutex> lock(fMutex);
         return fBuilding;
     }
-    // What the answers of one owner hold while they are built and on their way.
+    // What one owner's requests hold until they are built, and its answers
+    // while they are built and on their way.
     qint64 Building(const QString &owner) const
     {
         std::lock_guard<std::mutex> lock(fMutex);
         const auto it = fOwners.constFind(owner);
-        return it == fOwners.constEnd() ? 0 : it->building;
+        return it == fOwners.constEnd() ? 0 : it->building + it->requests;
     }
 
 private:
     struct tJob
     {
         quint64 peer;
-        QCborMap request;
+        QByteArray body; // the request, built by the worker that takes it
         bool framed;
         qint64 need; // of the budget, before it is built
         QString owner;
@@ -1140,14 +1203,21 @@ private:
     {
         int running = 0;
         qint64 building = 0;
+        qint64 requests = 0; // bytes of its requests not yet built
+        qint64 unsent = 0;   // bytes of its answers waiting to be sent
     };
+    // Forgets an owner that holds nothing.
+    void forgetIdle(const QString &owner)
+    {
+        const auto it = fOwners.find(owner);
+        if (it != fOwners.end() && it->running == 0 && it->building == 0 && it->requests == 0 && it->unsent == 0)
+            fOwners.erase(it);
+    }
     // Lowers a count of an owner and forgets the owner once it holds nothing.
     template<typename T> void take(T &count, T by, const QString &owner)
     {
         count -= by;
-        const auto it = fOwners.find(owner);
-        if (it != fOwners.end() && it->running == 0 && it->building == 0)
-            fOwners.erase(it);
+        forgetIdle(owner);
     }
     // Whether a job may start now. One owner uses at most all workers but one
     // and half the budget of answers, so that another's request always finds
@@ -1157,6 +1227,12 @@ private:
         const auto it = fOwners.constFind(job.owner);
         const tOwner owner = it == fOwners.constEnd() ? tOwner() : *it;
         if (fCount > 1 && owner.running >= fCount - 1)
+            return false;
+        // An owner whose answers wait unsent above its bound is served no
+        // further until they go (or its connections are closed for not
+        // reading); one answer is built whenever it holds nothing else.
+        const qint64 held = owner.building + owner.unsent;
+        if (owner.unsent >= fTokenBudget || (held > 0 && held + job.need > fTokenBudget))
             return false;
         if (job.need == 0)
             return true;
@@ -1211,7 +1287,15 @@ private:
             bool authenticated = false;
             QByteArray message;
             {
-                const QCborMap answer = fCore.Handle(job.request, &authenticated);
+                QCborMap request;
+                QString error;
+                const bool built = DecodeMessage(job.body, request, error, kRequestBudget);
+                {
+                    std::lock_guard<std::mutex> lock(fMutex);
+                    fOwners[job.owner].requests -= job.body.size();
+                }
+                job.body = QByteArray();
+                const QCborMap answer = built ? fCore.Handle(request, &authenticated) : ErrorAnswer(error);
                 message = job.framed ? EncodeFrame(answer) : QCborValue(answer).toCbor();
             }
             // From now on the answer holds what its message takes.
@@ -1233,6 +1317,7 @@ private:
     tSyncServerCore &fCore;
     tDone fDone;
     const qint64 fBudget;
+    const qint64 fTokenBudget;
     const int fCount;
     std::vector<QThread *> fThreads;
     mutable std::mutex fMutex;
@@ -1260,6 +1345,7 @@ struct tSyncServer::tPeer
     bool authenticated = false; // a token has checked on this connection
     bool large = false;         // a large answer is queued: the memory goes back once it has gone
     bool overflow = false;      // came in a burst past the room of newcomers: told the server is busy
+    bool draining = false;      // told the server is busy: what it sends is dropped until it goes
     QString token;              // the token the peer showed; once it checked, what it holds counts to it
     QElapsedTimer since;        // since the connection began
     QElapsedTimer quiet;        // since the connection began or the last answer
@@ -1311,7 +1397,7 @@ tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObje
 {
     connect(fServer, &QTcpServer::newConnection, this, &tSyncServer::onConnection);
     fWorkers = std::make_unique<tSyncWorkers>(
-        core, limits.workers, limits.maxBuildingBytes,
+        core, limits.workers, limits.maxBuildingBytes, limits.maxTokenBytes,
         [this](quint64 peer, const QByteArray &message, bool authenticated, qint64 held, const QString &owner) {
             QMetaObject::invokeMethod(
                 this,
@@ -1338,6 +1424,10 @@ bool tSyncServer::Listen(const QString &host, quint16 port, QString &error)
         error = QStringLiteral("Adresa „%1“ není platná.").arg(host);
         return false;
     }
+    // Connections wait in the system while the server is held up for a
+    // moment: a burst of an office larger than the usual queue of 50 would
+    // otherwise find the door shut instead of being answered or told to wait.
+    fServer->setListenBacklogSize(1024);
     if (!fServer->listen(address, port)) {
         error = fServer->errorString();
         return false;
@@ -1386,7 +1476,7 @@ void tSyncServer::onConnection()
                     ++all;
                     here += other->address == address ? 1 : 0;
                 }
-            if (all >= fLimits.maxUnauthenticated || here >= fLimits.maxUnauthenticatedPerAddress) {
+            if (all >= fLimits.maxBusyPeers || here >= fLimits.maxBusyPerAddress) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
@@ -1415,6 +1505,7 @@ void tSyncServer::onConnection()
                     peer.large = false;
                     fTrimDue = true;
                 }
+                noteUnsent(peer.token);
                 if (peer.authenticated) {
                     wake(peer.token);
                     return;
@@ -1537,10 +1628,26 @@ void tSyncServer::answerBusy(tPeer &peer)
 {
     const QString text = QStringLiteral("Server je právě zaneprázdněný: připojuje se příliš mnoho klientů naráz. "
                                         "Program to za chvíli zkusí znovu.");
+    const QCborMap answer = ErrorAnswer(text, QStringLiteral("busy"));
     if (peer.mode == tPeer::Http)
-        answerHttp(peer, 503, QCborValue(ErrorAnswer(text, QStringLiteral("busy"))).toCbor());
+        writeHttp(peer, 503, QCborValue(answer).toCbor());
     else
-        refuse(peer, text, QStringLiteral("busy"));
+        peer.socket->write(EncodeFrame(answer));
+    // The rest of its request is read and dropped until the peer goes (its
+    // client closes once it has the answer) or its time without a token is
+    // up: closed now, with the request unread, the connection could be reset
+    // before the answer arrives. So it holds nothing, and a burst of any
+    // size within the room of such peers is told to come again.
+    peer.draining = true;
+    peer.decoder = Sync::tFrameDecoder();
+    peer.buffer = QByteArray();
+    drain(peer);
+}
+
+void tSyncServer::drain(tPeer &peer)
+{
+    while (peer.socket->bytesAvailable() > 0)
+        peer.socket->skip(peer.socket->bytesAvailable());
 }
 
 void tSyncServer::forget(quint64 id)
@@ -1565,9 +1672,22 @@ void tSyncServer::forget(quint64 id)
     if (peer.busy && !fWorkers->Cancel(id))
         return;
     const QString token = peer.authenticated ? peer.token : QString();
+    const QString owner = peer.token;
     fPeers.erase(it);
+    noteUnsent(owner);
     if (!token.isEmpty())
         wake(token);
+}
+
+void tSyncServer::noteUnsent(const QString &owner)
+{
+    if (owner.isEmpty())
+        return;
+    qint64 bytes = 0;
+    for (const auto &[id, peer] : fPeers)
+        if (!peer->gone && peer->token == owner)
+            bytes += peer->socket->bytesToWrite();
+    fWorkers->SetUnsent(owner, bytes);
 }
 
 void tSyncServer::sweep()
@@ -1655,6 +1775,10 @@ void tSyncServer::process(quint64 id)
     tPeer &peer = *it->second;
     if (peer.gone || peer.busy || peer.closing)
         return;
+    if (peer.draining) {
+        drain(peer);
+        return;
+    }
     // A peer that does not read its answers gets no more of them.
     if (peer.socket->bytesToWrite() > fLimits.maxQueuedBytes)
         return;
@@ -1687,6 +1811,12 @@ void tSyncServer::process(quint64 id)
             peer.mode = tPeer::Framed;
             peer.decoder.Feed(peer.buffer);
             peer.buffer.clear();
+            // Came in a burst past the room of newcomers: told at once, its
+            // frame never read.
+            if (peer.overflow) {
+                answerBusy(peer);
+                return;
+            }
         }
     }
     if (peer.mode == tPeer::Framed)
@@ -1698,10 +1828,10 @@ void tSyncServer::process(quint64 id)
 bool tSyncServer::readFramed(tPeer &peer)
 {
     for (;;) {
-        QCborMap request;
+        QByteArray body;
         QString error;
         const bool large = peer.decoder.Capacity() > 1024 * 1024;
-        const auto result = peer.decoder.Next(request, error);
+        const auto result = peer.decoder.NextBody(body, error);
         if (result == Sync::tFrameDecoder::Error) {
             refuse(peer, error);
             return false;
@@ -1709,7 +1839,15 @@ bool tSyncServer::readFramed(tPeer &peer)
         if (result == Sync::tFrameDecoder::Message) {
             // The large request's bytes go back to the system.
             fTrimDue = fTrimDue || large;
-            dispatch(peer, request);
+            // Counted here, built by a worker: what a frame would build is
+            // known before anything is built, and building it never holds
+            // the other peers.
+            tEnvelope envelope;
+            if (!ScanMessage(body, kRequestBudget, error, &envelope)) {
+                refuse(peer, error);
+                return false;
+            }
+            dispatch(peer, std::move(body), envelope);
             return true;
         }
         // Never more than the frame the peer may send now, and never more
@@ -1801,20 +1939,20 @@ bool tSyncServer::readHttp(tPeer &peer)
             return false;
         peer.buffer += bytes;
     }
-    const QByteArray body = peer.buffer.mid(end + 4, length);
+    QByteArray body = peer.buffer.mid(end + 4, length);
     fTrimDue = fTrimDue || peer.buffer.capacity() > 1024 * 1024;
     peer.buffer = QByteArray();
-    QCborMap request;
+    tEnvelope envelope;
     QString error;
-    if (!DecodeMessage(body, request, error)) {
+    if (!ScanMessage(body, kRequestBudget, error, &envelope)) {
         answerHttp(peer, 400, QCborValue(ErrorAnswer(error)).toCbor());
         return false;
     }
-    dispatch(peer, request);
+    dispatch(peer, std::move(body), envelope);
     return true;
 }
 
-void tSyncServer::dispatch(tPeer &peer, const QCborMap &request)
+void tSyncServer::dispatch(tPeer &peer, QByteArray body, const tEnvelope &envelope)
 {
     if (fCore.DropDue()) {
         peer.socket->abort();
@@ -1826,14 +1964,13 @@ void tSyncServer::dispatch(tPeer &peer, const QCborMap &request)
     }
     // Requests are counted to the token they carry (a peer's first one names
     // it); one without a token stands alone.
-    const QCborValue token = request.value(Key::token);
     if (!peer.authenticated)
-        peer.token = token.isString() ? token.toString() : QString();
+        peer.token = envelope.token;
     peer.busy = true;
-    fWorkers->Add(peer.id, request, peer.mode != tPeer::Http,
+    fWorkers->Add(peer.id, std::move(body), envelope, peer.mode != tPeer::Http,
                   peer.authenticated ? peer.token
-                  : token.isString() ? token.toString()
-                                     : QStringLiteral("#%1").arg(peer.id));
+                  : !envelope.token.isEmpty() ? envelope.token
+                                              : QStringLiteral("#%1").arg(peer.id));
 }
 
 void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held, const QString &owner)
@@ -1860,6 +1997,8 @@ void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authentic
     peer.quiet.restart();
     if (message.size() > 1024 * 1024)
         peer.large = true;
+    // Its answers wait among what its token holds until they are sent.
+    const auto unsent = qScopeGuard([this, token = peer.token] { noteUnsent(token); });
     if (peer.mode == tPeer::Http) {
         answerHttp(peer, 200, message);
         return;
@@ -1887,6 +2026,13 @@ void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authentic
 
 void tSyncServer::answerHttp(tPeer &peer, int status, const QByteArray &body)
 {
+    writeHttp(peer, status, body);
+    peer.closing = true;
+    peer.socket->disconnectFromHost();
+}
+
+void tSyncServer::writeHttp(tPeer &peer, int status, const QByteArray &body)
+{
     const QByteArray reason = status == 200 ? "OK"
         : status == 403                     ? "Forbidden"
         : status == 404                     ? "Not Found"
@@ -1897,9 +2043,7 @@ void tSyncServer::answerHttp(tPeer &peer, int status, const QByteArray &body)
     head += "Content-Type: " + ContentType().toLatin1() + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    peer.closing = true;
     // Apart: a large body is not copied behind its head.
     peer.socket->write(head);
     peer.socket->write(body);
-    peer.socket->disconnectFromHost();
 }

@@ -48,6 +48,12 @@ struct tSyncLimits
     // oldest of them gives way to the newcomer.
     int maxUnauthenticated = 64;
     int maxUnauthenticatedPerAddress = 16;
+    // Peers that came in a burst while that room was full of requests
+    // waiting to be read (the server was held up for a moment): each is told
+    // at once that the server is busy, and its client asks again. Such a
+    // peer holds nothing but its connection while it stays.
+    int maxBusyPeers = 512;
+    int maxBusyPerAddress = 256;
     // Connections of one token (one installation), over both transports.
     int maxPerToken = 8;
     // What the connections of one token may hold in all: requests arriving,
@@ -134,15 +140,19 @@ private:
     QCborMap opUniqueId(const QString &table, const tClient &client);
     // Why the client may not store a new row under that key; empty when it may.
     QString keyHandedTo(const QString &table, qint64 id, const tClient &client);
-    // `shared`: refused as a change of a shared row the client may not make.
-    QString putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id, bool &shared);
-    QString deleteRow(const QString &table, qint64 id, const tClient &client);
+    // `code`: "shared" when refused as a change of a shared row the client
+    // may not make, "owner" as one of another author's row. `stamped`: the
+    // LastEdit the stored row got.
+    QString putRow(const QString &table, const QCborMap &row, const tClient &client, qint64 &id, QString &code,
+                   QString &stamped);
+    // `refused`: the row is there and stays.
+    QString deleteRow(const QString &table, qint64 id, const tClient &client, bool &refused);
     bool mayWrite(const QString &table, const QVariant &owner, const tClient &client);
     // Why the client may not change or delete that row of a shared catalogue;
     // empty when it may (it added the row).
     QString mayChangeShared(const QString &table, qint64 id, const QVariant &owner, const tClient &client);
-    // Gives a changed row that keeps its old LastEdit a new one.
-    QString stampChange(const QString &table, qint64 id, QVariantMap &data);
+    // The LastEdit a row the client writes is stored with (in `data`).
+    QString stampChange(const QString &table, qint64 id, bool exists, QVariantMap &data);
     // The largest key of the table handed out or stored within Sync::kMaxId.
     bool lastIssued(const QString &table, qint64 &last, QString &error);
     QStringList columns(const QString &table) const;
@@ -211,13 +221,19 @@ private:
     // Tells a peer that came in a burst past the room of newcomers that the
     // server is busy; its client tries again.
     void answerBusy(tPeer &peer);
+    // Drops what a peer told the server is busy sends.
+    void drain(tPeer &peer);
+    // Tells the workers what the answers of an owner's connections wait to send.
+    void noteUnsent(const QString &owner);
     void process(quint64 id);
     bool readFramed(tPeer &peer);
     bool readHttp(tPeer &peer);
-    void dispatch(tPeer &peer, const QCborMap &request);
+    void dispatch(tPeer &peer, QByteArray body, const Sync::tEnvelope &envelope);
     void onAnswer(quint64 id, const QByteArray &message, bool authenticated, qint64 held, const QString &owner);
     void refuse(tPeer &peer, const QString &error, const QString &code = QString());
+    // Answers and ends an HTTP request.
     void answerHttp(tPeer &peer, int status, const QByteArray &body);
+    void writeHttp(tPeer &peer, int status, const QByteArray &body);
     void forget(quint64 id);
     void sweep();
     // Closes the peers that have taken nothing of their answers for the

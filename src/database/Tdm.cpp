@@ -30,6 +30,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 
 #include <pwd.h>
@@ -66,6 +67,54 @@ void guardAgainstEndlessQueries(const QSqlDatabase &db)
     if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
         sqlite3_set_authorizer(connection, refuseRecursion, nullptr);
 }
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// What a file's views and tables compute runs while it opens, and a view
+// can be finite yet enormous: a ten-way cross join in place of the view of
+// the constructions kept the opening busy for minutes and took gigabytes
+// before the program showed anything. The opening gets a budget of the
+// database engine's steps; past it the statement running is interrupted
+// and the file refused. The program's own database of many thousand
+// constructions opens in a small part of it.
+class OpeningBudget
+{
+public:
+    static constexpr int kStepsPerCall = 10000;
+    // A catalogue of 100 000 constructions opens in a fifth of it.
+    static constexpr qint64 kCalls = 5000;
+
+    explicit OpeningBudget(const QSqlDatabase &db) : m_connection(sqliteHandle(db))
+    {
+        if (m_connection)
+            sqlite3_progress_handler(m_connection, kStepsPerCall, &OpeningBudget::step, this);
+    }
+    ~OpeningBudget()
+    {
+        if (m_connection)
+            sqlite3_progress_handler(m_connection, 0, nullptr, nullptr);
+    }
+    OpeningBudget(const OpeningBudget &) = delete;
+    OpeningBudget &operator=(const OpeningBudget &) = delete;
+
+    bool Spent() const { return m_calls > kCalls; }
+
+private:
+    static int step(void *self)
+    {
+        auto *budget = static_cast<OpeningBudget *>(self);
+        return ++budget->m_calls > kCalls ? 1 : 0;
+    }
+
+    sqlite3 *m_connection;
+    qint64 m_calls = 0;
+};
 
 QString readResource(const QString &path)
 {
@@ -597,6 +646,14 @@ void Tdm::OpenDatabase(const QString &iFileName)
         throw Exception(QStringLiteral("Databázi „%1“ nelze otevřít: %2").arg(QDir::toNativeSeparators(file), error));
     }
     fOpen = true;
+    std::optional<OpeningBudget> budget(std::in_place, Connection());
+    const auto overBudget = [&](const QString &file) {
+        return Exception(QStringLiteral("Databázi „%1“ nelze otevřít: její pohledy počítají víc, než kterákoli databáze "
+                                        "programu potřebuje, a otevírání bylo přerušeno. Pohled „KonstrukceView“ nebo "
+                                        "jiný pohled databáze byl změněn; použijte databázi vytvořenou programem nebo "
+                                        "její zálohu.")
+                             .arg(QDir::toNativeSeparators(file)));
+    };
     {
         QSqlQuery probe(Connection());
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -621,7 +678,11 @@ void Tdm::OpenDatabase(const QString &iFileName)
     try {
         result = InitDatabase();
     } catch (...) {
+        const bool spent = budget->Spent();
+        budget.reset();
         CloseDatabase();
+        if (spent)
+            throw overBudget(file);
         throw;
     }
     if (result != irCurrent) {
@@ -633,6 +694,21 @@ void Tdm::OpenDatabase(const QString &iFileName)
         throw EAbort(QString());
     }
     try {
+        // The view of the constructions gives one row of each construction
+        // at most; every row more is read into memory with the rest, which
+        // took gigabytes. Counted within the budget, before any is read.
+        QSqlQuery count(Connection());
+        if (count.exec(QStringLiteral("SELECT (SELECT count(*) FROM KonstrukceView), (SELECT count(*) FROM Konstrukce)"))
+            && count.next() && count.value(0).toLongLong() > count.value(1).toLongLong())
+            throw Exception(QStringLiteral("Databázi „%1“ nelze otevřít: pohled „KonstrukceView“ dává %2 řádků, víc, než "
+                                           "je konstrukcí (%3). Tento program takový pohled nevytváří; použijte databázi "
+                                           "vytvořenou programem nebo její zálohu.")
+                                .arg(QDir::toNativeSeparators(file))
+                                .arg(count.value(0).toLongLong())
+                                .arg(count.value(1).toLongLong()));
+        count = QSqlQuery();
+        if (budget->Spent())
+            throw overBudget(file);
         // A run that ended without switching the triggers on again must not
         // leave new local records numbered like the server's.
         exec(QStringLiteral("UPDATE System SET TriggerStatus = 1 WHERE TriggerStatus <> 1"));
@@ -641,10 +717,17 @@ void Tdm::OpenDatabase(const QString &iFileName)
         if (gDBIni->ReadInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), 0) != SupportedVersion())
             gDBIni->WriteInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), SupportedVersion());
         openDataSets();
+        if (budget->Spent())
+            throw overBudget(file);
     } catch (...) {
+        const bool spent = budget->Spent();
+        budget.reset();
         CloseDatabase();
+        if (spent)
+            throw overBudget(file);
         throw;
     }
+    budget.reset();
     AddLog(QStringLiteral("Databáze otevřena"));
 }
 

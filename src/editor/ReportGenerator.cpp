@@ -1,5 +1,6 @@
 #include "ReportGenerator.h"
 
+#include "DocWalker.h"
 #include "EditorObsahu.h"
 #include "Format.h"
 #include "ItemTags.h"
@@ -1178,11 +1179,11 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
             const QStringList lines = v.asString.split(eol);
             for (int k = 0; k < lines.size(); ++k) {
                 const bool first = k == 0;
-                ParseString(work, lines[k], style, first && !startsParagraph ? -1 : paraStyle,
+                ParseString(work, Walk::CutValue(lines[k]), style, first && !startsParagraph ? -1 : paraStyle,
                             !(first && startsParagraph));
             }
         } else {
-            ParseString(work, v.asString, style, paraStyle, false);
+            ParseString(work, Walk::CutValue(v.asString), style, paraStyle, false);
         }
         const Piece p = pieceFor(doc, work, RichPart::Body);
         if (p.fragment.isEmpty() && work.body()->characterCount() > 1)
@@ -1203,7 +1204,7 @@ int tReportGenerator::replaceVariable(ItemList &list, int i, const Context &ctx)
             f.setProperty(ItemTagProperty::Tag, label.tag);
         QTextCursor c = selectItem(list, i);
         const int at = c.selectionStart();
-        const QString text = shownText(v.asString);
+        const QString text = shownText(Walk::CutValue(v.asString));
         c.insertText(text, f);
         if (v.FormatEx && !text.isEmpty()) {
             QTextCursor item(list.textDocument());

@@ -9,6 +9,19 @@ void ShowProgressText(const QString &text)
         ProgressHook(text);
 }
 
+TProgressStepHook ProgressStepHook;
+
+void ShowProgressStep(int done, int count)
+{
+    if (ProgressStepHook)
+        ProgressStepHook(done, count);
+}
+
+void EndProgressSteps()
+{
+    ShowProgressStep(0, 0);
+}
+
 void HideProgressText()
 {
     ShowProgressText(QString());

@@ -57,6 +57,7 @@ DocumentSettings DocumentSettings::FromSettings()
     DocumentSettings s;
     if (gSettingsIni) {
         s.VypDelay = gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), s.VypDelay);
+        s.VyberDelay = gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("VyberDelay"), s.VyberDelay);
         s.AutoSave = gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("AutoSave"), s.AutoSave);
     }
     return s;
@@ -111,7 +112,7 @@ ProjectDocument::ProjectDocument(IDocumentPrompt *prompt, DocumentSettings setti
     }
     TimerVypoctu.setSingleShot(true);
     TimerZmenyUseku.setSingleShot(true);
-    TimerZmenyUseku.setInterval(500);
+    TimerZmenyUseku.setInterval(m_settings.VyberDelay);
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctuTimer(); });
     connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
     connect(&TimerAutoSave, &QTimer::timeout, this, [this] { AutoSave(); });

@@ -38,6 +38,10 @@ struct DocumentSettings
     // "Program"/"VypDelay": milliseconds from the last input change to the
     // recalculation.
     int VypDelay = 600;
+    // "Program"/"VyberDelay": milliseconds from the selection of a
+    // compartment to its calculation, so that running through the list with
+    // the arrow keys computes only the one the user stops at.
+    int VyberDelay = 500;
     // "AutoSave": minutes between autosaves; 0 switches autosave off.
     int AutoSave = 15;
     // Written as "\Desktop\"/"Program" on every save.
@@ -197,6 +201,12 @@ public:
     // null) and waits for it to end.
     void ZastavVypocet(tUsek *usek = nullptr);
     bool Pocita() const { return m_thread != nullptr; }
+    // True while a change or a selection waits for its calculation, or the
+    // calculation runs: until then what the window shows may still change.
+    bool VypocetCeka() const
+    {
+        return TimerVypoctu.isActive() || TimerZmenyUseku.isActive() || m_thread != nullptr;
+    }
 
     // The result list of the calculation: teal lines of a valid result, or
     // the error wrapped at 30 characters in red.

@@ -12,6 +12,7 @@
 #include "Format.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
+#include "ProgressInfo.h"
 #include "Numbers.h"
 #include "StyleChoice.h"
 #include "StyleTemplates.h"
@@ -711,6 +712,8 @@ void tMydataSection::moveToRecord(int index)
         break;
     case toUsek:
         fMainVyp->workUsek = static_cast<tUsek *>(r.pol);
+        if (fOnlyRec < 0)
+            ShowProgressStep(fRecNo + 1, fRecCount);
         if (fMainVyp->Progress) {
             const QString name = r.pol ? r.pol->Name : QString();
             fMainVyp->Progress(fOnlyRec < 0

@@ -104,16 +104,17 @@ QString ExportablePicture(QByteArray &bytes);
 // is allocated, so a few bytes of a hostile file could otherwise hold the
 // program for minutes or take gigabytes. Real documents stay far below both.
 constexpr int kMaxTableDepth = 6;           // a table in a table is depth 2
-// One grid of 250 000 cells kept an export busy for minutes; a table's
-// cost grows faster than its cells, so one grid is bounded on its own, above
-// the largest table the editor makes (500 rows of 63 columns): 20 000 cells
-// take about 4 s to a PDF on a loaded machine. Many small tables cost far
-// less per cell: the program's own report of 200 compartments (56 000 cells
-// in 1 000 tables) goes to a PDF in 2 s, and a file must hold a report a few
-// times that size, or the user could not open it again. At these bounds the
-// costliest file (four grids of the editor's largest) takes under 20 s.
+// One grid of 250 000 cells kept an export busy for minutes. One grid is
+// bounded on its own, above the largest table the editor makes (500 rows of
+// 63 columns). Every cell of a grid, empty or not, in one table or in many,
+// costs the text engine about the same to lay out, page and paint: some
+// 0,15 ms of processor time, so four grids of the editor's largest took
+// 20 s of it and minutes on a loaded machine, as did 5 000 tables of 30
+// cells. The file's bound keeps above the program's own report of 200
+// compartments (56 000 cells in about 1 000 tables) with room to spare, or
+// the user could not open it again; a file at it takes about 11 s.
 constexpr qint64 kMaxTableGridCells = 32000; // grid cells of one table
-constexpr qint64 kMaxTableCells = 150000;    // grid cells of all tables of a file
+constexpr qint64 kMaxTableCells = 90000;     // grid cells of all tables of a file
 // The text engine lays a table out, pages it and paints it in time that
 // grows faster than its cells: one table of 250 000 rows kept an export
 // busy for minutes, and a few thousand tables in one cell for longer still,
@@ -124,6 +125,12 @@ constexpr int kMaxTableRows = 5000;         // rows of one table
 // A wide grid costs most: 250 rows of 200 columns took over 20 s to a PDF.
 constexpr int kMaxTableColumns = 63;        // columns of one table's grid, as a row of Word or our editor
 constexpr int kMaxTables = 5000;            // tables of a file, nested ones included
+// A row of a table in a cell of another is laid out again with every row
+// of the table around it that it lies in: a table of 5 000 rows in a cell
+// took 5 s, one in a table five deep 23 s. Rows of tables in tables count
+// once for each table they lie in beyond the first; real documents nest a
+// few rows.
+constexpr int kMaxNestedTableRows = 1000;
 // The text engine lays a paragraph out in time that grows with the square of
 // its length when a line has no place to break, or holds many tabs: one
 // paragraph of a megabyte takes minutes. A file with a longer paragraph is
@@ -132,5 +139,33 @@ constexpr int kMaxParagraphLength = 30000;  // characters, tabs and items
 // Each paragraph costs its layout, empty or not; a report of a thousand
 // pages has some tens of thousands, table cells included.
 constexpr int kMaxParagraphs = 200000;
+// Each line of a paragraph looks through its style's tab stops for every
+// tab: 200 paragraphs of a style of 30 000 stops took over a minute and half
+// a gigabyte. Word keeps 64 a paragraph, and so does a file here.
+constexpr int kMaxTabStops = 64;
+// Each page and each line costs its layout and painting: a page of 2 cm
+// with 20 paragraphs of the longest length made 60 000 pages in three
+// minutes. The body's pages and lines are estimated before it is paged
+// (LayoutBudget.h); the program's largest report of 200 compartments
+// estimates at a small part of these.
+constexpr double kMaxPages = 10000;
+constexpr double kMaxLines = 400000;
+
+// A value a report or protocol takes from a project (a room's name, a line
+// of a description) is laid out and painted in time that grows faster than
+// its length: a name of a megabyte kept a report busy for minutes, one of
+// 50 MB took gigabytes, while the project itself opens in a second. Real
+// names are a few dozen characters and lines of a description a few
+// thousand; a longer value is shown cut, its end marked with an ellipsis.
+constexpr int kMaxValueLength = 5000;
+inline QString CutValue(const QString &text)
+{
+    if (text.size() <= kMaxValueLength)
+        return text;
+    qsizetype keep = kMaxValueLength;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
 
 } // namespace Walk

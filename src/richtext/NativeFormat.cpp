@@ -1,6 +1,7 @@
 #include "NativeFormat.h"
 
 #include "DocWalker.h"
+#include "LayoutBudget.h"
 #include "PagedDocument.h"
 #include "RichEditing.h"
 #include "TableBorders.h"
@@ -297,6 +298,7 @@ struct Reader
     // What measure() has counted so far.
     mutable qint64 cellsLeft = Walk::kMaxTableCells;
     mutable int tables = 0;
+    mutable qint64 nestedRows = 0;
     // Why the file is refused; nothing more is read once it is set.
     mutable QString refused = QString();
     mutable int paragraphs = 0;
@@ -419,6 +421,9 @@ struct Reader
             const QJsonObject e = v.toObject();
             if (!(e.contains("table") || e.contains("frame")) || level >= Walk::kMaxTableDepth)
                 continue;   // deeper tables are left out when building
+            // A frame is laid out and placed among the others as a table is.
+            if (++tables > Walk::kMaxTables)
+                return QStringLiteral("Dokument má víc než %1 tabulek a rámců.").arg(Walk::kMaxTables);
             if (e.contains("frame")) {
                 if (const QString why = measure(e.value("frame").toArray(), level + 1); !why.isEmpty())
                     return why;
@@ -432,8 +437,8 @@ struct Reader
                 return QStringLiteral("Tabulka má víc než %1 řádků.").arg(Walk::kMaxTableRows);
             if (columns > Walk::kMaxTableColumns)
                 return QStringLiteral("Tabulka má víc než %1 sloupců.").arg(Walk::kMaxTableColumns);
-            if (++tables > Walk::kMaxTables)
-                return QStringLiteral("Dokument má víc než %1 tabulek.").arg(Walk::kMaxTables);
+            if (level > 0 && (nestedRows += qint64(qMax(1.0, rows)) * level) > Walk::kMaxNestedTableRows)
+                return QStringLiteral("Tabulky v tabulkách mají víc než %1 řádků.").arg(Walk::kMaxNestedTableRows);
             const qint64 cells = qint64(qMax(1.0, rows)) * qint64(qMax(1.0, columns));
             if (cells > Walk::kMaxTableGridCells)
                 return QStringLiteral("Tabulka má víc než %1 buněk.").arg(Walk::kMaxTableGridCells);
@@ -594,6 +599,8 @@ QString readInto(RichDocument &d, const QJsonObject &o)
     const QString geometry = GeometryProblem(d);
     if (!geometry.isEmpty())
         return geometry;
+    if (const QString styles = Walk::StyleCostProblem(d.styles()); !styles.isEmpty())
+        return styles;
     const Reader reader{d};
     const char *parts[] = {"body", "header", "footer"};
     for (const char *part : parts)
@@ -611,7 +618,8 @@ QString readInto(RichDocument &d, const QJsonObject &o)
         if (!reader.refused.isEmpty())
             return reader.refused;
     }
-    return {};
+    // Built but not yet paged: the pages it would take are judged now.
+    return Walk::LayoutCostProblem(d);
 }
 
 } // namespace

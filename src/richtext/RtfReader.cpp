@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "DocBuilder.h"
+#include "LayoutBudget.h"
 #include "PagedDocument.h"
 
 #include <QHash>
@@ -152,7 +153,9 @@ public:
             part.elements = m_parts[i].root;
             BuildPart(m_doc, RichPart(i), part);
         }
-        const QString problem = GeometryProblem(m_doc);
+        QString problem = GeometryProblem(m_doc);
+        if (problem.isEmpty())
+            problem = LayoutCostProblem(m_doc);
         if (!problem.isEmpty())
             return refused(QStringLiteral("Soubor RTF nelze načíst: ") + problem, error);
         return true;
@@ -476,6 +479,10 @@ private:
         if (w == "tqr") { a.pendingTab.align = TabAlign::Right; return; }
         if (w == "tqdec") { a.pendingTab.align = TabAlign::Decimal; return; }
         if (w == "tx" || w == "tb") {
+            if (a.tabs.size() >= kMaxTabStops) {
+                refuse(QStringLiteral("Odstavec má víc než %1 zarážek tabulátoru.").arg(kMaxTabStops));
+                return;
+            }
             TabStop t;
             t.position = qRound(p / 15.0);
             t.align = w == "tb" ? TabAlign::WordBar : a.pendingTab.align;
@@ -868,6 +875,10 @@ private:
             refuse(QStringLiteral("Tabulka má víc než %1 řádků.").arg(kMaxTableRows));
             return;
         }
+        if (depth > 1 && (m_nestedRows += depth - 1) > kMaxNestedTableRows) {
+            refuse(QStringLiteral("Tabulky v tabulkách mají víc než %1 řádků.").arg(kMaxNestedTableRows));
+            return;
+        }
         t.rows.append(RowData{t.cells, m_defs.value(depth), m_rowHeader.value(depth)});
         t.cells.clear();
         t.content.clear();
@@ -987,6 +998,7 @@ private:
     bool m_inCellBorder = false;
     qint64 m_cellsLeft = kMaxTableCells;
     int m_tables = 0;
+    qint64 m_nestedRows = 0;
     CharState m_lastLook;
     int m_lastStyle = -1;
     QString m_refused;

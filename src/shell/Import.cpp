@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "IniMain.h"
+#include "ProgressInfo.h"
 #include "ProjectDocument.h"
 #include "RadioGroup.h"
 #include "ShowDialog.h"
@@ -186,6 +187,7 @@ void T_Import::progress(int count, const QString &name)
         pbProgress->setValue(qMin(pbProgress->value() + 1, pbProgress->maximum()));
         lbStatus->setText(name);
     }
+    ShowProgressStep(pbProgress->value(), pbProgress->maximum());
     QCoreApplication::processEvents();
 }
 
@@ -217,6 +219,7 @@ int T_Import::Start()
     } catch (const Exception &e) {
         error = e.message();
     }
+    EndProgressSteps();
     Pages->setCurrentIndex(0);
     m_running = false;
     updateStart();

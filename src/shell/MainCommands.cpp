@@ -67,6 +67,30 @@ QMdiSubWindow *subWindowOf(QWidget *w)
 
 } // namespace
 
+void ArrangeIcons(QMdiArea *area)
+{
+    // Only the minimised windows move: in a row along the bottom of the work
+    // area from the left, a new row above when one is full. The others keep
+    // where the user put them.
+    const int width = area->viewport()->width();
+    int x = 0;
+    int y = area->viewport()->height();
+    int rowHeight = 0;
+    for (QMdiSubWindow *s : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!s->isMinimized())
+            continue;
+        const QSize size = s->size();
+        if (x > 0 && x + size.width() > width) {
+            x = 0;
+            y -= rowHeight;
+            rowHeight = 0;
+        }
+        rowHeight = qMax(rowHeight, size.height());
+        s->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
 TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
 {
     auto guarded = [this](QAction *a, std::function<void()> f) {
@@ -152,7 +176,7 @@ TMainCommands::TMainCommands(T_MainVelodan *main) : QObject(main), m_main(main)
             if (!(*it)->close())
                 break;
     });
-    guarded(arrange, [area] { area->tileSubWindows(); });
+    guarded(arrange, [area] { ArrangeIcons(area); });
 
     // Output and help.
     QAction *sendTemplate = add("acSendTemplate", QStringLiteral("Odeslat šablonu e-mailem"));

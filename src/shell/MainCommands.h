@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class QMdiArea;
 class QMenu;
 class QTimer;
 class T_MainVelodan;
@@ -19,6 +20,10 @@ class T_MainVyp;
 class TFormatTools;
 class tSpellChecker;
 class IProjectCommands;
+
+// "Upravit ikony": the minimised windows of Area in rows along its bottom;
+// the other windows stay where they are.
+void ArrangeIcons(QMdiArea *area);
 
 // The main window's further commands (file history, settings, printer,
 // calculator, windows, file types, mail, system information, super mode)

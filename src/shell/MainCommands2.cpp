@@ -339,7 +339,7 @@ void TMainCommands::addMoreCommands()
 
     // Tools menu.
     QAction *addItem = add("acAddItem", QStringLiteral("Přidat položku"));
-    QAction *delItem = add("acDelItem", QStringLiteral("Ostranit položku"));
+    QAction *delItem = add("acDelItem", QStringLiteral("Odstranit položku"));
     QAction *print = add("acPrint", QStringLiteral("Tisknout položku"));
     QAction *otvory = add("acDatabzeotvor1", QStringLiteral("Databáze otvorů..."));
     QAction *editDB = add("acEditDB", QStringLiteral("Databáze konstrukcí..."));

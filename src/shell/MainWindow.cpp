@@ -13,6 +13,7 @@
 #include "HintPause.h"
 #include "IniMain.h"
 #include "MainCommands.h"
+#include "ProgressInfo.h"
 #include "ProjectWindow.h"
 #include "Protocol.h"
 #include "ShowDialog.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -226,6 +228,7 @@ T_MainVelodan::~T_MainVelodan()
         writePlacement();
     } catch (...) {
     }
+    ProgressStepHook = nullptr;
     if (_MainVelodan == this)
         _MainVelodan = nullptr;
 }
@@ -317,7 +320,6 @@ void T_MainVelodan::createActions()
     file->addSeparator();
     RecentFilesMenu = file->addMenu(QStringLiteral("Poslední soubory"));
     RecentFilesMenu->setObjectName(QStringLiteral("RecentFiles"));
-    connect(RecentFilesMenu, &QMenu::aboutToShow, this, &T_MainVelodan::rebuildRecentMenu);
     file->addSeparator();
     file->addAction(acExit);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Úpr&avy"));
@@ -434,6 +436,19 @@ void T_MainVelodan::createStatusBar()
     });
     // The program's hints show here unless a busy window takes them over.
     SetHintHandler(showHint);
+    // The steps of a long run (a report's compartments, a data repair's
+    // rooms, an import's tables) move the progress bar beside the hint.
+    ProgressStepHook = [w = QPointer<T_MainVelodan>(this)](int done, int count) {
+        if (!w)
+            return;
+        if (count <= 0) {
+            w->ProcStop();
+            return;
+        }
+        if (w->Proc->isHidden() || w->Proc->maximum() != count)
+            w->ProcStart(count);
+        w->ProcShow(done);
+    };
 }
 
 void T_MainVelodan::formCreate()
@@ -506,6 +521,7 @@ void T_MainVelodan::formCreate()
     Settings().ReadStrings(kRecent, recent);
     m_recent.SetItems(recent);
     m_recent.OmezHistorii(0);
+    rebuildRecentMenu();
 
     bool opened = true;
     if (m_m.database) {
@@ -623,8 +639,12 @@ void T_MainVelodan::ProcStart(int maximum)
 void T_MainVelodan::ProcShow(int position)
 {
     Proc->setValue(position);
+    // Drawn at once: a long run seldom lets the event loop paint.
+    Proc->repaint();
+    // Timers wait as the input does: none of them may change what the run
+    // works on (an autosave in the middle of a report).
     if (position % 10 == 0)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
 }
 
 void T_MainVelodan::ProcStop()
@@ -733,6 +753,7 @@ void T_MainVelodan::updateCommands()
 void T_MainVelodan::AddRecentFiles(const QString &fileName)
 {
     m_recent.AddRecentFiles(fileName);
+    rebuildRecentMenu();
 }
 
 void T_MainVelodan::RecentFilesClick(const QString &fileName)
@@ -745,17 +766,27 @@ void T_MainVelodan::RecentFilesClick(const QString &fileName)
             QStringLiteral("Soubor \"%1\" neexistuje!\r\rChcete jej vymazat z použitých souborů?")
                 .arg(QDir::toNativeSeparators(fileName)),
             MB_YESNO | MB_ICONHAND)
-        == mrYes)
+        == mrYes) {
         m_recent.Remove(fileName);
+        rebuildRecentMenu();
+    }
 }
 
 void T_MainVelodan::rebuildRecentMenu()
 {
-    RecentFilesMenu->clear();
+    // Made whenever the list changes, not as the menu opens: a submenu that
+    // was once opened empty never opened again in that session. Empty, it is
+    // shown disabled. The old entries go once the event loop runs again:
+    // one of them may be the entry whose choice changed the list.
+    for (QAction *a : RecentFilesMenu->actions()) {
+        RecentFilesMenu->removeAction(a);
+        a->deleteLater();
+    }
     for (const QString &name : m_recent.Items()) {
         QAction *a = RecentFilesMenu->addAction(QDir::toNativeSeparators(name));
         connect(a, &QAction::triggered, this, [this, name] { RunGuarded([&] { RecentFilesClick(name); }); });
     }
+    RecentFilesMenu->menuAction()->setEnabled(!m_recent.Items().isEmpty());
 }
 
 void T_MainVelodan::SetAutoSave(int minutes)
@@ -998,7 +1029,21 @@ void T_MainVelodan::RequestClose()
 
 void T_MainVelodan::endIfRequested()
 {
-    if (!m_endRequested || !m_startDone || m_lockUpdate > 0 || m_closing || QApplication::activeModalWidget()
+    if (!m_endRequested)
+        return;
+    // A dialog that only chooses or sets something (the start-up "Otevřít",
+    // a wizard, the settings) would keep the program up until somebody
+    // dismissed it, and nobody may be at the screen when the session ends:
+    // it is cancelled as its Storno would. A question (a message box, such
+    // as the close's own offer to save) still waits for its answer.
+    if (!m_closing)
+        if (QPointer<QDialog> dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            dialog && !qobject_cast<QMessageBox *>(dialog.data()) && !qobject_cast<T_korShowInfo *>(dialog.data()))
+            QTimer::singleShot(0, this, [dialog] {
+                if (dialog && dialog->isVisible())
+                    dialog->reject();
+            });
+    if (!m_startDone || m_lockUpdate > 0 || m_closing || QApplication::activeModalWidget()
         || QApplication::activePopupWidget())
         return;
     m_endRequested = false;

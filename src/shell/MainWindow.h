@@ -131,8 +131,9 @@ public:
     // command does. The request is kept until the program can act on it:
     // not before the command line's projects are open, not in the middle of
     // opening a project (its window would be half made and missing from the
-    // projects remembered), not while a modal window (a question, the busy
-    // window of a running work) waits in its own loop.
+    // projects remembered), not while a question or the busy window of a
+    // running work waits in its own loop. A dialog that only chooses or sets
+    // something is cancelled, as its Storno would.
     void RequestClose();
     bool EndRequested() const { return m_endRequested; }
     T_MainVyp *FindOpenChild(const QString &fileName) const;

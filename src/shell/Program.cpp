@@ -41,6 +41,37 @@ void onTerminate(int)
 
 } // namespace
 
+TEndSignals::TEndSignals(QObject *parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFd) != 0)
+        return;
+    m_notifier = new QSocketNotifier(gSignalFd[0], QSocketNotifier::Read, this);
+    QObject::connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(gSignalFd[0], &c, 1);
+        // Kept by the main window until it can act on it; before the
+        // window exists, here.
+        if (_MainVelodan)
+            _MainVelodan->RequestClose();
+        else
+            m_pending = true;
+    });
+    std::signal(SIGTERM, onTerminate);
+    std::signal(SIGHUP, onTerminate);
+}
+
+TEndSignals::~TEndSignals()
+{
+    if (!m_notifier)
+        return;
+    delete m_notifier;
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    ::close(gSignalFd[0]);
+    ::close(gSignalFd[1]);
+    gSignalFd[0] = gSignalFd[1] = -1;
+}
+
 int RunProgram(int argc, char **argv, const TInstallParts &installParts)
 {
     TGuardedApplication app(argc, argv);
@@ -69,7 +100,6 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
     // Files handed over and end requests that arrive while the program is
     // still starting wait for the main window.
     QStringList pendingFiles;
-    bool pendingClose = false;
     InstanceChannel channel;
     QObject::connect(&channel, &InstanceChannel::openRequested, &app, [&pendingFiles](const QStringList &files) {
         if (_MainVelodan)
@@ -92,24 +122,7 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
         retry->start(1000);
     }
 
-    // A request to end (a session that logs out, kill) closes the main
-    // window as its close command does, so the open projects are offered
-    // for saving and remembered for the next start.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalFd) == 0) {
-        auto *notifier = new QSocketNotifier(gSignalFd[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&pendingClose] {
-            char c;
-            [[maybe_unused]] const ssize_t n = ::read(gSignalFd[0], &c, 1);
-            // Kept by the main window until it can act on it; before the
-            // window exists, here.
-            if (_MainVelodan)
-                _MainVelodan->RequestClose();
-            else
-                pendingClose = true;
-        });
-        std::signal(SIGTERM, onTerminate);
-        std::signal(SIGHUP, onTerminate);
-    }
+    TEndSignals endSignals;
 
     TProgramModules modules;
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -121,7 +134,7 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
     main->SetCommandLine(args + pendingFiles);
     main->show();
     // Acted on once the command line, which the first showing queued, is done.
-    if (pendingClose)
+    if (endSignals.Pending())
         main->RequestClose();
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
     // Closing the main window ends the program, also when a window of its

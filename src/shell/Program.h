@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -13,3 +14,21 @@ using TInstallParts = std::function<bool(QStringList &errors)>;
 // the application object exists (the tables beside the program are found
 // through it). Returns the exit code.
 int RunProgram(int argc, char **argv, const TInstallParts &installParts);
+
+// A request to end from outside (a session that logs out, kill: SIGTERM and
+// SIGHUP) closes the main window as its close command does, so the open
+// projects are offered for saving and remembered for the next start. The
+// signal only writes to a pipe; the request is acted on in the event loop.
+// One at a time; the default handling is back once it is destroyed.
+class TEndSignals : public QObject
+{
+public:
+    explicit TEndSignals(QObject *parent = nullptr);
+    ~TEndSignals() override;
+    // A request came before the main window existed.
+    bool Pending() const { return m_pending; }
+
+private:
+    class QSocketNotifier *m_notifier = nullptr;
+    bool m_pending = false;
+};

@@ -10,6 +10,7 @@
 #include "IniMain.h"
 #include "MainWindow.h"
 #include "PamatovaneCombo.h"
+#include "ProjectDocuments.h"
 #include "ShowDialog.h"
 
 #include <QCloseEvent>
@@ -382,6 +383,17 @@ void T_MainVyp::UpdateSections(const QString &templateName)
     markChanged();
     if (m_pages)
         m_pages->TemplateChanged(m_main->GetTemplateName());
+}
+
+bool T_MainVyp::Busy() const
+{
+    if (m_pages && m_pages->Busy())
+        return true;
+    auto *adapter = dynamic_cast<TProjectDocumentAdapter *>(m_doc.get());
+    if (!adapter)
+        return false;
+    const ProjectDocument &d = adapter->Document();
+    return d.Pocita() || d.TimerVypoctu.isActive() || d.TimerZmenyUseku.isActive();
 }
 
 int T_MainVyp::ActivePage() const

@@ -39,6 +39,8 @@ public:
     virtual void GenerateReport() {}
     // The project's template is now templateFile (the user chose another).
     virtual void TemplateChanged(const QString &templateFile) { Q_UNUSED(templateFile); }
+    // A calculation runs or waits for its delay to pass.
+    virtual bool Busy() const { return false; }
 };
 using TProjectPagesFactory = std::function<std::unique_ptr<IProjectPages>(T_MainVyp &)>;
 void SetProjectPagesFactory(TProjectPagesFactory factory);
@@ -102,6 +104,10 @@ public:
     void Activated();
     // The user chose another template while this window was in front.
     void UpdateSections(const QString &templateName);
+
+    // What opening or the last change started has not ended yet: a
+    // calculation runs or waits for its delay.
+    bool Busy() const;
 
     int ActivePage() const;
     bool RunCommand(int command, QWidget *focused) { return m_pages && m_pages->RunCommand(command, focused); }

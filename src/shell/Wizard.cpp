@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -39,6 +41,84 @@ QString TkorWizardClass::ButtonCaption(int type)
     return type >= 0 && type < 8 ? QString::fromUtf8(captions[type]) : QString();
 }
 
+QIcon TkorWizardClass::ButtonGlyph(int type)
+{
+    if (type < 0 || type > 7)
+        return {};
+    QPixmap pix(16, 16);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor green(0x1e, 0x8c, 0x2e), red(0xc0, 0x20, 0x20), blue(0x20, 0x50, 0xa8), dark(0x30, 0x30, 0x30);
+    const auto arrow = [&p](bool right, const QColor &c) {
+        QPolygonF a;
+        a << QPointF(2, 6) << QPointF(8, 6) << QPointF(8, 2) << QPointF(14, 8) << QPointF(8, 14) << QPointF(8, 10)
+          << QPointF(2, 10);
+        if (!right)
+            for (QPointF &pt : a)
+                pt.setX(16 - pt.x());
+        p.setPen(QPen(c.darker(140), 1));
+        p.setBrush(c);
+        p.drawPolygon(a);
+    };
+    const auto tick = [&p](const QColor &c) {
+        p.setPen(QPen(c, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
+    };
+    const auto cross = [&p](const QColor &c) {
+        p.setPen(QPen(c, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    };
+    switch (type) {
+    case 0: arrow(true, green); break;
+    case 1: arrow(false, green); break;
+    case 2: tick(green); break;
+    case 3: cross(red); break;
+    case 4: {
+        // A house: the way back to the first page.
+        p.setPen(QPen(dark, 1));
+        p.setBrush(QColor(0xd8, 0x9a, 0x3c));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 8), QPointF(8, 1.5), QPointF(14.5, 8)}));
+        p.setBrush(QColor(0xf2, 0xe6, 0xc8));
+        p.drawRect(QRectF(3.5, 8, 9, 6.5));
+        p.setBrush(blue);
+        p.drawRect(QRectF(6.5, 10.5, 3, 4));
+        break;
+    }
+    case 5: {
+        // "Hotovo": a tick on a sheet.
+        p.setPen(QPen(dark, 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 1.5, 10, 13));
+        tick(blue);
+        break;
+    }
+    case 6: {
+        // "Vymazat": an eraser over a stroke.
+        p.setPen(QPen(dark, 1));
+        p.setBrush(QColor(0xe8, 0x7a, 0x90));
+        p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(9, 3), QPointF(14, 8), QPointF(7, 15)}));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({QPointF(2, 10), QPointF(5, 7), QPointF(10, 12), QPointF(7, 15)}));
+        break;
+    }
+    case 7: {
+        // "Uložit": a disk.
+        p.setPen(QPen(dark, 1));
+        p.setBrush(blue);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(0xc8, 0xc8, 0xc8));
+        p.drawRect(QRectF(4.5, 9.5, 7, 5));
+        break;
+    }
+    }
+    p.end();
+    return QIcon(pix);
+}
+
 TkorWizardClass::TkorWizardClass(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Průvodce"));
@@ -47,10 +127,13 @@ TkorWizardClass::TkorWizardClass(QWidget *parent) : QDialog(parent)
     pnlEmbed->setObjectName(QStringLiteral("pnlEmbed"));
     m_embed = new QVBoxLayout(pnlEmbed);
     m_embed->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnlEmbed, 1);
+    m_body = new QHBoxLayout;
+    m_body->addWidget(pnlEmbed, 1);
+    layout->addLayout(m_body, 1);
     auto *bottom = new QHBoxLayout;
     BtnHome = new QPushButton(ButtonCaption(4), this);
     BtnHome->setObjectName(QStringLiteral("BtnHome"));
+    BtnHome->setIcon(ButtonGlyph(4));
     BtnHome->setVisible(false);
     BtnPrev = new QPushButton(ButtonCaption(1), this);
     BtnPrev->setObjectName(QStringLiteral("BtnPrev"));
@@ -131,6 +214,7 @@ void TkorWizardClass::NavigateToPage(const QString &className, bool push)
         // The way back then sits on the right-hand button.
         fPrevOnNext = true;
         BtnNext->setText(BtnPrev->text());
+        BtnNext->setIcon(BtnPrev->icon());
         BtnNext->setEnabled(BtnPrev->isEnabled());
         BtnNext->setVisible(true);
         BtnPrev->setVisible(false);
@@ -180,6 +264,7 @@ void TkorWizardClass::setType(QPushButton *b, int type, const QString &caption)
     const QString text = caption.isEmpty() ? ButtonCaption(type) : caption;
     if (!text.isEmpty())
         b->setText(text);
+    b->setIcon(ButtonGlyph(type));
     b->setDefault(type == 2 || type == 5 || type == 7);
     b->setProperty("cancelButton", type == 3 || type == 6);
 }
@@ -253,6 +338,49 @@ TnewFileWizardClass::TnewFileWizardClass(TNewFileChoice &choice, QWidget *parent
 {
     setWindowTitle(QStringLiteral("Vytvoření nového souboru"));
     m_choice.PatternFileName.clear();
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(Picture());
+    Image1->setAlignment(Qt::AlignTop);
+    m_body->insertWidget(0, Image1);
+}
+
+QPixmap TnewFileWizardClass::Picture()
+{
+    // A band in the program's blue with a new sheet on it, the sheet's
+    // corner turned and a green plus beside it: a file that is yet to be.
+    QPixmap pix(120, 220);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 0, 220);
+    band.setColorAt(0, QColor(0x2a, 0x5d, 0xa8));
+    band.setColorAt(1, QColor(0x9c, 0xc0, 0xe8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(0, 0, 120, 220), 6, 6);
+    // The sheet with its turned corner.
+    const QPolygonF sheet({QPointF(22, 40), QPointF(78, 40), QPointF(98, 60), QPointF(98, 150), QPointF(22, 150)});
+    p.setBrush(QColor(0, 0, 0, 60));
+    p.drawPolygon(sheet.translated(4, 4));
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2));
+    p.setBrush(Qt::white);
+    p.drawPolygon(sheet);
+    p.setBrush(QColor(0xdd, 0xe4, 0xee));
+    p.drawPolygon(QPolygonF({QPointF(78, 40), QPointF(78, 60), QPointF(98, 60)}));
+    // Its lines of text.
+    p.setPen(QPen(QColor(0x9a, 0xa8, 0xbc), 3, Qt::SolidLine, Qt::RoundCap));
+    for (int y = 74; y <= 134; y += 12)
+        p.drawLine(QPointF(32, y), QPointF(y == 134 ? 64 : 88, y));
+    // The plus of a new file.
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(QColor(0x1e, 0x9c, 0x3a));
+    p.drawEllipse(QPointF(90, 150), 17, 17);
+    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(90, 141), QPointF(90, 159));
+    p.drawLine(QPointF(81, 150), QPointF(99, 150));
+    p.end();
+    return pix;
 }
 
 TNewFilePageClass::TNewFilePageClass(QWidget *parent) : QWidget(parent)

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -75,6 +77,11 @@ public:
     QWidget *pnlEmbed;
 
     static QString ButtonCaption(int type);
+    // The glyph of a button type (its index in the glyph list): arrows for
+    // "Další" and "Předchozí", a tick for "Ok" and "Hotovo", a cross for
+    // "Storno", a house for "Na začátek", an eraser for "Vymazat", a disk
+    // for "Uložit".
+    static QIcon ButtonGlyph(int type);
 
 private:
     void nextClicked();
@@ -88,6 +95,10 @@ private:
     bool fAllowDeletion = false;
     bool fPrevOnNext = false;
     QVBoxLayout *m_embed;
+
+protected:
+    // The row the page panel sits in; a wizard puts its picture before it.
+    QHBoxLayout *m_body;
 };
 
 // The filters of the "Uložit jako" dialog: projects, and the patterns the
@@ -126,6 +137,10 @@ public:
     explicit TnewFileWizardClass(TNewFileChoice &choice, QWidget *parent = nullptr);
     QString FirstPageClass() const override { return QStringLiteral("TNewFilePageClass"); }
     TNewFileChoice &Choice() { return m_choice; }
+
+    // The picture on the left: a new sheet.
+    QLabel *Image1;
+    static QPixmap Picture();
 
 private:
     TNewFileChoice &m_choice;

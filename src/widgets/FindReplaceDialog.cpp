@@ -28,6 +28,7 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget *parent) : QDialog(parent)
     findLabel->setBuddy(m_find);
     auto *replaceLabel = new QLabel(QStringLiteral("Nahradit &za:"), this);
     replaceLabel->setBuddy(m_replace);
+    m_replaceLabel = replaceLabel;
     fields->addWidget(findLabel, 0, 0);
     fields->addWidget(m_find, 0, 1);
     fields->addWidget(replaceLabel, 1, 0);
@@ -92,6 +93,20 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget *parent) : QDialog(parent)
     UpdateButtons();
 }
 
+void TFindReplaceDialog::SetFindOnly()
+{
+    setWindowTitle(QStringLiteral("Najít"));
+    for (QWidget *w : {static_cast<QWidget *>(m_replaceLabel), static_cast<QWidget *>(m_replace),
+                       static_cast<QWidget *>(m_replaceOne), static_cast<QWidget *>(m_replaceAll)})
+        w->hide();
+    adjustSize();
+}
+
+QString TFindReplaceDialog::FindText() const
+{
+    return m_find->text();
+}
+
 void TFindReplaceDialog::SetFindText(const QString &text)
 {
     m_find->setText(text);
@@ -140,6 +155,8 @@ RichEditing::FindResult TFindReplaceDialog::FindNext()
     TRichEditor *e = Editor ? Editor() : nullptr;
     if (!e || m_find->text().isEmpty())
         return RichEditing::FindResult::NotFound;
+    if (Search)
+        return Search(m_find->text(), options());
     QTextCursor c = e->textCursor();
     const RichEditing::FindOptions o = options();
     const RichEditing::FindResult result = RichEditing::FindNext(e->document(), c, m_find->text(), o);

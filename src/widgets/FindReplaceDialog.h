@@ -23,6 +23,15 @@ public:
     explicit TFindReplaceDialog(QWidget *parent = nullptr);
 
     std::function<TRichEditor *()> Editor;
+    // When set, "Najít další" hands the text and the options to it in place
+    // of searching itself; a window with its own way of telling the result
+    // (the report's information box) searches there.
+    std::function<RichEditing::FindResult(const QString &what, const RichEditing::FindOptions &options)> Search;
+
+    // Only finding: the replace field and its buttons are hidden.
+    void SetFindOnly();
+    QString FindText() const;
+    RichEditing::FindOptions Options() const { return options(); }
 
     void SetFindText(const QString &text);
     // Puts the focus into the find field, or into the replace field.
@@ -46,6 +55,7 @@ private:
 
     QLineEdit *m_find;
     QLineEdit *m_replace;
+    QLabel *m_replaceLabel;
     QCheckBox *m_case;
     QCheckBox *m_words;
     QRadioButton *m_down;

@@ -5,13 +5,17 @@
 #include "ShowDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QImage>
+#include <QMimeDatabase>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -61,8 +65,9 @@ void tellNoOpener(const QUrl &url)
 // its own (3, 4) when no program takes the address. Where it runs the
 // program itself (a desktop without a launcher of its own) it ends with that
 // program, so nothing is waited for here; ending this program ends only
-// xdg-open, and the program it started goes on running.
-void openWithXdgOpen(const QUrl &url)
+// xdg-open, and the program it started goes on running. Its failure comes
+// seconds later; TellLate says it then.
+void openWithXdgOpen(const QUrl &url, const std::function<void(const QUrl &)> &tellLate = tellNoOpener)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -75,18 +80,42 @@ void openWithXdgOpen(const QUrl &url)
     process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::finished, process, [process, url](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (status == QProcess::NormalExit && code != 0)
-            tellNoOpener(url);
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, url](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, url, tellLate](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code != 0)
+                             tellLate(url);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, url, tellLate](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
-        tellNoOpener(url);
+        tellLate(url);
     });
     process->start();
+}
+
+// Whether the desktop names a program for files of Path's kind. xdg-open
+// finds out only by trying every browser it knows, which takes seconds and
+// ends in a failure long after the user went on; xdg-mime answers at once.
+// Without xdg-mime the answer is left to xdg-open.
+bool desktopHasProgramFor(const QString &path)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess process;
+    process.setProgram(query);
+    process.setArguments({QStringLiteral("query"), QStringLiteral("default"), type});
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return true;
+    }
+    return process.exitStatus() == QProcess::NormalExit && !process.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace
@@ -227,9 +256,21 @@ QString NoOpenerText(const QUrl &url)
         .arg(url.toString());
 }
 
-bool OpenFileInApplication(const QString &path)
+bool OpenFileInApplication(const QString &path, const std::function<void(const QString &)> &tellLate)
 {
-    OpenUrl(QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (!QFileInfo::exists(path) || urlOpener() || systemUrlOpener()) {
+        OpenUrl(url);
+        return true;
+    }
+    // Known now, said now by the caller, not in a box that comes up seconds
+    // later over whatever the user does by then.
+    if (!desktopHasProgramFor(path))
+        return false;
+    if (tellLate)
+        openWithXdgOpen(url, [tellLate](const QUrl &u) { tellLate(NoOpenerText(u)); });
+    else
+        openWithXdgOpen(url);
     return true;
 }
 
@@ -254,12 +295,13 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::ToolTip || pause <= 0)
+        if (event->type() != QEvent::ToolTip)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || w->toolTip().isEmpty())
             return false;
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), w->toolTip(), w, QRect(), pause);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), StyledHint(w->toolTip()), w, QRect(),
+                           pause > 0 ? pause : -1);
         return true;
     }
 };
@@ -278,6 +320,49 @@ THintPause *hintPause()
 }
 
 } // namespace
+
+namespace {
+
+// The information icon of the hints, drawn here: a blue disc with a white "i".
+QString hintIconUrl()
+{
+    static const QString url = [] {
+        QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient g(QPointF(12, 10), 20);
+        g.setColorAt(0, QColor(0x6a, 0xa8, 0xf0));
+        g.setColorAt(1, QColor(0x1c, 0x5c, 0xb8));
+        p.setPen(QPen(QColor(0x12, 0x40, 0x88), 1));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(13.5, 6.5, 5, 5));
+        p.drawRoundedRect(QRectF(13.5, 13.5, 5, 13), 1.5, 1.5);
+        p.end();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    }();
+    return url;
+}
+
+} // namespace
+
+QString StyledHint(const QString &text, const QString &caption)
+{
+    const QString body = Qt::mightBeRichText(text) ? text
+                                                   : text.toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"))
+                                                         .replace(u'\n', QLatin1String("<br>"))
+                                                         .replace(u'\r', QLatin1String("<br>"));
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr><td valign=\"top\"><img src=\"%1\" "
+                          "width=\"32\" height=\"32\"></td><td valign=\"top\"><b>%2</b><br>%3</td></tr></table>")
+        .arg(hintIconUrl(), (caption.isEmpty() ? kHintCaption : caption).toHtmlEscaped(), body);
+}
 
 void SetHintHidePause(int ms)
 {

@@ -17,10 +17,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextTable>
+
+#include <utility>
 
 namespace {
 
@@ -69,6 +72,8 @@ void TLiveSpelling::SetChecker(tSpellChecker *checker)
 // measures, so the layout gets its device back and is made once more.
 void TLiveSpelling::RecheckAll()
 {
+    m_rechecking = true;
+    const auto done = qScopeGuard([this] { m_rechecking = false; });
     QTextDocument *d = document();
     if (IsLayoutPaused(d)) {
         rehighlight();
@@ -180,12 +185,17 @@ TRichEditor::TRichEditor(QWidget *parent) : QTextEdit(parent), m_document(std::m
 {
     rebind();
     new TLinkHover(this);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_spelling || !m_spelling->Rechecking())
+            emit Edited();
+    });
 }
 
 TRichEditor::~TRichEditor()
 {
-    delete m_spelling;
-    m_spelling = nullptr;
+    // Taking the marks away on the way out tells nobody of an edit.
+    blockSignals(true);
+    delete std::exchange(m_spelling, nullptr);
     // The document belongs to m_document, not to the editor.
     setDocument(nullptr);
 }
@@ -199,8 +209,16 @@ void TRichEditor::rebind()
     m_document->body()->setUndoRedoEnabled(false);
     m_document->body()->setUndoRedoEnabled(true);
     if (m_spelling) {
-        delete m_spelling;
+        {
+            // The old marks go with the old highlighter: no edit either.
+            const QSignalBlocker quiet(this);
+            delete std::exchange(m_spelling, nullptr);
+        }
         m_spelling = new TLiveSpelling(m_document->body(), sharedChecker());
+        // Marked now, with the text just loaded: a new highlighter marks the
+        // words only once the event loop runs, and those marks reached the
+        // document's owner as an edit long after the user opened the text.
+        m_spelling->RecheckAll();
     }
 }
 

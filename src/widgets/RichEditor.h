@@ -24,6 +24,9 @@ public:
     void ForgetChecker() { m_checker = nullptr; }
     // Checks every word of the document again.
     void RecheckAll();
+    // The words are being marked anew: the document's formats change, its
+    // text does not.
+    bool Rechecking() const { return m_rechecking; }
 
     // The format given to a misspelt word.
     static QTextCharFormat MisspeltFormat();
@@ -33,6 +36,7 @@ protected:
 
 private:
     tSpellChecker *m_checker = nullptr;
+    bool m_rechecking = false;
 };
 
 // The rich-text editor of the project and report windows: a document of the
@@ -78,6 +82,9 @@ public:
 
 signals:
     void focusChanged(bool in);
+    // The text or its formatting changed; the marks of live spelling, which
+    // only show the words the checker does not accept, are no change.
+    void Edited();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

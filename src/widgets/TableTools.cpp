@@ -132,12 +132,19 @@ void TTableTools::headerRows()
     if (!e || e->isReadOnly() || !e->textCursor().currentTable())
         return;
     QTextTable *table = e->textCursor().currentTable();
-    bool ok = false;
-    const int rows = QInputDialog::getInt(m_parent, QStringLiteral("Řádky záhlaví"),
-                                          QStringLiteral("Řádky opakované nahoře na každé stránce:"),
-                                          RichEditing::TableHeaderRows(e->textCursor()), 0, table->rows(), 1, &ok);
-    if (!ok || !e)
+    QInputDialog dialog(m_parent);
+    dialog.setObjectName(QStringLiteral("HeaderRowsDialog"));
+    dialog.setWindowTitle(QStringLiteral("Řádky záhlaví"));
+    dialog.setLabelText(QStringLiteral("Řádky opakované nahoře na každé stránce:"));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(0, table->rows());
+    dialog.setIntValue(RichEditing::TableHeaderRows(e->textCursor()));
+    // The buttons every other dialog of the program shows.
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Storno"));
+    if (dialog.exec() != QDialog::Accepted || !e)
         return;
+    const int rows = dialog.intValue();
     QTextCursor c = e->textCursor();
     RichEditing::SetTableHeaderRows(c, rows);
 }

@@ -5,7 +5,9 @@
 #include "Ini.h"
 #include "IniFiles.h"
 #include "MainWindow.h"
+#include "ModalStep.h"
 #include "ProgramParts.h"
+#include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 #include "Registry.h"
 #include "ScenarioSteps.h"
@@ -144,11 +146,21 @@ bool ProgramTest::startProgram(const QStringList &args)
         m_saveProposals << proposed;
         return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();
     };
+    m_endSignals = std::make_unique<TEndSignals>();
     if (!StartModules(args, *m_modules, QSize(1600, 1000), AskUser))
         return false;
     T_MainVelodan *main = m_modules->main;
+    // The program's rests before a calculation (after an input, after a
+    // selection) are there for a typing user; the tests wait for the
+    // calculation itself (waitRecalculation), so a short rest only saves
+    // their time. A test that set its own keeps it.
+    for (const char *delay : {"VypDelay", "VyberDelay"})
+        if (main->Settings().ReadInteger(QStringLiteral("Program"), QLatin1String(delay), -1) < 0)
+            main->Settings().WriteInteger(QStringLiteral("Program"), QLatin1String(delay), kCalculationDelayMs);
     main->SetCommandLine(args);
     main->show();
+    if (m_endSignals->Pending())
+        main->RequestClose();
     QApplication::setActiveWindow(main);
     // The first showing handles the command line once the loop runs.
     QTest::qWait(50);
@@ -176,6 +188,7 @@ void ProgramTest::endProgram()
     if (T_Editor *editor = T_Editor::ExistingInstance())
         editor->deleteLater();
     m_modules.reset();
+    m_endSignals.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -270,9 +283,11 @@ void ProgramTest::pollModals()
         // wait in its loop, where this timer must fire again.
         const auto step = m_modalSteps.takeFirst();
         m_handled.append(modal);
+        // A failed assertion inside the step closes the window, so that the
+        // test fails instead of waiting in its loop for ever.
         QTimer::singleShot(0, m_poller, [step, window = QPointer<QWidget>(modal)] {
             if (window)
-                step(window);
+                RunModalStep<QWidget>(window, step);
         });
         return;
     }
@@ -318,11 +333,26 @@ bool ProgramTest::waitFor(const std::function<bool()> &condition, int ms)
     return true;
 }
 
+bool ProgramTest::calculationsDone() const
+{
+    if (!mainWindow())
+        return true;
+    for (T_MainVyp *w : mainWindow()->ProjectWindows())
+        if (auto *doc = dynamic_cast<TProjectDocumentAdapter *>(&w->Document()); doc && doc->Document().VypocetCeka())
+            return false;
+    return true;
+}
+
 void ProgramTest::waitRecalculation()
 {
-    // The program computes once the inputs have rested for its delay.
-    const int delay = _Ini ? _Ini->ReadInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 600) : 600;
-    QTest::qWait(delay + 300);
+    // What the last input or selection started (the debounce or selection
+    // timer, then the run on the worker, whose result comes back as an
+    // event) is over once no open project waits for a calculation; the
+    // window shows the result in that same event. The limit only turns a
+    // calculation that never ends into a failure.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(waitFor([this] { return calculationsDone(); }, 120000)) << "the calculation never ended";
+    QCoreApplication::processEvents();
 }
 
 void ProgramTest::trigger(const QString &actionName)
@@ -342,7 +372,9 @@ T_MainVyp *ProgramTest::openProject(const QString &file)
     T_MainVyp *w = nullptr;
     waitFor([&] { return (w = mainWindow()->FindOpenChild(file)) != nullptr; }, 5000);
     EXPECT_NE(w, nullptr) << "not opened: " << file.toStdString();
-    QTest::qWait(20);
+    // The project is open once it shows the results of its opening.
+    if (w)
+        waitRecalculation();
     return w;
 }
 

@@ -4,6 +4,7 @@
 // work done. Only the file dialogs are answered by the test; every other
 // question is a real modal window, driven as a user would drive it.
 
+#include "Program.h"
 #include "ProgramModules.h"
 
 #include <QList>
@@ -90,8 +91,13 @@ protected:
     // Runs the event loop until Condition holds or Ms pass; the result is
     // Condition's last value.
     static bool waitFor(const std::function<bool()> &condition, int ms = 10000);
-    // Lets the program's calculation after an input change run.
+    // Lets the program's calculation after an input change or a selection
+    // run: returns once no open project waits for a calculation any more.
     void waitRecalculation();
+    // True when no open project waits for a calculation.
+    bool calculationsDone() const;
+    // The program's rests before a calculation, as the tests set them.
+    static constexpr int kCalculationDelayMs = 20;
 
     // --- Project windows --------------------------------------------------
     // Triggers a main-window action by its object name ("acFileSaveItem").
@@ -140,6 +146,8 @@ private:
     QString m_previousHive;
     QByteArray m_previousEnv[8];
     std::unique_ptr<TProgramModules> m_modules;
+    // SIGTERM and SIGHUP while the program runs, as RunProgram takes them.
+    std::unique_ptr<TEndSignals> m_endSignals;
     // The windows there were before the program started.
     QList<QPointer<QWidget>> m_windowsBefore;
     QList<QString> m_openAnswers, m_saveAnswers;

@@ -37,9 +37,35 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 namespace {
 
 using ProgramStart = ProgramTest;
+
+// A session that logs out sends SIGTERM whatever the program shows. The
+// start-up's "Otevřít" kept the program up until somebody dismissed it; it
+// is cancelled as its Storno would, and the program ends as "Konec" ends it,
+// which in the running program ends its loop and closes its settings and
+// database.
+TEST_F(ProgramStart, ASignalToEndWhileTheStartUpOpenDialogIsUpEndsTheProgram)
+{
+    programOpenDialog = true;
+    bool dismissed = false;
+    onModal([&dismissed](QWidget *modal) {
+        ASSERT_TRUE(qobject_cast<QFileDialog *>(modal));
+        ::raise(SIGTERM);
+        dismissed = waitFor([modal] { return !modal->isVisible(); });
+        // Else the test would wait in the dialog for ever.
+        if (!dismissed)
+            static_cast<QDialog *>(modal)->reject();
+    });
+    ASSERT_TRUE(startProgram());
+    EXPECT_TRUE(dismissed) << "the open dialog stayed up";
+    ASSERT_TRUE(modalsDone());
+    EXPECT_TRUE(waitFor([this] { return !mainWindow()->isVisible(); })) << "the program kept running";
+    EXPECT_FALSE(mainWindow()->EndRequested());
+}
 
 TEST_F(ProgramStart, TheUsersOwnExtinguisherTypeIsAddedInItsDialogAndKeptForTheNextStart)
 {

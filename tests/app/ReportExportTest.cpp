@@ -170,26 +170,53 @@ TEST_F(ReportExport, ExportIsACommandThatSavesInTheFormatChosenBesideIt)
     EXPECT_TRUE(archiveText(chosen, QStringLiteral("content.xml")).contains(QStringLiteral("Kanceláře")));
 }
 
-// A desktop with no program for the saved report or the results: xdg-open
-// ends with its own code, and the user is told where the file is instead of
-// nothing happening.
+// The desktop's own tools, as a test sets them: xdg-mime names Program as the
+// default of every kind of file (none when empty), xdg-open records what it
+// was given in Record and fails with its own code, as it does when no
+// program takes the file.
+class FakeDesktop
+{
+public:
+    FakeDesktop(const QString &program)
+    {
+        record = bin.filePath(QStringLiteral("opened.txt"));
+        // Written aside and moved into place: the test reads the record as
+        // soon as it is there, and the shell creates a file before writing it.
+        write(QStringLiteral("xdg-open"),
+              QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\nexit 3\n").arg(record));
+        write(QStringLiteral("xdg-mime"), program.isEmpty() ? QStringLiteral("#!/bin/sh\nexit 0\n")
+                                                           : QStringLiteral("#!/bin/sh\necho '%1'\n").arg(program));
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + m_path);
+    }
+    ~FakeDesktop() { qputenv("PATH", m_path); }
+
+    QTemporaryDir bin;
+    QString record;
+
+private:
+    void write(const QString &name, const QString &text)
+    {
+        QFile script(bin.filePath(name));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(text.toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QByteArray m_path;
+};
+
+// A desktop whose program for the saved report or the results fails:
+// xdg-open ends with its own code, and the user is told where the file is
+// instead of nothing happening. For the report, saved while the user goes
+// on working, it is said in the status bar: a box coming up seconds later
+// would stand over whatever the user does by then.
 TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
 {
-    QTemporaryDir bin;
-    ASSERT_TRUE(bin.isValid());
-    const QString record = bin.filePath(QStringLiteral("opened.txt"));
-    QFile script(bin.filePath(QStringLiteral("xdg-open")));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    // Written aside and moved into place: the test reads the record as soon
-    // as it is there, and the shell creates a file before writing it.
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\nexit 3\n")
-                     .arg(record)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
-    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    FakeDesktop desktop(QStringLiteral("prohlizec.desktop"));
+    ASSERT_TRUE(desktop.bin.isValid());
+    const QString record = desktop.record;
 
     ASSERT_TRUE(startProgram());
     const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
@@ -219,12 +246,43 @@ TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
     choose(form->cbExport, QStringLiteral("RichText soubor"));
     const QFileInfo active(form->ActiveFile());
     const QString saved = active.dir().filePath(active.completeBaseName() + QStringLiteral(".rtf"));
-    answerMessage(QStringLiteral("\"") + saved + QStringLiteral("\""), QStringLiteral("OK"));
     auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
     ASSERT_NE(ulozit, nullptr);
     QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record) && modalsDone(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record); }, 30000));
     EXPECT_TRUE(QFileInfo::exists(saved));
+    const auto status = [this] { return mainWindow()->statusBar()->currentMessage() + mainWindow()->StatusPanel0->text(); };
+    EXPECT_TRUE(waitFor([&] { return status().contains(QStringLiteral("Otevřete jej sami")); }, 10000))
+        << "the status bar says: " << status().toStdString();
+    EXPECT_TRUE(status().contains(QDir::toNativeSeparators(saved))) << status().toStdString();
+}
+
+// A desktop that has no program for the kind of the saved report: the user
+// is told so at once, as the save ends, and nothing is handed on to fail
+// seconds later.
+TEST_F(ReportExport, ASavedReportNoProgramTakesIsSaidAtOnce)
+{
+    FakeDesktop desktop{QString()};
+    ASSERT_TRUE(desktop.bin.isValid());
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("projekt.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    choose(form->cbExport, QStringLiteral("RichText soubor"));
+    const QFileInfo active(form->ActiveFile());
+    const QString saved = active.dir().filePath(active.completeBaseName() + QStringLiteral(".rtf"));
+    answerMessage(QStringLiteral("Žádný program jej nyní nemůže otevřít."), QStringLiteral("OK"));
+    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
+    ASSERT_NE(ulozit, nullptr);
+    QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
+    // The message came while the click was handled, not later.
+    EXPECT_TRUE(modalsDone()) << "nothing said when the save ended";
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_FALSE(QFileInfo::exists(desktop.record)) << "the file was handed on to fail later";
 }
 
 } // namespace

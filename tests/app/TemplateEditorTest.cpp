@@ -5,6 +5,7 @@
 
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
+#include "TimerWait.h"
 
 #include "DefineDialogs.h"
 #include "IniFiles.h"
@@ -344,7 +345,7 @@ TEST_F(TemplateEditor, AnUntouchedTemplateIsUnchanged)
     editTemplate([&](T_Editor *editor) {
         // Past the page count's and the thumbnails' delay, which lay the
         // template out again, and with the window's events handled.
-        QTest::qWait(1500);
+        EXPECT_TRUE(WaitPendingTimers(editor));
         zmeneno = editor->ActiveEditor()->document()->isModified();
         title = editor->windowTitle();
         file = QFileInfo(editor->ActiveFile()).fileName();
@@ -392,7 +393,7 @@ TEST_F(TemplateEditor, AnUntouchedNewDocumentClosesWithoutAQuestion)
             editor->actions.value(QStringLiteral("acNew"))->trigger();
             opened = editor->EditorCount();
             // Past the page count's delay, which numbers the new document's pages.
-            QTest::qWait(1200);
+            EXPECT_TRUE(WaitPendingTimers(editor));
             if (editor->ActiveEditor()->document()->isModified())
                 changed << editor->tsEditors->tabText(editor->tsEditors->currentIndex());
             // The title names the new document in front, with no mark of a change.

@@ -5,6 +5,7 @@
 #include "SyncFixture.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -814,33 +815,170 @@ TEST_F(SyncHostileTest, ASmallPagedRequestIsAnsweredWhileAnotherTokenFloodsTheSe
 
 TEST_F(SyncHostileTest, ABurstOfClientsFromOneAddressIsAnsweredOrToldTheServerIsBusy)
 {
-    // An office behind one address: thirty installations greet at the same
-    // moment, while the server is busy for a moment.
-    QList<int> authors;
-    for (int i = 0; i < 30; ++i)
-        authors << 200 + i;
-    tServerThread other(dir.path() + QStringLiteral("/burst.db"), patientLimits());
-    ASSERT_TRUE(other.Begin(authors));
-    other.Hold();
-    std::vector<std::unique_ptr<tRawPeer>> burst;
-    for (int a : authors) {
-        burst.push_back(std::make_unique<tRawPeer>());
-        ASSERT_TRUE(burst.back()->Connect(other.Port()));
-        burst.back()->Send(hello(other.Token(a)));
-    }
-    other.Release();
-    int served = 0;
-    for (size_t i = 0; i < burst.size(); ++i) {
-        const tOutcome o = burst[i]->Wait(10000);
-        ASSERT_TRUE(o.answered) << "client " << i << " was closed with its greeting unanswered";
-        if (o.answer.value(Sync::Key::ok).toBool()) {
-            ++served;
-            continue;
+    // An office behind one address: thirty, then sixty installations (more
+    // than the room of newcomers and of those told to wait together) greet
+    // at the same moment, while the server is busy for a moment.
+    for (const int size : {30, 60}) {
+        QList<int> authors;
+        for (int i = 0; i < size; ++i)
+            authors << 200 + i;
+        tServerThread other(dir.path() + QStringLiteral("/burst%1.db").arg(size), patientLimits());
+        ASSERT_TRUE(other.Begin(authors));
+        other.Hold();
+        bool held = true;
+        const auto release = qScopeGuard([&] {
+            if (std::exchange(held, false))
+                other.Release();
+        });
+        std::vector<std::unique_ptr<tRawPeer>> burst;
+        for (int a : authors) {
+            burst.push_back(std::make_unique<tRawPeer>());
+            ASSERT_TRUE(burst.back()->Connect(other.Port())) << size << ": client " << burst.size() << " found no room to wait";
+            burst.back()->Send(hello(other.Token(a)));
         }
-        EXPECT_EQ(o.answer.value(Sync::Key::code).toString(), QStringLiteral("busy")) << i;
-        EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("zaneprázdněný")) << i;
+        held = false;
+        other.Release();
+        int served = 0;
+        for (size_t i = 0; i < burst.size(); ++i) {
+            const tOutcome o = burst[i]->Wait(10000);
+            ASSERT_TRUE(o.answered) << size << ": client " << i << " was closed with its greeting unanswered";
+            if (o.answer.value(Sync::Key::ok).toBool()) {
+                ++served;
+                continue;
+            }
+            EXPECT_EQ(o.answer.value(Sync::Key::code).toString(), QStringLiteral("busy")) << i;
+            EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("zaneprázdněný")) << i;
+        }
+        EXPECT_GE(served, patientLimits().maxUnauthenticatedPerAddress) << size;
     }
-    EXPECT_GE(served, patientLimits().maxUnauthenticatedPerAddress);
+}
+
+// A message of a token that checks which decodes to far more than its bytes:
+// the head of a `rows` request, then `ids` as given.
+QByteArray bombBody(const QString &token, const QByteArray &ids)
+{
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    const QByteArray head = QCborValue(rows).toCbor();
+    // The map of four entries gets a fifth, written by hand.
+    return QByteArray(1, char(0xa5)) + head.mid(1) + QByteArray("\x63ids", 4) + ids;
+}
+
+TEST_F(SyncHostileTest, AFrameThatWouldBuildFarMoreThanItsBytesIsRefusedBeforeItIsBuilt)
+{
+    constexpr qsizetype kFrame = 16 * 1024 * 1024 - 64;
+    // 16 million empty arrays in one list: 1,5 GB once built.
+    const QByteArray emptyArrays = QByteArray(1, char(0x9f)) + QByteArray(kFrame - 100, char(0x80)) + QByteArray(1, char(0xff));
+    // A million empty maps.
+    const QByteArray emptyMaps = QByteArray(1, char(0x9f)) + QByteArray(1000000, char(0xa0)) + QByteArray(1, char(0xff));
+    // Arrays a hundred deep.
+    const QByteArray deep = QByteArray(100, char(0x81)) + QByteArray(1, char(0x80));
+    // Four million small integers.
+    const QByteArray integers = QByteArray(1, char(0x9f)) + QByteArray(4000000, char(0x01)) + QByteArray(1, char(0xff));
+    const struct
+    {
+        const char *name;
+        QByteArray ids;
+        bool http;
+        const char *error;
+    } cases[] = {
+        {"16 MiB of empty arrays", emptyArrays, false, "příliš mnoho seznamů a map"},
+        {"16 MiB of empty arrays over HTTP", emptyArrays, true, "příliš mnoho seznamů a map"},
+        {"a million empty maps", emptyMaps, false, "příliš mnoho seznamů a map"},
+        {"arrays a hundred deep", deep, false, "příliš hluboko"},
+        {"four million integers", integers, false, "příliš mnoho položek"},
+        {"four million integers over HTTP", integers, true, "příliš mnoho položek"},
+    };
+    // A server that gives a peer the time to send 16 MiB.
+    tServerThread other(dir.path() + QStringLiteral("/bombs.db"), patientLimits());
+    ASSERT_TRUE(other.Begin({150, 160}));
+    const QString token = other.Token(150);
+    // Another installation, served meanwhile and after.
+    const auto served = [&] {
+        tRawPeer good;
+        ASSERT_TRUE(good.Connect(other.Port()));
+        good.Send(hello(other.Token(160)));
+        const tOutcome o = good.Wait();
+        ASSERT_TRUE(o.answered) << "the server no longer answers";
+        EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool());
+    };
+    for (const auto &c : cases) {
+        const QByteArray body = bombBody(token, c.ids);
+        ASSERT_LE(body.size(), qsizetype(Sync::kMaxFrame)) << c.name;
+        tRawPeer peer;
+        ASSERT_TRUE(peer.Connect(other.Port()));
+        if (c.http) {
+            peer.Send("POST /VelodanDB/VelodanDBServer.dll HTTP/1.1\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\n\r\n" + body);
+        } else {
+            peer.Send(hello(token));
+            ASSERT_TRUE(peer.Wait().answered) << c.name;
+            QByteArray frame(4, '\0');
+            qToBigEndian(quint32(body.size()), frame.data());
+            peer.Send(frame + body);
+        }
+        served();
+        const tOutcome o = peer.Wait(30000);
+        ASSERT_TRUE(o.answered) << c.name << ": " << o.raw.left(200).toStdString();
+        EXPECT_FALSE(o.answer.value(Sync::Key::ok).toBool()) << c.name;
+        EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr(c.error)) << c.name;
+        EXPECT_EQ(other.ReadingBytes(), 0) << c.name << ": the frame is still held";
+        served();
+    }
+}
+
+TEST_F(SyncHostileTest, ConnectionsOfOneTokenThatDoNotReadHoldNoMoreOfItsAnswersThanItsBound)
+{
+    seedNotedConstructions();
+    tSyncLimits l = patientLimits();
+    l.maxPerToken = 8;
+    l.maxPerAddress = 12;
+    l.maxConnections = 12;
+    // Above the room a whole answer takes while it is built (16 MiB), so that
+    // every connection's request is read.
+    l.maxTokenBytes = 24 * 1024 * 1024;
+    l.workers = 8;
+    // Whole answers of about 12 MB, thirty rows of 400 kB: far more than the
+    // system's buffers of a connection take, so most of each waits in the server.
+    tRawDb(dir.path() + QStringLiteral("/server.db")).exec(QStringLiteral("UPDATE Konstrukce SET Poznamka = ? WHERE ID <= 30"),
+                                                         {QString(400000, u'p')});
+    tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160}));
+    const QString otherToken = other.Token(150);
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), otherToken);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 1; i <= 30; ++i)
+        ids.append(i);
+    rows[Sync::Key::ids] = ids;
+    const QByteArray whole = Sync::EncodeFrame(rows);
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < l.maxPerToken; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        flood.back()->Send(hello(otherToken));
+        ASSERT_TRUE(flood.back()->Wait().answered);
+        flood.back()->Socket().setReadBufferSize(4096);
+    }
+    // Every connection of the token asks at once and reads nothing.
+    for (auto &peer : flood)
+        peer->Send(whole);
+    // The token's bound and the one answer built while it held nothing.
+    const qint64 answer = 12 * 1024 * 1024 + 64 * 1024;
+    // Building an answer of 12 MB takes a second or two here: long enough
+    // for all eight to be built, unless the bound stops them.
+    qint64 most = 0;
+    pollPeers(flood, 20000, [&] {
+        most = qMax(most, other.QueuedBytes());
+        return most > l.maxTokenBytes + answer;
+    });
+    EXPECT_LE(most, l.maxTokenBytes + answer) << "the answers of one token's connections passed its bound";
+    // Another installation is served meanwhile.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(160)));
+    EXPECT_TRUE(office.Wait().answered);
 }
 
 TEST(SyncBusyTest, AClientToldTheServerIsBusyAsksAgain)

@@ -5,6 +5,7 @@
 
 #include <QtEndian>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +79,111 @@ TEST(SyncFrameTest, AnAnnouncedHugeFrameIsRefusedBeforeItArrives)
     QString error;
     EXPECT_EQ(d.Next(m, error), Sync::tFrameDecoder::Error);
     EXPECT_EQ(d.Buffered(), 0);
+}
+
+// The largest messages a real synchronisation sends: a `put` of the most
+// rows of the widest table, and whole lists of an older server that does not
+// answer in pages, each as large as a message may be.
+TEST(SyncBudgetTest, TheLargestRealMessagesAreWithinTheirBudgets)
+{
+    QCborArray rows;
+    for (int r = 0; r < Sync::kMaxPutRows; ++r) {
+        QCborMap values;
+        for (int c = 0; c < 36; ++c)
+            values[QStringLiteral("Sloupec%1").arg(c)] = c % 3 ? QCborValue(r) : QCborValue(QStringLiteral("text"));
+        QCborMap row;
+        row[Sync::Key::isNew] = true;
+        row[Sync::Key::values] = values;
+        rows.append(row);
+    }
+    QCborMap put = Sync::Request(QStringLiteral("put"), QStringLiteral("t"));
+    put[Sync::Key::rows] = rows;
+    QCborArray keys;
+    for (qint64 id = 100000; keys.size() < 300000; ++id)
+        keys.append(QCborArray{id, QStringLiteral("2026-03-01 10:00:00.000"), QStringLiteral("2026-03-01 10:00:00.000")});
+    QCborMap keyList;
+    keyList[Sync::Key::ok] = true;
+    keyList[Sync::Key::keys] = keys;
+    // Three million keys of five bytes each, written as the server writes them.
+    QByteArray tombstones = QCborValue(QCborMap{{Sync::Key::ok, true}}).toCbor();
+    tombstones[0] = char(0xa2);
+    tombstones += QByteArray("\x63ids\x9a", 5);
+    QByteArray count(4, '\0');
+    qToBigEndian<quint32>(3000000, count.data());
+    tombstones += count;
+    tombstones.reserve(tombstones.size() + 3000000 * 5);
+    for (quint32 id = 100000; id < 100000 + 3000000; ++id) {
+        char item[5] = {char(0x1a)};
+        qToBigEndian<quint32>(id, item + 1);
+        tombstones.append(item, 5);
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray cbor;
+        Sync::tDecodeBudget budget;
+    } cases[] = {
+        {"a put of the most rows", QCborValue(put).toCbor(), Sync::kRequestBudget},
+        {"a whole key list", QCborValue(keyList).toCbor(), Sync::kAnswerBudget},
+        {"a whole list of tombstones", tombstones, Sync::kAnswerBudget},
+    };
+    for (const auto &c : cases) {
+        const QByteArray &cbor = c.cbor;
+        ASSERT_LE(cbor.size(), qsizetype(Sync::kMaxFrame)) << c.name;
+        QCborMap back;
+        QString error;
+        EXPECT_TRUE(Sync::DecodeMessage(cbor, back, error, c.budget)) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST(SyncBudgetTest, AMessageIsCountedBeforeItIsBuiltAndRefusedPastItsBudget)
+{
+    const QByteArray head = QCborValue(Sync::Request(QStringLiteral("rows"), QStringLiteral("tajné"))).toCbor();
+    // The request's map with one more entry, "ids", written by hand.
+    const auto with = [&](const QByteArray &ids) { return QByteArray(1, char(0xa4)) + head.mid(1) + QByteArray("\x63ids", 4) + ids; };
+    const auto run = [](char item, qsizetype n) { return QByteArray(1, char(0x9f)) + QByteArray(n, item) + QByteArray(1, char(0xff)); };
+    const Sync::tDecodeBudget small{1000, 100, 4};
+    const struct
+    {
+        const char *name;
+        QByteArray cbor;
+        const char *error; // empty: within the budget
+    } cases[] = {
+        {"within", with(run(0x01, 900)), ""},
+        {"integers past the items", with(run(0x01, 1000)), "příliš mnoho položek"},
+        {"empty arrays past the containers", with(run(char(0x80), 100)), "příliš mnoho seznamů a map"},
+        {"empty maps past the containers", with(run(char(0xa0), 100)), "příliš mnoho seznamů a map"},
+        {"nested past the depth", with(QByteArray(4, char(0x81)) + QByteArray(1, char(0x01))), "příliš hluboko"},
+        {"a count past the bytes", with(QByteArray("\x9b\x7f\xff\xff\xff\xff\xff\xff\xff", 9)), "není platné CBOR"},
+        {"a text past the bytes", with(QByteArray("\x7a\x00\x10\x00\x00", 5)), "není platné CBOR"},
+        {"an unfinished list", with(run(0x01, 10).chopped(1)), "není platné CBOR"},
+        {"a break outside a list", with(QByteArray(1, char(0xff))), "není platné CBOR"},
+        {"bytes after the map", with(run(0x01, 3)) + QByteArray(1, 0x01), "Za zprávou"},
+        {"an array, no map", QCborValue(QCborArray{1, 2}).toCbor(), "není mapa"},
+    };
+    for (const auto &c : cases) {
+        QString error;
+        Sync::tEnvelope envelope;
+        const bool ok = Sync::ScanMessage(c.cbor, small, error, &envelope);
+        EXPECT_EQ(ok, !*c.error) << c.name << ": " << error.toStdString();
+        if (*c.error) {
+            EXPECT_THAT(error.toStdString(), ::testing::HasSubstr(c.error)) << c.name;
+        }
+        QCborMap m;
+        EXPECT_EQ(Sync::DecodeMessage(c.cbor, m, error, small), !*c.error) << c.name;
+        if (ok) {
+            // What the server dispatches by, read without building the message.
+            EXPECT_EQ(envelope.op, QStringLiteral("rows"));
+            EXPECT_EQ(envelope.token, QStringLiteral("tajné"));
+            EXPECT_FALSE(envelope.page);
+        }
+    }
+    QCborMap paged = Sync::Request(QStringLiteral("keys"), QStringLiteral("t"));
+    paged[Sync::Key::page] = true;
+    Sync::tEnvelope envelope;
+    QString error;
+    ASSERT_TRUE(Sync::ScanMessage(QCborValue(paged).toCbor(), Sync::kRequestBudget, error, &envelope));
+    EXPECT_TRUE(envelope.page);
 }
 
 TEST(SyncCellTest, CellsRoundTripAndOtherKindsAreRefused)

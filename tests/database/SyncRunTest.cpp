@@ -170,9 +170,12 @@ const tCase kCases[] = {
          EXPECT_THAT(f.errors(*f.b), ::testing::HasSubstr("jinému autorovi"));
          EXPECT_EQ(f.serverDb->value(QStringLiteral("SELECT Poznamka FROM Konstrukce WHERE ID = 815")).toString(), QStringLiteral("původní"));
          EXPECT_EQ(f.count(*f.serverDb, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 816")), 1);
-         // The refused deletion stays to be offered again, and the row stays deleted here.
-         EXPECT_EQ(f.count(*f.b->db, QStringLiteral("SELECT count(*) FROM Deleted WHERE ID = 816")), 1);
-         EXPECT_EQ(f.count(*f.b->db, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 816")), 0);
+         // The refused deletion and change end with the server's rows, so
+         // that the next run does not offer them again.
+         EXPECT_EQ(f.count(*f.b->db, QStringLiteral("SELECT count(*) FROM Deleted WHERE ID = 816")), 0);
+         EXPECT_EQ(f.count(*f.b->db, QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 816")), 1);
+         EXPECT_EQ(f.b->db->value(QStringLiteral("SELECT Poznamka FROM Konstrukce WHERE ID = 815")).toString(), QStringLiteral("původní"));
+         EXPECT_TRUE(f.sync(*f.b)) << f.errors(*f.b);
      },
      true},
     {"AnInstallationCannotCertifyItsAuthor",

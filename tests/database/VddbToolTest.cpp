@@ -121,6 +121,32 @@ TEST_F(VddbTool, AViewOrTriggerThatNeverEndsIsRefusedAtOnce)
     }
 }
 
+// A view can be finite and still far larger than any database of the
+// program: a ten-way cross join in place of the view of the constructions
+// kept the opening busy for minutes and took gigabytes. The opening has a
+// budget of the database engine's work; past it the file is refused with a
+// message, in a moment, and left as it was.
+TEST_F(VddbTool, AViewFarLargerThanAnyDatabaseIsInterruptedWithAMessage)
+{
+    create();
+    {
+        tRawDb raw(dbFile());
+        raw.exec(QStringLiteral("CREATE TABLE Deset (x INTEGER)"));
+        raw.exec(QStringLiteral("INSERT INTO Deset VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)"));
+        QString join = QStringLiteral("Deset t0");
+        for (int i = 1; i < 10; ++i)
+            join += QStringLiteral(" CROSS JOIN Deset t%1").arg(i);
+        raw.exec(QStringLiteral("DROP VIEW KonstrukceView"));
+        raw.exec(QStringLiteral("CREATE VIEW KonstrukceView AS SELECT K.* FROM ") + join
+                 + QStringLiteral(" CROSS JOIN Konstrukce K"));
+    }
+    const QByteArray before = fileHash(dbFile());
+    const ToolResult r = runTool(kTool, {QStringLiteral("open"), dir.path()}, 60000);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("otevírání bylo přerušeno"))) << r.err.toStdString();
+    EXPECT_EQ(fileHash(dbFile()), before);
+}
+
 TEST_F(VddbTool, WrongUseShowsHowToUseIt)
 {
     const ToolResult r = runTool(kTool, {QStringLiteral("smaž")});

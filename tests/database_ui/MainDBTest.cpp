@@ -2,6 +2,7 @@
 
 #include "DBIniFiles.h"
 #include "DbGrid.h"
+#include "TimerWait.h"
 #include "IniFiles.h"
 #include "MainDB.h"
 #include "RecordEditorFrame.h"
@@ -364,7 +365,7 @@ TEST_F(MainDBTest, ViewUnderAnExistingNameInOtherCaseAsksAndOverwrites)
     const QByteArray changed = w.cxGrid1->SaveLayout(false);
     w.Action4->trigger();
     ASSERT_EQ(prompt.questions.size(), 1);
-    EXPECT_EQ(prompt.questions[0], QStringLiteral("POZOR| Pohled \"MŮJ POHLED\" již existuje!\r\nChcete ho přepsat?"));
+    EXPECT_EQ(prompt.questions[0], QStringLiteral("POZOR! Pohled \"MŮJ POHLED\" již existuje!\r\nChcete ho přepsat?"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pohledy")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT Name FROM Pohledy")).toString(), QStringLiteral("Můj pohled"));
     EXPECT_EQ(value(QStringLiteral("SELECT Data FROM Pohledy")).toByteArray(), changed);
@@ -810,10 +811,13 @@ TEST_F(MainDBTest, AFileThatIsNoDatabaseLeavesThePreviousOneOpen)
     EXPECT_EQ(window->windowTitle(), title);
     EXPECT_TRUE(window->Action3->isEnabled());
     EXPECT_TRUE(dm->LiteKonstrukce->Locate(QStringLiteral("ID"), a));
-    // Watching goes on quietly: no message comes back every half second.
-    QTest::qWait(1200);
+    // Watching goes on quietly: no message comes back with the watch's
+    // next checks.
+    auto *watch = window->findChild<QTimer *>(QStringLiteral("tmState"));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(WaitTimerTicks(watch, 2));
     EXPECT_EQ(picking.messages.size(), 1);
-    EXPECT_TRUE(window->findChild<QTimer *>(QStringLiteral("tmState"))->isActive());
+    EXPECT_TRUE(watch->isActive());
 }
 
 TEST_F(MainDBTest, AClosedDatabaseIsNotWatchedAndAnotherFileCanBeOpened)

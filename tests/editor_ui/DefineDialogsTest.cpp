@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -325,4 +328,78 @@ TEST(ContentsDialog, ThePreviewShowsEveryEntryWholeTitleAndNumberInSight)
             EXPECT_LE(right, shownTo) << column << ": the number of \"" << b.text().toStdString() << "\" is out of sight";
         }
     }
+}
+
+TEST(ContentsDialog, ApplyAndOkOfTheFontDialogBothWriteTheLevelsFont)
+{
+    RichStyleSheet sheet;
+    tObsah o(sheet);
+    T_EditorObsahu d;
+    d.Load(o);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QString before = o.TextStyles[0].fontName;
+    QString other;
+    for (const QString &family : QFontDatabase::families())
+        if (family != before && !QFontDatabase::isPrivateFamily(family))
+            other = family;
+    ASSERT_FALSE(other.isEmpty()) << "one font family only";
+    const auto previewFamily = [&d] {
+        return d.rvObsah->document()->begin().begin().fragment().charFormat().font().family();
+    };
+
+    // "Nadpis 1", a new family and "Použít": the preview shows it while the
+    // font dialog stays open; "Storno" then keeps what was applied.
+    QString shownOnApply;
+    bool applied = false;
+    QTimer::singleShot(0, [&] {
+        auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        if (!fonts) {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+            return;
+        }
+        auto *apply = fonts->findChild<QPushButton *>(QStringLiteral("btApply"));
+        if (apply) {
+            fonts->setCurrentFont(QFont(other, 15));
+            QTest::mouseClick(apply, Qt::LeftButton);
+            applied = fonts->isVisible();
+            shownOnApply = previewFamily();
+        }
+        QPushButton *storno = nullptr;
+        for (QPushButton *b : fonts->findChildren<QPushButton *>())
+            if (b->text().remove(u'&') == QStringLiteral("Storno"))
+                storno = b;
+        if (storno)
+            QTest::mouseClick(storno, Qt::LeftButton);
+        else
+            fonts->reject();
+    });
+    QTest::mouseClick(d.btNadpis[0], Qt::LeftButton);
+    EXPECT_TRUE(applied) << "the font dialog has no \"Použít\" that keeps it open";
+    EXPECT_EQ(shownOnApply, other);
+    d.Store(o);
+    EXPECT_EQ(o.TextStyles[0].fontName, other) << "\"Storno\" undid the applied font";
+    EXPECT_EQ(o.TextStyles[0].size, 15);
+
+    // OK writes the font too.
+    QString third;
+    for (const QString &family : QFontDatabase::families())
+        if (family != other && !QFontDatabase::isPrivateFamily(family) && third.isEmpty())
+            third = family;
+    QTimer::singleShot(0, [&] {
+        auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        if (!fonts)
+            return;
+        fonts->setCurrentFont(QFont(third, 11));
+        for (QPushButton *b : fonts->findChildren<QPushButton *>())
+            if (b->text().remove(u'&') == QStringLiteral("OK"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        if (fonts->isVisible())
+            fonts->reject();
+    });
+    QTest::mouseClick(d.btNadpis[0], Qt::LeftButton);
+    d.Store(o);
+    EXPECT_EQ(o.TextStyles[0].fontName, third);
+    EXPECT_EQ(o.TextStyles[0].size, 11);
 }

@@ -524,7 +524,7 @@ TEST_F(ReportStructWindowTest, RefreshingAndBuildingSayWhatTheyDoAndClearItAfter
     EXPECT_EQ(said, (QStringList{"Aktualizuji strukturu", QString()}));
     said.clear();
     w->BuildSelected();
-    EXPECT_EQ(said, (QStringList{"Generuji a ukládám šabonu...", QString()}));
+    EXPECT_EQ(said, (QStringList{"Generuji a ukládám šablonu...", QString()}));
     ProgressHook = before;
     delete w.data();
 }

@@ -7,6 +7,7 @@
 
 #include "FormatTools.h"
 #include "IniFiles.h"
+#include "TimerWait.h"
 #include "NativeFormat.h"
 #include "ParagraphMarks.h"
 #include "RichEditor.h"
@@ -408,10 +409,10 @@ TEST(TemplateEditorTabs, TheTitleFollowsTheTabInFrontAndMarksOnlyRealChanges)
         // "(*)" names a document that has no file yet; " *" would be a change.
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - Nový dokument (*)"));
         // Past the page count's delay, which lays the document out.
-        QTest::qWait(1200);
+        EXPECT_TRUE(WaitPendingTimers(&editor));
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - Nový dokument (*)"));
         editor.tsEditors->setCurrentIndex(0);
-        QTest::qWait(1200);
+        EXPECT_TRUE(WaitPendingTimers(&editor));
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Editor - sablona.vdt"));
         for (int i = 0; i < editor.tsEditors->count(); ++i)
             EXPECT_FALSE(qobject_cast<TRichEditor *>(editor.tsEditors->widget(i))->document()->isModified()) << i;

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Functions.h"
 #include "IniFiles.h"
+#include "ModalStep.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -44,8 +45,9 @@ void whenShown(const QString &button, std::function<void(T_Config *)> answer)
             return;
         poll->stop();
         poll->deleteLater();
-        answer(d);
-        d->findChild<QPushButton *>(button)->click();
+        RunModalStep<T_Config>(d, answer);
+        if (d->isVisible())
+            d->findChild<QPushButton *>(button)->click();
     });
     poll->start();
 }

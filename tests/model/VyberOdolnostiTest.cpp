@@ -345,7 +345,7 @@ TEST(ResistanceDefinitions, NewDefinitionAsksAgainOnATakenName)
     v.NovaDefinice(prompt, &storage);
     EXPECT_EQ(prompt.asked.at(1),
               QStringLiteral("Definice se názvem \"ALFA\" již existuje!\r\n\r\n"
-                             "Chcete ji přepsat stájící defincí?"));
+                             "Chcete ji přepsat stávající definicí?"));
     EXPECT_EQ(d.Names(), (QStringList{"Alfa", "Beta"}));
     EXPECT_EQ(v.SelectedDefinition(), 1);
     EXPECT_EQ(storage.definitions, QStringLiteral("Alfa=1,Beta=2"));
@@ -390,12 +390,12 @@ TEST(ResistanceDefinitions, RenameSaveAndDelete)
     v.UlozitDefinici(prompt, &storage);
     EXPECT_EQ(storage.definitions, QStringLiteral("Alfa=1,Gama=2")) << "No keeps the old mask";
     v.UlozitDefinici(prompt, &storage);
-    EXPECT_EQ(prompt.asked.last(), QStringLiteral("Opravdu chcete přepsat definci \"Gama\"?"));
+    EXPECT_EQ(prompt.asked.last(), QStringLiteral("Opravdu chcete přepsat definici \"Gama\"?"));
     EXPECT_EQ(storage.definitions, QStringLiteral("Alfa=1,Gama=3"));
 
     prompt.answers = {true};
     v.OdstranitDefinici(prompt, &storage);
-    EXPECT_EQ(prompt.asked.last(), QStringLiteral("Opravdu chcete odstranit definci \"Gama\"?"));
+    EXPECT_EQ(prompt.asked.last(), QStringLiteral("Opravdu chcete odstranit definici \"Gama\"?"));
     EXPECT_EQ(storage.definitions, QStringLiteral("Alfa=1"));
     EXPECT_EQ(v.SelectedDefinition(), -1);
     // Without a selected definition the commands do nothing.

@@ -2,6 +2,7 @@
 
 #include "EditNew.h"
 #include "IniMain.h"
+#include "ModalStep.h"
 
 #include "SettingsHive.h"
 #include "ShowDialog.h"
@@ -130,9 +131,7 @@ TEST(EditUserPHP, TypeChangesOnlyWhenConfirmedAfterAChange)
 // Answers the next modal dialog: fills it and presses OK.
 void answerDialog(const char *nazev, const char *a, const char *b, const char *haSchop)
 {
-    QTimer::singleShot(0, [=] {
-        auto *d = qobject_cast<T_EditUserPHP *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    AnswerModal<T_EditUserPHP>([=](T_EditUserPHP *d) {
         fill(*d, nazev, a, b, haSchop);
         ASSERT_TRUE(d->btOK->isEnabled());
         d->btOK->click();
@@ -166,9 +165,7 @@ TEST(EditUserPHP, UserTypesAreAddedAndRenamedThroughTheDialog)
 // Answers the next question with its default button, or with Yes.
 void answerQuestion(bool yes, QString *caption, QString *text)
 {
-    QTimer::singleShot(0, [=] {
-        auto *box = qobject_cast<T_korShowInfo *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+    AnswerModal<T_korShowInfo>([=](T_korShowInfo *box) {
         *caption = box->windowTitle();
         *text = box->lbText->text();
         for (QPushButton *b : box->findChildren<QPushButton *>()) {

@@ -558,11 +558,11 @@ TEST_F(SelectionDialog, DefinitionButtonsWorkOnTheChosenDefinition)
     EXPECT_FALSE(enabledBefore);
     EXPECT_TRUE(enabledAfter);
     EXPECT_EQ(prompt.asked, (QStringList{
-                                "Opravdu chcete přepsat definci \"Archiv\"?",
+                                "Opravdu chcete přepsat definici \"Archiv\"?",
                                 "Přejmenování definice: Archiv",
                                 "Potvrzení: Definice se názvem \"archiv\" již existuje!",
                                 "Přejmenování definice: archiv",
-                                "Opravdu chcete odstranit definci \"Zásoby\"?",
+                                "Opravdu chcete odstranit definici \"Zásoby\"?",
                             }));
     EXPECT_EQ(afterRename, (QStringList{"Sklad", "Zásoby", "selected: Zásoby"}));
     EXPECT_EQ(afterDelete, (QStringList{"Sklad", "selected: "}));

@@ -1,8 +1,10 @@
 // Change tracking, the stale results and the debounce timers of a project.
 
 #include "DocumentFixtures.h"
+#include "IniFiles.h"
 
 #include <QSignalSpy>
+#include <QThread>
 
 #include <atomic>
 
@@ -126,18 +128,26 @@ TEST_F(ChangeTracking, TextChangesAndReportsMarkLess)
     EXPECT_TRUE(doc->zmVypoctu);
 }
 
+// Each change of a burst starts the delay anew, so the calculation comes
+// once, after the last; once nothing waits any more, nothing further can come.
+// Time passes here without the event loop, so that the delay cannot end
+// between the changes however slowly the machine runs.
 TEST_F(ChangeTracking, ABurstOfChangesStartsOneCalculationAfterTheLast)
 {
     QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(doc->VypocetCeka());
+    doc->SetZmena(true);
+    for (int i = 1; i < 5; ++i) {
+        while (doc->TimerVypoctu.remainingTime() > 50)
+            QThread::msleep(5);
         doc->SetZmena(true);
-        QTest::qWait(50);
+        EXPECT_GT(doc->TimerVypoctu.remainingTime(), 50) << "change " << i << " did not start the delay anew";
     }
+    EXPECT_TRUE(doc->VypocetCeka());
     EXPECT_EQ(spusten.count(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spusten.count() > 0; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->Pocita(); }, 10000));
-    // Nothing further comes.
-    QTest::qWait(400);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->VypocetCeka(); }, 30000));
+    EXPECT_FALSE(doc->TimerVypoctu.isActive());
+    EXPECT_FALSE(doc->TimerZmenyUseku.isActive());
     EXPECT_EQ(spusten.count(), 1);
     EXPECT_EQ(runs, 1);
 }
@@ -146,12 +156,36 @@ TEST_F(ChangeTracking, SelectingACompartmentCalculatesItAfterAPause)
 {
     QSignalSpy spusten(doc.get(), &ProjectDocument::VypocetSpusten);
     doc->UsekVybran();
+    while (doc->TimerZmenyUseku.remainingTime() > 250)
+        QThread::msleep(5);
     doc->UsekVybran();
+    EXPECT_GT(doc->TimerZmenyUseku.remainingTime(), 250) << "the second selection did not start the pause anew";
     EXPECT_EQ(doc->TimerZmenyUseku.interval(), 500);
-    EXPECT_TRUE(doc->TimerZmenyUseku.isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spusten.count() > 0; }, 10000));
-    QTest::qWait(100);
+    EXPECT_TRUE(doc->VypocetCeka());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !doc->VypocetCeka(); }, 30000));
     EXPECT_EQ(spusten.count(), 1);
+}
+
+TEST(DocumentDelays, ThePausesBeforeACalculationComeFromTheSettings)
+{
+    QTemporaryDir dir;
+    DoneConfig();
+    InitConfig(dir.filePath(QStringLiteral("settings.ini")));
+    const DocumentSettings plain = DocumentSettings::FromSettings();
+    EXPECT_EQ(plain.VypDelay, 600);
+    EXPECT_EQ(plain.VyberDelay, 500);
+    gSettingsIni->WriteInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 30);
+    gSettingsIni->WriteInteger(QStringLiteral("Program"), QStringLiteral("VyberDelay"), 40);
+    const DocumentSettings set = DocumentSettings::FromSettings();
+    DoneConfig();
+    EXPECT_EQ(set.VypDelay, 30);
+    EXPECT_EQ(set.VyberDelay, 40);
+    FakeDocumentPrompt prompt;
+    ProjectDocument doc(&prompt, set);
+    EXPECT_EQ(doc.TimerZmenyUseku.interval(), 40);
+    doc.StartVypocet();
+    EXPECT_EQ(doc.TimerVypoctu.interval(), 30);
+    doc.TimerVypoctu.stop();
 }
 
 TEST(DebounceDispatch, ThePageDecidesWhatRuns)

@@ -1,5 +1,6 @@
 #include "EditNew.h"
 #include "Koeficienty.h"
+#include "ModalStep.h"
 #include "RadioGroup.h"
 #include "items/ModelStartup.h"
 #include "tables/Tabulky04.h"
@@ -161,11 +162,9 @@ TEST_F(Koeficienty, FreelyStoredSubstancesPreselectTheirValue)
         EXPECT_EQ(d.Zatizeni->ItemIndex(), c.polozka) << c.dano;
     }
     double tau = 50;
-    QTimer::singleShot(0, [] {
-        if (auto *d = qobject_cast<T_SkladLatky *>(QApplication::activeModalWidget())) {
-            klik(d->Zatizeni, 2);
-            d->btOK->click();
-        }
+    AnswerModal<T_SkladLatky>([](T_SkladLatky *d) {
+        klik(d->Zatizeni, 2);
+        d->btOK->click();
     });
     ASSERT_TRUE(VyberSkladLatky(tau));
     EXPECT_EQ(tau, 120);

@@ -23,10 +23,13 @@
 #include "tables/Tabulky04.h"
 #include "usek/Usek.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
 #include <QSqlDatabase>
@@ -34,7 +37,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolTip>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -414,7 +420,7 @@ TEST_F(SkladPanel, DropOnARecordAsksBeforeOverwriting)
     panel->UlozVyber("Úvod");
     EXPECT_EQ(plain("Úvod"), "první text");
     ASSERT_EQ(captions, (QStringList{"Potvrzení"}));
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Opravdu chete přepsat text s názvem")));
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Opravdu chcete přepsat text s názvem")));
     yes << true;
     panel->UlozVyber("Úvod");
     EXPECT_EQ(plain("Úvod"), "nový obsah");
@@ -442,6 +448,22 @@ TEST_F(SkladPanel, StoredTextGoesIntoTheEditorOfItsKeyOnly)
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("začátek\ndruhý text"));
     EXPECT_FALSE(panel->VlozDoEditoru(jiny, "Závěr", 0));
     EXPECT_TRUE(jiny->toPlainText().isEmpty());
+}
+
+TEST_F(SkladPanel, HoveringAStoredTextShowsItUnderItsNameWithTheInformationIcon)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QListWidget *list = panel->grSkladObjektu;
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString hint = QToolTip::text();
+    EXPECT_TRUE(hint.contains(QStringLiteral("<b>Závěr</b>"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("druhý text"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("<img src=\"data:image/png;base64,"))) << "no information icon";
+    QToolTip::hideText();
 }
 
 TEST_F(SkladPanel, HintPreviewsTheStoredText)

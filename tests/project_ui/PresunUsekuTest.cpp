@@ -2,6 +2,7 @@
 // and rooms in a project window's lists.
 
 #include "ProjektOknoTest.h"
+#include "ModalStep.h"
 #include "StrankyNadDokumentem.h"
 #include "CommaText.h"
 #include "Budovy.h"
@@ -403,11 +404,7 @@ namespace {
 // working it, then answering its questions.
 void prejmenuj(Okno &o, const std::function<void(T_RenamePU &)> &act, bool &accepted)
 {
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<T_RenamePU *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
-        act(*d);
-    });
+    AnswerModal<T_RenamePU>([&act](T_RenamePU *d) { act(*d); });
     accepted = RunRenamePU(&o.p->lbUsekyBox(), o.root);
 }
 
@@ -787,9 +784,7 @@ TEST_F(Seznamy, TheMultiStoreyQuestionStoresTheAnswer)
     Okno o(QStringLiteral("vdcalc/02/kancelar.vdn"));
     T_Vypocet *v = ukazMistnost(o);
     QString text;
-    QTimer::singleShot(50, [&] {
-        QWidget *d = QApplication::activeModalWidget();
-        ASSERT_TRUE(d);
+    AnswerModal<QWidget>([&](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Vícepodlažní požární úseky"));
         if (auto *l = d->findChild<QLabel *>())
             text = l->text();

@@ -6,6 +6,7 @@
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
 #include "IniFiles.h"
+#include "ModalStep.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "ShowDialog.h"
@@ -146,7 +147,7 @@ protected:
         QObject::connect(t, &QTimer::timeout, t, [t, step] {
             if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
                 t->stop();
-                step(d);
+                RunModalStep<D>(d, step);
             }
         });
         t->start();

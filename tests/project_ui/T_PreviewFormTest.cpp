@@ -1,6 +1,7 @@
 #include "T_PreviewForm.h"
 
 #include "DocumentExport.h"
+#include "FindReplaceDialog.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
 #include "PageView.h"
@@ -9,16 +10,22 @@
 #include "RichEditor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QProgressBar>
@@ -26,6 +33,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -360,4 +368,67 @@ TEST_F(PreviewFixture, APdfExportCountsItsPagesAndSaysWhenItIsDone)
     EXPECT_EQ(bar, (QList<QPair<int, int>>{{1, 2}, {2, 2}}));
     EXPECT_FALSE(form.pb->isVisible());
     EXPECT_EQ(form.pb->maximum(), 100);
+}
+
+TEST_F(PreviewFixture, FindSearchesWithCaseWholeWordsAndDirection)
+{
+    form.Document().clear();
+    QTextCursor c(form.Document().body());
+    form.Document().insertText(c, QStringLiteral("Strana stranami, strana. STRANA konec"), 0);
+    form.resize(800, 600);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Editor->moveCursor(QTextCursor::Start);
+    // A box that asks for the text alone would wait here for an answer.
+    // Tied to the form: if no box comes, the close must not outlive this
+    // test and shut the next test's window.
+    QTimer::singleShot(0, &form, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    form.actions["acFind"]->trigger();
+    auto *fd = form.findChild<TFindReplaceDialog *>();
+    ASSERT_NE(fd, nullptr) << "\"Najít\" opens no find dialog with options";
+    ASSERT_TRUE(fd->isVisible());
+    EXPECT_EQ(fd->windowTitle(), QStringLiteral("Najít"));
+    // Finding only: the report's find has no replace field.
+    EXPECT_FALSE(fd->findChild<QLineEdit *>("edReplace")->isVisible());
+    EXPECT_FALSE(fd->findChild<QPushButton *>("btReplaceAll")->isVisible());
+    auto *edFind = fd->findChild<QLineEdit *>("edFind");
+    auto *matchCase = fd->findChild<QCheckBox *>("cbMatchCase");
+    auto *words = fd->findChild<QCheckBox *>("cbWholeWords");
+    auto *up = fd->findChild<QRadioButton *>("rbUp");
+    auto *down = fd->findChild<QRadioButton *>("rbDown");
+    auto *findNext = fd->findChild<QPushButton *>("btFindNext");
+    ASSERT_TRUE(edFind && matchCase && words && up && down && findNext);
+    const auto click = [](QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); };
+    edFind->selectAll();
+    QTest::keyClicks(edFind, QStringLiteral("strana"));
+    click(matchCase);
+    click(words);
+    ASSERT_TRUE(matchCase->isChecked() && words->isChecked());
+    const QString text = form.Editor->document()->toPlainText();
+    const auto selection = [this] {
+        const QTextCursor t = form.Editor->textCursor();
+        return std::make_pair(t.selectionStart(), t.selectedText());
+    };
+    // Case and whole words: neither "Strana", "stranami" nor "STRANA".
+    click(findNext);
+    EXPECT_EQ(selection(), std::make_pair(int(text.indexOf(QStringLiteral("strana."))), QStringLiteral("strana")));
+    // Without case, downwards: "STRANA" comes next.
+    click(matchCase);
+    click(findNext);
+    EXPECT_EQ(selection(), std::make_pair(int(text.indexOf(QStringLiteral("STRANA"))), QStringLiteral("STRANA")));
+    // Upwards: back to "strana." before it.
+    click(up);
+    ASSERT_TRUE(up->isChecked());
+    click(findNext);
+    EXPECT_EQ(selection(), std::make_pair(int(text.indexOf(QStringLiteral("strana."))), QStringLiteral("strana")));
+    // A text that is not there is said so, in the report's information box.
+    messages.clear();
+    edFind->selectAll();
+    QTest::keyClicks(edFind, QStringLiteral("hasicak"));
+    click(findNext);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Informace: Text \"hasicak\" nebyl nalezen.")});
+    fd->close();
 }

@@ -1,5 +1,6 @@
 #include "DocWalker.h"
 #include "DocumentExport.h"
+#include "LayoutBudget.h"
 #include "NativeFormat.h"
 #include "PagedDocument.h"
 #include "RtfFormat.h"
@@ -214,6 +215,11 @@ TEST(ReaderBounds, NativeTablesPastTheirBoundsAreRefusedAtOnce)
         {"more cells than a file may hold",
          nativeTables(int(kMaxTableCells / (1000 * 30)) + 1, 1000, 30),
          QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
+        // Each cell costs its layout whatever table it is in: these took
+        // minutes.
+        {"four grids of the editor's largest", nativeTables(4, 500, 63),
+         QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
+        {"5 000 tables of 30 cells", nativeTables(5000, 5, 6), QStringLiteral("víc než %1 buněk").arg(kMaxTableCells)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,10 +304,12 @@ TEST(ReaderBounds, RtfTablesPastTheirBoundsAreRefusedAtOnce)
          QStringLiteral("víc než %1 sloupců").arg(kMaxTableColumns)},
         {"a table too many", (rtfRows(1, 1) + "\\pard\\par ").repeated(kMaxTables + 1),
          QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
+        // Their rows reach the bound of rows in tables before their count
+        // reaches that of tables.
         {"nested tables too many",
          "\\intbl" + QByteArray("\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}\\itap1 o\\par ")
                          .repeated(kMaxTables + 1) + "\\itap1\\cell\\row",
-         QStringLiteral("víc než %1 tabulek").arg(kMaxTables)},
+         QStringLiteral("Tabulky v tabulkách mají víc než %1 řádků").arg(kMaxNestedTableRows)},
         {"a grid of more cells than a table may hold", sparseGrid(pastGrid),
          QStringLiteral("Tabulka má víc než %1 buněk").arg(kMaxTableGridCells)},
         {"more cells than a file may hold", (sparseGrid(withinGrid) + "\\pard\\par ").repeated(gridsPastFile),
@@ -464,4 +472,174 @@ TEST(ReaderBounds, ExportRefusesAPageNoPrinterHas)
         EXPECT_TRUE(ExportBytes(doc, format, ExportOptions(), &error).isEmpty());
         EXPECT_TRUE(error.contains(QStringLiteral("nenechávají místo pro text"))) << error.toStdString();
     }
+}
+
+// A table in a cell of another is laid out again with every row around it:
+// 5 000 rows in a table in a cell kept an export busy for 13 s, 18 s five
+// tables deep, and six such tables in one file for over two minutes. Rows of
+// tables in tables are counted once for each table beyond the first that
+// they lie in, across the file; past the bound the file is refused before
+// anything is built.
+TEST(ReaderBounds, RowsOfTablesInTablesAreBoundedByTheTablesTheyLieIn)
+{
+    using namespace Walk;
+    // Rows rows of one cell in a table Depth deep, in one cell of the table
+    // around it.
+    auto rtfNested = [](int rows, int depth) {
+        return "\\trowd\\cellx9000\\intbl "
+            + QByteArray("\\itap" + QByteArray::number(depth) + " x\\nestcell{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}")
+                  .repeated(rows)
+            + "\\itap1 o\\cell\\row\\pard\\par ";
+    };
+    // The same in the program's own format: tables of one column nested
+    // Depth deep, the innermost of Rows rows.
+    auto nativeNested = [](int rows, int depth) {
+        QByteArray table = nativeTable(rows, 1);
+        for (int d = 1; d < depth; ++d)
+            table = nativeTable(1, 1, "[{\"row\":0,\"column\":0,\"content\":[" + table + "]}]");
+        return table;
+    };
+    struct Case
+    {
+        const char *what;
+        int rows, depth, tables;
+        bool read;
+    };
+    const int bound = kMaxNestedTableRows;
+    const Case cases[] = {
+        {"a table in a cell at the bound", bound, 2, 1, true},
+        {"a row more", bound + 1, 2, 1, false},
+        {"five deep, each row counted four times", bound / 4 + 1, 5, 1, false},
+        {"five deep within the bound (the tables around count too)", bound / 4 - 2, 5, 1, true},
+        {"six tables in cells, none past the bound alone", bound / 6 + 1, 2, 6, false},
+    };
+    const QString message = QStringLiteral("Tabulky v tabulkách mají víc než %1 řádků").arg(bound);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            RichDocument doc;
+            QString error;
+            EXPECT_EQ(RtfFormat::Read(doc, "{\\rtf1 " + rtfNested(c.rows, c.depth).repeated(c.tables) + "}", &error), c.read)
+                << error.toStdString();
+            if (!c.read) {
+                EXPECT_TRUE(error.contains(message)) << error.toStdString();
+                EXPECT_EQ(gridCells(doc.body()->rootFrame()), 0);
+            } else {
+                EXPECT_EQ(tableDepth(doc.body()->rootFrame()), c.depth);
+            }
+        }
+        {
+            QByteArrayList tables;
+            for (int i = 0; i < c.tables; ++i)
+                tables << nativeNested(c.rows, c.depth);
+            RichDocument doc;
+            QString why;
+            EXPECT_EQ(NativeFormat::Load(doc, nativeWith("[" + tables.join(',') + "]"), &why),
+                      c.read ? LoadStatus::Ok : LoadStatus::Corrupt)
+                << why.toStdString();
+            if (!c.read) {
+                EXPECT_TRUE(why.contains(message)) << why.toStdString();
+            } else {
+                EXPECT_EQ(tableDepth(doc.body()->rootFrame()), c.depth);
+            }
+        }
+    }
+}
+
+// A frame is laid out and placed among the others as a table is: 100 000
+// frames kept an export busy for minutes, as they were not counted.
+TEST(ReaderBounds, FramesCountWithTables)
+{
+    QByteArrayList frames;
+    for (int i = 0; i <= Walk::kMaxTables; ++i)
+        frames << "{\"frame\":[{\"runs\":[{\"text\":\"f\"}]}]}";
+    RichDocument doc;
+    QString why;
+    const QByteArray bytes = nativeWith("[" + frames.join(',') + "]");
+    EXPECT_EQ(NativeFormat::Load(doc, bytes, &why), LoadStatus::Corrupt);
+    EXPECT_TRUE(why.contains(QStringLiteral("víc než %1 tabulek a rámců").arg(Walk::kMaxTables))) << why.toStdString();
+    EXPECT_EQ(NativeFormat::Save(doc), bytes);
+    // As many as tables may be are read.
+    frames.removeLast();
+    EXPECT_EQ(NativeFormat::Load(doc, nativeWith("[" + frames.join(',') + "]"), &why), LoadStatus::Ok) << why.toStdString();
+}
+
+// Each line looks through its paragraph's tab stops for every tab: 200
+// paragraphs of a style of 30 000 stops took over a minute and half a
+// gigabyte. A style may have as many as Word keeps.
+TEST(ReaderBounds, TabStopsByTheThousandAreRefused)
+{
+    using namespace Walk;
+    auto nativeTabs = [](int count) {
+        QByteArrayList tabs;
+        for (int i = 0; i < count; ++i)
+            tabs << "[" + QByteArray::number(10 + i) + ",0,0]";
+        RichDocument empty;
+        const QByteArray saved = NativeFormat::Save(empty);
+        return saved.left(saved.indexOf('\n') + 1)
+            + R"({"kind":"document","body":[{"para":1,"runs":[{"text":"a\tb"}]}],"paraStyles":[{"name":"Normální"},)"
+              R"({"name":"Sloupce","tabs":[)"
+            + tabs.join(',') + "]}]}\n";
+    };
+    auto rtfTabs = [](int count) {
+        QByteArray stops;
+        for (int i = 0; i < count; ++i)
+            stops += "\\tx" + QByteArray::number(100 + 10 * i);
+        return "{\\rtf1 \\pard" + stops + " a\\tab b\\par}";
+    };
+    for (const int count : {kMaxTabStops, kMaxTabStops + 1, 30000}) {
+        SCOPED_TRACE(count);
+        const bool read = count <= kMaxTabStops;
+        RichDocument doc;
+        QString why;
+        EXPECT_EQ(NativeFormat::Load(doc, nativeTabs(count), &why), read ? LoadStatus::Ok : LoadStatus::Corrupt);
+        if (!read) {
+            EXPECT_TRUE(why.contains(QStringLiteral("Styl odstavce \"Sloupce\" má víc než 64 zarážek tabulátoru")))
+                << why.toStdString();
+        }
+        RichDocument fromRtf;
+        QString error;
+        EXPECT_EQ(RtfFormat::Read(fromRtf, rtfTabs(count), &error), read) << error.toStdString();
+        if (!read) {
+            EXPECT_TRUE(error.contains(QStringLiteral("víc než 64 zarážek tabulátoru"))) << error.toStdString();
+        }
+    }
+}
+
+// A page of 2 cm with 20 paragraphs of the longest length a paragraph may
+// have made 60 000 pages in three minutes. The pages the body takes are
+// estimated from its text before it is paged, and past the bound the file
+// is refused; the same text on an A4 page is read.
+TEST(ReaderBounds, ADocumentOfMorePagesThanABoundIsRefusedBeforeItIsPaged)
+{
+    const QByteArray words = QByteArray("slovo ").repeated(Walk::kMaxParagraphLength / 6);
+    QByteArrayList paragraphs;
+    for (int i = 0; i < 20; ++i)
+        paragraphs << R"({"runs":[{"text":")" + words + R"("}]})";
+    RichDocument empty;
+    const QByteArray saved = NativeFormat::Save(empty);
+    auto native = [&](const QByteArray &page) {
+        return saved.left(saved.indexOf('\n') + 1) + R"({"kind":"document","body":[)" + paragraphs.join(',') + "]," + page
+            + "}\n";
+    };
+    const QByteArray tiny = R"("page":{"width":20,"height":20,"left":5,"right":5,"top":5,"bottom":5,"header":0,"footer":0})";
+    const QByteArray a4 = R"("page":{"width":210,"height":297,"left":15,"right":15,"top":25,"bottom":25})";
+    RichDocument doc;
+    QString why;
+    EXPECT_EQ(NativeFormat::Load(doc, native(tiny), &why), LoadStatus::Corrupt);
+    EXPECT_TRUE(why.contains(QStringLiteral("víc než %1 stran").arg(Walk::kMaxPages))) << why.toStdString();
+    EXPECT_EQ(NativeFormat::Save(doc), native(tiny));
+    EXPECT_EQ(NativeFormat::Load(doc, native(a4), &why), LoadStatus::Ok) << why.toStdString();
+    const Walk::LayoutEstimate e = Walk::EstimateLayout(doc);
+    EXPECT_GT(e.pages, 20);
+    EXPECT_LT(e.pages, Walk::kMaxPages / 10);
+
+    // The same from RTF: a page of 2 cm, margins of half a centimetre.
+    const QByteArray rtf = "{\\rtf1 \\paperw1134\\paperh1134\\margl284\\margr284\\margt284\\margb284 "
+        + (words + "\\par ").repeated(20) + "}";
+    RichDocument fromRtf;
+    QString error;
+    EXPECT_FALSE(RtfFormat::Read(fromRtf, rtf, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("víc než %1 stran").arg(Walk::kMaxPages))) << error.toStdString();
+    EXPECT_TRUE(fromRtf.body()->toPlainText().isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "ModalStep.h"
 #include "NativeFormat.h"
 #include "PageView.h"
 #include "PagedDocument.h"
@@ -195,9 +196,7 @@ TEST(RichPrintPreview, ShowPreviewReturnsFalseForHotovoAndFreesItself)
     auto job = makeJob(true);
     const int before = int(QApplication::topLevelWidgets().size());
     bool sawTitle = false;
-    QTimer::singleShot(0, [&] {
-        auto *form = qobject_cast<TRichPreviewForm *>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
+    AnswerModal<TRichPreviewForm>([&](TRichPreviewForm *form) {
         sawTitle = form->PrintTitle == u"Požární zpráva ze souboru \"Byt.vdn\"";
         EXPECT_EQ(form->lbPage->text(), u"Stránka 1 z 3");
         form->sbDone->click();

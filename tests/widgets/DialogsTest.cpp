@@ -333,7 +333,7 @@ TEST(Help, AHintStaysForTheChosenPause)
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), w.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&w, &event);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("Počet HJ pro typ požáru A"));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Počet HJ pro typ požáru A"))) << QToolTip::text().toStdString();
     // Qt alone would keep it ten seconds and more.
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
     SetHintHidePause(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModalStep.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
@@ -64,7 +66,7 @@ inline void whenModal(std::function<void(QDialog *)> answer)
         if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
-            answer(d);
+            RunModalStep<QDialog>(d, answer);
         }
     });
     poll->start();

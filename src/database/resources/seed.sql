@@ -4,11 +4,14 @@
 INSERT INTO [System] ([ID], [VerzeDB], [VerzeProgramu], [VerzeVzdaleneDB], [TriggerStatus])
 VALUES (0, 13, '5.0.6.528', 0, 0);
 
+-- A wall serves the fire walls and ceilings and the outer walls of both
+-- standards' requirement tables alike (the rows 02.1 and 02.3 as well as
+-- 04.1 and 04.3), so that a fire wall can be picked for a fire wall.
 INSERT INTO [KratkePopisy] ([ID], [Popis], [Zdroj], [JeUzaver], [LzePouzitPro]) VALUES
   (1, '', 1, 0, NULL),
   (2, 'požární uzávěr', 1, 1, 2846275205649661952),
   (3, 'překlad', 1, 0, 5800631680720959488),
-  (4, 'stěna', 1, 0, 5800631680720959488),
+  (4, 'stěna', 1, 0, 5800631680720961423),
   (5, 'strop', 1, 0, 32212254735),
   (6, 'podhled', 1, 0, NULL),
   (7, 'střešní plášť', 1, 0, NULL),
@@ -16,7 +19,7 @@ INSERT INTO [KratkePopisy] ([ID], [Popis], [Zdroj], [JeUzaver], [LzePouzitPro]) 
   (9, 'zdvojená podlaha', 1, 0, NULL),
   (10, 'kabelová ucpávka', 1, 0, NULL),
   (11, 'materiál zvyšující požární odolnost', 1, 0, NULL),
-  (12, 'stěna protipožární', 1, 0, 5800631680720959488);
+  (12, 'stěna protipožární', 1, 0, 5800631680720961423);
 
 INSERT INTO [Popisy] ([ID], [Identifikator], [Popis], [Zdroj]) VALUES (1, '- nezadáno -', NULL, 1);
 
@@ -55,7 +58,7 @@ INSERT INTO [Config] ([Uzivatel], [Sekce], [Identifikator], [Hodnota]) VALUES
   ('*', 'EditDB', 'edCisloCertifikatu', ''),
   ('*', 'email', 'Prijemce', 'databaze@velodan.invalid'),
   ('*', 'email', 'Jmeno', ''),
-  ('*', 'email', 'Subject', 'Databáza požárních konstrukcí'),
+  ('*', 'email', 'Subject', 'Databáze požárních konstrukcí'),
   ('*', 'email', 'Telo',
    'Dobrý den.' || char(13, 10) || 'Zasíláme databázi požárních konstrukcí.' || char(13, 10)
    || char(13, 10) || 'S pozdravem' || char(13, 10) || char(13, 10) || '              '),

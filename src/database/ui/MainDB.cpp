@@ -10,6 +10,7 @@
 #include "IniFiles.h"
 #include "NamedLayouts.h"
 #include "RecordEditorFrame.h"
+#include "ShowDialog.h"
 #include "SlotGuard.h"
 #include "SyncAccess.h"
 #include "SyncSchedule.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,11 +112,7 @@ void tMainDBDialogPrompt::Message(const QString &text, const QString &caption, t
 
 bool tMainDBDialogPrompt::InputText(const QString &caption, const QString &prompt, QString &value)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(fOwner, caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    return ShowDialogInput(value, caption, prompt, MB_OKCANCEL, QString()) == mrOk;
 }
 
 QString tMainDBDialogPrompt::OpenFileName(const QString &caption, const QString &filter, const QString &folder)
@@ -847,7 +843,7 @@ void T_MainDB::addView()
     if (name.isEmpty())
         return;
     if (const auto stored = fViews->Find(name)) {
-        if (!fPrompt->AskYesNo(QStringLiteral("POZOR| Pohled \"%1\" již existuje!\r\nChcete ho přepsat?").arg(name),
+        if (!fPrompt->AskYesNo(QStringLiteral("POZOR! Pohled \"%1\" již existuje!\r\nChcete ho přepsat?").arg(name),
                                QStringLiteral("Potvrzení"), IMainDBPrompt::Warning))
             return;
         if (saveView(*stored)) {
@@ -961,7 +957,7 @@ void T_MainDB::addFilter()
     if (name.isEmpty())
         return;
     if (const auto stored = fFilters->Find(name)) {
-        if (!fPrompt->AskYesNo(QStringLiteral("POZOR| Filtr \"%1\" již existuje!\r\nChcete ho přepsat?").arg(name),
+        if (!fPrompt->AskYesNo(QStringLiteral("POZOR! Filtr \"%1\" již existuje!\r\nChcete ho přepsat?").arg(name),
                                QStringLiteral("Potvrzení"), IMainDBPrompt::Warning))
             return;
         if (saveFilter(*stored)) {

@@ -266,7 +266,7 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
             a->setToolTip(hint);
         return a;
     };
-    acVyberK = make("acVyberK", QStringLiteral("Vybere konstruci celého PU"));
+    acVyberK = make("acVyberK", QStringLiteral("Vybere konstrukci celého PU"));
     acOdeberK = make("acOdeberK", QStringLiteral("Odeber konstrukci celého PU"), QStringLiteral("Odebere konstrukci celého PU"));
     acVyberDverePU = make("acVyberDverePU", QStringLiteral("Vybere dveře celého PU"));
     acOdeberDverePU = make("acOdeberDverePU", QStringLiteral("Odebere dveře celého PU"));
@@ -299,7 +299,7 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
     btStorno = new QPushButton(QStringLiteral("&Storno"), this);
     btStorno->setObjectName(QStringLiteral("btStorno"));
     lbHint = new QLabel(QStringLiteral("<Ctrl><Click> - označí/odznačí konstrukci             <Alt><Click> - označí/odznačí "
-                                       "všechny kontrukce daného PU"),
+                                       "všechny konstrukce daného PU"),
                         this);
     lbHint->setObjectName(QStringLiteral("lbHint"));
     lbHint->setTextFormat(Qt::PlainText);
@@ -341,7 +341,7 @@ QWidget *T_VyberKonstrukce::makeGrid(bool uzavery, QTreeView *&view, QLineEdit *
     v->setContentsMargins(0, 0, 0, 0);
     filter = new QLineEdit(panel);
     filter->setObjectName(uzavery ? QStringLiteral("edFiltrUzavery") : QStringLiteral("edFiltrMaterial"));
-    filter->setPlaceholderText(QStringLiteral("Zde múžete položky filtrovat"));
+    filter->setPlaceholderText(QStringLiteral("Zde můžete položky filtrovat"));
     filter->setClearButtonEnabled(true);
     view = new QTreeView(panel);
     view->setObjectName(uzavery ? QStringLiteral("grUzavery") : QStringLiteral("grMaterial"));

@@ -206,7 +206,7 @@ void TfrEditDB::buildActions()
     acSave = make("acSave", QStringLiteral("Uložit"), QStringLiteral("Uloží záznam"));
     acSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acSaveAndNew = make("acSaveAndNew", QStringLiteral("Uložit a nový"), QStringLiteral("Uloží záznam a vytvoří nový"));
-    acCancelEdit = make("acCancelEdit", QStringLiteral("Strorno"), QStringLiteral("Stornuje úpravy"));
+    acCancelEdit = make("acCancelEdit", QStringLiteral("Storno"), QStringLiteral("Stornuje úpravy"));
     acCancel = make("acCancel", QStringLiteral("Storno"), QStringLiteral("Ukončí zadávaní bez uložení"));
     acNew = make("acNew", QStringLiteral("Nový"), QStringLiteral("Vytvoří nový záznam"));
     acNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -885,7 +885,7 @@ QMenu *TfrEditDB::PresetsMenu()
         });
     }
     fPresetsMenu->addSeparator();
-    QMenu *sub = fPresetsMenu->addMenu(QStringLiteral("Úpravy definc"));
+    QMenu *sub = fPresetsMenu->addMenu(QStringLiteral("Úpravy definic"));
     sub->addAction(QStringLiteral("Přidat novou definici..."), this, [this] { RunGuarded([this] { AddPreset(); }); });
     sub->addAction(QStringLiteral("Odstranit definici..."), this, [this] { RunGuarded([this] { RemovePreset(); }); });
     return fPresetsMenu;
@@ -894,7 +894,7 @@ QMenu *TfrEditDB::PresetsMenu()
 void TfrEditDB::AddPreset()
 {
     QStringList values{QString()};
-    if (!fCore->Prompt().InputQuery(QStringLiteral("Přidání předdefinovaných použití"), {QStringLiteral("Název nové defince")},
+    if (!fCore->Prompt().InputQuery(QStringLiteral("Přidání předdefinovaných použití"), {QStringLiteral("Název nové definice")},
                                     values))
         return;
     fPresets.Add(values[0], edLzePouzitPro->text(), fCore->Uzaver());
@@ -905,7 +905,7 @@ void TfrEditDB::RemovePreset()
 {
     QStringList values{QString()};
     if (!fCore->Prompt().InputQuery(QStringLiteral("Odstranění předdefinované definice"),
-                                    {QStringLiteral("Název defince pro odstranění")}, values))
+                                    {QStringLiteral("Název definice pro odstranění")}, values))
         return;
     if (!fPresets.Remove(values[0]))
         fCore->Prompt().ShowMessage(QStringLiteral("Definice \"%1\" nenalezena!").arg(values[0]), QStringLiteral("Pozor"),

@@ -51,7 +51,7 @@ TfrViewDB::TfrViewDB(QWidget *parent) : QWidget(parent)
     g->addWidget(btZobrazit, 0, 2, Qt::AlignTop);
     lay->addWidget(gbZakladni);
 
-    gbSouhrnne = new QGroupBox(QStringLiteral("Souhrné informace"), this);
+    gbSouhrnne = new QGroupBox(QStringLiteral("Souhrnné informace"), this);
     gbSouhrnne->setObjectName(QStringLiteral("gbSouhrnne"));
     auto *s = new QVBoxLayout(gbSouhrnne);
     s->setContentsMargins(6, 4, 6, 4);

@@ -4,6 +4,7 @@
 #include "RichEditor.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -62,10 +63,25 @@ T_EditorObsahu::T_EditorObsahu(QWidget *parent) : T_HelpDialog(parent)
             f.setItalic(s.italic);
             f.setUnderline(s.underline);
             f.setStrikeOut(s.strikeOut);
-            bool ok = false;
-            const QFont chosen = QFontDialog::getFont(&ok, f, this, QStringLiteral("Písmo"));
-            if (ok)
-                SetLevelFont(k, chosen);
+            // "Použít" writes the font at once and the preview shows it while
+            // the dialog stays open; OK writes it and closes. Storno keeps
+            // what was applied before it.
+            QFontDialog dialog(f, this);
+            dialog.setObjectName(QStringLiteral("FontDialog"));
+            dialog.setWindowTitle(QStringLiteral("Písmo"));
+            dialog.setOption(QFontDialog::DontUseNativeDialog);
+            if (auto *box = dialog.findChild<QDialogButtonBox *>()) {
+                if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                    ok->setText(QStringLiteral("OK"));
+                if (QPushButton *cancel = box->button(QDialogButtonBox::Cancel))
+                    cancel->setText(QStringLiteral("Storno"));
+                QPushButton *apply = box->addButton(QStringLiteral("&Použít"), QDialogButtonBox::ApplyRole);
+                apply->setObjectName(QStringLiteral("btApply"));
+                apply->setAutoDefault(false);
+                connect(apply, &QPushButton::clicked, this, [this, k, &dialog] { SetLevelFont(k, dialog.currentFont()); });
+            }
+            if (dialog.exec() == QDialog::Accepted)
+                SetLevelFont(k, dialog.selectedFont());
             else
                 refresh();
         });

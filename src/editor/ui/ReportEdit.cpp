@@ -88,7 +88,7 @@ TReportEdit::TReportEdit(const QString &templateFile, ReadProc read, WriteProc w
     };
     // A template section dragged from the definition panel drops its text.
     m_text->viewport()->installEventFilter(this);
-    connect(m_text, &QTextEdit::textChanged, this, [this] {
+    connect(m_text, &TRichEditor::Edited, this, [this] {
         if (m_loading)
             return;
         m_changed = true;

@@ -14,6 +14,7 @@
 #include "ProgressInfo.h"
 #include "RichDocument.h"
 #include "RichEditor.h"
+#include "ShowDialog.h"
 #include "TemplateBuilder.h"
 #include "TemplateFormat.h"
 #include "Tdm.h"
@@ -30,7 +31,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -101,12 +101,9 @@ tReportStructPrompts tReportStructPrompts::Dialogs(QWidget *parent)
     p.input = [parent](const QString &caption, const QString &prompt, QString &value,
                        const std::function<bool(const QString &)> &accept) {
         for (;;) {
-            bool ok = false;
-            const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
-            if (!ok)
+            if (ShowDialogInput(value, caption, prompt, MB_OKCANCEL, QString()) != mrOk)
                 return false;
-            value = text;
-            if (accept(text))
+            if (accept(value))
                 return true;
             QApplication::beep();
         }
@@ -821,7 +818,7 @@ void TReportStruct::buildInto(const QString &fileName)
     storeText();
     renumberMoved();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ShowProgressText(QStringLiteral("Generuji a ukládám šabonu..."));
+    ShowProgressText(QStringLiteral("Generuji a ukládám šablonu..."));
     const auto done = [this] {
         HideProgressText();
         if (m_apply)

@@ -39,7 +39,6 @@
 #include <QFontComboBox>
 #include <QHelpEvent>
 #include <QImage>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -165,9 +164,10 @@ T_Editor::T_Editor(QWidget *parent) : QMainWindow(parent)
     PrintPages = [](QPrinter &printer, PagedDocument &paged, int from, int to) {
         return paged.paintPages(printer, from, to);
     };
-    AskText = [this](const QString &preset, bool *ok) {
-        return QInputDialog::getText(this, QStringLiteral("Najít"), QStringLiteral("Hledaný text:"), QLineEdit::Normal,
-                                     preset, ok);
+    AskText = [](const QString &preset, bool *ok) {
+        QString text = preset;
+        *ok = ShowDialogInput(text, QStringLiteral("Najít"), QStringLiteral("Hledaný text:"), MB_OKCANCEL, QString()) == mrOk;
+        return text;
     };
     ShowInfo = [](const QString &text) {
         ShowDialogMessage(QStringLiteral("Informace"), text, QString(), MB_OK | MB_ICONASTERISK);

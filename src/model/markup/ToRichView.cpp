@@ -1,6 +1,7 @@
 #include "markup/ToRichView.h"
 
 #include "Define.h"
+#include "DocWalker.h"
 #include "Numbers.h"
 #include "PagedDocument.h"
 #include "TableBorders.h"
@@ -636,7 +637,7 @@ void tToRichView::writeRun(const QString &text)
         return;
     if (!m_paragraphOpen)
         beginParagraph();
-    fRVE->insertText(m_cursor, text, textOut(fTextStyle));
+    fRVE->insertText(m_cursor, Walk::CutValue(text), textOut(fTextStyle));
 }
 
 void tToRichView::writeLabel(const QString &inner)

@@ -486,7 +486,7 @@ void tVyberOdolnosti::NovaDefinice(tOdolnostiPrompt &prompt, tOdolnostiStorage *
         if (fDefinice->IndexOf(name) >= 0) {
             const QString question =
                 QStringLiteral("Definice se názvem \"%1\" již existuje!\r\n\r\n"
-                               "Chcete ji přepsat stájící defincí?").arg(name);
+                               "Chcete ji přepsat stávající definicí?").arg(name);
             if (!prompt.Confirm(question, tOdolnostiPrompt::Question))
                 continue;
         }
@@ -506,7 +506,7 @@ void tVyberOdolnosti::UlozitDefinici(tOdolnostiPrompt &prompt, tOdolnostiStorage
     if (!hasSelectedDefinition())
         return;
     const QString name = fDefinice->At(fSelected).Name;
-    if (!prompt.Confirm(QStringLiteral("Opravdu chcete přepsat definci \"%1\"?").arg(name),
+    if (!prompt.Confirm(QStringLiteral("Opravdu chcete přepsat definici \"%1\"?").arg(name),
                         tOdolnostiPrompt::Warning))
         return;
     fSelected = fDefinice->Put(name, CurrentMask());
@@ -543,7 +543,7 @@ void tVyberOdolnosti::OdstranitDefinici(tOdolnostiPrompt &prompt, tOdolnostiStor
     if (!hasSelectedDefinition())
         return;
     const QString name = fDefinice->At(fSelected).Name;
-    if (!prompt.Confirm(QStringLiteral("Opravdu chcete odstranit definci \"%1\"?").arg(name),
+    if (!prompt.Confirm(QStringLiteral("Opravdu chcete odstranit definici \"%1\"?").arg(name),
                         tOdolnostiPrompt::Error))
         return;
     fDefinice->Remove(fSelected);

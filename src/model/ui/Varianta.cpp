@@ -13,7 +13,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -217,6 +221,14 @@ void T_VyberPolozky::Priprav(const QString &caption, int columns, bool one, cons
     m_plnim = false;
     NactiVelikost(this);
     JeResize = false;
+    // Wide enough for the columns asked for with every entry whole, as far
+    // as the screen allows; a size the user gave it stays when it is wider.
+    const int vnejsi = width() - cbMistnosti->viewport()->width();
+    int sirka = m_sloupcu * sirkaPolozky() + vnejsi + 8;
+    if (const QScreen *s = screen())
+        sirka = std::min(sirka, s->availableGeometry().width() * 9 / 10);
+    if (sirka > width())
+        resize(sirka, height());
     mrizka();
     if (sel.isEmpty())
         cbMistnosti->setFocus();
@@ -243,9 +255,27 @@ void T_VyberPolozky::Inverze()
     m_plnim = false;
 }
 
+int T_VyberPolozky::sirkaPolozky() const
+{
+    // The check box, the gaps beside it and the longest text.
+    const QStyle *st = cbMistnosti->style();
+    const int znacka = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, cbMistnosti)
+        + 4 * st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cbMistnosti) + 8;
+    int text = 0;
+    const QFontMetrics fm = cbMistnosti->fontMetrics();
+    for (int i = 0; i < cbMistnosti->count(); ++i)
+        text = std::max(text, fm.horizontalAdvance(cbMistnosti->item(i)->text()));
+    return std::max(60, znacka + text);
+}
+
 void T_VyberPolozky::mrizka()
 {
-    const int sirka = std::max(60, (cbMistnosti->viewport()->width() - 4) / m_sloupcu);
+    // No entry is cut: the columns the caller asked for while the entries
+    // fit them, fewer (and a scroll bar) when they do not.
+    const int mista = cbMistnosti->viewport()->width() - 4;
+    const int potreba = sirkaPolozky();
+    const int sloupcu = std::clamp(mista / potreba, 1, m_sloupcu);
+    const int sirka = std::max(potreba, mista / sloupcu);
     cbMistnosti->setGridSize(QSize(sirka, cbMistnosti->fontMetrics().height() + 6));
 }
 

@@ -88,6 +88,8 @@ protected:
 
 private:
     void mrizka();
+    // The width one entry needs to be shown whole.
+    int sirkaPolozky() const;
     int m_sloupcu = 1;
     bool m_plnim = false;
 };

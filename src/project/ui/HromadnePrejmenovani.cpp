@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,7 +26,7 @@ const QString kHelp = QStringLiteral(
     "Zadejte formát pro hromadné přejmenování požárních úseků a tlačítkem Přejmenovat přejmenujete vybrané "
     "požární úseky. \r\n\r\n* v textu nahrazuje další text názvu.    {PU} - makro, které bude nahrazeno číslem "
     "požárního úseku. Příklad formátu \"N 1.{PU} *\".\r\n\r\nProgram nejprve spočítá počet mezer N ve formátu "
-    "před hvězdičkou, a potom ve jménu PU nahradí text před N-tou mezerou \r\ntextem formátu. Hvezdička bude "
+    "před hvězdičkou, a potom ve jménu PU nahradí text před N-tou mezerou \r\ntextem formátu. Hvězdička bude "
     "nahrazena zbytkem textu.\r\n\r\nStiskem OK změny uložíte. Storno změny nezapíše.");
 constexpr int kPolozka = Qt::UserRole;
 
@@ -263,8 +264,18 @@ void T_RenamePU::done(int r)
 
 void T_RenamePU::sloupce()
 {
-    const int n = qMax(1, chklst->viewport()->width() / 300);
-    chklst->setGridSize(QSize(chklst->viewport()->width() / n - 2, chklst->fontMetrics().height() + 6));
+    // One column per 300 pixels, each wide enough for the longest name with
+    // its check box: a name is never cut, a long one takes a column more.
+    const QStyle *st = chklst->style();
+    int potreba = 0;
+    const QFontMetrics fm = chklst->fontMetrics();
+    for (int i = 0; i < chklst->count(); ++i)
+        potreba = qMax(potreba, fm.horizontalAdvance(chklst->item(i)->text()));
+    potreba += st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, chklst)
+        + 4 * st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, chklst) + 8;
+    const int sirka = chklst->viewport()->width();
+    const int n = qBound(1, sirka / qMax(potreba, 1), qMax(1, sirka / 300));
+    chklst->setGridSize(QSize(qMax(potreba, sirka / n - 2), chklst->fontMetrics().height() + 6));
 }
 
 void T_RenamePU::resizeEvent(QResizeEvent *event)

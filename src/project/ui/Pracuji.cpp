@@ -3,6 +3,9 @@
 #include "ShowDialog.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,20 +14,134 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 QPointer<T_Pracuji> gPracuji;
 
-void show(const QString &caption, const QString &fileName)
+void show(const QString &caption, const QString &fileName, TBusyAnimation::Kind kind)
 {
     if (!gPracuji)
         gPracuji = new T_Pracuji;
     else
         gPracuji->IncShow();
-    gPracuji->ShowInfo(caption, fileName);
+    gPracuji->ShowInfo(caption, fileName, kind);
+}
+
+// A folder seen from the front, open at the top.
+void drawFolder(QPainter &p, const QRectF &r)
+{
+    p.setPen(QPen(QColor(0x8a, 0x6a, 0x10), 1));
+    p.setBrush(QColor(0xf0, 0xc8, 0x50));
+    p.drawRect(QRectF(r.left(), r.top() + 6, r.width(), r.height() - 6));
+    p.drawRect(QRectF(r.left(), r.top() + 2, r.width() * 0.4, 4));
+    p.setBrush(QColor(0xf8, 0xdc, 0x80));
+    p.drawRect(QRectF(r.left(), r.top() + 12, r.width(), r.height() - 12));
+}
+
+// A sheet of paper, turned by Angle degrees about its centre.
+void drawSheet(QPainter &p, const QPointF &centre, double angle)
+{
+    p.save();
+    p.translate(centre);
+    p.rotate(angle);
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(-6, -8, 12, 16));
+    p.setPen(QPen(QColor(0x90, 0xa0, 0xc0), 1));
+    for (int y = -4; y <= 4; y += 4)
+        p.drawLine(QPointF(-3, y), QPointF(3, y));
+    p.restore();
+}
+
+// The picture on the right of the busy window: a building under a flame,
+// the program's subject.
+QPixmap busyPicture()
+{
+    // Drawn on a 100 x 96 grid, shown two thirds of it so that "Storno"
+    // fits under it when a run can be stopped.
+    QPixmap pix(100, 64);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(17, 0);
+    p.scale(2.0 / 3, 2.0 / 3);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2));
+    p.setBrush(QColor(0xd0, 0xd8, 0xe4));
+    p.drawRect(QRectF(14, 40, 52, 52));
+    p.setBrush(QColor(0x7a, 0x9c, 0xc8));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            p.drawRect(QRectF(20 + col * 16, 46 + row * 15, 9, 9));
+    // The flame.
+    QPainterPath flame;
+    flame.moveTo(78, 92);
+    flame.cubicTo(58, 86, 60, 62, 74, 48);
+    flame.cubicTo(74, 60, 80, 62, 84, 54);
+    flame.cubicTo(86, 44, 82, 34, 88, 24);
+    flame.cubicTo(100, 44, 102, 84, 78, 92);
+    QLinearGradient g(0, 24, 0, 92);
+    g.setColorAt(0, QColor(0xff, 0xc0, 0x20));
+    g.setColorAt(1, QColor(0xe0, 0x30, 0x10));
+    p.setPen(QPen(QColor(0xa0, 0x20, 0x10), 1));
+    p.setBrush(g);
+    p.drawPath(flame);
+    p.end();
+    return pix;
 }
 
 } // namespace
+
+TBusyAnimation::TBusyAnimation(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Ani"));
+    setFixedHeight(48);
+    m_timer->setInterval(90);
+    connect(m_timer, &QTimer::timeout, this, &TBusyAnimation::Step);
+}
+
+void TBusyAnimation::Start()
+{
+    m_timer->start();
+}
+
+void TBusyAnimation::Stop()
+{
+    m_timer->stop();
+}
+
+bool TBusyAnimation::Running() const
+{
+    return m_timer->isActive();
+}
+
+void TBusyAnimation::Step()
+{
+    m_frame = (m_frame + 1) % kFrames;
+    repaint();
+}
+
+void TBusyAnimation::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF from(8, 20, 40, 27);
+    const QRectF to(width() - 48, 20, 40, 27);
+    drawFolder(p, from);
+    drawFolder(p, to);
+    // Each sheet flies on an arch from the left folder to the right one,
+    // turning over on the way.
+    const int sheets = m_kind == CopyFiles ? 3 : 1;
+    for (int i = 0; i < sheets; ++i) {
+        const double t = std::fmod((m_frame + i * double(kFrames) / sheets) / kFrames, 1.0);
+        const double x = from.center().x() + t * (to.center().x() - from.center().x());
+        // The arch stays within the picture: a sheet is 16 high.
+        const double y = from.top() + 2 - std::sin(t * std::numbers::pi) * 12;
+        drawSheet(p, QPointF(x, y), t * 180);
+    }
+}
 
 T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
@@ -39,7 +156,11 @@ T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowS
     QFont f = font();
     f.setBold(true);
     setFont(f);
-    auto *l = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout(this);
+    auto *l = new QVBoxLayout;
+    row->addLayout(l, 1);
+    Ani = new TBusyAnimation(this);
+    l->addWidget(Ani);
     Info = new QLabel(QStringLiteral("Pracuji ..."), this);
     Info->setObjectName(QStringLiteral("Info"));
     QFont normal = f;
@@ -50,6 +171,14 @@ T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowS
     l->addWidget(Info);
     l->addWidget(Soubor);
     l->addStretch(1);
+    auto *right = new QVBoxLayout;
+    row->addLayout(right);
+    Obrazek = new QLabel(this);
+    Obrazek->setObjectName(QStringLiteral("Image1"));
+    Obrazek->setPixmap(busyPicture());
+    Obrazek->setFixedWidth(110);
+    Obrazek->setAlignment(Qt::AlignCenter);
+    right->addWidget(Obrazek, 1);
     btStorno = new QPushButton(QStringLiteral("Storno"), this);
     btStorno->setObjectName(QStringLiteral("btStorno"));
     btStorno->setFont(normal);
@@ -58,10 +187,7 @@ T_Pracuji::T_Pracuji(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowS
         m_cancelled = true;
         btStorno->setEnabled(false);
     });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btStorno);
-    l->addLayout(buttons);
+    right->addWidget(btStorno, 0, Qt::AlignHCenter);
 }
 
 bool T_Pracuji::eventFilter(QObject *watched, QEvent *event)
@@ -110,13 +236,15 @@ T_Pracuji *T_Pracuji::Instance()
     return gPracuji;
 }
 
-void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName)
+void T_Pracuji::ShowInfo(const QString &iCaption, const QString &fileName, TBusyAnimation::Kind kind)
 {
     setWindowTitle(iCaption);
     const QFontMetrics fm(font());
     const QString soubor = fm.elidedText(fileName, Qt::ElideLeft, 230);
     Soubor->setText(fm.elidedText(QStringLiteral("Soubor: %1").arg(soubor), Qt::ElideRight, 320));
     if (ShowCount == 0 && !isVisible()) {
+        Ani->SetKind(kind);
+        Ani->Start();
         if (QWidget *main = QApplication::activeWindow())
             move(main->geometry().center() - rect().center());
         show();
@@ -143,6 +271,7 @@ void T_Pracuji::HideInfo()
     qApp->removeEventFilter(this);
     m_otazky.clear();
     m_ukryto = false;
+    Ani->Stop();
     hide();
     if (m_hinty) {
         SetHintHandler(std::move(Old));
@@ -178,16 +307,19 @@ void T_Pracuji::HintInfo(const QString &hint)
 {
     Info->setText(QFontMetrics(Info->font()).elidedText(hint, Qt::ElideRight, 340));
     Info->repaint();
+    // Every step the run tells moves the animation: the run keeps the event
+    // loop, and with it the animation's timer, waiting.
+    Ani->Step();
 }
 
 void ShowOpening(const QString &fileName)
 {
-    show(QStringLiteral("Otevírám soubor"), fileName);
+    show(QStringLiteral("Otevírám soubor"), fileName, TBusyAnimation::CopyFiles);
 }
 
 void ShowGenerating(const QString &fileName)
 {
-    show(QStringLiteral("Generuji protokol"), fileName);
+    show(QStringLiteral("Generuji protokol"), fileName, TBusyAnimation::CopyFile);
 }
 
 bool WorkingCancelled()

@@ -9,6 +9,40 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
+
+// The busy window's animation: sheets flying from one folder into another.
+// It steps on its timer while the event loop runs and on every text the
+// window shows, since a long run seldom lets the loop run.
+class TBusyAnimation : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Opening a file: many sheets on their way; generating: one at a time.
+    enum Kind { CopyFiles, CopyFile };
+    explicit TBusyAnimation(QWidget *parent = nullptr);
+
+    void SetKind(Kind kind) { m_kind = kind; }
+    Kind CurrentKind() const { return m_kind; }
+    void Start();
+    void Stop();
+    bool Running() const;
+    // One step on and drawn at once.
+    void Step();
+    int Frame() const { return m_frame; }
+    static constexpr int kFrames = 16;
+
+    QSize sizeHint() const override { return {260, 48}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QTimer *m_timer;
+    Kind m_kind = CopyFiles;
+    int m_frame = 0;
+};
 
 // The busy window shown while a file opens or a protocol is generated. It
 // repaints itself at once on every change and never runs the event loop, so
@@ -22,7 +56,8 @@ public:
     explicit T_Pracuji(QWidget *parent = nullptr);
     ~T_Pracuji() override;
 
-    void ShowInfo(const QString &iCaption, const QString &fileName);
+    void ShowInfo(const QString &iCaption, const QString &fileName,
+                  TBusyAnimation::Kind kind = TBusyAnimation::CopyFiles);
     void HideInfo();
     void IncShow();
     void DecShow();
@@ -40,6 +75,9 @@ public:
 
     QLabel *Info;
     QLabel *Soubor;
+    TBusyAnimation *Ani;
+    // The decorative picture on the right.
+    QLabel *Obrazek;
     QPushButton *btStorno;
     int ShowCount = 0;
 

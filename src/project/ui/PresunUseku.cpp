@@ -9,6 +9,7 @@
 #include "Errors.h"
 #include "HromadnePrejmenovani.h"
 #include "Pracuji.h"
+#include "ProgressInfo.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
 #include "items/Mistnost.h"
@@ -329,8 +330,7 @@ void TProjektVypocty::MoveMistnost(tMistnost *Mist, tUsek *OldUsek, tUsek *NewUs
         if (tUsek *akt = Useky()->AktUsek(); akt && (akt == NewUsek || akt == OldUsek))
             if (auto *v = dynamic_cast<T_Vypocet *>(akt->Owner))
                 v->NaplnMistnostiU();
-        lbUseky->viewport()->update();
-        lbMistnosti->viewport()->update();
+        prekresliSeznamy(nullptr);
     }
     wZmena(true);
 }
@@ -366,7 +366,14 @@ void TProjektVypocty::RepairData(const QString &fileName)
     {
         EditOffScope off(this);
         ShowOpening(fileName);
-        struct Konec { ~Konec() { HideWorking(); } } konec;
+        struct Konec
+        {
+            ~Konec()
+            {
+                EndProgressSteps();
+                HideWorking();
+            }
+        } konec;
         Useky()->WritePol();
         Mistnosti()->WritePol();
         // Each room's compartment, then every compartment without rooms; the
@@ -390,9 +397,11 @@ void TProjektVypocty::RepairData(const QString &fileName)
                 continue;
             if (T_Pracuji *p = T_Pracuji::Instance())
                 p->HintInfo(QStringLiteral("Místnost \"%1\" - %2 z %3").arg(m->Name).arg(i).arg(n));
+            ShowProgressStep(i + 1, n);
             if (tUsek *u = rooms[i].second.isEmpty() ? nullptr : Useky()->UsekByGUID(rooms[i].second))
                 MoveMistnost(m, nullptr, u);
         }
+        prekresliSeznamy(nullptr);
     }
     if (!guidAkt.isEmpty())
         if (auto *m = dynamic_cast<tMistnost *>(Mistnosti()->NajdiPodleGUID(guidAkt)))

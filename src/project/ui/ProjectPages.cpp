@@ -308,11 +308,12 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
 
     // The document's timers compute what the program shows; these serve
     // the pages that keep a project of their own (tools, tests).
+    const DocumentSettings settings = DocumentSettings::FromSettings();
     TimerZmenyUseku.setSingleShot(true);
-    TimerZmenyUseku.setInterval(500);
+    TimerZmenyUseku.setInterval(settings.VyberDelay);
     connect(&TimerZmenyUseku, &QTimer::timeout, this, [this] { RunVypocet(); });
     TimerVypoctu.setSingleShot(true);
-    TimerVypoctu.setInterval(DocumentSettings::FromSettings().VypDelay);
+    TimerVypoctu.setInterval(settings.VypDelay);
     connect(&TimerVypoctu, &QTimer::timeout, this, [this] { timerVypoctu(); });
     if (m_host.dokument)
         m_host.dokument->SetCalculationView(this);
@@ -880,6 +881,11 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
 
 void TProjektVypocty::prekresliSeznamy(tUsek *u)
 {
+    // A failed calculation draws its compartment bold, a representative
+    // room takes its own style: the lines are measured again, or a line
+    // grown taller is drawn over its neighbour.
+    lbUseky->doItemsLayout();
+    lbMistnosti->doItemsLayout();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
     if (auto *w = u ? dynamic_cast<T_Vypocet *>(u->Owner) : nullptr)
@@ -1135,6 +1141,8 @@ void TProjektVypocty::UpdateUseky()
     lbMistnosti->doItemsLayout();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
+    // The room's header names its compartment, which may have a new name.
+    UpdateMistnostHeader();
 }
 
 void TProjektVypocty::ZmenNormu(int norma)

@@ -1,6 +1,7 @@
 #include "SkladTextuPanel.h"
 
 #include "Errors.h"
+#include "HintPause.h"
 #include "LiteDataSet.h"
 #include "NativeFormat.h"
 #include "RichDocument.h"
@@ -12,7 +13,6 @@
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QTextCursor>
@@ -114,12 +114,10 @@ TSkladTextuPanel::TSkladTextuPanel(tSkladTextu &sklad, QWidget *parent) : QWidge
     connect(grSkladObjektu, &QListWidget::currentItemChanged, this,
             [this] { btPrejmenovat->setEnabled(grSkladObjektu->currentItem()); });
 
-    Input = [this](const QString &caption, const QString &prompt, QString &value) {
-        bool ok = false;
-        const QString v = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, value, &ok);
-        if (ok)
-            value = v;
-        return ok;
+    // The program's own input box, with the "OK" and "Storno" of every
+    // other question the program asks.
+    Input = [](const QString &caption, const QString &prompt, QString &value) {
+        return ShowDialogInput(value, caption, prompt, MB_OKCANCEL, QString()) == mrOk;
     };
     Ask = [](const QString &caption, const QString &text, unsigned style) {
         return ShowDialogMessage(caption, text, QString(), style);
@@ -201,7 +199,7 @@ void TSkladTextuPanel::UlozVyber(const QString &onName)
     const QByteArray doc = NativeFormat::SaveFragment(e->Document(), RichPart::Body, c.selectionStart(), c.selectionEnd());
     if (!onName.isEmpty() && fSklad.Existuje(fKlic, onName)) {
         if (Ask(QStringLiteral("Potvrzení"),
-                QStringLiteral("Opravdu chete přepsat text s názvem \r\n\r\n\"%1\"\r\n\r\nnovým obsahem?").arg(onName),
+                QStringLiteral("Opravdu chcete přepsat text s názvem \r\n\r\n\"%1\"\r\n\r\nnovým obsahem?").arg(onName),
                 MB_YESNO | MB_ICONQUESTION)
             == mrYes)
             fSklad.Uloz(fKlic, onName, doc);
@@ -264,9 +262,10 @@ bool TSkladTextuPanel::eventFilter(QObject *watched, QEvent *event)
         auto *he = static_cast<QHelpEvent *>(event);
         if (QListWidgetItem *item = grSkladObjektu->itemAt(he->pos())) {
             const QString hint = HintTextu(item->text());
-            // A long preview stays three seconds.
+            // A long preview stays three seconds, under the name of its text.
             if (!hint.isEmpty())
-                QToolTip::showText(he->globalPos(), hint, grSkladObjektu->viewport(), QRect(), 3000);
+                QToolTip::showText(he->globalPos(), StyledHint(hint, item->text()), grSkladObjektu->viewport(),
+                                   QRect(), 3000);
         }
         return true;
     }

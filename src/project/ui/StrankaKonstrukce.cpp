@@ -95,7 +95,7 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
     top->setContentsMargins(0, 0, 0, 0);
     Filtr = new QLineEdit(this);
     Filtr->setObjectName(name + QStringLiteral("Filtr"));
-    Filtr->setPlaceholderText(QStringLiteral("Zde múžete položky filtrovat"));
+    Filtr->setPlaceholderText(QStringLiteral("Zde můžete položky filtrovat"));
     Filtr->setClearButtonEnabled(true);
     Filtr->setMinimumWidth(120);
     top->addWidget(Filtr, 1);

@@ -147,7 +147,7 @@ TStrankaVysledku::TStrankaVysledku(const tStrankaVysledkuHost &host, QObject *pa
     };
     // Qt's opener says only that xdg-open started: the shared one tells the
     // user where the file is when no program takes it.
-    OpenInApplication = OpenFileInApplication;
+    OpenInApplication = [](const QString &path) { return OpenFileInApplication(path); };
     ShowPreview = [page](const QString &title, PagedDocument &job) { TRichPreviewForm::ShowPreview(title, &job, page); };
 
     connect(pcVysledky, &QTabWidget::currentChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include "KonstrukceProjektu.h"
 #include "PagedDocument.h"
 #include "Pracuji.h"
+#include "ProgressInfo.h"
 #include "ProjectDocument.h"
 #include "DefineDialogs.h"
 #include "DefinitionPanel.h"
@@ -314,6 +315,7 @@ void TReportPage::Generuj(const QString &aTemplate)
             page.m_running = false;
             page.m_host.dokument->inReport = false;
             QApplication::restoreOverrideCursor();
+            EndProgressSteps();
             if (T_Pracuji *busy = T_Pracuji::Instance())
                 busy->SetCancellable(false);
             HideWorking();

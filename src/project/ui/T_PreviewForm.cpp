@@ -3,6 +3,7 @@
 #include "HelpDialog.h"
 #include "DocumentBrowse.h"
 #include "DocumentExport.h"
+#include "FindReplaceDialog.h"
 #include "Format.h"
 #include "IniFiles.h"
 #include "ItemList.h"
@@ -26,12 +27,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QPainter>
 #include <QPolygonF>
@@ -125,7 +126,14 @@ T_PreviewForm::T_PreviewForm(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Náhled"));
     // Qt's opener says only that xdg-open started: the shared one tells the
     // user where the file is when no program takes it.
-    OpenInApplication = OpenFileInApplication;
+    // A program that fails seconds later is named in the status bar: a box
+    // then would come up over whatever the user does by then.
+    OpenInApplication = [form = QPointer<T_PreviewForm>(this)](const QString &path) {
+        return OpenFileInApplication(path, [form](const QString &text) {
+            if (form && form->ShowStatus)
+                form->ShowStatus(QString(text).replace(u'\r', u' ').simplified());
+        });
+    };
     StartProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -330,14 +338,27 @@ void T_PreviewForm::buildToolBar()
                                       m_paged.get(), this);
     });
     connect(actions[QStringLiteral("acFind")], &QAction::triggered, this, [this] {
-        bool ok = false;
         QString preset = Editor->textCursor().selectedText().section(QChar::ParagraphSeparator, 0, 0);
         if (preset.isEmpty())
             preset = m_findText;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Najít"), QStringLiteral("Hledaný text:"),
-                                                   QLineEdit::Normal, preset, &ok);
-        if (ok && !text.isEmpty())
-            Find(text);
+        if (!fd) {
+            fd = new TFindReplaceDialog(this);
+            fd->SetFindOnly();
+            fd->Editor = [this] { return Editor; };
+            fd->Search = [this](const QString &what, const RichEditing::FindOptions &) {
+                Find(what);
+                return m_findFound ? RichEditing::FindResult::Found : RichEditing::FindResult::NotFound;
+            };
+        }
+        // The text is searched, not the pages drawn from it.
+        ShowPages(false);
+        fd->hide();
+        fd->SetFindText(preset);
+        fd->show();
+        fd->raise();
+        fd->activateWindow();
+        fd->FocusField(false);
+        fd->UpdateButtons();
     });
     connect(cbExport, &QComboBox::currentIndexChanged, this, &T_PreviewForm::formatChosen);
     connect(cbExport, &QComboBox::activated, this, [this](int index) {
@@ -718,12 +739,14 @@ void T_PreviewForm::Find(const QString &text)
 {
     m_findText = text;
     ShowPages(false);
-    if (!Editor->find(text)) {
-        QTextCursor c = Editor->textCursor();
-        c.movePosition(QTextCursor::Start);
+    const RichEditing::FindOptions options = fd ? fd->Options() : RichEditing::FindOptions();
+    QTextCursor c = Editor->textCursor();
+    m_findFound = RichEditing::FindNext(Editor->document(), c, text, options) != RichEditing::FindResult::NotFound;
+    if (m_findFound) {
         Editor->setTextCursor(c);
-        if (!Editor->find(text))
-            ShowMessage(QStringLiteral("Informace"), Format(QStringLiteral("Text \"%s\" nebyl nalezen."), {text}));
+        Editor->ensureCursorVisible();
+    } else {
+        ShowMessage(QStringLiteral("Informace"), Format(QStringLiteral("Text \"%s\" nebyl nalezen."), {text}));
     }
     Editor->viewport()->update();
 }

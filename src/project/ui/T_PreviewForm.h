@@ -18,6 +18,7 @@ class QProgressBar;
 class QSpinBox;
 class QStackedWidget;
 class QToolBar;
+class TFindReplaceDialog;
 class TRichEditor;
 class RichDocument;
 
@@ -64,7 +65,11 @@ public:
     // Shows the pages (true) or the editable text.
     void ShowPages(bool pages);
     bool ShowingPages() const;
+    // Finds Text from the caret on with the find dialog's options (case,
+    // whole words, direction); says so when there is none.
     void Find(const QString &text);
+    // The find dialog ("Najít..."), made at its first use.
+    TFindReplaceDialog *fd = nullptr;
 
     // Browsing with the scroll bars' buttons: the object the arrows move to
     // (BrowseObject's index; -1 none chosen, pages), the move itself, and the
@@ -124,6 +129,7 @@ private:
     bool FJeFile = false;
     int m_posun = 0;
     QString m_findText;
+    bool m_findFound = false;
     QActionGroup *m_browseChoice = nullptr;
     QActionGroup *m_layouts = nullptr;
 };

@@ -52,6 +52,11 @@ T_Vypocet04::T_Vypocet04(IProjektOkno *okno, QWidget *parent)
         w->setEnabled(false);
     GarazeClick();
     TypGaraziClick();
+    // The area per person has long entries ("deset a více m2 na osobu"):
+    // its field is never narrower than the longest, which the route's panel
+    // would otherwise cut.
+    if (auto *plocha = Ctl<QComboBox>(QStringLiteral("PlochaNaOs")))
+        plocha->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The inputs keep their width; the room beside them takes what the
     // page grows by.
     for (const char *n : {"spSklad", "spTechZar"})

@@ -1,0 +1,119 @@
+// A construction takes the uses of its type when the user creates it in the
+// database window; a fire wall is offered where the requirement tables ask
+// for fire walls ("Požární stěny a stropy").
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "DbGrid.h"
+#include "MainDB.h"
+#include "MainWindow.h"
+#include "ProjectWindow.h"
+#include "RecordEditorFrame.h"
+#include "StrankaKonstrukce.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class ConstructionTypeUse : public ProgramTest
+{
+protected:
+    static QStringList gridRows(QTableView *view)
+    {
+        QStringList rows;
+        QAbstractItemModel *m = view ? view->model() : nullptr;
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c)
+                cells << m->index(r, c).data().toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+
+    // "Nová konstrukce" of the database window: Name, the type Type and a
+    // resistance, the uses left as the type gives them. The uses shown.
+    QString createConstruction(const QString &name, const QString &type)
+    {
+        QString uses;
+        onModal([](QWidget *window) {
+            auto *db = qobject_cast<T_MainDB *>(window);
+            ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
+            db->acNewKonstrukce->trigger();
+            waitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == db; }, 10000);
+            db->reject();
+        });
+        onModal([&](QWidget *dialog) {
+            auto *rec = qobject_cast<T_EditRec *>(dialog);
+            ASSERT_NE(rec, nullptr) << "not the construction dialog: " << dialog->metaObject()->className();
+            TfrEditDB *f = rec->Frame();
+            typeInto(f->edNazev, name);
+            typeInto(f->edOdolnost, QStringLiteral("90"));
+            choose(f->edKratkyPopis, type);
+            uses = f->edLzePouzitPro->text();
+            ASSERT_TRUE(f->acOK->isEnabled()) << "\"Hotovo\" stays disabled; uses: " << uses.toStdString();
+            f->acOK->trigger();
+        });
+        trigger(QStringLiteral("acEditDB"));
+        EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+        return uses;
+    }
+};
+
+TEST_F(ConstructionTypeUse, AFireWallIsOfferedForFireWallsAboveGround)
+{
+    ASSERT_TRUE(startProgram());
+    const QString stena = QStringLiteral("Požární stěna zkušební 200");
+    const QString uses = createConstruction(stena, QStringLiteral("stěna protipožární"));
+    EXPECT_TRUE(uses.contains(QStringLiteral("02.1.b"))) << "the type's uses: " << uses.toStdString();
+    EXPECT_TRUE(uses.contains(QStringLiteral("04.1.b"))) << "the type's uses: " << uses.toStdString();
+
+    // "Přidat konstrukci z databáze" of the office compartment, the use
+    // 02.1.b: the fire wall is among the offered constructions.
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));
+    TStrankaKonstrukce *stranka = nullptr;
+    for (TStrankaKonstrukce *s : w->findChildren<TStrankaKonstrukce *>())
+        if (s->isVisible())
+            stranka = s;
+    ASSERT_NE(stranka, nullptr) << "no constructions page in the compartment";
+    onModal([](QWidget *tabulky) {
+        auto *tree = tabulky->findChild<QTreeWidget *>(QStringLiteral("TV02"));
+        ASSERT_NE(tree, nullptr) << "no use tables: " << tabulky->metaObject()->className();
+        tree->expandAll();
+        QTreeWidgetItem *pouziti = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !pouziti; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("02.1.b"))
+                pouziti = *it;
+        ASSERT_NE(pouziti, nullptr) << "no use 02.1.b";
+        tree->scrollToItem(pouziti);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(pouziti).center());
+        QTest::keyClick(tree, Qt::Key_Space);
+        pressButton(tabulky, QStringLiteral("OK"));
+    });
+    QStringList offered;
+    onModal([&](QWidget *window) {
+        auto *db = qobject_cast<T_MainDB *>(window);
+        ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
+        waitFor([&] { return !gridRows(db->cxGrid1->View()).filter(stena).isEmpty(); }, 5000);
+        offered = gridRows(db->cxGrid1->View());
+        db->reject();
+    });
+    stranka->Tlacitko(0, 17)->trigger();
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+    EXPECT_EQ(offered.filter(stena).size(), 1) << "offered for 02.1.b: " << offered.join(u'\n').toStdString();
+}
+
+} // namespace

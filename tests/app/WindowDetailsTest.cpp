@@ -1,0 +1,282 @@
+// Details of the program's windows as the user meets them after a normal
+// start: the hints, the progress of a long run, the new-file wizard's picture
+// and glyphs, the busy window's animation, the program's own input boxes and
+// texts without slips.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "HromadnePrejmenovani.h"
+#include "MainDB.h"
+#include "MainWindow.h"
+#include "Pracuji.h"
+#include "ProjectWindow.h"
+#include "RecordEditorFrame.h"
+#include "Wizard.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace {
+
+using WindowDetails = ProgramTest;
+
+// Every text of a window a user can read: captions, hints, placeholders,
+// group titles, command and menu names.
+QStringList readableTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        texts << w->toolTip() << w->windowTitle();
+        if (auto *l = qobject_cast<QLabel *>(w))
+            texts << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texts << b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            texts << e->placeholderText();
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            texts << g->title();
+        if (auto *m = qobject_cast<QMenu *>(w))
+            texts << m->title();
+    }
+    for (QAction *a : window->findChildren<QAction *>())
+        texts << a->text() << a->toolTip() << a->statusTip();
+    texts.removeAll(QString());
+    return texts;
+}
+
+// Slips once copied into texts a user reads, each with what it should say.
+const QStringList kSlips = {QStringLiteral("Strorno"),    QStringLiteral("definc"),  QStringLiteral("POZOR|"),
+                            QStringLiteral("múžete"),     QStringLiteral("konstruci "), QStringLiteral("kontrukce"),
+                            QStringLiteral("Souhrné"),    QStringLiteral("šabonu"),  QStringLiteral("Databáza"),
+                            QStringLiteral("Ostranit"),   QStringLiteral("chete "),  QStringLiteral("Hvezdička")};
+
+QStringList slipsIn(const QStringList &texts)
+{
+    QStringList found;
+    for (const QString &t : texts)
+        for (const QString &slip : kSlips)
+            if (t.contains(slip))
+                found << t;
+    return found;
+}
+
+// Notes the frames the busy window's animation draws while it is up.
+class AnimationFrames : public QObject
+{
+public:
+    QSet<int> frames;
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            if (auto *ani = qobject_cast<TBusyAnimation *>(watched)) {
+                frames << ani->Frame();
+                shown = shown || ani->isVisible();
+            }
+        return false;
+    }
+};
+
+TEST_F(WindowDetails, AHintShowsTheInformationIconAndTheProgramsNameAboveItsText)
+{
+    ASSERT_TRUE(startProgram());
+    QToolButton *button = nullptr;
+    for (QToolButton *b : mainWindow()->findChildren<QToolButton *>())
+        if (b->isVisible() && !b->toolTip().isEmpty() && !button)
+            button = b;
+    ASSERT_NE(button, nullptr) << "no tool button with a hint";
+    // The mouse rests on the button.
+    const QPoint at = button->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &hover);
+    ASSERT_TRUE(QToolTip::isVisible());
+    const QString hint = QToolTip::text();
+    EXPECT_TRUE(hint.contains(QStringLiteral("<b>Velodan Office</b>"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(button->toolTip().toHtmlEscaped())) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("<img src=\"data:image/png;base64,"))) << "no information icon";
+    QToolTip::hideText();
+}
+
+TEST_F(WindowDetails, TheProgressBarFollowsTheReportsCompartmentsAndGoesAfterwards)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    QProgressBar *bar = mainWindow()->Proc;
+    ASSERT_NE(bar, nullptr);
+    QList<QPair<int, int>> steps;
+    bool shownWhileRunning = false;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        steps.append({value, bar->maximum()});
+        shownWhileRunning = shownWhileRunning || bar->isVisible();
+    });
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    ASSERT_FALSE(steps.isEmpty()) << "the status bar's progress bar never moved";
+    EXPECT_TRUE(shownWhileRunning);
+    // One step a compartment, up to their count.
+    EXPECT_TRUE(steps.contains(qMakePair(useky->count(), useky->count())))
+        << "last step " << steps.last().first << " of " << steps.last().second;
+    EXPECT_FALSE(bar->isVisible()) << "the progress bar stays after the report";
+}
+
+TEST_F(WindowDetails, TheNewFileWizardShowsItsPictureAndItsButtonsGlyphs)
+{
+    ASSERT_TRUE(startProgram());
+    bool checked = false;
+    onModal([&](QWidget *wizard) {
+        auto *image = wizard->findChild<QLabel *>(QStringLiteral("Image1"));
+        ASSERT_NE(image, nullptr) << "no picture in the wizard";
+        EXPECT_TRUE(image->isVisible());
+        EXPECT_GE(image->pixmap().width(), 100);
+        // The picture stands left of the page.
+        auto *page = wizard->findChild<QWidget *>(QStringLiteral("pnlEmbed"));
+        ASSERT_NE(page, nullptr);
+        EXPECT_LE(image->geometry().right(), page->geometry().left());
+        auto *next = wizard->findChild<QPushButton *>(QStringLiteral("BtnNext"));
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->text(), QStringLiteral("Hotovo"));
+        ASSERT_FALSE(next->icon().isNull()) << "\"Hotovo\" has no glyph";
+        EXPECT_EQ(next->icon().pixmap(16, 16).toImage(), TkorWizardClass::ButtonGlyph(5).pixmap(16, 16).toImage());
+        EXPECT_NE(TkorWizardClass::ButtonGlyph(0).pixmap(16, 16).toImage(),
+                  TkorWizardClass::ButtonGlyph(5).pixmap(16, 16).toImage());
+        checked = true;
+        pressButton(wizard, QStringLiteral("Hotovo"));
+    });
+    trigger(QStringLiteral("acFileNewItem"));
+    ASSERT_TRUE(waitFor([&] { return activeProject() != nullptr; }, 5000));
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(WindowDetails, TheBusyWindowAnimatesWhileAProjectOpens)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("kancelar.vdn"));
+    AnimationFrames seen;
+    qApp->installEventFilter(&seen);
+    T_MainVyp *w = openProject(file);
+    qApp->removeEventFilter(&seen);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(seen.shown) << "the busy window has no animation";
+    // Each step of the opening moves it on.
+    EXPECT_GE(seen.frames.size(), 3) << seen.frames.size() << " frames drawn";
+}
+
+TEST_F(WindowDetails, TheDatabaseWindowsInputBoxSaysOkAndStorno)
+{
+    ASSERT_TRUE(startProgram());
+    QStringList buttons;
+    QString caption;
+    onModal([&](QWidget *window) {
+        auto *db = qobject_cast<T_MainDB *>(window);
+        ASSERT_NE(db, nullptr) << window->metaObject()->className();
+        ASSERT_TRUE(db->Action4->isEnabled());
+        db->Action4->trigger();
+        waitFor([&] { return modalsDone(); }, 5000);
+        db->reject();
+    });
+    onModal([&](QWidget *box) {
+        caption = box->windowTitle();
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+            if (b->isVisible())
+                buttons << b->text().remove(u'&');
+        QAbstractButton *cancel = nullptr;
+        for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text().remove(u'&') != QStringLiteral("OK"))
+                cancel = b;
+        if (cancel)
+            click(cancel);
+        else
+            box->close();
+    });
+    trigger(QStringLiteral("acEditDB"));
+    EXPECT_TRUE(modalsDone());
+    EXPECT_EQ(caption, QStringLiteral("Nový pohled"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"OK", "Storno"}));
+}
+
+TEST_F(WindowDetails, TheDatabaseWindowsAndTheRecordEditorsTextsHaveNoSlips)
+{
+    ASSERT_TRUE(startProgram());
+    QStringList databaseTexts, editorTexts;
+    onModal([&](QWidget *window) {
+        auto *db = qobject_cast<T_MainDB *>(window);
+        ASSERT_NE(db, nullptr) << window->metaObject()->className();
+        databaseTexts = readableTexts(db);
+        db->acNewKonstrukce->trigger();
+        waitFor([&] { return modalsDone(); }, 5000);
+        db->reject();
+    });
+    onModal([&](QWidget *dialog) {
+        editorTexts = readableTexts(dialog);
+        // Its menus stand apart from it (the presets under the use box).
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *m = qobject_cast<QMenu *>(w))
+                editorTexts << m->title();
+        if (auto *rec = qobject_cast<T_EditRec *>(dialog))
+            rec->reject();
+        else
+            dialog->close();
+    });
+    answerMessage(QStringLiteral("zahodit"), QStringLiteral("Ano"));
+    trigger(QStringLiteral("acEditDB"));
+    EXPECT_TRUE(modalsDone());
+    ASSERT_FALSE(databaseTexts.isEmpty());
+    ASSERT_FALSE(editorTexts.isEmpty());
+    EXPECT_EQ(slipsIn(databaseTexts), QStringList()) << "in the database window";
+    EXPECT_EQ(slipsIn(editorTexts), QStringList()) << "in the record editor";
+    // The mended words are there.
+    EXPECT_TRUE(databaseTexts.contains(QStringLiteral("Souhrnné informace")));
+    EXPECT_TRUE(editorTexts.contains(QStringLiteral("Storno")));
+    // The main window's own menus too.
+    EXPECT_EQ(slipsIn(readableTexts(mainWindow())), QStringList()) << "in the main window";
+}
+
+TEST_F(WindowDetails, TheAreaPerPersonOfARouteShowsItsEntriesWhole)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("vdcalc/04/cesty_odstupy.vdn"),
+                                     dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("cesty04.vdn"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    mainWindow()->resize(1600, 1000);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+    auto *plocha = control<QComboBox>(w, QStringLiteral("PlochaNaOs"));
+    ASSERT_NE(plocha, nullptr);
+    ASSERT_TRUE(waitFor([&] { return plocha->isVisible(); }, 5000)) << "no unprotected route shown";
+    QApplication::processEvents();
+    QStyleOptionComboBox option;
+    option.initFrom(plocha);
+    option.editable = plocha->isEditable();
+    const QRect field = plocha->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, plocha);
+    for (int i = 0; i < plocha->count(); ++i)
+        EXPECT_LE(plocha->fontMetrics().horizontalAdvance(plocha->itemText(i)), field.width())
+            << "\"" << plocha->itemText(i).toStdString() << "\" is cut to " << field.width() << " pixels";
+}
+
+} // namespace
