@@ -528,11 +528,15 @@ private:
 
     void elements(XmlOut &x, const QList<Element> &list, PartRels &rels)
     {
-        for (const Element &e : list) {
-            if (e.paragraph)
+        for (qsizetype k = 0; k < list.size(); ++k) {
+            const Element &e = list[k];
+            if (e.paragraph) {
+                if (!e.paragraph->pageBreakBefore && LeftOutBeforePageBreak(list, k))
+                    continue;
                 paragraph(x, *e.paragraph, rels);
-            else if (e.table)
+            } else if (e.table) {
                 table(x, *e.table, rels);
+            }
         }
     }
 

@@ -525,6 +525,8 @@ private:
                 contents(x, list.mid(k, end - k));
                 k = end - 1;
             } else if (e.paragraph) {
+                if (!e.paragraph->pageBreakBefore && LeftOutBeforePageBreak(list, k))
+                    continue;
                 paragraph(x, *e.paragraph, e.paragraph->pageBreakBefore);
             } else if (e.table) {
                 table(x, *e.table);

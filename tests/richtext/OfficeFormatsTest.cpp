@@ -291,3 +291,44 @@ TEST(OfficeFormats, PagingRulesGoIntoOdtAndDocx)
     EXPECT_EQ(document.count(QStringLiteral("<w:cantSplit/>")), 3);
     EXPECT_EQ(document.count(QStringLiteral("<w:tblHeader/>")), 1);
 }
+
+// Chapter 11 ends with a paragraph holding only the closing field, which the
+// report leaves without a caption, and the annex follows on a page of its
+// own. Where chapter 11 filled its page, an office suite put that paragraph
+// on a page of its own before the annex's: it prints nothing, so the files
+// leave it out, as they do empty paragraphs before a page break; one before
+// text that follows on the same page stays.
+TEST(OfficeFormats, ParagraphsThatPrintNothingBeforeAPageBreakAreLeftOut)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Požárně bezpečnostní řešení stavby bylo zpracováno."), 0);
+    c.insertBlock();
+    c.insertBlock();
+    doc.insertText(c, QStringLiteral("Za požární bezpečnost odpovídá provozovatel."), 0);
+    c.insertBlock();
+    LabelInfo closing;
+    closing.name = QStringLiteral("Zaver");
+    doc.insertLabel(c, closing);
+    c.insertBlock();
+    c.insertBlock();
+    RichDocument::setPageBreakBefore(c, true);
+    doc.insertText(c, QStringLiteral("Příloha: Protokoly výpočtu požárních úseků"), 0);
+    QString error;
+    const QByteArray odt = OfficeFormats::WriteOdt(doc, &error);
+    ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+    const QString content = QString::fromUtf8(ZipEntry(odt, QStringLiteral("content.xml")));
+    const qsizetype body = content.indexOf(QStringLiteral("<office:text"));
+    ASSERT_GE(body, 0);
+    static const QRegularExpression odtParagraph(QStringLiteral("<text:[ph][ >/]"));
+    EXPECT_EQ(content.mid(body).count(odtParagraph), 4) << content.mid(body).toStdString();
+
+    const QByteArray docx = OfficeFormats::WriteDocx(doc, &error);
+    ASSERT_FALSE(docx.isEmpty()) << error.toStdString();
+    const QString document = QString::fromUtf8(ZipEntry(docx, QStringLiteral("word/document.xml")));
+    EXPECT_EQ(document.count(QStringLiteral("<w:p>")), 4) << document.toStdString();
+    const qsizetype annex = document.indexOf(QStringLiteral("Příloha: Protokoly"));
+    const qsizetype before = document.lastIndexOf(QStringLiteral("<w:p>"), annex);
+    EXPECT_TRUE(document.mid(before, annex - before).contains(QStringLiteral("<w:pageBreakBefore/>")));
+}
