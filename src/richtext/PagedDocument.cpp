@@ -574,9 +574,25 @@ void restoreOwnSpacing(QTextBlockFormat &f)
     f.clearProperty(kLayoutSpacing);
 }
 
+// A paragraph that prints nothing: empty, or holding only labels the report
+// left without a caption (chapter 11's closing field when the project has no
+// closing text). A label takes a character of the text but paints nothing on
+// paper when its caption is empty.
 bool blank(const QTextBlock &b)
 {
-    return b.length() <= 1 && !RichEditing::IsHorizontalLine(b.blockFormat());
+    if (RichEditing::IsHorizontalLine(b.blockFormat()))
+        return false;
+    if (b.length() <= 1)
+        return true;
+    // Each label is a character of its own: a paragraph of a few at most.
+    if (b.length() > 8)
+        return false;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (!IsLabelFormat(f) || IsPaintedLater(f) || !f.property(RichProperty::LabelCaption).toString().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool breaksBefore(const QTextFormat &f)
@@ -834,8 +850,97 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
             keepCaptionRowWithNext(t, caption);
         else
             keepRowWhole(t, row);
+        keepRowBeforeBreakItsHeight(t, row);
     }
 }
+
+// The text engine moves a row that starts below the page's foot to the next
+// page and stretches the row before it down to the foot. Its cells centre
+// their text in the row's height, so the last row of the page was drawn half
+// as tall again with its text sitting low, and its bottom edge, drawn under
+// that text, left a gap above the foot. Given the stretch as room below its
+// cells' text, the row is as tall as the engine makes it, its text where it
+// stands on any other page, and the room is painted away.
+void PagedDocument::keepRowBeforeBreakItsHeight(QTextTable *t, int row)
+{
+    const QTextTableFormat tf = t->format();
+    if (row <= tf.headerRowCount() || row >= t->rows())
+        return;
+    const int before = row - 1;
+    const int page = pageSoFar(t->cellAt(before, 0).firstPosition());
+    if (pageSoFar(t->cellAt(row, 0).firstPosition()) <= page)
+        return;
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    // The lowest foot of the cells' text with their own room below it.
+    double bottom = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(before, c);
+        if (cell.rowSpan() > 1)
+            return;
+        if (cell.column() != c)
+            continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        // Only centred text moves down with the stretch.
+        if (f.verticalAlignment() != QTextCharFormat::AlignMiddle)
+            return;
+        const QTextBlock last = cell.lastCursorPosition().block();
+        const QTextLayout *l = last.layout();
+        if (!l || l->lineCount() == 0)
+            return;
+        const QTextLine line = l->lineAt(l->lineCount() - 1);
+        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                  : tf.cellPadding();
+        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
+    }
+    // Where the engine ends the row: the foot of the table's text on the page.
+    const double pageHeight = pageSize().height();
+    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
+                        - tf.padding() - tf.cellSpacing() - tf.border();
+    // The cells stand centred in the stretched row: the tallest ends half
+    // the stretch above the foot.
+    const double stretch = 2 * (foot - bottom);
+    // A stretch of a pixel or two shows as nothing.
+    if (stretch < 3 || stretch > textRect().height() / 2)
+        return;
+    {
+        LayoutEdit edit(body, t->cellAt(before, 0).firstCursorPosition().position());
+        growRow(t, before, stretch);
+    }
+    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+    m_pushed = true;
+}
+
+namespace {
+
+// Where a row's cells end: the foot of their text with the room below it;
+// 0 when a cell joins rows or has no lines yet.
+double rowBottom(QTextTable *t, int row)
+{
+    if (row < 0)
+        return 0;
+    QAbstractTextDocumentLayout *layout = t->document()->documentLayout();
+    double bottom = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.rowSpan() > 1)
+            return 0;
+        if (cell.column() != c)
+            continue;
+        const QTextBlock last = cell.lastCursorPosition().block();
+        const QTextLayout *l = last.layout();
+        if (!l || l->lineCount() == 0)
+            return 0;
+        const QTextLine line = l->lineAt(l->lineCount() - 1);
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                  : t->format().cellPadding();
+        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
+    }
+    return bottom;
+}
+
+} // namespace
 
 // The text engine breaks a row that does not fit between the lines of its
 // tallest cell: its borders ran from the foot of one page over the top of
@@ -875,8 +980,32 @@ bool PagedDocument::keepRowWhole(QTextTable *t, int row)
     for (int step = 0; step < 2; ++step) {
         double top = 0;
         int first = 0, last = 0;
-        if (!span(row, &top, &first, &last) || last <= first)
+        if (!span(row, &top, &first, &last))
             return pushed;
+        if (last <= first) {
+            // The engine breaks a row whose first line crosses the page's
+            // foot before that line: the row's text went whole to the next
+            // page, over the running head in its top margin, and the row's
+            // frame stood empty under the repeated head. The row begins
+            // where the row before it ends, on the page before.
+            const double pageHeight = pageSize().height();
+            if (pushed || top - (first - 1) * pageHeight >= textRect().top() - 1)
+                return pushed;
+            const double before = rowBottom(t, row - 1);
+            if (before <= 0 || before >= (first - 1) * pageHeight)
+                return pushed;
+            // Its text would start as far below that as a row's text starts
+            // below the row before it.
+            const auto textTop = [&](int r) {
+                return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top();
+            };
+            const double above = row - 2 >= tf.headerRowCount() ? rowBottom(t, row - 2) : 0;
+            const double gap = above > 0 && textTop(row - 1) > above && textTop(row - 1) - above < 20
+                                   ? textTop(row - 1) - above
+                                   : tf.cellPadding();
+            top = before + gap;
+            first = int(std::floor(before / pageHeight)) + 1;
+        }
         // A caption row above it goes along.
         int moved = row;
         while (moved - 1 > tf.headerRowCount() && captionOfRow(t, moved - 1).isValid()) {
