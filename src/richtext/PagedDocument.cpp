@@ -845,13 +845,27 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
     // A table on one page has no row to move.
     if (pageSoFar(t->firstPosition()) == pageSoFar(t->lastPosition()))
         return;
+    // The rows stretched to the foot of their page, given their height at
+    // the end in one edit: a stretch given back as room below the text
+    // leaves every page's foot where it was, so no later row's page moves.
+    QList<std::pair<int, double>> stretched;
     for (int row = 1; row < t->rows(); ++row) {
         if (const QTextBlock caption = captionOfRow(t, row); caption.isValid())
             keepCaptionRowWithNext(t, caption);
         else
             keepRowWhole(t, row);
-        keepRowBeforeBreakItsHeight(t, row);
+        if (const double stretch = stretchBeforeBreak(t, row); stretch > 0)
+            stretched.append({row - 1, stretch});
     }
+    if (stretched.isEmpty())
+        return;
+    {
+        LayoutEdit edit(body, t->cellAt(stretched.first().first, 0).firstCursorPosition().position());
+        for (const auto &[row, stretch] : std::as_const(stretched))
+            growRow(t, row, stretch);
+    }
+    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
+    m_pushed = true;
 }
 
 // The text engine moves a row that starts below the page's foot to the next
@@ -860,34 +874,34 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
 // as tall again with its text sitting low, and its bottom edge, drawn under
 // that text, left a gap above the foot. Given the stretch as room below its
 // cells' text, the row is as tall as the engine makes it, its text where it
-// stands on any other page, and the room is painted away.
-void PagedDocument::keepRowBeforeBreakItsHeight(QTextTable *t, int row)
+// stands on any other page, and the room is painted away. The stretch of the
+// row before Row when Row starts the next page; 0 when it has none to give.
+double PagedDocument::stretchBeforeBreak(QTextTable *t, int row)
 {
     const QTextTableFormat tf = t->format();
     if (row <= tf.headerRowCount() || row >= t->rows())
-        return;
+        return 0;
     const int before = row - 1;
     const int page = pageSoFar(t->cellAt(before, 0).firstPosition());
     if (pageSoFar(t->cellAt(row, 0).firstPosition()) <= page)
-        return;
-    QTextDocument *body = m_doc->body();
-    QAbstractTextDocumentLayout *layout = body->documentLayout();
+        return 0;
+    QAbstractTextDocumentLayout *layout = m_doc->body()->documentLayout();
     // The lowest foot of the cells' text with their own room below it.
     double bottom = 0;
     for (int c = 0; c < t->columns(); ++c) {
         const QTextTableCell cell = t->cellAt(before, c);
         if (cell.rowSpan() > 1)
-            return;
+            return 0;
         if (cell.column() != c)
             continue;
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
         // Only centred text moves down with the stretch.
         if (f.verticalAlignment() != QTextCharFormat::AlignMiddle)
-            return;
+            return 0;
         const QTextBlock last = cell.lastCursorPosition().block();
         const QTextLayout *l = last.layout();
         if (!l || l->lineCount() == 0)
-            return;
+            return 0;
         const QTextLine line = l->lineAt(l->lineCount() - 1);
         const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
                                                                                   : tf.cellPadding();
@@ -902,13 +916,8 @@ void PagedDocument::keepRowBeforeBreakItsHeight(QTextTable *t, int row)
     const double stretch = 2 * (foot - bottom);
     // A stretch of a pixel or two shows as nothing.
     if (stretch < 3 || stretch > textRect().height() / 2)
-        return;
-    {
-        LayoutEdit edit(body, t->cellAt(before, 0).firstCursorPosition().position());
-        growRow(t, before, stretch);
-    }
-    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
-    m_pushed = true;
+        return 0;
+    return stretch;
 }
 
 namespace {
@@ -1423,6 +1432,7 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
             continue;
         double bottom = 0;
         CellBorder border;
+        QRectF sides;
         bool whole = true;
         for (int c = 0; c < t->columns() && whole; ++c) {
             const QTextTableCell cell = t->cellAt(row, c);
@@ -1445,6 +1455,14 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
                                                                                       : t->format().cellPadding();
             bottom = qMax(bottom, end + padding - f.doubleProperty(RichProperty::KeepPushed));
             border = CellBorderOf(f);
+            // The cells' sides: their text's width with the room beside it.
+            const QRectF text = layout->blockBoundingRect(last);
+            const double leftPadding = f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding()
+                                                                                       : t->format().cellPadding();
+            const double rightPadding = f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding()
+                                                                                         : t->format().cellPadding();
+            sides.setLeft(c == 0 ? text.left() - leftPadding : sides.left());
+            sides.setRight(text.right() + rightPadding);
         }
         // A row the foot breaks (one too tall to move) stays as it is.
         if (!whole || bottom <= 0 || bottom > foot + 2)
@@ -1456,9 +1474,11 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
         shown -= QRectF(QPointF(table.left() - border.width - 4, bottom + border.width),
                         QPointF(table.right() + border.width + 4, page * pageHeight))
                      .toAlignedRect();
-        edges.append({QLineF(table.left() + tf.leftMargin(), bottom + border.width / 2,
-                             table.right() - tf.rightMargin(), bottom + border.width / 2),
-                      border});
+        // The rule ends where the row's side edges stand: run to the table's
+        // frame, it stood out past them.
+        const double left = tf.border() > 0 ? table.left() + tf.leftMargin() : sides.left();
+        const double right = tf.border() > 0 ? table.right() - tf.rightMargin() : sides.right();
+        edges.append({QLineF(left, bottom + border.width / 2, right, bottom + border.width / 2), border});
     }
     if (edges.isEmpty()) {
         DrawDocument(painter, body, clip, m_leaders);

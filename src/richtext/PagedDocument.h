@@ -174,8 +174,9 @@ private:
     // the row is whole on its page or cannot move.
     bool keepRowWhole(QTextTable *table, int row);
     double pushToNextPage(QTextTable *table, int row, double top, int page);
-    // Keeps the row before Row its own height when Row starts the next page.
-    void keepRowBeforeBreakItsHeight(QTextTable *table, int row);
+    // How far the text engine stretched the row before Row to the page's
+    // foot when Row starts the next page (0: not at all).
+    double stretchBeforeBreak(QTextTable *table, int row);
 
     // Gives back the room the layout made above the headings among these.
     void takeBackPushes(const QList<QTextBlock> &headings);
