@@ -5,6 +5,35 @@
 # 160 MB of disk and its own compile each).
 
 option(VELODAN_WERROR "Treat compiler warnings as errors (scripts/test turns it on)" OFF)
+# A cold build (scripts/test turns it on) compiles each library and test
+# executable as a few large files (CMake's unity build): the headers every
+# file includes, Qt's widgets and GoogleTest above all, are read once for a
+# batch instead of once for each file, which more than halves a cold
+# build's compiler time. Off by default: an edit then recompiles one file,
+# not its batch. A name local to one file must be unique within its batch
+# (an anonymous namespace no longer separates two files of a batch); a file
+# whose local names meet another's compiles alone (velodan_compile_alone).
+option(VELODAN_UNITY "Compile each library and test executable in batches of files (a faster cold build)" OFF)
+set(VELODAN_UNITY_BATCH 16 CACHE STRING "Source files per compiled batch of a VELODAN_UNITY build")
+
+function(velodan_unity target)
+  if(VELODAN_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELODAN_UNITY_BATCH})
+    # A type of a file's anonymous namespace is used by that file alone also
+    # when the file is included into a batch; GCC takes the included file for
+    # a header and warns as if it were shared.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# velodan_compile_alone(<files...>): files of the calling folder that keep
+# a translation unit of their own in a batched build, because a file-local
+# name of theirs (or a using-directive) meets the same name of another file
+# of their library.
+function(velodan_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 set(VELODAN_WHOLE_TIMEOUT 3600 CACHE STRING
   "Seconds after which CTest ends a test executable run as a whole (a hang)")
 
@@ -78,6 +107,7 @@ function(velodan_add_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_precompile_headers(${name} REUSE_FROM velodan_pch)
+  velodan_unity(${name})
   velodan_warnings(${name})
 endfunction()
 
@@ -105,6 +135,7 @@ function(velodan_add_test name)
     target_precompile_headers(velodan_test_pch PRIVATE <gtest/gtest.h>)
   endif()
   target_precompile_headers(${name} REUSE_FROM velodan_test_pch)
+  velodan_unity(${name})
   velodan_warnings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -1,5 +1,6 @@
 #include "ProgramParts.h"
 #include "KonstrukceOkna.h"
+#include "Koeficienty.h"
 #include "TabulkyOdolnostiDlg.h"
 #include "odolnosti/OdolnostiNastaveni.h"
 #include "Program.h"
@@ -321,6 +322,8 @@ bool InstallProgramParts(QStringList &errors)
         if (_MainVelodan && _MainVelodan->Commands)
             _MainVelodan->Commands->Kalkulacka();
     });
+    // The contents of a ČSN 73 0804 room take kp1 from the water content.
+    InstallDialogKp1();
     // The openings catalogue belongs in the database folder of the settings.
     SetSlozkaDatabaze([] { return _MainVelodan ? _MainVelodan->DatabaseDir() : QString(); });
     // The requirement tables ask which use a construction has (picking from

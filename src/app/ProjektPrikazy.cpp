@@ -1,6 +1,7 @@
 #include "ProjektPrikazy.h"
 
 #include "ControlBinding.h"
+#include "JustListBox.h"
 #include "Ini.h"
 #include "KonstrukceOkna.h"
 #include "ProjectPages.h"

@@ -413,6 +413,12 @@ void tSyncSchedule::activateNewAuthorsAfter()
     fDm.LiteZdroje->Refresh();
 }
 
+int tSyncSchedule::IntervalMinutes() const
+{
+    const int minutes = userConfig("Interval", kDefaultIntervalMinutes);
+    return minutes > 0 ? minutes : kDefaultIntervalMinutes;
+}
+
 void tSyncSchedule::StartTimer()
 {
     if (!UpdateData() || !Configured()) {
@@ -424,10 +430,7 @@ void tSyncSchedule::StartTimer()
         UpdateTimer.stop();
         return;
     }
-    int minutes = userConfig("Interval", 60);
-    if (minutes <= 0)
-        minutes = 60;
-    const int interval = minutes * kMinute;
+    const int interval = IntervalMinutes() * kMinute;
     if (UpdateTimer.interval() != interval) {
         UpdateTimer.setInterval(interval);
         UpdateTimer.start();

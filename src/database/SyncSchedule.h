@@ -61,6 +61,11 @@ public:
     // off.
     void DatabaseOpened();
     void StartTimer();
+    // Minutes between the timer's runs: the stored "Interval", this default
+    // while none is stored. The settings dialog shows the same default, so
+    // that what the user reads there is what the timer does.
+    static constexpr int kDefaultIntervalMinutes = 60;
+    int IntervalMinutes() const;
     // False with the reason shown when the repair cannot publish.
     bool RunRepair();
     bool Running() const { return fRunThread != nullptr; }

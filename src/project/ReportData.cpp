@@ -37,7 +37,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -139,6 +141,46 @@ QString NormaTxt(int code)
     if (code >= 100)
         return Format(QStringLiteral("ČSN 73 08%2.2d + 73 08%2.2d"), {code / 10, code % 10});
     return Format(QStringLiteral("ČSN 73 08%2.2d"), {code});
+}
+
+int StupenUseku(tUsek *u)
+{
+    if (!u->Data->ReadString(u->Section(), ResultKey(QStringLiteral("Error"))).isEmpty())
+        return 0;
+    const QString name = u->Data->ReadString(u->Section(), ResultKey(QStringLiteral("SPB"))).trimmed();
+    for (int st = 1; st <= 10; ++st)
+        if (name == gNazvySPB[st])
+            return st;
+    return 0;
+}
+
+QString StupneSPBObjektu(tBudova *b)
+{
+    // By standard code: a family house after ČSN 73 0833 beside an office
+    // after ČSN 73 0802 names each degree with its own standard.
+    std::map<int, std::set<int>> stupne;
+    std::map<int, int> useku;
+    for (const tLine &l : b->fUseky) {
+        auto *u = qobject_cast<tUsek *>(l.obj);
+        if (!u)
+            continue;
+        if (const int st = StupenUseku(u); st > 0) {
+            stupne[u->Norma].insert(st);
+            ++useku[u->Norma];
+        }
+    }
+    QStringList out;
+    for (const auto &[norma, st] : stupne) {
+        QStringList nazvy;
+        for (int s : st)
+            nazvy << gNazvySPB[s];
+        const bool jeden = useku[norma] == 1;
+        out << Format(QStringLiteral("%s požární bezpečnosti %s dle %s: %s"),
+                      {st.size() == 1 ? QStringLiteral("Stupeň") : QStringLiteral("Stupně"),
+                       jeden ? QStringLiteral("úseku") : QStringLiteral("úseků"), NormaTxt(norma),
+                       nazvy.join(QStringLiteral(", "))});
+    }
+    return lines(out);
 }
 
 tReportSource::tReportSource(tProjekt &projekt, const QString &fileName)
@@ -969,7 +1011,9 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
         if (rec) {
             switch (rec->kind) {
             case Kind::Pol:
-                if (auto *u = qobject_cast<tUsek *>(rec->pol); u && is(aName, "PHPPozadovano"))
+                if (auto *b = qobject_cast<tBudova *>(rec->pol); b && is(aName, "StupneSPB"))
+                    setText(StupneSPBObjektu(b));
+                else if (auto *u = qobject_cast<tUsek *>(rec->pol); u && is(aName, "PHPPozadovano"))
                     setText(pozadovanoPHP(u));
                 else if (u && is(aName, "PHPNavrzeno"))
                     setText(navrzenoPHPText(u));
@@ -1250,13 +1294,12 @@ std::optional<std::pair<int, int>> pozadovanePocty(tUsek *u)
 // why there is none.
 QString pozadovanoPHP(tUsek *u)
 {
-    tDataFile *d = u->Data;
     if (const auto pocty = pozadovanePocty(u))
         return Format(QStringLiteral("%d PHP, %d HJ"), {pocty->first, pocty->second});
     if (chyba(u))
         return QStringLiteral("výpočet úseku nelze dokončit");
     if (u->ReadBool(QStringLiteral("PocitatPHP"))) {
-        const int typ = d->ReadInteger(u->Section(), QStringLiteral("TypPozaruPHP"), -1);
+        const int typ = u->TypPozaruPHP();
         if (typ == 3 || typ == 4)
             return QStringLiteral("alespoň 1 PHP");
         if (typ >= 5)
@@ -1401,6 +1444,10 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
         case Kind::Pol:
             if (auto *u = qobject_cast<tUsek *>(r->pol); u && identifikatorUseku(u, name, value))
                 return true;
+            if (auto *b = qobject_cast<tBudova *>(r->pol); b && is(name, "StupneSPB")) {
+                value = tHodnota::String(StupneSPBObjektu(b));
+                return true;
+            }
             found = declareFrom(r->pol, name, value);
             break;
         case Kind::Odstup: {

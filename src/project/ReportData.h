@@ -138,6 +138,17 @@ QString VariableHint(const QString &define);
 // "ČSN 73 08%2.2d", two of them for codes of 100 and more.
 QString NormaTxt(int code);
 
+// The fire-safety degree the calculation stored for the compartment (1 for
+// "I" ...), 0 when it has none: its calculation cannot be finished, or it
+// has no fire load. What the project holds, whichever copy computed it.
+int StupenUseku(tUsek *u);
+
+// The degrees of the building's compartments, each named with the standard
+// its compartment is assessed by: one line per standard ("Stupně požární
+// bezpečnosti úseků dle ČSN 73 0833: II"), its degrees each once and lowest
+// first; empty when no compartment has a degree.
+QString StupneSPBObjektu(tBudova *b);
+
 // One section of a report over the project: the records it repeats, the
 // values of the current record, the printing decisions and conditions.
 class tMydataSection : public tDataSection, public std::enable_shared_from_this<tMydataSection>

@@ -17,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <set>
-
 namespace {
 
 
@@ -39,28 +37,6 @@ int family(int code)
 bool result(tUsek *u, const char *name)
 {
     return u->Data->ReadBool(u->Section(), ResultKey(QLatin1String(name)), false);
-}
-
-// The degree the calculation stored for the compartment, 0 when it has none
-// (an error, no fire load): the report prints what the calculation left in
-// the project, whichever copy of the compartment computed it.
-int stupen(tUsek *u)
-{
-    if (!u->Data->ReadString(u->Section(), ResultKey(QStringLiteral("Error"))).isEmpty())
-        return 0;
-    const QString name = u->Data->ReadString(u->Section(), ResultKey(QStringLiteral("SPB"))).trimmed();
-    for (int st = 1; st <= 10; ++st)
-        if (name == gNazvySPB[st])
-            return st;
-    return 0;
-}
-
-QString stupne(const std::set<int> &st)
-{
-    QStringList names;
-    for (int s : st)
-        names << spbName(s);
-    return names.join(QStringLiteral(", "));
 }
 
 void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<tUsek *> &vsechny,
@@ -84,9 +60,11 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
     double maxVoda = -1;
     tUsek *voda = nullptr;
     int zjednodusene = 0, plne = 0, php = 0;
-    // The degrees each family's compartments reached, printed as the
-    // standard names them (Roman numerals), each once, lowest first.
-    std::set<int> spb02, spb04;
+    // The degree of each of the family's compartments as a number, in list
+    // order and each followed by a comma, a compartment without one as 0: a
+    // template reads the n-th compartment's degree at the n-th place. The
+    // report's own text names the degrees by the data source's "StupneSPB".
+    QString spb02, spb04;
     for (tUsek *u : vsechny) {
         if (!single && u->Budova() != b)
             continue;
@@ -97,8 +75,11 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
         else
             ++plne;
         const int main = u->Norma;
-        // Every code of a family counts for its tables, a warehouse and a
-        // change of a building as much as the family's own code.
+        // Every code of a family counts for its tables: a health-care
+        // building, a warehouse, an agricultural building or a change of a
+        // building has the family's routes and distances as much as the
+        // family's own code, and a template guarding them by these flags
+        // would otherwise leave them out.
         if (u->VOdstupu && u->VOdstupu->Count() > 0) {
             if (family(main) == 2)
                 f["Odstupy02"] = true;
@@ -120,21 +101,19 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
             maxVoda = q;
             voda = u;
         }
-        const int st = stupen(u);
+        const int st = StupenUseku(u);
         switch (family(main)) {
         case 4:
             d->WriteBool(sec, Format(QStringLiteral("SPB%2.2d_%s"), {4, spbName(st)}), true);
             f["Norma04"] = true;
-            if (st > 0)
-                spb04.insert(st);
+            spb04 += QString::number(st) + u',';
             if (result(u, "NutnoSHZ2"))
                 f["NutnoSHZ2"] = true;
             break;
         case 2:
             d->WriteBool(sec, Format(QStringLiteral("SPB%2.2d_%s"), {2, spbName(st)}), true);
             f["Norma02"] = true;
-            if (st > 0)
-                spb02.insert(st);
+            spb02 += QString::number(st) + u',';
             break;
         default:
             throw Exception(Format(QStringLiteral("Neznámá norma \"%d\""), {main}));
@@ -154,8 +133,8 @@ void souhrnBudovy(tReportSource &s, tBudova *b, bool single, bool first, QList<t
     d->WriteBool(sec, QStringLiteral("TiskTechZarizeni"), tech);
     if (php > 0)
         d->WriteBool(sec, QStringLiteral("TiskHP"), true);
-    d->WriteString(sec, QStringLiteral("SPB02"), stupne(spb02));
-    d->WriteString(sec, QStringLiteral("SPB04"), stupne(spb04));
+    d->WriteString(sec, QStringLiteral("SPB02"), spb02);
+    d->WriteString(sec, QStringLiteral("SPB04"), spb04);
 }
 
 tReportRunResult generate(tReportSource &source, const QString &templateFile, RichDocument &out,

@@ -129,6 +129,12 @@ bool jeCelyPocet(const QString &kind)
            || kind == QLatin1String("hintcombo");
 }
 
+// A list the user must choose from: its new items have no choice (-1).
+bool bezVolby(const Vstup &v)
+{
+    return (v.kind == QLatin1String("combo") || v.kind == QLatin1String("hintcombo")) && v.def == QLatin1String("-1");
+}
+
 // Written as the window writes the input back: a box as a truth value, a
 // radio group as its index, a number as a number.
 void zapis(tDataFile &data, const QString &section, const Vstup &v)
@@ -138,8 +144,11 @@ void zapis(tDataFile &data, const QString &section, const Vstup &v)
         data.WriteBool(section, v.name, TryStrToInt(v.def, i) && (i & 0xFF) != 0);
     } else if (jeCelyPocet(v.kind)) {
         int i = 0;
+        // A list whose new items start without a choice began on its first
+        // entry before: a file that lacks the key was written then, and was
+        // computed and shown with that entry.
         if (TryStrToInt(v.def, i))
-            data.WriteInteger(section, v.name, i);
+            data.WriteInteger(section, v.name, bezVolby(v) ? 0 : i);
     } else if (v.kind == QLatin1String("float")) {
         double d = 0;
         if (TryStrToFloat(v.def, d))

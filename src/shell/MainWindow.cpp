@@ -5,6 +5,7 @@
 #include "CalcRun.h"
 #include "CommandLine.h"
 #include "Common.h"
+#include "ControlBinding.h"
 #include "DataFolders.h"
 #include "Dialogs.h"
 #include "Errors.h"
@@ -12,6 +13,7 @@
 #include "Functions.h"
 #include "HintPause.h"
 #include "IniMain.h"
+#include "JustListBox.h"
 #include "MainCommands.h"
 #include "ProgressInfo.h"
 #include "ProjectWindow.h"
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
@@ -69,7 +72,7 @@ constexpr int kFirstStartWait = 30000;
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
-constexpr int kTemplateGeneration = 86;
+constexpr int kTemplateGeneration = 87;
 
 // Hands the status tips that reach the main window to the hint panel.
 class TStatusTipFilter : public QObject
@@ -90,6 +93,24 @@ public:
 
 private:
     std::function<void(const QString &)> m_show;
+};
+
+// The template box takes no typing: a typed letter would pick the first
+// template starting with it (the list's keyboard search) and so change the
+// project's template unasked. Only a choice from the list changes it.
+class TBezPsani : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const QString text = k->text();
+        return !text.isEmpty() && text.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
 };
 
 QPixmap iconPixmap(TStatusIcon icon)
@@ -353,6 +374,7 @@ void T_MainVelodan::createActions()
     edTemplate->setObjectName(QStringLiteral("edTemplate"));
     // Only a choice from the list changes the template; nothing can be typed.
     edTemplate->setEditable(false);
+    edTemplate->installEventFilter(new TBezPsani(edTemplate));
     edTemplate->setMinimumContentsLength(24);
     edTemplate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     templateBar->addWidget(edTemplate);
@@ -698,12 +720,15 @@ void T_MainVelodan::ACChange()
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
             copy = plain->textCursor().hasSelection();
             paste = !m_clipboardText.contains(QStringLiteral("Velodan: SeznamID="));
-        } else if (auto *list = qobject_cast<QListWidget *>(w); list
-                   && QStringList{QStringLiteral("lbUseky"), QStringLiteral("lbMistnosti"), QStringLiteral("MistnostiU")}
-                          .contains(list->objectName())) {
-            // The item lists copy and paste their items.
+        } else if (auto *list = qobject_cast<TJustListBox *>(w); list && ControlTag(list) > 0) {
+            // The item lists copy their selected item and paste the items
+            // of their own list only.
             copy = list->currentRow() >= 0;
-            paste = m_clipboardText.startsWith(QStringLiteral("Velodan: SeznamID="));
+            const QString marker = m_clipboardText.section(u'\n', 0, 0).trimmed();
+            paste = marker.compare(ListClipboardMarker(ControlTag(list)), Qt::CaseInsensitive) == 0;
+            // A click on a line moves the selection after the focus came:
+            // the commands follow the selection too.
+            connect(list, &QListWidget::currentRowChanged, this, &T_MainVelodan::ACChange, Qt::UniqueConnection);
         }
     }
     acCopyButton->setEnabled(copy);
@@ -908,7 +933,7 @@ void T_MainVelodan::showEvent(QShowEvent *event)
 void T_MainVelodan::OpenHandedFiles(const QStringList &files)
 {
     if (m_commandLineDone)
-        OpenStartupFiles(files);
+        openFiles(files, false);
     else
         m_args += files;
 }
@@ -955,6 +980,11 @@ void T_MainVelodan::FormShow()
 
 void T_MainVelodan::OpenStartupFiles(const QStringList &files)
 {
+    openFiles(files, true);
+}
+
+void T_MainVelodan::openFiles(const QStringList &files, bool startedForThem)
+{
     for (const QString &name : files) {
         if (!QFileInfo::exists(name))
             continue;
@@ -968,6 +998,11 @@ void T_MainVelodan::OpenStartupFiles(const QStringList &files)
                 continue;
             m_m.editor->SetOption(TemplateEditorOptions());
             m_m.editor->EditTemplate(name);
+            // A template handed to the running program is edited within
+            // it: the user's work goes on after the editor closes. Only a
+            // program started for the template ends with its editor.
+            if (!startedForThem)
+                continue;
             TerminateApplication(0);
             close();
             return;

@@ -189,6 +189,9 @@ private:
     void writePlacement();
     // Ends the program when an end was requested and nothing stands in the way.
     void endIfRequested();
+    // Opens Files as the start list does; a template is edited alone and
+    // ends the program only when it was StartedForThem (the command line).
+    void openFiles(const QStringList &files, bool startedForThem);
 
     TShellModules m_m;
     TRecentFiles m_recent;

@@ -13,6 +13,7 @@
 #include "T_EditorFiles.h"
 #include "ProgressInfo.h"
 #include "ShowDialog.h"
+#include "SyncSchedule.h"
 #include "SyncSetup.h"
 
 #include <QCheckBox>
@@ -501,7 +502,7 @@ QWidget *T_Nastaveni::pageDatabaze()
                                             QStringLiteral("zakázat přispívání")});
     cbNewAuthor = combo(page, "cbNewAuthor", {QStringLiteral("povolit všechny"), QStringLiteral("povolit certifikované"),
                                               QStringLiteral("zakázat")});
-    form->addRow(QStringLiteral("Identifikator autora:"), edIDautora);
+    form->addRow(QStringLiteral("Identifikátor autora:"), edIDautora);
     form->addRow(QStringLiteral("Jméno autora:"), edName);
     form->addRow(QStringLiteral("Telefon na autora:"), edPhone);
     form->addRow(QStringLiteral("E-mail na autora:"), edEmail);
@@ -810,7 +811,7 @@ void T_Nastaveni::Load()
         };
         cbUpravy->setCurrentIndex(qBound(0, cfg("EditDB", status), 2));
         cbRunUpdate->setCurrentIndex(qBound(0, cfg("RunUpdate", 0), 2));
-        edInterval->setValue(cfg("Interval", 30));
+        edInterval->setValue(cfg("Interval", tSyncSchedule::kDefaultIntervalMinutes));
         cbTypUpdate->setCurrentIndex(qBound(0, cfg("TypUpdate", 0), 1));
         cbComunity->setCurrentIndex(qBound(0, cfg("Comunity", 0), 2));
         cbNewAuthor->setCurrentIndex(qBound(0, cfg("NewAuthor", 0), 2));

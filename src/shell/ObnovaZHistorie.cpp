@@ -41,8 +41,10 @@ T_ObnovaZHistorie::T_ObnovaZHistorie(QWidget *parent, TAsk ask) : QDialog(parent
     layout->addWidget(buttons);
     connect(btOK, &QPushButton::clicked, this, &T_ObnovaZHistorie::confirm);
     connect(storno, &QPushButton::clicked, this, &QDialog::reject);
-    connect(LV, &QTreeWidget::itemClicked, this, &T_ObnovaZHistorie::rowClicked);
-    connect(LV, &QTreeWidget::currentItemChanged, this, &T_ObnovaZHistorie::rowClicked);
+    // A row the user chose, by mouse or by key: the list's first row becomes
+    // its current one as soon as the list takes the focus, without being
+    // chosen, and must not enable "Obnovit".
+    connect(LV, &QTreeWidget::itemSelectionChanged, this, &T_ObnovaZHistorie::rowClicked);
     resize(420, 300);
 }
 
@@ -66,9 +68,10 @@ void T_ObnovaZHistorie::Fill(const QString &iFileName)
 
 void T_ObnovaZHistorie::rowClicked()
 {
-    QTreeWidgetItem *row = LV->currentItem();
-    if (!row)
+    const QList<QTreeWidgetItem *> selected = LV->selectedItems();
+    if (selected.isEmpty())
         return;
+    QTreeWidgetItem *row = selected.first();
     fExt = row->text(0);
     fDate = row->text(1);
     btOK->setEnabled(!fExt.isEmpty());

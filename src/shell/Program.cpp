@@ -72,6 +72,20 @@ TEndSignals::~TEndSignals()
     gSignalFd[0] = gSignalFd[1] = -1;
 }
 
+void ConnectInstanceChannel(InstanceChannel &channel, QStringList &pendingFiles)
+{
+    QObject::connect(&channel, &InstanceChannel::openRequested, &channel, [&pendingFiles](const QStringList &files) {
+        if (_MainVelodan)
+            RunGuarded([&] { _MainVelodan->OpenHandedFiles(files); });
+        else
+            pendingFiles << files;
+    });
+    QObject::connect(&channel, &InstanceChannel::activateRequested, &channel, [] {
+        if (_MainVelodan && _MainVelodan->isVisible())
+            _MainVelodan->SetToForeground();
+    });
+}
+
 int RunProgram(int argc, char **argv, const TInstallParts &installParts)
 {
     TGuardedApplication app(argc, argv);
@@ -101,16 +115,7 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
     // still starting wait for the main window.
     QStringList pendingFiles;
     InstanceChannel channel;
-    QObject::connect(&channel, &InstanceChannel::openRequested, &app, [&pendingFiles](const QStringList &files) {
-        if (_MainVelodan)
-            RunGuarded([&] { _MainVelodan->OpenHandedFiles(files); });
-        else
-            pendingFiles << files;
-    });
-    QObject::connect(&channel, &InstanceChannel::activateRequested, &app, [] {
-        if (_MainVelodan && _MainVelodan->isVisible())
-            _MainVelodan->SetToForeground();
-    });
+    ConnectInstanceChannel(channel, pendingFiles);
     if (!channel.listen(kMainWindowClass)) {
         // A restarted program waits for the ending instance to free the
         // channel.

@@ -15,6 +15,12 @@ using TInstallParts = std::function<bool(QStringList &errors)>;
 // through it). Returns the exit code.
 int RunProgram(int argc, char **argv, const TInstallParts &installParts);
 
+class InstanceChannel;
+// What a later start of the program hands over through Channel reaches this
+// one: its files are opened (kept in PendingFiles while the main window does
+// not exist yet), then the main window comes to the front.
+void ConnectInstanceChannel(InstanceChannel &channel, QStringList &pendingFiles);
+
 // A request to end from outside (a session that logs out, kill: SIGTERM and
 // SIGHUP) closes the main window as its close command does, so the open
 // projects are offered for saving and remembered for the next start. The

@@ -391,9 +391,11 @@ private:
             // choice was never given this item's value, so what the item has
             // stays (a choice, or no line at all) rather than turning into
             // "none".
+            // A list the user must choose from (property "NoChoice") stores
+            // its missing choice, which a file without the key is not.
             if (m_work == dwWrite && current < 0 && c->count() > 0) {
                 const QString absent = QStringLiteral("\x01");
-                if (m_data.ReadString(m_section, n, absent) == absent)
+                if (m_data.ReadString(m_section, n, absent) == absent && !c->property("NoChoice").toBool())
                     return;
                 const int stored = m_data.ReadInteger(m_section, n, -1);
                 if (stored >= 0 && stored < c->count())
@@ -407,7 +409,7 @@ private:
         }
         if (m_work == dwWrite && c->isEditable())
             m_data.WriteString(m_section, n + QStringLiteral(".text"), c->currentText(), wsString);
-        if (m_work == dwImplic && c->currentIndex() < 0 && c->count() > 0)
+        if (m_work == dwImplic && c->currentIndex() < 0 && c->count() > 0 && !c->property("NoChoice").toBool())
             c->setCurrentIndex(0);
         if (reading())
             emit c->activated(c->currentIndex());

@@ -34,8 +34,8 @@ int GridFixedRows(const QWidget *grid);
 // Binds every named input control inside C to the values of the same names in
 // Section of Data, in the direction Work. The classes bound, in the order they
 // are tested: TEditN, TCheckListBox, QPlainTextEdit (memo), QCheckBox,
-// QRadioButton, QComboBox (editable = plain drop-down), QTableWidget (string
-// grid), TRadioGroup, IBindableRichText. Nothing happens for an empty section,
+// QRadioButton, QComboBox (editable = plain drop-down; "NoChoice" keeps and
+// stores -1), QTableWidget, TRadioGroup, IBindableRichText. Nothing for an empty section,
 // nor for dwWrite into a read-only data file. In dwRead a value the section
 // lacks gives the control its default from Data's Implic lines.
 void WorkControlsEx(tDataFile &data, tDataWork work, QWidget *c, const QString &section);

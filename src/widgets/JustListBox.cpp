@@ -354,8 +354,10 @@ void TJustListBox::keyPressEvent(QKeyEvent *event)
 
 void TJustListBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const bool handled = isSignalConnected(QMetaMethod::fromSignal(&QListWidget::itemDoubleClicked))
-        || isSignalConnected(QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+    // Only the item signal tells whether the owner handles double clicks:
+    // the list widget itself always listens to the view's doubleClicked to
+    // emit it, so that one is connected in every list.
+    const bool handled = isSignalConnected(QMetaMethod::fromSignal(&QListWidget::itemDoubleClicked));
     if (m_editable && !handled) {
         QListWidget::mousePressEvent(event);
         openEditor(QString());

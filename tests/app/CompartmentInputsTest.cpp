@@ -1,5 +1,5 @@
 // What a compartment holds survives the changes the user makes around it: a
-// change of its standard in the standards menu, and a change of the user's
+// change of its standard in the standards menu (also with a room chosen), and a change of the user's
 // own extinguisher type its extinguishers name.
 
 #include "ProgramFixture.h"
@@ -15,10 +15,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -91,6 +94,52 @@ TEST_F(CompartmentInputs, TheRoomsOfACompartmentKeepTheirInputsWhenItsStandardCh
         << f.ReadString(kRoom, QStringLiteral("<Error>")).toStdString();
     // The input only the ČSN 73 0802 room has waits in the file for a way back.
     EXPECT_DOUBLE_EQ(f.ReadFloat(kRoom, QStringLiteral("DodatkoveAsM"), -1), 1.0);
+}
+
+// A production compartment becomes a warehouse (ČSN 73 0804 → ČSN 73 0845, one
+// calculation window) while a room is chosen in its room list: its rooms are
+// made again for the warehouse, the list shows them with the same room chosen
+// and the program goes on.
+TEST_F(CompartmentInputs, AStandardChangeWithARoomChosenInTheCompartmentsListKeepsTheListWhole)
+{
+    ASSERT_TRUE(startProgram());
+    m_file = copyFixture(QStringLiteral("vdcalc/04/vyroba.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                         QStringLiteral("vyroba.vdn"));
+    T_MainVyp *w = openProject(m_file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *rooms = control<QListWidget>(w, QStringLiteral("MistnostiU"));
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_EQ(rooms->count(), 2);
+    QApplication::setActiveWindow(w->window());
+    QTest::mouseClick(rooms->viewport(), Qt::LeftButton, {}, rooms->visualItemRect(rooms->item(1)).center());
+    waitRecalculation();
+    ASSERT_EQ(rooms->currentRow(), 1);
+    const QString chosen = rooms->item(1)->text();
+
+    auto *norma = control<QToolButton>(w, QStringLiteral("sbNorma"));
+    ASSERT_NE(norma, nullptr);
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("ČSN 73 0845")); });
+    norma->showMenu();
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    waitRecalculation();
+    EXPECT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0845"))) << norma->text().toStdString();
+
+    rooms = control<QListWidget>(w, QStringLiteral("MistnostiU"));
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_EQ(rooms->count(), 2);
+    EXPECT_EQ(rooms->currentRow(), 1);
+    EXPECT_EQ(rooms->item(1)->text(), chosen);
+    // The warehouse's own inputs are there, and the list is drawn and hinted
+    // with the rooms made again.
+    auto *hsc = control<TEditN>(w, QStringLiteral("Hsc"));
+    ASSERT_NE(hsc, nullptr);
+    EXPECT_TRUE(hsc->isVisible());
+    rooms->viewport()->repaint();
+    QHelpEvent over(QEvent::ToolTip, rooms->visualItemRect(rooms->item(0)).center(),
+                    rooms->viewport()->mapToGlobal(rooms->visualItemRect(rooms->item(0)).center()));
+    QApplication::sendEvent(rooms->viewport(), &over);
+    QToolTip::hideText();
 }
 
 // --- the user's own extinguisher type ------------------------------------------------------

@@ -74,6 +74,71 @@ TEST_F(CompartmentList, ARenamedCompartmentIsNamedBesideItsRoomAtOnce)
     EXPECT_TRUE(w->rZmena());
 }
 
+// A room renamed in place from its list's own menu: the typed name is the
+// room's, its line shows it, and the project is changed.
+TEST_F(CompartmentList, ARoomRenamedInPlaceTakesTheTypedName)
+{
+    T_MainVyp *w = open(QStringLiteral("report/smisene.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *lbMistnosti = control<QListWidget>(w, QStringLiteral("lbMistnosti"));
+    ASSERT_NE(lbMistnosti, nullptr);
+    ASSERT_GE(lbMistnosti->currentRow(), 0);
+    const int row = lbMistnosti->currentRow();
+
+    QApplication::setActiveWindow(w->window());
+    lbMistnosti->setFocus();
+    auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenameMistnost"));
+    ASSERT_NE(rename, nullptr);
+    rename->trigger();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && editor->isVisible() && lbMistnosti->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), lbMistnosti->item(row)->text()) << "the editor starts on the room's name";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(editor, QStringLiteral("Kancelář ředitele"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !editor->isVisible(); }, 5000));
+
+    EXPECT_EQ(lbMistnosti->item(row)->text(), QStringLiteral("Kancelář ředitele"));
+    // The head above the room's inputs names the room as the project does.
+    auto *nadpis = control<QLabel>(w, QStringLiteral("pnNMistnosti"));
+    ASSERT_NE(nadpis, nullptr);
+    EXPECT_EQ(nadpis->toolTip(), QStringLiteral("Kancelář ředitele"));
+    EXPECT_TRUE(w->rZmena());
+}
+
+// A name emptied in the line is no command to delete the compartment: the
+// line editor takes the name back, and Escape leaves the list as it was,
+// with no question and no change to the project.
+TEST_F(CompartmentList, AnEmptiedNameKeepsTheCompartment)
+{
+    T_MainVyp *w = open(QStringLiteral("report/smisene.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *lbUseky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(lbUseky, nullptr);
+    const int count = lbUseky->count();
+    const QString shown = lbUseky->item(0)->text();
+    ASSERT_FALSE(w->rZmena());
+
+    QApplication::setActiveWindow(w->window());
+    lbUseky->setFocus();
+    w->findChild<QAction *>(QStringLiteral("mnRenameUsek"))->trigger();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && editor->isVisible() && lbUseky->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == editor; }, 5000));
+    EXPECT_EQ(editor->text(), QStringLiteral("Kanceláře"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !editor->isVisible(); }, 5000));
+
+    EXPECT_EQ(lbUseky->count(), count);
+    EXPECT_EQ(lbUseky->item(0)->text(), shown);
+    EXPECT_FALSE(w->rZmena());
+}
+
 // "Opravit data" computes the compartments again; one whose calculation
 // fails is drawn bold. Its line is measured for the bold text, so that it
 // is not drawn over the next one: the list shows its lines as a fresh

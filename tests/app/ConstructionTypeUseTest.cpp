@@ -82,27 +82,9 @@ TEST_F(ConstructionTypeUse, AFireWallIsOfferedForFireWallsAboveGround)
     // 02.1.b: the fire wall is among the offered constructions.
     T_MainVyp *w = openOfficeExample();
     ASSERT_NE(w, nullptr);
-    showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));
-    TStrankaKonstrukce *stranka = nullptr;
-    for (TStrankaKonstrukce *s : w->findChildren<TStrankaKonstrukce *>())
-        if (s->isVisible())
-            stranka = s;
+    TStrankaKonstrukce *stranka = showCompartmentConstructions(w);
     ASSERT_NE(stranka, nullptr) << "no constructions page in the compartment";
-    onModal([](QWidget *tabulky) {
-        auto *tree = tabulky->findChild<QTreeWidget *>(QStringLiteral("TV02"));
-        ASSERT_NE(tree, nullptr) << "no use tables: " << tabulky->metaObject()->className();
-        tree->expandAll();
-        QTreeWidgetItem *pouziti = nullptr;
-        for (QTreeWidgetItemIterator it(tree); *it && !pouziti; ++it)
-            if ((*it)->data(0, Qt::UserRole).toString() == QStringLiteral("02.1.b"))
-                pouziti = *it;
-        ASSERT_NE(pouziti, nullptr) << "no use 02.1.b";
-        tree->scrollToItem(pouziti);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(pouziti).center());
-        QTest::keyClick(tree, Qt::Key_Space);
-        pressButton(tabulky, QStringLiteral("OK"));
-    });
+    onModal([](QWidget *tabulky) { chooseUse(tabulky, QStringLiteral("02.1.b")); });
     QStringList offered;
     onModal([&](QWidget *window) {
         auto *db = qobject_cast<T_MainDB *>(window);

@@ -635,3 +635,91 @@ TEST_F(ItemValues, TheBulkRenameOpensWhereTheUserLeftIt)
 }
 
 } // namespace
+
+// A file that lacks the fire class (written while the page started on "A",
+// or by another tool) was computed and shown as class A: it still is, by the
+// window, without it and in the report. A stored missing choice is no class.
+TEST_F(ItemValues, AFileWithoutTheExtinguisherClassKeepsClassA)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    const QStringList kancelare{usekSection(kUsekA)};
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        d.WriteBool(usekSection(kUsekA), QStringLiteral("PocitatPHP"), true);
+        d.WriteInteger(usekSection(kUsekA), QStringLiteral("PHP.Rows"), 1);
+        // Two of 6 units each: what the offices require of class A.
+        d.WriteString(usekSection(kUsekA), QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"), wsString);
+        d.SaveToFile(path);
+    }
+    const QString radky = QStringLiteral("^<(Error|TypPozaruPHPtxt)>");
+    {
+        // Computed without the window: class A, as before; the same file
+        // holding the missing choice says the class is missing.
+        const QStringList headless = computed(path, kancelare, radky);
+        ASSERT_EQ(headless.size(), 1);
+        EXPECT_TRUE(headless[0].contains(QStringLiteral("<TypPozaruPHPtxt>=A"))) << headless[0].toStdString();
+        EXPECT_FALSE(headless[0].contains(chybi)) << headless[0].toStdString();
+        const QString zadna = path + QStringLiteral(".zadna.vdn");
+        QFile::copy(path, zadna);
+        tDataFile d = tDataFile::CreateFromFile(zadna);
+        d.WriteInteger(usekSection(kUsekA), QStringLiteral("TypPozaruPHP"), -1);
+        d.SaveToFile(zadna);
+        const QStringList bez = computed(zadna, kancelare, radky);
+        ASSERT_EQ(bez.size(), 1);
+        EXPECT_TRUE(bez[0].contains(chybi)) << bez[0].toStdString();
+    }
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Protipožární zásah"));
+    auto *typ = control<QComboBox>(w, QStringLiteral("TypPozaruPHP"));
+    auto *php = control<QTableWidget>(w, QStringLiteral("PHP"));
+    ASSERT_NE(typ, nullptr);
+    ASSERT_NE(php, nullptr);
+    EXPECT_TRUE(ticked(w, QStringLiteral("PocitatPHP")));
+    EXPECT_EQ(typ->currentText(), QStringLiteral("A"));
+    EXPECT_GT(php->rowCount(), 1) << "the types of class A are offered";
+    waitRecalculation();
+    EXPECT_EQ(w->Document().Data().ReadString(usekSection(kUsekA), QStringLiteral("<TypPozaruPHPtxt>")),
+              QStringLiteral("A"));
+    EXPECT_NE(w->Document().Data().ReadString(usekSection(kUsekA), QStringLiteral("<Error>")), chybi);
+    // The report reads the class the calculation counted for.
+    const QString zprava = generateReport(w);
+    EXPECT_FALSE(zprava.contains(chybi));
+    static const QRegularExpression tridaA(QStringLiteral("Třída požáru\\W*A(?![+\\w])"));
+    EXPECT_TRUE(tridaA.match(zprava).hasMatch()) << zprava.mid(zprava.indexOf(QStringLiteral("Třída požáru")) - 200, 400).toStdString();
+}
+
+// A compartment after ČSN 73 0804 shows the height its building fixes, as
+// one after ČSN 73 0802 does, and its calculation takes that height.
+TEST_F(ItemValues, ACompartmentAfterCsn730804ShowsTheHeightItsBuildingFixes)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        d.WriteInteger(usekSection(kUsekB), QStringLiteral("Norma"), 4);
+        d.WriteString(usekSection(kUsekB), QStringLiteral("Budova"), kBudovaA);
+        for (const QString &sekce : {QStringLiteral("\\Objekt\\"), budovaSection(kBudovaA)}) {
+            d.WriteBool(sekce, QStringLiteral("Hu"), true);
+            d.WriteString(sekce, QStringLiteral("H"), QStringLiteral("9,5"));
+        }
+        d.SaveToFile(path);
+    }
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    for (const QString &usek : {QStringLiteral("Sklad"), QStringLiteral("Kanceláře")}) {
+        SCOPED_TRACE(usek.toStdString());
+        showCompartment(w, usek, QStringLiteral("Požární riziko"));
+        auto *h = control<TEditN>(w, QStringLiteral("Hu"));
+        ASSERT_NE(h, nullptr);
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->text(), QStringLiteral("9,5")) << "the building's height as the building gives it";
+        EXPECT_TRUE(h->isReadOnly()) << "the building fixes the height";
+    }
+    showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
+    waitRecalculation();
+    EXPECT_DOUBLE_EQ(w->Document().Data().ReadFloat(usekSection(kUsekB), QStringLiteral("Hu"), 0), 9.5)
+        << "the calculation takes the building's height";
+}

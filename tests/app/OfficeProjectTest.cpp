@@ -3,6 +3,7 @@
 
 #include "ProgramFixture.h"
 
+#include "DataFile.h"
 #include "EditNew.h"
 #include "JustListBox.h"
 #include "MainWindow.h"
@@ -650,6 +651,76 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
     showPage(pcUseky, QStringLiteral("Protipožární zásah"));
     EXPECT_EQ(shown(w, kHasicaky), hasicaky);
     EXPECT_EQ(cells(control<QTableWidget>(w, QStringLiteral("PHP"))), pristroje);
+}
+
+
+// A compartment the user makes has no fire class or kind of building until
+// the user chooses one: the page shows no choice and only the grid's head,
+// the calculation says what is missing instead of counting for class A, the
+// report tells the same, and the file keeps the missing choice; once the user
+// chooses "A" the grid offers its types and the calculation counts.
+TEST_F(OfficeScenario, ANewCompartmentCountsExtinguishersForNoClassUntilTheUserChoosesOne)
+{
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    T_MainVyp *w = newProject();
+    ASSERT_NE(w, nullptr);
+    officeCompartment(w, kKancelare.mid(0, 1));
+    auto *pcUseky = control<QTabWidget>(w, QStringLiteral("pcUseky"));
+    ASSERT_NE(pcUseky, nullptr);
+    showPage(pcUseky, QStringLiteral("Protipožární zásah"));
+    auto *typ = control<QComboBox>(w, QStringLiteral("TypPozaruPHP"));
+    auto *php = control<QTableWidget>(w, QStringLiteral("PHP"));
+    ASSERT_NE(typ, nullptr);
+    ASSERT_NE(php, nullptr);
+    EXPECT_FALSE(typ->isEnabled()) << "disabled until the extinguishers are counted";
+    clickCaption(control<QCheckBox>(w, QStringLiteral("PocitatPHP")));
+    EXPECT_TRUE(typ->isEnabled());
+    EXPECT_EQ(typ->currentIndex(), -1) << typ->currentText().toStdString();
+    EXPECT_EQ(php->rowCount(), 1) << "the grid shows only its head";
+    waitRecalculation();
+    // The short results wrap the message over their lines.
+    EXPECT_TRUE(rows(w->VysledkyPR).join(u' ').simplified().contains(chybi));
+    const auto chyba = [w] {
+        tDataFile &d = w->Document().Data();
+        for (qsizetype i = 0; i < d.Count(); ++i)
+            if (d.SectionName(i).startsWith(QStringLiteral("\\Úsek\\"))
+                && d.ReadString(d.SectionName(i), QStringLiteral("Name")) == QStringLiteral("Kanceláře"))
+                return d.ReadString(d.SectionName(i), QStringLiteral("<Error>"));
+        return QStringLiteral("(žádný úsek)");
+    };
+    EXPECT_EQ(chyba(), chybi);
+    // The report reads the compartment as the calculation left it: chapter
+    // 4 gives the reason, and no class is printed that the user never chose.
+    const QString zprava = generateReport(w);
+    const qsizetype od = zprava.lastIndexOf(QStringLiteral("4. Požární riziko"));
+    ASSERT_GE(od, 0);
+    const QString kapitola4 = zprava.mid(od, zprava.indexOf(QStringLiteral("5. Stavební"), od) - od);
+    EXPECT_TRUE(kapitola4.contains(chybi)) << kapitola4.toStdString();
+    EXPECT_FALSE(zprava.contains(QStringLiteral("Třída požáru")));
+
+    // Saved, the file holds the missing choice, not a class.
+    const QString soubor = dataFile(QStringLiteral("Výpočty"), QStringLiteral("Kanceláře"));
+    const auto ulozeno = [&soubor] {
+        tDataFile d = tDataFile::CreateFromFile(soubor + QStringLiteral(".vdn"));
+        for (qsizetype i = 0; i < d.Count(); ++i)
+            if (d.SectionName(i).startsWith(QStringLiteral("\\Úsek\\"))
+                && d.ReadString(d.SectionName(i), QStringLiteral("Name")) == QStringLiteral("Kanceláře"))
+                return d.ReadString(d.SectionName(i), QStringLiteral("TypPozaruPHP"), QStringLiteral("(chybí)"));
+        return QStringLiteral("(žádný úsek)");
+    };
+    answerSaveDialog(soubor);
+    saveProject();
+    EXPECT_EQ(ulozeno(), QStringLiteral("-1"));
+
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(pcUseky, QStringLiteral("Protipožární zásah"));
+    choose(typ, QStringLiteral("A"));
+    EXPECT_GT(php->rowCount(), 1) << "the types of class A are offered";
+    waitRecalculation();
+    EXPECT_NE(chyba(), chybi);
+    EXPECT_NE(chyba(), QStringLiteral("(žádný úsek)"));
+    saveProject();
+    EXPECT_EQ(ulozeno(), QStringLiteral("0"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ProjectDocuments.h"
 #include "ProjectWindow.h"
 #include "Registry.h"
+#include "StrankaKonstrukce.h"
 #include "ScenarioSteps.h"
 #include "RichEditor.h"
 #include "T_Editor.h"
@@ -37,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <iterator>
 
@@ -526,4 +529,31 @@ QString ProgramTest::generateReport(T_MainVyp *window)
             return text;
         text = now;
     }
+}
+
+TStrankaKonstrukce *ProgramTest::showCompartmentConstructions(T_MainVyp *w)
+{
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Konstrukce"));
+    TStrankaKonstrukce *stranka = nullptr;
+    for (TStrankaKonstrukce *s : w->findChildren<TStrankaKonstrukce *>())
+        if (s->isVisible())
+            stranka = s;
+    return stranka;
+}
+
+void ProgramTest::chooseUse(QWidget *tabulky, const QString &use)
+{
+    auto *tree = tabulky->findChild<QTreeWidget *>(QStringLiteral("TV02"));
+    ASSERT_NE(tree, nullptr) << "no use tables: " << tabulky->metaObject()->className();
+    tree->expandAll();
+    QTreeWidgetItem *pouziti = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !pouziti; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == use)
+            pouziti = *it;
+    ASSERT_NE(pouziti, nullptr) << "no use " << use.toStdString();
+    tree->scrollToItem(pouziti);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(pouziti).center());
+    QTest::keyClick(tree, Qt::Key_Space);
+    pressButton(tabulky, QStringLiteral("OK"));
 }

@@ -4,6 +4,7 @@
 // work done. Only the file dialogs are answered by the test; every other
 // question is a real modal window, driven as a user would drive it.
 
+#include "QtPrinters.h"
 #include "Program.h"
 #include "ProgramModules.h"
 
@@ -24,12 +25,7 @@ class QAction;
 class QTabWidget;
 class T_MainVelodan;
 class T_MainVyp;
-
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+class TStrankaKonstrukce;
 
 class ProgramTest : public ::testing::Test
 {
@@ -127,6 +123,12 @@ protected:
     // Shows the page captioned Caption (or a caption starting so, blanks
     // trimmed) of the page control Pages.
     static void showPage(QTabWidget *pages, const QString &caption);
+    // Shows the compartment's "Konstrukce" page of W as a user opens it and
+    // gives the page shown there (none if the compartment has none).
+    static TStrankaKonstrukce *showCompartmentConstructions(T_MainVyp *w);
+    // Answers the use tables of "Přidat konstrukci z databáze": the use
+    // whose key is Use is clicked, ticked with Space and taken with OK.
+    static void chooseUse(QWidget *tabulky, const QString &use);
     // Types Text into Edit as a user does: focus, select all, type, leave
     // with Tab; then lets the calculation run.
     void typeInto(QWidget *edit, const QString &text);

@@ -18,6 +18,7 @@
 #include "ProtocolFile.h"
 #include "RichEditor.h"
 #include "ShowInfo.h"
+#include "SingleInstance.h"
 #include "Wizard.h"
 #include "markup/Tisk.h"
 #include "tables/TabulkaPHP.h"
@@ -36,8 +37,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -277,6 +281,48 @@ TEST_F(ProgramStart, SaveAsOffersThePatternsTheWizardTellsTheUserToSave)
     EXPECT_EQ(ProgramSaveDialog(dir.filePath(QStringLiteral("Nový soubor 1.vdn"))), dir.filePath(QStringLiteral("Byt.vdpat")));
     EXPECT_EQ(filters, QStringList({QStringLiteral("Výpočty Velodan (*.vdn)"), QStringLiteral("Vzory výpočtů Velodan (*.vdpat)")}));
     EXPECT_TRUE(TNewFileChoice().PatternDescription == filters.value(1));
+}
+
+// A template opened while the program runs (a second start with the
+// template, as a double click on the file does) is edited in the running
+// program, and closing its editor leaves the program and the user's project
+// open: only a program started for the template ends with its editor.
+TEST_F(ProgramStart, ATemplateHandedToTheRunningProgramLeavesItRunning)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_NE(w, nullptr);
+    const QString tpl = dataFile(QStringLiteral("Šablony"), QStringLiteral("Velodan Office.vdt"));
+    ASSERT_TRUE(QFileInfo::exists(tpl));
+
+    // The running program's channel, under a name of this test alone.
+    const QString windowClass = QStringLiteral("T_MainVelodan-test-%1").arg(QCoreApplication::applicationPid());
+    InstanceChannel channel;
+    QStringList pending;
+    ConnectInstanceChannel(channel, pending);
+    ASSERT_TRUE(channel.listen(windowClass));
+
+    QString edited;
+    onModal([&](QWidget *editor) {
+        edited = editor->windowTitle();
+        editor->close();
+    });
+    // The second start hands the template over and waits for the answer.
+    std::atomic<bool> answered{false};
+    bool confirmed = false;
+    std::thread second([&] {
+        confirmed = ActivateRunningInstance(windowClass, {tpl});
+        answered = true;
+    });
+    const bool done = waitFor([&] { return modalsDone() && answered; }, 30000);
+    second.join();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(confirmed);
+    EXPECT_TRUE(edited.contains(QStringLiteral("Velodan Office.vdt"))) << edited.toStdString();
+    QTest::qWait(100);
+    EXPECT_TRUE(mainWindow()->isVisible()) << "the program ended with the editor";
+    EXPECT_TRUE(mainWindow()->ProjectWindows().contains(w));
+    EXPECT_TRUE(pending.isEmpty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ProjectWindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -158,6 +159,48 @@ TEST_F(ProjectWindowUse, AMovedSplitterIsKeptAndTheOtherStandardsPageFollows)
     pnCesty = control(w, QStringLiteral("pnCesty"));
     ASSERT_TRUE(sp && pnCesty && sp->isVisible());
     EXPECT_TRUE(waitFor([&] { return along(sp, pnCesty) == po; }, 2000)) << along(sp, pnCesty) << " != " << po;
+}
+
+// A route variant is renamed as a user renames a line: a double click on it
+// opens the line's editor, the new name and Return keep it.
+TEST_F(ProjectWindowUse, ADoubleClickOnARouteVariantOpensItsNameForEditing)
+{
+    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_TRUE(useky && useky->count() > 0);
+    selectRow(useky, rows(useky).at(0));
+    waitRecalculation();
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+    auto *varianty = control<QListWidget>(w, QStringLiteral("lbVariantyCesty"));
+    ASSERT_TRUE(varianty && varianty->isVisible());
+    ASSERT_EQ(varianty->count(), 0);
+    // A new variant: Insert in the list, the variant dialog's OK.
+    QApplication::setActiveWindow(mainWindow());
+    QTest::mouseClick(varianty->viewport(), Qt::LeftButton, {}, varianty->viewport()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), varianty);
+    onModal([](QWidget *d) { pressButton(d, QStringLiteral("OK")); });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    ASSERT_TRUE(waitFor([&] { return modalsDone() && varianty->count() == 1; }));
+    waitRecalculation();
+    ASSERT_EQ(varianty->count(), 1);
+    QApplication::setActiveWindow(mainWindow());
+
+    const QPoint at = varianty->visualItemRect(varianty->item(0)).center();
+    // A user's double click: a click, then the double click and its release.
+    QTest::mouseClick(varianty->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(varianty->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(varianty->viewport(), Qt::LeftButton, {}, at);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor->objectName() == QStringLiteral("EditListBox1") && editor->isVisible())
+        << "the double click opened no editor";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(editor, QStringLiteral("Hlavní schodiště"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    waitRecalculation();
+    EXPECT_EQ(rows(varianty), QStringList{QStringLiteral("Hlavní schodiště")});
+    EXPECT_TRUE(w->rZmena());
 }
 
 } // namespace

@@ -55,6 +55,10 @@ struct Pripad
     // The first compartment reads c from its table while the field still
     // holds the 0,5 typed before: the table gives another c.
     bool cZTabulky = false;
+    // The second compartment, which cannot be computed, has the routes and
+    // distances of the hall of the routes fixture: chapters 6 and 7 say they
+    // are not assessed rather than leaving them out.
+    bool cestyNedokonceneho = false;
 };
 const Pripad kPripady[] = {
     {"report/smisene.vdn",
@@ -77,6 +81,14 @@ const Pripad kPripady[] = {
     {"report/rodinny_dum.vdn",
      "a family house after ČSN 73 0833 alone: no constructions, routes or distances, one extinguisher by the decree's rule "
      "for its type of building"},
+    {"report/rodinny_dum_dva_useky.vdn",
+     "a family house after ČSN 73 0833 beside a compartment after ČSN 73 0802 without rooms yet, which cannot be "
+     "computed: chapter 2 names the family house's degree with its own standard, chapter 8 gives the building's water "
+     "saying the other compartment is left out of it"},
+    {"report/rodinny_dum_dva_useky.vdn",
+     "the same family house, its compartment that cannot be computed with routes and distances: chapters 6 and 7 say "
+     "they are not assessed",
+     false, false, false, false, true},
     {"vdcalc/02/cesty_odstupy.vdn", "a compartment short of extinguishing units, with routes and distances", false, false,
      true},
     {"vdcalc/02/kancelar.vdn", "c read from its table, the field keeping a value typed before", false, false, false, true},
@@ -136,6 +148,8 @@ protected:
             name.prepend(QStringLiteral("malo_php_"));
         if (p.cZTabulky)
             name.prepend(QStringLiteral("c_z_tabulky_"));
+        if (p.cestyNedokonceneho)
+            name.prepend(QStringLiteral("cesty_nedokonceneho_"));
         const QString file = copyFixture(QString::fromUtf8(p.fixture), dataFile(QStringLiteral("Výpočty"), {}), name);
         if (!file.isEmpty() && name == u"smisene.vdn")
             pridejKonstrukce(file);
@@ -148,6 +162,8 @@ protected:
             budovaUrcuje(file);
         if (!file.isEmpty() && p.maloPHP)
             maloPHP(file);
+        if (!file.isEmpty() && p.cestyNedokonceneho)
+            cestyNedokonceneho(file);
         if (!file.isEmpty() && p.cZTabulky) {
             tDataFile data = tDataFile::CreateFromFile(file);
             const QString usek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
@@ -168,6 +184,27 @@ protected:
         data.WriteInteger(usek, QStringLiteral("TypPozaruPHP"), 0);
         data.WriteInteger(usek, QStringLiteral("PHP.Rows"), 1);
         data.WriteString(usek, QStringLiteral("PHP.0"), QStringLiteral("1,PG6,6,21A"));
+        data.SaveToFile(file);
+    }
+
+    // The variants of routes and distances of the hall of the routes
+    // fixture, with their routes, sections and distances, given to the
+    // second compartment of File.
+    static void cestyNedokonceneho(const QString &file)
+    {
+        const QString zdroj = QStringLiteral("{B0000000-0000-4000-8000-000000000001}");
+        const QString cil = QStringLiteral("{B0000000-0000-4000-8000-000000000002}");
+        tDataFile cesty = tDataFile::CreateFromFile(testDataPath(QStringLiteral("vdcalc/02/cesty_odstupy.vdn")));
+        tDataFile data = tDataFile::CreateFromFile(file);
+        for (qsizetype i = 0; i < cesty.Count(); ++i) {
+            const QString jmeno = cesty.SectionName(i);
+            for (const char *druh : {"Varianta cesty", "Cesta", "Úsek cesty", "Varinata odstupu", "Odstup"})
+                if (jmeno.startsWith(QStringLiteral("\\%1\\%2\\").arg(QString::fromUtf8(druh), zdroj)))
+                    data.FindSection(QString(jmeno).replace(zdroj, cil)) = cesty.SectionLines(i);
+        }
+        const QString sal = QStringLiteral("\\Úsek\\%1\\").arg(zdroj), garaz = QStringLiteral("\\Úsek\\%1\\").arg(cil);
+        for (const char *seznam : {"Cesty", "Odstupy"})
+            data.WriteString(garaz, QLatin1String(seznam), cesty.ReadCommaString(sal, QLatin1String(seznam)), wsCommaSep);
         data.SaveToFile(file);
     }
 

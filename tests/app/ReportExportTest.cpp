@@ -2,6 +2,7 @@
 // office format: the files hold the project's compartments and rooms.
 
 #include "ProgramFixture.h"
+#include "RunTool.h"
 #include "ScenarioSteps.h"
 
 #include "MainWindow.h"
@@ -283,6 +284,78 @@ TEST_F(ReportExport, ASavedReportNoProgramTakesIsSaidAtOnce)
     EXPECT_TRUE(modalsDone()) << "nothing said when the save ended";
     EXPECT_TRUE(QFileInfo::exists(saved));
     EXPECT_FALSE(QFileInfo::exists(desktop.record)) << "the file was handed on to fail later";
+}
+
+// The lines of a PDF as pdftotext lays them out, without the line that says
+// when it was printed.
+QString pdfLayout(const QString &path)
+{
+    const ToolResult r = runTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                  QStringLiteral("-")});
+    QStringList lines = r.out.split(u'\n');
+    lines.removeIf([](const QString &l) { return l.contains(QStringLiteral("Vypočteno programem")); });
+    return lines.join(u'\n');
+}
+
+// The family house whose second compartment (ČSN 73 0802, no rooms yet)
+// cannot be computed, exported by the program and written by vdreport: one
+// text, which names each degree with the standard it comes from and says of
+// that compartment, wherever its figures would be used, that it cannot be
+// computed, instead of giving the building's fire water as if it were.
+TEST_F(ReportExport, AFamilyHouseWithACompartmentNotComputedExportsTheTextVdreportWrites)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed (scripts/setup)";
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("report/rodinny_dum_dva_useky.vdn"),
+                                     dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("rodinny_dum.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    QStringList handed;
+    form->OpenInApplication = [&handed](const QString &path) {
+        handed << path;
+        return true;
+    };
+    const QString chosen = QFileInfo(file).dir().filePath(QStringLiteral("Rodinný dům.pdf"));
+    form->SaveDialog = [&chosen](const QString &, const QString &) { return chosen; };
+    choose(form->cbExport, QStringLiteral("Adobe PDF soubor"));
+    auto *export_ = control<QToolButton>(mainWindow(), QStringLiteral("btExport"));
+    ASSERT_NE(export_, nullptr);
+    QTest::mouseClick(export_, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return handed.contains(chosen); }, 60000)) << handed.join(u' ').toStdString();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rodinny_dum.pdf"));
+    const ToolResult r = runTool(QStringLiteral(VDREPORT_TOOL_PATH), {file, pdf}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString program = pdfLayout(chosen), tool = pdfLayout(pdf);
+    const QStringList a = program.split(u'\n'), b = tool.split(u'\n');
+    qsizetype k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        ++k;
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_EQ(a.value(k), b.value(k)) << "the export and vdreport part at line " << k + 1;
+
+    const QString text = pdfText(chosen);
+    // Chapter 2: the family house's degree by its own standard, none by the
+    // standard of the compartment that has none.
+    static const QRegularExpression stupen(
+        QStringLiteral("Stupeň požární bezpečnosti úseku dle ČSN 73 0833: (I|II|III|IV|V|VI|VII)\\b"));
+    EXPECT_TRUE(stupen.match(text).hasMatch()) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("bezpečnosti úseků dle")));
+    EXPECT_FALSE(text.contains(QStringLiteral("úseku dle ČSN 73 0802:")));
+    for (const QString &receno :
+         {QStringLiteral("Požární úsek Garáž: výpočet úseku nelze dokončit (viz kapitola 4), jeho stupeň požární "
+                         "bezpečnosti nelze stanovit."),
+          // Chapter 8: the building's water is given without it, and says so.
+          QStringLiteral("Požární úsek Garáž: výpočet úseku nelze dokončit (viz kapitola 4), potřeba požární vody "
+                         "objektu je proto stanovena bez něj")})
+        EXPECT_TRUE(text.contains(receno)) << receno.toStdString() << "\n" << text.toStdString();
 }
 
 } // namespace

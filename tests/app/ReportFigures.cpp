@@ -25,6 +25,7 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <map>
 #include <set>
 
 namespace {
@@ -398,27 +399,33 @@ private:
             }
     }
 
-    // Chapter 2: per building, the Roman degrees of each family's
-    // compartments, each once and lowest first; no line for a family the
-    // building has no compartment of.
+    // Chapter 2: per building, the Roman degrees of its compartments, each
+    // named with the standard its compartment is assessed by (a family house
+    // after ČSN 73 0833 beside an office after ČSN 73 0802), each degree
+    // once and lowest first; no line for a standard without a degree. A
+    // compartment whose calculation cannot be finished says so by its name.
     void chapter2()
     {
+        static const QRegularExpression radekSPB(
+            QStringLiteral("^(?:Stupeň|Stupně) požární bezpečnosti úsek(?:u|ů) dle (ČSN [^:]+): (.*)$"));
         const QStringList ch = chapter(m_lines, 2);
         const bool single = !m_p.projekt.ViceObjektu();
         const QList<tBudova *> budovy = m_p.projekt.Budovy();
         for (int i = 0; i < budovy.size() && (!single || i == 0); ++i) {
             tBudova *b = budovy[i];
-            std::set<int> spb[2];
-            bool ma[2] = {false, false};
+            std::map<QString, std::set<int>> spb;
+            QStringList nedokoncene;
+            bool ma = false;
             for (tUsek *u : m_p.useky()) {
                 if (!single && u->Budova() != b)
                     continue;
-                const int f = RodinaNormy(u->Norma) == 4 ? 1 : 0;
-                ma[f] = true;
+                ma = true;
                 if (const int st = romanValue(m_p.spb(u)))
-                    spb[f].insert(st);
+                    spb[NormaTxt(u->Norma)].insert(st);
+                if (!m_p.error(u).isEmpty())
+                    nedokoncene << u->Name;
             }
-            if (!ma[0] && !ma[1])
+            if (!ma)
                 continue; // a building without compartments is not printed
             const QString head = QStringLiteral("Stavební objekt ") + b->Name;
             qsizetype at = ch.indexOf(head);
@@ -430,26 +437,39 @@ private:
             while (end < ch.size() && !ch[end].startsWith(QStringLiteral("Stavební objekt ")))
                 ++end;
             const QStringList block = ch.mid(at + 1, end - at - 1);
-            for (int f = 0; f < 2; ++f) {
-                const QString prefix = f == 0 ? QStringLiteral("Stupně požární bezpečnosti úseků dle ČSN 73 0802:")
-                                              : QStringLiteral("Stupně požární bezpečnosti úseků dle ČSN 73 0804:");
+            const QString where = QStringLiteral("Kapitola 2, %1").arg(b->Name);
+            // The standards' lines of one building may stand as the lines of
+            // one paragraph, read here as one line.
+            static const QRegularExpression dalsiNorma(QStringLiteral(" (?=(?:Stupeň|Stupně) požární bezpečnosti úsek)"));
+            QStringList radky;
+            for (const QString &l : block)
+                radky << l.split(dalsiNorma);
+            std::map<QString, QString> vytisteno;
+            for (const QString &l : std::as_const(radky))
+                if (const auto m = radekSPB.match(l); m.hasMatch())
+                    vytisteno[m.captured(1)] = m.captured(2);
+                else if (l.contains(QStringLiteral("požární bezpečnosti")) && l.contains(QStringLiteral(" dle ČSN")))
+                    fault(where, QStringLiteral("stupně bez normy, z níž pocházejí: \"%1\"").arg(l));
+            for (const auto &[norma, stupne] : spb) {
                 QStringList names;
-                for (int st : spb[f])
+                for (int st : stupne)
                     names << gNazvySPB[st];
                 const QString expected = names.join(QStringLiteral(", "));
-                QString line;
+                const auto it = vytisteno.find(norma);
+                if (it == vytisteno.end())
+                    fault(where, QStringLiteral("chybí stupně dle %1: %2").arg(norma, expected));
+                else if (it->second != expected)
+                    fault(where, QStringLiteral("dle %1 \"%2\", vypočteno \"%3\"").arg(norma, it->second, expected));
+            }
+            for (const auto &[norma, text] : vytisteno)
+                if (!spb.count(norma))
+                    fault(where, QStringLiteral("stupně \"%1\" dle %2, kde žádný úsek stupeň nemá").arg(text, norma));
+            for (const QString &u : nedokoncene) {
+                bool receno = false;
                 for (const QString &l : block)
-                    if (l.startsWith(prefix))
-                        line = l;
-                const QString where = QStringLiteral("Kapitola 2, %1").arg(b->Name);
-                if (expected.isEmpty()) {
-                    if (!line.isEmpty())
-                        fault(where, QStringLiteral("řádek \"%1\" pro normu bez stupňů").arg(line));
-                } else if (line.isEmpty()) {
-                    fault(where, QStringLiteral("chybí \"%1 %2\"").arg(prefix, expected));
-                } else if (line.mid(prefix.size()).trimmed() != expected) {
-                    fault(where, QStringLiteral("\"%1\", vypočteno \"%2\"").arg(line, expected));
-                }
+                    receno = receno || (l.startsWith(QStringLiteral("Požární úsek %1:").arg(u)) && l.contains(QStringLiteral("nelze dokončit")));
+                if (!receno)
+                    fault(where, QStringLiteral("neříká, že stupeň úseku %1 nelze stanovit, jeho výpočet nelze dokončit").arg(u));
             }
         }
     }
@@ -1387,14 +1407,35 @@ private:
 
     // Chapter 8 states the fire water of a building whose compartments
     // gave it, and says so of one whose compartments cannot be finished:
-    // never a sentence of units without their values.
+    // never a sentence of units without their values. The water a building
+    // is given while one of its compartments cannot be finished is no
+    // figure of that compartment: the chapter says it was left out.
     void chapter8()
     {
         static const QRegularExpression bezHodnoty(
             QStringLiteral("\\b(?:hydrant|stojan|místo|nádrž|DN|nádrže) (?:m|m³)?[,;.]|\\bvody (?:l\\.s⁻¹|l/s) "));
-        for (const QString &l : chapter(m_lines, 8))
+        const QStringList ch = chapter(m_lines, 8);
+        for (const QString &l : ch)
             if (bezHodnoty.match(l).hasMatch())
                 fault(QStringLiteral("Kapitola 8"), QStringLiteral("údaje o požární vodě bez hodnot: \"%1\"").arg(l));
+        const bool single = !m_p.projekt.ViceObjektu();
+        const QList<tBudova *> budovy = m_p.projekt.Budovy();
+        for (tUsek *u : m_p.useky()) {
+            if (m_p.error(u).isEmpty())
+                continue;
+            tBudova *b = single ? budovy.value(0) : u->Budova();
+            bool voda = false;
+            for (const QString &l : ch)
+                voda = voda || (b && l.startsWith(b->Name + QStringLiteral(": ")) && l.contains(QStringLiteral("potrubí DN")));
+            if (!voda)
+                continue;
+            bool receno = false;
+            for (const QString &l : ch)
+                receno = receno || (l.startsWith(QStringLiteral("Požární úsek %1:").arg(u->Name)) && l.contains(QStringLiteral("nelze dokončit")));
+            if (!receno)
+                fault(QStringLiteral("Kapitola 8, %1").arg(u->Name),
+                      QStringLiteral("požární voda objektu uvedena, jako by výpočet úseku byl dokončen"));
+        }
     }
 
     // One quantity, one way through the whole report, chapters and

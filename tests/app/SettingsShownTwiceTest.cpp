@@ -8,20 +8,25 @@
 
 #include "ConfigEx.h"
 #include "DBIniFiles.h"
+#include "IniFiles.h"
 #include "DatabaseModule.h"
 #include "EditConfig.h"
 #include "MainDB.h"
 #include "Nastaveni.h"
+#include "SyncSchedule.h"
 #include "Tdm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -198,6 +203,63 @@ TEST_F(SettingsShownTwice, TheAuthorsNameChangedInOneDialogIsWhatTheOtherShowsAn
     EXPECT_EQ(shownHere, office);
     EXPECT_EQ(authorName(), office);
     EXPECT_EQ(userConfig(QStringLiteral("Name")), user);
+}
+
+// "Složka pro databáze" is picked as a folder: its row shows the picker's
+// button, the folder chosen there fills the row and OK keeps it.
+TEST_F(SettingsShownTwice, TheDatabaseFolderIsPickedWithTheRowsButton)
+{
+    ASSERT_TRUE(startProgram());
+    const QString folder = home() + QStringLiteral("/Sdílená databáze/");
+    QDir().mkpath(folder);
+    QString askedFrom;
+    SetFolderPicker([&](const QString &, const QString &start) {
+        askedFrom = start;
+        return folder;
+    });
+    struct Reset { ~Reset() { SetFolderPicker({}); } } reset;
+    QString shown;
+    inDatabaseConfiguration([&](T_Config *config) {
+        QWidget *row = config->Editor(gSettingsConfig, QStringLiteral("Dirs"), QStringLiteral("dbPath"));
+        ASSERT_NE(row, nullptr);
+        showPagesOf(row);
+        auto *button = row->findChild<QToolButton *>();
+        ASSERT_NE(button, nullptr) << "the folder row has no button";
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        if (auto *line = row->findChild<QLineEdit *>())
+            shown = line->text();
+        pressButton(config, QStringLiteral("OK"));
+    });
+    EXPECT_TRUE(askedFrom.endsWith(QStringLiteral("/Velodan/Databáze/"))) << askedFrom.toStdString();
+    EXPECT_EQ(shown, folder);
+    EXPECT_EQ(gSettingsConfig->ReadItemValue(QStringLiteral("Dirs"), QStringLiteral("dbPath")).toString(), folder);
+}
+
+// "Aktualizace databáze: automaticky v intervalu" shows the minutes the
+// update timer waits, also before the user ever stored them; the minutes set
+// there are what the timer then waits.
+TEST_F(SettingsShownTwice, TheUpdateIntervalShownIsTheOneTheTimerWaits)
+{
+    ASSERT_TRUE(startProgram());
+    tSyncSchedule *sync = modules().database->Sync();
+    ASSERT_NE(sync, nullptr);
+    int shown = -1;
+    inProgramSettings([&](T_Nastaveni *d) {
+        showPagesOf(d->edInterval);
+        ASSERT_TRUE(d->edInterval->isVisible());
+        shown = d->edInterval->value();
+    });
+    EXPECT_EQ(shown, sync->IntervalMinutes());
+
+    inProgramSettings([&](T_Nastaveni *d) {
+        showPagesOf(d->edInterval);
+        typeInto(d->edInterval, QStringLiteral("45"));
+        pressButton(d, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(sync->IntervalMinutes(), 45);
+    inProgramSettings([&](T_Nastaveni *d) { shown = d->edInterval->value(); });
+    EXPECT_EQ(shown, 45);
 }
 
 } // namespace

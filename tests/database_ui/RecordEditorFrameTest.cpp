@@ -307,15 +307,51 @@ TEST_F(RecordEditorFrameTest, PickListsGrowFromTheBoxesAndAreStoredOnClose)
     auto dlg = open(insert("Deska", kOwn));
     TfrEditDB *f = dlg->Frame();
     showActive(dlg.get());
-    f->edOdolnost->lineEdit()->clear();
-    typeText(f->edOdolnost->lineEdit(), "25");
-    QTest::keyClick(f->edOdolnost->lineEdit(), Qt::Key_Insert, Qt::ControlModifier);
+    // Each key as the keyboard gives it: to the control that holds the
+    // focus after a click into the box (the box, not its line edit).
+    const auto focusBox = [](QComboBox *box, const QString &text) {
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, box->lineEdit()->rect().center());
+        settle();
+        QWidget *focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == box || focus == box->lineEdit());
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Backspace);
+        QTest::keyClicks(focus, text);
+        return focus;
+    };
+    const auto items = [](QComboBox *box) {
+        QStringList r;
+        for (int i = 0; i < box->count(); ++i)
+            r << box->itemText(i);
+        return r;
+    };
+    struct Case {
+        const char *typed;
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool listed;
+    } cases[] = {
+        {"25", Qt::Key_Insert, Qt::ControlModifier, true},
+        {"35", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, true},
+        {"25", Qt::Key_Delete, Qt::ControlModifier, false},
+        {"35", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, false},
+    };
+    for (const Case &c : cases) {
+        QWidget *focus = focusBox(f->edOdolnost, QLatin1String(c.typed));
+        QTest::keyClick(focus, Qt::Key(c.key), c.mods);
+        EXPECT_EQ(items(f->edOdolnost).contains(QLatin1String(c.typed)), c.listed) << c.typed << " key " << c.key;
+    }
+    focusBox(f->edOdolnost, "25");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(f->edOdolnost->itemText(1), "20");
     EXPECT_EQ(f->edOdolnost->itemText(2), "25") << "between 15 and 30";
     EXPECT_EQ(f->edOdolnost->itemText(3), "30");
-    f->edMezniStavy->lineEdit()->clear();
-    typeText(f->edMezniStavy->lineEdit(), "RE");
-    QTest::keyClick(f->edMezniStavy->lineEdit(), Qt::Key_Delete, Qt::ControlModifier);
+    // Another box of the record keeps a list of its own.
+    focusBox(f->edTyp, "GKF");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_TRUE(items(f->edTyp).contains("GKF"));
+    focusBox(f->edMezniStavy, "RE");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(f->edMezniStavy->currentText(), "") << "Ctrl+Del empties the limit states";
     EXPECT_TRUE(f->Core().Value("MezniStavy").isNull());
     f->Core().Cancel();

@@ -4,6 +4,7 @@
 // user's settings in a private folder, its errors kept, and the modal
 // dialogs it opens answered by the test once they show.
 
+#include "QtPrinters.h"
 #include "T_Editor.h"
 
 #include "RichEditor.h"
@@ -21,12 +22,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Runs answer on the next dialog of that type once it shows. A dialog the
 // answer left open is closed: it would hang the test.

@@ -101,6 +101,40 @@ TEST(PolIdentity, NameOrGuidGivenAtCreation)
     EXPECT_EQ(byName->GUID(), byName->GUID().toUpper());
 }
 
+// A name of megabytes in a file from elsewhere was copied into every list
+// line, protocol and report paragraph naming the item; it is read cut to
+// what the name box takes, a real name whole, and a character drawn with
+// two code units is never split.
+TEST(PolIdentity, ANameLongerThanTheNameBoxTakesIsReadCut)
+{
+    const qsizetype box = 32767;
+    const QString real = QStringLiteral("Kancelář vedoucího provozu 2.14");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x94\xA5");
+    struct Case
+    {
+        const char *what;
+        QString stored;
+        QString read;
+    };
+    const Case cases[] = {
+        {"a real name", real, real},
+        {"exactly what the box takes", QString(box, u'x'), QString(box, u'x')},
+        {"one character more", QString(box + 1, u'x'), QString(box, u'x')},
+        {"megabytes", QString(3 * 1024 * 1024, u'y'), QString(box, u'y')},
+        {"a pair of code units across the end", QString(box - 1, u'z') + emoji, QString(box - 1, u'z')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tDataFile f = fileOfVersion(5);
+        f.WriteString("\\Úsek\\" + kGuidU + "\\", QStringLiteral("Name"), c.stored);
+        auto p = item(f, kGuidU);
+        EXPECT_EQ(p->Name.size(), c.read.size());
+        EXPECT_EQ(p->Name, c.read);
+        p->Read();
+        EXPECT_EQ(p->Name, c.read);
+    }
+}
+
 TEST(PolIdentity, GuidTexts)
 {
     const struct

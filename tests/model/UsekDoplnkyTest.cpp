@@ -245,9 +245,47 @@ TEST_F(Supplements, WithoutExtinguishersNothingIsChecked)
     EXPECT_TRUE(novy->PisPHJ());
 }
 
+// A new compartment stores its missing choice as -1 and its extinguishers
+// are not counted for class A behind the user's back. A compartment of a file
+// that lacks the key (written while the page started on "A", or by another
+// tool) was computed as class A and stays so.
+TEST_F(Supplements, AStoredNoChoiceIsNoneAndAFileWithoutTheKeyKeepsClassA)
+{
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    setRows({"2,PG6,6,21A"});
+    const struct
+    {
+        const char *what;
+        const char *stored; // nullptr: the file lacks the key
+        int typ;
+        int pocetHJ;
+        QString error;
+    } cases[] = {
+        {"a file without the key", nullptr, 0, 6, QString()},
+        {"without the key, too few units", nullptr, 0, 18,
+         QStringLiteral("Nedostatečný počet hasících jednotek (12 < 18)\r\nChybí 6 jednotek!")},
+        {"no choice stored", "-1", kBezTypuPozaruPHP, 6, chybi},
+        {"a blank", " ", kBezTypuPozaruPHP, 6, chybi},
+        {"no number", "A", kBezTypuPozaruPHP, 6, chybi},
+        {"class A stored", "0", 0, 6, QString()},
+        {"a family house stored", "4", 4, 6, QString()},
+    };
+    for (const auto &c : cases) {
+        if (c.stored)
+            novy->WriteStr(QStringLiteral("TypPozaruPHP"), QString::fromUtf8(c.stored));
+        else
+            novy->DeleteValue(QStringLiteral("TypPozaruPHP"));
+        novy->PocetHJ = c.pocetHJ;
+        EXPECT_EQ(novy->TypPozaruPHP(), c.typ) << c.what;
+        EXPECT_EQ(phpError(), c.error) << c.what;
+    }
+}
+
 TEST_F(Supplements, FireClassUnitsAreStored)
 {
     novy->WriteBool(QStringLiteral("PocitatPHP"), true);
+    novy->WriteInteger(QStringLiteral("TypPozaruPHP"), 0);
     setRows({"2,PG6,6,21A", "1,PG5,5,13A", "0,PG9,9,34A", "x,PG9,9,34A"});
     novy->PocetHJ = 17;
     EXPECT_EQ(phpError(), QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "TestMain.h"
@@ -12,11 +13,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Answers given in advance, and every question and error kept.
 struct FakeDocumentPrompt : IDocumentPrompt

@@ -120,8 +120,9 @@ TEST_F(ReportProject, SummaryKeysOfOneBuildingCollectEveryCompartmentInListOrder
     setSPB(0, "III");
     setSPB(1, "II");
     ZapisSouhrny(*source);
-    // Roman, each degree once and lowest first, as the report prints them.
-    EXPECT_EQ(key(0, "SPB02"), "II, III");
+    // The degrees as numbers in list order, each followed by a comma: a
+    // template reads the n-th compartment's degree at the n-th place.
+    EXPECT_EQ(key(0, "SPB02"), "3,2,");
     EXPECT_EQ(key(0, "SPB04"), "");
     EXPECT_TRUE(flag(0, "SPB02_III"));
     EXPECT_TRUE(flag(0, "SPB02_II"));
@@ -133,6 +134,57 @@ TEST_F(ReportProject, SummaryKeysOfOneBuildingCollectEveryCompartmentInListOrder
     EXPECT_EQ(doc->Data()->ReadInteger(budova(0)->Section(), "PocetOsob", -1), 200);
 }
 
+TEST_F(ReportProject, RepeatedDegreesAndACompartmentWithoutOneKeepTheirPlaces)
+{
+    setSingle(true);
+    struct Case { const char *spb0; const char *error0; const char *spb1; const char *spb02; const char *key; };
+    const Case cases[] = {
+        {"II", "", "II", "2,2,", "SPB02_II"},
+        // A compartment whose calculation cannot be finished has no degree,
+        // whatever an earlier run left.
+        {"III", "Nejsou zadány místnosti", "IV", "0,4,", "SPB02_?????"},
+    };
+    for (const Case &c : cases) {
+        setSPB(0, c.spb0);
+        doc->Data()->WriteString(usek(0)->Section(), ResultKey(QStringLiteral("Error")), QString::fromUtf8(c.error0));
+        setSPB(1, c.spb1);
+        ZapisSouhrny(*source);
+        EXPECT_EQ(key(0, "SPB02"), QString::fromUtf8(c.spb02));
+        EXPECT_TRUE(flag(0, QString::fromUtf8(c.key))) << c.key;
+    }
+}
+
+// The report's own text names each degree with the standard its
+// compartment is assessed by, in the building's section of chapter 2.
+TEST_F(ReportProject, EachDegreeIsNamedWithTheStandardItComesFrom)
+{
+    setSingle(true);
+    struct Case { const char *spb0; const char *spb1; int norma1; QStringList text; };
+    const Case cases[] = {
+        {"III", "II", 342,
+         {"Stupeň požární bezpečnosti úseku dle ČSN 73 0802: III",
+          "Stupeň požární bezpečnosti úseku dle ČSN 73 0834 + 73 0802: II"}},
+        {"III", "II", 2, {"Stupně požární bezpečnosti úseků dle ČSN 73 0802: II, III"}},
+        {"II", "II", 2, {"Stupeň požární bezpečnosti úseků dle ČSN 73 0802: II"}},
+        {"II", "", 33, {"Stupeň požární bezpečnosti úseku dle ČSN 73 0802: II"}},
+        {"", "", 2, {}},
+    };
+    for (const Case &c : cases) {
+        setSPB(0, c.spb0);
+        setSPB(1, c.spb1);
+        usek(1)->Norma = c.norma1;
+        source->UpdateBudovy();
+        tDataSectionPtr budovy = open("Budovy", kBudovy, root);
+        budovy->First();
+        const QString text = budovy->GetVariable(QStringLiteral("StupneSPB"), define(QStringLiteral("StupneSPB"), QString())).asString;
+        EXPECT_EQ(text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), c.text) << c.spb0 << " " << c.spb1;
+        // The template asks whether there is a line at all.
+        EXPECT_EQ(budovy->PrintSection(define(QStringLiteral("SPBObjektu"), QStringLiteral("TypeS=0\r\nPodminka=StupneSPB <> ''\r\n"))),
+                  !c.text.isEmpty());
+        budovy->Close();
+    }
+}
+
 TEST_F(ReportProject, SummaryKeysFollowTheFamilyOfTheCode)
 {
     setSingle(true);
@@ -141,7 +193,7 @@ TEST_F(ReportProject, SummaryKeysFollowTheFamilyOfTheCode)
     ZapisSouhrny(*source);
     EXPECT_TRUE(flag(0, "Norma04"));
     EXPECT_TRUE(flag(0, "SPB04_IV"));
-    EXPECT_EQ(key(0, "SPB04"), "IV");
+    EXPECT_EQ(key(0, "SPB04"), "4,");
     EXPECT_TRUE(flag(0, "Norma02"));
 
     usek(1)->Norma = 99;
@@ -158,8 +210,8 @@ TEST_F(ReportProject, EachBuildingOfSeveralSumsOnlyItsOwnCompartments)
     setSPB(0, "III");
     setSPB(1, "II");
     ZapisSouhrny(*source);
-    EXPECT_EQ(key(0, "SPB02"), "III");
-    EXPECT_EQ(key(1, "SPB02"), "II");
+    EXPECT_EQ(key(0, "SPB02"), "3,");
+    EXPECT_EQ(key(1, "SPB02"), "2,");
     EXPECT_TRUE(flag(0, "Cesty02"));
     EXPECT_FALSE(flag(1, "Cesty02"));
     EXPECT_TRUE(doc->Data()->ReadBool(QStringLiteral("\\Objekt\\"), "TiskTechZarizeni", false));

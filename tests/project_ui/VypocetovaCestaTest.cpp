@@ -286,9 +286,12 @@ TEST_F(VypocetovaCesta, TheReportShowsTheCalculatedResultsInEveryChapter)
     ASSERT_FALSE(spb.isEmpty());
     // Chapter 4, chapter 2 and the compartment's protocol in the annex.
     EXPECT_TRUE(text.contains(pv)) << pv.toStdString();
-    // The one compartment's degree, as the standard writes it.
-    EXPECT_TRUE(text.contains(QStringLiteral("úseků dle ČSN 73 0802: %1\n").arg(spb))) << spb.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("úseků dle ČSN 73 0804:")));
+    // The one compartment's degree, as the standard writes it, named with
+    // the standard it comes from; no line of a standard it is not assessed by.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nStupeň požární bezpečnosti úseku dle ČSN 73 0802: %1\n").arg(spb)))
+        << spb.toStdString();
+    for (const char *jiny : {"úseku dle ČSN 73 0804:", "úseků dle ČSN 73 0804:", "úseků dle ČSN 73 0802:"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(jiny))) << jiny;
     EXPECT_FALSE(text.contains(QStringLiteral("POZOR nulové Pvyp!")));
     // Chapter 8: the flow the standard's table gives, in litres per second
     // written as the protocols write it; the distance to a watercourse in

@@ -160,6 +160,31 @@ TEST(JustListBoxEdit, TypingOpensTheEditorWithTheCharacter)
     }
 }
 
+TEST(JustListBoxEdit, DoubleClickOpensTheEditorUnlessTheOwnerHandlesIt)
+{
+    struct Case { bool editable; bool ownHandler; bool opens; };
+    const Case cases[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+    for (const Case &c : cases) {
+        ListForm f({"A", "B"}, 0);
+        f.list->SetEditable(c.editable);
+        int handled = 0;
+        if (c.ownHandler)
+            QObject::connect(f.list, &QListWidget::itemDoubleClicked, f.list, [&handled] { ++handled; });
+        const QPoint at = f.list->visualItemRect(f.list->item(1)).center();
+        // A user's double click: a click, then the double click and its release.
+        QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(f.list->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        ASSERT_EQ(f.list->IsEditing(), c.opens) << c.editable << c.ownHandler;
+        EXPECT_EQ(handled, c.ownHandler ? 1 : 0);
+        if (c.opens) {
+            EXPECT_EQ(f.list->currentRow(), 1);
+            EXPECT_EQ(f.list->Editor()->text(), QStringLiteral("B"));
+        }
+    }
+}
+
 TEST(JustListBoxEdit, TrimmingOfTheEditedText)
 {
     struct Case { tTrimEdit trim; QString text; };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "ModalStep.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,12 +22,6 @@
 
 #include <functional>
 #include <ostream>
-
-// Readable failures for texts.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Types Text key by key, as a keyboard does; not limited to ASCII.
 inline void typeText(QWidget *w, const QString &text)

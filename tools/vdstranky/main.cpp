@@ -1,10 +1,11 @@
 // vdstranky: shows a compartment's escape-route, distance, extinguisher or
 // smoke-venting page of a project file, for looking (for example under Xvfb).
 //
-//   vdstranky FILE cesty|odstupy|hasicaky|odvetrani
+//   vdstranky FILE cesty|odstupy|hasicaky|odvetrani [TYP]
 //
 // The project is read as the program's project window reads it; nothing is
-// saved. For "hasicaky" the check is switched on for a block of flats; for
+// saved. For "hasicaky" the check is switched on for a block of flats, or for
+// the choice of index TYP of "Třída požáru nebo typ stavby" (-1: none); for
 // "odvetrani", whose tab the program keeps hidden, the tab is shown and a
 // DIN variant is made when the compartment has none.
 
@@ -34,8 +35,10 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QStringList stranky{QStringLiteral("riziko"), QStringLiteral("konstrukce"), QStringLiteral("cesty"),
                               QStringLiteral("odstupy"), QStringLiteral("hasicaky"), QStringLiteral("odvetrani")};
-    if (args.size() != 2 || !stranky.contains(args.at(1))) {
-        std::fputs("vdstranky FILE cesty|odstupy|hasicaky|odvetrani\n", stderr);
+    bool typOk = true;
+    const int typPozaru = args.size() > 2 ? args.at(2).toInt(&typOk) : 5;
+    if (args.size() < 2 || args.size() > 3 || !stranky.contains(args.at(1)) || !typOk) {
+        std::fputs("vdstranky FILE cesty|odstupy|hasicaky|odvetrani [TYP]\n", stderr);
         return 2;
     }
     LoadModelData();
@@ -73,7 +76,9 @@ int main(int argc, char **argv)
     TStrankyVypoctu &s = *v->Stranky();
     if (stranka == T_Vypocet::kHasicaky) {
         v->Ctl<QCheckBox>(QStringLiteral("PocitatPHP"))->setChecked(true);
-        v->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"))->setCurrentIndex(5);
+        v->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"))->setCurrentIndex(typPozaru);
+        s.PocitatPHPClick();
+        s.TypPozaruPHPClick();
     } else if (stranka == T_Vypocet::kOdvetrani && s.lb(8)->Count() == 0) {
         s.VytvorVariantu(8, QStringLiteral("Varianta 1"), 0);
         v->Ctl<QComboBox>(QStringLiteral("din_DobaRozvoje"))->setCurrentIndex(2);

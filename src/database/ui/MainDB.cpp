@@ -1403,8 +1403,10 @@ void T_MainDB::initConfig()
         gSettingsConfig->AddItem(QStringLiteral("DotazKonec"), true, QStringLiteral("Dotaz na ukončení programu"));
         gSettingsConfig->AddGroup(QStringLiteral("Dirs"), QStringLiteral("Konfigurace složek"));
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // The folder is picked, not only typed: its row carries the folder
+        // picker's button.
         dbPath = gSettingsConfig->AddItem(QStringLiteral("dbPath"), docs + QStringLiteral("/Velodan/Databáze/"),
-                                          QStringLiteral("Složka pro databáze"))
+                                          QStringLiteral("Složka pro databáze"), &T_Config::ReadPath)
                      .toString();
         if (!dbPath.isEmpty() && !dbPath.endsWith(u'/'))
             dbPath += u'/';

@@ -338,7 +338,9 @@ QComboBox *TfrEditDB::addCombo(const QString &field, const QString &caption, con
         box->setToolTip(hint);
     box->addItems(items);
     if (editable) {
-        box->lineEdit()->installEventFilter(this);
+        // The box keeps the focus and hands the keys to its line edit
+        // itself: its pick-list keys are watched on the box.
+        box->installEventFilter(this);
         const QString mask = RecordRules::MaskOf(field);
         if (!mask.isEmpty())
             box->setValidator(new tMaskValidator(mask, box));
@@ -368,9 +370,11 @@ void TfrEditDB::buildFields()
     barPopisy = new QToolBar(QStringLiteral("Popisy"), this);
     barPopisy->setObjectName(QStringLiteral("barPopisy"));
     barPopisy->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barPopisy->addActions({acNewVyrobce, acEditVyrobce, acDelVyrobce});
+    barPopisy->addActions({acNewVyrobce, acEditVyrobce, acDelVyrobce, acWebVyrobce});
     barPopisy->addSeparator();
     barPopisy->addActions({acNewPopis, acEditPopis, acDelPopis});
+    barPopisy->addSeparator();
+    barPopisy->addActions({acNewLP, acEditLP, acSaveLP, acDelLP});
     barPohyb = new QToolBar(QStringLiteral("Pohyb"), this);
     barPohyb->setObjectName(QStringLiteral("barPohyb"));
     barPohyb->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -800,12 +804,19 @@ bool TfrEditDB::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        auto *box = edit ? qobject_cast<QComboBox *>(edit->parentWidget()) : nullptr;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto *box = qobject_cast<QComboBox *>(watched);
         auto *k = static_cast<QKeyEvent *>(event);
-        if (box && (k->modifiers() & Qt::ControlModifier)) {
+        if (box && box->isEditable() && (k->modifiers() & Qt::ControlModifier)) {
             const bool pad = k->modifiers() & Qt::KeypadModifier;
+            const bool pickListKey = k->key() == Qt::Key_Insert || k->key() == Qt::Key_Delete
+                || (pad && (k->key() == Qt::Key_Plus || k->key() == Qt::Key_Minus));
+            // Ctrl+Ins would copy and Ctrl+Del delete a word in the line
+            // edit, and no shortcut of the window may take them either.
+            if (pickListKey && event->type() == QEvent::ShortcutOverride) {
+                event->accept();
+                return true;
+            }
             if (box == edMezniStavy && k->key() == Qt::Key_Delete && !pad) {
                 fUpdating = true;
                 box->setEditText(QString());

@@ -403,18 +403,6 @@ double tUsek02::VypocetC(bool jeVypocetPHP)
 
 // --- Calculation -------------------------------------------------------------------------------
 
-void tUsek02::PrevezmiZBudovy()
-{
-    tUsek::PrevezmiZBudovy();
-    QString text;
-    if (!HodnotaZBudovy(QStringLiteral("Hu"), QStringLiteral("H"), &text))
-        return;
-    double v = 0;
-    if (!TryStrToFloat(RemoveBlanks(text).trimmed(), v) || !std::isfinite(v))
-        Error(Format(QStringLiteral("\"%s\" není platné číslo (výška objektu)"), {text}));
-    WriteFloat(QStringLiteral("Hu"), v);
-}
-
 void tUsek02::Vypocet()
 {
     SpocteneCesty.clear();

@@ -61,7 +61,6 @@ public:
     void VypoctiR(rRiziko &R) override;
     bool JeEPS() override;
     bool ZjednodusenyVypocet() override;
-    void PrevezmiZBudovy() override;
 
     // --- operations of this family
     int AktNorma();

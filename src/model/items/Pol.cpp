@@ -29,6 +29,21 @@ namespace {
 IControlBinder *gBinder = nullptr;
 IPrompt *gPromptImpl = nullptr;
 
+// A name is typed into a line box, which takes 32 767 characters. A file
+// from elsewhere may hold one of megabytes, and every list line, protocol
+// and report paragraph that names the item copied it again: a 50 MB room
+// name kept the report busy for most of a minute. It is cut where the box
+// would have cut it.
+constexpr qsizetype kLongestName = 32767;
+
+QString readName(tDataFile *data, const QString &section, const QString &name)
+{
+    QString read = data->ReadString(section, QStringLiteral("Name"), name);
+    if (read.size() > kLongestName)
+        read.truncate(read[kLongestName - 1].isHighSurrogate() ? kLongestName - 1 : kLongestName);
+    return read;
+}
+
 bool hasValue(tDataFile *data, const QString &section, const QString &name)
 {
     for (const QString &line : data->FindSection(section)) {
@@ -461,7 +476,7 @@ void tPol::AddToStrings(QStringList &S)
 void tPol::Read()
 {
     Work(false);
-    Name = Data->ReadString(Section(), QStringLiteral("Name"), Name);
+    Name = readName(Data, Section(), Name);
     fGUID = Data->ReadString(Section(), QStringLiteral("GUID"), GUID());
 }
 
@@ -539,7 +554,7 @@ void tPol::WorkEx(bool Save)
         WriteStr(QStringLiteral("Name"), Name);
         WriteStr(QStringLiteral("GUID"), GUID());
     } else {
-        Name = Data->ReadString(Section(), QStringLiteral("Name"), Name);
+        Name = readName(Data, Section(), Name);
         fGUID = Data->ReadString(Section(), QStringLiteral("GUID"), GUID());
     }
 }

@@ -36,6 +36,9 @@ struct rLinePHP
 // in its order; the name of an index outside the list is empty.
 QStringList TypyPozaruPHP();
 QString NazevTypuPozaruPHP(int index);
+// The stored index of a compartment whose user has chosen neither a class
+// nor a kind of building: its extinguishers cannot be counted.
+constexpr int kBezTypuPozaruPHP = -1;
 
 // The class-A and class-B numbers of a capability text ("13A,55B" gives 13
 // and 55, "21B" gives 0 and 21, "8A" gives 8 and 0).

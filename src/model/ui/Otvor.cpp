@@ -206,6 +206,11 @@ void T_Otvor::tvarZmenen()
     Sirka->setVisible(t == toObdelnik);
     Plocha->SetReadOnly(t != toObecny);
     Plocha->setEnabled(t == toObecny);
+    // Only a general cross-section's area is the user's to enter: the box
+    // says so in the info colour until it takes the focus.
+    const QPalette barvy = QApplication::palette();
+    Plocha->SetColorOnFocus(barvy.color(QPalette::Base));
+    Plocha->SetColorOnNotFocus(barvy.color(t == toObecny ? QPalette::ToolTipBase : QPalette::Window));
     plocha();
     nazev();
     platnost();
@@ -298,6 +303,9 @@ T_DatabazeOtvoru::T_DatabazeOtvoru(const QString &dbName, const QString &vedlePr
     DataBase->viewport()->installEventFilter(this);
 
     pmMenu = new QMenu(this);
+    // What each command does shows beside it: a modal window has no status
+    // bar of the main window to say it.
+    pmMenu->setToolTipsVisible(true);
     QAction *titul = pmMenu->addAction(QStringLiteral("Otvory z databáze:"));
     titul->setEnabled(false);
     pmMenu->addSeparator();

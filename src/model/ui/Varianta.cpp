@@ -171,6 +171,9 @@ T_VyberPolozky::T_VyberPolozky(QWidget *parent) : T_HelpDialog(parent)
     cbMistnosti->setFlow(QListView::TopToBottom);
     cbMistnosti->setWrapping(true);
     cbMistnosti->setResizeMode(QListView::Adjust);
+    // As every choice of the calculation dialogs: white while it has the
+    // focus, the hint colour otherwise.
+    BarvaPodleFokusu(cbMistnosti);
     v->addWidget(cbMistnosti, 1);
     // The columns follow the list's own width: the dialog's width is known
     // before the list is laid out in it, the list's only after.

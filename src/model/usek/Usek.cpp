@@ -318,6 +318,15 @@ void tUsek::PrevezmiZBudovy()
             Error(Format(QStringLiteral("\"%s\" není platný materiál konstrukce budovy"), {text}));
         WriteInteger(QStringLiteral("MaterialU"), v);
     }
+    // The building's height, in a compartment of either family: the one
+    // after ČSN 73 0804 takes it for its internal water as the one after
+    // ČSN 73 0802 does for its degree, and its window shows it alike.
+    if (HodnotaZBudovy(QStringLiteral("Hu"), QStringLiteral("H"), &text)) {
+        double v = 0;
+        if (!TryStrToFloat(RemoveBlanks(text).trimmed(), v) || !std::isfinite(v))
+            Error(Format(QStringLiteral("\"%s\" není platné číslo (výška objektu)"), {text}));
+        WriteFloat(QStringLiteral("Hu"), v);
+    }
     // The building's box of this name both fixes and gives the value: a
     // building that counts extinguishers counts them in every compartment.
     if (HodnotaZBudovy(QStringLiteral("PocitatPHP"), QStringLiteral("PocitatPHP")))

@@ -126,6 +126,11 @@ public:
     void DodejVodu(double p, double S, double PocetHP, bool VnitrniVoda, bool VnitrniVodaKov,
                    int VnejsiVoda, QStringList &Str, const QString &Prefix);
     void VypocetPHP();
+    // The fire class or kind of building the extinguishers are counted for
+    // (the index of "TypPozaruPHP"), kBezTypuPozaruPHP while a new item's user
+    // has chosen none; a file without the key (older, or another tool's) had
+    // class A, as the window, the calculation and the report all read it.
+    int TypPozaruPHP();
     // The stored number of extinguisher rows, or -1 when it is damaged:
     // negative or more than any page holds (kMaxRadkuPHP).
     int PocetRadkuPHP();

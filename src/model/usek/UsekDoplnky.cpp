@@ -87,7 +87,7 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
         if (pocitatPHP) {
             // The window stores the name of the chosen type beside its index;
             // a file written elsewhere may hold the index alone.
-            const int index = ReadInteger(QStringLiteral("TypPozaruPHP"));
+            const int index = TypPozaruPHP();
             QString typ = ReadStr(QStringLiteral("TypPozaruPHP.Text"), QString());
             if (typ.isEmpty())
                 typ = NazevTypuPozaruPHP(index);
@@ -175,7 +175,7 @@ bool tUsek::SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary, co
     const tPHP *typ = Tabulka.TypRadku(Novy);
     if (n <= 0 || !typ)
         return false;
-    const tTypPozaru trida = TridaTypuPozaruPHP(ReadInteger(QStringLiteral("TypPozaruPHP")));
+    const tTypPozaru trida = TridaTypuPozaruPHP(TypPozaruPHP());
     const rLinePHP novy = typ->Get(trida);
     const auto jeTyp = [](const QString &radek, const QString &nazev) {
         return !nazev.isEmpty() && radek.compare(nazev.left(kMaxNazevRadku), Qt::CaseInsensitive) == 0;
@@ -206,12 +206,26 @@ bool tUsek::SrovnejRadkyPHP(const tTabulkaPHP &Tabulka, const QString &Stary, co
     return zmena;
 }
 
+int tUsek::TypPozaruPHP()
+{
+    // A new compartment stores its missing choice as -1. A file that lacks
+    // the key was written when the page started on class A, and its
+    // compartments were computed and shown as class A: they stay so. A
+    // stored text that is no number is no choice.
+    const QString chybi = QStringLiteral("\x01");
+    const QString ulozeno = Data->ReadString(Section(), QStringLiteral("TypPozaruPHP"), chybi);
+    if (ulozeno == chybi)
+        return 0;
+    int typ = kBezTypuPozaruPHP;
+    return TryStrToInt(ulozeno.trimmed(), typ) ? typ : kBezTypuPozaruPHP;
+}
+
 void tUsek::VypocetPHP()
 {
     SetPisPHJ(true);
     if (!ReadBool(kPocitatPHP))
         return;
-    const int T = ReadInteger(QStringLiteral("TypPozaruPHP"));
+    const int T = TypPozaruPHP();
     if (T < 0)
         Error(QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje"));
     SetPisPHJ(T < 3);

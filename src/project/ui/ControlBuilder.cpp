@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,6 +65,26 @@ public:
         if (QWidget *c = currentWidget())
             s.setHeight(s.height() - nejvyssi + c->sizeHint().height());
         return s;
+    }
+};
+
+// The wheel scrolls the page the user reads: a list the mouse passes on the
+// way keeps its choice, and only the list the user has entered turns with it.
+class TKoleckoJenSFokusem : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && !w->hasFocus()) {
+                // Not taken here: the page around the list scrolls instead.
+                event->ignore();
+                return true;
+            }
+        return false;
     }
 };
 
@@ -220,9 +241,15 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
         QComboBox *c = k == QLatin1String("hintcombo") ? new TMyComboBox(parent) : new QComboBox(parent);
         c->addItems(s.items);
         c->setCurrentIndex(s.def.isEmpty() ? -1 : s.def.toInt());
+        // A default of -1: the user must choose, a new item starts and is
+        // stored without a choice rather than on the first entry.
+        if (s.def.trimmed() == QLatin1String("-1"))
+            c->setProperty("NoChoice", true);
         c->setToolTip(s.hint);
         // A read-only combo only shows what was chosen elsewhere.
         c->setEnabled(!s.readOnly);
+        c->setFocusPolicy(Qt::StrongFocus);
+        c->installEventFilter(new TKoleckoJenSFokusem(c));
         return c;
     }
     if (k == QLatin1String("list")) {

@@ -1,6 +1,7 @@
 #include "Koeficienty.h"
 
 #include "Common.h"
+#include "DialogyVypoctu.h"
 #include "EditNew.h"
 #include "Format.h"
 #include "RadioGroup.h"
@@ -359,6 +360,20 @@ double T_KoeficientKp1::Kp1() const
 QString T_KoeficientKp1::GetHint() const
 {
     return Format(QStringLiteral("%n %% vody"), {Procento()});
+}
+
+void InstallDialogKp1()
+{
+    SetDialogKp1([](QWidget *parent, double &kp1, double &procVody, QString &popis) {
+        T_KoeficientKp1 d(parent);
+        d.SetProcento(procVody);
+        if (d.exec() != QDialog::Accepted)
+            return false;
+        kp1 = d.Kp1();
+        procVody = d.Procento();
+        popis = d.GetHint();
+        return true;
+    });
 }
 
 // --- Tau e of freely stored substances -----------------------------------------------------

@@ -131,6 +131,10 @@ private:
     bool m_inSync = false;
 };
 
+// The contents dialog of a ČSN 73 0804 room asks this dialog for its kp1: the
+// hook of the calculation dialogs is set to it once at start-up.
+void InstallDialogKp1();
+
 // Tau e of freely stored substances after ČSN 73 0804 (15, 50 or 120 min).
 class T_SkladLatky : public T_KoeficientDlg
 {

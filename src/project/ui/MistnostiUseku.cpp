@@ -172,6 +172,40 @@ private:
 
 } // namespace
 
+namespace {
+
+class TBarvaPodleFokusu : public QObject
+{
+public:
+    explicit TBarvaPodleFokusu(QListWidget *list) : QObject(list), m_list(list) { barva(false); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+            barva(event->type() == QEvent::FocusIn);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void barva(bool fokus)
+    {
+        QPalette pal = m_list->palette();
+        pal.setColor(QPalette::Base, QApplication::palette().color(fokus ? QPalette::Base : QPalette::ToolTipBase));
+        m_list->setPalette(pal);
+    }
+
+    QListWidget *m_list;
+};
+
+} // namespace
+
+void BarvaPodleFokusu(QListWidget *list)
+{
+    if (list)
+        list->installEventFilter(new TBarvaPodleFokusu(list));
+}
+
 void StylMistnostiUseku(QStyleOptionViewItem &o, tMistnost *m)
 {
     if (!m)

@@ -8,10 +8,13 @@
 #include "DialogPrompt.h"
 #include "Errors.h"
 #include "HromadnePrejmenovani.h"
+#include "JustListBox.h"
 #include "Pracuji.h"
 #include "ProgressInfo.h"
 #include "RunVypocet.h"
 #include "ShowDialog.h"
+#include "StrankyVypoctu.h"
+#include "Vypocet.h"
 #include "items/Mistnost.h"
 #include "items/NormaFactory.h"
 #include "items/Obsahy.h"
@@ -74,24 +77,40 @@ tSeznam *TProjektVypocty::SeznamListu(int id)
     case 2: return Useky();
     default: break;
     }
-    // The calculation windows' lists know their list boxes by tag.
+    // The lists of routes, distances and venting belong to the calculation
+    // window of the shown compartment; the others' lists come after it.
+    std::vector<T_Vypocet *> okna;
+    if (T_Vypocet *akt = vypocetOkna())
+        okna.push_back(akt);
     for (auto &[rodina, v] : m_vypocty)
-        if (v)
-            for (IListBox *b : {v->lbVariantyCesty(), v->lbVariantyOdstupu(), v->lbVarVetrani()})
-                if (b && b->Tag() == id && b->MySeznam())
-                    return b->MySeznam();
+        if (v && v.data() != vypocetOkna())
+            okna.push_back(v.data());
+    for (T_Vypocet *v : okna)
+        if (TStrankyVypoctu *st = v->Stranky())
+            if (TListBoxAdapter *a = st->lb(id); a && a->MySeznam())
+                return a->MySeznam();
     throw Exception(QStringLiteral("Neznámý seznam (%1)!").arg(id));
 }
 
 int TProjektVypocty::TagListu(const QWidget *w) const
 {
+    if (!w)
+        return 0;
     if (w == lbUseky)
         return 2;
     if (w == lbMistnosti)
         return 1;
-    for (const auto &[rodina, v] : m_vypocty)
-        if (v && w == v->MistnostiUBox().Box())
+    for (const auto &[rodina, v] : m_vypocty) {
+        if (!v)
+            continue;
+        if (w == v->MistnostiUBox().Box())
             return 1;
+        // Every item list of the calculation window by its list number.
+        if (TStrankyVypoctu *st = v->Stranky())
+            for (int id = 3; id <= 10; ++id)
+                if (TListBoxAdapter *a = st->lb(id); a && a->Box() == w)
+                    return id;
+    }
     return 0;
 }
 
@@ -127,8 +146,8 @@ void TProjektVypocty::CopyToClipboard(int id)
 {
     gAutoPaste = false;
     tSeznam *s = SeznamListu(id);
-    if (id == 1 || id == 2)
-        s->WritePol();
+    // The selected item's inputs as the window shows them.
+    s->WritePol();
     QStringList S{ListClipboardMarker(id)};
     s->WorkPol()->CopyTo(S);
     QGuiApplication::clipboard()->setText(S.join(QStringLiteral("\r\n")));
@@ -146,8 +165,7 @@ void TProjektVypocty::PasteFromClipboard(int id)
     {
         EditOffScope off(this);
         tSeznam *s = SeznamListu(id);
-        if (id == 1 || id == 2)
-            s->WritePol();
+        s->WritePol();
         try {
             s->PastePol(S);
         } catch (const EAbort &) {
@@ -437,12 +455,15 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
     mnUseky->addSeparator();
     QAction *prejmenovat = mnUseky->addAction(QStringLiteral("Přejmenovat úsek"));
     prejmenovat->setObjectName(QStringLiteral("mnRenameUsek"));
+    // The list box's own line editor renames, as in every item list: the
+    // editor starts on the bare name, the line keeps showing its marks.
     connect(prejmenovat, &QAction::triggered, this, [this] {
-        if (QListWidgetItem *it = lbUseky->currentItem()) {
-            if (tUsek *u = Useky()->AktUsek())
-                it->setText(u->Name);
-            it->setFlags(it->flags() | Qt::ItemIsEditable);
-            lbUseky->editItem(it);
+        if (!lbUseky->currentItem())
+            return;
+        lbUseky->EditItem();
+        if (tUsek *u = Useky()->AktUsek(); u && lbUseky->IsEditing()) {
+            lbUseky->Editor()->setText(u->Name);
+            lbUseky->Editor()->selectAll();
         }
     });
     QMenu *tisk = nullptr;
@@ -466,25 +487,23 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
         odstranit->setEnabled(radky);
         prejmenovat->setEnabled(m_lbUseky->ItemIndex() >= 0);
     });
-    connect(lbUseky->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        Chraneno([this] {
-            {
-                EditOffScope off(this);
-                try {
-                    Useky()->ChangeName();
-                } catch (const EAbort &) {
-                    UpdateNadpisUseku();
-                    if (tUsek *u = Useky()->AktUsek())
-                        m_lbUseky->SetText(Useky()->Index(), u->VisibleName());
-                    return;
-                }
-                UpdateUseky();
+    lbUseky->OnAfterChange = [this](QObject *) {
+        {
+            EditOffScope off(this);
+            try {
+                Useky()->ChangeName();
+            } catch (const EAbort &) {
+                UpdateNadpisUseku();
                 if (tUsek *u = Useky()->AktUsek())
                     m_lbUseky->SetText(Useky()->Index(), u->VisibleName());
+                return;
             }
-            wZmena(true);
-        });
-    });
+            UpdateUseky();
+            if (tUsek *u = Useky()->AktUsek())
+                m_lbUseky->SetText(Useky()->Index(), u->VisibleName());
+        }
+        wZmena(true);
+    };
     lbUseky->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lbUseky, &QWidget::customContextMenuRequested, this,
             [this, mnUseky](const QPoint &p) { mnUseky->popup(lbUseky->viewport()->mapToGlobal(p)); });
@@ -498,10 +517,8 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
     QAction *renM = mnMistnosti->addAction(QStringLiteral("Přejmenovat místnost"));
     renM->setObjectName(QStringLiteral("mnRenameMistnost"));
     connect(renM, &QAction::triggered, this, [this] {
-        if (QListWidgetItem *it = lbMistnosti->currentItem()) {
-            it->setFlags(it->flags() | Qt::ItemIsEditable);
-            lbMistnosti->editItem(it);
-        }
+        if (lbMistnosti->currentItem())
+            lbMistnosti->EditItem();
     });
     QAction *sort = mnMistnosti->addAction(QStringLiteral("Setřídit seznam"));
     sort->setObjectName(QStringLiteral("mnSortMistnosti"));
@@ -512,20 +529,18 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
         renM->setEnabled(vybrana);
         sort->setEnabled(vybrana);
     });
-    connect(lbMistnosti->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
-        Chraneno([this] {
-            {
-                EditOffScope off(this);
-                try {
-                    Mistnosti()->ChangeName();
-                } catch (const EAbort &) {
-                    return;
-                }
-                UpdateMistnostHeader();
+    lbMistnosti->OnAfterChange = [this](QObject *) {
+        {
+            EditOffScope off(this);
+            try {
+                Mistnosti()->ChangeName();
+            } catch (const EAbort &) {
+                return;
             }
-            wZmena(true);
-        });
-    });
+            UpdateMistnostHeader();
+        }
+        wZmena(true);
+    };
     lbMistnosti->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lbMistnosti, &QWidget::customContextMenuRequested, this,
             [this, mnMistnosti](const QPoint &p) { mnMistnosti->popup(lbMistnosti->viewport()->mapToGlobal(p)); });
@@ -535,7 +550,35 @@ void TProjektVypocty::PridejPrikazySeznamu(QMenu *mnUseky)
     lbMistnosti->addAction(del);
     connect(del, &QAction::triggered, this, [this] { Chraneno([this] { DeleteMistnost(); }); });
 
-    for (QListWidget *lb : {lbUseky, lbMistnosti}) {
+    // The main window's "Přidat položku" and "Odstranit položku" (and its
+    // drag target "Do koše") give the lists' own commands.
+    // The commands add and remove the lines themselves: the list box never
+    // adds or drops a bare line of its own. A name emptied in the line
+    // editor is no command to delete: the editor takes the old name back.
+    lbUseky->OnBeforeInsert = [this](QObject *) {
+        NewUsek(m_aktNorma);
+        throw EAbort(QString());
+    };
+    lbUseky->OnBeforeDelete = [this](QObject *sender) {
+        if (sender == lbUseky->Editor()) {
+            if (tUsek *u = Useky()->AktUsek())
+                lbUseky->Editor()->setText(u->Name);
+        } else {
+            DeleteUsek();
+        }
+        throw EAbort(QString());
+    };
+    lbMistnosti->OnBeforeDelete = [this](QObject *sender) {
+        if (sender == lbMistnosti->Editor()) {
+            if (tMistnost *m = Mistnosti()->AktMistnost())
+                lbMistnosti->Editor()->setText(m->Name);
+        } else {
+            DeleteMistnost();
+        }
+        throw EAbort(QString());
+    };
+
+    for (QListWidget *lb : {static_cast<QListWidget *>(lbUseky), static_cast<QListWidget *>(lbMistnosti)}) {
         lb->setSelectionMode(QAbstractItemView::SingleSelection);
         lb->setDragEnabled(true);
         lb->setAcceptDrops(true);
@@ -658,6 +701,16 @@ void TProjektVypocty::Drop(QListWidget *target, QListWidget *source, const QPoin
 
 bool TProjektVypocty::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == lbUseky || watched == lbMistnosti) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        // F2 renames the line as the list's menu does, through the list.
+        QObject *menu = watched == lbUseky ? static_cast<QObject *>(sbNewUsek) : watched;
+        if (auto *rename = menu->findChild<QAction *>(watched == lbUseky ? QStringLiteral("mnRenameUsek")
+                                                                         : QStringLiteral("mnRenameMistnost")))
+            rename->trigger();
+        return true;
+    }
     if ((watched == lbUseky || watched == lbMistnosti)
         && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int prikaz = PrikazKlavesy(static_cast<QKeyEvent *>(event));

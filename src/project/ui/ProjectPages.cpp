@@ -4,6 +4,7 @@
 #include "Vypocet02.h"
 
 #include "ControlBinding.h"
+#include "JustListBox.h"
 #include "DialogPrompt.h"
 #include "MistnostDialogy.h"
 #include "ShowForm.h"
@@ -305,6 +306,8 @@ TProjektVypocty::TProjektVypocty(const ProjektOknoHost &host, QObject *parent) :
     Mistnosti()->JLB = m_lbMistnosti.get();
     m_lbUseky->SetMySeznam(Useky());
     m_lbMistnosti->SetMySeznam(Mistnosti());
+    BarvaPodleFokusu(lbUseky);
+    BarvaPodleFokusu(lbMistnosti);
 
     // The document's timers compute what the program shows; these serve
     // the pages that keep a project of their own (tools, tests).
@@ -451,8 +454,9 @@ void TProjektVypocty::build()
 
     auto *split = new QSplitter(Qt::Horizontal, area);
     split->setObjectName(QStringLiteral("spUsekyList"));
-    lbUseky = new QListWidget(split);
+    lbUseky = new TJustListBox(split);
     lbUseky->setObjectName(QStringLiteral("lbUseky"));
+    SetControlTag(lbUseky, 2);
     lbUseky->setWordWrap(true);
     lbUseky->setItemDelegate(new TItemDelegate(
         [this](QStyleOptionViewItem &o, int row) {
@@ -509,8 +513,9 @@ void TProjektVypocty::build()
     m_zahlaviMistnosti = new TZahlaviMistnosti(mhead, mhl, pnNMistnosti, lbNorma);
     ml->addWidget(mhead);
     auto *msplit = new QSplitter(Qt::Horizontal, pnMistnostXXX);
-    lbMistnosti = new QListWidget(msplit);
+    lbMistnosti = new TJustListBox(msplit);
     lbMistnosti->setObjectName(QStringLiteral("lbMistnosti"));
+    SetControlTag(lbMistnosti, 1);
     lbMistnosti->setWordWrap(true);
     lbMistnosti->setItemDelegate(new TItemDelegate(
         [this](QStyleOptionViewItem &o, int row) {
@@ -1162,6 +1167,13 @@ void TProjektVypocty::ZmenNormu(int norma)
             for (const tLine &l : u->MojeMistnosti())
                 if (auto *m = dynamic_cast<tMistnost *>(l.obj))
                     mistnosti << m;
+            // The compartment's room list shows the rooms that are about to
+            // be made again: it lets them go before they go, and takes the
+            // new ones with the same line chosen.
+            auto *stare = dynamic_cast<T_Vypocet *>(u->Owner);
+            const int vybrana = stare ? stare->MistnostiUBox().ItemIndex() : -1;
+            if (stare)
+                stare->MistnostiUBox().Assign({});
             u->Hide();
             tUsek *novy = AktVypocet(norma)->NewUsek(guid);
             m_lbUseky->SetObject(i, novy);
@@ -1176,6 +1188,8 @@ void TProjektVypocty::ZmenNormu(int norma)
             m_prevUsek = kZadnyUsek;
             lbUsekyClick();
             lbMistnostiClick();
+            if (auto *v = dynamic_cast<T_Vypocet *>(novy->Owner); v && vybrana >= 0 && vybrana < v->MistnostiUBox().Count())
+                v->MistnostiUBox().SetItemIndex(vybrana);
         }
     }
     if (u && Vypocet())

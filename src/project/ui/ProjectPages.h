@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JustListBox.h"
 #include "ListBoxAdapter.h"
 #include "ProjectDocument.h"
 #include "Vypocet.h"
@@ -135,8 +136,10 @@ public:
     void KopirujUzavery(const QString &fromID, tUsek *toUsek, const QString &omezeni) override;
     TListBoxAdapter &lbUsekyBox() { return *m_lbUseky; }
     TListBoxAdapter &lbMistnostiBox() { return *m_lbMistnosti; }
-    QListWidget *lbUseky = nullptr;
-    QListWidget *lbMistnosti = nullptr;
+    // Editable list boxes, as every item list: the main window's list
+    // commands (add, delete, print, clipboard, drag targets) reach them.
+    TJustListBox *lbUseky = nullptr;
+    TJustListBox *lbMistnosti = nullptr;
     QToolButton *sbNorma = nullptr;
     QToolButton *sbNewUsek = nullptr;
     QMenu *mnNorma = nullptr;

@@ -108,6 +108,13 @@ TSkladTextuPanel::TSkladTextuPanel(tSkladTextu &sklad, QWidget *parent) : QWidge
     buttons->addWidget(btPrejmenovat);
     buttons->addStretch(1);
     l->addLayout(buttons);
+    // A click on a button or the caption leaves the focus in the list. The
+    // buttons take no focus from the mouse, so the click would hand it to
+    // the first ancestor that takes it (the frame of a project window in
+    // the main window), and the store, seeing the focus leave the editors,
+    // would empty the list under the click.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(grSkladObjektu);
     connect(btSmazat, &QToolButton::clicked, this, [this] { Smaz(); });
     connect(btPrejmenovat, &QToolButton::clicked, this, [this] { Prejmenuj(); });
     connect(grSkladObjektu, &QListWidget::itemDoubleClicked, this, [this] { Prejmenuj(); });
@@ -123,8 +130,11 @@ TSkladTextuPanel::TSkladTextuPanel(tSkladTextu &sklad, QWidget *parent) : QWidge
         return ShowDialogMessage(caption, text, QString(), style);
     };
     Obnov();
+    // The focus leaving for another control of the window leaves the store
+    // without an editor; a question or input box over the window (the
+    // panel's own among them) leaves it as it was.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && !qobject_cast<TRichEditor *>(now) && !isAncestorOf(now))
+        if (now && now->window() == window() && !qobject_cast<TRichEditor *>(now) && !isAncestorOf(now))
             SkladOff();
     });
 }
@@ -174,6 +184,10 @@ void TSkladTextuPanel::Prejmenuj()
             MB_OK | MB_ICONHAND);
     }
     Obnov();
+    // The renamed text stays chosen, for the next button.
+    const auto found = grSkladObjektu->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        grSkladObjektu->setCurrentItem(found.first());
 }
 
 void TSkladTextuPanel::Smaz()

@@ -3,6 +3,7 @@
 
 #include "ProjectPages.h"
 
+#include "JustListBox.h"
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "ShowForm.h"

@@ -17,11 +17,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QHash>
 #include <QSet>
 #include <QTableWidget>
+
+#include <functional>
 
 using namespace stranky;
 
@@ -77,6 +80,47 @@ QTableWidgetItem *bunka(const QString &text, bool editovatelna)
     return it;
 }
 
+// Only a count is chosen in the grid: a press on another column of a row
+// chooses that row's count instead. The grid's own press would select the
+// pressed cell after the current cell moved, and a double click passes
+// through a press of its own.
+class TJenPocty : public QObject
+{
+public:
+    TJenPocty(QTableWidget *g, std::function<void(int row)> upravit)
+        : QObject(g), m_grid(g), m_upravit(std::move(upravit))
+    {
+        g->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::MouseMove)
+            return false;
+        const auto *me = static_cast<QMouseEvent *>(e);
+        if (t == QEvent::MouseMove && me->buttons() == Qt::NoButton)
+            return false;
+        const QModelIndex i = m_grid->indexAt(me->position().toPoint());
+        if (!i.isValid() || i.column() == 0)
+            return false;
+        if (t == QEvent::MouseMove)
+            return true;
+        m_grid->setFocus(Qt::MouseFocusReason);
+        if (m_grid->currentRow() != i.row() || m_grid->currentColumn() != 0)
+            m_grid->setCurrentCell(i.row(), 0);
+        if (t == QEvent::MouseButtonDblClick && me->button() == Qt::LeftButton)
+            m_upravit(i.row());
+        // The right button's menu comes by its own event, for this row.
+        return true;
+    }
+
+private:
+    QTableWidget *m_grid;
+    std::function<void(int row)> m_upravit;
+};
+
 } // namespace
 
 QTableWidget *TStrankyVypoctu::grid() const
@@ -115,6 +159,10 @@ void TStrankyVypoctu::initHasicaky()
     connect(g, &QTableWidget::currentCellChanged, this, [this](int row, int column) { VyberBunkyPHP(row, column); });
     connect(g, &QTableWidget::cellChanged, this, [this](int row, int column) { ZmenaBunkyPHP(row, column); });
     connect(g, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row > 0)
+            UpravPHP();
+    });
+    new TJenPocty(g, [this](int row) {
         if (row > 0)
             UpravPHP();
     });

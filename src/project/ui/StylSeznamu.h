@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QListWidget;
 class tMistnost;
 
 // Draws a line of an item list in the style its item asks for.
@@ -30,3 +31,7 @@ private:
 // in its representative style, maroon (red while selected); the top candidate
 // italic as well; a room without compartment italic.
 void StylMistnostiUseku(QStyleOptionViewItem &opt, tMistnost *m);
+
+// A list the user works in shows the window colour, every other list the info
+// colour: the colour tells where the list commands and keys go.
+void BarvaPodleFokusu(QListWidget *list);

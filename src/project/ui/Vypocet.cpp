@@ -15,6 +15,7 @@
 #include "PanelSizes.h"
 #include "ProjectPages.h"
 #include "ShowForm.h"
+#include "StylSeznamu.h"
 #include "RadioGroup.h"
 #include "RoomRules.h"
 #include "ShowDialog.h"
@@ -36,6 +37,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -186,6 +188,13 @@ void T_Vypocet::create()
             vyradit->setEnabled(AktMistnost() != nullptr);
         });
         PridejPrikazyMistnostiU(this, mn, lb);
+        // "+" makes a new room; its arrow opens the list's menu, as the
+        // other lists' headers do.
+        if (auto *sb = Ctl<QToolButton>(QStringLiteral("sbMiU"))) {
+            sb->setMenu(mn);
+            sb->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        BarvaPodleFokusu(lb);
         lb->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lb, &QWidget::customContextMenuRequested, mn, [mn, lb](const QPoint &pt) { mn->popup(lb->mapToGlobal(pt)); });
         lb->SetCanDelete(true);
@@ -343,6 +352,9 @@ void T_Vypocet::UpdateDataZBudovy()
     NastavPodleObjektu(QStringLiteral("NadPodl"), Ctl(QStringLiteral("NadPodlU")));
     NastavPodleObjektu(QStringLiteral("Material"), Ctl(QStringLiteral("MaterialU")));
     NastavPodleObjektu(QStringLiteral("PocitatPHP"), Ctl(QStringLiteral("PocitatPHP")));
+    // The height the building fixes, in the windows of both families: the
+    // calculation of either takes it.
+    NastavPodleObjektu(QStringLiteral("H"), Ctl(QStringLiteral("Hu")));
     UpdatePage(-1);
 }
 

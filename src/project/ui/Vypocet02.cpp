@@ -284,12 +284,6 @@ void T_Vypocet02::PvypCClick(bool teplo, QWidget *sender)
     SetZmena();
 }
 
-void T_Vypocet02::UpdateDataZBudovy()
-{
-    T_Vypocet::UpdateDataZBudovy();
-    NastavPodleObjektu(QStringLiteral("H"), Ctl(QStringLiteral("Hu")));
-}
-
 void T_Vypocet02::SetC(double V)
 {
     if (QThread::currentThread() != thread()) {

@@ -23,7 +23,6 @@ public:
     tUsek *CreateUsek(const QString &iName) override;
     tMistnost *CreateMistnost(const QString &iName) override;
     void UpdatePage(int page) override;
-    void UpdateDataZBudovy() override;
     void TypCestyRodiny() override;
     QString VstupTepla() const override { return QStringLiteral("_Pvyp"); }
     void AzVypoctuRodiny() override;
