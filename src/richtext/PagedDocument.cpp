@@ -449,9 +449,16 @@ constexpr int kKeptHeading = 0;
 constexpr int kOpensPage = 1;
 constexpr int kBlanksBeforeBreak = 2;
 
+// A paragraph the paginator keeps on the page of what follows it: one
+// marked so (a table's title, a caption row inside a table) and a chapter's
+// heading. The office formats write the whole rule (KeepsWithNext), and an
+// office suite keeps every heading and caption; here each one moved lays out
+// again the pages up to the text engine's front, tables and all, and a large
+// building's report moves a great many of them.
 bool keptWithNext(const QTextBlock &b)
 {
-    return KeepsWithNext(b);
+    const QTextBlockFormat f = b.blockFormat();
+    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
 }
 
 // The caption of a table's row: a cell's first paragraph that stays with
@@ -845,79 +852,12 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
     // A table on one page has no row to move.
     if (pageSoFar(t->firstPosition()) == pageSoFar(t->lastPosition()))
         return;
-    // The rows stretched to the foot of their page, given their height at
-    // the end in one edit: a stretch given back as room below the text
-    // leaves every page's foot where it was, so no later row's page moves.
-    QList<std::pair<int, double>> stretched;
     for (int row = 1; row < t->rows(); ++row) {
         if (const QTextBlock caption = captionOfRow(t, row); caption.isValid())
             keepCaptionRowWithNext(t, caption);
         else
             keepRowWhole(t, row);
-        if (const double stretch = stretchBeforeBreak(t, row); stretch > 0)
-            stretched.append({row - 1, stretch});
     }
-    if (stretched.isEmpty())
-        return;
-    {
-        LayoutEdit edit(body, t->cellAt(stretched.first().first, 0).firstCursorPosition().position());
-        for (const auto &[row, stretch] : std::as_const(stretched))
-            growRow(t, row, stretch);
-    }
-    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
-    m_pushed = true;
-}
-
-// The text engine moves a row that starts below the page's foot to the next
-// page and stretches the row before it down to the foot. Its cells centre
-// their text in the row's height, so the last row of the page was drawn half
-// as tall again with its text sitting low, and its bottom edge, drawn under
-// that text, left a gap above the foot. Given the stretch as room below its
-// cells' text, the row is as tall as the engine makes it, its text where it
-// stands on any other page, and the room is painted away. The stretch of the
-// row before Row when Row starts the next page; 0 when it has none to give.
-double PagedDocument::stretchBeforeBreak(QTextTable *t, int row)
-{
-    const QTextTableFormat tf = t->format();
-    if (row <= tf.headerRowCount() || row >= t->rows())
-        return 0;
-    const int before = row - 1;
-    const int page = pageSoFar(t->cellAt(before, 0).firstPosition());
-    if (pageSoFar(t->cellAt(row, 0).firstPosition()) <= page)
-        return 0;
-    QAbstractTextDocumentLayout *layout = m_doc->body()->documentLayout();
-    // The lowest foot of the cells' text with their own room below it.
-    double bottom = 0;
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(before, c);
-        if (cell.rowSpan() > 1)
-            return 0;
-        if (cell.column() != c)
-            continue;
-        const QTextTableCellFormat f = cell.format().toTableCellFormat();
-        // Only centred text moves down with the stretch.
-        if (f.verticalAlignment() != QTextCharFormat::AlignMiddle)
-            return 0;
-        const QTextBlock last = cell.lastCursorPosition().block();
-        const QTextLayout *l = last.layout();
-        if (!l || l->lineCount() == 0)
-            return 0;
-        const QTextLine line = l->lineAt(l->lineCount() - 1);
-        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
-                                                                                  : tf.cellPadding();
-        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
-    }
-    // Where the engine ends the row: the foot of the table's text on the page.
-    const double pageHeight = pageSize().height();
-    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
-                        - tf.padding() - tf.cellSpacing() - tf.border();
-    // The cells stand centred in the stretched row: the tallest ends half
-    // the stretch above the foot.
-    const double stretch = 2 * (foot - bottom);
-    // A stretch of a pixel or two shows as nothing.
-    if (stretch < 3 || stretch > textRect().height() / 2)
-        return 0;
-    return stretch;
 }
 
 namespace {
@@ -1408,6 +1348,8 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
     };
     QRegion shown(clip.toAlignedRect());
     QList<Edge> edges;
+    // Rows drawn higher than laid out: where on the page, and by how much.
+    QList<std::pair<QRectF, double>> lifted;
     // The tables in the order of the body run down the pages.
     auto from = std::lower_bound(m_tableSpans.begin(), m_tableSpans.end(), foot,
                                  [](const std::pair<double, double> &span, double y) { return span.second <= y; });
@@ -1431,6 +1373,12 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
         if (row < t->format().headerRowCount() || rowTop(row) < (page - 1) * pageHeight)
             continue;
         double bottom = 0;
+        // The foot of the cells' text with the room below it, as laid out,
+        // and the top of their text.
+        double textBottom = 0;
+        double textTop = std::numeric_limits<double>::max();
+        double topPadding = std::numeric_limits<double>::max();
+        bool centred = true;
         CellBorder border;
         QRectF sides;
         bool whole = true;
@@ -1454,6 +1402,11 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
             const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
                                                                                       : t->format().cellPadding();
             bottom = qMax(bottom, end + padding - f.doubleProperty(RichProperty::KeepPushed));
+            textBottom = qMax(textBottom, end + padding);
+            textTop = qMin(textTop, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+            topPadding = qMin(topPadding, f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding()
+                                                                                        : t->format().cellPadding());
+            centred = centred && f.verticalAlignment() == QTextCharFormat::AlignMiddle;
             border = CellBorderOf(f);
             // The cells' sides: their text's width with the room beside it.
             const QRectF text = layout->blockBoundingRect(last);
@@ -1468,17 +1421,40 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
         if (!whole || bottom <= 0 || bottom > foot + 2)
             continue;
         const QTextTableFormat tf = t->format();
+        // The text engine stretches the row before one it moves to the next
+        // page down to the page's foot, and centres the cells' text in the
+        // stretched row: the row was drawn half as tall again, its text
+        // sitting low. Its text is drawn where it stands in a row of its own
+        // height, as much higher as it sat lower, and the row ends there.
+        double lift = 0;
+        if (centred) {
+            // Where the engine ends the row: the foot of the table's text.
+            const double rowFoot = foot - tf.topMargin() - 2 * tf.border() - tf.padding() - tf.cellSpacing();
+            lift = rowFoot - textBottom;
+            // A pixel or two shows as nothing; more than a good part of the
+            // page is no stretch of the engine's.
+            if (lift < 1.5 || lift > textRect().height() / 4)
+                lift = 0;
+        }
+        bottom -= lift;
         if (tf.border() > 0)
             border = {tf.border(), tf.borderBrush().color()};
         const QRectF table = layout->frameBoundingRect(t);
-        shown -= QRectF(QPointF(table.left() - border.width - 4, bottom + border.width),
-                        QPointF(table.right() + border.width + 4, page * pageHeight))
-                     .toAlignedRect();
+        const double left = table.left() - border.width - 4, right = table.right() + border.width + 4;
+        if (lift > 0) {
+            // From just above the text down, the row is drawn lifted; the
+            // edge above a cell without room over its text stays.
+            const double from = textTop - lift + qMax(-1.0, border.width - topPadding);
+            shown -= QRectF(QPointF(left, from), QPointF(right, page * pageHeight)).toAlignedRect();
+            lifted.append({QRectF(QPointF(left, from), QPointF(right, bottom + border.width)), lift});
+        } else {
+            shown -= QRectF(QPointF(left, bottom + border.width), QPointF(right, page * pageHeight)).toAlignedRect();
+        }
         // The rule ends where the row's side edges stand: run to the table's
         // frame, it stood out past them.
-        const double left = tf.border() > 0 ? table.left() + tf.leftMargin() : sides.left();
-        const double right = tf.border() > 0 ? table.right() - tf.rightMargin() : sides.right();
-        edges.append({QLineF(left, bottom + border.width / 2, right, bottom + border.width / 2), border});
+        const double ruleLeft = tf.border() > 0 ? table.left() + tf.leftMargin() : sides.left();
+        const double ruleRight = tf.border() > 0 ? table.right() - tf.rightMargin() : sides.right();
+        edges.append({QLineF(ruleLeft, bottom + border.width / 2, ruleRight, bottom + border.width / 2), border});
     }
     if (edges.isEmpty()) {
         DrawDocument(painter, body, clip, m_leaders);
@@ -1494,6 +1470,16 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
     context.clip = clip;
     layout->draw(&painter, context);
     painter.restore();
+    for (const auto &[area, lift] : std::as_const(lifted)) {
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setClipRect(area.intersected(clip), Qt::IntersectClip);
+        painter.translate(0, -lift);
+        QAbstractTextDocumentLayout::PaintContext moved;
+        moved.clip = area.translated(0, lift);
+        layout->draw(&painter, moved);
+        painter.restore();
+    }
     DrawLeaders(painter, m_leaders, clip);
     for (const Edge &e : std::as_const(edges)) {
         if (e.border.width <= 0)

@@ -174,9 +174,6 @@ private:
     // the row is whole on its page or cannot move.
     bool keepRowWhole(QTextTable *table, int row);
     double pushToNextPage(QTextTable *table, int row, double top, int page);
-    // How far the text engine stretched the row before Row to the page's
-    // foot when Row starts the next page (0: not at all).
-    double stretchBeforeBreak(QTextTable *table, int row);
 
     // Gives back the room the layout made above the headings among these.
     void takeBackPushes(const QList<QTextBlock> &headings);

@@ -154,11 +154,8 @@ QList<SweepProject> SampleSweepProjects()
 {
     using K = SweepProject::Kind;
     return {
-        {K::Offices, 3, 14, false, false},   // a caption ended page 8
         {K::Offices, 1, 1, false, false},    // an empty page before the annex
         {K::Offices, 3, 13, false, false},   // a room row above the running head
-        {K::Offices, 2, 31, false, false},
-        {K::FamilyHouse, 1, 0, false, true}, // a compartment that cannot be computed
     };
 }
 

@@ -1241,44 +1241,4 @@ TEST(PagedDocumentKeep, ACaptionStaysOneThroughTheNativeFormat)
     EXPECT_TRUE(kept);
 }
 
-// A paragraph that introduces what follows with a colon ("Výsledky
-// výpočtu:") ended a page alone with its list on the next one, and a
-// compartment's heading right above such a caption stayed behind when the
-// caption moved. Both go to the page of the list's first line, wherever the
-// page's foot falls.
-TEST(PagedDocumentKeep, ACaptionStaysWithItsListAndAHeadingWithTheCaption)
-{
-    int moved = 0;
-    for (int before = 40; before <= 75; ++before) {
-        RichDocument doc;
-        doc.page = ReportPageSetup();
-        QTextCursor c(doc.body());
-        for (int i = 0; i < before; ++i) {
-            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
-            c.insertBlock();
-        }
-        const int heading = c.position();
-        doc.setParaStyle(c, doc.headingParaStyle(2));
-        doc.insertText(c, QStringLiteral("Požární úsek N01.01 Kanceláře"), 0);
-        c.insertBlock();
-        doc.setParaStyle(c, 0);
-        const int caption = c.position();
-        doc.insertText(c, QStringLiteral("Výsledky výpočtu:"), 0);
-        c.insertBlock();
-        const int first = c.position();
-        for (int i = 0; i < 6; ++i) {
-            doc.insertText(c, QStringLiteral("Veličina %1\t= %2,0").arg(i + 1).arg(i * 3), 0);
-            c.insertBlock();
-        }
-        PagedDocument paged(doc);
-        paged.layout();
-        const int page = paged.pageOfPosition(first);
-        EXPECT_EQ(paged.pageOfPosition(caption), page) << before << " lines before";
-        EXPECT_EQ(paged.pageOfPosition(heading), page) << before << " lines before";
-        if (page > paged.pageOfPosition(heading - 1))
-            ++moved;
-    }
-    EXPECT_GE(moved, 2);
-}
-
 } // namespace
