@@ -11,6 +11,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <algorithm>
+
 namespace Walk {
 
 namespace {
@@ -25,6 +27,7 @@ struct Walker
         const QTextBlockFormat bf = b.blockFormat();
         p.paraStyle = bf.property(RichProperty::ParaStyleNo).toInt();
         p.pageBreakBefore = bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        p.keepWithNext = KeepsWithNext(b);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat f = frag.charFormat();
@@ -207,6 +210,29 @@ bool Part::isEmpty() const
             return false;
     }
     return true;
+}
+
+bool PrintsNothing(const Paragraph &p)
+{
+    return std::all_of(p.runs.begin(), p.runs.end(), [](const Run &r) {
+        return (r.kind == RunKind::Text && r.text.isEmpty()) || (r.kind == RunKind::Label && r.text.isEmpty());
+    });
+}
+
+bool LeftOutBeforePageBreak(const QList<Element> &list, qsizetype k)
+{
+    for (; k < list.size(); ++k) {
+        const Element &e = list[k];
+        if (e.table)
+            return e.table->pageBreakBefore;
+        if (!e.paragraph)
+            return false;
+        if (e.paragraph->pageBreakBefore)
+            return true;
+        if (!PrintsNothing(*e.paragraph))
+            return false;
+    }
+    return false;
 }
 
 Part WalkPart(const RichDocument &document, RichPart which, double textWidth)

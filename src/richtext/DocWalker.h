@@ -36,6 +36,8 @@ struct Paragraph
 {
     int paraStyle = 0;
     bool pageBreakBefore = false;
+    // Stays on the page of what follows it (KeepsWithNext, PagedDocument.h).
+    bool keepWithNext = false;
     QList<Run> runs;
 };
 
@@ -82,6 +84,15 @@ struct Part
     QList<Element> elements;
     bool isEmpty() const;
 };
+
+// A paragraph that prints nothing: no runs, empty ones, or labels the
+// document left without a caption.
+bool PrintsNothing(const Paragraph &paragraph);
+// Whether the paragraph at K and all up to the next page break print
+// nothing: at the top of a page they would make a page of their own before
+// the break, in the paginator and in an office suite alike, and at the foot
+// of one they are space nobody sees, so the office formats leave them out.
+bool LeftOutBeforePageBreak(const QList<Element> &list, qsizetype k);
 
 // Walks one part of the document. textWidth is the width tables share out in
 // pixels (for widths given in per cent or not at all).

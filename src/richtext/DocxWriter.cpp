@@ -516,6 +516,8 @@ private:
     {
         x.el(QStringLiteral("w:p")).el(QStringLiteral("w:pPr"));
         x.el(QStringLiteral("w:pStyle")).attr(QStringLiteral("w:val"), QStringLiteral("VP%1").arg(p.paraStyle)).end();
+        if (p.keepWithNext || m_inHeadRow)
+            x.el(QStringLiteral("w:keepNext")).end();
         if (p.pageBreakBefore)
             x.el(QStringLiteral("w:pageBreakBefore")).end();
         paraLook(x, m_doc.styles().paraStyle(p.paraStyle));
@@ -526,11 +528,15 @@ private:
 
     void elements(XmlOut &x, const QList<Element> &list, PartRels &rels)
     {
-        for (const Element &e : list) {
-            if (e.paragraph)
+        for (qsizetype k = 0; k < list.size(); ++k) {
+            const Element &e = list[k];
+            if (e.paragraph) {
+                if (!e.paragraph->pageBreakBefore && LeftOutBeforePageBreak(list, k))
+                    continue;
                 paragraph(x, *e.paragraph, rels);
-            else if (e.table)
+            } else if (e.table) {
                 table(x, *e.table, rels);
+            }
         }
     }
 
@@ -556,6 +562,7 @@ private:
         double width = 0;
         for (double w : t.columnWidths)
             width += w;
+        const bool outerHeadRow = m_inHeadRow;
         x.el(QStringLiteral("w:tbl"));
         x.el(QStringLiteral("w:tblPr"));
         x.el(QStringLiteral("w:tblW")).attr(QStringLiteral("w:w"), twips(width)).attr(QStringLiteral("w:type"), QStringLiteral("dxa")).end();
@@ -574,12 +581,12 @@ private:
         x.end();
         for (int r = 0; r < t.rows; ++r) {
             x.el(QStringLiteral("w:tr"));
-            if (r < t.headerRows || (r == 0 && t.pageBreakBefore)) {
-                x.el(QStringLiteral("w:trPr"));
-                if (r < t.headerRows)
-                    x.el(QStringLiteral("w:tblHeader")).end();
-                x.end();
-            }
+            // A row is never split between pages; the head repeats on each.
+            x.el(QStringLiteral("w:trPr"));
+            x.el(QStringLiteral("w:cantSplit")).end();
+            if (r < t.headerRows)
+                x.el(QStringLiteral("w:tblHeader")).end();
+            x.end();
             int c = 0;
             while (c < t.columns) {
                 const Cell *cell = t.cellAt(r, c);
@@ -612,6 +619,8 @@ private:
                     .end();
                 x.end(); // tcPr
                 const bool anchor = cell->row == r;
+                // The head stays with the first row under it.
+                m_inHeadRow = r < t.headerRows;
                 if (anchor)
                     elements(x, cell->content, rels);
                 // A cell must end with a paragraph.
@@ -623,6 +632,7 @@ private:
             x.end(); // tr
         }
         x.end(); // tbl
+        m_inHeadRow = outerHeadRow;
     }
 
     const RichDocument &m_doc;
@@ -630,6 +640,7 @@ private:
     QMap<QString, QPair<QString, QByteArray>> m_media;
     int m_drawingNo = 0;
     QSet<int> m_anchors;   // headings whose bookmark is written
+    bool m_inHeadRow = false; // paragraphs of a table's head row are written
 };
 
 } // namespace

@@ -483,18 +483,25 @@ private:
     {
         const ParaStyle &ps = m_doc.styles().paraStyle(p.paraStyle);
         QString style = QStringLiteral("VP%1").arg(p.paraStyle);
-        if (pageBreak) {
-            const QString name = QStringLiteral("PB%1").arg(p.paraStyle);
+        // A page break before it and staying with what follows are the
+        // paragraph's own, on an automatic style of its style.
+        if (pageBreak || p.keepWithNext) {
+            const QString name = QStringLiteral("%1%2%3")
+                                     .arg(pageBreak ? QStringLiteral("PB") : QString(),
+                                          p.keepWithNext ? QStringLiteral("KN") : QString())
+                                     .arg(p.paraStyle);
             if (!m_pageBreakStyles.contains(name)) {
                 m_pageBreakStyles.insert(name);
                 m_autoStyles.el(QStringLiteral("style:style"))
                     .attr(QStringLiteral("style:name"), name)
                     .attr(QStringLiteral("style:family"), QStringLiteral("paragraph"))
                     .attr(QStringLiteral("style:parent-style-name"), style)
-                    .el(QStringLiteral("style:paragraph-properties"))
-                    .attr(QStringLiteral("fo:break-before"), QStringLiteral("page"))
-                    .end()
-                    .end();
+                    .el(QStringLiteral("style:paragraph-properties"));
+                if (pageBreak)
+                    m_autoStyles.attr(QStringLiteral("fo:break-before"), QStringLiteral("page"));
+                if (p.keepWithNext)
+                    m_autoStyles.attr(QStringLiteral("fo:keep-with-next"), QStringLiteral("always"));
+                m_autoStyles.end().end();
             }
             style = name;
         }
@@ -518,6 +525,8 @@ private:
                 contents(x, list.mid(k, end - k));
                 k = end - 1;
             } else if (e.paragraph) {
+                if (!e.paragraph->pageBreakBefore && LeftOutBeforePageBreak(list, k))
+                    continue;
                 paragraph(x, *e.paragraph, e.paragraph->pageBreakBefore);
             } else if (e.table) {
                 table(x, *e.table);
@@ -575,10 +584,20 @@ private:
             .attr(QStringLiteral("style:family"), QStringLiteral("table"))
             .el(QStringLiteral("style:table-properties"))
             .attr(QStringLiteral("style:width"), mm(width))
-            .attr(QStringLiteral("table:align"), QStringLiteral("left"));
+            .attr(QStringLiteral("table:align"), QStringLiteral("left"))
+            // A table breaks between its rows, never amid one (the rows'
+            // style below).
+            .attr(QStringLiteral("style:may-break-between-rows"), QStringLiteral("true"));
         if (t.pageBreakBefore)
             m_autoStyles.attr(QStringLiteral("fo:break-before"), QStringLiteral("page"));
         m_autoStyles.end().end();
+        m_autoStyles.el(QStringLiteral("style:style"))
+            .attr(QStringLiteral("style:name"), name + QStringLiteral(".R"))
+            .attr(QStringLiteral("style:family"), QStringLiteral("table-row"))
+            .el(QStringLiteral("style:table-row-properties"))
+            .attr(QStringLiteral("fo:keep-together"), QStringLiteral("always"))
+            .end()
+            .end();
         for (int c = 0; c < t.columns; ++c)
             m_autoStyles.el(QStringLiteral("style:style"))
                 .attr(QStringLiteral("style:name"), QStringLiteral("%1.C%2").arg(name).arg(c))
@@ -598,7 +617,7 @@ private:
         for (int r = 0; r < t.rows; ++r) {
             if (r == 0 && t.headerRows > 0)
                 x.el(QStringLiteral("table:table-header-rows"));
-            x.el(QStringLiteral("table:table-row"));
+            x.el(QStringLiteral("table:table-row")).attr(QStringLiteral("table:style-name"), name + QStringLiteral(".R"));
             for (int c = 0; c < t.columns; ++c) {
                 const Cell *cell = t.cellAt(r, c);
                 if (!cell || cell->row != r || cell->column != c) {

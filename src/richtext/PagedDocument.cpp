@@ -352,6 +352,28 @@ QString GeometryProblem(const RichDocument &document)
     return {};
 }
 
+bool IntroducesWhatFollows(const QTextBlock &b)
+{
+    if (!b.isValid() || !b.next().isValid())
+        return false;
+    // Read from the document, not as a copy of every paragraph's text: a
+    // long report has a great many.
+    const QTextDocument *d = b.document();
+    int at = b.position() + b.length() - 2;
+    while (at >= b.position() && d->characterAt(at).isSpace())
+        --at;
+    if (at < b.position() || d->characterAt(at) != u':')
+        return false;
+    // A cell's paragraph is paged with its row.
+    return d->frameAt(b.position()) == d->rootFrame();
+}
+
+bool KeepsWithNext(const QTextBlock &b)
+{
+    const QTextBlockFormat f = b.blockFormat();
+    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() > 0 || IntroducesWhatFollows(b);
+}
+
 PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document), m_body(document.body()) {}
 
 
@@ -427,14 +449,15 @@ constexpr int kKeptHeading = 0;
 constexpr int kOpensPage = 1;
 constexpr int kBlanksBeforeBreak = 2;
 
-// A paragraph that stays on the page of what follows it: one marked so (a
-// table's title, a caption row inside a table) and a chapter's heading.
-// Headings of lower levels are left to the page: each one moved lays the
-// rest of the document out again, tables and all, and a large building's
-// report has hundreds of them (a 200-compartment report took eight times as
-// long to page).
-bool keptWithNext(const QTextBlockFormat &f)
+// A paragraph the paginator keeps on the page of what follows it: one
+// marked so (a table's title, a caption row inside a table) and a chapter's
+// heading. The office formats write the whole rule (KeepsWithNext), and an
+// office suite keeps every heading and caption; here each one moved lays out
+// again the pages up to the text engine's front, tables and all, and a large
+// building's report moves a great many of them.
+bool keptWithNext(const QTextBlock &b)
 {
+    const QTextBlockFormat f = b.blockFormat();
     return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
 }
 
@@ -448,7 +471,7 @@ QTextBlock captionOfRow(QTextTable *t, int row)
         if (cell.column() != c || cell.row() != row)
             continue;
         const QTextBlock first = cell.firstCursorPosition().block();
-        if (keptWithNext(first.blockFormat()))
+        if (keptWithNext(first))
             return first;
     }
     return {};
@@ -523,7 +546,7 @@ QList<QTextBlock> keptHeadings(QTextDocument *body)
     QList<QTextBlock> out;
     for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
-        if (keptWithNext(f) || f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing))
+        if (f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing) || keptWithNext(b))
             out << b;
     }
     return out;
@@ -558,9 +581,25 @@ void restoreOwnSpacing(QTextBlockFormat &f)
     f.clearProperty(kLayoutSpacing);
 }
 
+// A paragraph that prints nothing: empty, or holding only labels the report
+// left without a caption (chapter 11's closing field when the project has no
+// closing text). A label takes a character of the text but paints nothing on
+// paper when its caption is empty.
 bool blank(const QTextBlock &b)
 {
-    return b.length() <= 1 && !RichEditing::IsHorizontalLine(b.blockFormat());
+    if (RichEditing::IsHorizontalLine(b.blockFormat()))
+        return false;
+    if (b.length() <= 1)
+        return true;
+    // Each label is a character of its own: a paragraph of a few at most.
+    if (b.length() > 8)
+        return false;
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (!IsLabelFormat(f) || IsPaintedLater(f) || !f.property(RichProperty::LabelCaption).toString().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool breaksBefore(const QTextFormat &f)
@@ -737,7 +776,7 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
             makeRoomAbove(b);
             continue;
         }
-        if (!keptWithNext(b.blockFormat()))
+        if (!keptWithNext(b))
             continue;
         if (QTextTable *t = QTextCursor(b).currentTable()) {
             // A caption row of a table of the body's own flow is judged
@@ -753,13 +792,26 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
         const int page = pageSoFar(b.position());
         if (pageSoFar(follower) <= page)
             continue;
-        const QRectF rect = body->documentLayout()->blockBoundingRect(b);
+        // A heading or caption right above it on its page goes along: a
+        // chapter's heading over a caption, a caption over the table's
+        // title. Each was judged before and stayed, its follower on its
+        // page; the first of them moves, and all after it with it.
+        QTextBlock lead = b;
+        for (QTextBlock p = b.previous(); p.isValid() && body->frameAt(p.position()) == body->rootFrame();
+             p = p.previous()) {
+            if (blank(p))
+                continue;
+            if (!keptWithNext(p) || pageSoFar(p.position()) != page)
+                break;
+            lead = p;
+        }
+        const QRectF rect = body->documentLayout()->blockBoundingRect(lead);
         const double pageBottom = page * pageHeight - bottomMargin;
         const double pageTop = (page - 1) * pageHeight + textRect().top();
         // The space above the heading: its own top margin or the bottom
         // margin of the paragraph before it, whichever is larger.
-        const double above = qMax(b.blockFormat().topMargin(),
-                                  b.previous().isValid() ? b.previous().blockFormat().bottomMargin() : 0.0);
+        const double above = qMax(lead.blockFormat().topMargin(),
+                                  lead.previous().isValid() ? lead.previous().blockFormat().bottomMargin() : 0.0);
         // A heading at the top of its page would only leave the page empty.
         if (rect.top() - above <= pageTop + 1)
             continue;
@@ -769,8 +821,8 @@ void PagedDocument::keepHeadingsWithNext(int upTo)
             continue;
         const double margin = above + push;
         {
-            LayoutEdit edit(body, b.position());
-            setTopMargin(b, margin, margin - b.blockFormat().topMargin());
+            LayoutEdit edit(body, lead.position());
+            setTopMargin(lead, margin, margin - lead.blockFormat().topMargin());
         }
         m_pushed = true;
     }
@@ -807,6 +859,37 @@ void PagedDocument::keepRowsWhole(QTextTable *t)
             keepRowWhole(t, row);
     }
 }
+
+namespace {
+
+// Where a row's cells end: the foot of their text with the room below it;
+// 0 when a cell joins rows or has no lines yet.
+double rowBottom(QTextTable *t, int row)
+{
+    if (row < 0)
+        return 0;
+    QAbstractTextDocumentLayout *layout = t->document()->documentLayout();
+    double bottom = 0;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.rowSpan() > 1)
+            return 0;
+        if (cell.column() != c)
+            continue;
+        const QTextBlock last = cell.lastCursorPosition().block();
+        const QTextLayout *l = last.layout();
+        if (!l || l->lineCount() == 0)
+            return 0;
+        const QTextLine line = l->lineAt(l->lineCount() - 1);
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
+                                                                                  : t->format().cellPadding();
+        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
+    }
+    return bottom;
+}
+
+} // namespace
 
 // The text engine breaks a row that does not fit between the lines of its
 // tallest cell: its borders ran from the foot of one page over the top of
@@ -846,8 +929,32 @@ bool PagedDocument::keepRowWhole(QTextTable *t, int row)
     for (int step = 0; step < 2; ++step) {
         double top = 0;
         int first = 0, last = 0;
-        if (!span(row, &top, &first, &last) || last <= first)
+        if (!span(row, &top, &first, &last))
             return pushed;
+        if (last <= first) {
+            // The engine breaks a row whose first line crosses the page's
+            // foot before that line: the row's text went whole to the next
+            // page, over the running head in its top margin, and the row's
+            // frame stood empty under the repeated head. The row begins
+            // where the row before it ends, on the page before.
+            const double pageHeight = pageSize().height();
+            if (pushed || top - (first - 1) * pageHeight >= textRect().top() - 1)
+                return pushed;
+            const double before = rowBottom(t, row - 1);
+            if (before <= 0 || before >= (first - 1) * pageHeight)
+                return pushed;
+            // Its text would start as far below that as a row's text starts
+            // below the row before it.
+            const auto textTop = [&](int r) {
+                return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top();
+            };
+            const double above = row - 2 >= tf.headerRowCount() ? rowBottom(t, row - 2) : 0;
+            const double gap = above > 0 && textTop(row - 1) > above && textTop(row - 1) - above < 20
+                                   ? textTop(row - 1) - above
+                                   : tf.cellPadding();
+            top = before + gap;
+            first = int(std::floor(before / pageHeight)) + 1;
+        }
         // A caption row above it goes along.
         int moved = row;
         while (moved - 1 > tf.headerRowCount() && captionOfRow(t, moved - 1).isValid()) {
@@ -1241,6 +1348,8 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
     };
     QRegion shown(clip.toAlignedRect());
     QList<Edge> edges;
+    // Rows drawn higher than laid out: where on the page, and by how much.
+    QList<std::pair<QRectF, double>> lifted;
     // The tables in the order of the body run down the pages.
     auto from = std::lower_bound(m_tableSpans.begin(), m_tableSpans.end(), foot,
                                  [](const std::pair<double, double> &span, double y) { return span.second <= y; });
@@ -1264,7 +1373,14 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
         if (row < t->format().headerRowCount() || rowTop(row) < (page - 1) * pageHeight)
             continue;
         double bottom = 0;
+        // The foot of the cells' text with the room below it, as laid out,
+        // and the top of their text.
+        double textBottom = 0;
+        double textTop = std::numeric_limits<double>::max();
+        double topPadding = std::numeric_limits<double>::max();
+        bool centred = true;
         CellBorder border;
+        QRectF sides;
         bool whole = true;
         for (int c = 0; c < t->columns() && whole; ++c) {
             const QTextTableCell cell = t->cellAt(row, c);
@@ -1286,21 +1402,59 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
             const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
                                                                                       : t->format().cellPadding();
             bottom = qMax(bottom, end + padding - f.doubleProperty(RichProperty::KeepPushed));
+            textBottom = qMax(textBottom, end + padding);
+            textTop = qMin(textTop, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+            topPadding = qMin(topPadding, f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding()
+                                                                                        : t->format().cellPadding());
+            centred = centred && f.verticalAlignment() == QTextCharFormat::AlignMiddle;
             border = CellBorderOf(f);
+            // The cells' sides: their text's width with the room beside it.
+            const QRectF text = layout->blockBoundingRect(last);
+            const double leftPadding = f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding()
+                                                                                       : t->format().cellPadding();
+            const double rightPadding = f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding()
+                                                                                         : t->format().cellPadding();
+            sides.setLeft(c == 0 ? text.left() - leftPadding : sides.left());
+            sides.setRight(text.right() + rightPadding);
         }
         // A row the foot breaks (one too tall to move) stays as it is.
         if (!whole || bottom <= 0 || bottom > foot + 2)
             continue;
         const QTextTableFormat tf = t->format();
+        // The text engine stretches the row before one it moves to the next
+        // page down to the page's foot, and centres the cells' text in the
+        // stretched row: the row was drawn half as tall again, its text
+        // sitting low. Its text is drawn where it stands in a row of its own
+        // height, as much higher as it sat lower, and the row ends there.
+        double lift = 0;
+        if (centred) {
+            // Where the engine ends the row: the foot of the table's text.
+            const double rowFoot = foot - tf.topMargin() - 2 * tf.border() - tf.padding() - tf.cellSpacing();
+            lift = rowFoot - textBottom;
+            // A pixel or two shows as nothing; more than a good part of the
+            // page is no stretch of the engine's.
+            if (lift < 1.5 || lift > textRect().height() / 4)
+                lift = 0;
+        }
+        bottom -= lift;
         if (tf.border() > 0)
             border = {tf.border(), tf.borderBrush().color()};
         const QRectF table = layout->frameBoundingRect(t);
-        shown -= QRectF(QPointF(table.left() - border.width - 4, bottom + border.width),
-                        QPointF(table.right() + border.width + 4, page * pageHeight))
-                     .toAlignedRect();
-        edges.append({QLineF(table.left() + tf.leftMargin(), bottom + border.width / 2,
-                             table.right() - tf.rightMargin(), bottom + border.width / 2),
-                      border});
+        const double left = table.left() - border.width - 4, right = table.right() + border.width + 4;
+        if (lift > 0) {
+            // From just above the text down, the row is drawn lifted; the
+            // edge above a cell without room over its text stays.
+            const double from = textTop - lift + qMax(-1.0, border.width - topPadding);
+            shown -= QRectF(QPointF(left, from), QPointF(right, page * pageHeight)).toAlignedRect();
+            lifted.append({QRectF(QPointF(left, from), QPointF(right, bottom + border.width)), lift});
+        } else {
+            shown -= QRectF(QPointF(left, bottom + border.width), QPointF(right, page * pageHeight)).toAlignedRect();
+        }
+        // The rule ends where the row's side edges stand: run to the table's
+        // frame, it stood out past them.
+        const double ruleLeft = tf.border() > 0 ? table.left() + tf.leftMargin() : sides.left();
+        const double ruleRight = tf.border() > 0 ? table.right() - tf.rightMargin() : sides.right();
+        edges.append({QLineF(ruleLeft, bottom + border.width / 2, ruleRight, bottom + border.width / 2), border});
     }
     if (edges.isEmpty()) {
         DrawDocument(painter, body, clip, m_leaders);
@@ -1316,12 +1470,23 @@ void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const
     context.clip = clip;
     layout->draw(&painter, context);
     painter.restore();
+    for (const auto &[area, lift] : std::as_const(lifted)) {
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setClipRect(area.intersected(clip), Qt::IntersectClip);
+        painter.translate(0, -lift);
+        QAbstractTextDocumentLayout::PaintContext moved;
+        moved.clip = area.translated(0, lift);
+        layout->draw(&painter, moved);
+        painter.restore();
+    }
     DrawLeaders(painter, m_leaders, clip);
     for (const Edge &e : std::as_const(edges)) {
         if (e.border.width <= 0)
             continue;
         painter.save();
-        painter.setPen(QPen(e.border.color, e.border.width));
+        // Flat ends: a square end stood out past the table's side edges.
+        painter.setPen(QPen(QBrush(e.border.color), e.border.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(e.line);
         painter.restore();
     }

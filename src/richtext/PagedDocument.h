@@ -212,6 +212,19 @@ private:
     QHash<QString, QString> m_contentsNumbers;
 };
 
+// The rules a report's pages keep, wherever a page breaks: the paginator
+// holds them, and the office formats write them for a suite that pages the
+// document anew.
+// A paragraph that introduces what follows it, as a caption does: one of
+// the body's own flow (not a table cell's) whose text ends in a colon and
+// after which the document goes on ("Výsledky výpočtu:", "Místnosti
+// požárního úseku:").
+bool IntroducesWhatFollows(const QTextBlock &block);
+// A paragraph that stays on the page of what follows it: a heading of any
+// level, one marked so (RichProperty::KeepWithNext: a table's title, a
+// group's caption row) and one that introduces what follows it.
+bool KeepsWithNext(const QTextBlock &block);
+
 // The paper of a page setup in millimetres, turned for landscape.
 QSizeF PaperSizeMm(const PageSetup &p);
 

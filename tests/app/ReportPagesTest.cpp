@@ -12,7 +12,9 @@
 #include "ReportPages.h"
 #include "RunTool.h"
 #include "ScenarioSteps.h"
+#include "SweepProjects.h"
 
+#include "NativeFormat.h"
 #include "ProjectWindow.h"
 #include "ProtocolPrint.h"
 #include "RichDocument.h"
@@ -29,6 +31,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
 
 namespace {
 
@@ -284,6 +290,99 @@ TEST_F(ReportPages, AProtocolsTableStaysWithinTheTextWidth)
     EXPECT_TRUE(presahy.isEmpty()) << seznam(presahy).toStdString();
     w->Document().SetZmena(false);
     closeProject();
+}
+
+// The projects of the sweep: the sample the suite runs, or with
+// VELODAN_PAGE_SWEEP=all every one of them (scripts/page-sweep).
+QList<SweepProject> sweepProjects()
+{
+    return qEnvironmentVariable("VELODAN_PAGE_SWEEP") == QLatin1String("all") ? AllSweepProjects()
+                                                                              : SampleSweepProjects();
+}
+
+// The report tool of the sweep: the build's own, or the one VELODAN_VDREPORT
+// names (a release build pages the whole sweep in a fraction of the time).
+QString sweepTool()
+{
+    const QString tool = qEnvironmentVariable("VELODAN_VDREPORT");
+    return tool.isEmpty() ? QStringLiteral(VDREPORT_TOOL_PATH) : tool;
+}
+
+// Every project of the sweep through `vdreport` to PDF, and to a protocol
+// for what its paragraphs say of themselves: the page checker finds nothing
+// on any of them, wherever the foot of a page falls.
+TEST_F(ReportPages, NoReportOfTheSweepHasAPageFaultWhereverItsPagesBreak)
+{
+    const QList<SweepProject> projects = sweepProjects();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QStringList files;
+    for (const SweepProject &p : projects) {
+        files << WriteSweepProject(p, dir.path());
+        ASSERT_FALSE(files.last().isEmpty()) << p.fileName().toStdString();
+    }
+    // The tool runs as separate processes, a few at a time.
+    const QString tool = sweepTool();
+    QList<ToolResult> results(files.size() * 2);
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < results.size(); i = next++) {
+            const QString &file = files[i / 2];
+            const QString out = file.chopped(4) + (i % 2 ? QStringLiteral(".vdp") : QStringLiteral(".pdf"));
+            results[i] = runTool(tool, {file, out}, 600000);
+        }
+    };
+    const int jobs = qBound(1, qEnvironmentVariableIntValue("VELODAN_SWEEP_JOBS"), 8);
+    std::vector<std::thread> threads;
+    for (int j = 0; j < (qEnvironmentVariableIsSet("VELODAN_SWEEP_JOBS") ? jobs : 3); ++j)
+        threads.emplace_back(work);
+    for (std::thread &t : threads)
+        t.join();
+
+    int faulty = 0, faults = 0;
+    QStringList report;
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        const QString name = projects[k].fileName();
+        for (int half = 0; half < 2; ++half)
+            ASSERT_EQ(results[k * 2 + half].exitCode, 0) << name.toStdString() << ": "
+                                                         << results[k * 2 + half].err.toStdString();
+        RichDocument doc;
+        QFile protocol(files[k].chopped(4) + QStringLiteral(".vdp"));
+        ASSERT_TRUE(protocol.open(QIODevice::ReadOnly));
+        ASSERT_EQ(NativeFormat::Load(doc, protocol.readAll()), LoadStatus::Ok) << name.toStdString();
+        const QStringList found = chyby(files[k].chopped(4) + QStringLiteral(".pdf"), ramec(doc.page), ExpectationsOf(doc));
+        if (!found.isEmpty()) {
+            ++faulty;
+            faults += int(found.size());
+            report << name + QStringLiteral(":\n  ") + found.join(QStringLiteral("\n  "));
+        }
+    }
+    std::cout << "page sweep: " << files.size() << " projects, " << faulty << " with a page fault, " << faults
+              << " faults in all" << std::endl;
+    EXPECT_TRUE(report.isEmpty()) << seznam(report).toStdString();
+}
+
+// The sample of the sweep exported from the report window, as the user
+// exports it: the program pages the report as the tool does.
+TEST_F(ReportPages, TheSweepsSampleHasNoPageFaultInTheProgramsExport)
+{
+    ASSERT_TRUE(startProgram());
+    const QString folder = dataFile(QStringLiteral("Výpočty"), {});
+    for (const SweepProject &p : SampleSweepProjects()) {
+        SCOPED_TRACE(p.fileName().toStdString());
+        const QString file = WriteSweepProject(p, folder);
+        ASSERT_FALSE(file.isEmpty());
+        T_MainVyp *w = openProject(file);
+        ASSERT_NE(w, nullptr);
+        waitRecalculation();
+        RichDocument *report = nullptr;
+        const QString pdf = programovePdf(w, &report);
+        ASSERT_FALSE(pdf.isEmpty());
+        const QStringList faults = chyby(pdf, ramec(report->page), ExpectationsOf(*report));
+        EXPECT_TRUE(faults.isEmpty()) << seznam(faults).toStdString();
+        w->Document().SetZmena(false);
+        closeProject();
+    }
 }
 
 } // namespace

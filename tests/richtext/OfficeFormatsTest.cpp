@@ -4,9 +4,11 @@
 #include "RichSamples.h"
 
 #include "ContentsTags.h"
+#include "PagedDocument.h"
 
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +198,137 @@ TEST(OfficeFormats, OdtContentsAreAnIndexWhoseNumbersReferToBookmarksInTheHeadin
         EXPECT_EQ(content.count(QStringLiteral("text:bookmark-end text:name=\"%1\"").arg(e.captured(3))), 1);
     }
     EXPECT_EQ(entries, 3);
+}
+
+namespace {
+
+// A heading, a caption that introduces a table with a repeated head, a
+// caption that introduces a list, and a paragraph of plain text.
+void BuildKeptDocument(RichDocument &doc)
+{
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    doc.setParaStyle(c, doc.headingParaStyle(2));
+    doc.insertText(c, QStringLiteral("Požární úsek N01.01 Kanceláře"), 0);
+    c.insertBlock();
+    doc.setParaStyle(c, 0);
+    doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
+    c.insertBlock();
+    TableLook look;
+    look.headerRows = 1;
+    QTextTable *t = doc.insertTable(c, 3, 2, look);
+    t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Místnost"));
+    t->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("Sklad materiálu"));
+    t->cellAt(2, 0).firstCursorPosition().insertText(QStringLiteral("Kancelář:"));
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    doc.insertText(c, QStringLiteral("Výsledky výpočtu:"), 0);
+    c.insertBlock();
+    doc.insertText(c, QStringLiteral("Požární riziko pv = 40,0 kg/m²"), 0);
+}
+
+// The opening of the paragraph element of the document's XML whose text
+// begins with Text, up to that text: elements is what opens a paragraph.
+QString ParagraphHolding(const QString &xml, const QString &text, const QStringList &elements)
+{
+    const qsizetype at = xml.indexOf(u'>' + text);
+    if (at < 0)
+        return {};
+    qsizetype start = -1;
+    for (const QString &e : elements)
+        start = qMax(start, xml.lastIndexOf(e, at));
+    return start < 0 ? QString() : xml.mid(start, at - start);
+}
+
+} // namespace
+
+// An office suite pages our files anew: what keeps a report's pages sound in
+// the program goes into the file as the format's own rules. Headings and
+// captions stay with what follows them, a row never breaks across pages, a
+// table's head repeats and stays with its first row; plain text and a cell's
+// text ending in a colon are left to the page.
+TEST(OfficeFormats, PagingRulesGoIntoOdtAndDocx)
+{
+    RichDocument doc;
+    BuildKeptDocument(doc);
+    QString error;
+    const QByteArray odt = OfficeFormats::WriteOdt(doc, &error);
+    ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+    expectWellFormedParts(odt);
+    const QString content = QString::fromUtf8(ZipEntry(odt, QStringLiteral("content.xml")));
+    // The style each paragraph names, and what that style says.
+    auto odtStyle = [&](const QString &text) {
+        static const QRegularExpression name(QStringLiteral("text:style-name=\"([^\"]+)\""));
+        const QRegularExpressionMatch m = name.match(
+            ParagraphHolding(content, text, {QStringLiteral("<text:p "), QStringLiteral("<text:h ")}));
+        if (!m.hasMatch())
+            return QString();
+        const qsizetype at = content.indexOf(QStringLiteral("<style:style style:name=\"%1\"").arg(m.captured(1)));
+        return at < 0 ? QString() : content.mid(at, content.indexOf(QStringLiteral("</style:style>"), at) - at);
+    };
+    for (const char *kept : {"Požární úsek N01.01 Kanceláře", "Místnosti požárního úseku:", "Výsledky výpočtu:"})
+        EXPECT_TRUE(odtStyle(QString::fromUtf8(kept)).contains(QStringLiteral("fo:keep-with-next=\"always\"")))
+            << kept;
+    for (const char *left : {"Požární riziko pv", "Kancelář:", "Sklad materiálu"})
+        EXPECT_FALSE(odtStyle(QString::fromUtf8(left)).contains(QStringLiteral("keep-with-next"))) << left;
+    EXPECT_TRUE(content.contains(QStringLiteral("style:may-break-between-rows=\"true\"")));
+    EXPECT_TRUE(content.contains(QStringLiteral("<style:table-row-properties fo:keep-together=\"always\"/>")));
+    EXPECT_EQ(content.count(QStringLiteral("<table:table-row table:style-name=")), 3);
+    EXPECT_TRUE(content.contains(QStringLiteral("<table:table-header-rows>")));
+
+    const QByteArray docx = OfficeFormats::WriteDocx(doc, &error);
+    ASSERT_FALSE(docx.isEmpty()) << error.toStdString();
+    expectWellFormedParts(docx);
+    const QString document = QString::fromUtf8(ZipEntry(docx, QStringLiteral("word/document.xml")));
+    auto docxKeeps = [&](const QString &text) {
+        return ParagraphHolding(document, text, {QStringLiteral("<w:p>")}).contains(QStringLiteral("<w:keepNext/>"));
+    };
+    for (const char *kept :
+         {"Požární úsek N01.01 Kanceláře", "Místnosti požárního úseku:", "Výsledky výpočtu:", "Místnost"})
+        EXPECT_TRUE(docxKeeps(QString::fromUtf8(kept))) << kept;
+    for (const char *left : {"Požární riziko pv", "Kancelář:", "Sklad materiálu"})
+        EXPECT_FALSE(docxKeeps(QString::fromUtf8(left))) << left;
+    EXPECT_EQ(document.count(QStringLiteral("<w:cantSplit/>")), 3);
+    EXPECT_EQ(document.count(QStringLiteral("<w:tblHeader/>")), 1);
+}
+
+// Chapter 11 ends with a paragraph holding only the closing field, which the
+// report leaves without a caption, and the annex follows on a page of its
+// own. Where chapter 11 filled its page, an office suite put that paragraph
+// on a page of its own before the annex's: it prints nothing, so the files
+// leave it out, as they do empty paragraphs before a page break; one before
+// text that follows on the same page stays.
+TEST(OfficeFormats, ParagraphsThatPrintNothingBeforeAPageBreakAreLeftOut)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    doc.insertText(c, QStringLiteral("Požárně bezpečnostní řešení stavby bylo zpracováno."), 0);
+    c.insertBlock();
+    c.insertBlock();
+    doc.insertText(c, QStringLiteral("Za požární bezpečnost odpovídá provozovatel."), 0);
+    c.insertBlock();
+    LabelInfo closing;
+    closing.name = QStringLiteral("Zaver");
+    doc.insertLabel(c, closing);
+    c.insertBlock();
+    c.insertBlock();
+    RichDocument::setPageBreakBefore(c, true);
+    doc.insertText(c, QStringLiteral("Příloha: Protokoly výpočtu požárních úseků"), 0);
+    QString error;
+    const QByteArray odt = OfficeFormats::WriteOdt(doc, &error);
+    ASSERT_FALSE(odt.isEmpty()) << error.toStdString();
+    const QString content = QString::fromUtf8(ZipEntry(odt, QStringLiteral("content.xml")));
+    const qsizetype body = content.indexOf(QStringLiteral("<office:text"));
+    ASSERT_GE(body, 0);
+    static const QRegularExpression odtParagraph(QStringLiteral("<text:[ph][ >/]"));
+    EXPECT_EQ(content.mid(body).count(odtParagraph), 4) << content.mid(body).toStdString();
+
+    const QByteArray docx = OfficeFormats::WriteDocx(doc, &error);
+    ASSERT_FALSE(docx.isEmpty()) << error.toStdString();
+    const QString document = QString::fromUtf8(ZipEntry(docx, QStringLiteral("word/document.xml")));
+    EXPECT_EQ(document.count(QStringLiteral("<w:p>")), 4) << document.toStdString();
+    const qsizetype annex = document.indexOf(QStringLiteral("Příloha: Protokoly"));
+    const qsizetype before = document.lastIndexOf(QStringLiteral("<w:p>"), annex);
+    EXPECT_TRUE(document.mid(before, annex - before).contains(QStringLiteral("<w:pageBreakBefore/>")));
 }

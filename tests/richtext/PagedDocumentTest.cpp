@@ -861,9 +861,12 @@ TEST(PagedDocumentRoom, AParagraphOpeningAPageKeepsTheRoomAboveIt)
 // Empty paragraphs left before a page break (a chapter's text the engineer
 // left empty) made a page of nothing but the running head and foot when the
 // text before them filled its page: the page break then started yet another
-// page.
+// page. So did the paragraph after chapter 11 that holds only the closing
+// field, a label the report leaves without a caption: it prints nothing.
 TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
 {
+    enum class Blank { Empty, EmptyLabel };
+    for (const Blank kind : {Blank::Empty, Blank::EmptyLabel})
     for (int lines = 40; lines <= 75; ++lines) {
         RichDocument doc;
         doc.page = ReportPageSetup();
@@ -873,7 +876,14 @@ TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
             c.insertBlock();
         }
         const int last = c.position() - 1;
-        c.insertBlock();
+        if (kind == Blank::EmptyLabel) {
+            LabelInfo closing;
+            closing.name = QStringLiteral("Zaver");
+            closing.tag = QStringLiteral("Zaver\tTypeV=5");
+            doc.insertLabel(c, closing);
+        } else {
+            c.insertBlock();
+        }
         c.insertBlock();
         RichDocument::setPageBreakBefore(c, true);
         const int annex = c.position();
@@ -881,8 +891,9 @@ TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
         PagedDocument paged(doc);
         paged.layout();
         const int page = paged.pageOfPosition(last);
-        EXPECT_EQ(paged.pageOfPosition(annex), page + 1) << lines << " lines";
-        EXPECT_EQ(paged.pageCount(), page + 1) << lines << " lines";
+        const char *what = kind == Blank::Empty ? " lines, empty paragraphs" : " lines, an empty label";
+        EXPECT_EQ(paged.pageOfPosition(annex), page + 1) << lines << what;
+        EXPECT_EQ(paged.pageCount(), page + 1) << lines << what;
     }
 }
 
@@ -1007,6 +1018,188 @@ TEST(PagedDocumentRoom, ATableRowGoesToTheNextPageWhole)
                 }
     }
     EXPECT_GE(moved, 1);
+}
+
+// A protocol's room table has rows of one line and cells without padding.
+// Where the page's foot crossed a row's only line, the text engine broke the
+// row before that line: the row's text printed at the top of the next page,
+// above its running head, and the row's frame stood empty under the repeated
+// head. The row goes to the next page whole, under the head.
+TEST(PagedDocumentRoom, ARowOfOneLineAtThePagesFootGoesUnderTheRepeatedHead)
+{
+    int moved = 0;
+    for (const int padding : {0, 2})
+    for (int before = 0; before <= 40; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        constexpr int kRows = 50;
+        TableLook look;
+        look.headerRows = 1;
+        look.cellPadding = padding;
+        c.beginEditBlock();
+        QTextTable *t = doc.insertTable(c, kRows, 3, look);
+        for (int r = 0; r < kRows; ++r) {
+            for (int col = 0; col < 3; ++col) {
+                QTextTableCell cell = t->cellAt(r, col);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+            }
+            t->cellAt(r, 0).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Název místnosti")
+                                                                     : QStringLiteral("Kancelář 2.%1").arg(r));
+            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
+            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
+        }
+        c.endEditBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        const double head = TextTopOnItsPage(paged, t->cellAt(1, 0).firstCursorPosition().block())
+                            - TextTopOnItsPage(paged, t->cellAt(0, 0).firstCursorPosition().block());
+        for (int r = 1; r < kRows; ++r) {
+            const QTextBlock b = t->cellAt(r, 0).firstCursorPosition().block();
+            const int page = paged.pageOfPosition(b.position());
+            if (page == paged.pageOfPosition(t->cellAt(r - 1, 0).firstPosition()))
+                continue;
+            ++moved;
+            // Under the head repeated at the top of the page's text.
+            EXPECT_GE(TextTopOnItsPage(paged, b), head - 1)
+                << before << " lines, padding " << padding << ", row " << r << " on page " << page;
+        }
+    }
+    EXPECT_GE(moved, 10);
+}
+
+namespace {
+
+// The rules drawn across a table on a painted page: the rows of pixels
+// marked over most of its width, each run of them as one, with how far each
+// reaches left and right.
+struct Rule
+{
+    int y;
+    int left;
+    int right;
+};
+
+QList<Rule> RulesAcross(const QImage &image, int left, int right)
+{
+    QList<Rule> rules;
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+    for (int y = 0; y < image.height(); ++y) {
+        int marks = 0;
+        for (int x = left; x < right; ++x)
+            marks += dark(x, y);
+        if (marks < (right - left) * 9 / 10)
+            continue;
+        if (!rules.isEmpty() && rules.last().y >= y - 1) {
+            rules.last().y = y;
+            continue;
+        }
+        int l = left, r = right - 1;
+        while (l > 0 && dark(l - 1, y))
+            --l;
+        while (r + 1 < image.width() && dark(r + 1, y))
+            ++r;
+        rules.append({y, l, r});
+    }
+    return rules;
+}
+
+// The first and the last row of pixels with text between two rules, the
+// table's vertical edges (marked on every row between them) left out.
+std::pair<int, int> TextBetween(const QImage &image, int left, int right, int top, int bottom)
+{
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 200; };
+    QList<int> columns;
+    for (int x = left; x < right; ++x) {
+        int marks = 0;
+        for (int y = top + 2; y < bottom - 1; ++y)
+            marks += dark(x, y);
+        if (marks < (bottom - top - 3) * 8 / 10)
+            columns << x;
+    }
+    int first = -1, last = -1;
+    for (int y = top + 2; y < bottom - 1; ++y)
+        for (int x : std::as_const(columns))
+            if (dark(x, y)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+// The row above a page break was drawn half as tall again as its text, the
+// text sitting low in it, and the rule closing the table there stood out
+// past its side edge: the text engine stretches the row to the page's foot
+// when it moves the next one, and centres the cells' text in the stretched
+// row. The last row of a page is as tall as the rows above it, its text
+// where theirs stands, and the closing rule ends where the table does.
+TEST(PagedDocumentRoom, TheLastRowBeforeABreakKeepsItsHeightAndTheTableClosesAtItsEdges)
+{
+    int breaks = 0;
+    for (int before = 0; before <= 30; before += 3) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        constexpr int kRows = 60;
+        TableLook look;
+        look.headerRows = 1;
+        look.cellBorderColor = Qt::black;
+        c.beginEditBlock();
+        QTextTable *t = doc.insertTable(c, kRows, 3, look);
+        for (int r = 0; r < kRows; ++r) {
+            for (int col = 0; col < 3; ++col) {
+                QTextTableCell cell = t->cellAt(r, col);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+            }
+            t->cellAt(r, 0).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Místnost")
+                                                                     : QStringLiteral("Kancelář %1").arg(r));
+            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
+            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
+        }
+        c.endEditBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(t->cellAt(1, 0).firstPosition());
+        if (paged.pageOfPosition(t->cellAt(kRows - 1, 0).firstPosition()) == page)
+            continue;
+        ++breaks;
+        QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paged.paintPage(painter, page);
+        painter.end();
+        const QRectF table = doc.body()->documentLayout()->frameBoundingRect(t);
+        const int left = int(table.left()) + 3, right = int(table.right()) - 3;
+        const QList<Rule> rules = RulesAcross(image, left, right);
+        ASSERT_GE(rules.size(), 4) << before << " lines";
+        const Rule &foot = rules.last(), &above = rules[rules.size() - 2], &higher = rules[rules.size() - 3];
+        const int height = foot.y - above.y, usual = above.y - higher.y;
+        EXPECT_NEAR(height, usual, 2) << before << " lines: the last row is " << height << " px, the one above "
+                                      << usual;
+        const auto [top, bottom] = TextBetween(image, left, right, above.y, foot.y);
+        const auto [usualTop, usualBottom] = TextBetween(image, left, right, higher.y, above.y);
+        EXPECT_NEAR(top - above.y, usualTop - higher.y, 2) << before << " lines: the text of the last row";
+        EXPECT_NEAR(foot.y - bottom, above.y - usualBottom, 2) << before << " lines: the text of the last row";
+        EXPECT_LE(foot.right, above.right + 1) << before << " lines: the closing rule";
+        EXPECT_GE(foot.left, above.left - 1) << before << " lines: the closing rule";
+    }
+    EXPECT_GE(breaks, 5);
 }
 
 // A caption of a protocol (a group of table 12, "Hasicí přístroje …:")
