@@ -799,6 +799,36 @@ TEST(PagedDocumentKeep, AHeadingBeforeAPageBreakStaysOnItsPage)
     EXPECT_EQ(paged.pageCount(), 2);
 }
 
+// Before lines of text on a report page, then a protocol's room table of
+// Rows rows (Name numbered from 1) under one head row (Head), its cells'
+// text centred in the row as the protocol centres it.
+QTextTable *LinesThenRoomTable(RichDocument &doc, int before, int rows, TableLook look, const QString &head,
+                               const QString &name)
+{
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    for (int i = 0; i < before; ++i) {
+        doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+        c.insertBlock();
+    }
+    look.headerRows = 1;
+    c.beginEditBlock();
+    QTextTable *t = doc.insertTable(c, rows, 3, look);
+    for (int r = 0; r < rows; ++r) {
+        for (int col = 0; col < 3; ++col) {
+            QTextTableCell cell = t->cellAt(r, col);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            cell.setFormat(f);
+        }
+        t->cellAt(r, 0).firstCursorPosition().insertText(r == 0 ? head : name.arg(r));
+        t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
+        t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
+    }
+    c.endEditBlock();
+    return t;
+}
+
 // Where the first line of a paragraph's text starts, in layout units from
 // the top of its page's text.
 double TextTopOnItsPage(PagedDocument &paged, const QTextBlock &b)
@@ -1031,31 +1061,11 @@ TEST(PagedDocumentRoom, ARowOfOneLineAtThePagesFootGoesUnderTheRepeatedHead)
     for (const int padding : {0, 2})
     for (int before = 0; before <= 40; ++before) {
         RichDocument doc;
-        doc.page = ReportPageSetup();
-        QTextCursor c(doc.body());
-        for (int i = 0; i < before; ++i) {
-            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
-            c.insertBlock();
-        }
         constexpr int kRows = 50;
         TableLook look;
-        look.headerRows = 1;
         look.cellPadding = padding;
-        c.beginEditBlock();
-        QTextTable *t = doc.insertTable(c, kRows, 3, look);
-        for (int r = 0; r < kRows; ++r) {
-            for (int col = 0; col < 3; ++col) {
-                QTextTableCell cell = t->cellAt(r, col);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-                cell.setFormat(f);
-            }
-            t->cellAt(r, 0).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Název místnosti")
-                                                                     : QStringLiteral("Kancelář 2.%1").arg(r));
-            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
-            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
-        }
-        c.endEditBlock();
+        QTextTable *t = LinesThenRoomTable(doc, before, kRows, look, QStringLiteral("Název místnosti"),
+                                           QStringLiteral("Kancelář 2.%1"));
         PagedDocument paged(doc);
         paged.layout();
         const double head = TextTopOnItsPage(paged, t->cellAt(1, 0).firstCursorPosition().block())
@@ -1148,31 +1158,11 @@ TEST(PagedDocumentRoom, TheLastRowBeforeABreakKeepsItsHeightAndTheTableClosesAtI
     int breaks = 0;
     for (int before = 0; before <= 30; before += 3) {
         RichDocument doc;
-        doc.page = ReportPageSetup();
-        QTextCursor c(doc.body());
-        for (int i = 0; i < before; ++i) {
-            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
-            c.insertBlock();
-        }
         constexpr int kRows = 60;
         TableLook look;
-        look.headerRows = 1;
         look.cellBorderColor = Qt::black;
-        c.beginEditBlock();
-        QTextTable *t = doc.insertTable(c, kRows, 3, look);
-        for (int r = 0; r < kRows; ++r) {
-            for (int col = 0; col < 3; ++col) {
-                QTextTableCell cell = t->cellAt(r, col);
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-                cell.setFormat(f);
-            }
-            t->cellAt(r, 0).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Místnost")
-                                                                     : QStringLiteral("Kancelář %1").arg(r));
-            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
-            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
-        }
-        c.endEditBlock();
+        QTextTable *t = LinesThenRoomTable(doc, before, kRows, look, QStringLiteral("Místnost"),
+                                           QStringLiteral("Kancelář %1"));
         PagedDocument paged(doc);
         paged.layout();
         const int page = paged.pageOfPosition(t->cellAt(1, 0).firstPosition());
