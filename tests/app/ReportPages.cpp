@@ -200,11 +200,23 @@ QStringList CheckPdfPages(const QList<PdfPage> &pages, const PageFrameMm &frame,
                     return o.box.left() > l.box.right() && pageNumber.match(o.text).hasMatch();
                 });
             };
+            // The last line of a caption that runs to two lines: the line
+            // right above it starts the caption. A table's cell that only
+            // ends as a caption does (a compartment's name in the last row
+            // of a table, its heading "Požární úsek" and the name) is none.
+            auto endsCaption = [&](const PdfLine &l, const QString &c) {
+                return l.text.size() >= 16 && c.endsWith(l.text)
+                       && std::any_of(body.begin(), body.end(), [&](const PdfLine &o) {
+                              const double gap = l.box.top() - o.box.bottom();
+                              return &o != &l && gap > -kSlack && gap < l.box.height()
+                                     && o.text.size() < c.size() && c.startsWith(o.text);
+                          });
+            };
             for (const PdfLine &l : last) {
                 if (entryOfContents(l))
                     continue;
                 for (const QString &c : expected.captions)
-                    if (c == l.text || (l.text.size() >= 16 && c.endsWith(l.text))) {
+                    if (c == l.text || endsCaption(l, c)) {
                         faults << QStringLiteral("Strana %1: nadpis nebo popisek sám na konci strany: „%2“")
                                       .arg(number)
                                       .arg(shortText(c));

@@ -386,3 +386,67 @@ TEST_F(ReportPages, TheSweepsSampleHasNoPageFaultInTheProgramsExport)
 }
 
 } // namespace
+
+namespace {
+
+// The page checker on pages made up line by line: A4 in points, a frame of
+// 25 mm at the top and foot, 15 mm at the sides, lines 14 pt apart.
+struct MadePages
+{
+    QList<PdfPage> pages;
+    void page() { pages << PdfPage{QSizeF(595, 842), {}}; }
+    // A line of the text at a line's index from the frame's top, in a column
+    // of the text (a table's cells are columns).
+    void line(int index, const QString &text, int column = 0)
+    {
+        const double top = 25 * 72 / 25.4 + 2 + index * 14;
+        pages.last().lines << PdfLine{QRectF(15 * 72 / 25.4 + 2 + column * 170, top, 160, 12), text};
+    }
+};
+
+} // namespace
+
+// A heading or caption that ends a page alone is a fault, also when it runs
+// to two lines and only its second ends the page; a table's row that ends a
+// page is none, even when a cell of it ends as a heading does (the last row
+// of the table of portable extinguishers names the compartment after which
+// chapter 10 has the heading "Požární úsek Sklad bez místností").
+TEST(ReportPageChecker, AHeadingAloneAtThePagesFootIsAFaultAndATableRowNamingItIsNone)
+{
+    const PageFrameMm frame{25, 25, 15, 15};
+    PageExpectations expected;
+    expected.captions << QStringLiteral("Požární úsek Sklad bez místností")
+                      << QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP");
+    struct Case
+    {
+        const char *what;
+        QStringList lastRow;      // the cells of the page's last row
+        QString lineAbove;        // the line right above it
+        bool fault;
+    };
+    const Case cases[] = {
+        {"a heading", {QStringLiteral("Požární úsek Sklad bez místností")}, QStringLiteral("Kanceláře 1"), true},
+        {"a heading's second line", {QStringLiteral("zásobování požární vodou a na počet PHP")},
+         QStringLiteral("Požadavky na"), true},
+        {"a table's row", {QStringLiteral("Sklad bez místností"), QStringLiteral("nenavrženy")},
+         QStringLiteral("Kanceláře 1"), false},
+        {"a paragraph", {QStringLiteral("Přenosné hasicí přístroje nejsou navrženy.")},
+         QStringLiteral("Sklad bez místností"), false},
+    };
+    for (const Case &c : cases) {
+        MadePages made;
+        made.page();
+        made.line(0, QStringLiteral("9. Přenosné hasicí přístroje"));
+        made.line(1, c.lineAbove);
+        for (int column = 0; column < c.lastRow.size(); ++column)
+            made.line(2, c.lastRow[column], column);
+        made.page();
+        made.line(0, QStringLiteral("Výpočet úseku nelze dokončit"));
+        const QStringList faults = CheckPdfPages(made.pages, frame, expected);
+        EXPECT_EQ(faults.size(), c.fault ? 1 : 0) << c.what << ": " << faults.join(u'\n').toStdString();
+        if (c.fault && !faults.isEmpty()) {
+            EXPECT_TRUE(faults.first().startsWith(QStringLiteral("Strana 1: nadpis nebo popisek sám na konci strany")))
+                << c.what;
+        }
+    }
+}

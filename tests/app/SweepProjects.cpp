@@ -156,6 +156,7 @@ QList<SweepProject> SampleSweepProjects()
     return {
         {K::Offices, 1, 1, false, false},    // an empty page before the annex
         {K::Offices, 3, 13, false, false},   // a room row above the running head
+        {K::Offices, 1, 4, false, true},     // a table's row naming a heading ended page 4
     };
 }
 
