@@ -1104,10 +1104,22 @@ void PagedDocument::leaveOutBlanks(const QTextBlock &first)
     layOutAsFarAs(body, blanks.last().position(), pageSize(), textRect());
     // Any of them reaching a page the text before them does not would leave
     // that page empty; on the page of that text they add space nobody sees.
-    if (pageSoFar(blanks.last().position()) <= pageSoFar(first.previous().position()))
+    const QTextBlock before = first.previous();
+    if (pageSoFar(blanks.last().position()) <= pageSoFar(before.position()))
         return;
     {
-        LayoutEdit edit(body, first.position());
+        LayoutEdit edit(body, before.position());
+        // The room below the paragraph before them, which the engine puts
+        // between it and the first of them, took them past the page's foot
+        // even without any room of their own when that paragraph ended just
+        // above it: the page break then started yet another page. That
+        // paragraph ends its page now, with nothing after it there.
+        if (QTextCursor(before).currentFrame() == body->rootFrame() && before.blockFormat().bottomMargin() > 0) {
+            QTextBlockFormat f = before.blockFormat();
+            keepOwnSpacing(f);
+            f.setBottomMargin(0);
+            QTextCursor(before).setBlockFormat(f);
+        }
         for (const QTextBlock &b : std::as_const(blanks)) {
             QTextBlockFormat f = b.blockFormat();
             keepOwnSpacing(f);

@@ -157,6 +157,7 @@ QList<SweepProject> SampleSweepProjects()
         {K::Offices, 1, 1, false, false},    // an empty page before the annex
         {K::Offices, 3, 13, false, false},   // a room row above the running head
         {K::Offices, 1, 4, false, true},     // a table's row naming a heading ended page 4
+        {K::Offices, 1, 26, false, true},    // an empty page before the annex
     };
 }
 

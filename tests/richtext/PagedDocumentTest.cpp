@@ -927,6 +927,56 @@ TEST(PagedDocumentRoom, EmptyParagraphsBeforeAPageBreakMakeNoEmptyPage)
     }
 }
 
+// The closing field after chapter 11's text still made an empty page when
+// that text ended a few pixels above the page's foot: the room below its
+// last paragraph, which the engine puts above the next one, took the field
+// past the foot, and the annex's page break started yet another page.
+TEST(PagedDocumentRoom, AnEmptyFieldAfterTextEndingAtThePagesFootMakesNoEmptyPage)
+{
+    constexpr double kBelow = 4; // the room below a report's paragraph
+    int atTheFoot = 0;
+    for (int lines = 42; lines <= 50; ++lines)
+    for (int above = 0; above < 20; above += 2) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("11. Závěr"), 0);
+        QTextBlockFormat spaced;
+        spaced.setBottomMargin(kBelow);
+        for (int i = 0; i < lines; ++i) {
+            c.insertBlock();
+            spaced.setTopMargin(i == 0 ? above : 0);
+            c.setBlockFormat(spaced);
+            doc.insertText(c, QStringLiteral("Řádek %1 závěru").arg(i + 1), 0);
+        }
+        const QTextBlock last = c.block();
+        c.insertBlock();
+        c.setBlockFormat(QTextBlockFormat());
+        LabelInfo closing;
+        closing.name = QStringLiteral("Zaver");
+        closing.tag = QStringLiteral("Zaver\tTypeV=5");
+        doc.insertLabel(c, closing);
+        c.insertBlock();
+        RichDocument::setPageBreakBefore(c, true);
+        const int annex = c.position();
+        doc.insertText(c, QStringLiteral("Příloha: Protokoly výpočtu"), 0);
+        const QTextBlockFormat own = last.blockFormat();
+        {
+            PagedDocument paged(doc);
+            paged.layout();
+            const int page = paged.pageOfPosition(last.position());
+            const double foot = (page - 1) * paged.pageSize().height() + paged.textRect().bottom();
+            const double bottom = doc.body()->documentLayout()->blockBoundingRect(last).bottom();
+            atTheFoot += bottom <= foot && bottom + kBelow > foot ? 1 : 0;
+            EXPECT_EQ(paged.pageOfPosition(annex), page + 1) << lines << " lines, " << above << " px above";
+            EXPECT_EQ(paged.pageCount(), page + 1) << lines << " lines, " << above << " px above";
+        }
+        // The paragraph's room below is its own again once the pages are gone.
+        EXPECT_EQ(last.blockFormat(), own) << lines << " lines, " << above << " px above";
+    }
+    EXPECT_GE(atTheFoot, 1);
+}
+
 // Empty paragraphs ending the body after a table (a protocol's last table)
 // made a last page of nothing but the running head and foot.
 TEST(PagedDocumentRoom, EmptyParagraphsEndingTheBodyMakeNoEmptyPage)
