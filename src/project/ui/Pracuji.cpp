@@ -273,9 +273,7 @@ QPoint T_Pracuji::stred() const
     // main window once it shows (at start no window is active yet: the
     // window system has not yet given the main window the focus), else the
     // middle of the screen.
-    QWidget *over = QApplication::activeWindow();
-    if (!over || over == this)
-        over = nullptr;
+    QWidget *over = QApplication::activeWindow() == this ? nullptr : QApplication::activeWindow();
     if (!over)
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top != this && top->isVisible() && qobject_cast<QMainWindow *>(top)) {
