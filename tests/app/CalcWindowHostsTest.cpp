@@ -39,9 +39,8 @@ protected:
     T_MainVyp *kancelar()
     {
         if (m_soubor.isEmpty())
-            m_soubor = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                   QStringLiteral("kancelar.vdn"));
-        return m_soubor.isEmpty() ? nullptr : openProject(m_soubor);
+            return openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"), &m_soubor);
+        return openProject(m_soubor);
     }
 
     // "+" beside the compartment's rooms: a name, then the room's own

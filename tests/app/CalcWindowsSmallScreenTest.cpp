@@ -42,9 +42,7 @@ protected:
     {
         if (!startProgram())
             return nullptr;
-        const QString file = copyFixture(QStringLiteral("vdcalc/02/") + projekt,
-                                         dataFile(QStringLiteral("Výpočty"), {}), projekt);
-        T_MainVyp *w = file.isEmpty() ? nullptr : openProject(file);
+        T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/02/") + projekt);
         if (!w)
             return nullptr;
         T_MainVelodan *m = mainWindow();
@@ -143,9 +141,7 @@ TEST_P(RoomEditorWidth, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInTheNextP
     celyEditor(w, "after the first room");
 
     // The next project, in the same program.
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    T_MainVyp *dalsi = openProject(file);
+    T_MainVyp *dalsi = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(dalsi, nullptr);
     showPage(dalsi->pcMain, QStringLiteral("Požární úseky"));
     celyEditor(dalsi, "in the next project");

@@ -56,9 +56,7 @@ protected:
     {
         if (!startProgram())
             return nullptr;
-        const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"),
-                                         dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("kancelar.vdn"));
-        return file.isEmpty() ? nullptr : openProject(file);
+        return openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     }
 };
 

@@ -41,9 +41,7 @@ protected:
             return nullptr;
         // A short rest before each calculation keeps the many steps quick.
         mainWindow()->Settings().WriteInteger(QStringLiteral("Program"), QStringLiteral("VypDelay"), 100);
-        m_file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                             QStringLiteral("kancelar.vdn"));
-        return m_file.isEmpty() ? nullptr : openProject(m_file);
+        return openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"), &m_file);
     }
     // The project as its file holds it now.
     tDataFile saved() const { return tDataFile::CreateFromFile(m_file); }
@@ -69,9 +67,7 @@ TEST_F(CompartmentInputs, TheRoomHeightTheCompartmentFixesShowsTheRoomsDecimals)
     ASSERT_TRUE(startProgram());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fixture);
-        m_file = copyFixture(QString::fromUtf8(c.fixture), dataFile(QStringLiteral("Výpočty"), {}),
-                             QFileInfo(QString::fromUtf8(c.fixture)).fileName());
-        T_MainVyp *w = openProject(m_file);
+        T_MainVyp *w = openCopyOf(QString::fromUtf8(c.fixture), &m_file);
         ASSERT_NE(w, nullptr);
         showPage(w->pcMain, QStringLiteral("Požární úseky"));
         auto *fixed = control<QCheckBox>(w, QStringLiteral("zHsu"));
@@ -152,9 +148,7 @@ TEST_F(CompartmentInputs, TheRoomsOfACompartmentKeepTheirInputsWhenItsStandardCh
 TEST_F(CompartmentInputs, AStandardChangeWithARoomChosenInTheCompartmentsListKeepsTheListWhole)
 {
     ASSERT_TRUE(startProgram());
-    m_file = copyFixture(QStringLiteral("vdcalc/04/vyroba.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                         QStringLiteral("vyroba.vdn"));
-    T_MainVyp *w = openProject(m_file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/vyroba.vdn"), &m_file);
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *rooms = control<QListWidget>(w, QStringLiteral("MistnostiU"));

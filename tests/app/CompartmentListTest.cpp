@@ -26,9 +26,7 @@ protected:
     {
         if (!startProgram())
             return nullptr;
-        const QString copy = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}),
-                                         QFileInfo(relative).fileName());
-        return copy.isEmpty() ? nullptr : openProject(copy);
+        return openCopyOf(relative);
     }
 
     static QList<QRect> lineRects(QListWidget *list)

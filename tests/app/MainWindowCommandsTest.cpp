@@ -23,15 +23,6 @@ namespace {
 class MainWindowCommands : public ProgramTest
 {
 protected:
-    // The fixture Relative copied into the calculations folder as Name and
-    // opened through "Otevřít...".
-    T_MainVyp *open(const QString &relative, const QString &name, QString *file = nullptr)
-    {
-        const QString copy = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}), name);
-        if (file)
-            *file = copy;
-        return copy.isEmpty() ? nullptr : openProject(copy);
-    }
 
     static QMdiSubWindow *frameOf(QWidget *w)
     {
@@ -93,7 +84,7 @@ TEST_F(MainWindowCommands, ASavedAndClosedProjectIsInTheFileHistoryAtOnce)
     ASSERT_TRUE(looked);
 
     QString file;
-    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"), &file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"), &file);
     ASSERT_NE(w, nullptr);
     typeInto(control<QWidget>(w, QStringLiteral("Zakazka")), QStringLiteral("17/2024"));
     saveProject();
@@ -111,9 +102,9 @@ TEST_F(MainWindowCommands, ASavedAndClosedProjectIsInTheFileHistoryAtOnce)
 TEST_F(MainWindowCommands, TheToolBarsSaveFollowsTheProjectInFront)
 {
     ASSERT_TRUE(startProgram());
-    T_MainVyp *a = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    T_MainVyp *a = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(a, nullptr);
-    T_MainVyp *b = open(QStringLiteral("vdcalc/projekt.vdn"), QStringLiteral("projekt.vdn"));
+    T_MainVyp *b = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(b, nullptr);
     QMdiArea *area = mainWindow()->ClientArea;
     QToolBar *bar = mainWindow()->findChild<QToolBar *>(QStringLiteral("tbSoubor"));
@@ -149,11 +140,11 @@ TEST_F(MainWindowCommands, TheToolBarsSaveFollowsTheProjectInFront)
 TEST_F(MainWindowCommands, ArrangeIconsMovesOnlyTheMinimisedWindows)
 {
     ASSERT_TRUE(startProgram());
-    T_MainVyp *a = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    T_MainVyp *a = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(a, nullptr);
-    T_MainVyp *b = open(QStringLiteral("vdcalc/projekt.vdn"), QStringLiteral("projekt.vdn"));
+    T_MainVyp *b = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(b, nullptr);
-    T_MainVyp *c = open(QStringLiteral("vdcalc/04/sklad.vdn"), QStringLiteral("sklad.vdn"));
+    T_MainVyp *c = openCopyOf(QStringLiteral("vdcalc/04/sklad.vdn"));
     ASSERT_NE(c, nullptr);
     QMdiArea *area = mainWindow()->ClientArea;
     QMdiSubWindow *fa = frameOf(a), *fb = frameOf(b), *fc = frameOf(c);

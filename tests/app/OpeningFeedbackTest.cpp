@@ -41,18 +41,26 @@ protected:
     }
 };
 
-using OpeningFeedback = ProgramTest;
+class OpeningFeedback : public ProgramTest
+{
+protected:
+    // The program started and the office example opened while Seen notes
+    // what the busy window says.
+    T_MainVyp *openWatched(BusyTexts &seen)
+    {
+        if (!startProgram())
+            return nullptr;
+        qApp->installEventFilter(&seen);
+        T_MainVyp *w = openOfficeExample();
+        qApp->removeEventFilter(&seen);
+        return w;
+    }
+};
 
 TEST_F(OpeningFeedback, TheBusyWindowSaysTheProjectWindowIsBeingMade)
 {
-    ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    ASSERT_FALSE(file.isEmpty());
     BusyTexts seen;
-    qApp->installEventFilter(&seen);
-    T_MainVyp *w = openProject(file);
-    qApp->removeEventFilter(&seen);
+    T_MainVyp *w = openWatched(seen);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(seen.captions, QStringList{QStringLiteral("Otevírám soubor")});
     EXPECT_TRUE(seen.infos.contains(QStringLiteral("Vytvářím základní modul..."))) << seen.infos.join(u'|').toStdString();
@@ -65,14 +73,8 @@ TEST_F(OpeningFeedback, TheBusyWindowSaysTheProjectWindowIsBeingMade)
 // compartment computed under it, and it tells what is being done.
 TEST_F(OpeningFeedback, TheBusyWindowIsUpWhileTheFileIsReadAndComputed)
 {
-    ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    ASSERT_FALSE(file.isEmpty());
     BusyTexts seen;
-    qApp->installEventFilter(&seen);
-    T_MainVyp *w = openProject(file);
-    qApp->removeEventFilter(&seen);
+    T_MainVyp *w = openWatched(seen);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(seen.infos.contains(QStringLiteral("Přepočítávám výsledky..."))) << seen.infos.join(u'|').toStdString();
     // Reading comes before the window is made.

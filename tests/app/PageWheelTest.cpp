@@ -34,9 +34,7 @@ protected:
 TEST_F(PageWheel, TheWheelScrollsACompartmentsPageOverAListWithoutChangingIt)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/04/vyroba.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("vyroba.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/vyroba.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Požární riziko"));

@@ -381,14 +381,18 @@ T_MainVyp *ProgramTest::openProject(const QString &file)
     return w;
 }
 
-T_MainVyp *ProgramTest::openOfficeExample(QString *file)
+T_MainVyp *ProgramTest::openCopyOf(const QString &relative, QString *file)
 {
-    const QString copy = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    EXPECT_FALSE(copy.isEmpty()) << "the office example was not copied";
+    const QString copy = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}), QFileInfo(relative).fileName());
+    EXPECT_FALSE(copy.isEmpty()) << "not copied: " << relative.toStdString();
     if (file)
         *file = copy;
     return copy.isEmpty() ? nullptr : openProject(copy);
+}
+
+T_MainVyp *ProgramTest::openOfficeExample(QString *file)
+{
+    return openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"), file);
 }
 
 T_MainVyp *ProgramTest::activeProject() const

@@ -100,6 +100,12 @@ protected:
     void trigger(const QString &actionName);
     // Opens File through "Otevřít..." and returns its window.
     T_MainVyp *openProject(const QString &file);
+    // Copies the test project Relative (a path below the test data, as
+    // "vdcalc/02/kancelar.vdn") into the program's "Výpočty" folder under
+    // its own file name and opens it as openProject does; File, when
+    // given, gets the copy's path. Null (and a failure) when it could not
+    // be copied.
+    T_MainVyp *openCopyOf(const QString &relative, QString *file = nullptr);
     // Copies the office example project into the calculations folder and
     // opens it; File, when given, gets the copy's path.
     T_MainVyp *openOfficeExample(QString *file = nullptr);

@@ -28,13 +28,10 @@ namespace {
 class ProjectWindowUse : public ProgramTest
 {
 protected:
-    // The program started with the fixture Relative open as Name.
-    T_MainVyp *open(const QString &relative, const QString &name)
+    // The program started with the fixture Relative open.
+    T_MainVyp *open(const QString &relative)
     {
-        if (!startProgram())
-            return nullptr;
-        const QString file = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}), name);
-        return file.isEmpty() ? nullptr : openProject(file);
+        return startProgram() ? openCopyOf(relative) : nullptr;
     }
 
     static QStringList rows(QListWidget *list)
@@ -86,7 +83,7 @@ protected:
 // while those are given: with their box unticked the count stands as typed.
 TEST_F(ProjectWindowUse, AboveGroundStoreysAreCheckedOnlyAgainstGivenStoreys)
 {
-    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Stavba a objekty"));
     auto *uzU = control<QCheckBox>(w, QStringLiteral("UzPodlU"));
@@ -113,7 +110,7 @@ TEST_F(ProjectWindowUse, AboveGroundStoreysAreCheckedOnlyAgainstGivenStoreys)
 // size (an unsaved change), and the other standard's window shows the same.
 TEST_F(ProjectWindowUse, AMovedSplitterIsKeptAndTheOtherStandardsPageFollows)
 {
-    T_MainVyp *w = open(QStringLiteral("vdcalc/projekt.vdn"), QStringLiteral("projekt.vdn"));
+    T_MainVyp *w = open(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
@@ -165,7 +162,7 @@ TEST_F(ProjectWindowUse, AMovedSplitterIsKeptAndTheOtherStandardsPageFollows)
 // opens the line's editor, the new name and Return keep it.
 TEST_F(ProjectWindowUse, ADoubleClickOnARouteVariantOpensItsNameForEditing)
 {
-    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));

@@ -26,10 +26,7 @@ class ReportBrowse : public ProgramTest
 TEST_F(ReportBrowse, TheScrollBarButtonsMoveThroughHeadingsTablesAndPages)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("projekt.vdn"));
-    ASSERT_FALSE(file.isEmpty());
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(generateReport(w).isEmpty());
     auto *form = w->tsZprava->findChild<T_PreviewForm *>();

@@ -292,9 +292,7 @@ class ReportContents : public ProgramTest
 protected:
     T_MainVyp *openFixture()
     {
-        m_file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                             QStringLiteral("projekt.vdn"));
-        return m_file.isEmpty() ? nullptr : openProject(m_file);
+        return openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &m_file);
     }
 
     static T_PreviewForm *reportWindow(T_MainVyp *w)
@@ -528,10 +526,7 @@ TEST_F(ReportContents, NumbersOfEveryLevelEndInOneColumnInEveryFileOfTheProgramA
         GTEST_SKIP() << "pdftotext is not installed (scripts/setup)";
     ASSERT_TRUE(startProgram());
     // Two buildings and two compartments: entries of the second level.
-    m_file = copyFixture(QStringLiteral("report/dve_budovy.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                         QStringLiteral("dve_budovy.vdn"));
-    ASSERT_FALSE(m_file.isEmpty());
-    T_MainVyp *w = openProject(m_file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("report/dve_budovy.vdn"), &m_file);
     ASSERT_NE(w, nullptr);
     generateReport(w);
     T_PreviewForm *form = reportWindow(w);

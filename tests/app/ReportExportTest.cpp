@@ -83,10 +83,8 @@ TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext is not installed (scripts/setup)";
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("projekt.vdn"));
-    ASSERT_FALSE(file.isEmpty());
-    T_MainVyp *w = openProject(file);
+    QString file;
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
     const QString zprava = generateReport(w);
     ASSERT_FALSE(zprava.isEmpty());
@@ -142,9 +140,8 @@ TEST_F(ReportExport, ExportIsACommandThatSavesInTheFormatChosenBesideIt)
 {
     // A new user looks for "Export", not for the save button's menu.
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("projekt.vdn"));
-    T_MainVyp *w = openProject(file);
+    QString file;
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(generateReport(w).isEmpty());
     auto *form = w->tsZprava->findChild<T_PreviewForm *>();
@@ -220,9 +217,7 @@ TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
     const QString record = desktop.record;
 
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("projekt.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(w, nullptr);
 
     // The results page's "Do editoru".
@@ -266,9 +261,8 @@ TEST_F(ReportExport, ASavedReportNoProgramTakesIsSaidAtOnce)
     FakeDesktop desktop{QString()};
     ASSERT_TRUE(desktop.bin.isValid());
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("projekt.vdn"));
-    T_MainVyp *w = openProject(file);
+    QString file;
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(generateReport(w).isEmpty());
     auto *form = w->tsZprava->findChild<T_PreviewForm *>();

@@ -41,9 +41,7 @@ class TemplateEditor : public ProgramTest
 protected:
     T_MainVyp *openFixture()
     {
-        const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                         QStringLiteral("projekt.vdn"));
-        return file.isEmpty() ? nullptr : openProject(file);
+        return openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     }
     // The steps run on the template editor once "Upravit šablonu" shows it.
     void editTemplate(std::function<void(T_Editor *)> steps)
@@ -299,9 +297,7 @@ class TiskUseku : public ProgramTest
 TEST_F(TiskUseku, TheCompartmentMenuPrintsAllOrOnlyTheResistanceTable)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("projekt.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));

@@ -27,13 +27,6 @@ namespace {
 class UntouchedProject : public ProgramTest, public ::testing::WithParamInterface<const char *>
 {
 protected:
-    T_MainVyp *open(const QString &relative)
-    {
-        const QString copy = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}),
-                                         QFileInfo(relative).fileName());
-        return copy.isEmpty() ? nullptr : openProject(copy);
-    }
-
     // Waits until the program has done what opening started: the pages
     // built, the shown compartment computed and its result shown, nothing
     // waiting to run.
@@ -62,7 +55,7 @@ protected:
 TEST_P(UntouchedProject, OpensAndClosesWithoutAQuestion)
 {
     ASSERT_TRUE(startProgram());
-    T_MainVyp *w = open(QString::fromLatin1(GetParam()));
+    T_MainVyp *w = openCopyOf(QString::fromLatin1(GetParam()));
     ASSERT_NE(w, nullptr);
     settle(w);
     EXPECT_FALSE(w->rZmena()) << "changed by opening alone";
@@ -104,9 +97,9 @@ protected:
 TEST_F(UntouchedProjects, GoingBetweenWindowsChangesNeither)
 {
     ASSERT_TRUE(startProgram());
-    T_MainVyp *a = open(QStringLiteral("vdcalc/02/kancelar.vdn"));
+    T_MainVyp *a = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(a, nullptr);
-    T_MainVyp *b = open(QStringLiteral("vdcalc/04/sklad.vdn"));
+    T_MainVyp *b = openCopyOf(QStringLiteral("vdcalc/04/sklad.vdn"));
     ASSERT_NE(b, nullptr);
     settle(a);
     settle(b);
@@ -130,9 +123,8 @@ TEST_F(UntouchedProjects, GoingBetweenWindowsChangesNeither)
 TEST_F(UntouchedProjects, AChapterTextShownAtOpeningIsNoChange)
 {
     ASSERT_TRUE(startProgram());
-    QString file = copyFixture(QStringLiteral("vdcalc/projekt.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                               QStringLiteral("projekt.vdn"));
-    T_MainVyp *w = openProject(file);
+    QString file;
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
     showPage(w->pcStavba, QStringLiteral("Texty pro PBŘ"));
     auto *tree = control<QTreeWidget>(w, QStringLiteral("tvStruct"));

@@ -45,8 +45,7 @@ protected:
     {
         if (!startProgram())
             return nullptr;
-        const QString file = copyFixture(relative, dataFile(QStringLiteral("Výpočty"), {}), QFileInfo(relative).fileName());
-        return file.isEmpty() ? nullptr : openProject(file);
+        return openCopyOf(relative);
     }
 
     // "Nová konstrukce" of the database window that "acEditDB" opens: Work

@@ -55,9 +55,7 @@ int captionWidth(QHeaderView *h, int section)
 TEST_F(WholeCaptions, ThePersonsTableShowsEveryColumnCaptionWhole)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"),
-                                     dataFile(QStringLiteral("Výpočty"), {}), QStringLiteral("kancelar.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *osoby = control<QWidget>(w, QStringLiteral("PocetOsob"));

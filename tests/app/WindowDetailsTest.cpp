@@ -121,9 +121,7 @@ TEST_F(WindowDetails, AHintShowsTheInformationIconAndTheProgramsNameAboveItsText
 TEST_F(WindowDetails, TheProgressBarFollowsTheReportsCompartmentsAndGoesAfterwards)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/02/kancelar.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("kancelar.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/02/kancelar.vdn"));
     ASSERT_NE(w, nullptr);
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
     ASSERT_NE(useky, nullptr);
@@ -287,9 +285,7 @@ TEST_F(WindowDetails, TheAreaPerPersonOfARouteShowsItsEntriesWhole)
 TEST_F(WindowDetails, TheResultLinesStayInsideTheirPanel)
 {
     ASSERT_TRUE(startProgram());
-    const QString file = copyFixture(QStringLiteral("vdcalc/04/vyroba.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
-                                     QStringLiteral("vyroba.vdn"));
-    T_MainVyp *w = openProject(file);
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/vyroba.vdn"));
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     QListWidget *lines = w->VysledkyPR;

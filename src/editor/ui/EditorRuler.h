@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageView.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -43,4 +45,41 @@ private:
     QList<QMetaObject::Connection> m_connections;
     RulerUnit m_unit = RulerUnit::Centimetre;
     int m_zoom = 100;
+};
+
+// A ruler beside a page view, over it or at its left: the paper of the page
+// in front along that edge, the margins shaded and the text area white,
+// marked in the chosen unit from the text's edge outwards, as a word
+// processor marks its page. It follows the view's scrolling and zoom.
+class TPageRuler : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPageRuler(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    void SetView(PageView *view);
+    PageView *View() const { return m_view; }
+    void SetUnit(RulerUnit unit);
+    RulerUnit Unit() const { return m_unit; }
+    Qt::Orientation Orientation() const { return m_orientation; }
+
+    // The paper and its text area along the ruler, in the ruler's own
+    // pixels (x over the view, y beside it); false without a page shown.
+    struct Span
+    {
+        double paperStart = 0, textStart = 0, textEnd = 0, paperEnd = 0;
+    };
+    bool PageSpan(Span &span) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Qt::Orientation m_orientation;
+    QPointer<PageView> m_view;
+    QMetaObject::Connection m_moved;
+    RulerUnit m_unit = RulerUnit::Centimetre;
 };

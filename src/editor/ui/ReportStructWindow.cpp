@@ -3,6 +3,7 @@
 #include "ProgressInfo.h"
 
 #include "ChapterTreeWidget.h"
+#include "EditorRuler.h"
 #include "CheckListBox.h"
 #include "Define.h"
 #include "Errors.h"
@@ -15,6 +16,7 @@
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "ShowDialog.h"
+#include "T_Editor.h"
 #include "TemplateBuilder.h"
 #include "TemplateFormat.h"
 #include "Tdm.h"
@@ -28,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -274,12 +277,30 @@ void TReportStruct::buildUi()
     m_templateView->setObjectName(QStringLiteral("RVTemplate"));
     m_templateView->setZoomMode(PageView::ZoomMode::PageWidth);
     m_templateView->setDocument(m_templatePages.get());
-    m_pages->addTab(m_templateView, QStringLiteral("Šablona"));
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int page) {
+    auto *templatePage = new QWidget;
+    templatePage->setObjectName(QStringLiteral("tsTemplate"));
+    auto *grid = new QGridLayout(templatePage);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        auto *ruler = new TPageRuler(o);
+        ruler->SetView(m_templateView);
+        ruler->SetUnit(T_Editor::UnitInUse());
+        m_templateRulers[o == Qt::Horizontal ? 0 : 1] = ruler;
+    }
+    grid->addWidget(m_templateRulers[0], 0, 1);
+    grid->addWidget(m_templateRulers[1], 1, 0);
+    grid->addWidget(m_templateView, 1, 1);
+    m_pages->addTab(templatePage, QStringLiteral("Šablona"));
+    connect(m_pages, &QTabWidget::currentChanged, this, [this, templatePage](int page) {
         guard([&] {
             storeText();
             if (page == 0)
                 showChapter();
+            // The unit may have been changed in the template editor meanwhile.
+            if (m_pages->widget(page) == templatePage)
+                for (TPageRuler *ruler : m_templateRulers)
+                    ruler->SetUnit(T_Editor::UnitInUse());
         });
     });
     setCentralWidget(m_pages);

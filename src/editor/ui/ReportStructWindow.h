@@ -20,6 +20,7 @@ class QTableWidget;
 class QTimer;
 class PagedDocument;
 class PageView;
+class TPageRuler;
 class TChapterTreeWidget;
 class TCheckListBox;
 class TRichEditor;
@@ -165,6 +166,8 @@ private:
     RichDocument m_templateDoc;
     std::unique_ptr<PagedDocument> m_templatePages;
     PageView *m_templateView = nullptr;
+    // Over the pages and at their left, in the unit of the template editor.
+    TPageRuler *m_templateRulers[2] = {};
     QTableWidget *m_defines = nullptr;
     QAction *m_left = nullptr, *m_up = nullptr, *m_down = nullptr, *m_right = nullptr, *m_delete = nullptr,
             *m_insertVar = nullptr, *m_saveTemplate = nullptr, *m_deleteTemplate = nullptr,

@@ -1263,6 +1263,17 @@ void T_Editor::restoreLayout()
                                     int(RulerUnit::Point)));
 }
 
+RulerUnit T_Editor::UnitInUse()
+{
+    const int last = int(RulerUnit::Point);
+    if (T_Editor *editor = ExistingInstance(); editor && editor->cbUnits)
+        return RulerUnit(qBound(0, editor->cbUnits->currentIndex(), last));
+    TRegIniFile ini(SettingsKey);
+    TFormDesc desc;
+    desc.name = QStringLiteral("MainForm");
+    return RulerUnit(qBound(0, ini.ReadInteger(FormSectionName(desc), QStringLiteral("Jednotky"), int(RulerUnit::Centimetre)), last));
+}
+
 void T_Editor::SaveLayout()
 {
     TRegIniFile ini(SettingsKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditInterfaces.h"
+#include "EditorRuler.h"
 #include "T_EditorFiles.h"
 #include "TemplateCommands.h"
 
@@ -28,7 +29,6 @@ class QToolButton;
 class PagedDocument;
 class PageView;
 class RichDocument;
-class TEditorRuler;
 class TFormatTools;
 class TRichEditor;
 
@@ -154,6 +154,9 @@ public:
     // (registry key "Software\Tarmek Software\TemplateEditor").
     static const QString SettingsKey;
     void SaveLayout();
+    // The unit the user measures pages in: the units box of the editor, or
+    // as it was stored when the editor is not there; centimetres at first.
+    static RulerUnit UnitInUse();
 
     // The page-number offset of generated documents.
     int Posun = 0;

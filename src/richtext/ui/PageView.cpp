@@ -69,6 +69,16 @@ int PageView::pageAt(const QPoint &pos) const
     return p <= pageCount() && inPage <= page.height() ? p : 0;
 }
 
+QRectF PageView::pageRect(int page) const
+{
+    if (!m_doc || page < 1 || page > pageCount())
+        return {};
+    const QSizeF size = m_doc->pageSize() * scale();
+    const double left = qMax(double(kGap), (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
+    const double top = kGap - verticalScrollBar()->value() + (page - 1) * pageStep();
+    return QRectF(QPointF(left, top), size);
+}
+
 double PageView::pageStep() const
 {
     return m_doc ? m_doc->pageSize().height() * scale() + kGap : 1;
@@ -93,6 +103,7 @@ void PageView::relayout()
     if (!m_doc) {
         verticalScrollBar()->setRange(0, 0);
         horizontalScrollBar()->setRange(0, 0);
+        emit pagesMoved();
         return;
     }
     const double s = scale();
@@ -110,6 +121,7 @@ void PageView::relayout()
         emit zoomChanged(zoom);
     }
     viewport()->update();
+    emit pagesMoved();
 }
 
 void PageView::setCurrentPage(int page)
@@ -146,6 +158,7 @@ void PageView::scrollContentsBy(int, int)
 {
     followScroll();
     viewport()->update();
+    emit pagesMoved();
 }
 
 void PageView::resizeEvent(QResizeEvent *event)
@@ -165,12 +178,9 @@ void PageView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const double s = scale();
-    const QSizeF page = m_doc->pageSize() * s;
-    const double left = qMax(double(kGap), (viewport()->width() - page.width()) / 2) - horizontalScrollBar()->value();
-    const double top0 = kGap - verticalScrollBar()->value();
     const int count = pageCount();
     for (int p = 1; p <= count; ++p) {
-        const QRectF area(left, top0 + (p - 1) * (page.height() + kGap), page.width(), page.height());
+        const QRectF area = pageRect(p);
         if (!area.intersects(event->rect()))
             continue;
         painter.fillRect(area.translated(3, 3), QColor(0, 0, 0, 90));

@@ -30,10 +30,17 @@ public:
     void setZoomPercent(int percent);
     // The zoom in effect, in per cent, also in the fitting modes.
     int zoomPercent() const;
+    // Where the paper of page `page` (from 1) stands in the viewport, in
+    // its pixels, scrolled as shown; empty without such a page. Rulers
+    // beside the view measure the paper from it.
+    QRectF pageRect(int page) const;
 
 signals:
     void currentPageChanged(int page);
     void zoomChanged(int percent);
+    // The pages moved on the screen: scrolled, zoomed, resized or another
+    // document shown.
+    void pagesMoved();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
