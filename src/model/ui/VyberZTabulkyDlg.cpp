@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTabulky = QStringLiteral("Tabulky");
@@ -47,6 +49,80 @@ public:
         if (hint == SH_ToolTip_FallAsleepDelay)
             return 50;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// The table's rows are one pick each, the columns only how a row is laid
+// out: the keys move from row to row as in a list box. Home and End go to
+// the first and the last row, Left and Right work as Up and Down, and the
+// cursor stays in the first column, so typing finds the row whose item
+// number begins so, wherever the cursor was before.
+class tSeznamRadku : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction akce, Qt::KeyboardModifiers modifiers) override
+    {
+        const int radku = model()->rowCount(rootIndex());
+        if (radku == 0)
+            return {};
+        int r = currentIndex().isValid() ? currentIndex().row() : -1;
+        switch (akce) {
+        case MoveHome:
+            r = 0;
+            break;
+        case MoveEnd:
+            r = radku - 1;
+            break;
+        case MoveLeft:
+            r = r < 0 ? 0 : std::max(0, r - 1);
+            break;
+        case MoveRight:
+            r = r < 0 ? 0 : std::min(radku - 1, r + 1);
+            break;
+        default: {
+            const QModelIndex i = QTableWidget::moveCursor(akce, modifiers);
+            r = i.isValid() ? i.row() : r;
+            break;
+        }
+        }
+        return r < 0 ? QModelIndex() : model()->index(r, 0, rootIndex());
+    }
+
+    // With one row to pick, a move key picks the row it reaches, also when
+    // the cursor stood there already unpicked (Home on the first row, any
+    // key in a table of one row).
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QTableWidget::keyPressEvent(event);
+        static const int kPohyb[] = {Qt::Key_Home,  Qt::Key_End,  Qt::Key_Up,     Qt::Key_Down,
+                                     Qt::Key_Left,  Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown};
+        if (selectionMode() != SingleSelection || !currentIndex().isValid()
+            || std::find(std::begin(kPohyb), std::end(kPohyb), event->key()) == std::end(kPohyb))
+            return;
+        if (!selectionModel()->isRowSelected(currentIndex().row(), rootIndex()))
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // Space picks the row under the cursor; it is no search for a row whose
+    // item number begins with a blank (the heading " 8" of the production
+    // groups), which would move the pick away from the row the user chose.
+    void keyboardSearch(const QString &search) override
+    {
+        if (!search.trimmed().isEmpty())
+            QTableWidget::keyboardSearch(search);
+    }
+
+    // Where several rows may be picked, only a click or Space picks: typing
+    // an item number moves the cursor to the row, as the dialog's search
+    // does, and adds nothing to the sum on its way.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
+    {
+        if (!event && selectionMode() == MultiSelection)
+            return QItemSelectionModel::NoUpdate;
+        return QTableWidget::selectionCommand(index, event);
     }
 };
 
@@ -276,7 +352,7 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
-    List = new QTableWidget(splitter);
+    List = new tSeznamRadku(splitter);
     List->setObjectName(QStringLiteral("List"));
     List->setProperty("tag", 1);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -312,7 +388,7 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     connect(sbFind, &QToolButton::clicked, this, [this] { RunGuarded([this] { OtevriHledani(); }); });
     hv->addWidget(sbFind);
     dv->addLayout(hv);
-    Vyber = new QTableWidget(dolni);
+    Vyber = new tSeznamRadku(dolni);
     Vyber->setObjectName(QStringLiteral("Vyber"));
     Vyber->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Vyber->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,0 +1,139 @@
+// The tables' pick lists worked from the keyboard, as a user opens them from
+// a room's inputs: the keys go to the widget that holds the focus, and the
+// row they reach is what the room takes.
+
+#include "ProgramFixture.h"
+#include "ScenarioSteps.h"
+
+#include "EditNew.h"
+#include "ProjectWindow.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class PickListKeys : public ProgramTest
+{
+protected:
+    T_MainVyp *open(const QString &fixture, const QString &name, QString *path = nullptr)
+    {
+        const QString file = copyFixture(fixture, dataFile(QStringLiteral("Výpočty"), {}), name);
+        if (file.isEmpty())
+            return nullptr;
+        if (path)
+            *path = file;
+        T_MainVyp *w = openProject(file);
+        if (w)
+            showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        return w;
+    }
+
+    // The key at the widget of the pick list that holds the focus.
+    static void key(QWidget *dialog, Qt::Key k, const QString &text = {})
+    {
+        QWidget *f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->window(), dialog) << "the focus is outside the pick list";
+        QTest::sendKeyEvent(QTest::KeyAction::Click, f, k, text, Qt::NoModifier);
+    }
+
+    // Column 0 (the item number) of the rows picked so far.
+    static QStringList picked(QWidget *dialog)
+    {
+        QStringList r;
+        if (auto *vyber = dialog->findChild<QTableWidget *>(QStringLiteral("Vyber")))
+            for (int i = 0; i < vyber->rowCount(); ++i)
+                r << (vyber->item(i, 0) ? vyber->item(i, 0)->text().trimmed() : QString());
+        return r;
+    }
+
+    // Closes the pick list with Storno when a step left it open, so that a
+    // failed step fails the test instead of leaving the program waiting.
+    static void leave(QWidget *dialog)
+    {
+        if (dialog->isVisible())
+            pressButton(dialog, QStringLiteral("Storno"));
+    }
+};
+
+TEST_F(PickListKeys, TheProductionGroupsListGoesToItsEndsAndToATypedItemNumber)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = open(QStringLiteral("vdcalc/04/vyroba.vdn"), QStringLiteral("vyroba.vdn"));
+    ASSERT_NE(w, nullptr);
+    auto *p1 = control<TEditN>(w, QStringLiteral("P1M"));
+    auto *p2 = control<TEditN>(w, QStringLiteral("P2M"));
+    ASSERT_NE(p1, nullptr);
+    ASSERT_NE(p2, nullptr);
+
+    QStringList poKoncich, poHome, poMezere, poPsani;
+    onModal([&](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Skupiny výrob a provozů"));
+        key(d, Qt::Key_End);
+        poKoncich = picked(d);
+        key(d, Qt::Key_Home);
+        poHome = picked(d);
+        key(d, Qt::Key_Down);
+        key(d, Qt::Key_Space, QStringLiteral(" "));
+        poMezere = picked(d);
+        key(d, Qt::Key_8, QStringLiteral("8"));
+        poPsani = picked(d);
+        key(d, Qt::Key_Return);
+        leave(d);
+    });
+    click(control(p1, QStringLiteral("GlyphButton")));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }));
+    waitRecalculation();
+
+    EXPECT_EQ(poKoncich, QStringList{QStringLiteral("8.3.2")}) << "End did not reach the last row";
+    EXPECT_EQ(poHome, QStringList{QStringLiteral("1")}) << "Home did not reach the first row";
+    EXPECT_EQ(poMezere, QStringList{QStringLiteral("1.1")}) << "Space moved the pick away from 1.1";
+    EXPECT_EQ(poPsani, QStringList{QStringLiteral("8.3.2")}) << "typing 8 did not find the item 8.3.2";
+    EXPECT_EQ(p1->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(p2->text(), QStringLiteral("0,20"));
+}
+
+TEST_F(PickListKeys, TheOperationsListOfARoomPicksTheTypedRowWithSpace)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    ASSERT_NE(w, nullptr);
+    auto *pn = control<TEditN>(w, QStringLiteral("PNM"));
+    auto *an = control<TEditN>(w, QStringLiteral("ANM"));
+    ASSERT_NE(pn, nullptr);
+    ASSERT_NE(an, nullptr);
+
+    QStringList poKonci, poHledani, poPsani;
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tabulkou provozů...")); });
+    onModal([&](QWidget *d) {
+        // Several rows may be picked here: the keys move the cursor, Space
+        // picks the row under it.
+        key(d, Qt::Key_End);
+        key(d, Qt::Key_Space, QStringLiteral(" "));
+        poKonci = picked(d);
+        key(d, Qt::Key_Space, QStringLiteral(" "));
+        key(d, Qt::Key_Home);
+        key(d, Qt::Key_S, QStringLiteral("s"));
+        poHledani = picked(d);
+        key(d, Qt::Key_Space, QStringLiteral(" "));
+        poPsani = picked(d);
+        key(d, Qt::Key_Return);
+        leave(d);
+    });
+    click(control(pn, QStringLiteral("GlyphButton")));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }));
+    waitRecalculation();
+
+    EXPECT_EQ(poKonci, QStringList{QStringLiteral("Jesle")}) << "End and Space did not pick the last row";
+    EXPECT_TRUE(poHledani.isEmpty()) << "typing picked " << poHledani.join(u',').toStdString();
+    EXPECT_EQ(poPsani, QStringList{QStringLiteral("soc.péče.ošetř.")}) << "typing s did not find the row";
+    // "Sociální péče – ošetřovny": an 0,9, pn 23.
+    EXPECT_EQ(pn->text(), QStringLiteral("23,00"));
+    EXPECT_EQ(an->text(), QStringLiteral("0,90"));
+}
+
+
+} // namespace
