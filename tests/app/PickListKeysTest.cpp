@@ -9,9 +9,13 @@
 #include "ProjectWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,5 +139,58 @@ TEST_F(PickListKeys, TheOperationsListOfARoomPicksTheTypedRowWithSpace)
     EXPECT_EQ(an->text(), QStringLiteral("0,90"));
 }
 
+// The kinds of assembly spaces: the chosen kind fills the route variant's
+// edit, which shows the item number and the kind's first words, also after
+// the project is opened again.
+TEST_F(PickListKeys, TheChosenAssemblySpaceShowsFromItsItemNumber)
+{
+    ASSERT_TRUE(startProgram());
+    QString file;
+    T_MainVyp *w = open(QStringLiteral("vdcalc/02/cesty_odstupy.vdn"), QStringLiteral("cesty.vdn"), &file);
+    ASSERT_NE(w, nullptr);
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+    auto *csn31 = control<QCheckBox>(w, QStringLiteral("CSN31"));
+    ASSERT_NE(csn31, nullptr);
+    if (!csn31->isChecked())
+        click(csn31);
+    auto *sp = control<TEditN>(w, QStringLiteral("ShromProst"));
+    ASSERT_NE(sp, nullptr);
+    ASSERT_TRUE(sp->isEnabled());
+
+    onModal([&](QWidget *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Druhy shromažďovacích prostorů"));
+        key(d, Qt::Key_Home);
+        EXPECT_EQ(picked(d), QStringList{QStringLiteral("1.1")});
+        key(d, Qt::Key_Return);
+        leave(d);
+    });
+    click(control(sp, QStringLiteral("GlyphButton")));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }));
+    waitRecalculation();
+
+    const QString kind =
+        QStringLiteral("1.1 Zasedací, konferenční, přednáškové a jednací síně, velkoprostorové kanceláře");
+    EXPECT_EQ(sp->text(), kind);
+    EXPECT_EQ(sp->cursorPosition(), 0) << "the edit shows the kind's last words";
+
+    saveProject();
+    {
+        // The row's column marks are kept as printable characters: the
+        // project stays a text file.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(std::any_of(bytes.begin(), bytes.end(), [](char c) { return c > 0 && c < 9; }))
+            << "control characters in the saved project";
+    }
+    w = reopenProject(file);
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+    sp = control<TEditN>(w, QStringLiteral("ShromProst"));
+    ASSERT_NE(sp, nullptr);
+    EXPECT_EQ(sp->text(), kind);
+    EXPECT_EQ(sp->cursorPosition(), 0) << "the reopened edit shows the kind's last words";
+}
 
 } // namespace
