@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -191,6 +192,39 @@ TEST_F(PickListKeys, TheChosenAssemblySpaceShowsFromItsItemNumber)
     ASSERT_NE(sp, nullptr);
     EXPECT_EQ(sp->text(), kind);
     EXPECT_EQ(sp->cursorPosition(), 0) << "the reopened edit shows the kind's last words";
+}
+
+// Item numbers have no blank to wrap at ("soc.péče.ošetř.", "AZ2 vyšet"):
+// their column is wide enough to show every word whole.
+TEST_F(PickListKeys, TheOperationsListShowsEveryWordOfItsCellsWhole)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = open(QStringLiteral("vdcalc/02/kancelar.vdn"), QStringLiteral("kancelar.vdn"));
+    ASSERT_NE(w, nullptr);
+    auto *pn = control<TEditN>(w, QStringLiteral("PNM"));
+    ASSERT_NE(pn, nullptr);
+
+    QStringList cut;
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Tabulkou provozů...")); });
+    onModal([&](QWidget *d) {
+        auto *list = d->findChild<QTableWidget *>(QStringLiteral("List"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->rowCount(), 300);
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c) {
+                const QTableWidgetItem *item = list->item(r, c);
+                if (!item)
+                    continue;
+                const QFontMetrics fm(item->font());
+                for (const QString &word : item->text().split(u' ', Qt::SkipEmptyParts))
+                    if (fm.horizontalAdvance(word) > list->columnWidth(c) - 4)
+                        cut << word;
+            }
+        pressButton(d, QStringLiteral("Storno"));
+    });
+    click(control(pn, QStringLiteral("GlyphButton")));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }));
+    EXPECT_TRUE(cut.isEmpty()) << cut.size() << " words cut, as " << cut.mid(0, 5).join(u", ").toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -495,7 +497,8 @@ void T_Tabulka::sirkySloupcu()
             w = klient + w;
         // The widths of a table file are for the fonts it was drawn with;
         // a caption wider in this font keeps its whole text.
-        nejmene[i] = std::max(podleKlienta[i] ? 60 : 0, h->sectionSizeHint(i));
+        nejmene[i] = std::max({podleKlienta[i] ? 60 : 0, h->sectionSizeHint(i),
+                               std::min(int(m_nejdelsiSlovo.value(i)), klient / 4)});
         sirky[i] = std::max(w, nejmene[i]);
         celkem += sirky[i];
     }
@@ -558,6 +561,16 @@ void T_Tabulka::Priprav(TTabFile *iTab, const QStringList &Vybrano)
         naplnRadek(List, r, rows.at(r), zacatky.contains(r));
     tcVyber->SetSkupiny(skupiny);
     tcVyber->SetZalamovat(m_viceRadku);
+
+    QFont tucne = List->font();
+    tucne.setBold(true);
+    const QFontMetrics fm(tucne);
+    const int okraj = 2 * List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 6;
+    m_nejdelsiSlovo = QList<int>(pocet, 0);
+    for (const QString &row : rows)
+        for (int c = 0; c < pocet; ++c)
+            for (const QString &slovo : RowColumnText(c, row).split(u' ', Qt::SkipEmptyParts))
+                m_nejdelsiSlovo[c] = std::max(int(m_nejdelsiSlovo[c]), fm.horizontalAdvance(slovo) + okraj);
 
     const QList<int> radky = PredvyberRadku(rows, Vybrano);
     m_vybrane.clear();
