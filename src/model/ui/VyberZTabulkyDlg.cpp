@@ -113,8 +113,11 @@ protected:
     // groups), which would move the pick away from the row the user chose.
     void keyboardSearch(const QString &search) override
     {
-        if (!search.trimmed().isEmpty())
-            QTableWidget::keyboardSearch(search);
+        if (search.trimmed().isEmpty())
+            return;
+        m_hledam = true;
+        QTableWidget::keyboardSearch(search);
+        m_hledam = false;
     }
 
     // Where several rows may be picked, only a click or Space picks: typing
@@ -122,10 +125,13 @@ protected:
     // does, and adds nothing to the sum on its way.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
     {
-        if (!event && selectionMode() == MultiSelection)
+        if (m_hledam && selectionMode() == MultiSelection)
             return QItemSelectionModel::NoUpdate;
         return QTableWidget::selectionCommand(index, event);
     }
+
+private:
+    bool m_hledam = false;
 };
 
 // A row's visible text per column: the marks between columns are gone.
