@@ -968,8 +968,10 @@ namespace {
 
 bool isBinaryByte(unsigned char b)
 {
-    // Tab, line ends and the end-of-file mark of old editors occur in text.
-    return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != 0x1A;
+    // Tab, line ends and the end-of-file mark of old editors occur in text,
+    // and so do the column marks (codes 1 to 13) of a row picked from a
+    // table of the standards, which the old program stored as they are.
+    return b == 0 || (b > 0x0D && b < 0x20 && b != 0x1A);
 }
 
 // "Name.type=digits", the line that closes every typed value.

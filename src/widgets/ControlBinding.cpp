@@ -263,8 +263,13 @@ private:
         switch (e->EditType()) {
         case etString: {
             const QString v = text(n, e->text());
-            if (reading())
+            if (reading()) {
                 e->setText(v);
+                // A text longer than its edit shows from its start, as the
+                // user wrote it or a pick list filled it, not its last words.
+                if (!e->hasFocus())
+                    e->setCursorPosition(0);
+            }
             break;
         }
         case etInteger: {

@@ -193,6 +193,8 @@ TEST(DataFileProblems, CompleteFilesPass)
         {"utf8 with mark", QByteArray("\xEF\xBB\xBF[\\Objekt\\]\r\nA=m\xC2\xB2\r\n")},
         {"utf8 without mark", QByteArray("[\\Objekt\\]\nA=m\xC2\xB2\n")},
         {"cp1250", QByteArray("[\\Objekt\\]\r\nA=\x9E\r\n")},
+        // A row picked from a table, its column marks stored as they are.
+        {"picked row", QByteArray("[\\Objekt\\]\r\nPopis ShromProst=1.1\x01Zasedac\xED s\xED\xF2\x02\r\n")},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {

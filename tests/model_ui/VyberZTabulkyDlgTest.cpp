@@ -1,5 +1,6 @@
 #include "VyberZTabulkyDlg.h"
 
+#include "Common.h"
 #include "Ini.h"
 #include "TabFile.h"
 
@@ -9,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +139,39 @@ TEST(Tabulka, PickedRowsFollowTheSelectionAndGiveTheResult)
     EXPECT_TRUE(d.Vybrane().isEmpty());
     EXPECT_FALSE(d.btOK->isEnabled());
     EXPECT_TRUE(d.List->selectionModel()->selectedRows().isEmpty());
+}
+
+// The keys walk the rows as in a list box; typing finds an item number
+// wherever the cursor stood, also after End.
+TEST(Tabulka, KeysMoveFromRowToRowAndTypingFindsAnItemNumber)
+{
+    auto t = tabulka(false);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    showActive(&d);
+    d.List->setFocus();
+    const auto klavesa = [&](Qt::Key k, const QString &text = {}) {
+        QTest::sendKeyEvent(QTest::KeyAction::Click, d.List, k, text, Qt::NoModifier);
+        return d.Vybrane().isEmpty() ? QString() : RowColumnText(0, d.Vybrane().first());
+    };
+    struct Krok
+    {
+        Qt::Key key;
+        QString text;
+        QString picked;
+    };
+    const Krok kroky[] = {
+        {Qt::Key_End, {}, QStringLiteral("2.2")},
+        {Qt::Key_Left, {}, QStringLiteral("2.1")},
+        {Qt::Key_Home, {}, QString()},  // the group's heading row, column 0 empty
+        {Qt::Key_Right, {}, QStringLiteral("1.1")},
+        {Qt::Key_End, {}, QStringLiteral("2.2")},
+        {Qt::Key_1, QStringLiteral("1"), QStringLiteral("1.1")},
+    };
+    for (const Krok &k : kroky) {
+        EXPECT_EQ(klavesa(k.key, k.text), k.picked) << QKeySequence(k.key).toString().toStdString();
+        EXPECT_EQ(d.List->currentColumn(), 0);
+    }
 }
 
 TEST(Tabulka, MandatoryValueMissingKeepsOkDisabled)

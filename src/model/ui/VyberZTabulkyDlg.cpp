@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,10 +24,13 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +52,86 @@ public:
             return 50;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+};
+
+// The table's rows are one pick each, the columns only how a row is laid
+// out: the keys move from row to row as in a list box. Home and End go to
+// the first and the last row, Left and Right work as Up and Down, and the
+// cursor stays in the first column, so typing finds the row whose item
+// number begins so, wherever the cursor was before.
+class tSeznamRadku : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction akce, Qt::KeyboardModifiers modifiers) override
+    {
+        const int radku = model()->rowCount(rootIndex());
+        if (radku == 0)
+            return {};
+        int r = currentIndex().isValid() ? currentIndex().row() : -1;
+        switch (akce) {
+        case MoveHome:
+            r = 0;
+            break;
+        case MoveEnd:
+            r = radku - 1;
+            break;
+        case MoveLeft:
+            r = r < 0 ? 0 : std::max(0, r - 1);
+            break;
+        case MoveRight:
+            r = r < 0 ? 0 : std::min(radku - 1, r + 1);
+            break;
+        default: {
+            const QModelIndex i = QTableWidget::moveCursor(akce, modifiers);
+            r = i.isValid() ? i.row() : r;
+            break;
+        }
+        }
+        return r < 0 ? QModelIndex() : model()->index(r, 0, rootIndex());
+    }
+
+    // With one row to pick, a move key picks the row it reaches, also when
+    // the cursor stood there already unpicked (Home on the first row, any
+    // key in a table of one row).
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QTableWidget::keyPressEvent(event);
+        static const int kPohyb[] = {Qt::Key_Home,  Qt::Key_End,  Qt::Key_Up,     Qt::Key_Down,
+                                     Qt::Key_Left,  Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown};
+        if (selectionMode() != SingleSelection || !currentIndex().isValid()
+            || std::find(std::begin(kPohyb), std::end(kPohyb), event->key()) == std::end(kPohyb))
+            return;
+        if (!selectionModel()->isRowSelected(currentIndex().row(), rootIndex()))
+            selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // Space picks the row under the cursor; it is no search for a row whose
+    // item number begins with a blank (the heading " 8" of the production
+    // groups), which would move the pick away from the row the user chose.
+    void keyboardSearch(const QString &search) override
+    {
+        if (search.trimmed().isEmpty())
+            return;
+        m_hledam = true;
+        QTableWidget::keyboardSearch(search);
+        m_hledam = false;
+    }
+
+    // Where several rows may be picked, only a click or Space picks: typing
+    // an item number moves the cursor to the row, as the dialog's search
+    // does, and adds nothing to the sum on its way.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
+    {
+        if (m_hledam && selectionMode() == MultiSelection)
+            return QItemSelectionModel::NoUpdate;
+        return QTableWidget::selectionCommand(index, event);
+    }
+
+private:
+    bool m_hledam = false;
 };
 
 // A row's visible text per column: the marks between columns are gone.
@@ -276,7 +360,7 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splitter"));
     splitter->setChildrenCollapsible(false);
-    List = new QTableWidget(splitter);
+    List = new tSeznamRadku(splitter);
     List->setObjectName(QStringLiteral("List"));
     List->setProperty("tag", 1);
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -312,7 +396,7 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
     connect(sbFind, &QToolButton::clicked, this, [this] { RunGuarded([this] { OtevriHledani(); }); });
     hv->addWidget(sbFind);
     dv->addLayout(hv);
-    Vyber = new QTableWidget(dolni);
+    Vyber = new tSeznamRadku(dolni);
     Vyber->setObjectName(QStringLiteral("Vyber"));
     Vyber->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Vyber->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -419,7 +503,8 @@ void T_Tabulka::sirkySloupcu()
             w = klient + w;
         // The widths of a table file are for the fonts it was drawn with;
         // a caption wider in this font keeps its whole text.
-        nejmene[i] = std::max(podleKlienta[i] ? 60 : 0, h->sectionSizeHint(i));
+        nejmene[i] = std::max({podleKlienta[i] ? 60 : 0, h->sectionSizeHint(i),
+                               std::min(int(m_nejdelsiSlovo.value(i)), klient / 4)});
         sirky[i] = std::max(w, nejmene[i]);
         celkem += sirky[i];
     }
@@ -482,6 +567,16 @@ void T_Tabulka::Priprav(TTabFile *iTab, const QStringList &Vybrano)
         naplnRadek(List, r, rows.at(r), zacatky.contains(r));
     tcVyber->SetSkupiny(skupiny);
     tcVyber->SetZalamovat(m_viceRadku);
+
+    QFont tucne = List->font();
+    tucne.setBold(true);
+    const QFontMetrics fm(tucne);
+    const int okraj = 2 * List->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List) + 6;
+    m_nejdelsiSlovo = QList<int>(pocet, 0);
+    for (const QString &row : rows)
+        for (int c = 0; c < pocet; ++c)
+            for (const QString &slovo : RowColumnText(c, row).split(u' ', Qt::SkipEmptyParts))
+                m_nejdelsiSlovo[c] = std::max(int(m_nejdelsiSlovo[c]), fm.horizontalAdvance(slovo) + okraj);
 
     const QList<int> radky = PredvyberRadku(rows, Vybrano);
     m_vybrane.clear();

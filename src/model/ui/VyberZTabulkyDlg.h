@@ -148,6 +148,10 @@ private:
     bool m_viceRadku = true;
     bool m_plnim = false;
     int m_sirkaKlienta = -1;
+    // Per column, the width of its widest word: a column is never narrower
+    // (up to a quarter of the list), so an item number such as
+    // "soc.péče.ošetř." is shown whole, not cut where it cannot wrap.
+    QList<int> m_nejdelsiSlovo;
     QString m_stav;
 };
 

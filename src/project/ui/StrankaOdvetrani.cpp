@@ -2,6 +2,7 @@
 // on input combinations and the tables of the building's groups.
 
 #include "CommaText.h"
+#include "Common.h"
 #include "RadioGroup.h"
 #include "StrankyInterni.h"
 #include "StrankyVypoctu.h"
@@ -121,23 +122,23 @@ void TStrankyVypoctu::TabulkyNFS()
     tDataFile &data = w->Okno()->Data();
     RResult R;
     if (g->ItemIndex() == 0) {
-        QStringList vybrano = ParseCommaText(data.ReadCommaString(ku->Section(), QStringLiteral("SkUzivani")));
+        QStringList vybrano = ParseCommaText(UnmaskControlChars(data.ReadCommaString(ku->Section(), QStringLiteral("SkUzivani"))));
         if (!VyberZTabulky(gTabulky02->TabSU.get(), R, vybrano, w))
             return;
         auto *box = w->Ctl<QComboBox>(QStringLiteral("SkupinaUzivani"));
         vybratPolozku(w, box, Format(QStringLiteral("%0.0n"), {double(R.Cisla[0])}));
-        data.WriteString(ku->Section(), QStringLiteral("SkUzivani"), CommaTextOf(vybrano), wsCommaSep);
+        data.WriteString(ku->Section(), QStringLiteral("SkUzivani"), MaskControlChars(CommaTextOf(vybrano)), wsCommaSep);
         if (box)
             box->setToolTip(textRadku(vybrano));
     } else {
-        QStringList vybrano = ParseCommaText(data.ReadCommaString(ku->Section(), QStringLiteral("SkRizik")));
+        QStringList vybrano = ParseCommaText(UnmaskControlChars(data.ReadCommaString(ku->Section(), QStringLiteral("SkRizik"))));
         if (!VyberZTabulky(gTabulky02->TabSR.get(), R, vybrano, w))
             return;
         ku->WriteStr(QStringLiteral("SkRizikV"), R.Texty[0]);
         ku->WriteStr(QStringLiteral("SkRizikS"), R.Texty[1]);
         auto *box = w->Ctl<QComboBox>(QStringLiteral("SkupinaRizika"));
         vybratPolozku(w, box, g->ItemIndex() == 1 ? R.Texty[0] : R.Texty[1]);
-        data.WriteString(ku->Section(), QStringLiteral("SkRizik"), CommaTextOf(vybrano), wsCommaSep);
+        data.WriteString(ku->Section(), QStringLiteral("SkRizik"), MaskControlChars(CommaTextOf(vybrano)), wsCommaSep);
         if (box)
             box->setToolTip(textRadku(vybrano));
     }

@@ -210,20 +210,25 @@ void T_Vypocet02::ShromProstBtnClick()
     if (!var || !sp || !sp->isEnabled() || !gTabulky04)
         return;
     const QString klic = Format(QStringLiteral("Popis %s"), {sp->objectName()});
-    QStringList vybrano{var->ReadStr(klic, QString())};
+    QStringList vybrano{UnmaskControlChars(var->ReadStr(klic, QString()))};
     vybrano.removeAll(QString());
     RResult r;
     if (!VyberZTabulky(gTabulky04->TabA1.get(), r, vybrano, this) || vybrano.isEmpty())
         return;
     const QString radek = vybrano.first();
     sp->setText(RowColumnText(0, radek) + u' ' + RowColumnText(1, radek));
+    // The item number and the kind's first words are what tells the row; a
+    // long description shows from its start, not its last words.
+    sp->setCursorPosition(0);
     var->WriteStr(QStringLiteral("shr.VP1"), Format(QStringLiteral("%n"), {double(r.VP1())}));
     var->WriteStr(QStringLiteral("shr.VP2"), Format(QStringLiteral("%n"), {double(r.VP2())}));
     var->WriteStr(QStringLiteral("shr.VP3"), Format(QStringLiteral("%n"), {double(r.VP3())}));
     QString hint;
     WrapAtBlanks(RowColumnText(1, vybrano.join(u' ')), 80, hint);
     sp->SetHint(hint);
-    var->WriteStr(klic, radek);
+    // The row's column marks are control characters: stored as they are,
+    // they would make the project a file that no longer opens as text.
+    var->WriteStr(klic, MaskControlChars(radek));
     SetZmena();
 }
 
