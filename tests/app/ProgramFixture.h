@@ -27,6 +27,10 @@ class T_MainVelodan;
 class T_MainVyp;
 class TStrankaKonstrukce;
 
+// Makes Target's window the active one and gives Target the focus, once
+// the events on their way have run; false when it does not keep it.
+bool focusOn(QWidget *target);
+
 class ProgramTest : public ::testing::Test
 {
 protected:
