@@ -474,6 +474,14 @@ bool focusOn(QWidget *target)
     }
 }
 
+void settleLayouts()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 void ProgramTest::typeInto(QWidget *edit, const QString &text)
 {
     ASSERT_NE(edit, nullptr);
