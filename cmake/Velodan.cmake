@@ -111,14 +111,16 @@ function(velodan_add_library name)
   velodan_warnings(${name})
 endfunction()
 
-# velodan_add_test(<name> [GUI | WIDGETS] [WHOLE_SHARDS n] [DEPENDS targets...])
+# velodan_add_test(<name> [GUI | WIDGETS] [WHOLE_SHARDS n [SHARD_COSTS file]] [DEPENDS targets...])
 # One GoogleTest executable from every .cpp in the calling folder, run headless
 # by CTest with a private HOME (see tests/common/TestMain.cpp). GUI runs the
 # tests inside a QGuiApplication (screens, fonts), WIDGETS inside a
 # QApplication (widget tests), instead of a QCoreApplication. WHOLE_SHARDS
-# splits the single-process run below into that many processes.
+# splits the single-process run below into that many processes; SHARD_COSTS
+# names the table of measured suite costs they are balanced by (see
+# tests/common/TestMain.cpp).
 function(velodan_add_test name)
-  cmake_parse_arguments(ARG "GUI;WIDGETS" "WHOLE_SHARDS" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WIDGETS" "WHOLE_SHARDS;SHARD_COSTS" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
   velodan_refresh_automoc(${name} "${sources}")
@@ -159,13 +161,17 @@ function(velodan_add_test name)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
+    set(costs "")
+    if(ARG_SHARD_COSTS)
+      set(costs ";VELODAN_SHARD_COSTS=${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SHARD_COSTS}")
+    endif()
     foreach(shard RANGE ${last})
       add_test(NAME ${name}.whole.${shard} COMMAND ${name})
       set_tests_properties(${name}.whole.${shard} PROPERTIES
         LABELS whole
         COST 100
         TIMEOUT ${VELODAN_WHOLE_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELODAN_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};VELODAN_SHARD_INDEX=${shard}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELODAN_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};VELODAN_SHARD_INDEX=${shard}${costs}")
     endforeach()
   endif()
 endfunction()

@@ -578,9 +578,16 @@ void TEditN::step(int direction)
 
 // --- Focus ----------------------------------------------------------------
 
+namespace {
+// The object name of the watch a control keeps while a popup or another
+// window holds the focus it had (focusOutEvent).
+const QString kAwayWatch = QStringLiteral("TEditN away watch");
+} // namespace
+
 void TEditN::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
+    delete findChild<QObject *>(kAwayWatch, Qt::FindDirectChildrenOnly);
     // Coming back from a popup or another window is no new entering.
     if (!m_entered)
         doEnter();
@@ -605,8 +612,32 @@ void TEditN::doEnter()
 void TEditN::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        // A popup or another window took the focus for a while: this is no
+        // leaving, the focus comes back here. Unless it comes back to another
+        // control of this window (the focus moved on while the window was
+        // away): then this control was left after all, and its value is
+        // handed over now, or what was typed would show here while the
+        // calculation and the other controls never saw it.
+        if (m_entered && !findChild<QObject *>(kAwayWatch, Qt::FindDirectChildrenOnly)) {
+            auto *watch = new QObject(this);
+            watch->setObjectName(kAwayWatch);
+            connect(qApp, &QApplication::focusChanged, watch, [this, watch](QWidget *, QWidget *now) {
+                if (!now || now == this || now->window() != window())
+                    return;
+                QObject::disconnect(qApp, &QApplication::focusChanged, watch, nullptr);
+                watch->deleteLater();
+                if (!m_entered)
+                    return;
+                HideError();
+                updateColor();
+                m_entered = false;
+                doExit();
+            });
+        }
         return;
+    }
+    delete findChild<QObject *>(kAwayWatch, Qt::FindDirectChildrenOnly);
     HideError();
     updateColor();
     m_entered = false;

@@ -186,6 +186,9 @@ TEST_F(CalcWindowsSmallScreen, TheConstructionAndClosureGridsShareTheConstructio
         auto *grid = control<QWidget>(w, QString::fromLatin1(name));
         ASSERT_NE(grid, nullptr) << name;
         ASSERT_TRUE(waitFor([grid] { return grid->isVisible(); })) << name;
+        // The page gives the grids their share of its height in posted layout
+        // passes: a grid shown before they have run still has its own height.
+        settleLayouts();
         QScrollArea *scroll = scrollAreaOf(grid);
         ASSERT_NE(scroll, nullptr) << name;
         const QRect r(grid->mapTo(scroll->viewport(), QPoint(0, 0)), grid->size());

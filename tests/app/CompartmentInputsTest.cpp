@@ -93,6 +93,45 @@ TEST_F(CompartmentInputs, TheRoomHeightTheCompartmentFixesShowsTheRoomsDecimals)
     }
 }
 
+// The focus moves on from the compartment's room height while another window
+// is the active one (the keys reach the control, the window system activates
+// a window between them and the Tab): once the program's window is active
+// again the height has reached the rooms, as after an ordinary leaving.
+TEST_F(CompartmentInputs, AHeightLeftWhileAnotherWindowWasActiveReachesTheRooms)
+{
+    T_MainVyp *w = open();
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *fixed = control<QCheckBox>(w, QStringLiteral("zHsu"));
+    ASSERT_NE(fixed, nullptr);
+    QStyleOptionButton square;
+    square.initFrom(fixed);
+    QTest::mouseClick(fixed, Qt::LeftButton, {},
+                      fixed->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &square, fixed).center());
+    waitRecalculation();
+    ASSERT_TRUE(fixed->isChecked());
+    auto *hsu = control<TEditN>(w, QStringLiteral("Hsu"));
+    auto *height = control<TEditN>(w, QStringLiteral("VyskaM"));
+    ASSERT_NE(hsu, nullptr);
+    ASSERT_NE(height, nullptr);
+    ASSERT_NE(height->text(), QStringLiteral("3,70"));
+
+    ASSERT_TRUE(focusOn(hsu));
+    hsu->selectAll();
+    for (QChar c : QStringLiteral("3,7"))
+        QTest::sendKeyEvent(QTest::KeyAction::Click, hsu, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(hsu->hasFocus());
+    QTest::keyClick(hsu, Qt::Key_Tab);
+    other.hide();
+    ASSERT_TRUE(focusOn(w->window()->focusWidget() ? w->window()->focusWidget() : w->window()));
+    waitRecalculation();
+    EXPECT_EQ(hsu->text(), QStringLiteral("3,70"));
+    EXPECT_EQ(height->text(), QStringLiteral("3,70"));
+}
+
 // --- a compartment's standard ------------------------------------------------------------
 
 TEST_F(CompartmentInputs, TheRoomsOfACompartmentKeepTheirInputsWhenItsStandardChanges)
@@ -235,8 +274,9 @@ protected:
     }
     void select(QTableWidget *g, int row)
     {
+        // The grid takes the row, and the page its buttons, at once.
         g->setCurrentCell(row, 0);
-        QTest::qWait(10);
+        EXPECT_EQ(g->currentRow(), row);
     }
     // Adds the user's type MujPG9 (9 units for A and B) and enters two of it.
     int addMujPG9(T_MainVyp *w, QTableWidget *g)

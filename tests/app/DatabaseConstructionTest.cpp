@@ -73,7 +73,8 @@ TEST_F(DatabaseConstruction, NewConstructionIsShownPickedEvaluatedAndReported)
         ASSERT_TRUE(db->acNewKonstrukce->isEnabled()) << "\"Nová konstrukce\" is disabled";
         db->acNewKonstrukce->trigger();
         waitFor([&] { return modalsDone(); }, 5000);
-        QTest::qWait(200);
+        // The grid shows a finished construction once it has read it again.
+        waitFor([&] { return !gridRows(db->cxGrid1->View()).filter(nazev).isEmpty(); }, 10000);
         radky = gridRows(db->cxGrid1->View());
         db->reject();
     });

@@ -618,10 +618,7 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
     drag(spCesty, 40);
     // The page lays its inputs out for the width it has in posted layout
     // passes: the sizes are read once they have all run.
-    for (int pass = 0; pass < 10; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
+    settleLayouts();
     const QList<int> velikosti = spCesty->sizes();
     const int strana = pcUseky->currentIndex();
 

@@ -402,8 +402,9 @@ T_MainVyp *ProgramTest::activeProject() const
 
 void ProgramTest::saveProject()
 {
+    // The project is written before the action returns (a save dialog, too,
+    // is answered inside it).
     trigger(QStringLiteral("acFileSaveItem"));
-    QTest::qWait(20);
 }
 
 void ProgramTest::closeProject()
@@ -462,6 +463,29 @@ void ProgramTest::showPage(QTabWidget *pages, const QString &caption)
     ADD_FAILURE() << "no page " << caption.toStdString() << " among: " << captions.join(u'|').toStdString();
 }
 
+bool focusOn(QWidget *target)
+{
+    QDeadlineTimer deadline(10000);
+    for (;;) {
+        QApplication::setActiveWindow(target->window());
+        target->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (target->hasFocus())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+}
+
+void settleLayouts()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 void ProgramTest::typeInto(QWidget *edit, const QString &text)
 {
     ASSERT_NE(edit, nullptr);
@@ -469,9 +493,12 @@ void ProgramTest::typeInto(QWidget *edit, const QString &text)
     QWidget *target = edit;
     if (auto *combo = qobject_cast<QComboBox *>(edit); combo && combo->lineEdit())
         target = combo->lineEdit();
-    QApplication::setActiveWindow(edit->window());
-    target->setFocus(Qt::TabFocusReason);
-    QTest::qWait(10);
+    // Keys go to the control as from a keyboard only while its window is the
+    // active one and the control holds the focus: a window activation still
+    // on its way (the system's, after a dialog closed) is let in first, and
+    // between that and the Tab that leaves the control no event is run, so
+    // none can take the focus from it while it is typed into.
+    ASSERT_TRUE(focusOn(target)) << target->objectName().toStdString() << " does not take the focus";
     if (auto *line = qobject_cast<QLineEdit *>(target))
         line->selectAll();
     else

@@ -27,6 +27,13 @@ class T_MainVelodan;
 class T_MainVyp;
 class TStrankaKonstrukce;
 
+// Makes Target's window the active one and gives Target the focus, once
+// the events on their way have run; false when it does not keep it.
+bool focusOn(QWidget *target);
+// Runs the layout passes a shown or resized window posts, and the passes
+// those post in turn, so that sizes read afterwards are the final ones.
+void settleLayouts();
+
 class ProgramTest : public ::testing::Test
 {
 protected:

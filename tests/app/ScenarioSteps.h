@@ -30,9 +30,7 @@ inline QString copyFixture(const QString &relative, const QString &folder, const
 inline void typeKeys(QWidget *target, const QString &text)
 {
     ASSERT_NE(target, nullptr);
-    QApplication::setActiveWindow(target->window());
-    target->setFocus(Qt::OtherFocusReason);
-    QTest::qWait(10);
+    ASSERT_TRUE(focusOn(target)) << target->objectName().toStdString() << " does not take the focus";
     for (QChar c : text) {
         const int key = c == u' ' ? int(Qt::Key_Space)
                       : c.unicode() < 128 ? int(c.toUpper().unicode())

@@ -282,6 +282,49 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"InRange", {etFloat, ctMinEqMaxEq, 0.2, 1.5}, "1.2", 0, false, "", "1,2"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Another window takes the focus for a while (a dialog, a window activated
+// by the system): the value is not handed over then, as the focus comes back.
+// When it comes back to another control of the window instead (the program
+// moved the focus meanwhile), the control was left: its value is handed over
+// once, when the window is active again, so nothing typed stays unseen.
+TEST(EditNewLeave, AValueLeftWhileTheWindowWasAwayIsHandedOverWhenItReturns)
+{
+    struct Case {
+        const char *name;
+        bool focusMovesOn;
+        int exitsWhileAway;
+        int exitsBack;
+        bool editFocused;
+    };
+    const Case cases[] = {
+        {"the focus comes back to the control", false, 0, 0, true},
+        {"the focus moves on while the window is away", true, 0, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f([](TEditN *e) { e->SetEditType(etFloat); });
+        QSignalSpy exits(f.edit, &TEditN::exited);
+        typeText(f.edit, QStringLiteral("3"));
+        QWidget other;
+        showActive(&other);
+        settle();
+        EXPECT_FALSE(f.edit->hasFocus());
+        if (c.focusMovesOn)
+            f.next->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(exits.count(), c.exitsWhileAway);
+        other.hide();
+        showActive(&f.window);
+        settle();
+        EXPECT_EQ(exits.count(), c.exitsBack);
+        EXPECT_EQ(f.edit->hasFocus(), c.editFocused);
+        EXPECT_EQ(f.edit->text(), QStringLiteral("3"));
+        // Leaving by Tab afterwards hands the value over once in all.
+        f.edit->setFocus(Qt::TabFocusReason);
+        f.leave();
+        EXPECT_EQ(exits.count(), c.exitsBack + 1);
+    }
+}
+
 TEST(EditNewLeave, PastedThousandPointIsDroppedOnLeaving)
 {
     Form f([](TEditN *e) { e->SetEditType(etFloat); });
