@@ -578,16 +578,10 @@ void TEditN::step(int direction)
 
 // --- Focus ----------------------------------------------------------------
 
-namespace {
-// The object name of the watch a control keeps while a popup or another
-// window holds the focus it had (focusOutEvent).
-const QString kAwayWatch = QStringLiteral("TEditN away watch");
-} // namespace
-
 void TEditN::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    delete findChild<QObject *>(kAwayWatch, Qt::FindDirectChildrenOnly);
+    QObject::disconnect(m_awayWatch);
     // Coming back from a popup or another window is no new entering.
     if (!m_entered)
         doEnter();
@@ -619,25 +613,22 @@ void TEditN::focusOutEvent(QFocusEvent *event)
         // away): then this control was left after all, and its value is
         // handed over now, or what was typed would show here while the
         // calculation and the other controls never saw it.
-        if (m_entered && !findChild<QObject *>(kAwayWatch, Qt::FindDirectChildrenOnly)) {
-            auto *watch = new QObject(this);
-            watch->setObjectName(kAwayWatch);
-            connect(qApp, &QApplication::focusChanged, watch, [this, watch](QWidget *, QWidget *now) {
+        if (m_entered && !m_awayWatch)
+            m_awayWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
                 if (!now || now == this || now->window() != window())
                     return;
-                QObject::disconnect(qApp, &QApplication::focusChanged, watch, nullptr);
-                watch->deleteLater();
-                if (!m_entered)
-                    return;
-                HideError();
-                updateColor();
-                m_entered = false;
-                doExit();
+                QObject::disconnect(m_awayWatch);
+                if (m_entered)
+                    leave();
             });
-        }
         return;
     }
-    delete findChild<QObject *>(kAwayWatch, Qt::FindDirectChildrenOnly);
+    QObject::disconnect(m_awayWatch);
+    leave();
+}
+
+void TEditN::leave()
+{
     HideError();
     updateColor();
     m_entered = false;

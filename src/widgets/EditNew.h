@@ -152,6 +152,7 @@ private:
     void step(int direction);
     void doEnter();
     bool doExit();
+    void leave();
     void updateColor();
     void updateHint();
     void updateButtons();
@@ -184,6 +185,8 @@ private:
     bool m_pressKey = false;
     bool m_filtering = false;
     bool m_entered = false;
+    // Set while a popup or another window holds the focus this control had.
+    QMetaObject::Connection m_awayWatch;
     QString m_enterText;
     int m_widthBeforeFocus = -1;
 
