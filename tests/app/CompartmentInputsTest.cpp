@@ -31,6 +31,15 @@ namespace {
 const QString kRoom = QStringLiteral("\\Místnost\\{A0000000-0000-4000-8000-000000000001}\\");
 const QString kUsek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
 
+// A check box spanning the page takes the click at its square.
+void clickSquare(QCheckBox *box)
+{
+    QStyleOptionButton square;
+    square.initFrom(box);
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &square, box).center());
+}
+
 class CompartmentInputs : public ProgramTest
 {
 protected:
@@ -73,11 +82,7 @@ TEST_F(CompartmentInputs, TheRoomHeightTheCompartmentFixesShowsTheRoomsDecimals)
         auto *fixed = control<QCheckBox>(w, QStringLiteral("zHsu"));
         ASSERT_NE(fixed, nullptr);
         ASSERT_FALSE(fixed->isChecked());
-        // The box spans the page: the click goes to its square.
-        QStyleOptionButton square;
-        square.initFrom(fixed);
-        QTest::mouseClick(fixed, Qt::LeftButton, {},
-                          fixed->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &square, fixed).center());
+        clickSquare(fixed);
         waitRecalculation();
         ASSERT_TRUE(fixed->isChecked());
         typeInto(control(w, QStringLiteral("Hsu")), QString::fromUtf8(c.typed));
@@ -104,10 +109,7 @@ TEST_F(CompartmentInputs, AHeightLeftWhileAnotherWindowWasActiveReachesTheRooms)
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     auto *fixed = control<QCheckBox>(w, QStringLiteral("zHsu"));
     ASSERT_NE(fixed, nullptr);
-    QStyleOptionButton square;
-    square.initFrom(fixed);
-    QTest::mouseClick(fixed, Qt::LeftButton, {},
-                      fixed->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &square, fixed).center());
+    clickSquare(fixed);
     waitRecalculation();
     ASSERT_TRUE(fixed->isChecked());
     auto *hsu = control<TEditN>(w, QStringLiteral("Hsu"));
