@@ -27,6 +27,25 @@ namespace {
 
 class WholeCaptions : public ProgramTest
 {
+protected:
+    // "Konfigurace programu..." as a user reaches it: the database window
+    // from its menu command, then the window's own button; inDialog looks
+    // at the settings and closes them.
+    void openConfiguration(std::function<void(QWidget *dialog)> inDialog)
+    {
+        onModal([this](QWidget *db) {
+            QAction *konfigurace = nullptr;
+            for (QAction *a : db->findChildren<QAction *>())
+                if (a->objectName() == QLatin1String("dxBarButton2"))
+                    konfigurace = a;
+            ASSERT_NE(konfigurace, nullptr) << "no \"Konfigurace programu...\" in " << db->metaObject()->className();
+            konfigurace->trigger();
+            waitFor([&] { return modalsDone(); }, 5000);
+            db->close();
+        });
+        onModal(std::move(inDialog));
+        trigger(QStringLiteral("acEditDB"));
+    }
 };
 
 // The width a line's text needs to be read whole in it: the text, the frame
@@ -103,17 +122,7 @@ TEST_F(WholeCaptions, TheSettingsShowEveryItemCaptionWhole)
     ASSERT_TRUE(startProgram());
     QStringList orezane;
     QStringList videne;
-    onModal([this](QWidget *db) {
-        QAction *konfigurace = nullptr;
-        for (QAction *a : db->findChildren<QAction *>())
-            if (a->objectName() == QLatin1String("dxBarButton2"))
-                konfigurace = a;
-        ASSERT_NE(konfigurace, nullptr) << "no \"Konfigurace programu...\" in " << db->metaObject()->className();
-        konfigurace->trigger();
-        waitFor([&] { return modalsDone(); }, 5000);
-        db->close();
-    });
-    onModal([&](QWidget *d) {
+    openConfiguration([&](QWidget *d) {
         auto *pages = d->findChild<QTabWidget *>();
         ASSERT_NE(pages, nullptr);
         for (int p = 0; p < pages->count(); ++p) {
@@ -139,7 +148,6 @@ TEST_F(WholeCaptions, TheSettingsShowEveryItemCaptionWhole)
         }
         d->close();
     });
-    trigger(QStringLiteral("acEditDB"));
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
     EXPECT_TRUE(videne.contains(QStringLiteral("Dotaz na ukončení programu"))) << videne.join(u',').toStdString();
     EXPECT_TRUE(orezane.isEmpty()) << orezane.join(QStringLiteral(", ")).toStdString();
@@ -191,17 +199,7 @@ TEST_F(WholeCaptions, TheConfigurationShowsTheDatabaseFolderWhole)
     ASSERT_TRUE(startProgram());
     QString slozka;
     int potreba = 0, sirka = 0, obrazovka = 0;
-    onModal([this](QWidget *db) {
-        QAction *konfigurace = nullptr;
-        for (QAction *a : db->findChildren<QAction *>())
-            if (a->objectName() == QLatin1String("dxBarButton2"))
-                konfigurace = a;
-        ASSERT_NE(konfigurace, nullptr);
-        konfigurace->trigger();
-        waitFor([&] { return modalsDone(); }, 5000);
-        db->close();
-    });
-    onModal([&](QWidget *d) {
+    openConfiguration([&](QWidget *d) {
         auto *pages = d->findChild<QTabWidget *>();
         ASSERT_NE(pages, nullptr);
         pages->setCurrentIndex(0);
@@ -220,7 +218,6 @@ TEST_F(WholeCaptions, TheConfigurationShowsTheDatabaseFolderWhole)
         obrazovka = d->screen()->availableGeometry().width();
         d->close();
     });
-    trigger(QStringLiteral("acEditDB"));
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }));
     ASSERT_TRUE(slozka.contains(QStringLiteral("Databáze"))) << slozka.toStdString();
     // A folder no screen could show is not what is tried here.

@@ -72,6 +72,16 @@ int redPixels(const QImage &image)
     return n;
 }
 
+// One page as the paginator paints it, on white paper of the page's size.
+QImage PaintedPage(PagedDocument &paged, int page)
+{
+    QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paged.paintPage(painter, page);
+    return image;
+}
+
 } // namespace
 
 TEST(PagedDocument, FixtureIsWhatTheSampleBuilds)
@@ -174,12 +184,7 @@ TEST(PagedDocument, EveryPageDrawsTheDotLeadersOfItsLines)
     ASSERT_EQ(leaders.size(), 150);
     const QSizeF page = paged.pageSize();
     for (int n = 1; n <= paged.pageCount(); ++n) {
-        QImage image(page.toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            paged.paintPage(painter, n);
-        }
+        const QImage image = PaintedPage(paged, n);
         const double top = (n - 1) * page.height();
         int onPage = 0;
         for (const LeaderSegment &s : leaders) {
@@ -1067,11 +1072,7 @@ TEST(PagedDocumentRoom, ATableRowGoesToTheNextPageWhole)
                 // the page are a line across it, not the edges of a row
                 // running on down to the page's foot.
                 const int page = top - 1;
-                QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
-                image.fill(Qt::white);
-                QPainter painter(&image);
-                paged.paintPage(painter, page);
-                painter.end();
+                const QImage image = PaintedPage(paged, page);
                 const QRectF table = doc.body()->documentLayout()->frameBoundingRect(t);
                 const int left = int(table.left()) + 1, right = int(table.right()) - 1;
                 auto marksAt = [&](int y) {
@@ -1219,11 +1220,7 @@ TEST(PagedDocumentRoom, TheLastRowBeforeABreakKeepsItsHeightAndTheTableClosesAtI
         if (paged.pageOfPosition(t->cellAt(kRows - 1, 0).firstPosition()) == page)
             continue;
         ++breaks;
-        QImage image(paged.pageSize().toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paged.paintPage(painter, page);
-        painter.end();
+        const QImage image = PaintedPage(paged, page);
         const QRectF table = doc.body()->documentLayout()->frameBoundingRect(t);
         const int left = int(table.left()) + 3, right = int(table.right()) - 3;
         const QList<Rule> rules = RulesAcross(image, left, right);
