@@ -635,12 +635,12 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // representative room are told from the run's figures.
     PrevezmiRiziko(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
-    if (v.ok) {
-        VysledkyPR = v.result.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    } else {
-        QString wrapped;
-        WrapAtBlanks(v.result, 30, wrapped);
-        VysledkyPR = wrapped.split(u'\r');
-    }
+    // A failure is wrapped into narrow lines first; its own line breaks are
+    // CR LF pairs, which end a line as one break, never leaving the LF to
+    // begin the next line.
+    QString lines = v.result;
+    if (!v.ok)
+        WrapAtBlanks(v.result, 30, lines);
+    VysledkyPR = lines.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     emit VysledekZobrazen();
 }

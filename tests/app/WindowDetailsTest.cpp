@@ -26,12 +26,15 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -313,6 +316,50 @@ TEST_F(WindowDetails, TheResultLinesStayInsideTheirPanel)
                                                                Qt::TextWordWrap, item->text());
         EXPECT_LE(needed.height(), r.height()) << item->text().toStdString();
     }
+}
+
+// A garage whose calculation ends with a warning shows its results in red,
+// wrapped to the narrow lines the program uses for failures: every line of
+// the list is one line of text, none begins with the rest of a line break.
+TEST_F(WindowDetails, AGaragesFailedResultListsOneLineOfTextPerRow)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/garaz.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    QListWidget *lines = w->VysledkyPR;
+    ASSERT_TRUE(waitFor([&] { return lines->isVisible() && lines->count() > 5; })) << lines->count();
+    ASSERT_EQ(lines->item(0)->text(), QStringLiteral("Maximální počet stání=176"));
+
+    // Group 2 allows 40 places (52 in the open garage) where 50 are asked
+    // for, without sprinklers: the user is warned.
+    auto *skupina = control(w, QStringLiteral("SkupinaGarazi"));
+    ASSERT_NE(skupina, nullptr);
+    QRadioButton *sk2 = nullptr;
+    for (auto *b : skupina->findChildren<QRadioButton *>())
+        if (b->text().trimmed() == QStringLiteral("sk.2"))
+            sk2 = b;
+    ASSERT_NE(sk2, nullptr);
+    for (QWidget *p = sk2->parentWidget(); p; p = p->parentWidget())
+        if (auto *s = qobject_cast<QScrollArea *>(p)) {
+            s->ensureWidgetVisible(sk2);
+            break;
+        }
+    ASSERT_TRUE(sk2->isVisible() && sk2->isEnabled());
+    QTest::mouseClick(sk2, Qt::LeftButton, {}, QPoint(8, sk2->height() / 2));
+    waitRecalculation();
+    ASSERT_TRUE(sk2->isChecked());
+    ASSERT_TRUE(waitFor([&] { return lines->count() > 5 && lines->item(0)->foreground().color() == QColor(Qt::red); }))
+        << lines->item(0)->text().toStdString();
+
+    QStringList shown;
+    for (int i = 0; i < lines->count(); ++i)
+        shown << lines->item(i)->text();
+    for (const QString &line : shown)
+        EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\r')) << QString(line).replace(u'\n', u'|').toStdString();
+    const QStringList first{QStringLiteral("V garážích skupiny 2 musí být"), QStringLiteral("SHZ nebo DHZ!"),
+                            QStringLiteral("Maximální"), QStringLiteral("počet stání=52")};
+    EXPECT_EQ(shown.mid(0, first.size()), first) << shown.join(u'|').toStdString();
 }
 
 } // namespace
