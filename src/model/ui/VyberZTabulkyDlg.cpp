@@ -450,9 +450,12 @@ T_Tabulka::T_Tabulka(QWidget *parent) : T_HelpDialog(parent)
             for (int k = 0; k < List->columnCount(); ++k)
                 m_tab->wSirkaSloupce(k, List->columnWidth(k));
             Vyber->setColumnWidth(i, w);
-            List->resizeRowsToContents();
-            Vyber->resizeRowsToContents();
+            rozvrhniRadky();
         });
+    });
+    connect(List->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!m_rozvrhuji && List->isVisible())
+            m_horni = std::max(0, List->rowAt(0));
     });
     connect(splitter, &QSplitter::splitterMoved, this, [this] {
         if (m_tab)
@@ -525,10 +528,32 @@ void T_Tabulka::sirkySloupcu()
         Vyber->setColumnWidth(i, sirky[i]);
     }
     m_plnim = false;
-    if (!zmena && List->rowCount() > 0 && List->rowHeight(0) > 0)
+    if (!zmena && List->rowCount() > 0 && List->rowHeight(0) > 0) {
+        // The list may only now have its height: the top row goes where
+        // the user had it.
+        horniRadek(m_horni);
         return;
+    }
+    rozvrhniRadky();
+}
+
+void T_Tabulka::rozvrhniRadky()
+{
+    m_rozvrhuji = true;
     List->resizeRowsToContents();
     Vyber->resizeRowsToContents();
+    m_rozvrhuji = false;
+    horniRadek(m_horni);
+}
+
+void T_Tabulka::horniRadek(int r)
+{
+    if (r < 0 || r >= List->rowCount())
+        return;
+    m_horni = r;
+    m_rozvrhuji = true;
+    List->scrollToItem(List->item(r, 0), QAbstractItemView::PositionAtTop);
+    m_rozvrhuji = false;
 }
 
 void T_Tabulka::Priprav(TTabFile *iTab, const QStringList &Vybrano)
@@ -585,13 +610,19 @@ void T_Tabulka::Priprav(TTabFile *iTab, const QStringList &Vybrano)
         List->selectionModel()->select(List->model()->index(r, 0),
                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    m_horni = 0;
     if (!radky.isEmpty()) {
+        // The cursor goes to the first picked row without scrolling to it,
+        // now or when the list is first shown: the list opens at the
+        // row's group.
+        List->setAutoScroll(false);
+        List->setCurrentCell(radky.first(), 0, QItemSelectionModel::NoUpdate);
+        List->setAutoScroll(true);
         const int g = SkupinaRadku(*iTab, radky.first());
         if (g >= 0) {
             tcVyber->SetAktivni(g);
-            List->scrollToItem(List->item(iTab->Odkazy.at(g).second, 0), QAbstractItemView::PositionAtTop);
+            m_horni = iTab->Odkazy.at(g).second;
         }
-        List->setCurrentCell(radky.first(), 0, QItemSelectionModel::NoUpdate);
     }
     m_plnim = false;
     const int vyska = iTab->VyskaTabulky();
@@ -676,7 +707,7 @@ void T_Tabulka::prejdiNaRadek(int r, bool nahoru)
 {
     List->setCurrentCell(r, 0, QItemSelectionModel::NoUpdate);
     if (nahoru)
-        List->scrollToItem(List->item(r, 0), QAbstractItemView::PositionAtTop);
+        horniRadek(r);
     else
         List->scrollToItem(List->item(r, 0));
 }
@@ -685,7 +716,7 @@ void T_Tabulka::skupina(int g)
 {
     if (!m_tab || g < 0 || g >= m_tab->Odkazy.size())
         return;
-    List->scrollToItem(List->item(m_tab->Odkazy.at(g).second, 0), QAbstractItemView::PositionAtTop);
+    horniRadek(m_tab->Odkazy.at(g).second);
 }
 
 void T_Tabulka::odstranVybrany()

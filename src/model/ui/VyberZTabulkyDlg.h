@@ -137,6 +137,8 @@ private:
     void obnovVyber();
     void prepocti();
     void prejdiNaRadek(int r, bool nahoru);
+    void horniRadek(int r);
+    void rozvrhniRadky();
     void skupina(int g);
     void odstranVybrany();
     void zobrazStav(const QString &s);
@@ -148,6 +150,10 @@ private:
     bool m_viceRadku = true;
     bool m_plnim = false;
     int m_sirkaKlienta = -1;
+    // The row the user sees at the top of the list: rows laid out again
+    // (other widths, the dialog's first showing) keep it there.
+    int m_horni = 0;
+    bool m_rozvrhuji = false;
     // Per column, the width of its widest word: a column is never narrower
     // (up to a quarter of the list), so an item number such as
     // "soc.péče.ošetř." is shown whole, not cut where it cannot wrap.
