@@ -8,15 +8,18 @@
 #include "WidgetTestUtil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -300,6 +303,53 @@ TEST(Tabulka, TabsWrapAndScrollTheTableToTheirGroup)
     EXPECT_EQ(d.List->rowAt(0), 4);
     emit d.tcVyber->zvolena(0);
     EXPECT_EQ(d.List->rowAt(0), 0);
+}
+
+// Narrowing the description column by its header's edge wraps the rows
+// onto more lines: the row the user had at the top stays there.
+TEST(Tabulka, AColumnResizedByItsHeaderKeepsTheTopRow)
+{
+    QStringList w = {QStringLiteral("[Definice]"),       QStringLiteral("Name=Zkouška šířek"),
+                     QStringLiteral("Typ tabulky=1"),    QStringLiteral("Počet sloupců=3"),
+                     QStringLiteral("Nadpis=Šířky"),     QStringLiteral("Multiselect=0"),
+                     QStringLiteral("Hodnoty=3"),        QStringLiteral("1=Pol."),
+                     QStringLiteral("2=Popis"),          QStringLiteral("3=pn"),
+                     QStringLiteral("W1=50"),            QStringLiteral("W2=400"),
+                     QStringLiteral("W3=50"),            QStringLiteral("[Tabulka]"),
+                     QStringLiteral("\\\tPrvní"),        QStringLiteral("\\\tDruhá")};
+    for (int i = 0; i < 40; ++i)
+        w.insert(w.size() - (i < 20 ? 1 : 0),
+                 QStringLiteral("%1.%2\tProstory s dlouhým popisem, který se v úzkém sloupci zalomí do několika "
+                                "řádků\t%3")
+                     .arg(i < 20 ? 1 : 2)
+                     .arg(i)
+                     .arg(i + 10));
+    TTabFile t(w);
+    T_Tabulka d;
+    d.Priprav(&t, {});
+    d.resize(700, 400);
+    d.show();
+    settle();
+    // The second group chosen on its tab: its first row is at the top.
+    QTest::mouseClick(d.tcVyber->Tlacitko(1), Qt::LeftButton);
+    settle();
+    const int horni = d.List->rowAt(0);
+    ASSERT_EQ(d.List->item(horni, 1)->text(), QStringLiteral("Druhá"));
+    const int vyska = d.List->rowHeight(horni + 1);
+
+    // The edge between the description and the value, dragged to the left.
+    QHeaderView *h = d.List->horizontalHeader();
+    const QPoint od(h->sectionViewportPosition(1) + h->sectionSize(1) - 1, h->height() / 2);
+    const QPoint kam = od - QPoint(300, 0);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, od);
+    QMouseEvent tah(QEvent::MouseMove, QPointF(kam), h->viewport()->mapToGlobal(QPointF(kam)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &tah);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, kam);
+    settle();
+    ASSERT_LT(h->sectionSize(1), 400);
+    ASSERT_GT(d.List->rowHeight(horni + 1), vyska) << "the rows did not wrap onto more lines";
+    EXPECT_EQ(d.List->rowAt(0), horni);
 }
 
 TEST(Tabulka, WrappingChoiceIsKeptInTheSettings)

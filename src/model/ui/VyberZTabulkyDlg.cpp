@@ -552,6 +552,10 @@ void T_Tabulka::horniRadek(int r)
         return;
     m_horni = r;
     m_rozvrhuji = true;
+    // Rows just laid out again have their new heights, but the scroll range
+    // follows them only later: it is brought up to date first, or the
+    // scroll would stop at the old end.
+    List->doItemsLayout();
     List->scrollToItem(List->item(r, 0), QAbstractItemView::PositionAtTop);
     m_rozvrhuji = false;
 }
