@@ -182,16 +182,18 @@ TEST(PagedDocument, EveryPageDrawsTheDotLeadersOfItsLines)
     ASSERT_GE(paged.pageCount(), 3);
     const QList<LeaderSegment> leaders = TabLeaderSegments(doc.body());
     ASSERT_EQ(leaders.size(), 150);
-    const QSizeF page = paged.pageSize();
     for (int n = 1; n <= paged.pageCount(); ++n) {
         const QImage image = PaintedPage(paged, n);
-        const double top = (n - 1) * page.height();
         int onPage = 0;
-        for (const LeaderSegment &s : leaders) {
-            if (s.line.y1() < top || s.line.y1() >= top + page.height())
+        int i = 0;
+        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next(), ++i) {
+            // Each paragraph's leader, where its line stands on its page.
+            QRectF line;
+            if (paged.pageRectOf(b.position(), &line) != n)
                 continue;
+            const LeaderSegment &s = leaders.at(i);
             ++onPage;
-            const int y = qRound(s.line.y1() - top);
+            const int y = qRound(line.top() + s.line.y1() - doc.body()->documentLayout()->blockBoundingRect(b).top());
             int dark = 0;
             for (int x = qCeil(s.line.x1()); x <= qFloor(s.line.x2()); ++x)
                 for (int dy = -1; dy <= 1; ++dy)
@@ -838,10 +840,9 @@ QTextTable *LinesThenRoomTable(RichDocument &doc, int before, int rows, TableLoo
 // the top of its page's text.
 double TextTopOnItsPage(PagedDocument &paged, const QTextBlock &b)
 {
-    const QRectF rect = paged.document().body()->documentLayout()->blockBoundingRect(b);
-    const double top = rect.top() + b.layout()->lineAt(0).y();
-    const double page = paged.pageSize().height();
-    return top - std::floor(top / page) * page - paged.textRect().top();
+    QRectF line;
+    paged.pageRectOf(b.position(), &line);
+    return line.top() - paged.textRect().top();
 }
 
 // The template gives the title page's title room above it, and a chapter
@@ -969,9 +970,10 @@ TEST(PagedDocumentRoom, AnEmptyFieldAfterTextEndingAtThePagesFootMakesNoEmptyPag
         {
             PagedDocument paged(doc);
             paged.layout();
-            const int page = paged.pageOfPosition(last.position());
-            const double foot = (page - 1) * paged.pageSize().height() + paged.textRect().bottom();
-            const double bottom = doc.body()->documentLayout()->blockBoundingRect(last).bottom();
+            QRectF line;
+            const int page = paged.pageRectOf(last.position(), &line);
+            const double foot = paged.textRect().bottom();
+            const double bottom = line.bottom();
             atTheFoot += bottom <= foot && bottom + kBelow > foot ? 1 : 0;
             EXPECT_EQ(paged.pageOfPosition(annex), page + 1) << lines << " lines, " << above << " px above";
             EXPECT_EQ(paged.pageCount(), page + 1) << lines << " lines, " << above << " px above";
@@ -1276,6 +1278,101 @@ TEST(PagedDocumentKeep, ACaptionStaysOneThroughTheNativeFormat)
         if (b.text().startsWith(QStringLiteral("Hasicí přístroje")))
             kept = b.blockFormat().boolProperty(RichProperty::KeepWithNext);
     EXPECT_TRUE(kept);
+}
+
+// A paragraph that introduces what follows with a colon ("Výsledky
+// výpočtu:") ended a page alone with its list on the next one, and a
+// compartment's heading right above such a caption stayed behind when the
+// caption moved. Both go to the page of the list's first line, wherever the
+// page's foot falls.
+TEST(PagedDocumentKeep, ACaptionStaysWithItsListAndAHeadingWithTheCaption)
+{
+    int moved = 0;
+    for (int before = 40; before <= 75; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int heading = c.position();
+        doc.setParaStyle(c, doc.headingParaStyle(2));
+        doc.insertText(c, QStringLiteral("Požární úsek N01.01 Kanceláře"), 0);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        const int caption = c.position();
+        doc.insertText(c, QStringLiteral("Výsledky výpočtu:"), 0);
+        c.insertBlock();
+        const int first = c.position();
+        for (int i = 0; i < 6; ++i) {
+            doc.insertText(c, QStringLiteral("Veličina %1\t= %2,0").arg(i + 1).arg(i * 3), 0);
+            c.insertBlock();
+        }
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(first);
+        EXPECT_EQ(paged.pageOfPosition(caption), page) << before << " lines before";
+        EXPECT_EQ(paged.pageOfPosition(heading), page) << before << " lines before";
+        if (page > paged.pageOfPosition(heading - 1))
+            ++moved;
+    }
+    EXPECT_GE(moved, 2);
+}
+
+// A protocol's room table under its caption, the first room's name long
+// enough for five lines: where the page's foot fell amid that first row, its
+// last line went under the repeated head on the next page and its figures,
+// centred in the broken row, printed in the bottom margin under the page's
+// foot. The caption, the head and the first row go to the next page together.
+TEST(PagedDocumentKeep, TheFirstRowUnderACaptionAndItsHeadIsNeverBroken)
+{
+    int moved = 0;
+    for (int before = 30; before <= 75; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int caption = c.position();
+        doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
+        c.insertBlock();
+        constexpr int kRows = 4;
+        c.beginEditBlock();
+        QTextTableFormat look;
+        look.setHeaderRowCount(1);
+        look.setCellPadding(2);
+        look.setBorder(1);
+        look.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 90),
+                                        QTextLength(QTextLength::FixedLength, 60),
+                                        QTextLength(QTextLength::FixedLength, 60)});
+        QTextTable *t = c.insertTable(kRows, 3, look);
+        for (int r = 0; r < kRows; ++r) {
+            for (int col = 0; col < 3; ++col) {
+                QTextTableCell cell = t->cellAt(r, col);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+            }
+            t->cellAt(r, 0).firstCursorPosition().insertText(
+                r == 0 ? QStringLiteral("Název místnosti")
+                       : QStringLiteral("Kancelář %1 se zasedací místností a kuchyňkou ve 2. nadzemním podlaží").arg(r));
+            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
+            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
+        }
+        c.endEditBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(t->cellAt(1, 0).firstPosition());
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(paged.pageOfPosition(t->cellAt(1, col).lastPosition()), page) << before << " lines, column " << col;
+        EXPECT_EQ(paged.pageOfPosition(caption), page) << before << " lines";
+        if (page > paged.pageOfPosition(caption - 1))
+            ++moved;
+    }
+    EXPECT_GE(moved, 2);
 }
 
 } // namespace
