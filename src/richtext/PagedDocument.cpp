@@ -466,9 +466,46 @@ double rowsBottom(QAbstractTextDocumentLayout *layout, QTextTable *t, int first,
                 continue;
             const QTextLine line = end.layout()->lineAt(end.layout()->lineCount() - 1);
             const double padding = cellPadding(t, cell.format().toTableCellFormat(), QTextFormat::TableCellBottomPadding);
-            bottom = qMax(bottom, linesTop(layout, end) + line.y() + line.height() + padding);
+            // The room below a cell's last paragraph is the cell's too.
+            const double below = qMax(0.0, end.blockFormat().bottomMargin());
+            bottom = qMax(bottom, linesTop(layout, end) + line.y() + line.height() + below + padding);
         }
     return bottom;
+}
+
+// Where row Row begins: above the first line of its cells' text by the room
+// above it, the cell's padding and its top edge. The cells centred in a
+// taller row start lower; the tallest starts where the row does.
+double rowTop(QAbstractTextDocumentLayout *layout, QTextTable *t, int row)
+{
+    const QTextTableFormat tf = t->format();
+    double top = std::numeric_limits<double>::max();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        const QTextBlock first = cell.firstCursorPosition().block();
+        if (!laidOut(first))
+            continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const double edge = f.hasProperty(QTextFormat::TableCellTopBorder) ? f.topBorder() : tf.border();
+        top = qMin(top, linesTop(layout, first) - qMax(0.0, first.blockFormat().topMargin())
+                            - cellPadding(t, f, QTextFormat::TableCellTopPadding) - edge);
+    }
+    return top;
+}
+
+// The widest bottom edge the cells of a row draw.
+double rowBottomEdge(QTextTable *t, int row)
+{
+    double edge = t->format().border();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (f.hasProperty(QTextFormat::TableCellBottomBorder))
+            edge = qMax(edge, f.bottomBorder());
+    }
+    return edge;
 }
 
 // The caption of a table's row: a cell's first paragraph that stays with
@@ -630,51 +667,64 @@ void PagedDocument::Flow::addTable(QAbstractTextDocumentLayout *layout, QTextTab
     const QRectF frame = layout->frameBoundingRect(t);
     Table table;
     table.table = t;
-    table.top = frame.top();
     table.headRows = qBound(0, tf.headerRowCount(), t->rows());
     table.rule = tf.border() > 0 ? tf.border() : 1.0;
     const int index = int(tables.size());
-    double top = frame.top();
+    // The groups of rows a cell joins, each from its first row.
+    QList<std::pair<int, int>> groups;
     for (int r = 0; r < t->rows();) {
-        // The rows a cell joins go together.
         int last = r;
-        for (int rr = r; rr <= last; ++rr)
+        for (int rr = r; rr <= last && rr < t->rows(); ++rr)
             for (int c = 0; c < t->columns(); ++c) {
                 const QTextTableCell cell = t->cellAt(rr, c);
                 last = qMax(last, cell.row() + cell.rowSpan() - 1);
             }
         last = qMin(last, t->rows() - 1);
+        groups.append({r, last});
+        r = last + 1;
+    }
+    // Where each group begins; the table's first edge may stand above the
+    // frame the engine gives it.
+    QList<double> tops;
+    for (const auto &[first, last] : std::as_const(groups))
+        tops << rowTop(layout, t, first);
+    if (!tops.isEmpty())
+        tops[0] = qMin(tops[0], frame.top());
+    for (qsizetype g = 1; g < tops.size(); ++g)
+        tops[g] = qMax(tops[g], tops[g - 1]);
+    table.top = tops.isEmpty() ? frame.top() : tops[0];
+    table.headBottom = table.top;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const auto [r, last] = groups[g];
         Piece p;
         p.table = index;
         p.row = r;
         p.lastRow = last;
-        p.lastOfTable = last == t->rows() - 1;
-        p.top = top;
-        const double bottom = qMax(top, rowsBottom(layout, t, r, last));
-        p.bottom = p.lastOfTable ? qMax(bottom, frame.bottom()) : bottom;
+        p.lastOfTable = g + 1 == groups.size();
+        p.top = tops[g];
+        p.bottom = p.lastOfTable
+                       ? qMax(p.top, qMax(rowsBottom(layout, t, r, last) + rowBottomEdge(t, last), frame.bottom()))
+                       : tops[g + 1];
         // The head stays with the first row under it, and a group's caption
         // row with the row after it.
         p.keep = last < table.headRows || isCaptionRow(t, last);
         if (r == 0)
             p.breakBefore = breakNext || breaksBefore(tf);
         if (last + 1 == table.headRows)
-            table.headBottom = bottom;
-        if (r == 0)
+            table.headBottom = p.bottom;
+        if (g == 0)
             tables << table;
         else if (last + 1 == table.headRows)
-            tables[index].headBottom = bottom;
+            tables[index].headBottom = p.bottom;
         const double head = r >= table.headRows && table.headRows > 0 ? tables[index].headBottom - table.top : 0;
+        const double closing = p.lastOfTable ? 0 : table.rule;
         // A row taller than a whole page is the one to break between lines.
-        if (last == r && !p.lastOfTable && p.bottom - p.top + table.rule > pageText - head)
-            addRowInParts(layout, t, p);
-        else if (last == r && p.lastOfTable && p.bottom - p.top > pageText - head)
+        if (last == r && p.bottom - p.top + closing > pageText - head)
             addRowInParts(layout, t, p);
         else
             pieces << p;
-        top = bottom;
-        r = last + 1;
     }
-    if (t->rows() == 0)
+    if (groups.isEmpty())
         tables << table;
     breakNext = breaksAfter(tf);
     keepNext = false;
@@ -1130,15 +1180,18 @@ double PagedDocument::sliceShift(int page, double *headAt)
         y += opener.room;
     if (headAt)
         *headAt = -1;
+    // The flow moves by whole units: the text engine puts a table's edges
+    // on whole units, and moved by a part of one an edge of a pixel's width
+    // would be painted half on each of two pixels.
     if (opener.table >= 0) {
         const Flow::Table &t = m_flow->tables[opener.table];
         if (t.headRows > 0 && opener.row >= t.headRows) {
             if (headAt)
-                *headAt = y;
+                *headAt = t.top + std::round(y - t.top);
             y += t.headBottom - t.top;
         }
     }
-    return y - opener.top;
+    return std::round(y - opener.top);
 }
 
 void PagedDocument::paintBody(QPainter &painter, int page)

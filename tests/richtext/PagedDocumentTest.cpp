@@ -1375,4 +1375,160 @@ TEST(PagedDocumentKeep, TheFirstRowUnderACaptionAndItsHeadIsNeverBroken)
     EXPECT_GE(moved, 2);
 }
 
+// Paging a report moved its headings and rows by changing the document
+// (room above a heading, a row grown at the page's foot), and every change
+// had the text engine lay out again all that followed it: a large report
+// paged a quarter slower for its captions. The pages are cut from the body
+// as it is: paging, painting and asking for pages leave it unchanged.
+TEST(PagedDocumentFlow, PagingLeavesTheDocumentAsItIs)
+{
+    for (int before = 40; before <= 60; before += 4) {
+        RichDocument doc;
+        QTextTable *t = LinesThenRoomTable(doc, before, 30, TableLook(), QStringLiteral("Název místnosti"),
+                                           QStringLiteral("Kancelář 2.%1"));
+        QTextCursor c(doc.body());
+        c.setPosition(t->firstPosition() - 1);
+        doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        doc.setParaStyle(c, doc.headingParaStyle(1));
+        doc.insertText(c, QStringLiteral("Závěr"), 0);
+        // Paged once before, the body has the page's width to be laid out in.
+        PagedDocument(doc).pageCount();
+        const QString native = NativeFormat::Save(doc);
+        const int revision = doc.body()->revision();
+        PagedDocument paged(doc);
+        ASSERT_GE(paged.pageCount(), 2);
+        PaintedPage(paged, 1);
+        PaintedPage(paged, 2);
+        EXPECT_EQ(paged.pageOfPosition(t->firstPosition()), paged.pageOfPosition(t->cellAt(1, 0).firstPosition()));
+        EXPECT_EQ(doc.body()->revision(), revision) << before << " lines";
+        EXPECT_EQ(NativeFormat::Save(doc), native) << before << " lines";
+    }
+}
+
+// A row taller than a whole page cannot go to a page of its own: it breaks
+// between its lines, every line printed once within the text of a page and
+// the table's head repeated above the rest of it.
+TEST(PagedDocumentFlow, ARowTallerThanAPageBreaksBetweenItsLines)
+{
+    RichDocument doc;
+    TableLook look;
+    QTextTable *t = LinesThenRoomTable(doc, 10, 3, look, QStringLiteral("Název místnosti"),
+                                       QStringLiteral("Kancelář 2.%1"));
+    QTextCursor c = t->cellAt(1, 0).lastCursorPosition();
+    constexpr int kLines = 150;
+    for (int i = 0; i < kLines; ++i) {
+        c.insertBlock();
+        doc.insertText(c, QStringLiteral("Poznámka %1").arg(i + 1), 0);
+    }
+    PagedDocument paged(doc);
+    ASSERT_GE(paged.pageCount(), 3);
+    int lastPage = 0;
+    for (QTextBlock b = t->cellAt(1, 0).firstCursorPosition().block();
+         b.isValid() && b.position() <= t->cellAt(1, 0).lastPosition(); b = b.next()) {
+        QRectF line;
+        const int page = paged.pageRectOf(b.position(), &line);
+        EXPECT_GE(page, lastPage) << b.text().toStdString();
+        EXPECT_GE(line.top(), paged.textRect().top() - 1) << b.text().toStdString();
+        EXPECT_LE(line.bottom(), paged.textRect().bottom() + 1) << b.text().toStdString();
+        lastPage = page;
+    }
+    EXPECT_GT(lastPage, paged.pageOfPosition(t->cellAt(1, 0).firstPosition()));
+    // On the page the row goes on to, its lines stand under the head.
+    QRectF head;
+    paged.pageRectOf(t->cellAt(0, 0).firstPosition(), &head);
+    QRectF rest;
+    paged.pageRectOf(t->cellAt(1, 0).lastPosition(), &rest);
+    EXPECT_GT(rest.top(), paged.textRect().top() + head.height());
+}
+
+// Headings one after another taller than a page stay with what follows as
+// far as a page holds them and break where they must: the pages end.
+TEST(PagedDocumentFlow, AChainOfHeadingsTallerThanAPageBreaksWhereItMust)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    constexpr int kHeadings = 80;
+    for (int i = 0; i < kHeadings; ++i) {
+        doc.setParaStyle(c, doc.headingParaStyle(2));
+        doc.insertText(c, QStringLiteral("Požární úsek N01.%1").arg(i + 1), 0);
+        c.insertBlock();
+    }
+    doc.setParaStyle(c, 0);
+    const int text = c.position();
+    doc.insertText(c, QStringLiteral("Text pod nadpisy"), 0);
+    PagedDocument paged(doc);
+    ASSERT_GE(paged.pageCount(), 2);
+    EXPECT_EQ(paged.pageOfPosition(text), paged.pageCount());
+    // Every page holds headings: none is left empty.
+    QList<int> pages;
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        pages << paged.pageOfPosition(b.position());
+    for (int n = 1; n <= paged.pageCount(); ++n)
+        EXPECT_TRUE(pages.contains(n)) << "page " << n;
+}
+
+// Page breaks asked for before and after paragraphs and tables start a new
+// page once: a break at the top of a page, or empty paragraphs before a
+// break, make no page of their own.
+TEST(PagedDocumentFlow, PageBreaksStartOnePageEach)
+{
+    struct Case
+    {
+        const char *what;
+        bool afterFirst;     // the first paragraph asks for a break after it
+        int blanks;          // empty paragraphs between
+        bool beforeSecond;   // the second asks for a break before it
+        bool tableBetween;   // a table breaking before and after it between
+        int pages;
+    };
+    const Case cases[] = {
+        {"before", false, 0, true, false, 2},
+        {"after", true, 0, false, false, 2},
+        {"after and before", true, 0, true, false, 2},
+        {"empty paragraphs before a break", false, 3, true, false, 2},
+        {"after, empty paragraphs, before", true, 2, true, false, 2},
+        {"a table breaking before and after", false, 0, false, true, 3},
+        {"a table breaking before and after, the second breaking before", false, 0, true, true, 3},
+    };
+    for (const Case &k : cases) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("První kapitola"), 0);
+        if (k.afterFirst) {
+            QTextBlockFormat f = c.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+            c.setBlockFormat(f);
+        }
+        for (int i = 0; i < k.blanks; ++i) {
+            c.insertBlock();
+            c.setBlockFormat(QTextBlockFormat());
+        }
+        if (k.tableBetween) {
+            c.insertBlock();
+            c.setBlockFormat(QTextBlockFormat());
+            QTextTableFormat look;
+            look.setBorder(1);
+            look.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
+            QTextTable *t = c.insertTable(2, 2, look);
+            t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Veličina"));
+            c.setPosition(t->lastPosition() + 1);
+        } else {
+            c.insertBlock();
+        }
+        QTextBlockFormat second;
+        if (k.beforeSecond)
+            second.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.setBlockFormat(second);
+        const int at = c.position();
+        doc.insertText(c, QStringLiteral("Druhá kapitola"), 0);
+        PagedDocument paged(doc);
+        EXPECT_EQ(paged.pageCount(), k.pages) << k.what;
+        EXPECT_EQ(paged.pageOfPosition(at), k.pages) << k.what;
+    }
+}
+
 } // namespace
