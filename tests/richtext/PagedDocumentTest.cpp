@@ -1380,31 +1380,59 @@ TEST(PagedDocumentKeep, TheFirstRowUnderACaptionAndItsHeadIsNeverBroken)
 // had the text engine lay out again all that followed it: a large report
 // paged a quarter slower for its captions. The pages are cut from the body
 // as it is: paging, painting and asking for pages leave it unchanged.
+// The formats of every paragraph of a body and of the cells of a table.
+QList<QTextFormat> formatsOf(QTextDocument *body, QTextTable *t)
+{
+    QList<QTextFormat> out;
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
+        out << b.blockFormat();
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c)
+            out << t->cellAt(r, c).format();
+    return out;
+}
+
 TEST(PagedDocumentFlow, PagingLeavesTheDocumentAsItIs)
 {
-    for (int before = 40; before <= 60; before += 4) {
+    int moved = 0;
+    for (int before = 50; before <= 66; ++before) {
         RichDocument doc;
-        QTextTable *t = LinesThenRoomTable(doc, before, 30, TableLook(), QStringLiteral("Název místnosti"),
-                                           QStringLiteral("Kancelář 2.%1"));
+        doc.page = ReportPageSetup();
         QTextCursor c(doc.body());
-        c.setPosition(t->firstPosition() - 1);
-        doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
-        c.movePosition(QTextCursor::End);
-        c.insertBlock();
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int heading = c.position();
         doc.setParaStyle(c, doc.headingParaStyle(1));
-        doc.insertText(c, QStringLiteral("Závěr"), 0);
+        doc.insertText(c, QStringLiteral("4. Požární riziko"), 0);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
+        c.insertBlock();
+        QTextTableFormat look;
+        look.setHeaderRowCount(1);
+        look.setBorder(1);
+        QTextTable *t = c.insertTable(12, 2, look);
+        for (int r = 0; r < 12; ++r)
+            t->cellAt(r, 0).firstCursorPosition().insertText(QStringLiteral("Kancelář 2.%1").arg(r));
         // Paged once before, the body has the page's width to be laid out in.
         PagedDocument(doc).pageCount();
         const QString native = NativeFormat::Save(doc);
         const int revision = doc.body()->revision();
+        const QList<QTextFormat> formats = formatsOf(doc.body(), t);
         PagedDocument paged(doc);
         ASSERT_GE(paged.pageCount(), 2);
-        PaintedPage(paged, 1);
-        PaintedPage(paged, 2);
-        EXPECT_EQ(paged.pageOfPosition(t->firstPosition()), paged.pageOfPosition(t->cellAt(1, 0).firstPosition()));
+        for (int n = 1; n <= paged.pageCount(); ++n)
+            PaintedPage(paged, n);
+        EXPECT_EQ(paged.pageOfPosition(heading), paged.pageOfPosition(heading + 20)) << before << " lines";
+        if (paged.pageOfPosition(heading) > paged.pageOfPosition(heading - 1))
+            ++moved;
         EXPECT_EQ(doc.body()->revision(), revision) << before << " lines";
         EXPECT_EQ(NativeFormat::Save(doc), native) << before << " lines";
+        EXPECT_TRUE(formatsOf(doc.body(), t) == formats) << before << " lines";
     }
+    EXPECT_GE(moved, 1);
 }
 
 // A row taller than a whole page cannot go to a page of its own: it breaks
