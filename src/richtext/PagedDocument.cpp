@@ -1115,10 +1115,28 @@ int PagedDocument::pageOfItem(const ItemList &list, int index)
 // the page; what lies outside the slice is not painted.
 void PagedDocument::paintSlice(QPainter &painter, double top, double bottom, double y)
 {
+    QTextDocument *body = m_doc->body();
+    ResumeLayout(body);
     painter.save();
     painter.translate(0, y - top);
     const QRectF slice(0, top, pageSize().width(), bottom - top);
-    DrawDocument(painter, m_doc->body(), slice, m_leaders);
+    painter.setClipRect(slice, Qt::IntersectClip);
+    // The engine paints every line that touches the area asked for: the
+    // line right above the slice and the one right below it would be
+    // painted too, outside the page's text, and though the clip hides them
+    // on paper, a PDF would hold their text. A unit less on each side asks
+    // for the slice's own lines alone.
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = slice.adjusted(0, 1, 0, -1);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    // As DrawDocument paints: the edges follow one another under no pen.
+    painter.setPen(Qt::NoPen);
+    body->documentLayout()->draw(&painter, context);
+    painter.restore();
+    painter.save();
+    painter.translate(0, y - top);
+    painter.setClipRect(slice, Qt::IntersectClip);
+    DrawLeaders(painter, m_leaders, context.clip);
     painter.restore();
 }
 
