@@ -83,61 +83,17 @@ bool laidOutToEnd(QTextDocument *d)
     return last.isValid() && last.isVisible() && last.layout() && last.layout()->lineCount() > 0;
 }
 
-// Has the text engine lay the document out at least as far as the paragraph
-// of a position. Asked for a paragraph, it lays out in small steps that each
+
+// Has the text engine lay the body's one flow out at least as far as a
+// point of it. Asked for a paragraph, it lays out in small steps that each
 // start again some way back; asked for a point further down, as a reader
-// scrolling down would ask, it takes steps that grow. The point asked for is
-// amid the text of a page: found on a line or a table, the engine's search
-// ends there instead of passing every paragraph after it.
-void layOutAsFarAs(QTextDocument *d, int position, const QSizeF &page, const QRectF &text)
+// scrolling down would ask, it takes steps that grow.
+void layOutAsFarAs(QTextDocument *d, double y, double x)
 {
-    const QTextBlock target = d->findBlock(qBound(0, position, d->characterCount() - 1));
-    if (!target.isValid() || !target.isVisible() || target.layout()->lineCount() > 0)
-        return;
-    QAbstractTextDocumentLayout *layout = d->documentLayout();
-    // Asked above its front, the engine does nothing: the point goes down a
-    // page at a time from the last paragraph laid out.
-    double y = 0;
-    for (QTextBlock b = target.previous(); b.isValid(); b = b.previous())
-        if (b.isVisible() && b.layout()->lineCount() > 0) {
-            y = layout->blockBoundingRect(b).bottom();
-            break;
-        }
     constexpr double kFarBelow = 1e7;
-    for (int n = int(std::floor(y / page.height())) + 1;
-         target.layout()->lineCount() == 0 && !laidOutToEnd(d) && n * page.height() < kFarBelow; ++n)
-        layout->hitTest(QPointF(text.center().x(), n * page.height() + text.center().y()), Qt::FuzzyHit);
+    if (!laidOutToEnd(d))
+        d->documentLayout()->hitTest(QPointF(x, qMin(y, kFarBelow)), Qt::FuzzyHit);
 }
-
-// An edit of the layout's own (a heading moved) made where the text engine
-// has already laid the body out. While it is still laying out in steps, it
-// lays out again what the edit touched and only shifts what follows up to
-// its front: paragraphs beyond that front it had not reached yet would keep
-// no lines and print as blank space. The whole rest of the body counts as
-// changed, so everything the engine passes is laid out; the engine still
-// stops a step beyond its front, and the rest waits for the next step.
-class LayoutEdit
-{
-public:
-    LayoutEdit(QTextDocument *d, int from) : m_doc(d), m_from(from), m_cursor(d), m_stepping(!laidOutToEnd(d))
-    {
-        m_cursor.beginEditBlock();
-    }
-    ~LayoutEdit()
-    {
-        if (m_stepping)
-            m_doc->markContentsDirty(m_from, m_doc->characterCount() - m_from);
-        m_cursor.endEditBlock();
-    }
-    LayoutEdit(const LayoutEdit &) = delete;
-    LayoutEdit &operator=(const LayoutEdit &) = delete;
-
-private:
-    QTextDocument *m_doc;
-    int m_from;
-    QTextCursor m_cursor;
-    bool m_stepping;
-};
 
 void prepare(QTextDocument *d)
 {
@@ -374,7 +330,6 @@ bool KeepsWithNext(const QTextBlock &b)
     return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() > 0 || IntroducesWhatFollows(b);
 }
 
-PagedDocument::PagedDocument(RichDocument &document) : m_doc(&document), m_body(document.body()) {}
 
 
 QSizeF PagedDocument::pageSize() const
@@ -414,18 +369,20 @@ void PagedDocument::layoutMargins()
         body->setDocumentMargin(0);
         laidOutAgain = true;
     }
+    // The body is one flow as wide as the page's text, never broken by the
+    // text engine: the pages are cut from it (Flow).
     QTextFrameFormat root = body->rootFrame()->frameFormat();
     const QTextFrameFormat before = root;
     root.setLeftMargin(text.left());
     root.setRightMargin(size.width() - text.right());
-    root.setTopMargin(text.top());
-    root.setBottomMargin(size.height() - text.bottom());
+    root.setTopMargin(0);
+    root.setBottomMargin(0);
     if (root != before) {
         body->rootFrame()->setFrameFormat(root);
         laidOutAgain = true;
     }
-    if (body->pageSize() != size) {
-        body->setPageSize(size);
+    if (body->pageSize() != flowSize()) {
+        body->setPageSize(flowSize());
         laidOutAgain = true;
     }
     if (newDevice && !laidOutAgain)
@@ -436,150 +393,13 @@ void PagedDocument::layoutMargins()
     }
 }
 
+QSizeF PagedDocument::flowSize() const
+{
+    // No height: the text engine lays the body out as one page.
+    return QSizeF(pageSize().width(), -1);
+}
+
 namespace {
-
-// A paragraph's own spacing while the layout spaces it otherwise: a
-// property of the layout alone, well past the layer's named ones, and never
-// written to a file (the formats write a paragraph's style, not its
-// margins).
-constexpr int kLayoutSpacing = RichProperty::TextStyleNo + 0x400;
-
-// What the layout does about a paragraph it judges.
-constexpr int kKeptHeading = 0;
-constexpr int kOpensPage = 1;
-constexpr int kBlanksBeforeBreak = 2;
-
-// A paragraph the paginator keeps on the page of what follows it: one
-// marked so (a table's title, a caption row inside a table) and a chapter's
-// heading. The office formats write the whole rule (KeepsWithNext), and an
-// office suite keeps every heading and caption; here each one moved lays out
-// again the pages up to the text engine's front, tables and all, and a large
-// building's report moves a great many of them.
-bool keptWithNext(const QTextBlock &b)
-{
-    const QTextBlockFormat f = b.blockFormat();
-    return f.boolProperty(RichProperty::KeepWithNext) || f.headingLevel() == 1;
-}
-
-// The caption of a table's row: a cell's first paragraph that stays with
-// the next row (a group's caption after its number, spanning the rest of
-// the row).
-QTextBlock captionOfRow(QTextTable *t, int row)
-{
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(row, c);
-        if (cell.column() != c || cell.row() != row)
-            continue;
-        const QTextBlock first = cell.firstCursorPosition().block();
-        if (keptWithNext(first))
-            return first;
-    }
-    return {};
-}
-
-void tablesOf(QTextFrame *frame, QList<QTextTable *> &out)
-{
-    for (QTextFrame *child : frame->childFrames()) {
-        if (auto *t = qobject_cast<QTextTable *>(child))
-            out << t;
-        tablesOf(child, out);
-    }
-}
-
-// The bottom padding of the cells the layout grew to move a caption row,
-// given back; true when there was any.
-bool restoreCellPaddings(QTextDocument *body)
-{
-    // Asking every cell of a long report for its format costs more than the
-    // few formats the document has: a cell grown by the layout has one of
-    // its own among them.
-    const QList<QTextFormat> formats = body->allFormats();
-    if (std::none_of(formats.begin(), formats.end(), [](const QTextFormat &f) {
-            return f.isCharFormat() && f.hasProperty(RichProperty::KeepPushed);
-        }))
-        return false;
-    bool any = false;
-    QList<QTextTable *> tables;
-    tablesOf(body->rootFrame(), tables);
-    for (QTextTable *t : tables)
-        for (int r = 0; r < t->rows(); ++r)
-            for (int c = 0; c < t->columns(); ++c) {
-                QTextTableCell cell = t->cellAt(r, c);
-                if (cell.row() != r || cell.column() != c)
-                    continue;
-                QTextTableCellFormat f = cell.format().toTableCellFormat();
-                if (!f.hasProperty(RichProperty::KeepPushed))
-                    continue;
-                // A padding the table gives every cell goes back to the table.
-                const double own = f.bottomPadding() - f.doubleProperty(RichProperty::KeepPushed);
-                if (qFuzzyCompare(own + 1, t->format().cellPadding() + 1))
-                    f.clearProperty(QTextFormat::TableCellBottomPadding);
-                else
-                    f.setBottomPadding(own);
-                f.clearProperty(RichProperty::KeepPushed);
-                cell.setFormat(f);
-                any = true;
-            }
-    return any;
-}
-
-// Grows the bottom padding of each cell of Row by Push.
-void growRow(QTextTable *t, int row, double push)
-{
-    const double tablePadding = t->format().cellPadding();
-    for (int c = 0; c < t->columns(); ++c) {
-        QTextTableCell cell = t->cellAt(row, c);
-        if (cell.row() != row || cell.column() != c)
-            continue;
-        QTextTableCellFormat f = cell.format().toTableCellFormat();
-        const bool own = f.hasProperty(QTextFormat::TableCellBottomPadding);
-        f.setBottomPadding((own ? f.bottomPadding() : tablePadding) + push);
-        f.setProperty(RichProperty::KeepPushed, f.doubleProperty(RichProperty::KeepPushed) + push);
-        cell.setFormat(f);
-    }
-}
-
-// The paragraphs of the body that stay with what follows them, and those the
-// layout moved for that before.
-QList<QTextBlock> keptHeadings(QTextDocument *body)
-{
-    QList<QTextBlock> out;
-    for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
-        const QTextBlockFormat f = b.blockFormat();
-        if (f.hasProperty(RichProperty::KeepPushed) || f.hasProperty(kLayoutSpacing) || keptWithNext(b))
-            out << b;
-    }
-    return out;
-}
-
-constexpr int kSpacingProperties[] = {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin,
-                                      QTextFormat::LineHeight, QTextFormat::LineHeightType};
-
-// The spacing a paragraph has of its own, kept on it while the page layout
-// spaces it otherwise, and given back.
-void keepOwnSpacing(QTextBlockFormat &f)
-{
-    if (f.hasProperty(kLayoutSpacing))
-        return;
-    QVariantList own;
-    for (int p : kSpacingProperties)
-        own << (f.hasProperty(p) ? f.property(p) : QVariant());
-    f.setProperty(kLayoutSpacing, own);
-}
-
-void restoreOwnSpacing(QTextBlockFormat &f)
-{
-    if (!f.hasProperty(kLayoutSpacing))
-        return;
-    const QVariantList own = f.property(kLayoutSpacing).toList();
-    for (qsizetype i = 0; i < qsizetype(std::size(kSpacingProperties)); ++i) {
-        if (own.value(i).isValid())
-            f.setProperty(kSpacingProperties[i], own.value(i));
-        else
-            f.clearProperty(kSpacingProperties[i]);
-    }
-    f.clearProperty(kLayoutSpacing);
-}
 
 // A paragraph that prints nothing: empty, or holding only labels the report
 // left without a caption (chapter 11's closing field when the project has no
@@ -607,108 +427,97 @@ bool breaksBefore(const QTextFormat &f)
     return f.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysBefore;
 }
 
-// The paragraphs of the body's own flow (outside tables) that the text
-// engine spaces otherwise than the template asks:
-// - one that opens a page and asks for room above it: the engine gives a
-//   paragraph the room above it only after another paragraph, so the first
-//   of the body (the title page's title) and one that a page break puts
-//   after a table start at the top of the text;
-// - empty paragraphs before a page break or at the body's end: where they
-//   begin a page, they make a page of nothing but its running head and
-//   foot. The first of each run.
-void spacedByTheLayout(QTextDocument *body, QMap<int, std::pair<QTextBlock, int>> &out, int opener, int blanks)
+bool breaksAfter(const QTextFormat &f)
 {
-    QTextBlock firstBlank;
-    bool afterFrame = false;
-    bool first = true;
-    for (auto it = body->rootFrame()->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame *frame = it.currentFrame()) {
-            if (firstBlank.isValid() && breaksBefore(frame->frameFormat()))
-                out.insert(firstBlank.position(), {firstBlank, blanks});
-            firstBlank = QTextBlock();
-            afterFrame = true;
-            first = false;
+    return f.intProperty(QTextFormat::PageBreakPolicy) & QTextFormat::PageBreak_AlwaysAfter;
+}
+
+bool laidOut(const QTextBlock &b)
+{
+    return b.layout() && b.layout()->lineCount() > 0;
+}
+
+// Where the first line of a laid-out paragraph stands in the flow: the
+// engine's rectangle of a paragraph starts at its first line.
+double linesTop(QAbstractTextDocumentLayout *layout, const QTextBlock &b)
+{
+    return layout->blockBoundingRect(b).top() - b.layout()->lineAt(0).y();
+}
+
+// A cell's own padding on one side, else the table's.
+double cellPadding(const QTextTable *t, const QTextTableCellFormat &f, QTextFormat::Property side)
+{
+    return f.hasProperty(side) ? f.doubleProperty(side) : t->format().cellPadding();
+}
+
+// Where the rows First..Last end: the foot of their cells' text with the
+// room below it. The tallest cell fills its row; the others are shorter or
+// centred within it.
+double rowsBottom(QAbstractTextDocumentLayout *layout, QTextTable *t, int first, int last)
+{
+    double bottom = 0;
+    for (int r = first; r <= last; ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextBlock end = cell.lastCursorPosition().block();
+            if (!laidOut(end))
+                continue;
+            const QTextLine line = end.layout()->lineAt(end.layout()->lineCount() - 1);
+            const double padding = cellPadding(t, cell.format().toTableCellFormat(), QTextFormat::TableCellBottomPadding);
+            // The room below a cell's last paragraph is the cell's too.
+            const double below = qMax(0.0, end.blockFormat().bottomMargin());
+            bottom = qMax(bottom, linesTop(layout, end) + line.y() + line.height() + below + padding);
+        }
+    return bottom;
+}
+
+// Where row Row begins: above the first line of its cells' text by the room
+// above it, the cell's padding and its top edge. The cells centred in a
+// taller row start lower; the tallest starts where the row does.
+double rowTop(QAbstractTextDocumentLayout *layout, QTextTable *t, int row)
+{
+    const QTextTableFormat tf = t->format();
+    double top = std::numeric_limits<double>::max();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
             continue;
-        }
-        const QTextBlock b = it.currentBlock();
-        const QTextBlockFormat f = b.blockFormat();
-        if (breaksBefore(f)) {
-            if (firstBlank.isValid())
-                out.insert(firstBlank.position(), {firstBlank, blanks});
-            firstBlank = QTextBlock();
-        }
-        if (!blank(b) || breaksBefore(f))
-            firstBlank = QTextBlock();
-        else if (!firstBlank.isValid())
-            firstBlank = b;
-        if ((first || (afterFrame && breaksBefore(f))) && f.topMargin() > 0 && !blank(b))
-            out.insert(b.position(), {b, opener});
-        afterFrame = false;
-        first = false;
+        const QTextBlock first = cell.firstCursorPosition().block();
+        if (!laidOut(first))
+            continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const double edge = f.hasProperty(QTextFormat::TableCellTopBorder) ? f.topBorder() : tf.border();
+        top = qMin(top, linesTop(layout, first) - qMax(0.0, first.blockFormat().topMargin())
+                            - cellPadding(t, f, QTextFormat::TableCellTopPadding) - edge);
     }
-    // Those that end the body make a page of their own as well.
-    if (firstBlank.isValid())
-        out.insert(firstBlank.position(), {firstBlank, blanks});
+    return top;
 }
 
-void setTopMargin(QTextBlock b, double margin, double pushed)
+// The widest bottom edge the cells of a row draw.
+double rowBottomEdge(QTextTable *t, int row)
 {
-    QTextBlockFormat f = b.blockFormat();
-    f.setTopMargin(margin);
-    if (pushed > 0)
-        f.setProperty(RichProperty::KeepPushed, pushed);
-    else
-        f.clearProperty(RichProperty::KeepPushed);
-    QTextCursor(b).setBlockFormat(f);
-}
-
-// Whether the layout made room above a heading or in a table's cells.
-bool anyPushed(QTextDocument *body, const QList<QTextBlock> &headings)
-{
-    if (std::any_of(headings.begin(), headings.end(), [](const QTextBlock &b) {
-            return b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0
-                || b.blockFormat().hasProperty(kLayoutSpacing);
-        }))
-        return true;
-    const QList<QTextFormat> formats = body->allFormats();
-    return std::any_of(formats.begin(), formats.end(), [](const QTextFormat &f) {
-        return f.isCharFormat() && f.hasProperty(RichProperty::KeepPushed);
-    });
-}
-
-// Where what follows a heading begins: a table's first row under its head
-// (a head alone is no better than a heading alone), else the next paragraph.
-int followerPosition(const QTextBlock &heading)
-{
-    QTextBlock next = heading.next();
-    // Empty lines between them are no content of their own.
-    for (int i = 0; i < 3 && next.isValid() && next.length() <= 1 && next.next().isValid(); ++i)
-        next = next.next();
-    if (!next.isValid())
-        return -1;
-    QTextCursor c(next);
-    if (QTextTable *t = c.currentTable(); t && t->firstPosition() <= next.position() + 1) {
-        const int row = t->rows() > 1 ? 1 : 0;
-        return t->cellAt(row, 0).firstCursorPosition().position();
+    double edge = t->format().border();
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (f.hasProperty(QTextFormat::TableCellBottomBorder))
+            edge = qMax(edge, f.bottomBorder());
     }
-    return next.position();
+    return edge;
 }
 
-// A page break the user put after a heading ends its text there: the
-// heading is the last of its page by choice, and moving it would only leave
-// it alone on a page of its own.
-bool breaksBetween(const QTextBlock &heading, int follower)
+// The caption of a table's row: a cell's first paragraph that stays with
+// the next row (a group's caption after its number, spanning the rest of
+// the row).
+bool isCaptionRow(QTextTable *t, int row)
 {
-    if (heading.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-        return true;
-    const QTextBlock next = heading.document()->findBlock(follower);
-    for (QTextBlock b = heading.next(); b.isValid() && b.position() <= next.position(); b = b.next()) {
-        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-            return true;
-        if (QTextTable *t = QTextCursor(b).currentTable();
-            t && (t->format().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
-            return true;
-        if (b != next && (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter))
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(row, c);
+        if (cell.column() != c || cell.row() != row)
+            continue;
+        if (KeepsWithNext(cell.firstCursorPosition().block()))
             return true;
     }
     return false;
@@ -716,464 +525,405 @@ bool breaksBetween(const QTextBlock &heading, int follower)
 
 } // namespace
 
-void PagedDocument::startKeeping()
+// The body's one flow cut into pages. Its pieces are the lines of the body's
+// paragraphs, the rows of its tables (a group of rows a cell joins is one)
+// and any other frame whole; a page holds a run of them. Nothing of the
+// document is changed for its pages: every change would have the text
+// engine lay out again all that follows it.
+struct PagedDocument::Flow
 {
-    QTextDocument *body = m_doc->body();
-    m_headings = keptHeadings(body);
-    m_headingKinds.clear();
-    m_nextHeading = 0;
-    // The margins are the layout's alone: the document stays as unchanged
-    // as it was.
-    const bool modified = body->isModified();
-    // Room made before is given back before the headings are judged anew.
-    // Given back where the engine has not yet laid out, it would first lay
-    // out up to there in small steps; laid out whole, the body stays so.
-    if (!m_headings.isEmpty() && anyPushed(body, m_headings)) {
-        body->documentLayout()->documentSize();
-        takeBackPushes(m_headings);
-        restoreCellPaddings(body);
-    }
-    body->setModified(modified);
-    // In the order of the body, each with what the layout does about it.
-    QMap<int, std::pair<QTextBlock, int>> judged;
-    for (const QTextBlock &b : std::as_const(m_headings))
-        judged.insert(b.position(), {b, kKeptHeading});
-    spacedByTheLayout(body, judged, kOpensPage, kBlanksBeforeBreak);
-    m_headings.clear();
-    for (const auto &[block, kind] : judged) {
-        m_headings << block;
-        m_headingKinds << kind;
-    }
-    m_tables.clear();
-    m_nextTable = 0;
-    m_tableSpans.clear();
-    for (QTextFrame *child : body->rootFrame()->childFrames())
-        if (auto *t = qobject_cast<QTextTable *>(child))
-            m_tables << t;
-}
+    struct Table
+    {
+        QPointer<QTextTable> table;
+        double top = 0;
+        // Where its head rows end; the head repeats above its rows on each
+        // page it goes on to.
+        double headBottom = 0;
+        int headRows = 0;
+        // The rule that closes it at a page's foot.
+        double rule = 0;
+    };
+    struct Piece
+    {
+        double top = 0;
+        double bottom = 0;
+        // A table's rows: the table among tables, the first and last row.
+        int table = -1;
+        int row = -1;
+        int lastRow = -1;
+        bool lastOfTable = false;
+        // A part of a row taller than a page, cut between its lines.
+        bool partOfRow = false;
+        // Stays on the page of the piece after it.
+        bool keep = false;
+        // A page break comes before it.
+        bool breakBefore = false;
+        // A line of a paragraph that prints nothing.
+        bool blank = false;
+        // Left out of the pages: blank lines before a page break.
+        bool left = false;
+        // The room above a paragraph that opens a page by a page break.
+        double room = 0;
+    };
+    struct Page
+    {
+        int first = 0;
+    };
 
-void PagedDocument::keepHeadingsWithNext(int upTo)
+    QList<Table> tables;
+    QList<Piece> pieces;
+    QList<Page> pages;
+    QTextFrame::iterator next;
+    bool started = false;
+    // All of the body is among the pieces.
+    bool whole = false;
+    int placed = 0;
+    bool breakNext = false;
+    bool keepNext = false;
+
+    void reset() { *this = Flow(); }
+    bool feed(QTextDocument *body, double pageText);
+    void place(double pageText);
+    int pageOfY(double y) const;
+    // The pieces of page Index (from 0): from First to Last, the last one
+    // not left out.
+    std::pair<int, int> piecesOf(int index) const;
+    double extraAbove(int first) const;
+
+private:
+    void addBlock(QAbstractTextDocumentLayout *layout, const QTextBlock &b);
+    void addTable(QAbstractTextDocumentLayout *layout, QTextTable *t, double pageText);
+    void addRowInParts(QAbstractTextDocumentLayout *layout, QTextTable *t, const Piece &row);
+    bool fits(int first, int piece, double pageText) const;
+    bool printsAny(int from, int to) const;
+};
+
+bool PagedDocument::Flow::feed(QTextDocument *body, double pageText)
 {
-    QTextDocument *body = m_doc->body();
-    const bool modified = body->isModified();
-    const double pageHeight = pageSize().height();
-    const double bottomMargin = pageHeight - textRect().bottom();
-    // Each heading moved moves everything after it, so the next one is
-    // judged on the layout made after the move. A body the engine is still
-    // laying out in steps is laid out only as far as the heading's
-    // follower: a move lays it out again from the heading to the engine's
-    // front and not to the end, as it would a body laid out whole.
-    for (; m_nextHeading < m_headings.size() && m_headings[m_nextHeading].position() <= upTo; ++m_nextHeading) {
-        const QTextBlock &b = m_headings[m_nextHeading];
-        const int kind = m_headingKinds.value(m_nextHeading);
-        // The tables above it first: a row moved there moves it too.
-        keepTablesBefore(b.position());
-        if (kind == kBlanksBeforeBreak) {
-            leaveOutBlanks(b);
-            continue;
-        }
-        if (kind == kOpensPage) {
-            makeRoomAbove(b);
-            continue;
-        }
-        if (!keptWithNext(b))
-            continue;
-        if (QTextTable *t = QTextCursor(b).currentTable()) {
-            // A caption row of a table of the body's own flow is judged
-            // with the table's other rows.
-            if (t->parentFrame() != body->rootFrame())
-                keepCaptionRowWithNext(t, b);
-            continue;
-        }
-        const int follower = followerPosition(b);
-        if (follower < 0 || breaksBetween(b, follower))
-            continue;
-        layOutAsFarAs(body, follower, pageSize(), textRect());
-        const int page = pageSoFar(b.position());
-        if (pageSoFar(follower) <= page)
-            continue;
-        // A heading or caption right above it on its page goes along: a
-        // chapter's heading over a caption, a caption over the table's
-        // title. Each was judged before and stayed, its follower on its
-        // page; the first of them moves, and all after it with it.
-        QTextBlock lead = b;
-        for (QTextBlock p = b.previous(); p.isValid() && body->frameAt(p.position()) == body->rootFrame();
-             p = p.previous()) {
-            if (blank(p))
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    if (!started) {
+        next = body->rootFrame()->begin();
+        started = true;
+    }
+    for (; !next.atEnd(); ++next) {
+        if (QTextFrame *frame = next.currentFrame()) {
+            // The engine lays a frame out whole.
+            if (!laidOut(frame->lastCursorPosition().block()))
+                return false;
+            if (auto *t = qobject_cast<QTextTable *>(frame)) {
+                addTable(layout, t, pageText);
                 continue;
-            if (!keptWithNext(p) || pageSoFar(p.position()) != page)
-                break;
-            lead = p;
-        }
-        const QRectF rect = body->documentLayout()->blockBoundingRect(lead);
-        const double pageBottom = page * pageHeight - bottomMargin;
-        const double pageTop = (page - 1) * pageHeight + textRect().top();
-        // The space above the heading: its own top margin or the bottom
-        // margin of the paragraph before it, whichever is larger.
-        const double above = qMax(lead.blockFormat().topMargin(),
-                                  lead.previous().isValid() ? lead.previous().blockFormat().bottomMargin() : 0.0);
-        // A heading at the top of its page would only leave the page empty.
-        if (rect.top() - above <= pageTop + 1)
+            }
+            const QRectF r = layout->frameBoundingRect(frame);
+            Piece p;
+            p.top = r.top();
+            p.bottom = r.bottom();
+            p.breakBefore = breakNext || breaksBefore(frame->frameFormat());
+            pieces << p;
+            breakNext = breaksAfter(frame->frameFormat());
+            keepNext = false;
             continue;
-        // A first line that starts below the page's text goes to the next page.
-        const double push = pageBottom - rect.top() + 1;
-        if (push <= 0)
-            continue;
-        const double margin = above + push;
-        {
-            LayoutEdit edit(body, lead.position());
-            setTopMargin(lead, margin, margin - lead.blockFormat().topMargin());
         }
-        m_pushed = true;
+        const QTextBlock b = next.currentBlock();
+        if (!b.isVisible())
+            continue;
+        if (!laidOut(b))
+            return false;
+        addBlock(layout, b);
     }
-    keepTablesBefore(upTo + 1);
-    body->setModified(modified);
+    whole = true;
+    return true;
 }
 
-void PagedDocument::keepTablesBefore(int position)
+void PagedDocument::Flow::addBlock(QAbstractTextDocumentLayout *layout, const QTextBlock &b)
 {
-    for (; m_nextTable < m_tables.size(); ++m_nextTable) {
-        QTextTable *t = m_tables[m_nextTable];
-        if (!t)
-            continue;
-        if (t->firstPosition() >= position)
-            break;
-        keepRowsWhole(t);
+    const QTextBlockFormat f = b.blockFormat();
+    const QTextLayout *l = b.layout();
+    const bool isBlank = blank(b);
+    // Empty lines between a heading and what follows are no content of
+    // their own: they go with the heading. A heading's lines stay together.
+    const bool keep = KeepsWithNext(b) || (isBlank && keepNext);
+    const double top = linesTop(layout, b);
+    for (int i = 0; i < l->lineCount(); ++i) {
+        const QTextLine line = l->lineAt(i);
+        Piece p;
+        p.top = top + line.y();
+        p.bottom = p.top + line.height();
+        p.blank = isBlank;
+        p.keep = keep;
+        if (i == 0) {
+            p.breakBefore = breakNext || breaksBefore(f);
+            p.room = isBlank ? 0 : qMax(0.0, f.topMargin());
+        }
+        pieces << p;
     }
+    breakNext = breaksAfter(f);
+    keepNext = keep;
 }
 
-// Each row in order, as each one moved moves all after it: a caption row
-// stays with the row after it, and a row the page's foot would break goes
-// to the next page whole.
-void PagedDocument::keepRowsWhole(QTextTable *t)
+void PagedDocument::Flow::addTable(QAbstractTextDocumentLayout *layout, QTextTable *t, double pageText)
 {
-    QTextDocument *body = m_doc->body();
-    layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
-    // A table on one page has no row to move.
-    if (pageSoFar(t->firstPosition()) == pageSoFar(t->lastPosition()))
-        return;
-    for (int row = 1; row < t->rows(); ++row) {
-        if (const QTextBlock caption = captionOfRow(t, row); caption.isValid())
-            keepCaptionRowWithNext(t, caption);
+    const QTextTableFormat tf = t->format();
+    const QRectF frame = layout->frameBoundingRect(t);
+    Table table;
+    table.table = t;
+    table.headRows = qBound(0, tf.headerRowCount(), t->rows());
+    table.rule = tf.border() > 0 ? tf.border() : 1.0;
+    const int index = int(tables.size());
+    // The groups of rows a cell joins, each from its first row.
+    QList<std::pair<int, int>> groups;
+    for (int r = 0; r < t->rows();) {
+        int last = r;
+        for (int rr = r; rr <= last && rr < t->rows(); ++rr)
+            for (int c = 0; c < t->columns(); ++c) {
+                const QTextTableCell cell = t->cellAt(rr, c);
+                last = qMax(last, cell.row() + cell.rowSpan() - 1);
+            }
+        last = qMin(last, t->rows() - 1);
+        groups.append({r, last});
+        r = last + 1;
+    }
+    // Where each group begins; the table's first edge may stand above the
+    // frame the engine gives it.
+    QList<double> tops;
+    for (const auto &[first, last] : std::as_const(groups))
+        tops << rowTop(layout, t, first);
+    if (!tops.isEmpty())
+        tops[0] = qMin(tops[0], frame.top());
+    for (qsizetype g = 1; g < tops.size(); ++g)
+        tops[g] = qMax(tops[g], tops[g - 1]);
+    table.top = tops.isEmpty() ? frame.top() : tops[0];
+    table.headBottom = table.top;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const auto [r, last] = groups[g];
+        Piece p;
+        p.table = index;
+        p.row = r;
+        p.lastRow = last;
+        p.lastOfTable = g + 1 == groups.size();
+        p.top = tops[g];
+        p.bottom = p.lastOfTable
+                       ? qMax(p.top, qMax(rowsBottom(layout, t, r, last) + rowBottomEdge(t, last), frame.bottom()))
+                       : tops[g + 1];
+        // The head stays with the first row under it, and a group's caption
+        // row with the row after it.
+        p.keep = last < table.headRows || isCaptionRow(t, last);
+        if (r == 0)
+            p.breakBefore = breakNext || breaksBefore(tf);
+        if (last + 1 == table.headRows)
+            table.headBottom = p.bottom;
+        if (g == 0)
+            tables << table;
+        else if (last + 1 == table.headRows)
+            tables[index].headBottom = p.bottom;
+        const double head = r >= table.headRows && table.headRows > 0 ? tables[index].headBottom - table.top : 0;
+        const double closing = p.lastOfTable ? 0 : table.rule;
+        // A row taller than a whole page is the one to break between lines.
+        if (last == r && p.bottom - p.top + closing > pageText - head)
+            addRowInParts(layout, t, p);
         else
-            keepRowWhole(t, row);
+            pieces << p;
     }
+    if (groups.isEmpty())
+        tables << table;
+    breakNext = breaksAfter(tf);
+    keepNext = false;
 }
 
-namespace {
-
-// Where a row's cells end: the foot of their text with the room below it;
-// 0 when a cell joins rows or has no lines yet.
-double rowBottom(QTextTable *t, int row)
+void PagedDocument::Flow::addRowInParts(QAbstractTextDocumentLayout *layout, QTextTable *t, const Piece &row)
 {
-    if (row < 0)
-        return 0;
-    QAbstractTextDocumentLayout *layout = t->document()->documentLayout();
-    double bottom = 0;
+    // The lines of all its cells; a cut falls where it crosses none.
+    QList<std::pair<double, double>> lines;
     for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(row, c);
-        if (cell.rowSpan() > 1)
-            return 0;
+        const QTextTableCell cell = t->cellAt(row.row, c);
         if (cell.column() != c)
             continue;
-        const QTextBlock last = cell.lastCursorPosition().block();
-        const QTextLayout *l = last.layout();
-        if (!l || l->lineCount() == 0)
-            return 0;
-        const QTextLine line = l->lineAt(l->lineCount() - 1);
-        const QTextTableCellFormat f = cell.format().toTableCellFormat();
-        const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
-                                                                                  : t->format().cellPadding();
-        bottom = qMax(bottom, layout->blockBoundingRect(last).top() + line.y() + line.height() + padding);
-    }
-    return bottom;
-}
-
-} // namespace
-
-// The text engine breaks a row that does not fit between the lines of its
-// tallest cell: its borders ran from the foot of one page over the top of
-// the next, the cells of one line, centred in the row, printed in the
-// margins above the running head, and the repeated head stood over an empty
-// part of it. The row before it grows to the page's foot, as the engine
-// grows a row whose follower it moves to the next page, and the head
-// repeats above it there.
-bool PagedDocument::keepRowWhole(QTextTable *t, int row)
-{
-    if (row <= t->format().headerRowCount())
-        return false;
-    QTextDocument *body = m_doc->body();
-    QAbstractTextDocumentLayout *layout = body->documentLayout();
-    // Where the row's cells start and the pages they reach.
-    auto span = [&](int r, double *top, int *first, int *last) {
-        *top = std::numeric_limits<double>::max();
-        *first = std::numeric_limits<int>::max();
-        *last = 0;
-        for (int c = 0; c < t->columns(); ++c) {
-            const QTextTableCell cell = t->cellAt(r, c);
-            // Rows a cell joins stay as the engine breaks them.
-            if (cell.rowSpan() > 1)
-                return false;
-            if (cell.column() != c)
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *inner = it.currentFrame()) {
+                const QRectF r = layout->frameBoundingRect(inner);
+                lines.append({r.top(), r.bottom()});
                 continue;
-            *top = qMin(*top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
-            *first = qMin(*first, pageSoFar(cell.firstPosition()));
-            *last = qMax(*last, pageSoFar(cell.lastPosition()));
+            }
+            const QTextBlock b = it.currentBlock();
+            if (!laidOut(b))
+                continue;
+            const double top = linesTop(layout, b);
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                const QTextLine line = b.layout()->lineAt(i);
+                lines.append({top + line.y(), top + line.y() + line.height()});
+            }
         }
-        return *last > 0;
-    };
-    const QTextTableFormat tf = t->format();
-    bool pushed = false;
-    // A push measured by a cell the engine centres in the row may fall
-    // short: a second step takes the rest.
-    for (int step = 0; step < 2; ++step) {
-        double top = 0;
-        int first = 0, last = 0;
-        if (!span(row, &top, &first, &last))
-            return pushed;
-        if (last <= first) {
-            // The engine breaks a row whose first line crosses the page's
-            // foot before that line: the row's text went whole to the next
-            // page, over the running head in its top margin, and the row's
-            // frame stood empty under the repeated head. The row begins
-            // where the row before it ends, on the page before.
-            const double pageHeight = pageSize().height();
-            if (pushed || top - (first - 1) * pageHeight >= textRect().top() - 1)
-                return pushed;
-            const double before = rowBottom(t, row - 1);
-            if (before <= 0 || before >= (first - 1) * pageHeight)
-                return pushed;
-            // Its text would start as far below that as a row's text starts
-            // below the row before it.
-            const auto textTop = [&](int r) {
-                return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top();
-            };
-            const double above = row - 2 >= tf.headerRowCount() ? rowBottom(t, row - 2) : 0;
-            const double gap = above > 0 && textTop(row - 1) > above && textTop(row - 1) - above < 20
-                                   ? textTop(row - 1) - above
-                                   : tf.cellPadding();
-            top = before + gap;
-            first = int(std::floor(before / pageHeight)) + 1;
-        }
-        // A caption row above it goes along.
-        int moved = row;
-        while (moved - 1 > tf.headerRowCount() && captionOfRow(t, moved - 1).isValid()) {
-            double above = 0;
-            int f = 0, l = 0;
-            if (!span(moved - 1, &above, &f, &l))
-                return pushed;
-            top = qMin(top, above);
-            --moved;
-        }
-        // A row taller than a good part of a page breaks where it must.
-        const double push = pushToNextPage(t, moved, top, first);
-        if (push <= 0 || push > textRect().height() / 3)
-            return pushed;
-        {
-            LayoutEdit edit(body, t->cellAt(moved - 1, 0).firstCursorPosition().position());
-            growRow(t, moved - 1, push);
-        }
-        layOutAsFarAs(body, t->lastPosition(), pageSize(), textRect());
-        m_pushed = true;
-        pushed = true;
     }
-    return pushed;
+    QList<double> cuts;
+    for (const auto &[top, bottom] : std::as_const(lines)) {
+        if (bottom <= row.top || bottom >= row.bottom - 1)
+            continue;
+        const bool crosses = std::any_of(lines.begin(), lines.end(), [y = bottom](const std::pair<double, double> &l) {
+            return l.first < y - 0.5 && l.second > y + 0.5;
+        });
+        if (!crosses)
+            cuts << bottom;
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](double a, double b) { return b - a < 0.5; }), cuts.end());
+    double top = row.top;
+    for (double cut : std::as_const(cuts)) {
+        Piece part = row;
+        part.top = top;
+        part.bottom = cut;
+        part.partOfRow = true;
+        part.lastOfTable = false;
+        part.keep = false;
+        if (top != row.top)
+            part.breakBefore = false;
+        pieces << part;
+        top = cut;
+    }
+    Piece rest = row;
+    rest.top = top;
+    if (!cuts.isEmpty())
+        rest.breakBefore = false;
+    pieces << rest;
 }
 
-// The room the row before Row gets at its foot for Row to start the next
-// page, Row's text starting at Top on Page. The engine moves a row to the
-// next page when the text of none of its cells starts above the page's
-// foot; it also ends the text of a cell above the page's foot by the cell's
-// bottom padding, so a row before grown further would have its own last
-// line moved to the next page. Row is put between the two, its top half a
-// cell padding above the foot.
-double PagedDocument::pushToNextPage(QTextTable *t, int row, double top, int page)
+double PagedDocument::Flow::extraAbove(int first) const
 {
-    const QTextTableFormat tf = t->format();
-    const double pageHeight = pageSize().height();
-    // The foot of the table's text on that page.
-    const double foot = page * pageHeight - (pageHeight - textRect().bottom()) - tf.topMargin() - tf.border()
-                        - tf.padding();
-    double padding = tf.cellPadding();
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCellFormat f = t->cellAt(row, c).format().toTableCellFormat();
-        if (f.hasProperty(QTextFormat::TableCellTopPadding)) {
-            padding = f.topPadding();
-            break;
-        }
+    const Piece &p = pieces[first];
+    double extra = 0;
+    // A paragraph that a page break (or the body's start) puts at the top
+    // of a page keeps the room above it; one that the page's foot moved
+    // there starts at the top.
+    if (first == 0 || p.breakBefore)
+        extra += p.room;
+    // A table going on from the page before repeats its head.
+    if (p.table >= 0) {
+        const Table &t = tables[p.table];
+        if (t.headRows > 0 && p.row >= t.headRows)
+            extra += t.headBottom - t.top;
     }
-    return foot - top + padding / 2 - tf.cellSpacing() / 2;
+    return extra;
 }
 
-// A caption row that would end a page goes to the next one with the row
-// after it: the row before it grows to the page's foot, as the layout grows
-// a row whose follower it moves, and the head rows repeat above it. A
-// caption right under the head goes with the head, which the layout keeps
-// with the first row.
-void PagedDocument::keepCaptionRowWithNext(QTextTable *t, const QTextBlock &caption)
+bool PagedDocument::Flow::fits(int first, int piece, double pageText) const
 {
-    const QTextTableCell cell = t->cellAt(caption.position());
-    const int row = cell.row();
-    if (row <= t->format().headerRowCount() || row + 1 >= t->rows()
-        || cell.firstCursorPosition().block() != caption)
-        return;
-    const int follower = t->cellAt(row + 1, 0).firstCursorPosition().position();
-    QTextDocument *body = m_doc->body();
-    const double pageHeight = pageSize().height();
-    const double bottomMargin = pageHeight - textRect().bottom();
-    layOutAsFarAs(body, follower, pageSize(), textRect());
-    // A row taller than the space the push is measured by takes a second
-    // step; more means the row cannot move.
-    for (int step = 0; step < 3; ++step) {
-        const int page = pageSoFar(caption.position());
-        if (pageSoFar(follower) <= page)
-            return;
-        const double pageBottom = page * pageHeight - bottomMargin;
-        const QRectF rect = body->documentLayout()->blockBoundingRect(caption);
-        if (rect.top() >= pageBottom)
-            return;
-        const double push = pushToNextPage(t, row, rect.top(), page);
-        if (push <= 0)
-            return;
-        {
-            LayoutEdit edit(body, t->cellAt(row - 1, 0).firstCursorPosition().position());
-            growRow(t, row - 1, push);
+    const Piece &p = pieces[piece];
+    double bottom = p.bottom;
+    // A row the page ends with is closed by a rule under it.
+    if (p.table >= 0 && !p.lastOfTable && !p.partOfRow)
+        bottom += tables[p.table].rule;
+    return bottom - pieces[first].top + extraAbove(first) <= pageText + 0.5;
+}
+
+bool PagedDocument::Flow::printsAny(int from, int to) const
+{
+    for (int i = from; i < to; ++i)
+        if (!pieces[i].left && !pieces[i].blank)
+            return true;
+    return false;
+}
+
+void PagedDocument::Flow::place(double pageText)
+{
+    while (placed < pieces.size()) {
+        const int i = placed;
+        if (pages.isEmpty())
+            pages << Page{i};
+        Page &page = pages.last();
+        const Piece &p = pieces[i];
+        if (p.breakBefore && i > page.first) {
+            if (printsAny(page.first, i)) {
+                pages << Page{i};
+                continue;
+            }
+            // A page of nothing but empty lines before the break (or the
+            // break at the top of a page) makes no page of its own.
+            for (int k = page.first; k < i; ++k)
+                pieces[k].left = true;
+            page.first = i;
         }
-        m_pushed = true;
+        if (i == page.first || fits(page.first, i, pageText)) {
+            ++placed;
+            continue;
+        }
+        if (p.blank) {
+            // Empty lines past the foot before a page break, or at the end,
+            // would begin a page of nothing.
+            int k = i;
+            while (k < pieces.size() && pieces[k].blank)
+                ++k;
+            if (k == pieces.size() && !whole)
+                return;
+            if (k == pieces.size() || pieces[k].breakBefore) {
+                for (int n = i; n < k; ++n)
+                    pieces[n].left = true;
+                placed = k;
+                continue;
+            }
+        }
+        // What stays with this piece goes to the next page with it: a
+        // heading, a caption, a table's head. A run of them taller than a
+        // page breaks where it must.
+        int j = i;
+        while (j > page.first && pieces[j - 1].keep && !pieces[j].breakBefore)
+            --j;
+        if (j > page.first && printsAny(page.first, j)) {
+            pages << Page{j};
+            placed = j;
+            continue;
+        }
+        pages << Page{i};
     }
 }
 
-void PagedDocument::takeBackPushes(const QList<QTextBlock> &headings)
+std::pair<int, int> PagedDocument::Flow::piecesOf(int index) const
 {
-    QList<QTextBlock> pushed;
-    for (const QTextBlock &b : headings)
-        if (b.blockFormat().doubleProperty(RichProperty::KeepPushed) > 0
-            || b.blockFormat().hasProperty(kLayoutSpacing))
-            pushed << b;
-    if (pushed.isEmpty())
-        return;
-    // One edit: each margin given back alone would lay out all after it again.
-    QTextCursor edit(m_body);
-    edit.beginEditBlock();
-    for (const QTextBlock &b : pushed) {
-        QTextBlockFormat f = b.blockFormat();
-        restoreOwnSpacing(f);
-        if (f.hasProperty(RichProperty::KeepPushed)) {
-            f.setTopMargin(f.topMargin() - f.doubleProperty(RichProperty::KeepPushed));
-            f.clearProperty(RichProperty::KeepPushed);
-        }
-        QTextCursor(b).setBlockFormat(f);
-    }
-    edit.endEditBlock();
+    const int first = pages[index].first;
+    int last = index + 1 < pages.size() ? pages[index + 1].first - 1 : int(pieces.size()) - 1;
+    while (last > first && pieces[last].left)
+        --last;
+    return {first, last};
 }
 
-void PagedDocument::makeRoomAbove(const QTextBlock &b)
+int PagedDocument::Flow::pageOfY(double y) const
 {
-    QTextDocument *body = m_doc->body();
-    layOutAsFarAs(body, b.position(), pageSize(), textRect());
-    const QTextLayout *layout = b.layout();
-    // A paragraph of more lines would have every line spaced so.
-    if (!layout || layout->lineCount() != 1)
-        return;
-    const QTextLine line = layout->lineAt(0);
-    QTextBlockFormat f = b.blockFormat();
-    const double room = f.topMargin();
-    // The line as tall as the room and its own height together, its text at
-    // the foot: the text starts as far down as the room asks.
-    const double height = f.lineHeight(std::ceil(line.ascent() + line.descent() + line.leading()), 1.0);
-    keepOwnSpacing(f);
-    f.setLineHeight(height + room, QTextBlockFormat::MinimumHeight);
-    {
-        LayoutEdit edit(body, b.position());
-        QTextCursor(b).setBlockFormat(f);
-    }
-    m_pushed = true;
+    // The last page that starts at or above the point: the room between
+    // two pieces belongs to the page of the one above.
+    auto it = std::upper_bound(pages.begin(), pages.end(), y,
+                               [this](double at, const Page &p) { return at < pieces[p.first].top; });
+    return qMax(1, int(it - pages.begin()));
 }
 
-void PagedDocument::leaveOutBlanks(const QTextBlock &first)
+PagedDocument::PagedDocument(RichDocument &document)
+    : m_doc(&document), m_body(document.body()), m_flow(std::make_unique<Flow>())
 {
-    QTextDocument *body = m_doc->body();
-    QList<QTextBlock> blanks;
-    for (QTextBlock b = first; b.isValid() && blank(b) && !breaksBefore(b.blockFormat()); b = b.next()) {
-        if (QTextCursor(b).currentFrame() != body->rootFrame())
-            break;
-        blanks << b;
-    }
-    if (blanks.isEmpty() || !first.previous().isValid())
-        return;
-    layOutAsFarAs(body, blanks.last().position(), pageSize(), textRect());
-    // Any of them reaching a page the text before them does not would leave
-    // that page empty; on the page of that text they add space nobody sees.
-    const QTextBlock before = first.previous();
-    if (pageSoFar(blanks.last().position()) <= pageSoFar(before.position()))
-        return;
-    {
-        LayoutEdit edit(body, before.position());
-        // The room below the paragraph before them, which the engine puts
-        // between it and the first of them, took them past the page's foot
-        // even without any room of their own when that paragraph ended just
-        // above it: the page break then started yet another page. That
-        // paragraph ends its page now, with nothing after it there.
-        if (QTextCursor(before).currentFrame() == body->rootFrame() && before.blockFormat().bottomMargin() > 0) {
-            QTextBlockFormat f = before.blockFormat();
-            keepOwnSpacing(f);
-            f.setBottomMargin(0);
-            QTextCursor(before).setBlockFormat(f);
-        }
-        for (const QTextBlock &b : std::as_const(blanks)) {
-            QTextBlockFormat f = b.blockFormat();
-            keepOwnSpacing(f);
-            f.setTopMargin(0);
-            f.setBottomMargin(0);
-            f.setLineHeight(0, QTextBlockFormat::FixedHeight);
-            QTextCursor(b).setBlockFormat(f);
-        }
-    }
-    m_pushed = true;
 }
 
 PagedDocument::~PagedDocument()
 {
-    takeBackMoves();
     editingDone();
 }
 
 void PagedDocument::takeBackMoves()
 {
-    if (!m_pushed || !m_body)
-        return;
-    const bool modified = m_body->isModified();
-    takeBackPushes(keptHeadings(m_body));
-    restoreCellPaddings(m_body);
-    m_body->setModified(modified);
-    m_pushed = false;
-    forgetLayout();
+    // The pages are cut from the body's flow: nothing was moved.
 }
 
 void PagedDocument::forgetLayout()
 {
     m_laidOut = false;
     m_partial = false;
-    m_headings.clear();
-    m_headingKinds.clear();
-    m_tables.clear();
-    m_tableSpans.clear();
+    m_flow->reset();
 }
 
 void PagedDocument::finishLayingOutLater()
 {
-    if (!m_body)
+    if (!m_body || !ContentsPages::Waiting(m_body))
         return;
-    const bool waiting = ContentsPages::Waiting(m_body);
-    if (waiting)
-        ensureLayout();
-    if (!m_pushed && !waiting)
-        return;
+    ensureLayout();
     const bool paused = IsLayoutPaused(m_body);
     PauseLayout(m_body);
-    takeBackMoves();
-    if (waiting)
-        ContentsPages::Fill(*m_doc, m_contentsNumbers);
+    forgetLayout();
+    ContentsPages::Fill(*m_doc, m_contentsNumbers);
     if (!paused)
         ResumeLayout(m_body);
 }
@@ -1186,7 +936,6 @@ void PagedDocument::takeBackMovesForEditing()
         PauseLayout(m_body);
         m_pausedForEditing = true;
     }
-    takeBackMoves();
     forgetLayout();
 }
 
@@ -1208,7 +957,7 @@ void PagedDocument::editingDone()
 void PagedDocument::startLayout()
 {
     layoutMargins();
-    startKeeping();
+    m_flow->reset();
     m_pageLabels = !pageLabelsOf(m_doc->body()).isEmpty();
     m_laidOut = false;
     m_partial = true;
@@ -1219,7 +968,7 @@ void PagedDocument::startLayout()
 bool PagedDocument::layoutValid() const
 {
     return (m_laidOut || m_partial) && m_laidOutFor == m_doc->page && m_doc->body()->revision() == m_revision
-        && m_doc->body()->pageSize() == pageSize();
+        && m_doc->body()->pageSize() == flowSize();
 }
 
 int PagedDocument::pageAsFarAs(int position)
@@ -1227,17 +976,55 @@ int PagedDocument::pageAsFarAs(int position)
     if (!layoutValid())
         startLayout();
     if (m_partial) {
-        QTextDocument *body = m_doc->body();
         if (m_pageLabels) {
             // Numbers in the body count the pages of the whole body.
             layout();
         } else {
-            keepHeadingsWithNext(position);
-            layOutAsFarAs(body, position, pageSize(), textRect());
-            m_revision = body->revision();
+            walkAsFarAs(position);
         }
     }
     return pageSoFar(position);
+}
+
+void PagedDocument::walkAsFarAs(int position)
+{
+    QTextDocument *body = m_doc->body();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    const double pageText = textRect().height();
+    const double x = textRect().center().x();
+    const QTextBlock target = body->findBlock(qBound(0, position, body->characterCount() - 1));
+    // From the flow's front down a page at a time, until the page of the
+    // position is followed by another one: then no piece after it can
+    // move it.
+    for (;;) {
+        m_flow->feed(body, pageText);
+        m_flow->place(pageText);
+        if (m_flow->whole)
+            return;
+        if (laidOut(target) && m_flow->pages.size() > 1 && pageSoFar(position) < int(m_flow->pages.size()))
+            return;
+        const double front = m_flow->pieces.isEmpty() ? 0 : m_flow->pieces.last().bottom;
+        const int before = int(m_flow->pieces.size());
+        layOutAsFarAs(body, front + pageText, x);
+        m_flow->feed(body, pageText);
+        if (m_flow->pieces.size() == before && !m_flow->whole)
+            layout->documentSize();
+    }
+}
+
+void PagedDocument::walkWhole()
+{
+    QTextDocument *body = m_doc->body();
+    const double pageText = textRect().height();
+    layOutWhole(body);
+    m_flow->reset();
+    m_flow->feed(body, pageText);
+    if (!m_flow->whole) {
+        body->documentLayout()->documentSize();
+        m_flow->feed(body, pageText);
+    }
+    m_flow->whole = true;
+    m_flow->place(pageText);
 }
 
 void PagedDocument::layout()
@@ -1252,28 +1039,21 @@ void PagedDocument::layout()
     // a twentieth of its time. Painting drops them, as an edit does, so a
     // document painted whole holds no more than before.
     keepGlyphsUntilPainted(body, true);
-    keepHeadingsWithNext(body->characterCount());
-    m_headings.clear();
-    m_headingKinds.clear();
-    layOutWhole(body);
+    walkWhole();
     // Numbers in the body may widen their lines and so move pages; a few
     // rounds settle any real document.
     for (int round = 0; round < 4; ++round) {
-        body->documentLayout();
-        const int count = qMax(1, body->pageCount());
+        const int count = qMax(1, int(m_flow->pages.size()));
         bool changed = false;
         for (const PageLabel &l : pageLabelsOf(body)) {
-            int page = count;
-            if (!l.count) {
-                m_laidOut = true; // pageOfPosition must not lay out again
-                page = pageOfPosition(l.position);
-            }
+            const int page = l.count ? count : pageSoFar(l.position);
             changed |= setLabelCaption(body, l.position, PageLabelText(l.label, page + m_offset));
         }
         if (!changed)
             break;
+        walkWhole();
     }
-    m_laidOut = true; // pageOfPosition must not lay out again
+    m_laidOut = true;
     m_contentsNumbers.clear();
     if (ContentsPages::Waiting(body))
         m_contentsNumbers = ContentsPages::Numbers(body, [this](int position) { return pageOfPosition(position); });
@@ -1281,7 +1061,6 @@ void PagedDocument::layout()
     m_laidOutFor = m_doc->page;
     m_revision = body->revision();
     m_leadersFound = false;
-    m_tableSpans.clear();
 }
 
 void PagedDocument::ensureLayout()
@@ -1293,32 +1072,31 @@ void PagedDocument::ensureLayout()
 int PagedDocument::pageCount()
 {
     ensureLayout();
-    return qMax(1, m_doc->body()->pageCount());
+    return qMax(1, int(m_flow->pages.size()));
 }
 
 int PagedDocument::pageOfPosition(int position)
 {
     if (!m_laidOut || m_partial)
         ensureLayout();
-    const int count = qMax(1, m_doc->body()->pageCount());
-    return qBound(1, pageSoFar(position), count);
+    return qBound(1, pageSoFar(position), qMax(1, int(m_flow->pages.size())));
 }
 
 int PagedDocument::pageSoFar(int position)
 {
     QTextDocument *body = m_doc->body();
     const QTextBlock block = body->findBlock(qBound(0, position, body->characterCount() - 1));
-    if (!block.isValid())
+    if (!block.isValid() || m_flow->pages.isEmpty())
         return 1;
-    const QRectF rect = body->documentLayout()->blockBoundingRect(block);
-    double y = rect.top();
-    if (const QTextLayout *layout = block.layout()) {
-        const QTextLine line = layout->lineForTextPosition(position - block.position());
-        if (line.isValid())
-            y += line.y() + line.height() / 2;
-    }
-    const double pageHeight = pageSize().height();
-    return qMax(1, int(std::floor(y / pageHeight)) + 1);
+    if (!laidOut(block))
+        return int(m_flow->pages.size());
+    const QTextLayout *layout = block.layout();
+    double y = linesTop(body->documentLayout(), block);
+    QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        line = layout->lineAt(0);
+    y += line.y() + line.height() / 2;
+    return m_flow->pageOfY(y);
 }
 
 int PagedDocument::pageOfItem(const ItemList &list, int index)
@@ -1333,180 +1111,150 @@ int PagedDocument::pageOfItem(const ItemList &list, int index)
     return pageOfPosition(position);
 }
 
-// A table the page's foot breaks ends on that page with the last row the
-// page holds, and that row draws no bottom edge: a protocol's table, whose
-// cells draw their top edges, stood open at every page's foot. A row the
-// layout grew for the next one to start the next page, or one the text
-// engine stretched to the foot for that, also ran its side edges on down to
-// the foot below its text. The body is painted without the room below that
-// row's own text, and the row gets its bottom edge there.
-void PagedDocument::paintBodyWithTablesClosed(QPainter &painter, int page, const QRectF &clip)
+// Paints a slice of the body's flow, Top to Bottom, with its top at Y of
+// the page; what lies outside the slice is not painted.
+void PagedDocument::paintSlice(QPainter &painter, double top, double bottom, double y)
 {
     QTextDocument *body = m_doc->body();
-    QAbstractTextDocumentLayout *layout = body->documentLayout();
-    const double pageHeight = pageSize().height();
-    const double foot = (page - 1) * pageHeight + textRect().bottom();
-    if (m_tableSpans.size() != m_tables.size()) {
-        m_tableSpans.clear();
-        for (const QPointer<QTextTable> &t : std::as_const(m_tables)) {
-            const QRectF r = t ? layout->frameBoundingRect(t) : QRectF();
-            m_tableSpans << std::pair<double, double>(r.top(), r.bottom());
-        }
-    }
-    struct Edge
-    {
-        QLineF line;
-        CellBorder border;
-    };
-    QRegion shown(clip.toAlignedRect());
-    QList<Edge> edges;
-    // Rows drawn higher than laid out: where on the page, and by how much.
-    QList<std::pair<QRectF, double>> lifted;
-    // The tables in the order of the body run down the pages.
-    auto from = std::lower_bound(m_tableSpans.begin(), m_tableSpans.end(), foot,
-                                 [](const std::pair<double, double> &span, double y) { return span.second <= y; });
-    for (auto it = from; it != m_tableSpans.end() && it->first < foot; ++it) {
-        QTextTable *t = m_tables.value(it - m_tableSpans.begin());
-        if (!t)
-            continue;
-        // The last row that starts on this page.
-        auto rowTop = [&](int r) { return layout->blockBoundingRect(t->cellAt(r, 0).firstCursorPosition().block()).top(); };
-        int lo = 0, hi = t->rows() - 1;
-        if (rowTop(hi) < foot)
-            continue; // the table ends on this page
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            if (rowTop(mid) < foot)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        const int row = lo;
-        if (row < t->format().headerRowCount() || rowTop(row) < (page - 1) * pageHeight)
-            continue;
-        double bottom = 0;
-        // The foot of the cells' text with the room below it, as laid out,
-        // and the top of their text.
-        double textBottom = 0;
-        double textTop = std::numeric_limits<double>::max();
-        double topPadding = std::numeric_limits<double>::max();
-        bool centred = true;
-        CellBorder border;
-        QRectF sides;
-        bool whole = true;
-        for (int c = 0; c < t->columns() && whole; ++c) {
-            const QTextTableCell cell = t->cellAt(row, c);
-            if (cell.rowSpan() > 1) {
-                whole = false;
-                break;
-            }
-            if (cell.column() != c)
-                continue;
-            const QTextBlock last = cell.lastCursorPosition().block();
-            const QTextLayout *l = last.layout();
-            if (!l || l->lineCount() == 0) {
-                whole = false;
-                break;
-            }
-            const QTextLine line = l->lineAt(l->lineCount() - 1);
-            const double end = layout->blockBoundingRect(last).top() + line.y() + line.height();
-            const QTextTableCellFormat f = cell.format().toTableCellFormat();
-            const double padding = f.hasProperty(QTextFormat::TableCellBottomPadding) ? f.bottomPadding()
-                                                                                      : t->format().cellPadding();
-            bottom = qMax(bottom, end + padding - f.doubleProperty(RichProperty::KeepPushed));
-            textBottom = qMax(textBottom, end + padding);
-            textTop = qMin(textTop, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
-            topPadding = qMin(topPadding, f.hasProperty(QTextFormat::TableCellTopPadding) ? f.topPadding()
-                                                                                        : t->format().cellPadding());
-            centred = centred && f.verticalAlignment() == QTextCharFormat::AlignMiddle;
-            border = CellBorderOf(f);
-            // The cells' sides: their text's width with the room beside it.
-            const QRectF text = layout->blockBoundingRect(last);
-            const double leftPadding = f.hasProperty(QTextFormat::TableCellLeftPadding) ? f.leftPadding()
-                                                                                       : t->format().cellPadding();
-            const double rightPadding = f.hasProperty(QTextFormat::TableCellRightPadding) ? f.rightPadding()
-                                                                                         : t->format().cellPadding();
-            sides.setLeft(c == 0 ? text.left() - leftPadding : sides.left());
-            sides.setRight(text.right() + rightPadding);
-        }
-        // A row the foot breaks (one too tall to move) stays as it is.
-        if (!whole || bottom <= 0 || bottom > foot + 2)
-            continue;
-        const QTextTableFormat tf = t->format();
-        // The text engine stretches the row before one it moves to the next
-        // page down to the page's foot, and centres the cells' text in the
-        // stretched row: the row was drawn half as tall again, its text
-        // sitting low. Its text is drawn where it stands in a row of its own
-        // height, as much higher as it sat lower, and the row ends there.
-        double lift = 0;
-        if (centred) {
-            // Where the engine ends the row: the foot of the table's text.
-            const double rowFoot = foot - tf.topMargin() - 2 * tf.border() - tf.padding() - tf.cellSpacing();
-            lift = rowFoot - textBottom;
-            // A pixel or two shows as nothing; more than a good part of the
-            // page is no stretch of the engine's.
-            if (lift < 1.5 || lift > textRect().height() / 4)
-                lift = 0;
-        }
-        bottom -= lift;
-        if (tf.border() > 0)
-            border = {tf.border(), tf.borderBrush().color()};
-        const QRectF table = layout->frameBoundingRect(t);
-        const double left = table.left() - border.width - 4, right = table.right() + border.width + 4;
-        if (lift > 0) {
-            // From just above the text down, the row is drawn lifted; the
-            // edge above a cell without room over its text stays.
-            const double from = textTop - lift + qMax(-1.0, border.width - topPadding);
-            shown -= QRectF(QPointF(left, from), QPointF(right, page * pageHeight)).toAlignedRect();
-            lifted.append({QRectF(QPointF(left, from), QPointF(right, bottom + border.width)), lift});
-        } else {
-            shown -= QRectF(QPointF(left, bottom + border.width), QPointF(right, page * pageHeight)).toAlignedRect();
-        }
-        // The rule ends where the row's side edges stand: run to the table's
-        // frame, it stood out past them.
-        const double ruleLeft = tf.border() > 0 ? table.left() + tf.leftMargin() : sides.left();
-        const double ruleRight = tf.border() > 0 ? table.right() - tf.rightMargin() : sides.right();
-        edges.append({QLineF(ruleLeft, bottom + border.width / 2, ruleRight, bottom + border.width / 2), border});
-    }
-    if (edges.isEmpty()) {
-        DrawDocument(painter, body, clip, m_leaders);
-        return;
-    }
-    // As DrawDocument paints, but within the region: asked to paint a
-    // rectangle, the document would clip to it alone.
     ResumeLayout(body);
     painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setClipRegion(shown, Qt::IntersectClip);
+    painter.translate(0, y - top);
+    const QRectF slice(0, top, pageSize().width(), bottom - top);
+    painter.setClipRect(slice, Qt::IntersectClip);
+    // The engine paints every line that touches the area asked for: the
+    // line right above the slice and the one right below it would be
+    // painted too, outside the page's text, and though the clip hides them
+    // on paper, a PDF would hold their text. A unit less on each side asks
+    // for the slice's own lines alone.
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    layout->draw(&painter, context);
+    context.clip = slice.adjusted(0, 1, 0, -1);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    // As DrawDocument paints: the edges follow one another under no pen.
+    painter.setPen(Qt::NoPen);
+    body->documentLayout()->draw(&painter, context);
     painter.restore();
-    for (const auto &[area, lift] : std::as_const(lifted)) {
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.setClipRect(area.intersected(clip), Qt::IntersectClip);
-        painter.translate(0, -lift);
-        QAbstractTextDocumentLayout::PaintContext moved;
-        moved.clip = area.translated(0, lift);
-        layout->draw(&painter, moved);
-        painter.restore();
-    }
-    DrawLeaders(painter, m_leaders, clip);
-    for (const Edge &e : std::as_const(edges)) {
-        if (e.border.width <= 0)
+    painter.save();
+    painter.translate(0, y - top);
+    painter.setClipRect(slice, Qt::IntersectClip);
+    DrawLeaders(painter, m_leaders, context.clip);
+    painter.restore();
+}
+
+// A table the page's foot breaks ends on that page with the last row the
+// page holds, and that row draws no bottom edge of its own (a protocol's
+// cells draw their top edges): it gets a rule there, as wide as the row's
+// side edges stand.
+void PagedDocument::closeTable(QPainter &painter, int piece, double y)
+{
+    const Flow::Piece &p = m_flow->pieces[piece];
+    QTextTable *t = m_flow->tables[p.table].table;
+    if (!t)
+        return;
+    QAbstractTextDocumentLayout *layout = m_doc->body()->documentLayout();
+    const QTextTableFormat tf = t->format();
+    CellBorder border;
+    QRectF sides;
+    bool any = false;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell cell = t->cellAt(p.lastRow, c);
+        if (cell.column() != c)
             continue;
-        painter.save();
-        // Flat ends: a square end stood out past the table's side edges.
-        painter.setPen(QPen(QBrush(e.border.color), e.border.width, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(e.line);
-        painter.restore();
+        const QTextBlock last = cell.lastCursorPosition().block();
+        if (!laidOut(last))
+            continue;
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        if (cell.row() == p.lastRow)
+            border = CellBorderOf(f);
+        const QRectF text = layout->blockBoundingRect(last);
+        const double left = text.left() - cellPadding(t, f, QTextFormat::TableCellLeftPadding);
+        const double right = text.right() + cellPadding(t, f, QTextFormat::TableCellRightPadding);
+        sides.setLeft(any ? qMin(sides.left(), left) : left);
+        sides.setRight(any ? qMax(sides.right(), right) : right);
+        any = true;
     }
+    if (tf.border() > 0)
+        border = {tf.border(), tf.borderBrush().color()};
+    if (!any || border.width <= 0)
+        return;
+    const QRectF table = layout->frameBoundingRect(t);
+    // The rule ends where the row's side edges stand: run to the table's
+    // frame, it stood out past them.
+    const double left = tf.border() > 0 ? table.left() + tf.leftMargin() : sides.left();
+    const double right = tf.border() > 0 ? table.right() - tf.rightMargin() : sides.right();
+    painter.save();
+    painter.translate(0, y - p.top);
+    // Flat ends: a square end stood out past the table's side edges.
+    painter.setPen(QPen(QBrush(border.color), border.width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QLineF(left, p.bottom + border.width / 2, right, p.bottom + border.width / 2));
+    painter.restore();
+}
+
+double PagedDocument::sliceShift(int page, double *headAt)
+{
+    const auto [first, last] = m_flow->piecesOf(page - 1);
+    const Flow::Piece &opener = m_flow->pieces[first];
+    double y = textRect().top();
+    if (first == 0 || opener.breakBefore)
+        y += opener.room;
+    if (headAt)
+        *headAt = -1;
+    // The flow moves by whole units: the text engine puts a table's edges
+    // on whole units, and moved by a part of one an edge of a pixel's width
+    // would be painted half on each of two pixels.
+    if (opener.table >= 0) {
+        const Flow::Table &t = m_flow->tables[opener.table];
+        if (t.headRows > 0 && opener.row >= t.headRows) {
+            if (headAt)
+                *headAt = t.top + std::round(y - t.top);
+            y += t.headBottom - t.top;
+        }
+    }
+    return std::round(y - opener.top);
+}
+
+void PagedDocument::paintBody(QPainter &painter, int page)
+{
+    if (m_flow->pages.isEmpty())
+        return;
+    const auto [first, last] = m_flow->piecesOf(page - 1);
+    const Flow::Piece &opener = m_flow->pieces[first];
+    const Flow::Piece &end = m_flow->pieces[last];
+    double headAt = -1;
+    const double shift = sliceShift(page, &headAt);
+    if (headAt >= 0) {
+        const Flow::Table &t = m_flow->tables[opener.table];
+        paintSlice(painter, t.top, t.headBottom, headAt);
+    }
+    const bool closed = end.table >= 0 && !end.lastOfTable && !end.partOfRow;
+    const double rule = closed ? m_flow->tables[end.table].rule : 0;
+    paintSlice(painter, opener.top, end.bottom + rule, opener.top + shift);
+    if (closed)
+        closeTable(painter, last, end.top + shift);
+}
+
+int PagedDocument::pageRectOf(int position, QRectF *rect)
+{
+    ensureLayout();
+    const int page = pageOfPosition(position);
+    if (!rect)
+        return page;
+    *rect = QRectF();
+    QTextDocument *body = m_doc->body();
+    const QTextBlock block = body->findBlock(qBound(0, position, body->characterCount() - 1));
+    if (!block.isValid() || !laidOut(block) || m_flow->pages.isEmpty())
+        return page;
+    QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        line = block.layout()->lineAt(0);
+    const QRectF r = body->documentLayout()->blockBoundingRect(block);
+    const double top = linesTop(body->documentLayout(), block) + line.y();
+    *rect = QRectF(r.left() + line.x(), top + sliceShift(page), line.width(), line.height());
+    return page;
 }
 
 void PagedDocument::fillPageLabels(QTextDocument *part, int page)
 {
-    const int count = qMax(1, m_doc->body()->pageCount());
+    const int count = qMax(1, int(m_flow->pages.size()));
     for (const PageLabel &l : pageLabelsOf(part))
         setLabelCaption(part, l.position, PageLabelText(l.label, (l.count ? count : page) + m_offset));
 }
@@ -1526,15 +1274,12 @@ void PagedDocument::paintPage(QPainter &painter, int page)
     fillPageLabels(m_doc->header(), page);
 
     painter.save();
-    const double top = (page - 1) * size.height();
-    painter.translate(0, -top);
-    const QRectF clip(0, top, size.width(), size.height());
-    painter.setClipRect(clip, Qt::IntersectClip);
+    painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
     if (!m_leadersFound) {
         m_leaders = TabLeaderSegments(m_doc->body());
         m_leadersFound = true;
     }
-    paintBodyWithTablesClosed(painter, page, clip);
+    paintBody(painter, page);
     painter.restore();
 
     QTextDocument *header = m_doc->header();

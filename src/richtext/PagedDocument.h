@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ItemList;
 class QTextBlock;
@@ -64,35 +65,30 @@ class PagedDocument
 {
 public:
     explicit PagedDocument(RichDocument &document);
-    // Gives back the room it made above headings moved to a next page: an
-    // editor that shows the document without pages would show it as gaps.
     ~PagedDocument();
     PagedDocument(const PagedDocument &) = delete;
     PagedDocument &operator=(const PagedDocument &) = delete;
 
     RichDocument &document() const { return *m_doc; }
 
-    // Gives back now, as the destructor would, the room made above moved
-    // headings and caption rows. Called inside an edit block of the body
-    // that is about to change the text, the give-back joins that edit, and
-    // the body is laid out once for both instead of once more for each.
-    // The next query lays the body out and moves again.
+    // The pages are cut from the body's one flow and nothing of the body is
+    // moved for them: there is nothing to give back. Kept for callers that
+    // hand the body back before they change it.
     void takeBackMoves();
 
-    // For one who is done with the pages (a file written): gives the room
-    // back as takeBackMoves does and writes in the contents' numbers that
-    // waited for the pages (ContentsPages.h), laying the body out for them
-    // first if it has not been. The body is not laid out again for the
-    // edit, a report's whole length of tables, but left to be laid out anew
-    // by the next one who needs its layout.
+    // For one who is done with the pages (a file written): writes in the
+    // contents' numbers that waited for the pages (ContentsPages.h), laying
+    // the body out for them first if it has not been. The body is not laid
+    // out again for the edit, a report's whole length of tables, but left
+    // to be laid out anew by the next one who needs its layout.
     void finishLayingOutLater();
 
-    // Gives the room back as takeBackMoves does, for one about to change the
-    // text in an edit block of its own (the contents writing their page
-    // numbers), and leaves the body without a layout until editingDone. A
-    // report is laid out whole by then: the edit would lay out again all
-    // that follows it, tables and all, and whoever pages the report next
-    // lays it out again anyway, now from the top as far as it asks.
+    // For one about to change the text in an edit block of its own (the
+    // contents writing their page numbers): leaves the body without a
+    // layout until editingDone. A report is laid out whole by then: the
+    // edit would lay out again all that follows it, tables and all, and
+    // whoever pages the report next lays it out again anyway, now from the
+    // top as far as it asks.
     void takeBackMovesForEditing();
     void editingDone();
 
@@ -122,6 +118,11 @@ public:
     // the rest out.
     int pageAsFarAs(int position);
 
+    // Where the line of a body position is painted: the page (from 1) and,
+    // when asked, the line's rectangle on that page in layout units.
+    // Positions inside table cells at any depth count too.
+    int pageRectOf(int position, QRectF *rect = nullptr);
+
     // Paints page `page` (from 1) with its top left corner at the painter's
     // origin, in layout units: scale the painter for other sizes.
     void paintPage(QPainter &painter, int page);
@@ -144,63 +145,40 @@ public:
                      const std::function<void(int page, int pages)> &progress = {});
 
 private:
+    struct Flow;
     void ensureLayout();
     void fillPageLabels(QTextDocument *part, int page);
     void layoutMargins();
-    // Starts a layout of the body from the top, without the room made
-    // before for moved headings.
+    // The body's page size while paged: as wide as the paper, of no height.
+    QSizeF flowSize() const;
+    // Starts a layout of the body from the top.
     void startLayout();
     bool layoutValid() const;
     // No page is known any more; the next question lays out from the top.
     void forgetLayout();
-    void startKeeping();
-    // Moves to the next page each heading marked to stay with what follows
-    // it (RichProperty::KeepWithNext) that would end a page alone, among
-    // those not judged yet up to a position.
-    void keepHeadingsWithNext(int upTo);
-    void keepCaptionRowWithNext(QTextTable *table, const QTextBlock &caption);
-    // Gives a paragraph that opens a page the room above it that the text
-    // engine gives a paragraph only after another one.
-    void makeRoomAbove(const QTextBlock &block);
-    // Empty paragraphs from First up to a page break take no room when they
-    // would begin a page of their own.
-    void leaveOutBlanks(const QTextBlock &first);
-    // Judges the rows of the body's tables not judged yet that begin before
-    // a position: a row the page's foot would break goes to the next page
-    // whole, and a caption row stays with the row after it.
-    void keepTablesBefore(int position);
-    void keepRowsWhole(QTextTable *table);
-    // Moves Row to the next page when the page's foot breaks it; false when
-    // the row is whole on its page or cannot move.
-    bool keepRowWhole(QTextTable *table, int row);
-    double pushToNextPage(QTextTable *table, int row, double top, int page);
-
-    // Gives back the room the layout made above the headings among these.
-    void takeBackPushes(const QList<QTextBlock> &headings);
-    // The page of a body position in the layout made so far: unlike
+    // Cuts pages from the body's flow as far as the page of a position is
+    // sure, laying the body out only that far.
+    void walkAsFarAs(int position);
+    // Lays the whole body out and cuts all its pages.
+    void walkWhole();
+    // The page of a body position among the pages cut so far: unlike
     // pageOfPosition it does not have the whole body laid out first.
     int pageSoFar(int position);
+    void paintBody(QPainter &painter, int page);
+    // How far down the flow's slice of a page is moved to stand on it, and
+    // the head repeated above it.
+    double sliceShift(int page, double *headAt = nullptr);
+    void paintSlice(QPainter &painter, double top, double bottom, double y);
+    void closeTable(QPainter &painter, int piece, double y);
 
     RichDocument *m_doc;
     // The body, gone with its document when that goes first.
     QPointer<QTextDocument> m_body;
-    bool m_pushed = false;
     bool m_pausedForEditing = false;
-    // Laid out and its headings judged only as far as asked so far; the
-    // headings to stay with what follows them, from the next to judge.
+    // Laid out and paged only as far as asked so far.
     bool m_partial = false;
     bool m_pageLabels = false;
-    QList<QTextBlock> m_headings;
-    // What the layout does about each of them.
-    QList<int> m_headingKinds;
-    int m_nextHeading = 0;
-    // The tables of the body's own flow, from the next to judge.
-    QList<QPointer<QTextTable>> m_tables;
-    int m_nextTable = 0;
-    // Where each of them begins and ends down the pages, found once for the
-    // pages painted.
-    QList<std::pair<double, double>> m_tableSpans;
-    void paintBodyWithTablesClosed(QPainter &painter, int page, const QRectF &clip);
+    std::unique_ptr<Flow> m_flow;
 
     int m_offset = 0;
     bool m_laidOut = false;

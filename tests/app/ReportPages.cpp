@@ -109,13 +109,12 @@ PageExpectations ExpectationsOf(const RichDocument &doc)
             continue;
         QTextCursor at(b);
         const QTextTable *table = at.currentTable();
-        // A paragraph that introduces the table right under it.
-        bool introducesTable = false;
-        if (!table && text.endsWith(u':') && b.next().isValid()) {
-            const QTextTable *next = QTextCursor(b.next()).currentTable();
-            introducesTable = next && next->firstPosition() <= b.next().position() + 1;
-        }
-        if (f.headingLevel() > 0 || f.boolProperty(RichProperty::KeepWithNext) || introducesTable)
+        // A paragraph that introduces the table or the list under it.
+        bool introduces = false;
+        if (!table && text.endsWith(u':'))
+            for (QTextBlock n = b.next(); n.isValid() && !introduces; n = n.next())
+                introduces = !clean(n.text()).isEmpty() || QTextCursor(n).currentTable();
+        if (f.headingLevel() > 0 || f.boolProperty(RichProperty::KeepWithNext) || introduces)
             out.captions << text;
         const bool opensPage = !table && (b == body->begin() || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
         if (opensPage && f.topMargin() > 0)

@@ -35,7 +35,7 @@ struct SweepProject
 QList<SweepProject> AllSweepProjects();
 
 // The few of them the suite runs every time: the sizes that broke a page
-// before the annex or amid a room row before.
+// at a caption, before the annex or amid a room row before.
 QList<SweepProject> SampleSweepProjects();
 
 // Writes the project into Folder; its path, empty when it cannot.

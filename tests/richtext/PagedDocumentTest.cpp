@@ -182,16 +182,18 @@ TEST(PagedDocument, EveryPageDrawsTheDotLeadersOfItsLines)
     ASSERT_GE(paged.pageCount(), 3);
     const QList<LeaderSegment> leaders = TabLeaderSegments(doc.body());
     ASSERT_EQ(leaders.size(), 150);
-    const QSizeF page = paged.pageSize();
     for (int n = 1; n <= paged.pageCount(); ++n) {
         const QImage image = PaintedPage(paged, n);
-        const double top = (n - 1) * page.height();
         int onPage = 0;
-        for (const LeaderSegment &s : leaders) {
-            if (s.line.y1() < top || s.line.y1() >= top + page.height())
+        int i = 0;
+        for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next(), ++i) {
+            // Each paragraph's leader, where its line stands on its page.
+            QRectF line;
+            if (paged.pageRectOf(b.position(), &line) != n)
                 continue;
+            const LeaderSegment &s = leaders.at(i);
             ++onPage;
-            const int y = qRound(s.line.y1() - top);
+            const int y = qRound(line.top() + s.line.y1() - doc.body()->documentLayout()->blockBoundingRect(b).top());
             int dark = 0;
             for (int x = qCeil(s.line.x1()); x <= qFloor(s.line.x2()); ++x)
                 for (int dy = -1; dy <= 1; ++dy)
@@ -838,10 +840,9 @@ QTextTable *LinesThenRoomTable(RichDocument &doc, int before, int rows, TableLoo
 // the top of its page's text.
 double TextTopOnItsPage(PagedDocument &paged, const QTextBlock &b)
 {
-    const QRectF rect = paged.document().body()->documentLayout()->blockBoundingRect(b);
-    const double top = rect.top() + b.layout()->lineAt(0).y();
-    const double page = paged.pageSize().height();
-    return top - std::floor(top / page) * page - paged.textRect().top();
+    QRectF line;
+    paged.pageRectOf(b.position(), &line);
+    return line.top() - paged.textRect().top();
 }
 
 // The template gives the title page's title room above it, and a chapter
@@ -969,9 +970,10 @@ TEST(PagedDocumentRoom, AnEmptyFieldAfterTextEndingAtThePagesFootMakesNoEmptyPag
         {
             PagedDocument paged(doc);
             paged.layout();
-            const int page = paged.pageOfPosition(last.position());
-            const double foot = (page - 1) * paged.pageSize().height() + paged.textRect().bottom();
-            const double bottom = doc.body()->documentLayout()->blockBoundingRect(last).bottom();
+            QRectF line;
+            const int page = paged.pageRectOf(last.position(), &line);
+            const double foot = paged.textRect().bottom();
+            const double bottom = line.bottom();
             atTheFoot += bottom <= foot && bottom + kBelow > foot ? 1 : 0;
             EXPECT_EQ(paged.pageOfPosition(annex), page + 1) << lines << " lines, " << above << " px above";
             EXPECT_EQ(paged.pageCount(), page + 1) << lines << " lines, " << above << " px above";
@@ -1276,6 +1278,285 @@ TEST(PagedDocumentKeep, ACaptionStaysOneThroughTheNativeFormat)
         if (b.text().startsWith(QStringLiteral("Hasicí přístroje")))
             kept = b.blockFormat().boolProperty(RichProperty::KeepWithNext);
     EXPECT_TRUE(kept);
+}
+
+// A paragraph that introduces what follows with a colon ("Výsledky
+// výpočtu:") ended a page alone with its list on the next one, and a
+// compartment's heading right above such a caption stayed behind when the
+// caption moved. Both go to the page of the list's first line, wherever the
+// page's foot falls.
+TEST(PagedDocumentKeep, ACaptionStaysWithItsListAndAHeadingWithTheCaption)
+{
+    int moved = 0;
+    for (int before = 40; before <= 75; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int heading = c.position();
+        doc.setParaStyle(c, doc.headingParaStyle(2));
+        doc.insertText(c, QStringLiteral("Požární úsek N01.01 Kanceláře"), 0);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        const int caption = c.position();
+        doc.insertText(c, QStringLiteral("Výsledky výpočtu:"), 0);
+        c.insertBlock();
+        const int first = c.position();
+        for (int i = 0; i < 6; ++i) {
+            doc.insertText(c, QStringLiteral("Veličina %1\t= %2,0").arg(i + 1).arg(i * 3), 0);
+            c.insertBlock();
+        }
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(first);
+        EXPECT_EQ(paged.pageOfPosition(caption), page) << before << " lines before";
+        EXPECT_EQ(paged.pageOfPosition(heading), page) << before << " lines before";
+        if (page > paged.pageOfPosition(heading - 1))
+            ++moved;
+    }
+    EXPECT_GE(moved, 2);
+}
+
+// A protocol's room table under its caption, the first room's name long
+// enough for five lines: where the page's foot fell amid that first row, its
+// last line went under the repeated head on the next page and its figures,
+// centred in the broken row, printed in the bottom margin under the page's
+// foot. The caption, the head and the first row go to the next page together.
+TEST(PagedDocumentKeep, TheFirstRowUnderACaptionAndItsHeadIsNeverBroken)
+{
+    int moved = 0;
+    for (int before = 30; before <= 75; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int caption = c.position();
+        doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
+        c.insertBlock();
+        constexpr int kRows = 4;
+        c.beginEditBlock();
+        QTextTableFormat look;
+        look.setHeaderRowCount(1);
+        look.setCellPadding(2);
+        look.setBorder(1);
+        look.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 90),
+                                        QTextLength(QTextLength::FixedLength, 60),
+                                        QTextLength(QTextLength::FixedLength, 60)});
+        QTextTable *t = c.insertTable(kRows, 3, look);
+        for (int r = 0; r < kRows; ++r) {
+            for (int col = 0; col < 3; ++col) {
+                QTextTableCell cell = t->cellAt(r, col);
+                QTextTableCellFormat f = cell.format().toTableCellFormat();
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+            }
+            t->cellAt(r, 0).firstCursorPosition().insertText(
+                r == 0 ? QStringLiteral("Název místnosti")
+                       : QStringLiteral("Kancelář %1 se zasedací místností a kuchyňkou ve 2. nadzemním podlaží").arg(r));
+            t->cellAt(r, 1).firstCursorPosition().insertText(r == 0 ? QStringLiteral("Plocha") : QStringLiteral("20,00"));
+            t->cellAt(r, 2).firstCursorPosition().insertText(r == 0 ? QStringLiteral("pn") : QStringLiteral("40,00"));
+        }
+        c.endEditBlock();
+        PagedDocument paged(doc);
+        paged.layout();
+        const int page = paged.pageOfPosition(t->cellAt(1, 0).firstPosition());
+        for (int col = 0; col < 3; ++col)
+            EXPECT_EQ(paged.pageOfPosition(t->cellAt(1, col).lastPosition()), page) << before << " lines, column " << col;
+        EXPECT_EQ(paged.pageOfPosition(caption), page) << before << " lines";
+        if (page > paged.pageOfPosition(caption - 1))
+            ++moved;
+    }
+    EXPECT_GE(moved, 2);
+}
+
+// Paging a report moved its headings and rows by changing the document
+// (room above a heading, a row grown at the page's foot), and every change
+// had the text engine lay out again all that followed it: a large report
+// paged a quarter slower for its captions. The pages are cut from the body
+// as it is: paging, painting and asking for pages leave it unchanged.
+// The formats of every paragraph of a body and of the cells of a table.
+QList<QTextFormat> formatsOf(QTextDocument *body, QTextTable *t)
+{
+    QList<QTextFormat> out;
+    for (QTextBlock b = body->begin(); b.isValid(); b = b.next())
+        out << b.blockFormat();
+    for (int r = 0; r < t->rows(); ++r)
+        for (int c = 0; c < t->columns(); ++c)
+            out << t->cellAt(r, c).format();
+    return out;
+}
+
+TEST(PagedDocumentFlow, PagingLeavesTheDocumentAsItIs)
+{
+    int moved = 0;
+    for (int before = 50; before <= 66; ++before) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        for (int i = 0; i < before; ++i) {
+            doc.insertText(c, QStringLiteral("Řádek %1 protokolu").arg(i + 1), 0);
+            c.insertBlock();
+        }
+        const int heading = c.position();
+        doc.setParaStyle(c, doc.headingParaStyle(1));
+        doc.insertText(c, QStringLiteral("4. Požární riziko"), 0);
+        c.insertBlock();
+        doc.setParaStyle(c, 0);
+        doc.insertText(c, QStringLiteral("Místnosti požárního úseku:"), 0);
+        c.insertBlock();
+        QTextTableFormat look;
+        look.setHeaderRowCount(1);
+        look.setBorder(1);
+        QTextTable *t = c.insertTable(12, 2, look);
+        for (int r = 0; r < 12; ++r)
+            t->cellAt(r, 0).firstCursorPosition().insertText(QStringLiteral("Kancelář 2.%1").arg(r));
+        // Paged once before, the body has the page's width to be laid out in.
+        PagedDocument(doc).pageCount();
+        const QString native = NativeFormat::Save(doc);
+        const int revision = doc.body()->revision();
+        const QList<QTextFormat> formats = formatsOf(doc.body(), t);
+        PagedDocument paged(doc);
+        ASSERT_GE(paged.pageCount(), 2);
+        for (int n = 1; n <= paged.pageCount(); ++n)
+            PaintedPage(paged, n);
+        EXPECT_EQ(paged.pageOfPosition(heading), paged.pageOfPosition(heading + 20)) << before << " lines";
+        if (paged.pageOfPosition(heading) > paged.pageOfPosition(heading - 1))
+            ++moved;
+        EXPECT_EQ(doc.body()->revision(), revision) << before << " lines";
+        EXPECT_EQ(NativeFormat::Save(doc), native) << before << " lines";
+        EXPECT_TRUE(formatsOf(doc.body(), t) == formats) << before << " lines";
+    }
+    EXPECT_GE(moved, 1);
+}
+
+// A row taller than a whole page cannot go to a page of its own: it breaks
+// between its lines, every line printed once within the text of a page and
+// the table's head repeated above the rest of it.
+TEST(PagedDocumentFlow, ARowTallerThanAPageBreaksBetweenItsLines)
+{
+    RichDocument doc;
+    TableLook look;
+    QTextTable *t = LinesThenRoomTable(doc, 10, 3, look, QStringLiteral("Název místnosti"),
+                                       QStringLiteral("Kancelář 2.%1"));
+    QTextCursor c = t->cellAt(1, 0).lastCursorPosition();
+    constexpr int kLines = 150;
+    for (int i = 0; i < kLines; ++i) {
+        c.insertBlock();
+        doc.insertText(c, QStringLiteral("Poznámka %1").arg(i + 1), 0);
+    }
+    PagedDocument paged(doc);
+    ASSERT_GE(paged.pageCount(), 3);
+    int lastPage = 0;
+    for (QTextBlock b = t->cellAt(1, 0).firstCursorPosition().block();
+         b.isValid() && b.position() <= t->cellAt(1, 0).lastPosition(); b = b.next()) {
+        QRectF line;
+        const int page = paged.pageRectOf(b.position(), &line);
+        EXPECT_GE(page, lastPage) << b.text().toStdString();
+        EXPECT_GE(line.top(), paged.textRect().top() - 1) << b.text().toStdString();
+        EXPECT_LE(line.bottom(), paged.textRect().bottom() + 1) << b.text().toStdString();
+        lastPage = page;
+    }
+    EXPECT_GT(lastPage, paged.pageOfPosition(t->cellAt(1, 0).firstPosition()));
+    // On the page the row goes on to, its lines stand under the head.
+    QRectF head;
+    paged.pageRectOf(t->cellAt(0, 0).firstPosition(), &head);
+    QRectF rest;
+    paged.pageRectOf(t->cellAt(1, 0).lastPosition(), &rest);
+    EXPECT_GT(rest.top(), paged.textRect().top() + head.height());
+}
+
+// Headings one after another taller than a page stay with what follows as
+// far as a page holds them and break where they must: the pages end.
+TEST(PagedDocumentFlow, AChainOfHeadingsTallerThanAPageBreaksWhereItMust)
+{
+    RichDocument doc;
+    doc.page = ReportPageSetup();
+    QTextCursor c(doc.body());
+    constexpr int kHeadings = 80;
+    for (int i = 0; i < kHeadings; ++i) {
+        doc.setParaStyle(c, doc.headingParaStyle(2));
+        doc.insertText(c, QStringLiteral("Požární úsek N01.%1").arg(i + 1), 0);
+        c.insertBlock();
+    }
+    doc.setParaStyle(c, 0);
+    const int text = c.position();
+    doc.insertText(c, QStringLiteral("Text pod nadpisy"), 0);
+    PagedDocument paged(doc);
+    ASSERT_GE(paged.pageCount(), 2);
+    EXPECT_EQ(paged.pageOfPosition(text), paged.pageCount());
+    // Every page holds headings: none is left empty.
+    QList<int> pages;
+    for (QTextBlock b = doc.body()->begin(); b.isValid(); b = b.next())
+        pages << paged.pageOfPosition(b.position());
+    for (int n = 1; n <= paged.pageCount(); ++n)
+        EXPECT_TRUE(pages.contains(n)) << "page " << n;
+}
+
+// Page breaks asked for before and after paragraphs and tables start a new
+// page once: a break at the top of a page, or empty paragraphs before a
+// break, make no page of their own.
+TEST(PagedDocumentFlow, PageBreaksStartOnePageEach)
+{
+    struct Case
+    {
+        const char *what;
+        bool afterFirst;     // the first paragraph asks for a break after it
+        int blanks;          // empty paragraphs between
+        bool beforeSecond;   // the second asks for a break before it
+        bool tableBetween;   // a table breaking before and after it between
+        int pages;
+    };
+    const Case cases[] = {
+        {"before", false, 0, true, false, 2},
+        {"after", true, 0, false, false, 2},
+        {"after and before", true, 0, true, false, 2},
+        {"empty paragraphs before a break", false, 3, true, false, 2},
+        {"after, empty paragraphs, before", true, 2, true, false, 2},
+        {"a table breaking before and after", false, 0, false, true, 3},
+        {"a table breaking before and after, the second breaking before", false, 0, true, true, 3},
+    };
+    for (const Case &k : cases) {
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("První kapitola"), 0);
+        if (k.afterFirst) {
+            QTextBlockFormat f = c.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+            c.setBlockFormat(f);
+        }
+        for (int i = 0; i < k.blanks; ++i) {
+            c.insertBlock();
+            c.setBlockFormat(QTextBlockFormat());
+        }
+        if (k.tableBetween) {
+            c.insertBlock();
+            c.setBlockFormat(QTextBlockFormat());
+            QTextTableFormat look;
+            look.setBorder(1);
+            look.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
+            QTextTable *t = c.insertTable(2, 2, look);
+            t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Veličina"));
+            c.setPosition(t->lastPosition() + 1);
+        } else {
+            c.insertBlock();
+        }
+        QTextBlockFormat second;
+        if (k.beforeSecond)
+            second.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.setBlockFormat(second);
+        const int at = c.position();
+        doc.insertText(c, QStringLiteral("Druhá kapitola"), 0);
+        PagedDocument paged(doc);
+        EXPECT_EQ(paged.pageCount(), k.pages) << k.what;
+        EXPECT_EQ(paged.pageOfPosition(at), k.pages) << k.what;
+    }
 }
 
 } // namespace
