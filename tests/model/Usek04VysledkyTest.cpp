@@ -261,7 +261,7 @@ TEST_F(Results04, LongResultOfAnOrdinaryCompartment)
     // The restrictions are written even when there are none.
     EXPECT_EQ(result("OMEZENI"), QString());
     EXPECT_EQ(u->DataType(ResultKey(QStringLiteral("OMEZENI"))), dtString);
-    EXPECT_FALSE(lines.contains(QStringLiteral("^1Omezení:")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("^1^KOmezení:")));
 
     EXPECT_TRUE(u->ReadBool(ResultKey(QStringLiteral("OkVypocet"))));
     EXPECT_EQ(result("NutnoEPSstr"), QStringLiteral("nevyžadováno"));
@@ -323,7 +323,7 @@ TEST_F(Results04, RestrictionsAreCollectedAndStored)
         QStringLiteral("Podle I.3.13 v PU nesmí být uloženy pohonné hmoty!"),
     };
     const QStringList lines = longLines();
-    const qsizetype i = lines.indexOf(QStringLiteral("^1Omezení:"));
+    const qsizetype i = lines.indexOf(QStringLiteral("^1^KOmezení:"));
     ASSERT_GE(i, 0);
     EXPECT_EQ(lines.mid(i + 1, omezeni.size()), omezeni);
     EXPECT_EQ(lines.value(i + 1 + omezeni.size()), QString());
