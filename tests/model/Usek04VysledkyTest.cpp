@@ -293,7 +293,7 @@ TEST_F(Results04, LongResultOptionsAndLocalLoad)
     const auto after = [&](const QString &line, int n) { return lines.value(lines.indexOf(line) + n); };
     const QString spb = QStringLiteral("SPB,SPBExt|Stupeň požární bezpečnosti pož.úseku (SPB)=II");
     EXPECT_EQ(after(spb, 1), QStringLiteral("TG|Teplota v hořícím prostoru=812,50 [°C]"));
-    EXPECT_EQ(after(spb, 2), QStringLiteral("^UMístní soustředěné zatížení:^U"));
+    EXPECT_EQ(after(spb, 2), QStringLiteral("^U^KMístní soustředěné zatížení:^U"));
     EXPECT_EQ(after(spb, 3), QStringLiteral("TauM|Pravděpodobná doba požáru Tau m=50,00 [min]"));
     EXPECT_EQ(after(spb, 5), QStringLiteral("SPBM|Stupeň požární bezpečnosti=IV"));
     EXPECT_EQ(after(spb, 6), QStringLiteral("TGM|Teplota v hořícím prostoru=900,00 [°C]"));

@@ -268,6 +268,9 @@ TEST_F(ShippedReport, TheCompleteReportExportedToEachFormatHoldsItsCompartmentsR
 // suite that pages them anew. The lines they introduce go with the page.
 TEST_F(ShippedReport, CaptionsWithoutAColonStayWithWhatFollowsInThePagesOdtAndDocx)
 {
+    // Computed, as `vdreport` computes a project before its report: the
+    // protocols hold their results and the fire water.
+    doc->VypoctiVse();
     RichDocument out;
     generate(out);
     const QStringList kept{QStringLiteral("Požární úsek Sál – stavební konstrukce"),
