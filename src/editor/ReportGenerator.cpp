@@ -202,6 +202,10 @@ void conformBlocks(RichDocument &doc, QTextDocument *d, const StyleMap &map, con
         QTextBlockFormat bf = doc.styles().blockFormat(
             paraMap.value(styleNumber(b.blockFormat(), RichProperty::ParaStyleNo, map.nonePara)));
         bf.setPageBreakPolicy(b.blockFormat().pageBreakPolicy());
+        // A heading or caption its writer keeps with what follows stays so
+        // in the report: the pages and the office formats read the mark.
+        if (b.blockFormat().boolProperty(RichProperty::KeepWithNext))
+            bf.setProperty(RichProperty::KeepWithNext, true);
         if (b.blockFormat() != bf) {
             QTextCursor bc(b);
             bc.setBlockFormat(bf);

@@ -230,6 +230,11 @@ public:
                 paragraph(arg(".center"), m_s.normal, m_s.paraCenter);
             } else if (cmd(".small")) {
                 paragraph(arg(".small"), m_s.small, m_s.paraNormal);
+            } else if (cmd(".caption")) {
+                paragraph(arg(".caption"), m_s.normal, m_s.paraNormal);
+                QTextBlockFormat keep;
+                keep.setProperty(RichProperty::KeepWithNext, true);
+                m_cursor.mergeBlockFormat(keep);
             } else if (cmd(".pagebreak")) {
                 m_pageBreak = true;
             } else if (cmd(".table")) {

@@ -12,6 +12,10 @@ class RichDocument;
 //   .part body|header|footer   where the following lines go
 //   .title / .h1 / .h2 / .h3 / .center / .small  TEXT   a styled paragraph
 //   .pagebreak                 the next paragraph starts a page
+//   .caption TEXT              a plain paragraph that introduces what follows
+//                              it (a table's caption): it stays on the page
+//                              of what follows, in the pages and in the
+//                              office formats
 //   .table k=v; k=v            a table until ".end", one row a line:
 //                              "| cell | cell |"; key Hlav = heading rows,
 //                              widths = column widths in per cent ("20,80")

@@ -313,7 +313,7 @@ void tProtokol::zaver(const QString &part)
     hint(Format(QStringLiteral("%s: Generuji závěr protokolu"), {part}));
     if (!m_nast.TiskCSN)
         return;
-    m_prn.AddLine(QStringLiteral("\r^N^1Použité normy:^N"));
+    m_prn.AddLine(QStringLiteral("\r^N^1^KPoužité normy:^N"));
     for (size_t code = 1; code < NormyProTisk.size(); ++code) {
         if (!NormyProTisk.test(code))
             continue;

@@ -6,6 +6,7 @@
 #include "ScenarioSteps.h"
 
 #include "MainWindow.h"
+#include "OfficeParagraphs.h"
 #include "ProjectWindow.h"
 #include "T_PreviewForm.h"
 #include "ZipArchive.h"
@@ -166,6 +167,74 @@ TEST_F(ReportExport, ExportIsACommandThatSavesInTheFormatChosenBesideIt)
     EXPECT_TRUE(filter.contains(QStringLiteral("*.odt"))) << filter.toStdString();
     ASSERT_TRUE(waitFor([&] { return handed.contains(chosen); }, 30000)) << handed.join(u' ').toStdString();
     EXPECT_TRUE(archiveText(chosen, QStringLiteral("content.xml")).contains(QStringLiteral("Kanceláře")));
+}
+
+// The entry of an office archive.
+QByteArray archiveEntry(const QString &path, const QString &entry)
+{
+    QFile f(path);
+    QList<QPair<QString, QByteArray>> entries;
+    if (!f.open(QIODevice::ReadOnly) || !ReadZip(f.readAll(), entries))
+        return {};
+    for (const auto &[name, bytes] : entries)
+        if (name == entry)
+            return bytes;
+    return {};
+}
+
+// The report saved as ODT and as DOCX from the report window: an office
+// suite that pages them anew keeps the protocol's captions that do not end
+// in a colon (the compartment's title, the fire water's heading and its
+// sources' captions) on the page of what follows them, and leaves the lines
+// they introduce to the page.
+TEST_F(ReportExport, TheProtocolsCaptionsStayWithWhatFollowsThemInOdtAndDocx)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    QStringList handed;
+    form->OpenInApplication = [&handed](const QString &path) {
+        handed << path;
+        return true;
+    };
+    const QStringList kept{QStringLiteral("Požární úsek dle ČSN 73 0802 : Kanceláře"),
+                           QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP"),
+                           QStringLiteral("a) Vnější odběrná místa"), QStringLiteral("b) Vnitřní odběrná místa")};
+    const QStringList left{QStringLiteral("Počet PHP"), QStringLiteral("• hydrant")};
+    const struct
+    {
+        const char *format;
+        const char *extension;
+        const char *entry;
+        QList<OfficeParagraph> (*paragraphs)(const QString &);
+    } formats[] = {{"Dokument OpenDocument", ".odt", "content.xml", OdtParagraphs},
+                   {"Dokument Word", ".docx", "word/document.xml", DocxParagraphs}};
+    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
+    ASSERT_NE(ulozit, nullptr);
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.format);
+        choose(form->cbExport, QString::fromUtf8(f.format));
+        // The button's own half, not its menu arrow.
+        QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
+        const QFileInfo active(form->ActiveFile());
+        const QString path = active.dir().filePath(active.completeBaseName() + QLatin1String(f.extension));
+        ASSERT_TRUE(waitFor([&] { return handed.contains(path); }, 30000)) << "not saved as " << path.toStdString();
+        const QList<OfficeParagraph> paragraphs =
+            f.paragraphs(QString::fromUtf8(archiveEntry(path, QString::fromUtf8(f.entry))));
+        for (const QString &text : kept) {
+            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
+            ASSERT_NE(p, nullptr) << text.toStdString();
+            EXPECT_TRUE(p->keptWithNext) << text.toStdString();
+        }
+        for (const QString &text : left) {
+            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
+            ASSERT_NE(p, nullptr) << text.toStdString();
+            EXPECT_FALSE(p->keptWithNext) << text.toStdString();
+        }
+    }
 }
 
 // The desktop's own tools, as a test sets them: xdg-mime names Program as the

@@ -48,6 +48,26 @@ QString shortText(const QString &text)
     return text.size() > 70 ? text.left(67) + QStringLiteral("…") : text;
 }
 
+// A paragraph of the body set whole in underline, as the protocols set a
+// caption ("Požadavky na zásobování požární vodou a na počet PHP", "a) Vnější
+// odběrná místa"), that does not end as a sentence does: it introduces what
+// follows it whether or not its writer marked it so.
+bool underlinedCaption(const QTextBlock &b, const QString &text)
+{
+    if (!b.next().isValid() || text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?'))
+        return false;
+    bool any = false;
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (clean(f.text()).isEmpty())
+            continue;
+        if (!f.charFormat().fontUnderline())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 const char *const kPastTheSide = "Text přesahuje zrcadlo sazby do bočního okraje, strana";
@@ -114,7 +134,8 @@ PageExpectations ExpectationsOf(const RichDocument &doc)
         if (!table && text.endsWith(u':'))
             for (QTextBlock n = b.next(); n.isValid() && !introduces; n = n.next())
                 introduces = !clean(n.text()).isEmpty() || QTextCursor(n).currentTable();
-        if (f.headingLevel() > 0 || f.boolProperty(RichProperty::KeepWithNext) || introduces)
+        if (f.headingLevel() > 0 || f.boolProperty(RichProperty::KeepWithNext) || introduces
+            || (!table && underlinedCaption(b, text)))
             out.captions << text;
         const bool opensPage = !table && (b == body->begin() || (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore));
         if (opensPage && f.topMargin() > 0)
@@ -187,41 +208,46 @@ QStringList CheckPdfPages(const QList<PdfPage> &pages, const PageFrameMm &frame,
                                 return a.box.center().y() < b.box.center().y();
                             })->box.center().y();
         if (i + 1 < pages.size()) {
+            // The page's last row read left to right: the text of a caption
+            // and the value its tab leader leads to ("Vzdálenosti … od
+            // objektu/mezi sebou") are lines of their own there, as the
+            // cells of a table's row are. A caption alone is a row that
+            // reads as the caption whole; a row of a table with a cell that
+            // reads so is none, nor is an entry of the contents (its page
+            // number follows the heading's text).
             QList<PdfLine> last;
             for (const PdfLine &l : body)
                 if (l.box.center().y() >= foot - l.box.height() / 2)
                     last << l;
-            // A page number right of it: an entry of the contents, not the
-            // heading itself.
-            static const QRegularExpression pageNumber(QStringLiteral("^\\d+$"));
-            auto entryOfContents = [&](const PdfLine &l) {
-                return std::any_of(last.begin(), last.end(), [&](const PdfLine &o) {
-                    return o.box.left() > l.box.right() && pageNumber.match(o.text).hasMatch();
-                });
-            };
+            std::sort(last.begin(), last.end(),
+                      [](const PdfLine &a, const PdfLine &b) { return a.box.left() < b.box.left(); });
+            QStringList cells;
+            double rowTop = foot, rowHeight = 0;
+            for (const PdfLine &l : last) {
+                cells << l.text;
+                rowTop = std::min(rowTop, l.box.top());
+                rowHeight = std::max(rowHeight, l.box.height());
+            }
+            const QString row = cells.join(u' ');
             // The last line of a caption that runs to two lines: the line
-            // right above it starts the caption. A table's cell that only
+            // right above it starts the caption. A table's row that only
             // ends as a caption does (a compartment's name in the last row
             // of a table, its heading "Požární úsek" and the name) is none.
-            auto endsCaption = [&](const PdfLine &l, const QString &c) {
-                return l.text.size() >= 16 && c.endsWith(l.text)
+            auto endsCaption = [&](const QString &c) {
+                return row.size() >= 16 && c.endsWith(row)
                        && std::any_of(body.begin(), body.end(), [&](const PdfLine &o) {
-                              const double gap = l.box.top() - o.box.bottom();
-                              return &o != &l && gap > -kSlack && gap < l.box.height()
+                              const double gap = rowTop - o.box.bottom();
+                              return gap > -kSlack && gap < rowHeight && o.box.center().y() < rowTop
                                      && o.text.size() < c.size() && c.startsWith(o.text);
                           });
             };
-            for (const PdfLine &l : last) {
-                if (entryOfContents(l))
-                    continue;
-                for (const QString &c : expected.captions)
-                    if (c == l.text || endsCaption(l, c)) {
-                        faults << QStringLiteral("Strana %1: nadpis nebo popisek sám na konci strany: „%2“")
-                                      .arg(number)
-                                      .arg(shortText(c));
-                        break;
-                    }
-            }
+            for (const QString &c : expected.captions)
+                if (c == row || endsCaption(c)) {
+                    faults << QStringLiteral("Strana %1: nadpis nebo popisek sám na konci strany: „%2“")
+                                  .arg(number)
+                                  .arg(shortText(c));
+                    break;
+                }
         }
     }
 

@@ -46,7 +46,8 @@ struct PageFrameMm
 struct PageExpectations
 {
     // Texts that must not end a page: headings and captions (paragraphs
-    // that stay with what follows them), simplified.
+    // that stay with what follows them, and those set whole in underline as
+    // a protocol sets its captions, marked or not), simplified.
     QStringList captions;
     // Paragraphs that begin a page and ask for room above them: their text
     // and that room in millimetres.

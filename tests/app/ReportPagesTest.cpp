@@ -20,6 +20,8 @@
 #include "RichDocument.h"
 #include "RichEditor.h"
 #include "T_PreviewForm.h"
+#include "markup/ProtocolStyles.h"
+#include "markup/Tisk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -448,5 +450,93 @@ TEST(ReportPageChecker, AHeadingAloneAtThePagesFootIsAFaultAndATableRowNamingItI
             EXPECT_TRUE(faults.first().startsWith(QStringLiteral("Strana 1: nadpis nebo popisek sám na konci strany")))
                 << c.what;
         }
+    }
+}
+
+// A caption of a protocol that introduces what follows it without a colon
+// ("a) Vnější odběrná místa", or the head of the distances with the value
+// its tab leader leads to, which pdftotext reads as two lines of one row)
+// is a fault as the page's last row; the same caption above its lines is
+// none, and so is the last row of a table one cell of which reads as the
+// caption.
+TEST(ReportPageChecker, ACaptionWithoutAColonAloneAtThePagesFootIsAFault)
+{
+    const PageFrameMm frame{25, 25, 15, 15};
+    PageExpectations expected;
+    expected.captions << QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP")
+                      << QStringLiteral("a) Vnější odběrná místa")
+                      << QStringLiteral("Vzdálenosti od objektu/mezi sebou");
+    struct Case
+    {
+        const char *what;
+        QStringList rows;    // the page's rows from its top, cells apart by " | "
+        bool fault;
+    };
+    const Case cases[] = {
+        {"a caption at the foot", {"Počet hasicích jednotek | 18", "a) Vnější odběrná místa"}, true},
+        {"a heading of a caption at the foot",
+         {"Maximální počet užitných podlaží z | 6,19", "Požadavky na zásobování požární vodou a na počet PHP"}, true},
+        {"a caption and its leader's value at the foot", {"a) Vnější odběrná místa", "Vzdálenosti | od objektu/mezi sebou"},
+         true},
+        {"the caption above its lines",
+         {"a) Vnější odběrná místa", "Vzdálenosti | od objektu/mezi sebou", "• hydrant | 200/400 [m]"}, false},
+        {"a table's last row with a cell reading as the caption",
+         {"Odběrné místo | Vzdálenost [m]", "a) Vnější odběrná místa | 200/400"}, false},
+    };
+    for (const Case &c : cases) {
+        MadePages made;
+        made.page();
+        for (int row = 0; row < c.rows.size(); ++row) {
+            const QStringList cells = c.rows[row].split(QStringLiteral(" | "));
+            for (int column = 0; column < cells.size(); ++column)
+                made.line(row, cells[column], column);
+        }
+        made.page();
+        made.line(0, QStringLiteral("Pozn.: hodnota v závorce musí být prokázána analýzou zdolávání požáru"));
+        const QStringList faults = CheckPdfPages(made.pages, frame, expected);
+        EXPECT_EQ(faults.size(), c.fault ? 1 : 0) << c.what << ": " << faults.join(u'\n').toStdString();
+        if (c.fault && !faults.isEmpty()) {
+            EXPECT_TRUE(faults.first().startsWith(QStringLiteral("Strana 1: nadpis nebo popisek sám na konci strany")))
+                << c.what;
+        }
+    }
+}
+
+// What the checker takes for a caption that must not end a page, from the
+// protocol's markup as the program renders it: a paragraph set whole in
+// underline that does not end as a sentence, marked or not, and one its
+// writer marked; not a sentence set so, nor a paragraph underlined in part,
+// nor one in bold alone.
+TEST(ReportPageChecker, ACaptionIsKnownByItsMarkOrByBeingUnderlinedWhole)
+{
+    struct Case
+    {
+        const char *markup;
+        const char *text;    // as the checker reads it
+        bool caption;
+    };
+    const Case cases[] = {
+        {"^1Požadavky na zásobování požární vodou a na počet PHP^N", "Požadavky na zásobování požární vodou a na počet PHP",
+         true},
+        {"^Ua) Vnější odběrná místa^U", "a) Vnější odběrná místa", true},
+        {"^7Požární úsek dle ČSN 73 0802 : ^BKanceláře^B", "Požární úsek dle ČSN 73 0802 : Kanceláře", true},
+        {"^K  Vzdálenosti\t^Bod objektu/mezi sebou^B", "Vzdálenosti od objektu/mezi sebou", true},
+        {"^1Nejsou zadány žádné únikové cesty!", "Nejsou zadány žádné únikové cesty!", false},
+        {"Požární zatížení p\t^B40,00^B\t[kg.m-2]", "Požární zatížení p 40,00 [kg.m-2]", false},
+        {"^B  Nutné vnitřní odběrní místo^B", "Nutné vnitřní odběrní místo", false},
+        {"Počet ^Uosob^U v úseku", "Počet osob v úseku", false},
+    };
+    for (const Case &c : cases) {
+        RichDocument doc;
+        doc.styles() = ProtocolStyleSheet();
+        // The printer empties its document when it goes.
+        tTisk prn(&doc);
+        prn.BeginDoc();
+        prn.AddLine(QString::fromUtf8(c.markup));
+        prn.AddLine(QStringLiteral("^NPočet PHP\t^B3^B"));
+        prn.EndDoc();
+        const PageExpectations expected = ExpectationsOf(doc);
+        EXPECT_EQ(expected.captions.contains(QString::fromUtf8(c.text)), c.caption)
+            << c.markup << " -> " << expected.captions.join(u'|').toStdString();
     }
 }

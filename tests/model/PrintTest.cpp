@@ -235,10 +235,10 @@ TEST_F(Printing, PrintMaskAndStandardDecideWhichInputsPrint)
         if (c.mask != 1000)
             f.WriteInteger(QStringLiteral("\\Objekt\\"), QStringLiteral("Tisky"), c.mask);
         pol->Norma = c.norma;
-        QStringList expected = {QStringLiteral("^N^USklad^U")};
+        QStringList expected = {QStringLiteral("^N^U^KSklad^U")};
         if (!c.input.isEmpty())
             expected << c.input;
-        expected << QStringLiteral("\n^1Výsledky výpočtu:") << QString();
+        expected << QStringLiteral("\n^1^KVýsledky výpočtu:") << QString();
         EXPECT_EQ(printed(), expected) << c.mask << " " << c.norma;
     }
 }

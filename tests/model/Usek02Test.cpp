@@ -971,7 +971,7 @@ TEST_F(Usek02, RemoteTransmissionIsTheOnlyLimitation)
     EXPECT_TRUE(u->NutnoZDP());
     EXPECT_TRUE(u->GetResult().startsWith(QStringLiteral("Nutno použít zařízení dálkového přenosu EPS!\r\n")));
     const QStringList dlouhy = u->GetLongResult().split(QStringLiteral("\r\n"));
-    const qsizetype i = dlouhy.indexOf(QStringLiteral("/\\/^1Omezení:"));
+    const qsizetype i = dlouhy.indexOf(QStringLiteral("/\\/^1^KOmezení:"));
     ASSERT_GE(i, 0);
     EXPECT_EQ(dlouhy.at(i + 1), QStringLiteral("Nutno použít zařízení dálkového přenosu EPS!"));
     EXPECT_EQ(dlouhy.at(i + 2), QStringLiteral("/\\/"));

@@ -261,7 +261,7 @@ TEST_F(Results04, LongResultOfAnOrdinaryCompartment)
     // The restrictions are written even when there are none.
     EXPECT_EQ(result("OMEZENI"), QString());
     EXPECT_EQ(u->DataType(ResultKey(QStringLiteral("OMEZENI"))), dtString);
-    EXPECT_FALSE(lines.contains(QStringLiteral("^1Omezení:")));
+    EXPECT_FALSE(lines.contains(QStringLiteral("^1^KOmezení:")));
 
     EXPECT_TRUE(u->ReadBool(ResultKey(QStringLiteral("OkVypocet"))));
     EXPECT_EQ(result("NutnoEPSstr"), QStringLiteral("nevyžadováno"));
@@ -293,7 +293,7 @@ TEST_F(Results04, LongResultOptionsAndLocalLoad)
     const auto after = [&](const QString &line, int n) { return lines.value(lines.indexOf(line) + n); };
     const QString spb = QStringLiteral("SPB,SPBExt|Stupeň požární bezpečnosti pož.úseku (SPB)=II");
     EXPECT_EQ(after(spb, 1), QStringLiteral("TG|Teplota v hořícím prostoru=812,50 [°C]"));
-    EXPECT_EQ(after(spb, 2), QStringLiteral("^UMístní soustředěné zatížení:^U"));
+    EXPECT_EQ(after(spb, 2), QStringLiteral("^U^KMístní soustředěné zatížení:^U"));
     EXPECT_EQ(after(spb, 3), QStringLiteral("TauM|Pravděpodobná doba požáru Tau m=50,00 [min]"));
     EXPECT_EQ(after(spb, 5), QStringLiteral("SPBM|Stupeň požární bezpečnosti=IV"));
     EXPECT_EQ(after(spb, 6), QStringLiteral("TGM|Teplota v hořícím prostoru=900,00 [°C]"));
@@ -323,7 +323,7 @@ TEST_F(Results04, RestrictionsAreCollectedAndStored)
         QStringLiteral("Podle I.3.13 v PU nesmí být uloženy pohonné hmoty!"),
     };
     const QStringList lines = longLines();
-    const qsizetype i = lines.indexOf(QStringLiteral("^1Omezení:"));
+    const qsizetype i = lines.indexOf(QStringLiteral("^1^KOmezení:"));
     ASSERT_GE(i, 0);
     EXPECT_EQ(lines.mid(i + 1, omezeni.size()), omezeni);
     EXPECT_EQ(lines.value(i + 1 + omezeni.size()), QString());

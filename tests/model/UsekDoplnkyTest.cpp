@@ -135,7 +135,7 @@ TEST_F(Supplements, WaterLinesOfAPrefixAndTheExtinguisherMarker)
     QStringList lines;
     novy->DodejVodu(50, 100, 2.2, false, false, 1, lines, QStringLiteral("sz"));
     EXPECT_EQ(lines.mid(0, 6), QStringList({QStringLiteral("\\/\\/VODA,-vodaz,-vodak"),
-                                             QStringLiteral("^1Požadavky na zásobování požární vodou a na počet PHP^N"),
+                                             QStringLiteral("^1^KPožadavky na zásobování požární vodou a na počet PHP^N"),
                                              QStringLiteral("szPocetHP,szPocetHPx|Počet PHP=3 (přesně 2,20)"),
                                              QStringLiteral("szPocetHJ|Počet hasicích jednotek=4"),
                                              QStringLiteral("szZadanHJ|Zadáno hasicích jednotek=6"),

@@ -2,6 +2,8 @@
 
 #include "DocumentExport.h"
 #include "KonstrukceProjektu.h"
+#include "OfficeParagraphs.h"
+#include "PagedDocument.h"
 #include "ReportData.h"
 #include "ReportRun.h"
 #include "RichDocument.h"
@@ -15,6 +17,7 @@
 #include "usek/Usek.h"
 
 #include <QFile>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -253,6 +256,78 @@ TEST_F(ShippedReport, TheCompleteReportExportedToEachFormatHoldsItsCompartmentsR
         for (const QString &e : expected)
             EXPECT_TRUE(text.contains(e)) << e.toStdString();
         EXPECT_FALSE(text.contains("Vzorová příčka"));
+    }
+}
+
+// Captions that introduce what follows them without ending in a colon: a
+// compartment's construction and closure tables under its name (from the
+// shipped template), and in its protocol the compartment's title, the fire
+// water's heading, the captions of its two kinds of water sources and the
+// head of the distances. Each stays on the page of what follows it: the
+// report's pages read the mark, and the ODT and DOCX carry it for an office
+// suite that pages them anew. The lines they introduce go with the page.
+TEST_F(ShippedReport, CaptionsWithoutAColonStayWithWhatFollowsInThePagesOdtAndDocx)
+{
+    // Computed, as `vdreport` computes a project before its report: the
+    // protocols hold their results and the fire water.
+    doc->VypoctiVse();
+    RichDocument out;
+    generate(out);
+    const QStringList kept{QStringLiteral("Požární úsek Sál – stavební konstrukce"),
+                           QStringLiteral("Požární úsek Sklad – požární uzávěry"),
+                           QStringLiteral("Požární úsek dle ČSN 73 0802 : Sál"),
+                           QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP"),
+                           QStringLiteral("a) Vnější odběrná místa"),
+                           QStringLiteral("Vzdálenosti od objektu/mezi sebou"),
+                           QStringLiteral("b) Vnitřní odběrná místa")};
+    const QStringList left{QStringLiteral("Počet PHP"), QStringLiteral("• hydrant"),
+                           QStringLiteral("Požární odolnost stavebních konstrukcí")};
+
+    const auto block = [&](const QString &text) {
+        for (QTextBlock b = out.body()->begin(); b.isValid(); b = b.next())
+            if (QString(b.text()).remove(QChar::ObjectReplacementCharacter).simplified().startsWith(text))
+                return b;
+        return QTextBlock();
+    };
+    for (const QString &text : kept) {
+        const QTextBlock b = block(text);
+        ASSERT_TRUE(b.isValid()) << text.toStdString();
+        EXPECT_TRUE(b.blockFormat().boolProperty(RichProperty::KeepWithNext)) << text.toStdString();
+    }
+    for (const QString &text : left) {
+        const QTextBlock b = block(text);
+        ASSERT_TRUE(b.isValid()) << text.toStdString();
+        EXPECT_FALSE(KeepsWithNext(b)) << text.toStdString();
+    }
+
+    const struct
+    {
+        ExportFormat format;
+        const char *entry;
+        QList<OfficeParagraph> (*paragraphs)(const QString &);
+    } formats[] = {{ExportFormat::Odt, "content.xml", OdtParagraphs},
+                   {ExportFormat::Docx, "word/document.xml", DocxParagraphs}};
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.entry);
+        QString error;
+        const QByteArray bytes = ExportBytes(out, f.format, ExportOptions(), &error);
+        ASSERT_FALSE(bytes.isEmpty()) << error.toStdString();
+        QList<QPair<QString, QByteArray>> entries;
+        ASSERT_TRUE(ReadZip(bytes, entries, &error)) << error.toStdString();
+        QList<OfficeParagraph> paragraphs;
+        for (const auto &[name, xml] : entries)
+            if (name == QLatin1String(f.entry))
+                paragraphs = f.paragraphs(QString::fromUtf8(xml));
+        for (const QString &text : kept) {
+            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
+            ASSERT_NE(p, nullptr) << text.toStdString();
+            EXPECT_TRUE(p->keptWithNext) << text.toStdString();
+        }
+        for (const QString &text : left) {
+            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
+            ASSERT_NE(p, nullptr) << text.toStdString();
+            EXPECT_FALSE(p->keptWithNext) << text.toStdString();
+        }
     }
 }
 

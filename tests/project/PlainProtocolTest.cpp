@@ -115,9 +115,9 @@ TEST_F(PlainProtocol, WholeProtocolHasItsPartsInOrderBetweenTheWarnings)
     ASSERT_GE(uvod, 0);
     EXPECT_EQ(m[uvod + 1], QStringLiteral("^NNázev objektu:\t^BAdministrativa^B"));
     EXPECT_EQ(m[uvod + 2], QStringLiteral("^NInvestor:\t^BMěsto Brno^B"));
-    const qsizetype sal = indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0802 : ^BSál^B"));
+    const qsizetype sal = indexOf(m, QStringLiteral("^7^KPožární úsek dle ČSN 73 0802 : ^BSál^B"));
     const qsizetype tabulka = m.indexOf(QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3"));
-    const qsizetype normy = m.indexOf(QStringLiteral("\r^N^1Použité normy:^N"));
+    const qsizetype normy = m.indexOf(QStringLiteral("\r^N^1^KPoužité normy:^N"));
     EXPECT_LT(uvod, sal);
     EXPECT_LT(sal, tabulka);
     EXPECT_LT(tabulka, normy);
@@ -125,7 +125,7 @@ TEST_F(PlainProtocol, WholeProtocolHasItsPartsInOrderBetweenTheWarnings)
     EXPECT_EQ(m[normy + 1], QStringLiteral("ČSN 73 0802 vydání únor 2020"));
     EXPECT_TRUE(m[normy + 2].startsWith(QStringLiteral("\rČSN 73 0818")));
     // "Sklad" of code 342 with "Skupina34" 0 is left out everywhere.
-    EXPECT_EQ(indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0834")), -1);
+    EXPECT_EQ(indexOf(m, QStringLiteral("^7^KPožární úsek dle ČSN 73 0834")), -1);
     EXPECT_FALSE(p.NormyProTisk.test(34));
     EXPECT_TRUE(p.NormyProTisk.test(2));
     EXPECT_FALSE(p.Normy.test(4));
@@ -159,7 +159,7 @@ TEST_F(PlainProtocol, OptionBitsAndSettingsChooseTheParts)
         const QStringList m = prn.Markup();
         EXPECT_EQ(m.contains(QStringLiteral("^7Informace o objektu:^N")), c.uvod) << c.tisky;
         EXPECT_EQ(m.contains(QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.tisky;
-        EXPECT_EQ(m.contains(QStringLiteral("\r^N^1Použité normy:^N")), c.normy) << c.tisky;
+        EXPECT_EQ(m.contains(QStringLiteral("\r^N^1^KPoužité normy:^N")), c.normy) << c.tisky;
         EXPECT_EQ(m.count(QStringLiteral("^EPozor")), c.varovani ? 2 : 0) << c.tisky;
     }
 }
@@ -189,7 +189,7 @@ TEST_F(PlainProtocol, ClosingProgramStopsBetweenCompartments)
     p.Terminating = [&] { return !current.isEmpty(); };
     p.PrintObjekt();
     EXPECT_EQ(current, QStringList{QStringLiteral("Sál")});
-    EXPECT_FALSE(prn.Markup().contains(QStringLiteral("\r^N^1Použité normy:^N")));
+    EXPECT_FALSE(prn.Markup().contains(QStringLiteral("\r^N^1^KPoužité normy:^N")));
     EXPECT_FALSE(p.inPrint);
 }
 
@@ -221,7 +221,7 @@ TEST_F(PlainProtocol, CompartmentProtocolPrintsTheChosenPartsAndRestoresTheOptio
         EXPECT_EQ(during, int(unsigned(c.value) | 0x80000000u)) << c.command;
         EXPECT_EQ(m.first(), QStringLiteral("^L")) << c.command;
         EXPECT_EQ(m.last(), QStringLiteral("^N^P")) << c.command;
-        EXPECT_EQ(indexOf(m, QStringLiteral("^7Požární úsek dle ČSN 73 0802 : ^BSál^B")) >= 0, c.riziko) << c.command;
+        EXPECT_EQ(indexOf(m, QStringLiteral("^7^KPožární úsek dle ČSN 73 0802 : ^BSál^B")) >= 0, c.riziko) << c.command;
         EXPECT_EQ(m.contains(QStringLiteral("^7^KTabulka 12 z ČSN 73 0802^3")), c.tabulka) << c.command;
         // The stored options come back, with 0x40 as FullSPB gives it.
         EXPECT_EQ(data().ReadInteger(kObjektTisku, QStringLiteral("Tisky"), 0), 4 | 0x40) << c.command;

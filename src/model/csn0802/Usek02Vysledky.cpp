@@ -208,7 +208,7 @@ QString tUsek02::dlouhyVysledek()
         omezeni << QStringLiteral("Nutno použít zařízení dálkového přenosu EPS!");
     WriteResult(QStringLiteral("OMEZENI"), CommaTextOf(omezeni));
     if (!omezeni.isEmpty())
-        L << QStringLiteral("/\\/^1Omezení:") << omezeni << QStringLiteral("/\\/");
+        L << QStringLiteral("/\\/^1^KOmezení:") << omezeni << QStringLiteral("/\\/");
 
     // Fire water is sized by the fire load; without one there is nothing to
     // size, as before the figures were printed for such a compartment.

@@ -269,7 +269,7 @@ QString tUsek04::GetLongResult()
         S << QString();
         WriteResult(QStringLiteral("OMEZENI"), CommaTextOf(omezeni));
         if (!omezeni.isEmpty())
-            S << QStringLiteral("^1Omezení:") << omezeni << QString();
+            S << QStringLiteral("^1^KOmezení:") << omezeni << QString();
     };
 
     if (TauE45) {
@@ -307,7 +307,7 @@ QString tUsek04::GetLongResult()
     if (TG() > 0)
         S << FormatVys(QStringLiteral("TG|Teplota v hořícím prostoru=%n [°C]"), {TG()});
     if (MistniZatizeni) {
-        S << QStringLiteral("^UMístní soustředěné zatížení:^U");
+        S << QStringLiteral("^U^KMístní soustředěné zatížení:^U");
         S << FormatVys(QStringLiteral("TauM|Pravděpodobná doba požáru Tau m=%n [min]"), {Taum});
         S << FormatVys(QStringLiteral("TauEM|Ekvivalentní doba požáru Tau em=%n [min]"), {Tauem});
         S << FormatVys(QStringLiteral("SPBM|Stupeň požární bezpečnosti=%s"), {SPBm});

@@ -644,7 +644,8 @@ void tPol::PrintEx(tTisk *)
 
 void tPol::BeginPrint(tTisk *Prn)
 {
-    Prn->AddLine(Format(QStringLiteral("^N^U%s^U"), {Name}));
+    // The item's name heads its lines and goes to the next page with them.
+    Prn->AddLine(Format(QStringLiteral("^N^U^K%s^U"), {Name}));
 }
 
 void tPol::EndPrint(tTisk *Prn)
@@ -668,7 +669,7 @@ void tPol::PrintInput(tTisk *Prn)
 
 void tPol::PrintOutput(tTisk *Prn)
 {
-    Prn->AddLine(QStringLiteral("\n^1Výsledky výpočtu:"));
+    Prn->AddLine(QStringLiteral("\n^1^KVýsledky výpočtu:"));
     SetPrintTabs(Prn);
 }
 

@@ -34,7 +34,8 @@ QList<int> FitColumnWidths(const QList<int> &relative, const QList<ColumnNeed> &
 // superscript; table commands open, head and close tables whose cells are
 // separated by tabs; text between "‹" and "›" becomes a variable label.
 // Two codes of this program's own: "^K" keeps the line's paragraph on the
-// page of what follows it (a table's title), and a cell beginning with "^>"
+// page of what follows it (a table's title, a caption such as "a) Vnější
+// odběrná místa"), and a cell beginning with "^>"
 // spans the rest of its row (a caption of a group of rows).
 // Styles, emphasis and alignment carry over from line to line and from
 // document to document until a code changes them.

@@ -72,7 +72,8 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
     PxS = p1 * S;
     WriteResult(X + QStringLiteral("vodaPxS"), PxS);
     Str << Format(QStringLiteral("\\/\\/%s,%s,%s"), {"VODA", "-vodaz", "-vodak"});
-    Str << QStringLiteral("^1Požadavky na zásobování požární vodou a na počet PHP^N");
+    // The captions of what follows them ("^K"): none of them ends a page.
+    Str << QStringLiteral("^1^KPožadavky na zásobování požární vodou a na počet PHP^N");
 
     const bool jenVnejsi = ReadBool(QStringLiteral("RodDum")) && !ReadBool(ResultKey(QStringLiteral("RodDumVoda")));
     const bool pocitatPHP = ReadBool(kPocitatPHP);
@@ -103,8 +104,9 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
         throw Exception(QStringLiteral("Tabulka požární vody není načtena"));
     const QStringList row = gTabulkaVody->Voda(VnejsiVoda_);
     const auto text = [&row](int i) { return i - 1 < row.size() ? row.at(i - 1) : QString(); };
-    Str << QStringLiteral("^Ua) Vnější odběrná místa^U");
-    Str << QStringLiteral("  Vzdálenosti=od objektu/mezi sebou");
+    Str << QStringLiteral("^U^Ka) Vnější odběrná místa^U");
+    // The head of the distances below it, which without it are two bare numbers.
+    Str << QStringLiteral("  ^KVzdálenosti=od objektu/mezi sebou");
     Str << FormatVys(X + QStringLiteral("vodaHydrant|   • hydrant =%s [m]"), {text(5)});
     Str << FormatVys(X + QStringLiteral("vodaStojan|   • výtokový stojan =%s [m]"), {text(6)});
     Str << FormatVys(X + QStringLiteral("vodaMisto|   • plnící místo =%s [m]"), {text(7)});
@@ -116,7 +118,7 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
     Str << QStringLiteral("Pozn.: hodnota v závorce musí být prokázána analýzou zdolávání požáru (viz. ČSN 73 0873 příloha B)");
 
     if (!jenVnejsi) {
-        Str << QString() << QStringLiteral("^Ub) Vnitřní odběrná místa^U");
+        Str << QString() << QStringLiteral("^U^Kb) Vnitřní odběrná místa^U");
         WriteResult(X + QStringLiteral("VnitrniVoda"), VnitrniVoda_);
         WriteResult(X + QStringLiteral("VnitrniVodaKov"), VnitrniVodaKov_);
         WriteResult(X + QStringLiteral("vodaP"), p1);

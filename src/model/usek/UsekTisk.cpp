@@ -28,12 +28,14 @@ void tUsek::BeginPrint(tTisk *Prn)
     WriteResult(QStringLiteral("RIZIKO"), riziko);
     if (!riziko)
         return;
+    // The title heads the compartment's protocol and goes to the next page
+    // with its first lines rather than end a page.
     QString line;
     if (Norma > 99)
-        line = FormatVys(QStringLiteral("loNorma,HiNorma,Name|^7Požární úsek dle ČSN 73 08%2.2d+%2.2d : ^B%s^B"),
+        line = FormatVys(QStringLiteral("loNorma,HiNorma,Name|^7^KPožární úsek dle ČSN 73 08%2.2d+%2.2d : ^B%s^B"),
                          {Norma / 10, Norma % 10, Name});
     else
-        line = FormatVys(QStringLiteral("Norma,Name|^7Požární úsek dle ČSN 73 08%2.2d : ^B%s^B"), {Norma, Name});
+        line = FormatVys(QStringLiteral("Norma,Name|^7^KPožární úsek dle ČSN 73 08%2.2d : ^B%s^B"), {Norma, Name});
     Prn->AddLine(line.mid(line.indexOf(u'|') + 1));
 }
 
@@ -52,7 +54,7 @@ void tUsek::PrintInput(tTisk *Prn)
     if (!tiskMistnosti)
         return;
     Prn->AddLine(QString());
-    Prn->AddLine(QStringLiteral("^1Místnosti požárního úseku:"));
+    Prn->AddLine(QStringLiteral("^1^KMístnosti požárního úseku:"));
     if (Printed(16)) {
         for (tMistnost *m : std::as_const(rooms))
             m->Print(Prn);
@@ -194,7 +196,7 @@ void tUsek::Print(tTisk *Prn)
         }
     }
     if (Printed(256) && pocetVariant(VVetrani) > 0) {
-        Prn->AddLine(QStringLiteral("^1Odvětrání:"));
+        Prn->AddLine(QStringLiteral("^1^KOdvětrání:"));
         Prn->NewLine();
         rVarVetrani(0)->BeginShortPrint(Prn);
         for (int i = 0; i < VVetrani->Count(); ++i)
@@ -305,9 +307,9 @@ void tUsek::PrintCestyEx(tTisk *Prn)
     }
     Prn->CloseTable();
     Prn->NewLine();
-    Prn->AddLine(QStringLiteral("^1PŮVODNÍ STAV:"));
+    Prn->AddLine(QStringLiteral("^1^KPŮVODNÍ STAV:"));
     P->PrintCesty(Prn);
-    Prn->AddLine(QStringLiteral("^1NOVÝ STAV:"));
+    Prn->AddLine(QStringLiteral("^1^KNOVÝ STAV:"));
 }
 
 void tUsek::PrintEx(tTisk *Prn)

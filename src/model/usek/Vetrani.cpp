@@ -119,7 +119,7 @@ void tVarVetrani::ShortPrint(tTisk *Prn)
         const tPrintObj *po = PrintObjects->Items(0);
         const QString value = po->Value(this, QString());
         if (!value.isEmpty())
-            Prn->AddLine(Format(QStringLiteral("^1%s\t%s^N^L"), {po->LongPopis, value}));
+            Prn->AddLine(Format(QStringLiteral("^1^K%s\t%s^N^L"), {po->LongPopis, value}));
     }
     if (!ErrorStr().isEmpty()) {
         Prn->AddLine(QStringLiteral("^E") + ErrorStr());
@@ -176,7 +176,7 @@ void tVarVetrani::ShortPrint(tTisk *Prn)
             }
         }
 
-        Prn->AddLine(QStringLiteral("^1Výsledky výpočtu"));
+        Prn->AddLine(QStringLiteral("^1^KVýsledky výpočtu"));
         for (++i; i < count; ++i)
             printOne(i);
         Prn->AddLine(QString());
