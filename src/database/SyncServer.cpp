@@ -1188,6 +1188,14 @@ public:
         const auto it = fOwners.constFind(owner);
         return it == fOwners.constEnd() ? 0 : it->building + it->requests;
     }
+    // The requests of an owner that the workers, when they last looked,
+    // left waiting for the room its bound keeps.
+    int WaitingForRoom(const QString &owner) const
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return int(std::count_if(fJobs.begin(), fJobs.end(),
+                                 [&](const tJob &job) { return job.owner == owner && job.forRoom; }));
+    }
 
 private:
     struct tJob
@@ -1197,6 +1205,7 @@ private:
         bool framed;
         qint64 need; // of the budget, before it is built
         QString owner;
+        bool forRoom = false; // at the last look it waited for its owner's bound
     };
     // What the jobs of one owner take now.
     struct tOwner
@@ -1222,8 +1231,10 @@ private:
     // Whether a job may start now. One owner uses at most all workers but one
     // and half the budget of answers, so that another's request always finds
     // a worker and room soon; a list takes its room only when it starts.
-    bool mayStart(const tJob &job) const
+    // Notes on the job whether it waits for its owner's bound.
+    bool mayStart(tJob &job) const
     {
+        job.forRoom = false;
         const auto it = fOwners.constFind(job.owner);
         const tOwner owner = it == fOwners.constEnd() ? tOwner() : *it;
         if (fCount > 1 && owner.running >= fCount - 1)
@@ -1232,8 +1243,10 @@ private:
         // further until they go (or its connections are closed for not
         // reading); one answer is built whenever it holds nothing else.
         const qint64 held = owner.building + owner.unsent;
-        if (owner.unsent >= fTokenBudget || (held > 0 && held + job.need > fTokenBudget))
+        if (owner.unsent >= fTokenBudget || (held > 0 && held + job.need > fTokenBudget)) {
+            job.forRoom = true;
             return false;
+        }
         if (job.need == 0)
             return true;
         if (fBuilding > 0 && fBuilding + job.need > fBudget)
@@ -1451,6 +1464,15 @@ qint64 tSyncServer::ReadingBytes() const
     for (const auto &[id, peer] : fPeers)
         bytes += peer->decoder.Capacity() + peer->buffer.capacity();
     return bytes;
+}
+
+int tSyncServer::WaitingForRoom(const QString &token) const
+{
+    int waiting = fWorkers->WaitingForRoom(token);
+    for (const auto &[id, peer] : fPeers)
+        if (peer->authenticated && peer->token == token && !peer->gone && peer->starved.isValid())
+            ++waiting;
+    return waiting;
 }
 
 qint64 tSyncServer::QueuedBytes() const

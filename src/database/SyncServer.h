@@ -199,6 +199,9 @@ public:
     qint64 BuildingBytes() const;
     // The memory held for requests still arriving.
     qint64 ReadingBytes() const;
+    // The connections of a token whose request waits for the room its token
+    // holds (tSyncLimits::maxTokenBytes): left unread, or read and not built.
+    int WaitingForRoom(const QString &token) const;
 
 private:
     struct tPeer;

@@ -7,11 +7,15 @@
 #include "SyncClient.h"
 #include "SyncServer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <functional>
 
 // The server of tools/vdsyncd, listening on 127.0.0.1 and a free port.
 class tServerThread : public QThread
@@ -60,6 +64,40 @@ public:
         qint64 bytes = 0;
         QMetaObject::invokeMethod(fServer, [&] { bytes = fServer->ReadingBytes(); }, Qt::BlockingQueuedConnection);
         return bytes;
+    }
+    // The connections of a token that wait for the room its token holds.
+    int WaitingForRoom(const QString &token)
+    {
+        int waiting = 0;
+        QMetaObject::invokeMethod(fServer, [&] { waiting = fServer->WaitingForRoom(token); }, Qt::BlockingQueuedConnection);
+        return waiting;
+    }
+    // Waits until `reached` holds of the server, asked in its thread whenever
+    // it has handled what came and is about to wait for more; false when it
+    // does not hold within `failAfterMs` (a bound for a broken server, not a
+    // pace).
+    bool Until(const std::function<bool(const tSyncServer &)> &reached, int failAfterMs = 120000)
+    {
+        QSemaphore done;
+        std::atomic<bool> over = false;
+        QMetaObject::Connection watch;
+        const auto look = [&] {
+            if (!over && reached(*fServer)) {
+                over = true;
+                done.release();
+            }
+        };
+        QMetaObject::invokeMethod(
+            fServer,
+            [&] {
+                watch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                         fServer, look);
+                look();
+            },
+            Qt::BlockingQueuedConnection);
+        const bool held = done.tryAcquire(1, failAfterMs);
+        QMetaObject::invokeMethod(fServer, [&] { QObject::disconnect(watch); }, Qt::BlockingQueuedConnection);
+        return held;
     }
     // Keeps the server's thread busy until Release, as a server is for a
     // moment under load: connections and requests wait in the system meanwhile.

@@ -973,14 +973,19 @@ TEST_F(SyncHostileTest, ConnectionsOfOneTokenThatDoNotReadHoldNoMoreOfItsAnswers
         peer->Send(whole);
     // The token's bound and the one answer built while it held nothing.
     const qint64 answer = 12 * 1024 * 1024 + 64 * 1024;
-    // Building an answer of 12 MB takes a second or two here: long enough
-    // for all eight to be built, unless the bound stops them.
-    qint64 most = 0;
-    pollPeers(flood, 20000, [&] {
-        most = qMax(most, other.QueuedBytes());
-        return most > l.maxTokenBytes + answer;
-    });
-    EXPECT_LE(most, l.maxTokenBytes + answer) << "the answers of one token's connections passed its bound";
+    // Once one answer waits for its peer and the other seven requests wait
+    // for the token's room, nothing more is built for the token until its
+    // peers read; without the bound the answers pile up instead.
+    const int others = l.maxPerToken - 1;
+    qint64 held = 0;
+    int waiting = 0;
+    ASSERT_TRUE(other.Until([&](const tSyncServer &server) {
+        held = server.QueuedBytes() + server.BuildingBytes();
+        waiting = server.WaitingForRoom(otherToken);
+        return (server.QueuedBytes() > 0 && waiting == others) || held > l.maxTokenBytes + answer;
+    })) << "the server neither built an answer nor let the token's other requests wait";
+    EXPECT_LE(held, l.maxTokenBytes + answer) << "the answers of one token's connections passed its bound";
+    EXPECT_EQ(waiting, others) << "requests of the token were built beyond its bound";
     // Another installation is served meanwhile.
     tRawPeer office;
     ASSERT_TRUE(office.Connect(other.Port()));
