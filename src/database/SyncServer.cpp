@@ -1468,11 +1468,7 @@ qint64 tSyncServer::ReadingBytes() const
 
 int tSyncServer::WaitingForRoom(const QString &token) const
 {
-    int waiting = fWorkers->WaitingForRoom(token);
-    for (const auto &[id, peer] : fPeers)
-        if (peer->authenticated && peer->token == token && !peer->gone && peer->starved.isValid())
-            ++waiting;
-    return waiting;
+    return fWorkers->WaitingForRoom(token);
 }
 
 qint64 tSyncServer::QueuedBytes() const

@@ -199,8 +199,8 @@ public:
     qint64 BuildingBytes() const;
     // The memory held for requests still arriving.
     qint64 ReadingBytes() const;
-    // The connections of a token whose request waits for the room its token
-    // holds (tSyncLimits::maxTokenBytes): left unread, or read and not built.
+    // The requests of a token, read whole, whose answers are not built
+    // because its connections hold their bound (tSyncLimits::maxTokenBytes).
     int WaitingForRoom(const QString &token) const;
 
 private:

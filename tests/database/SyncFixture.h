@@ -65,13 +65,6 @@ public:
         QMetaObject::invokeMethod(fServer, [&] { bytes = fServer->ReadingBytes(); }, Qt::BlockingQueuedConnection);
         return bytes;
     }
-    // The connections of a token that wait for the room its token holds.
-    int WaitingForRoom(const QString &token)
-    {
-        int waiting = 0;
-        QMetaObject::invokeMethod(fServer, [&] { waiting = fServer->WaitingForRoom(token); }, Qt::BlockingQueuedConnection);
-        return waiting;
-    }
     // Waits until `reached` holds of the server, asked in its thread whenever
     // it has handled what came and is about to wait for more; false when it
     // does not hold within `failAfterMs` (a bound for a broken server, not a
