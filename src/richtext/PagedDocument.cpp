@@ -473,8 +473,8 @@ double rowsBottom(QAbstractTextDocumentLayout *layout, QTextTable *t, int first,
     return bottom;
 }
 
-// Where row Row begins: above the first line of its cells' text by the room
-// above it, the cell's padding and its top edge. The cells centred in a
+// Where row Row begins: above the first line of its cells' text by the
+// cell's padding and its top edge. The cells centred in a
 // taller row start lower; the tallest starts where the row does.
 double rowTop(QAbstractTextDocumentLayout *layout, QTextTable *t, int row)
 {
@@ -489,8 +489,8 @@ double rowTop(QAbstractTextDocumentLayout *layout, QTextTable *t, int row)
             continue;
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
         const double edge = f.hasProperty(QTextFormat::TableCellTopBorder) ? f.topBorder() : tf.border();
-        top = qMin(top, linesTop(layout, first) - qMax(0.0, first.blockFormat().topMargin())
-                            - cellPadding(t, f, QTextFormat::TableCellTopPadding) - edge);
+        // The engine gives a cell's first paragraph no room above it.
+        top = qMin(top, linesTop(layout, first) - cellPadding(t, f, QTextFormat::TableCellTopPadding) - edge);
     }
     return top;
 }
@@ -647,6 +647,12 @@ void PagedDocument::Flow::addBlock(QAbstractTextDocumentLayout *layout, const QT
     // their own: they go with the heading. A heading's lines stay together.
     const bool keep = KeepsWithNext(b) || (isBlank && keepNext);
     const double top = linesTop(layout, b);
+    // An empty paragraph the engine lays over the table before it takes no
+    // room of its own.
+    if (isBlank && !pieces.isEmpty() && pieces.last().table >= 0 && top < pieces.last().bottom - 0.5) {
+        breakNext = breakNext || breaksBefore(f) || breaksAfter(f);
+        return;
+    }
     for (int i = 0; i < l->lineCount(); ++i) {
         const QTextLine line = l->lineAt(i);
         Piece p;
@@ -698,6 +704,12 @@ void PagedDocument::Flow::addTable(QAbstractTextDocumentLayout *layout, QTextTab
     for (qsizetype g = 1; g < tops.size(); ++g)
         tops[g] = qMax(tops[g], tops[g - 1]);
     table.top = tops.isEmpty() ? frame.top() : tops[0];
+    // Nor one it lays over the table after it.
+    for (qsizetype i = pieces.size() - 1; i >= placed && pieces[i].blank && pieces[i].bottom > table.top + 0.5; --i) {
+        if (pieces[i].breakBefore)
+            breakNext = true;
+        pieces.remove(i);
+    }
     table.headBottom = table.top;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const auto [r, last] = groups[g];
