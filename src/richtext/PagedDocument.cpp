@@ -473,8 +473,8 @@ double rowsBottom(QAbstractTextDocumentLayout *layout, QTextTable *t, int first,
     return bottom;
 }
 
-// Where row Row begins: above the first line of its cells' text by the room
-// above it, the cell's padding and its top edge. The cells centred in a
+// Where row Row begins: above the first line of its cells' text by the
+// cell's padding and its top edge. The cells centred in a
 // taller row start lower; the tallest starts where the row does.
 double rowTop(QAbstractTextDocumentLayout *layout, QTextTable *t, int row)
 {
@@ -489,8 +489,8 @@ double rowTop(QAbstractTextDocumentLayout *layout, QTextTable *t, int row)
             continue;
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
         const double edge = f.hasProperty(QTextFormat::TableCellTopBorder) ? f.topBorder() : tf.border();
-        top = qMin(top, linesTop(layout, first) - qMax(0.0, first.blockFormat().topMargin())
-                            - cellPadding(t, f, QTextFormat::TableCellTopPadding) - edge);
+        // The engine gives a cell's first paragraph no room above it.
+        top = qMin(top, linesTop(layout, first) - cellPadding(t, f, QTextFormat::TableCellTopPadding) - edge);
     }
     return top;
 }
@@ -560,6 +560,9 @@ struct PagedDocument::Flow
         bool breakBefore = false;
         // A line of a paragraph that prints nothing.
         bool blank = false;
+        // A paragraph's line: the paragraph and the line's index in it.
+        int block = -1;
+        int line = -1;
         // Left out of the pages: blank lines before a page break.
         bool left = false;
         // The room above a paragraph that opens a page by a page break.
@@ -644,6 +647,12 @@ void PagedDocument::Flow::addBlock(QAbstractTextDocumentLayout *layout, const QT
     // their own: they go with the heading. A heading's lines stay together.
     const bool keep = KeepsWithNext(b) || (isBlank && keepNext);
     const double top = linesTop(layout, b);
+    // An empty paragraph the engine lays over the table before it takes no
+    // room of its own.
+    if (isBlank && !pieces.isEmpty() && pieces.last().table >= 0 && top < pieces.last().bottom - 0.5) {
+        breakNext = breakNext || breaksBefore(f) || breaksAfter(f);
+        return;
+    }
     for (int i = 0; i < l->lineCount(); ++i) {
         const QTextLine line = l->lineAt(i);
         Piece p;
@@ -651,6 +660,8 @@ void PagedDocument::Flow::addBlock(QAbstractTextDocumentLayout *layout, const QT
         p.bottom = p.top + line.height();
         p.blank = isBlank;
         p.keep = keep;
+        p.block = b.blockNumber();
+        p.line = i;
         if (i == 0) {
             p.breakBefore = breakNext || breaksBefore(f);
             p.room = isBlank ? 0 : qMax(0.0, f.topMargin());
@@ -693,6 +704,12 @@ void PagedDocument::Flow::addTable(QAbstractTextDocumentLayout *layout, QTextTab
     for (qsizetype g = 1; g < tops.size(); ++g)
         tops[g] = qMax(tops[g], tops[g - 1]);
     table.top = tops.isEmpty() ? frame.top() : tops[0];
+    // Nor one it lays over the table after it.
+    for (qsizetype i = pieces.size() - 1; i >= placed && pieces[i].blank && pieces[i].bottom > table.top + 0.5; --i) {
+        if (pieces[i].breakBefore)
+            breakNext = true;
+        pieces.remove(i);
+    }
     table.headBottom = table.top;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const auto [r, last] = groups[g];
@@ -1113,7 +1130,7 @@ int PagedDocument::pageOfItem(const ItemList &list, int index)
 
 // Paints a slice of the body's flow, Top to Bottom, with its top at Y of
 // the page; what lies outside the slice is not painted.
-void PagedDocument::paintSlice(QPainter &painter, double top, double bottom, double y)
+void PagedDocument::paintSlice(QPainter &painter, double top, double bottom, double y, int splitBlock)
 {
     QTextDocument *body = m_doc->body();
     ResumeLayout(body);
@@ -1129,14 +1146,36 @@ void PagedDocument::paintSlice(QPainter &painter, double top, double bottom, dou
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = slice.adjusted(0, 1, 0, -1);
     context.palette.setColor(QPalette::Text, Qt::black);
+    // A paragraph the page's top cuts: the engine paints a paragraph's
+    // lines from the last one wholly above the area asked for, which
+    // stands on the page before. Its lines on this page are painted here
+    // one by one, and the engine is asked for what follows it.
+    const QTextBlock split = splitBlock >= 0 ? body->findBlockByNumber(splitBlock) : QTextBlock();
+    QAbstractTextDocumentLayout *layout = body->documentLayout();
+    if (split.isValid() && laidOut(split)) {
+        const QTextLayout *lines = split.layout();
+        const QRectF rect = layout->blockBoundingRect(split);
+        const QPointF origin = rect.topLeft() - lines->boundingRect().topLeft();
+        painter.save();
+        painter.setPen(Qt::black);
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double lineTop = origin.y() + line.y();
+            if (lineTop >= top - 0.5 && lineTop < bottom - 1)
+                line.draw(&painter, origin);
+        }
+        painter.restore();
+        context.clip.setTop(qMax(context.clip.top(), rect.bottom() + 1));
+    }
     // As DrawDocument paints: the edges follow one another under no pen.
     painter.setPen(Qt::NoPen);
-    body->documentLayout()->draw(&painter, context);
+    if (context.clip.height() > 0)
+        layout->draw(&painter, context);
     painter.restore();
     painter.save();
     painter.translate(0, y - top);
     painter.setClipRect(slice, Qt::IntersectClip);
-    DrawLeaders(painter, m_leaders, context.clip);
+    DrawLeaders(painter, m_leaders, slice.adjusted(0, 1, 0, -1));
     painter.restore();
 }
 
@@ -1227,7 +1266,8 @@ void PagedDocument::paintBody(QPainter &painter, int page)
     }
     const bool closed = end.table >= 0 && !end.lastOfTable && !end.partOfRow;
     const double rule = closed ? m_flow->tables[end.table].rule : 0;
-    paintSlice(painter, opener.top, end.bottom + rule, opener.top + shift);
+    paintSlice(painter, opener.top, end.bottom + rule, opener.top + shift,
+               opener.line > 0 ? opener.block : -1);
     if (closed)
         closeTable(painter, last, end.top + shift);
 }

@@ -168,7 +168,7 @@ private:
     // How far down the flow's slice of a page is moved to stand on it, and
     // the head repeated above it.
     double sliceShift(int page, double *headAt = nullptr);
-    void paintSlice(QPainter &painter, double top, double bottom, double y);
+    void paintSlice(QPainter &painter, double top, double bottom, double y, int splitBlock = -1);
     void closeTable(QPainter &painter, int piece, double y);
 
     RichDocument *m_doc;

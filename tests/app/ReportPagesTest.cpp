@@ -318,6 +318,10 @@ TEST_F(ReportPages, NoReportOfTheSweepHasAPageFaultWhereverItsPagesBreak)
     const QList<SweepProject> projects = sweepProjects();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // VELODAN_SWEEP_KEEP keeps the projects and their reports to be looked at.
+    dir.setAutoRemove(!qEnvironmentVariableIsSet("VELODAN_SWEEP_KEEP"));
+    if (!dir.autoRemove())
+        std::printf("Sweep kept in %s\n", qPrintable(dir.path()));
     QStringList files;
     for (const SweepProject &p : projects) {
         files << WriteSweepProject(p, dir.path());

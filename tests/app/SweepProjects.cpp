@@ -158,6 +158,7 @@ QList<SweepProject> SampleSweepProjects()
         {K::Offices, 1, 1, false, false},    // an empty page before the annex
         {K::Offices, 3, 13, false, false},   // a room row above the running head
         {K::Offices, 2, 31, false, false},
+        {K::Offices, 2, 18, false, false},   // a room table's head at a page's foot
         {K::FamilyHouse, 1, 0, false, true}, // a compartment that cannot be computed
         {K::Offices, 1, 4, false, true},     // a table's row naming a heading ended page 4
         {K::Offices, 1, 26, false, true},    // an empty page before the annex
