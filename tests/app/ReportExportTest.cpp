@@ -224,16 +224,7 @@ TEST_F(ReportExport, TheProtocolsCaptionsStayWithWhatFollowsThemInOdtAndDocx)
         ASSERT_TRUE(waitFor([&] { return handed.contains(path); }, 30000)) << "not saved as " << path.toStdString();
         const QList<OfficeParagraph> paragraphs =
             f.paragraphs(QString::fromUtf8(archiveEntry(path, QString::fromUtf8(f.entry))));
-        for (const QString &text : kept) {
-            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
-            ASSERT_NE(p, nullptr) << text.toStdString();
-            EXPECT_TRUE(p->keptWithNext) << text.toStdString();
-        }
-        for (const QString &text : left) {
-            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
-            ASSERT_NE(p, nullptr) << text.toStdString();
-            EXPECT_FALSE(p->keptWithNext) << text.toStdString();
-        }
+        ExpectKeptWithNext(paragraphs, kept, left);
     }
 }
 

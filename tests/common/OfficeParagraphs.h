@@ -4,9 +4,12 @@
 // the page of the paragraph after it (in ODT the keep-with-next of the
 // paragraph's automatic style, in DOCX its own keepNext).
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 struct OfficeParagraph
@@ -100,4 +103,22 @@ inline const OfficeParagraph *OfficeParagraphStarting(const QList<OfficeParagrap
         if (p.text.startsWith(text))
             return &p;
     return nullptr;
+}
+
+// An office suite keeps each paragraph starting with one of `kept` on the
+// page of the paragraph after it, and leaves each starting with one of
+// `left` to the page.
+inline void ExpectKeptWithNext(const QList<OfficeParagraph> &paragraphs, const QStringList &kept,
+                               const QStringList &left)
+{
+    for (const QString &text : kept) {
+        const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
+        ASSERT_NE(p, nullptr) << text.toStdString();
+        EXPECT_TRUE(p->keptWithNext) << text.toStdString();
+    }
+    for (const QString &text : left) {
+        const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
+        ASSERT_NE(p, nullptr) << text.toStdString();
+        EXPECT_FALSE(p->keptWithNext) << text.toStdString();
+    }
 }

@@ -318,16 +318,7 @@ TEST_F(ShippedReport, CaptionsWithoutAColonStayWithWhatFollowsInThePagesOdtAndDo
         for (const auto &[name, xml] : entries)
             if (name == QLatin1String(f.entry))
                 paragraphs = f.paragraphs(QString::fromUtf8(xml));
-        for (const QString &text : kept) {
-            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
-            ASSERT_NE(p, nullptr) << text.toStdString();
-            EXPECT_TRUE(p->keptWithNext) << text.toStdString();
-        }
-        for (const QString &text : left) {
-            const OfficeParagraph *p = OfficeParagraphStarting(paragraphs, text);
-            ASSERT_NE(p, nullptr) << text.toStdString();
-            EXPECT_FALSE(p->keptWithNext) << text.toStdString();
-        }
+        ExpectKeptWithNext(paragraphs, kept, left);
     }
 }
 
