@@ -562,6 +562,21 @@ QString ProgramTest::generateReport(T_MainVyp *window)
     }
 }
 
+T_PreviewForm *ProgramTest::reportWindowOf(T_MainVyp *window, QStringList *handed)
+{
+    if (generateReport(window).isEmpty()) {
+        ADD_FAILURE() << "no report";
+        return nullptr;
+    }
+    auto *form = window->tsZprava->findChild<T_PreviewForm *>();
+    if (form && handed)
+        form->OpenInApplication = [handed](const QString &path) {
+            *handed << path;
+            return true;
+        };
+    return form;
+}
+
 TStrankaKonstrukce *ProgramTest::showCompartmentConstructions(T_MainVyp *w)
 {
     showPage(w->pcMain, QStringLiteral("Požární úseky"));

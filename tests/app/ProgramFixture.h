@@ -25,6 +25,7 @@ class QAction;
 class QTabWidget;
 class T_MainVelodan;
 class T_MainVyp;
+class T_PreviewForm;
 class TStrankaKonstrukce;
 
 // Makes Target's window the active one and gives Target the focus, once
@@ -153,6 +154,11 @@ protected:
     // --- Report -------------------------------------------------------------
     // Shows "Kompletní PBŘ" of Window and returns the generated report's text.
     QString generateReport(T_MainVyp *window);
+    // Generates Window's report as generateReport does and gives the report
+    // window showing it. A file the window saves is handed to the desktop's
+    // program for it; with Handed given, the test takes its path there
+    // instead. Null (and a failure) when there is no report.
+    T_PreviewForm *reportWindowOf(T_MainVyp *window, QStringList *handed = nullptr);
 
 private:
     void pollModals();

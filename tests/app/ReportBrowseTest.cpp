@@ -28,8 +28,7 @@ TEST_F(ReportBrowse, TheScrollBarButtonsMoveThroughHeadingsTablesAndPages)
     ASSERT_TRUE(startProgram());
     T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    T_PreviewForm *form = reportWindowOf(w);
     ASSERT_NE(form, nullptr);
     TRichEditor *editor = form->Editor;
     form->ShowPages(false);

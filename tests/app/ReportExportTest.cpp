@@ -87,17 +87,9 @@ TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
     QString file;
     T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
-    const QString zprava = generateReport(w);
-    ASSERT_FALSE(zprava.isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
-    ASSERT_NE(form, nullptr);
-    // The saved file is handed to the desktop's program for it; here the
-    // test takes it instead.
     QStringList handed;
-    form->OpenInApplication = [&handed](const QString &path) {
-        handed << path;
-        return true;
-    };
+    T_PreviewForm *form = reportWindowOf(w, &handed);
+    ASSERT_NE(form, nullptr);
 
     const QStringList useky{QStringLiteral("Kanceláře"), QStringLiteral("Sklad"), QStringLiteral("Dílna")};
     // The rooms of the compartments ("Sklep" belongs to none, so the report
@@ -144,14 +136,9 @@ TEST_F(ReportExport, ExportIsACommandThatSavesInTheFormatChosenBesideIt)
     QString file;
     T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
-    ASSERT_NE(form, nullptr);
     QStringList handed;
-    form->OpenInApplication = [&handed](const QString &path) {
-        handed << path;
-        return true;
-    };
+    T_PreviewForm *form = reportWindowOf(w, &handed);
+    ASSERT_NE(form, nullptr);
     QString filter;
     const QString chosen = QFileInfo(file).dir().filePath(QStringLiteral("Zpráva pro investora.odt"));
     form->SaveDialog = [&](const QString &, const QString &f) {
@@ -192,14 +179,9 @@ TEST_F(ReportExport, TheProtocolsCaptionsStayWithWhatFollowsThemInOdtAndDocx)
     ASSERT_TRUE(startProgram());
     T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
-    ASSERT_NE(form, nullptr);
     QStringList handed;
-    form->OpenInApplication = [&handed](const QString &path) {
-        handed << path;
-        return true;
-    };
+    T_PreviewForm *form = reportWindowOf(w, &handed);
+    ASSERT_NE(form, nullptr);
     const QStringList kept{QStringLiteral("Požární úsek dle ČSN 73 0802 : Kanceláře"),
                            QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP"),
                            QStringLiteral("a) Vnější odběrná místa"), QStringLiteral("b) Vnitřní odběrná místa")};
@@ -296,8 +278,7 @@ TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
     QFile::remove(record);
 
     // The report saved in a format and opened.
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    T_PreviewForm *form = reportWindowOf(w);
     ASSERT_NE(form, nullptr);
     choose(form->cbExport, QStringLiteral("RichText soubor"));
     const QFileInfo active(form->ActiveFile());
@@ -324,8 +305,7 @@ TEST_F(ReportExport, ASavedReportNoProgramTakesIsSaidAtOnce)
     QString file;
     T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    T_PreviewForm *form = reportWindowOf(w);
     ASSERT_NE(form, nullptr);
     choose(form->cbExport, QStringLiteral("RichText soubor"));
     const QFileInfo active(form->ActiveFile());
@@ -367,14 +347,9 @@ TEST_F(ReportExport, AFamilyHouseWithACompartmentNotComputedExportsTheTextVdrepo
     ASSERT_FALSE(file.isEmpty());
     T_MainVyp *w = openProject(file);
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
-    ASSERT_NE(form, nullptr);
     QStringList handed;
-    form->OpenInApplication = [&handed](const QString &path) {
-        handed << path;
-        return true;
-    };
+    T_PreviewForm *form = reportWindowOf(w, &handed);
+    ASSERT_NE(form, nullptr);
     const QString chosen = QFileInfo(file).dir().filePath(QStringLiteral("Rodinný dům.pdf"));
     form->SaveDialog = [&chosen](const QString &, const QString &) { return chosen; };
     choose(form->cbExport, QStringLiteral("Adobe PDF soubor"));

@@ -143,21 +143,13 @@ protected:
     // Report.
     QString programovePdf(T_MainVyp *w, RichDocument **report)
     {
-        if (generateReport(w).isEmpty()) {
-            ADD_FAILURE() << "no report";
-            return {};
-        }
-        auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+        QStringList handed;
+        T_PreviewForm *form = reportWindowOf(w, &handed);
         auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
         if (!form || !ulozit) {
             ADD_FAILURE() << "no report window";
             return {};
         }
-        QStringList handed;
-        form->OpenInApplication = [&handed](const QString &path) {
-            handed << path;
-            return true;
-        };
         choose(form->cbExport, QStringLiteral("Adobe PDF soubor"));
         QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
         const QFileInfo active(form->ActiveFile());
