@@ -1,10 +1,12 @@
-// A failed assertion inside the answer to a modal window ends that test as a
-// failure; it does not leave the window open with the whole run waiting in
-// its loop for ever.
+// No modal window leaves the run waiting in its loop for ever: a failed
+// assertion inside the answer to one ends that test as a failure, and a
+// window shown again is given to the next answer, however soon it returns.
 
 #include "ProgramFixture.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -54,6 +56,27 @@ TEST(ModalFailureRun, AFailedAnswerClosesTheWindowAndFailsTheTestInsteadOfHangin
     EXPECT_TRUE(output.contains(QStringLiteral("[  FAILED  ] ModalFailure.DISABLED_AnAnswerThatFailsInsideTheSettings")))
         << output.right(2000).toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("no such window"))) << output.right(2000).toStdString();
+}
+
+// The program keeps some dialogs and shows them again (the use tables of
+// "Přidat konstrukci z databáze", once for each command). Shown again with no
+// event between the two showings, as a busy machine may leave it, the dialog
+// is still the next answer's window, not one already answered.
+TEST_F(ModalFailure, ADialogShownAgainAtOnceIsGivenToTheNextAnswer)
+{
+    QDialog kept;
+    QStringList answered;
+    for (const char *showing : {"first", "second"})
+        onModal([&answered, showing](QWidget *dialog) {
+            answered << QLatin1String(showing);
+            static_cast<QDialog *>(dialog)->reject();
+        });
+    // The limit only turns a dialog nobody answers into a failure.
+    QTimer::singleShot(60000, &kept, &QDialog::reject);
+    kept.exec();
+    kept.exec();
+    EXPECT_EQ(answered, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_TRUE(modalsDone());
 }
 
 } // namespace

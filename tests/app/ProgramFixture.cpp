@@ -75,6 +75,40 @@ QString withoutAccelerator(QString text)
 
 } // namespace
 
+// The modal windows given to a step, each until it is hidden. The hiding is
+// taken from the window's own event rather than looked for at the next poll:
+// a dialog the program keeps and shows again at once (the use tables of
+// "Přidat konstrukci z databáze") would otherwise, on a busy machine where
+// no poll fell between, still count as given when it came back, and no step
+// would ever answer it.
+class ModalWindowsGiven : public QObject
+{
+public:
+    using QObject::QObject;
+    bool contains(QWidget *window) const { return m_windows.contains(window); }
+    void add(QWidget *window)
+    {
+        m_windows.removeIf([](const QPointer<QWidget> &w) { return w.isNull(); });
+        m_windows.append(window);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            watched->removeEventFilter(this);
+            m_windows.removeAll(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+
+private:
+    // Guarded: a window deleted while up is never taken for a new one made
+    // at its address.
+    QList<QPointer<QWidget>> m_windows;
+};
+
 void ProgramTest::SetUp()
 {
     // A home of its own, with the documents folder where a Czech desktop
@@ -108,6 +142,7 @@ void ProgramTest::SetUp()
     prepareProcessOnce();
 
     m_poller = new QObject;
+    m_handled = new ModalWindowsGiven(m_poller);
     auto *timer = new QTimer(m_poller);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, m_poller, [this] { pollModals(); });
@@ -275,8 +310,7 @@ void ProgramTest::pollModals()
         modal = QApplication::activeModalWidget();
     // A window a step was given (a menu closing behind its submenu, a
     // dialog still closing) is not given to the next step while it is up.
-    m_handled.removeIf([](const QPointer<QWidget> &w) { return !w || !w->isVisible(); });
-    if (!modal || m_handled.contains(modal)) {
+    if (!modal || m_handled->contains(modal)) {
         if (!modal)
             m_unexpectedTicks = 0;
         return;
@@ -285,7 +319,7 @@ void ProgramTest::pollModals()
         // Run outside this timer: a step may open the next modal window and
         // wait in its loop, where this timer must fire again.
         const auto step = m_modalSteps.takeFirst();
-        m_handled.append(modal);
+        m_handled->add(modal);
         // A failed assertion inside the step closes the window, so that the
         // test fails instead of waiting in its loop for ever.
         QTimer::singleShot(0, m_poller, [step, window = QPointer<QWidget>(modal)] {
@@ -300,7 +334,7 @@ void ProgramTest::pollModals()
     m_unexpectedTicks = 0;
     ADD_FAILURE() << "unexpected modal window \"" << modal->windowTitle().toStdString()
                   << "\": " << textsOf(modal).toStdString();
-    m_handled.append(modal);
+    m_handled->add(modal);
     if (auto *d = qobject_cast<QDialog *>(modal))
         d->reject();
     else

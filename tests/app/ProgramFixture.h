@@ -26,6 +26,7 @@ class QTabWidget;
 class T_MainVelodan;
 class T_MainVyp;
 class T_PreviewForm;
+class ModalWindowsGiven;
 class TStrankaKonstrukce;
 
 // Makes Target's window the active one and gives Target the focus, once
@@ -174,7 +175,7 @@ private:
     QList<QString> m_openAnswers, m_saveAnswers;
     QStringList m_saveProposals;
     QList<std::function<void(QWidget *)>> m_modalSteps;
-    QList<QPointer<QWidget>> m_handled;
+    ModalWindowsGiven *m_handled = nullptr;
     int m_unexpectedTicks = 0;
     QObject *m_poller = nullptr;
 };
