@@ -267,6 +267,17 @@ QString GetVersionValue(const QString &Name)
     return QString();
 }
 
+QString VerzeProgramuText(const QString &fileVersion)
+{
+    qsizetype start = 0;
+    while (start < fileVersion.size() && !fileVersion[start].isDigit())
+        ++start;
+    QString v = fileVersion.mid(start);
+    while (v.endsWith(QChar(0)))
+        v.chop(1);
+    return QStringLiteral("verze ") + v;
+}
+
 QString LanguageName(int LangID)
 {
     // The names a Czech system gives the languages a version resource is

@@ -79,6 +79,10 @@ bool ReadVersionInfo(const QString &FileName, QStringList &List);
 // One value of the program's version information: "?" when the program has
 // none, empty when it lacks the value.
 QString GetVersionValue(const QString &Name);
+// "verze " followed by fileVersion without its leading non-digits and
+// trailing null characters: the version text of the About window, of the
+// project file and of the reports' "Program".
+QString VerzeProgramuText(const QString &fileVersion);
 
 // Czech name of a Windows language number (0x0405 gives "čeština").
 QString LanguageName(int LangID);

@@ -1,5 +1,6 @@
 #include "ReportData.h"
 
+#include "Functions.h"
 #include "PlainProtocol.h"
 #include "TiskovePopisy.h"
 #include "KonstrukceProjektu.h"
@@ -258,6 +259,11 @@ void tReportSource::UpdateNormy()
                 if (tPol *var = usek->VCesty->rPol(v); var && var->ReadBool(QStringLiteral("CSN31")))
                     NormyProTisk.set(31);
     }
+}
+
+QString tReportSource::DefaultVersionText()
+{
+    return VerzeProgramuText(GetVersionValue(QStringLiteral("FileVersion")));
 }
 
 QString tReportSource::FileVariable(const QString &name) const

@@ -47,7 +47,10 @@ public:
     QString UserDataFolder;
     // The program's edition and version shown by "Program".
     QString EditionYearText = QStringLiteral("2020");
-    QString VersionText;
+    // The program's own version text, the same for the program and the
+    // headless report tool.
+    static QString DefaultVersionText();
+    QString VersionText = DefaultVersionText();
 
     // Index of the only compartment compartment sections visit, -1 = all.
     int OnlyUsek = -1;

@@ -77,17 +77,6 @@ void InfoONormach()
     AskUser(QStringLiteral("Informace o použitých normách"), InfoONormachText(), MB_OK | MB_ICONASTERISK);
 }
 
-QString VerzeProgramuText(const QString &fileVersion)
-{
-    qsizetype start = 0;
-    while (start < fileVersion.size() && !fileVersion[start].isDigit())
-        ++start;
-    QString v = fileVersion.mid(start);
-    while (v.endsWith(QChar(0)))
-        v.chop(1);
-    return QStringLiteral("verze ") + v;
-}
-
 QString DatumAktualizace(const QDate &date)
 {
     static const char *const months[] = {"leden", "únor", "březen", "duben", "květen", "červen",

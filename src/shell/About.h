@@ -24,9 +24,6 @@ void InfoONormach();
 extern QString gRokVerze;
 extern QString gVerzeProgramu;
 
-// "verze " followed by fileVersion without its leading non-digits and
-// trailing null characters.
-QString VerzeProgramuText(const QString &fileVersion);
 // A date as "d.mmmm yyyy" with the Czech month name.
 QString DatumAktualizace(const QDate &date);
 

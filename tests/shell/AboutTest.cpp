@@ -1,4 +1,5 @@
 #include "About.h"
+#include "Functions.h"
 
 #include "DrLabel.h"
 #include "WidgetTestUtil.h"

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ TEST(VdreportTool, WritesTheCompleteReportAsPdf)
                                  "Požární úsek dle ČSN 73 0802 : Sál", "Výsledky výpočtu:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(text.contains(QStringLiteral("- vzor -")));
+    // "Program" names the version, as the program's own report does.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Velodan Office 2020 verze \\d+\\.\\d+"))))
+        << text.left(600).toStdString();
     // The row of count 0 (CO2) is not listed.
     EXPECT_FALSE(text.contains(QStringLiteral("CO2")));
     // The project file is only read.

@@ -123,7 +123,6 @@ int run(const QStringList &args)
     for (const QString &e : konstrukceErrors)
         print(stderr, e);
     source.Konstrukce = &konstrukce;
-    source.VersionText = QCoreApplication::applicationVersion();
     source.TemplateDir = templ.isEmpty() ? QStringLiteral(":/templates") : QFileInfo(templ).absolutePath();
     source.ShowMessage = [](const QString &caption, const QString &text) {
         print(stderr, caption + QLatin1String(": ") + QString(text).replace(QLatin1String("\r\n"), QLatin1String("; ")));

@@ -110,7 +110,6 @@ private:
 
 void prepareSource(tReportSource &source, const tReportPageHost &host)
 {
-    source.VersionText = QCoreApplication::applicationVersion();
     if (host.templateDir)
         source.TemplateDir = host.templateDir();
     if (host.templateChoice && !host.templateChoice().isEmpty())
