@@ -727,6 +727,13 @@ void Tdm::OpenDatabase(const QString &iFileName)
         // A run that ended without switching the triggers on again must not
         // leave new local records numbered like the server's.
         exec(QStringLiteral("UPDATE System SET TriggerStatus = 1 WHERE TriggerStatus <> 1"));
+        try {
+            addDeletionJournal();
+        } catch (const Exception &e) {
+            // Without it a deletion the server refuses keeps what it did to
+            // the constructions here; the file still opens.
+            AddLog(e.message());
+        }
         attachUserDatabase();
         InitDBConfig(Connection(), QStringLiteral("*"), QStringLiteral("UserDB.Config"));
         if (gDBIni->ReadInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), 0) != SupportedVersion())

@@ -227,6 +227,9 @@ private:
     void compressBlobs(const QString &table, const QString &column);
     void negateOwnRecords(int serial);
     void fixNullTexts();
+    // A file of the current version made before deletions were journaled
+    // gets the journal and the triggers that fill it.
+    void addDeletionJournal();
     void attachUserDatabase();
     // Refuses a file that holds another program's data; an empty one is
     // made a database only when the user wants it (EAbort when not).
