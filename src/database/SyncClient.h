@@ -77,6 +77,10 @@ QMutex &SyncSettingsMutex();
     bool Connected() const { return fConnected; }
     QString Host() const;
     int Transport() const { return fTransport; }
+    // Where the connection goes and with which token, as last connected.
+    quint16 Port() const { return fPort; }
+    QString Url() const { return fUrl; }
+    QString Token() const { return fToken; }
     // The author number the server knows this installation by.
     int ServerZdroj() const { return fServerZdroj; }
     void SwitchTransport();
@@ -129,6 +133,9 @@ QMutex &SyncSettingsMutex();
     bool LastRunAborted() const { return fAborted; }
     // Rows the last run took from the server and sent to it.
     std::atomic<int> Pulled = 0, Pushed = 0;
+    // What the last run did to each table, one line each; read once the
+    // run has ended.
+    QStringList TableSummary;
     // Whether the last refusal was of the token or the protocol version:
     // the same settings will be refused again.
     bool RefusedForGood() const;

@@ -164,12 +164,17 @@ public:
     bool giveWayToTwin(const QString &table, qint64 k, QList<qint64> &confirmed);
     QList<QCborMap> fetchRows(const QString &table, const QList<qint64> &ids);
     void phaseRows(const QString &table, const std::set<qint64> &keys);
+    // Undoes what the local deletions the server refused did to the
+    // constructions, once the refused rows are back.
+    void undoRefusedFallbacks(const QString &table);
     bool writeLocal(const QString &table, const QCborMap &row, bool isNew, QString &error);
     QCborMap rowForServer(const QSqlRecord &r);
 
     TServer &s;
     QSqlDatabase db;
     QStringList columns;
+    // The database journals what its deletions did (DeletedRefs).
+    bool journal = false;
     int pulled = 0, pushed = 0, deletedHere = 0, deletedThere = 0, numbered = 0;
     // Local deletions the server has not confirmed yet: the run brings none
     // of these rows back.
@@ -201,6 +206,10 @@ void tRun::phaseDeletions(const QString &table)
     overChunks(QStringLiteral("DELETE FROM %1 WHERE ID IN (%2)"), table, gone, {},
                [this](QSqlQuery &q) { deletedHere += q.numRowsAffected(); });
     exec(QStringLiteral("DELETE FROM Deleted WHERE ID < 1"));
+    // A row that never reached the server is gone for good: what its
+    // deletion did here stays.
+    if (journal)
+        exec(QStringLiteral("UPDATE DeletedRefs SET Outcome = 1 WHERE ID < 1 AND Outcome = 0"));
 
     QList<qint64> mine;
     stillDeleted.clear();
@@ -230,6 +239,9 @@ void tRun::phaseDeletions(const QString &table)
             // offering the refused deletion again for ever.
             exec(QStringLiteral("DELETE FROM Deleted WHERE TableName = ? AND ID = ?"), {table, id});
             stillDeleted.erase(id);
+            if (journal)
+                exec(QStringLiteral("UPDATE DeletedRefs SET Outcome = ? WHERE TableName = ? AND ID = ?"),
+                     {m.value(Key::ok).toBool() ? 1 : 2, table, id});
             if (m.value(Key::ok).toBool()) {
                 ++deletedThere;
             } else {
@@ -665,6 +677,73 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
                [](QSqlQuery &) {});
 }
 
+void tRun::undoRefusedFallbacks(const QString &table)
+{
+    // The constructions point at the rows whose deletion the server refused
+    // again, now that the rows are back: the latest such row of each, and
+    // only where the deletion's fallback to the empty row is still there.
+    if (const QString reference = ReferenceColumn(table); !reference.isEmpty()) {
+        const QString refused = QStringLiteral("FROM DeletedRefs R WHERE R.TableName = ? AND R.Outcome = 2 "
+                                               "AND R.ID IN (SELECT ID FROM %1)")
+                                    .arg(Quoted(table));
+        exec(QStringLiteral("UPDATE Konstrukce SET %1 = (SELECT R.ID %2 AND R.Konstrukce = Konstrukce.ID "
+                            "ORDER BY R.rowid DESC LIMIT 1) WHERE %1 = 1 AND ID IN (SELECT R.Konstrukce %2)")
+                 .arg(Quoted(reference), refused),
+             {table, table});
+    }
+    // The stamps go back, newest deletion first, as far as nothing else
+    // changed the construction: its stamp is still the one the deletion gave
+    // it. A deletion the server took, or an edit made after the deletion, is a
+    // change of its own, and the stamps before it stay. A deletion not
+    // answered yet, or a refused row not back yet, stops the walk until a
+    // later run.
+    QList<qint64> touched;
+    {
+        QSqlQuery q = exec(QStringLiteral("SELECT DISTINCT Konstrukce FROM DeletedRefs WHERE Outcome > 0"));
+        while (q.next())
+            touched << q.value(0).toLongLong();
+    }
+    for (qint64 k : touched) {
+        QSqlQuery now = exec(QStringLiteral("SELECT LastEdit FROM Konstrukce WHERE ID = ?"), {k});
+        QString stamp = now.next() ? now.value(0).toString() : QString();
+        now = QSqlQuery();
+        struct tEntry
+        {
+            qint64 rowid, id;
+            QString table, lastEdit, stamp;
+            int outcome;
+        };
+        std::vector<tEntry> entries;
+        {
+            QSqlQuery q = exec(QStringLiteral("SELECT rowid, ID, TableName, LastEdit, Stamp, Outcome FROM DeletedRefs "
+                                              "WHERE Konstrukce = ? ORDER BY rowid DESC"),
+                               {k});
+            while (q.next())
+                entries.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toString(),
+                                   q.value(3).toString(), q.value(4).toString(), q.value(5).toInt()});
+        }
+        bool stampsBack = !stamp.isNull();
+        for (const tEntry &e : entries) {
+            if (e.outcome == 0)
+                break;
+            if (e.outcome == 2) {
+                const tTableInfo *info = FindTable(e.table);
+                if (!info || !exec(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(Quoted(info->name)), {e.id}).next())
+                    break;
+                if (stampsBack && stamp == e.stamp) {
+                    exec(QStringLiteral("UPDATE Konstrukce SET LastEdit = ? WHERE ID = ?"), {e.lastEdit, k});
+                    stamp = e.lastEdit;
+                } else {
+                    stampsBack = false;
+                }
+            } else {
+                stampsBack = false;
+            }
+            exec(QStringLiteral("DELETE FROM DeletedRefs WHERE rowid = ?"), {e.rowid});
+        }
+    }
+}
+
 void tRun::Table(const QString &table)
 {
     if (s.UpdateAborted)
@@ -710,11 +789,20 @@ void tRun::Table(const QString &table)
     collected.insert(restoreDeleted.begin(), restoreDeleted.end());
     if (!collected.empty())
         phaseRows(table, collected);
+    if (journal)
+        undoRefusedFallbacks(table);
     off.Commit();
     s.Pulled += pulled;
     s.Pushed += pushed;
-    log(QStringLiteral("%1: staženo %2, odesláno %3, očíslováno %4, smazáno zde %5, smazáno na serveru %6")
-            .arg(table).arg(pulled).arg(pushed).arg(numbered).arg(deletedHere).arg(deletedThere));
+    const QString summary = QStringLiteral("%1: staženo %2, odesláno %3, očíslováno %4, smazáno zde %5, smazáno na serveru %6")
+                                .arg(table)
+                                .arg(pulled)
+                                .arg(pushed)
+                                .arg(numbered)
+                                .arg(deletedHere)
+                                .arg(deletedThere);
+    s.TableSummary << summary;
+    log(summary);
 }
 
 } // namespace
@@ -726,12 +814,14 @@ bool TServer::RunUpdate(QSqlDatabase db)
     fAborted = false;
     Pulled = 0;
     Pushed = 0;
+    TableSummary.clear();
     ClearErrors();
     ResetTransportSize();
     UpdateAborted = false;
     tRun run(*this, db);
     bool escaped = false;
     try {
+        run.journal = run.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'DeletedRefs'")).next();
         {
             QSqlQuery q = run.exec(QStringLiteral("SELECT PosledniUpdate, PosledniUpdateServer FROM System LIMIT 1"));
             if (q.next()) {

@@ -144,6 +144,26 @@ bool tSyncSchedule::stillRefused()
     return false;
 }
 
+bool tSyncSchedule::connectedElsewhere() const
+{
+    if (!Server.Connected())
+        return false;
+    const tConnectSettings now = ReadConnectSettings(fSettings, Server.Transport());
+    return now.transport != Server.Transport() || now.host != Server.Host() || now.port != Server.Port()
+        || (now.transport == ttISAPI && now.url != Server.Url()) || token() != Server.Token();
+}
+
+void tSyncSchedule::SettingsApplied()
+{
+    if (Running() || Connecting() || !connectedElsewhere())
+        return;
+    fDm.AddLog(QStringLiteral("Nastavení serveru se změnilo: připojení k %1 se ukončuje.").arg(Server.Host()));
+    Server.DisconnectServer();
+    // As at the start: connect, with a run when runs are automatic.
+    if (fDm.Enabled() && userConfig("RunUpdate", 0) < 2 && Configured())
+        StartConnect(userConfig("RunUpdate", 0) == 0);
+}
+
 void tSyncSchedule::watchSettings()
 {
     // The settings changed since the refusal, or a token was entered: connect
@@ -157,6 +177,8 @@ void tSyncSchedule::watchSettings()
 
 void tSyncSchedule::endCommand(bool ok, const QString &text)
 {
+    // A repair whose run could not start waits for no other run.
+    fRepairWanted = false;
     if (!std::exchange(fCommand, false))
         return;
     // The message waits until this end is handled, so that the state it
@@ -206,8 +228,19 @@ void tSyncSchedule::attemptFailed(const QString &where, const QString &message, 
 
 void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
 {
-    if (!fDm.Enabled() || fDm.TriggerDisabled() || !UpdateData() || !Configured())
+    // The repair is started from the settings dialog, which keeps the
+    // program's writes unstamped while it is open; the repair's run goes all
+    // the same (its own connection stamps nothing either), or the repaired
+    // records would keep their local numbers until some later run.
+    const bool repair = fRepairWanted && !fDm.TriggersHeldOff();
+    if (!fDm.Enabled() || (fDm.TriggerDisabled() && !repair) || !UpdateData() || !Configured())
         return;
+    // Another server or token was set since this connection was made: the
+    // run goes where the settings now point.
+    if (connectedElsewhere()) {
+        fDm.AddLog(QStringLiteral("Nastavení serveru se změnilo: připojení k %1 se ukončuje.").arg(Server.Host()));
+        Server.DisconnectServer();
+    }
     if (!Server.Connected()) {
         fRunAfterConnect = true;
         fRunAfterConnectPublic = PublicDB;
@@ -228,6 +261,7 @@ void tSyncSchedule::RunUpdateDB(bool PublicDB, bool Quick)
     Server.NewAuthorPolicy = userConfig("NewAuthor", 0);
     activateNewAuthorsBefore();
     fDm.SetSyncRunning(true);
+    fRepairRunning = std::exchange(fRepairWanted, false);
     Tdm *dm = &fDm;
     TServer *server = &Server;
     fRunThread = QThread::create([dm, server] {
@@ -326,6 +360,7 @@ void tSyncSchedule::updateFinishedHere()
         fRunThread = nullptr;
     }
     fDm.SetSyncRunning(false);
+    const bool repair = std::exchange(fRepairRunning, false);
     if (QCoreApplication::closingDown())
         return;
     bool clean = false;
@@ -371,6 +406,13 @@ void tSyncSchedule::updateFinishedHere()
                                                  : QStringLiteral("Aktualizace databáze proběhla bez chyb."))
                              .arg(Server.Pulled.load())
                              .arg(Server.Pushed.load()));
+    }
+    if (repair) {
+        for (const QString &line : std::as_const(Server.TableSummary))
+            fDm.AddLog(QStringLiteral("Oprava dat – %1").arg(line));
+        fDm.AddLog(clean ? QStringLiteral("Oprava dat dokončena: vlastní záznamy mají čísla ze serveru.")
+                         : QStringLiteral("Oprava dat: aktualizace po opravě se nezdařila; vlastní záznamy zůstávají "
+                                          "s místními čísly do příští úspěšné aktualizace."));
     }
     emit updateFinished(clean);
 }
@@ -470,19 +512,42 @@ bool tSyncSchedule::RunRepair()
             OnError(message);
         return false;
     }
+    // Nor without a server to number them: the records would only lose
+    // their numbers.
+    if (!Configured()) {
+        const QString message = QStringLiteral(
+            "Opravu databáze nelze provést: vlastní záznamy se při ní odesílají na server, ale synchronizace se "
+            "serverem je vypnutá. Nejprve zadejte adresu serveru a přístupový klíč a potvrďte nastavení.");
+        fDm.AddLog(message);
+        if (OnError)
+            OnError(message);
+        return false;
+    }
     Server.WaitForEndUpdate(true);
     while (fRunThread) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
     }
     const int zdroj = fDm.Zdroj();
-    // Below every local number already taken, so that no new number clashes.
-    QStringList sql;
-    for (const char *table : {"Konstrukce", "Popisy", "KratkePopisy", "Vyrobci"})
-        sql << QStringLiteral("UPDATE %1 SET ID = -ID - (SELECT max(0, -min(ID)) FROM %1) WHERE (Zdroj=%2) AND (ID>0);")
-                   .arg(QLatin1String(table))
-                   .arg(zdroj);
-    fDm.RunScript(sql.join(u'\r'));
+    QList<qint64> renumbered;
+    try {
+        renumbered = fDm.RenumberOwnRecords(zdroj);
+    } catch (const Exception &e) {
+        const QString message = QStringLiteral("Opravu databáze nelze provést: %1").arg(e.message());
+        fDm.AddLog(message);
+        if (OnError)
+            OnError(message);
+        return false;
+    }
+    fDm.AddLog(QStringLiteral("Oprava dat: vlastní záznamy autora %1 dostaly místní čísla (konstrukce %2, dlouhé popisy %3, "
+                              "krátké popisy %4, výrobci %5); následuje úplná aktualizace s publikováním.")
+                   .arg(zdroj)
+                   .arg(renumbered.value(0))
+                   .arg(renumbered.value(1))
+                   .arg(renumbered.value(2))
+                   .arg(renumbered.value(3)));
+    fDm.RefreshAll();
+    fRepairWanted = true;
     RunUpdateByCommand(true, false);
     return true;
 }

@@ -71,6 +71,11 @@ public:
     bool Running() const { return fRunThread != nullptr; }
     bool Connecting() const { return fConnectThread != nullptr; }
 
+    // The settings were confirmed: a connection made with other settings
+    // than they now name (another server address, another token) is made
+    // again with them, now when nothing runs, else at the next run.
+    void SettingsApplied();
+
     // Called by the timers; public for the tests.
     void UpdateTimerTimer();
     void ErrorTimerTimer();
@@ -90,6 +95,8 @@ private:
     QString setupKey() const;
     // Whether the settings are still those the server refused (a change lifts the refusal).
     bool stillRefused();
+    // The open connection goes where the settings no longer point.
+    bool connectedElsewhere() const;
     void watchSettings();
     void activateNewAuthorsBefore();
     void activateNewAuthorsAfter();
@@ -111,4 +118,9 @@ private:
     QString fRefusal, fRefusedSetup;
     QTimer fSettingsWatch;
     QStringList fAuthors;
+    // The repair's run is wanted, or under way: it goes also while the
+    // settings dialog keeps the program's writes unstamped, and what it did
+    // is logged at its end.
+    bool fRepairWanted = false;
+    bool fRepairRunning = false;
 };

@@ -727,6 +727,13 @@ void Tdm::OpenDatabase(const QString &iFileName)
         // A run that ended without switching the triggers on again must not
         // leave new local records numbered like the server's.
         exec(QStringLiteral("UPDATE System SET TriggerStatus = 1 WHERE TriggerStatus <> 1"));
+        try {
+            addDeletionJournal();
+        } catch (const Exception &e) {
+            // Without it a deletion the server refuses keeps what it did to
+            // the constructions here; the file still opens.
+            AddLog(e.message());
+        }
         attachUserDatabase();
         InitDBConfig(Connection(), QStringLiteral("*"), QStringLiteral("UserDB.Config"));
         if (gDBIni->ReadInteger(QStringLiteral("Database"), QStringLiteral("VerzeDB"), 0) != SupportedVersion())
@@ -856,6 +863,49 @@ QList<tScriptError> Tdm::RunScript(const QString &SQL, const QString &Delimiter,
     if (off)
         off->Commit();
     return errors;
+}
+
+QList<qint64> Tdm::RenumberOwnRecords(int zdroj)
+{
+    QSqlDatabase db = Connection();
+    // Straight on the connection: the statements say themselves when the
+    // triggers are on, whatever the program's other writes do meanwhile.
+    const auto run = [&db](const QString &sql, const QVariantList &values = {}) {
+        QSqlQuery q(db);
+        if (!q.prepare(sql))
+            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
+        return q.numRowsAffected();
+    };
+    if (!db.transaction())
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(db.lastError())));
+    QList<qint64> renumbered;
+    try {
+        run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS RepairStamps (ID INTEGER PRIMARY KEY, LastEdit)"));
+        run(QStringLiteral("DELETE FROM temp.RepairStamps"));
+        run(QStringLiteral("INSERT INTO temp.RepairStamps SELECT ID, LastEdit FROM Konstrukce WHERE Zdroj <> ?"), {zdroj});
+        run(QStringLiteral("UPDATE System SET TriggerStatus = 1"));
+        // Below every local number already taken, so that no new number clashes.
+        for (const char *table : {"Konstrukce", "Popisy", "KratkePopisy", "Vyrobci"})
+            renumbered << run(QStringLiteral("UPDATE %1 SET ID = -ID - (SELECT max(0, -min(ID)) FROM %1) "
+                                             "WHERE (Zdroj = ?) AND (ID > 0)")
+                                  .arg(QLatin1String(table)),
+                              {zdroj});
+        run(QStringLiteral("UPDATE System SET TriggerStatus = 0"));
+        run(QStringLiteral("UPDATE Konstrukce SET LastEdit = (SELECT R.LastEdit FROM temp.RepairStamps R WHERE R.ID = "
+                           "Konstrukce.ID) WHERE ID IN (SELECT ID FROM temp.RepairStamps)"));
+        run(QStringLiteral("UPDATE System SET TriggerStatus = 1"));
+        run(QStringLiteral("DROP TABLE temp.RepairStamps"));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(db.lastError())));
+    return renumbered;
 }
 
 QList<tScriptError> Tdm::ExecScript(const QString &iFileName, bool *ran)

@@ -126,6 +126,17 @@ public:
     void TriggerOff();
     void TriggerOn();
     bool TriggerDisabled() const { return fTriggersOff != nullptr || fUnstamped; }
+    // The triggers are held off in a transaction of this connection
+    // (TriggerOff), not only for the writes of an open settings dialog.
+    bool TriggersHeldOff() const { return fTriggersOff != nullptr; }
+    // The repair's first step: the author's own constructions, long and
+    // short descriptions and manufacturers get local numbers again, below
+    // every local number taken, with the triggers on (also while the
+    // settings dialog keeps other writes unstamped), so that they are
+    // stamped as changed. The references follow them; the constructions of
+    // other authors keep their stamps, as nothing of theirs changed. One
+    // transaction; the rows renumbered in each table, in that order.
+    QList<qint64> RenumberOwnRecords(int zdroj);
     // While the settings dialog is open, what the user changes there (an
     // author, a hidden construction, the repair) is no change to publish:
     // each write of the program meanwhile runs with the triggers off in a
@@ -227,6 +238,9 @@ private:
     void compressBlobs(const QString &table, const QString &column);
     void negateOwnRecords(int serial);
     void fixNullTexts();
+    // A file of the current version made before deletions were journaled
+    // gets the journal and the triggers that fill it.
+    void addDeletionJournal();
     void attachUserDatabase();
     // Refuses a file that holds another program's data; an empty one is
     // made a database only when the user wants it (EAbort when not).

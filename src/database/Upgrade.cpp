@@ -497,6 +497,38 @@ void Tdm::rebuildToFinalForm(int from)
     run(db, QStringLiteral("UPDATE System SET TriggerStatus = 1"));
 }
 
+void Tdm::addDeletionJournal()
+{
+    if (TableExists(QStringLiteral("DeletedRefs")))
+        return;
+    // The table and the three triggers exactly as a new file has them.
+    const tSchemaParts parts = schemaParts();
+    QStringList statements;
+    for (const auto &[name, create] : parts.tables)
+        if (name == QLatin1String("DeletedRefs"))
+            statements << create;
+    static const QRegularExpression trigger(QStringLiteral("CREATE TRIGGER \\[(Before_Delete_(?:KP|PO|VY))\\]"));
+    for (const QString &statement : SplitStatements(parts.objects, QStringLiteral(";"))) {
+        const auto m = trigger.match(statement);
+        if (m.hasMatch())
+            statements << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QuoteName(m.captured(1))) << statement;
+    }
+    if (statements.size() != 7)
+        throw Exception(QStringLiteral("Vestavěné schéma databáze je neúplné."));
+    QSqlDatabase db = Connection();
+    if (!db.transaction())
+        throw Exception(errorText(db.lastError()));
+    try {
+        for (const QString &statement : statements)
+            run(db, statement);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw Exception(errorText(db.lastError()));
+}
+
 // What the versions 6 and 8 did to the rows themselves, for files that never
 // had them. Runs with the triggers off and the final triggers in place, so a
 // renumbered catalogue row takes its constructions along.

@@ -560,6 +560,12 @@ QWidget *T_Nastaveni::pageDatabaze()
     mmLog->setObjectName(QStringLiteral("mmLog"));
     mmLog->setReadOnly(true);
     tabs->addTab(mmLog, QStringLiteral("Průběh aktualizace"));
+    // Runs end while the dialog is open (the repair starts one): the log is
+    // read again whenever its page is shown.
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_databazeTabs && m_databazeTabs->currentWidget() == mmLog && m_db && m_db->IsOpen())
+            mmLog->setPlainText(m_db->Log().join(u'\n'));
+    });
     m_databazeTabs = tabs;
     return tabs;
 }

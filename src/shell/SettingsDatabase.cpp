@@ -73,8 +73,10 @@ int TSettingsDatabase::MissingRecords()
 
 void TSettingsDatabase::RestartUpdateTimer()
 {
-    if (tSyncSchedule *sync = m_module.Sync())
+    if (tSyncSchedule *sync = m_module.Sync()) {
+        sync->SettingsApplied();
         sync->StartTimer();
+    }
 }
 
 tLiteDataSet *TSettingsDatabase::Authors()

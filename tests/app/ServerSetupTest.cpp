@@ -15,9 +15,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
+
+#include <memory>
 
 namespace {
 
@@ -179,6 +186,145 @@ TEST_F(ServerSetup, WithoutATokenAnUpdateSaysSynchronisationIsOffAndWhereToTurnI
     // The run that follows talks to the server on this thread: it ends
     // before the program does, which waits for it.
     EXPECT_TRUE(waitFor([&] { return !sync->Connecting() && !sync->Running(); }, 30000));
+    endProgram();
+}
+
+// The office's server on the loopback, in this thread, with a token for author 150.
+struct tOfficeServer
+{
+    // One value of the server's database, read beside the server.
+    QVariant value(const QString &sql, const QVariantList &values = {}) const
+    {
+        const QString name = QUuid::createUuid().toString();
+        QVariant result;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(dir.filePath(QStringLiteral("server.db")));
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.prepare(sql);
+                for (const QVariant &v : values)
+                    q.addBindValue(v);
+                if (q.exec() && q.next())
+                    result = q.value(0);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return result;
+    }
+
+    QTemporaryDir dir;
+    tSyncServerCore core{dir.filePath(QStringLiteral("server.db"))};
+    std::unique_ptr<tSyncServer> server;
+    QString token, address;
+
+    bool start(QString &error)
+    {
+        if (!core.Open(error))
+            return false;
+        token = core.AddClient(150);
+        server = std::make_unique<tSyncServer>(core);
+        if (!server->Listen(QStringLiteral("127.0.0.1"), 0, error))
+            return false;
+        address = QStringLiteral("127.0.0.1:%1").arg(server->Port());
+        return true;
+    }
+};
+
+// "Oprava dat..." in the settings: the user's own records get local numbers
+// and the run that follows at once numbers them by the server, although the
+// dialog stays open; what it did is in the log.
+TEST_F(ServerSetup, TheRepairFromTheSettingsIsFollowedByARunThatPublishesAndIsLogged)
+{
+    tOfficeServer office;
+    QString error;
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(WriteServerSetup(nullptr, {office.address, office.token}, error)) << error.toStdString();
+    tSyncSchedule *sync = modules().database->Sync();
+    Tdm &dm = modules().database->Dm();
+    ASSERT_TRUE(waitFor([&] { return dm.Zdroj() == 150 && sync->Server.Connected() && !sync->Connecting() && !sync->Running(); },
+                        30000));
+    // A construction of this installation under a number the server never
+    // handed out, on a manufacturer that is gone: the view hides it.
+    dm.RunScript(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, Vyrobce, "
+                                "LastEdit, LastPub) VALUES (5000, 'Stěna k opravě', '', '', 45, 'EI', 150, 999, "
+                                "'2026-01-01 10:00:00', '2026-01-01 10:00:01')"),
+                 QStringLiteral(";"), true);
+
+    bool shown = false;
+    QString memo;
+    onModal([&](QWidget *dialog) {
+        auto *d = qobject_cast<T_Nastaveni *>(dialog);
+        ASSERT_NE(d, nullptr) << "not the settings: " << dialog->metaObject()->className();
+        showPage(d->pcNastaveni, QStringLiteral("Databáze"));
+        showPagesOf(d->btOprava);
+        shown = d->btOprava->isVisible();
+        ASSERT_TRUE(shown);
+        answerMessage(QStringLiteral("Opravdu chcete spustit opravu dat?"), QStringLiteral("Ano"));
+        // The run that follows ends with its one message while the dialog is still open.
+        answerMessage(QStringLiteral("Publikování dat proběhlo bez chyb."), QStringLiteral("OK"));
+        click(d->btOprava);
+        EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 60000)) << "no run followed the repair";
+        // The page of the log shows how the run ended.
+        auto *inner = qobject_cast<QTabWidget *>(d->mmLog->parentWidget()->parentWidget());
+        ASSERT_NE(inner, nullptr);
+        showPage(inner, QStringLiteral("Průběh aktualizace"));
+        memo = d->mmLog->toPlainText();
+        pressButton(d, QStringLiteral("OK"));
+    });
+    trigger(QStringLiteral("acSetup"));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !sync->Running(); }, 30000));
+
+    // The record carries the server's number on both sides.
+    const qint64 id = dm.SelectAsInteger(QStringLiteral("SELECT ID FROM Konstrukce WHERE Nazev = 'Stěna k opravě'"));
+    EXPECT_GT(id, 0);
+    EXPECT_NE(id, 5000);
+    EXPECT_EQ(office.value(QStringLiteral("SELECT Nazev FROM Konstrukce WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("Stěna k opravě"));
+    // The log tells what the repair did and how its run ended.
+    for (const char *line : {"Oprava dat: vlastní záznamy autora 150 dostaly místní čísla (konstrukce 1,",
+                             "Oprava dat – Konstrukce: staženo", "Oprava dat dokončena"})
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(line))) << line << " not in: " << memo.toStdString();
+    endProgram();
+}
+
+// A new "Adresa serveru" confirmed in the settings is where the next
+// "Aktualizovat databázi" goes, not the server the program was connected to.
+TEST_F(ServerSetup, ANewServerAddressFromTheSettingsIsWhereTheNextUpdateGoes)
+{
+    tOfficeServer first, second;
+    QString error;
+    ASSERT_TRUE(first.start(error)) << error.toStdString();
+    ASSERT_TRUE(second.start(error)) << error.toStdString();
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(WriteServerSetup(nullptr, {first.address, first.token}, error)) << error.toStdString();
+    tSyncSchedule *sync = modules().database->Sync();
+    ASSERT_TRUE(waitFor([&] { return sync->Server.Connected() && !sync->Connecting() && !sync->Running(); }, 30000));
+    ASSERT_EQ(first.value(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")).toInt(), 1);
+    ASSERT_EQ(second.value(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")).toInt(), 0);
+
+    onModal([&](QWidget *dialog) {
+        auto *d = qobject_cast<T_Nastaveni *>(dialog);
+        ASSERT_NE(d, nullptr) << "not the settings: " << dialog->metaObject()->className();
+        showPage(d->pcNastaveni, QStringLiteral("Databáze"));
+        showPagesOf(d->edServer);
+        typeInto(d->edServer, second.address);
+        typeInto(d->edToken, second.token);
+        pressButton(d, QStringLiteral("OK"));
+    });
+    trigger(QStringLiteral("acSetup"));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }));
+    const quint64 firstConnections = first.server->Connections();
+
+    answerMessage(QStringLiteral("Aktualizace databáze proběhla bez chyb."), QStringLiteral("OK"));
+    trigger(QStringLiteral("acUpdateDB"));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 30000)) << "the update said nothing";
+    EXPECT_EQ(second.value(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")).toInt(), 1)
+        << "the update did not reach the new server";
+    EXPECT_EQ(sync->Server.Port(), second.server->Port());
+    EXPECT_EQ(first.server->Connections(), firstConnections) << "the old server was asked again";
     endProgram();
 }
 

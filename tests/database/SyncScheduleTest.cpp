@@ -57,6 +57,13 @@ protected:
         gDBIni->WriteInteger(QStringLiteral("UserConfig"), QLatin1String(key), value);
     }
     QStringList logWith(const QString &text) const { return dm->PrubehAktualizace.filter(text); }
+    // Rows written as a run writes them: without the triggers.
+    void status0(const std::function<void()> &work)
+    {
+        sql(QStringLiteral("UPDATE System SET TriggerStatus = 0"));
+        work();
+        sql(QStringLiteral("UPDATE System SET TriggerStatus = 1"));
+    }
 
     std::unique_ptr<tServerThread> server;
     std::unique_ptr<tRawDb> serverDb;
@@ -310,6 +317,69 @@ TEST_F(SyncScheduleTest, TheRepairPublishesOrIsRefused)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")).toInt(), 1);
     EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce")).toInt(), 2);
+}
+
+// The repair is started from the settings dialog, which keeps the program's
+// writes unstamped while it is open: its run goes all the same, the renumbered
+// records are stamped as changed while other authors' constructions keep
+// their stamps, and the log tells what it did.
+TEST_F(SyncScheduleTest, TheRepairRunsAtOnceWhileTheSettingsAreOpenAndIsLogged)
+{
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(1));
+    // An own construction under a number the server never handed out, and a
+    // construction of author 3 (both sides hold it) on an own manufacturer.
+    serverDb->exec(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, LastEdit, "
+                                  "LastPub) VALUES (5001, 'Cizí', ' ', ' ', 30, ' ', 3, '2026-01-01 10:00:00', ?)"),
+                   {Sync::NowStamp()});
+    status0([&] {
+        sql(QStringLiteral("INSERT INTO Vyrobci (ID, Nazev, Zdroj, LastEdit, LastPub) VALUES "
+                           "(900, 'Vlastní výrobce', 150, '2026-01-01 10:00:00', '2026-01-01 10:00:01')"));
+        sql(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, LastEdit, LastPub) VALUES "
+                           "(5000, 'Vlastní', 30, 150, '2026-01-01 10:00:00', '2026-01-01 10:00:01')"));
+        sql(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Vyrobce, LastEdit, LastPub) VALUES "
+                           "(5001, 'Cizí', 30, 3, 900, '2026-01-01 10:00:00', '2026-01-01 10:00:01')"));
+    });
+    dm->SetWritesUnstamped(true);
+    ASSERT_TRUE(schedule->RunRepair());
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Vlastní' AND ID < 0 AND "
+                                   "LastEdit > '2026-01-01 10:00:00'")).toInt(), 1)
+        << "the own record is not stamped as changed";
+    EXPECT_EQ(value(QStringLiteral("SELECT Vyrobce < 0 AND LastEdit = '2026-01-01 10:00:00' FROM Konstrukce WHERE ID = 5001")).toInt(),
+              1)
+        << "another author's construction did not follow its manufacturer or was stamped";
+    ASSERT_TRUE(waitForRuns(2)) << "no run followed the repair";
+    dm->SetWritesUnstamped(false);
+    EXPECT_TRUE(results.last()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    const qint64 id = value(QStringLiteral("SELECT ID FROM Konstrukce WHERE Nazev = 'Vlastní'")).toLongLong();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT Nazev FROM Konstrukce WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("Vlastní"));
+    EXPECT_EQ(logWith(QStringLiteral("Oprava dat: vlastní záznamy autora 150 dostaly místní čísla (konstrukce 1, dlouhé "
+                                     "popisy 0, krátké popisy 0, výrobci 1)")).size(),
+              1);
+    EXPECT_EQ(logWith(QStringLiteral("Oprava dat – Konstrukce: staženo")).size(), 1);
+    EXPECT_EQ(logWith(QStringLiteral("Oprava dat dokončena")).size(), 1);
+}
+
+// A run goes where the settings point: a connection made to another server
+// is dropped before the run, and the run connects anew.
+TEST_F(SyncScheduleTest, ARunGoesToTheServerTheSettingsNowName)
+{
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(1));
+    ASSERT_TRUE(schedule->Server.Connected());
+    tServerThread other(dir.path() + QStringLiteral("/other.db"));
+    ASSERT_TRUE(other.Begin({150}));
+    ini->WriteInteger(QStringLiteral("Database.indy"), QStringLiteral("port"), other.Port());
+    ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), other.Token(150));
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(waitForRuns(2));
+    EXPECT_TRUE(results.last()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    EXPECT_EQ(schedule->Server.Port(), other.Port());
+    tRawDb otherDb(dir.path() + QStringLiteral("/other.db"));
+    EXPECT_EQ(otherDb.value(QStringLiteral("SELECT count(*) FROM Zdroje WHERE ID = 150")).toInt(), 1);
+    EXPECT_EQ(logWith(QStringLiteral("Nastavení serveru se změnilo")).size(), 1);
 }
 
 TEST_F(SyncScheduleTest, TheTokensAuthorNumberIsTakenOnConnecting)

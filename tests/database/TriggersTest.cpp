@@ -177,6 +177,67 @@ TEST_F(Triggers, DeletedCatalogueRowsSendConstructionsToTheEmptyRow)
     }
 }
 
+// A deletion here notes each construction it sent to the empty row, with the
+// stamp it had and the one it got, so that a deletion the server refuses can
+// be undone; deletions of the run (triggers off) note nothing. A file of this
+// version made before the note existed gets it when it is opened.
+TEST_F(Triggers, DeletedCatalogueRowsNoteTheConstructionsTheyMoved)
+{
+    const ReferenceCase cases[] = {{"KratkyPopis", "KratkePopisy", 6}, {"DlouhyPopis", "Popisy", 7},
+                                   {"Vyrobce", "Vyrobci", 4}};
+    for (const bool oldFile : {false, true}) {
+        if (oldFile) {
+            // The triggers of the file before, without the note.
+            dm->CloseDatabase();
+            {
+                tRawDb raw(dbFile());
+                raw.exec(QStringLiteral("DROP TABLE DeletedRefs"));
+                for (const ReferenceCase &c : cases) {
+                    const QString name = QStringLiteral("Before_Delete_%1")
+                                             .arg(QLatin1String(c.table) == QLatin1String("Popisy") ? QStringLiteral("PO")
+                                                  : QLatin1String(c.table) == QLatin1String("Vyrobci") ? QStringLiteral("VY")
+                                                                                                        : QStringLiteral("KP"));
+                    raw.exec(QStringLiteral("DROP TRIGGER [%1]").arg(name));
+                    raw.exec(QStringLiteral("CREATE TRIGGER [%1] BEFORE DELETE ON [%2] BEGIN UPDATE [Konstrukce] SET "
+                                            "[%3] = 1 WHERE [%3] = OLD.[ID]; END")
+                                 .arg(name, QLatin1String(c.table), QLatin1String(c.column)));
+                }
+            }
+            dm->OpenDatabase(dbFile(), 150);
+            ASSERT_TRUE(dm->Enabled());
+            sql(QStringLiteral("DELETE FROM Konstrukce"));
+        }
+        status(0);
+        sql(QStringLiteral("INSERT OR REPLACE INTO Popisy (ID, Identifikator) VALUES (7, 'popis')"));
+        sql(QStringLiteral("INSERT OR IGNORE INTO KratkePopisy (ID, Popis) VALUES (6, 'podhled')"));
+        sql(QStringLiteral("INSERT OR IGNORE INTO Vyrobci (ID, Nazev) VALUES (4, 'výrobce')"));
+        sql(QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Odolnost, KratkyPopis, DlouhyPopis, Vyrobce, LastEdit) "
+                           "VALUES (40, 'k', 30, 6, 7, 4, '2026-01-01 10:00:00.123')"));
+        status(1);
+        QString before = QStringLiteral("2026-01-01 10:00:00.123");
+        for (const ReferenceCase &c : cases) {
+            sql(QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(QLatin1String(c.table)).arg(c.row));
+            const QString stamp = value(QStringLiteral("SELECT LastEdit FROM Konstrukce WHERE ID = 40")).toString();
+            EXPECT_EQ(value(QStringLiteral("SELECT TableName || '|' || ID || '|' || Konstrukce || '|' || LastEdit || '|' || "
+                                           "Stamp || '|' || Outcome FROM DeletedRefs ORDER BY rowid DESC"))
+                          .toString(),
+                      QStringLiteral("%1|%2|40|%3|%4|0").arg(QLatin1String(c.table)).arg(c.row).arg(before, stamp))
+                << c.table << (oldFile ? " (file made before)" : "");
+            before = stamp;
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DeletedRefs")), 3);
+        // What the run deletes is no deletion of the user's.
+        sql(QStringLiteral("DELETE FROM DeletedRefs"));
+        status(0);
+        sql(QStringLiteral("INSERT INTO Vyrobci (ID, Nazev) VALUES (50, 'jiný')"));
+        sql(QStringLiteral("UPDATE Konstrukce SET Vyrobce = 50 WHERE ID = 40"));
+        sql(QStringLiteral("DELETE FROM Vyrobci WHERE ID = 50"));
+        status(1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM DeletedRefs")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT Vyrobce FROM Konstrukce WHERE ID = 40")), 1);
+    }
+}
+
 TEST_F(Triggers, NewCatalogueIdsReachTheConstructions)
 {
     const ReferenceCase cases[] = {{"KratkyPopis", "KratkePopisy", 6}, {"DlouhyPopis", "Popisy", 1},

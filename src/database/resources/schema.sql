@@ -137,6 +137,20 @@ CREATE TABLE [Deleted] (
   [ID] INT NOT NULL,
   [Tick] DATETIME DEFAULT (DATETIME('NOW')));
 
+-- What deleting a kind, description or manufacturer here did to the
+-- constructions that used it: each was pointed at the empty row 1 and
+-- stamped (Stamp), after the stamp it had (LastEdit). Kept until the server
+-- has answered the deletion: one it refuses is undone with all it did.
+-- Outcome: 0 not answered yet, 1 deleted there too, 2 refused there. Local
+-- only; never synchronised.
+CREATE TABLE [DeletedRefs] (
+  [TableName] CHAR(20) NOT NULL,
+  [ID] INT NOT NULL,
+  [Konstrukce] INT NOT NULL,
+  [LastEdit] DATETIME,
+  [Stamp] DATETIME,
+  [Outcome] INTEGER NOT NULL DEFAULT 0);
+
 CREATE TABLE [SysUQID] (
   [UQID] INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT,
   [ZID] INTEGER NOT NULL,
@@ -339,16 +353,25 @@ END;
 
 CREATE TRIGGER [Before_Delete_KP] BEFORE DELETE ON [KratkePopisy]
 BEGIN
+  INSERT INTO [DeletedRefs] ([TableName], [ID], [Konstrukce], [LastEdit], [Stamp])
+    SELECT 'KratkePopisy', OLD.[ID], [ID], [LastEdit], DATETIME('NOW') FROM [Konstrukce]
+    WHERE [KratkyPopis] = OLD.[ID] AND OLD.[ID] <> 1 AND (SELECT TriggerStatus = 1 FROM System);
   UPDATE [Konstrukce] SET [KratkyPopis] = 1 WHERE [KratkyPopis] = OLD.[ID];
 END;
 
 CREATE TRIGGER [Before_Delete_PO] BEFORE DELETE ON [Popisy]
 BEGIN
+  INSERT INTO [DeletedRefs] ([TableName], [ID], [Konstrukce], [LastEdit], [Stamp])
+    SELECT 'Popisy', OLD.[ID], [ID], [LastEdit], DATETIME('NOW') FROM [Konstrukce]
+    WHERE [DlouhyPopis] = OLD.[ID] AND OLD.[ID] <> 1 AND (SELECT TriggerStatus = 1 FROM System);
   UPDATE [Konstrukce] SET [DlouhyPopis] = 1 WHERE [DlouhyPopis] = OLD.[ID];
 END;
 
 CREATE TRIGGER [Before_Delete_VY] BEFORE DELETE ON [Vyrobci]
 BEGIN
+  INSERT INTO [DeletedRefs] ([TableName], [ID], [Konstrukce], [LastEdit], [Stamp])
+    SELECT 'Vyrobci', OLD.[ID], [ID], [LastEdit], DATETIME('NOW') FROM [Konstrukce]
+    WHERE [Vyrobce] = OLD.[ID] AND OLD.[ID] <> 1 AND (SELECT TriggerStatus = 1 FROM System);
   UPDATE [Konstrukce] SET [Vyrobce] = 1 WHERE [Vyrobce] = OLD.[ID];
 END;
 
