@@ -577,7 +577,12 @@ void tMydataSection::buildCesty(tUsek *u)
                 fList.push_back({Kind::Cesta, u->Name, u, int(fCesty.size()) - 1});
             }
             if (n > 1) {
-                fCesty.push_back(tTiskCest::CreateSuma(n, int(fCesty.size())));
+                auto suma = tTiskCest::CreateSuma(n, int(fCesty.size()));
+                // The sum row stands for the route: it prints the route's
+                // own verdict and limit (see vlastniHodnotaCesty).
+                suma->fVarCesty = var;
+                suma->fCesta = cesta;
+                fCesty.push_back(std::move(suma));
                 fList.push_back({Kind::Cesta, u->Name, u, int(fCesty.size()) - 1});
             }
         }
@@ -912,6 +917,28 @@ void tMydataSection::FormatCell(QTextTable *table, int row, int column)
     cell.setFormat(f);
 }
 
+std::optional<QString> tMydataSection::vlastniHodnotaCesty(const QString &aName, tPol *cesta)
+{
+    // A value the route computed for itself (its verdict "*Vyhovuje*", its
+    // limit "*MaxDelka*") judges the whole route: summed or repeated from
+    // its sections it would print the first section's verdict, which weighs
+    // only that section's width, beside a route that is too long. A route
+    // without such a value of its own (a limit length the route's standard
+    // does not give) prints none rather than a section's.
+    if (!cesta || aName.size() < 3 || !aName.startsWith(u'*') || !aName.endsWith(u'*'))
+        return std::nullopt;
+    const tDataType typ = cesta->DataType(aName);
+    if (typ == dtNone)
+        return std::nullopt;
+    // Stored empty, 0 or as no value: the route has none (its standard gives
+    // no limit length, or the route stopped before its limit was known),
+    // and a number format would print it as 0.
+    if ((typ == dtString && cesta->Data->ReadString(cesta->Section(), aName).isEmpty())
+        || (typ == dtFloat && std::fabs(cesta->Data->ReadFloat(cesta->Section(), aName, 0)) < 1e-30))
+        return QStringLiteral("–");
+    return readRowValue(aName, cesta, false);
+}
+
 QString tMydataSection::readRowValue(const QString &aName, tPol *item, bool useCurrent)
 {
     const tTypeValue tv = fVarDef->TypeValue();
@@ -1050,8 +1077,11 @@ tVarRecord tMydataSection::GetVariable(const QString &aName, const QString &aDef
                 if (is(aName, "Name")) {
                     setText(rec->text);
                 } else if (row->fSuma) {
-                    setText(row->ReadValue(aName, fVarDef->OutFormat(), fVarDef->TextSumace(), tv,
-                                           fVarDef->TypSumace(), fCesty));
+                    if (const std::optional<QString> own = vlastniHodnotaCesty(aName, row->fCesta))
+                        setText(*own);
+                    else
+                        setText(row->ReadValue(aName, fVarDef->OutFormat(), fVarDef->TextSumace(), tv,
+                                               fVarDef->TypSumace(), fCesty));
                 } else {
                     for (tPol *p : {row->fUsekCesty, row->fCesta, row->fVarCesty}) {
                         const QString t = readRowValue(aName, p, false);

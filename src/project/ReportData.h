@@ -13,6 +13,7 @@
 #include <bitset>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class tBudova;
@@ -216,6 +217,9 @@ private:
     QList<tMistnost *> mistnosti();
     const Record *current() const;
     QString readRowValue(const QString &aName, tPol *item, bool useCurrent);
+    // What a route's sum row prints of a value the route computed for itself;
+    // nothing for a value its sections are summed for.
+    std::optional<QString> vlastniHodnotaCesty(const QString &aName, tPol *cesta);
     bool declareFrom(tPol *item, const QString &name, tHodnota &value);
     bool declareFromObjekt(const QString &name, tHodnota &value);
     // The conditions of the building's rows of the report's text.

@@ -12,12 +12,15 @@
 #include "ProgramFixture.h"
 #include "ProjectDocument.h"
 #include "ReportFigures.h"
+#include "SweepProjects.h"
 #include "RunTool.h"
 #include "tables/TabulkaPHP.h"
 #include "ScenarioSteps.h"
 
+#include "Common.h"
 #include "DataFile.h"
 #include "KonstrukceProjektu.h"
+#include "KonstrukceVyhodnoceni.h"
 #include "NativeFormat.h"
 #include "ProjectWindow.h"
 #include "RichDocument.h"
@@ -409,5 +412,114 @@ TEST_F(ReportConsistency, VdreportPrintsTheComputedFiguresAndTheProgramsChapters
             ++k;
         EXPECT_EQ(a.size(), b.size());
         EXPECT_EQ(a.value(k), b.value(k)) << "vdreport and the program part at line " << k;
+    }
+}
+
+namespace {
+
+// The item the project was made to fail, failed as made: without this the
+// check below could pass over a project that fails nothing.
+QString selhaniPripadu(const FailingProject &p, tDataFile &data)
+{
+    using C = FailingProject::Check;
+    const QString prvniUsek = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+    switch (p.check) {
+    case C::RouteTooLong:
+    case C::RouteTooNarrow:
+    case C::WarehouseRoute:
+        for (qsizetype i = 0; i < data.Count(); ++i) {
+            const QString name = data.SectionName(i);
+            if (name.startsWith(QStringLiteral("\\Cesta\\"))
+                && data.ReadCommaString(name, QStringLiteral("Cesty")).contains(QStringLiteral("000000000900")))
+                return data.ReadString(name, QStringLiteral("*Vyhovuje*")) == u"ne!" ? QString()
+                                                                                      : QStringLiteral("cesta vyhovuje");
+        }
+        return QStringLiteral("cesta chybí");
+    case C::FewExtinguishers:
+        return data.ReadString(prvniUsek, ResultKey(QStringLiteral("Error"))).contains(QStringLiteral("Nedostatečný počet"))
+                   ? QString()
+                   : QStringLiteral("hasicích jednotek dost");
+    case C::ConstructionBelow: {
+        tKonstrukceProjektu k;
+        k.sledovani = [] { return false; };
+        k.Read(data);
+        const tKonstrukceTable &t = k.Tabulka(false);
+        for (int r = 0; r < t.Count(); ++r)
+            if (t.Value(r, QStringLiteral("FullNazev")).toString() == u"Stěna dřevěná")
+                return t.Value(r, QStringLiteral("Vyhodnoceni")).toString() == kNelzePouzit ? QString()
+                                                                                              : QStringLiteral("konstrukce vyhovuje");
+        return QStringLiteral("konstrukce chybí");
+    }
+    case C::GarageOverPlaces:
+        for (qsizetype i = 0; i < data.Count(); ++i) {
+            const QString name = data.SectionName(i);
+            if (name.startsWith(QStringLiteral("\\Úsek\\")) && data.ReadBool(name, QStringLiteral("Garaze"), false)) {
+                if (data.ReadBool(name, ResultKey(QStringLiteral("OkVypocet")), true))
+                    return QStringLiteral("garáž vyhovuje");
+                // 400 places need detection by the garage's own rule.
+                if (data.ReadString(name, ResultKey(QStringLiteral("NutnoEPSstr"))) != u"vyžadováno")
+                    return QStringLiteral("EPS garáže nevyžadována");
+                return QString();
+            }
+        }
+        return QStringLiteral("garáž chybí");
+    }
+    return QStringLiteral("?");
+}
+
+// What the report must say of the failed check beyond the figures that
+// CheckReportFigures holds against the calculation.
+QStringList proc(const FailingProject &p, const QStringList &lines)
+{
+    QStringList faults;
+    const auto obsahuje = [&](const QString &text) {
+        for (const QString &l : lines)
+            if (l.contains(text))
+                return true;
+        return false;
+    };
+    if (p.check == FailingProject::Check::GarageOverPlaces) {
+        // The protocol says which check failed, and a garage that must have
+        // detection never reads "nevyžadováno" for it.
+        if (!obsahuje(QStringLiteral("Požadovaný počet stání 400 je větší než maximální počet stání")))
+            faults << QStringLiteral("protokol garáže neříká, proč nevyhovuje");
+        if (obsahuje(QStringLiteral("Elektrická požární signalizace | nevyžadováno")))
+            faults << QStringLiteral("kapitola 10: EPS garáže nevyžadována");
+    }
+    return faults;
+}
+
+} // namespace
+
+// Projects that fail one check on purpose: the program's "Kompletní PBŘ"
+// and the report of vdreport print, for the failing item, the verdict, limit
+// and requirement the calculation gave it (a route's own row reads "ne!",
+// its limit is the route's), and say which check failed.
+// VELODAN_VERDICT_SWEEP=all takes every such project (scripts/page-sweep
+// verdikty), the suite a few.
+TEST_F(ReportConsistency, AFailedCheckReadsTheCalculationsVerdictInBothReports)
+{
+    ASSERT_TRUE(startProgram());
+    const bool all = qEnvironmentVariable("VELODAN_VERDICT_SWEEP") == u"all";
+    const QString folder = dataFile(QStringLiteral("Výpočty"), {});
+    for (const FailingProject &p : all ? AllFailingProjects() : SampleFailingProjects()) {
+        SCOPED_TRACE(p.fileName().toStdString());
+        const QString file = p.write(folder);
+        ASSERT_FALSE(file.isEmpty());
+
+        tDataFile data;
+        const QStringList program = programovaZprava(file, data);
+        ASSERT_FALSE(program.isEmpty());
+        EXPECT_EQ(selhaniPripadu(p, data), QString()) << "the project does not fail as made";
+        QStringList faults = CheckReportFigures(program, data) + proc(p, program);
+        EXPECT_TRUE(faults.isEmpty()) << "program:\n" << seznam(faults).toStdString();
+
+        tDataFile vypocet;
+        const QStringList nastroj = zpravaNastroje(file, vypocet);
+        ASSERT_FALSE(nastroj.isEmpty());
+        EXPECT_EQ(selhaniPripadu(p, vypocet), QString()) << "vdreport: the project does not fail as made";
+        faults = CheckReportFigures(nastroj, vypocet) + proc(p, nastroj);
+        EXPECT_TRUE(faults.isEmpty()) << "vdreport:\n" << seznam(faults).toStdString();
+        EXPECT_EQ(ReportChapters(nastroj), ReportChapters(program));
     }
 }

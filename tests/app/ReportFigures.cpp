@@ -710,8 +710,12 @@ private:
         return out;
     }
 
+    // The verdict an item of the routes stored.
+    QString verdiktOf(tPol *p) { return m_p.data.ReadString(p->Section(), QStringLiteral("*Vyhovuje*")); }
+
     // Chapter 6: each segment row of a compartment's routes, in order, with
-    // its length, width and limit as computed.
+    // its length, width, limit and verdict as computed, and after the
+    // sections of a longer route the route's own row.
     void chapter6()
     {
         for (tUsek *u : m_p.useky()) {
@@ -751,6 +755,12 @@ private:
                                 mez = m_p.number(p, QStringLiteral("*MaxDelka*"));
                         if (mez && !samePrinted(r.value(4), *mez))
                             fault(where, QStringLiteral("%1: mezní délka \"%2\", vypočteno %3").arg(seg->Name, r.value(4)).arg(*mez));
+                        // A route of one section has one row, which stands
+                        // for the route; each section of a longer route
+                        // judges itself.
+                        const QString verdikt = verdiktOf(n == 1 ? static_cast<tPol *>(cesta) : seg);
+                        if (r.value(5) != verdikt)
+                            fault(where, QStringLiteral("%1: vyhovuje \"%2\", vypočteno \"%3\"").arg(seg->Name, r.value(5), verdikt));
                     }
                     if (n > 1) {
                         if (k >= rows.size()) {
@@ -760,6 +770,17 @@ private:
                         const QStringList &r = rows[k++];
                         if (!samePrinted(r.value(2), suma))
                             fault(where, QStringLiteral("součet délek \"%1\", vypočteno %2").arg(r.value(2)).arg(suma));
+                        // The sum row is the route's: its own verdict and
+                        // its own limit, none where the route has none.
+                        const QString verdikt = verdiktOf(cesta);
+                        if (r.value(5) != verdikt)
+                            fault(where, QStringLiteral("%1 celkem: vyhovuje \"%2\", vypočteno \"%3\"").arg(cesta->Name, r.value(5), verdikt));
+                        std::optional<double> mez = m_p.number(cesta, QStringLiteral("*MaxDelka*"));
+                        if (mez && std::fabs(*mez) < 1e-30)
+                            mez.reset(); // no limit checked
+                        if (mez ? !samePrinted(r.value(4), *mez) : printed(r.value(4)).has_value())
+                            fault(where, QStringLiteral("%1 celkem: mezní délka \"%2\", vypočteno %3")
+                                             .arg(cesta->Name, r.value(4), mez ? QString::number(*mez) : QStringLiteral("žádná")));
                     }
                 }
             }

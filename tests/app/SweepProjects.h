@@ -40,3 +40,33 @@ QList<SweepProject> SampleSweepProjects();
 
 // Writes the project into Folder; its path, empty when it cannot.
 QString WriteSweepProject(const SweepProject &project, const QString &folder);
+
+// A project that fails one check of the calculation on purpose, made from a
+// small fixture of the tests: the report must print the verdict, limit and
+// requirement the calculation gave the failing item, never "ano" for it.
+struct FailingProject
+{
+    enum class Check {
+        RouteTooLong,      // a route longer than its limit, in 1 to 3 sections
+        RouteTooNarrow,    // a route whose last section is too narrow for its persons
+        FewExtinguishers,  // fewer extinguishing units designed than required
+        ConstructionBelow, // a construction below its required fire resistance
+        GarageOverPlaces,  // a collective garage with more places than allowed
+        WarehouseRoute,    // a warehouse of the simplified method with a route too long
+    };
+    Check check = Check::RouteTooLong;
+    int family = 2;   // 2: ČSN 73 0802, 4: ČSN 73 0804
+    int sections = 1; // of the failing route
+
+    // A file name that says what fails ("cesta_dlouha_02_3.vdn").
+    QString fileName() const;
+    // Writes the project into Folder; its path, empty when it cannot.
+    QString write(const QString &folder) const;
+};
+
+// Every failing project: each check of each family that has it, routes of
+// one to three sections.
+QList<FailingProject> AllFailingProjects();
+
+// The few of them the suite runs every time.
+QList<FailingProject> SampleFailingProjects();

@@ -4,6 +4,8 @@
 #include "CalcRun.h"
 #include "Common.h"
 
+#include <cmath>
+
 namespace {
 
 struct Routes04 : VariantFixture
@@ -357,6 +359,30 @@ TEST_F(Routes04, UnprotectedRouteNeedsVentingWhenSmokeComesFirst)
     c->Vypocet();
     EXPECT_EQ(c->ErrorStr(), QString());
     EXPECT_TRUE(c->OkVypocet());
+}
+
+// A section's limit length is computed from its route's limit time of the
+// same calculation: the first calculation of a route that then fails for
+// want of venting gives the limits every later one gives.
+TEST_F(Routes04, SectionLimitsDoNotDependOnEarlierCalculations)
+{
+    typ(0);
+    usek->WriteFloat(QStringLiteral("*Te*"), 1);
+    auto *c = route(QStringLiteral("C1"), 100);
+    c->WriteInteger(QStringLiteral("PlochaNaOs"), 1);
+    auto *u1 = section(c, QStringLiteral("U1"), 20, 1.7);
+    auto *u2 = section(c, QStringLiteral("U2"), 10, 1.1);
+    c->Vypocet();
+    ASSERT_FALSE(c->ErrorStr().isEmpty());
+    const double prvni1 = u1->ReadFloat(QStringLiteral("*MaxDelka*"));
+    const double prvni2 = u2->ReadFloat(QStringLiteral("*MaxDelka*"));
+    EXPECT_NEAR(prvni1, std::abs((3 - u1->tu2) * u1->vu / 0.75), 1e-9);
+    EXPECT_NEAR(prvni2, std::abs((3 - u2->tu2) * u2->vu / 0.75), 1e-9);
+    for (int i = 0; i < 2; ++i) {
+        c->Vypocet();
+        EXPECT_DOUBLE_EQ(u1->ReadFloat(QStringLiteral("*MaxDelka*")), prvni1);
+        EXPECT_DOUBLE_EQ(u2->ReadFloat(QStringLiteral("*MaxDelka*")), prvni2);
+    }
 }
 
 TEST_F(Routes04, ErrorsOfTheRouteAndItsSections)

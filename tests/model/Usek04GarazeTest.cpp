@@ -150,13 +150,57 @@ TEST_F(Garaze, TooManyPlacesFailTheCompartment)
     garage(g);
     ASSERT_EQ(u->ErrorStr(), QString());
     EXPECT_EQ(u->MaxPocetStani, 18);
-    EXPECT_EQ(u->ErrorStrEx, QStringLiteral("V garážích skupiny 2 musí být SHZ nebo DHZ!"));
+    // The failed check says itself why the compartment fails.
+    EXPECT_TRUE(u->ErrorStrEx.contains(QStringLiteral("V garážích skupiny 2 musí být SHZ nebo DHZ!"))) << u->ErrorStrEx.toStdString();
+    EXPECT_TRUE(u->ErrorStrEx.contains(QStringLiteral("Požadovaný počet stání 30 je větší než maximální počet stání 18!")))
+        << u->ErrorStrEx.toStdString();
+    EXPECT_TRUE(u->GetLongResult().contains(QStringLiteral("Požadovaný počet stání 30 je větší než maximální počet stání 18!")));
     u->ErrorStrEx.clear();
     EXPECT_FALSE(u->OkVypocet());
 
     g.stani = 18;
     garage(g);
     EXPECT_TRUE(u->OkVypocet());
+    EXPECT_FALSE(u->ErrorStrEx.contains(QStringLiteral("počet stání"))) << u->ErrorStrEx.toStdString();
+}
+
+// Where the garage's rule asks for electrical fire detection, the
+// compartment requires it: chapter 10 and the restrictions read the same
+// value as the warning, whether the garage has detection or not.
+TEST_F(Garaze, DetectionTheGarageRuleAsksForIsRequired)
+{
+    const struct
+    {
+        const char *what;
+        int stani;
+        bool plyn, eps;
+        bool required;
+        bool warning;
+    } cases[] = {
+        // An open collective garage of group 1, built in: 135 places in the
+        // table, detection above a fifth of them (27).
+        {"27 places", 27, false, false, false, false},
+        {"28 places without detection", 28, false, false, true, true},
+        {"28 places with detection", 28, false, true, true, false},
+        {"gas fuel, 5 places", 5, true, false, true, true},
+    };
+    for (const auto &c : cases) {
+        Garaz g;
+        g.stani = c.stani;
+        garage(g, [&] {
+            setU("Plyn", c.plyn);
+            setU("dC1x", c.eps);
+        });
+        ASSERT_EQ(u->ErrorStr(), QString()) << c.what;
+        EXPECT_EQ(u->NutnoEPS(), c.required) << c.what;
+        const QString longResult = u->GetLongResult();
+        EXPECT_EQ(u->ReadStr(ResultKey(QStringLiteral("NutnoEPSstr")), QString()),
+                  c.required ? QStringLiteral("vyžadováno") : QStringLiteral("nevyžadováno"))
+            << c.what;
+        EXPECT_EQ(longResult.contains(QStringLiteral("Nutno použít elektrickou požární signalizaci (EPS)!")), c.required)
+            << c.what;
+        EXPECT_EQ(u->ErrorStrEx.contains(QStringLiteral("musí být")), c.warning) << c.what << ": " << u->ErrorStrEx.toStdString();
+    }
 }
 
 TEST_F(Garaze, Warnings)

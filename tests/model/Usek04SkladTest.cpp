@@ -94,6 +94,50 @@ TEST_F(Sklad, SimplifiedMethodTakesTauEFromTheTable)
     }
 }
 
+// The simplified method has no rooms, yet its routes are judged by the
+// smoke-filling time and its extinguishers are counted: te from p1 of the
+// warehouse group and the clear height (the compartment's own when typed,
+// else the storage height), the extinguishers from the area and p1.
+TEST_F(Sklad, SimplifiedMethodGivesTeAndExtinguishers)
+{
+    const struct
+    {
+        const char *what;
+        double hsc;
+        double Q;
+        double hsu; // 0: not typed
+        double p1v;
+    } cases[] = {
+        {"group III, storage height 4 m", 4, 0.15, 0, 0.7},
+        {"group III, clear height 6 m typed", 4, 0.15, 6, 0.7},
+        {"group I, storage height 3 m", 3, 0.04, 0, 0.15},
+    };
+    for (const auto &c : cases) {
+        simplified(c.hsc, c.Q, 500, [&] {
+            setU("zHsu", c.hsu > 0);
+            setU("HSu", c.hsu);
+        });
+        ASSERT_EQ(u->ErrorStr(), QString()) << c.what;
+        EXPECT_DOUBLE_EQ(u->P1v, c.p1v) << c.what;
+        const double hs = c.hsu > 0 ? c.hsu : c.hsc;
+        EXPECT_NEAR(u->Te, 1.25 * std::sqrt(hs / c.p1v), 1e-9) << c.what;
+        EXPECT_NEAR(u->ReadFloat(QStringLiteral("*Te*")), u->Te, 1e-12) << c.what;
+        EXPECT_GT(u->c, 0) << c.what;
+        EXPECT_NEAR(u->PocetHP, 0.2 * std::sqrt(500 * u->c * c.p1v), 1e-9) << c.what;
+        EXPECT_GT(u->PocetHJ, 0) << c.what;
+        // The short result names the degree, te and the extinguishers as the
+        // full method's does.
+        const QString vysledek = u->GetResult();
+        EXPECT_TRUE(vysledek.contains(QStringLiteral("SPB=") + u->SPB)) << vysledek.toStdString();
+        EXPECT_TRUE(vysledek.contains(QStringLiteral("te="))) << vysledek.toStdString();
+        // A second calculation keeps what the first gave.
+        const double te = u->Te, php = u->PocetHP;
+        u->Vypocet();
+        EXPECT_DOUBLE_EQ(u->Te, te) << c.what;
+        EXPECT_DOUBLE_EQ(u->PocetHP, php) << c.what;
+    }
+}
+
 TEST_F(Sklad, SimplifiedMethodRefusals)
 {
     const struct

@@ -179,20 +179,23 @@ TEST_F(Results04, ShortResultWithIntermediateValuesAndLocalLoad)
 
 TEST_F(Results04, ShortResultOfWarehousesAndGarages)
 {
-    // The simplified method ends after τe.
+    // The simplified method ends after τe with the degree, the smoke time
+    // its routes are judged by and its extinguishers.
     u->Norma = 45;
     u->TauE45 = true;
     u->SPS = QStringLiteral("III");
     u->Q = 0.1234;
     u->CelyUsek.S = 500;
     u->Taue = 120;
+    u->SPB = QStringLiteral("IV");
     u->WriteResult(QStringLiteral("NutnoZDP"), true);
     options(true, false, false);
     EXPECT_EQ(shortLines(), (QStringList{QStringLiteral("Skupina provozu skladů=III"),
                                          QStringLiteral("Hsc max=bez omezení"), QStringLiteral("  Q=0,123"),
                                          QStringLiteral("  S=500,00"),
                                          QStringLiteral("Nutno použít zařízení dálkového přenosu EPS!"),
-                                         QStringLiteral("Taue=120,00")}));
+                                         QStringLiteral("Taue=120,00"), QString(), QStringLiteral("SPB=IV"),
+                                         QStringLiteral("te=3,50 [min]")}));
     const struct
     {
         double hscMax;
@@ -375,7 +378,8 @@ TEST_F(Results04, LongResultOfWarehousesAndChangesOfBuildings)
                            QStringLiteral("^ENesmí být použito! Pro danou skupinu a typ skladů (viz 4.1 a-d a tabulku 1) "
                                           "nelze použít!"),
                            QStringLiteral("TauE|Ekvivalentní doba požáru Tau e=80,00 [min]"),
-                           QStringLiteral("SPB|Stupeň požární bezpečnosti pož.úseku (SPB)=IV"), QString()}));
+                           QStringLiteral("SPB|Stupeň požární bezpečnosti pož.úseku (SPB)=IV"),
+                           QStringLiteral("Te|Čas zakouření te=3,50 [min]"), QString()}));
     EXPECT_DOUBLE_EQ(u->ReadFloat(ResultKey(QStringLiteral("HscMax"))), -1);
     EXPECT_EQ(result("SPS"), QStringLiteral("II"));
     EXPECT_EQ(result("OMEZENI"), QString());

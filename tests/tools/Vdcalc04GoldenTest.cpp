@@ -227,8 +227,14 @@ TEST(Vdcalc04Golden, WarehouseSimplifiedMethodByHand)
     EXPECT_NEAR(o.number(U1, QStringLiteral("<HscMax>")), 6, kTol);
     EXPECT_NEAR(o.number(U1, QStringLiteral("*DC1*")), 0.2, kTol);
     EXPECT_NEAR(o.number(U1, QStringLiteral("*C*")), 0.8, kTol);
+    // Without rooms, te takes p1 of group III (0.7) and the storage height
+    // for the clear height: 1.25·√(4/0.7); the extinguishers the area and
+    // p1: 0.2·√(1500·0.8·0.7) = 5.80, six of them, 36 units.
+    EXPECT_NEAR(o.number(U1, QStringLiteral("*Te*")), 1.25 * std::sqrt(4 / 0.7), 1e-9);
+    EXPECT_EQ(o.text(U1, QStringLiteral("<PocetHJx>")), QStringLiteral("36"));
     EXPECT_EQ(o.text(U1, QStringLiteral("GetResult")),
-              QStringLiteral("Skupina provozu skladů=III\\r\\nHsc max=6,00\\r\\nTaue=120,00"));
+              QStringLiteral("Skupina provozu skladů=III\\r\\nHsc max=6,00\\r\\nTaue=120,00\\r\\n\\r\\nSPB=IV (III)\\r\\n"
+                             "te=2,99 [min]\\r\\n\\r\\nhasicí přístroje=6 (5,80)\\r\\npož. hasicí jednotky=36"));
     EXPECT_EQ(o.text(U1, QStringLiteral("<Error>")), QString());
 }
 
@@ -244,8 +250,12 @@ TEST(Vdcalc04Golden, GarageByHand)
     EXPECT_NEAR(o.number(U1, QStringLiteral("<P2>")), 800, kTol);
     EXPECT_NEAR(o.number(U1, QStringLiteral("<P1>")), 0.8, kTol); // c 0.8 · p1 1.0
     EXPECT_NEAR(o.number(U1, QStringLiteral("<Smax>")), std::pow(50000 / 0.7, 2.0 / 3) / (0.8 * 2.0), 1e-6);
+    // 50 places, more than a fifth of the 135 of the table: the garage's
+    // rule requires detection (the garage has it, so no warning).
+    EXPECT_EQ(o.text(U1, QStringLiteral("<NutnoEPSstr>")), QStringLiteral("vyžadováno"));
     EXPECT_EQ(o.text(U1, QStringLiteral("<OMEZENI>")),
-              QStringLiteral("\"Podle I.3.13 v PU nesmí být uloženy pohonné hmoty!\""));
+              QStringLiteral("\"Nutno použít elektrickou požární signalizaci (EPS)!\",\"Podle I.3.13 v PU nesmí být uloženy "
+                             "pohonné hmoty!\""));
     EXPECT_EQ(o.text(U1, QStringLiteral("<OkVypocet>")), QStringLiteral("1"));
     // F0 = 150·√2.5 / 1150 is cut to 0.14, where γ = 4.25; K3 = 1150/500;
     // τ = 0.8·15 / (4.25·0.14·2.3), and τe in the column 0.14 between the

@@ -231,6 +231,10 @@ void tCesta04::Vypocet()
 void tCesta04::vypocet()
 {
     Zrychleni = ReadBool(QStringLiteral("Zrychleni"));
+    // The sections are computed before this route knows its limit time: they
+    // must not take one from an earlier calculation, or a section's limit
+    // would depend on how often the compartment was computed.
+    tumax = 0;
     tCesta::Vypocet();
 
     maxosob = 65535;
@@ -304,12 +308,11 @@ void tCesta04::vypocet()
     WriteFloat(QStringLiteral("*Tumax*"), tumax);
     WriteStr(QStringLiteral("*MaxDelka*"), QString());
     WriteFloat(QStringLiteral("*MinSirka*"), SirkaPruhu(umin));
-
-    if (nechranena && Te < Tu && !(Usek && Usek->ReadBool(QStringLiteral("dC3x"))))
-        Error(Format(QStringLiteral("Nutno řešit odvětrání únikových cest (%n>%n)! Viz. čl. 10.1.2"), {Tu, Te}));
-
     WriteStr(QStringLiteral("*Vyhovuje*"), OkVypocet() ? QStringLiteral("ano") : QStringLiteral("ne!"));
 
+    // The sections once more with the limit time now known, also when the
+    // route then fails for want of venting: their limits are this
+    // calculation's.
     for (int i = 0; i < PocetUseku(); ++i) {
         auto *s = qobject_cast<tUsekCesty04 *>(rUsek(i));
         if (!s)
@@ -319,6 +322,9 @@ void tCesta04::vypocet()
         s->WriteStr(QStringLiteral("*Vyhovuje*"),
                     umin > s->Usk || tumax < s->Tu ? QStringLiteral("ne!") : QStringLiteral("ano"));
     }
+
+    if (nechranena && Te < Tu && !(Usek && Usek->ReadBool(QStringLiteral("dC3x"))))
+        Error(Format(QStringLiteral("Nutno řešit odvětrání únikových cest (%n>%n)! Viz. čl. 10.1.2"), {Tu, Te}));
 }
 
 bool tCesta04::OkVypocet()
@@ -391,7 +397,12 @@ void tUsekCesty04::vypocet()
     Tu = tu2 * podil(this, lu, L, QStringLiteral("Celková délka únikové cesty je nulová")) + tu1;
 
     WriteFloat(QStringLiteral("*Tu*"), Tu);
-    WriteFloat(QStringLiteral("*MaxDelka*"), std::abs((c->tumax - tu2) * vu / 0.75));
+    // Without the route's limit time (a route still being computed, or one
+    // that stopped before it) the section has no limit length.
+    if (c->tumax > 0)
+        WriteFloat(QStringLiteral("*MaxDelka*"), std::abs((c->tumax - tu2) * vu / 0.75));
+    else
+        WriteStr(QStringLiteral("*MaxDelka*"), QString());
 }
 
 QString tUsekCesty04::GetResult()

@@ -494,7 +494,7 @@ void tUsek04::VynulujKroky()
     FHscMax = 0;
     FTG = 0;
     FTGM = 0;
-    fPHZ = fSHZneboDHZ = fEPSneboOdv = false;
+    fPHZ = fSHZneboDHZ = fEPSneboOdv = fGarazNutnoEPS = false;
     fP1Mzastupce = kBezZastupce;
     fMistniMistnost = nullptr;
 
@@ -536,6 +536,12 @@ void tUsek04::Vypocet()
             // The limit storage height of the simplified method is chosen by
             // c too; it must not be left from an earlier calculation.
             UrciC();
+            // The extinguishers by the area and p1 of the warehouse group, as
+            // the full method counts them; its water step needs the rooms'
+            // fire load, which this method does not have.
+            P1 = c * P1v;
+            if (P1 > 0)
+                PocetHP = 0.2 * odmocnina(this, CelyUsek.S * P1, QStringLiteral("počtu hasicích přístrojů"));
         } else {
             const int n = PocetPodlazi();
             if (n == 0)
@@ -565,6 +571,11 @@ void tUsek04::Vypocet()
             ZpravySklad();
         else
             Kontroly04();
+        // The verdict fails on the number of places alone: the result says
+        // so rather than leaving the reader to compare.
+        if (Garaze && MaxPocetStani < PocetStani)
+            PridejVarovani(Format(QStringLiteral("Požadovaný počet stání %d je větší než maximální počet stání %d!"),
+                                  {PocetStani, MaxPocetStani}));
         ZapisVysledky();
     });
 }
@@ -923,6 +934,11 @@ void tUsek04::VodaKrok(double aP1, double aS, double aP, bool &aVnitrni, int &aV
                     ReadBool(QStringLiteral("CerpStanice")), aS, p);
 }
 
+void tUsek04::PridejVarovani(const QString &text)
+{
+    ErrorEx(ErrorStrEx.isEmpty() ? text : ErrorStrEx + QStringLiteral("\r\n") + text);
+}
+
 void tUsek04::Kontroly04()
 {
     const int G = ReadInteger(QStringLiteral("SkupinaPV")) + 1;
@@ -965,7 +981,7 @@ void tUsek04::Kontroly04()
         EPSinfo = QStringLiteral("d");
     else if (S > 0.3 * Smax && pn > 100 && G >= 5)
         EPSinfo = QStringLiteral("e");
-    SetNutnoEPS(!EPSinfo.isEmpty());
+    SetNutnoEPS(!EPSinfo.isEmpty() || fGarazNutnoEPS);
     if (Norma == 344 && Skupina34() == 1) {
         SetNutnoEPS(false);
         EPSinfo.clear();
@@ -978,6 +994,8 @@ void tUsek04::Kontroly04()
     SetNutnoZDP(NutnoEPS() && ReadInteger(QStringLiteral("C2t")) == 2
                 && (hpu > 45 || (ReadBool(QStringLiteral("ZdravotnickaZarizeni")) && nadPodlU >= mezPodlazi)
                     || ReadBool(QStringLiteral("ShromazdovaciProstor")) || Smax > 10000));
-    if (NutnoEPS() && !JeEPS())
+    // A garage's own requirement has its warning from the garage steps; the
+    // error names a rule of ČSN 73 0875 by its letter.
+    if (NutnoEPS() && !EPSinfo.isEmpty() && !JeEPS())
         ErrorEPS();
 }

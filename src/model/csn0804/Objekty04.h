@@ -2,6 +2,8 @@
 
 #include "usek/Usek.h"
 
+#include <array>
+
 // The room and the fire compartment of the ČSN 73 0804 family (codes 4, 42,
 // 45 and 344): industrial buildings, their application to ČSN 73 0842,
 // warehouses after ČSN 73 0845 and changes of buildings with ČSN 73 0834.
@@ -200,9 +202,13 @@ protected:
     bool UrciNemusiSmax();
     void VodaKrok(double aP1, double aS, double aP, bool &aVnitrni, int &aVnejsi, double &aPocetHP);
     void Kontroly04();
+    // A warning on a line of its own below those given before (a warning
+    // raised by ErrorEx replaces the one before it).
+    void PridejVarovani(const QString &text);
 
     // --- warehouse steps
     void Sklad45Zjednodusene();
+    static const std::array<double, 3> &KoeficientySkladu(int sps);
     double K7Sklad();
     void P1P2Sklad();
     void StupenSklad();
@@ -227,6 +233,9 @@ public:
     bool fPHZ = false;
     bool fSHZneboDHZ = false;
     bool fEPSneboOdv = false;
+    // The garage's own rule requires electrical fire detection (annex I):
+    // chapter 10 and the restrictions read it through NutnoEPS like any other.
+    bool fGarazNutnoEPS = false;
     // p1 of the single plain representative room; without one it is above
     // any p1, so that the smaller of it and the compartment's p1 is the latter.
     static constexpr double kBezZastupce = 1000000;

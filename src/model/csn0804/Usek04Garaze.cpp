@@ -190,6 +190,9 @@ void tUsek04::GarazeZaver()
         VnitrniVoda = false;
         VysvetliProcNeniVoda = QStringLiteral(" (viz. I.7.4 ČSN 730804)");
     }
+    // Required whether or not the garage has it; the warning only when it
+    // has not.
+    fGarazNutnoEPS = plyn || CeilInt(0.2 * MaxPocetStani0) < pocetStani;
     if (plyn && !fEPSneboOdv)
         ErrorEx(QStringLiteral("V hromadných garážích s plynovými palivy musí být EPS!"));
     if (CeilInt(0.2 * MaxPocetStani0) < pocetStani && !fEPSneboOdv)

@@ -121,6 +121,16 @@ void tUsek04::Sklad45Zjednodusene()
     }
     if (CelyUsek.S > 5 * ZakladniPlocha45())
         Error(QStringLiteral("plocha PU je vyšší než povoluje 5.3b") + kNelze5_1a);
+    // The simplified method leaves the rooms out, but the escape routes
+    // still need the smoke-filling time te and the extinguishers their
+    // count: both read p1 of the warehouse group (the table of the full
+    // method) and the clear height, which without rooms is the
+    // compartment's own when typed, else the storage height, the lowest the
+    // space can be (a lower height gives a shorter te, never a route passed
+    // that the real height would fail).
+    if (iSPS >= 1 && iSPS <= 7)
+        P1v = KoeficientySkladu(iSPS)[0];
+    CelyUsek.Hs = ReadBool(QStringLiteral("zHsu")) ? ReadFloat(QStringLiteral("HSu")) : Hsc;
     K5 = std::sqrt(2.0);
     K6 = 1;
     K8 = K5 * K6 / 2.4;
@@ -129,6 +139,15 @@ void tUsek04::Sklad45Zjednodusene()
     StupenPozBezpecnosti = iSPB + 1;
     // The name of the degree is kept: the results print it.
     SPB = gTabulkaSPB ? gTabulkaSPB->SPBi(iSPB) : gNazvySPB[std::clamp(iSPB + 1, 0, 10)];
+}
+
+const std::array<double, 3> &tUsek04::KoeficientySkladu(int sps)
+{
+    // P1v, and a and b of P2v = a · √hsc + b, by the warehouse group 1 to 7.
+    static const std::array<double, 3> tabulka[7] = {{0.15, 0.01, 0.04}, {0.4, 0.01, 0.05},   {0.7, 0.01, 0.07},
+                                                     {1.0, 0.012, 0.09}, {1.4, 0.012, 0.11},  {2.2, 0.015, 0.13},
+                                                     {3.2, 0.02, 0.15}};
+    return tabulka[std::clamp(sps, 1, 7) - 1];
 }
 
 double tUsek04::K7Sklad()
@@ -169,12 +188,9 @@ void tUsek04::P1P2Sklad()
     iSPS = SkupinaProvozuSkladu(Q, CelyUsek.pn);
     SPS = gNazvySPB[std::clamp(iSPS, 0, 10)];
     WriteResult(QStringLiteral("SPS"), SPS);
-    static const double tabulka[7][3] = {{0.15, 0.01, 0.04}, {0.4, 0.01, 0.05},   {0.7, 0.01, 0.07},
-                                         {1.0, 0.012, 0.09}, {1.4, 0.012, 0.11},  {2.2, 0.015, 0.13},
-                                         {3.2, 0.02, 0.15}};
     if (iSPS < 1 || iSPS > 7)
         Error(QStringLiteral("Nejsou zadány žádné skladované látky!"));
-    const auto &r = tabulka[iSPS - 1];
+    const auto &r = KoeficientySkladu(iSPS);
     P1v = r[0];
     P2v = r[1] * std::sqrt(std::max(Hsc, 0.0)) + r[2];
 }
@@ -251,4 +267,9 @@ void tUsek04::ZpravySklad()
         ErrorEx(QStringLiteral("Dle normy ČSN 730845 bodu 6.8 musí být použita SHZ!"));
     if (NutnoSOZ && !ReadBool(QStringLiteral("dC3x")))
         ErrorEx(QStringLiteral("Dle normy ČSN 730845 bodu 6.8 musí být použito ZOKT!"));
+    // The verdict fails on the storage height: say so (a combination that
+    // must not be used at all says that itself).
+    if (HscMax() > 0 && HscMax() < Hsc)
+        PridejVarovani(Format(QStringLiteral("Celková skladovací výška hsc = %n m je větší než mezní skladovací výška %n m!"),
+                              {Hsc, HscMax()}));
 }

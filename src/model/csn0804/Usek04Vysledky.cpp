@@ -49,6 +49,14 @@ QString tUsek04::GetResult()
         if (ReadBool(ResultKey(QStringLiteral("NutnoZDP"))))
             S << QStringLiteral("Nutno použít zařízení dálkového přenosu EPS!");
     };
+    const auto hasiciPristroje = [&] {
+        if (ReadBool(QStringLiteral("PisPHJ"))) {
+            S << Format(QStringLiteral("hasicí přístroje=%d (%n)"), {Nahoru(PocetHP), PocetHP});
+            S << Format(QStringLiteral("pož. hasicí jednotky=%d"), {PocetHJ});
+            if (ReadBool(QStringLiteral("PocitatPHP")))
+                S << Format(QStringLiteral("zad. hasicí jednotky=%d"), {ZadanHJ});
+        }
+    };
 
     if (TauE45) {
         skladRadky();
@@ -58,6 +66,14 @@ QString tUsek04::GetResult()
         }
         zdp();
         S << Format(QStringLiteral("Taue=%n"), {Taue});
+        // The degree, the smoke-filling time the routes are judged by and
+        // the extinguishers, as the full method shows them.
+        S << QString() << Format(QStringLiteral("SPB=%s%s"), {SPB, SPBExt()});
+        S << Format(QStringLiteral("te=%n [min]"), {Te});
+        if (ReadBool(QStringLiteral("PisPHJ"))) {
+            S << QString();
+            hasiciPristroje();
+        }
         return S.join(kCRLF);
     }
 
@@ -169,12 +185,7 @@ QString tUsek04::GetResult()
     }
 
     S << QString();
-    if (ReadBool(QStringLiteral("PisPHJ"))) {
-        S << Format(QStringLiteral("hasicí přístroje=%d (%n)"), {Nahoru(PocetHP), PocetHP});
-        S << Format(QStringLiteral("pož. hasicí jednotky=%d"), {PocetHJ});
-        if (ReadBool(QStringLiteral("PocitatPHP")))
-            S << Format(QStringLiteral("zad. hasicí jednotky=%d"), {ZadanHJ});
-    }
+    hasiciPristroje();
     S << QStringLiteral("Dodávka pož.vody min. 30 min,") << QStringLiteral("viz. čl. 4.2 ČSN 730873!");
     if (VnitrniVoda)
         S << QStringLiteral("vnitřní odběrní místo ANO");
@@ -277,6 +288,7 @@ QString tUsek04::GetLongResult()
         omezeniZakladni();
         S << FormatVys(QStringLiteral("TauE|Ekvivalentní doba požáru Tau e=%n [min]"), {Taue});
         S << FormatVys(QStringLiteral("SPB|Stupeň požární bezpečnosti pož.úseku (SPB)=%s"), {SPB});
+        S << FormatVys(QStringLiteral("Te|Čas zakouření te=%n [min]"), {Te});
         zaver();
         return S.join(kCRLF);
     }
