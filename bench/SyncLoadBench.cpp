@@ -15,6 +15,13 @@
 // installation's greeting while one token sends messages of 16 MiB that
 // would decode to millions of empty arrays (BM_FrameBomb).
 //
+// And what one author costs the others: how long another author's key and
+// row wait while seven connections of one token delete 2 000 absent keys a
+// request (BM_DeleteFlood); what one token can store in the time of a case
+// and what a fresh installation of another author then takes to synchronise,
+// in time and memory (BM_AuthorTotal); the server's memory while 120 tokens
+// each send a greeting of 16 MiB (BM_ManyTokens).
+//
 // The time per case is VELODAN_SYNC_BENCH_SECONDS (5 unless set).
 
 #include "SyncClient.h"
@@ -25,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QSqlDatabase>
@@ -39,6 +47,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -332,7 +341,11 @@ double residentMb()
 class tDefaultServer : public QThread
 {
 public:
-    explicit tDefaultServer(const QString &file) : fFile(file) {}
+    explicit tDefaultServer(const QString &file, const tSyncLimits &limits = tSyncLimits(), int moreAuthors = 0,
+                            const tSyncQuota &quota = tSyncQuota())
+        : fFile(file), fLimits(limits), fMoreAuthors(moreAuthors), fQuota(quota)
+    {
+    }
     ~tDefaultServer() override
     {
         quit();
@@ -348,6 +361,8 @@ public:
     QString Token() const { return fToken; }
     // A token of another installation (author 160).
     QString OtherToken() const { return fOther; }
+    // Tokens of authors 1000, 1001, … (as many as asked for).
+    QStringList MoreTokens() const { return fMore; }
 
 protected:
     void run() override
@@ -357,7 +372,10 @@ protected:
         if (core.Open(error)) {
             fToken = core.AddClient(kAuthor);
             fOther = core.AddClient(160);
-            tSyncServer server(core);
+            for (int i = 0; i < fMoreAuthors; ++i)
+                fMore << core.AddClient(1000 + i);
+            core.SetQuota(fQuota);
+            tSyncServer server(core, fLimits);
             if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
                 fPort = server.Port();
                 fReady.release();
@@ -370,8 +388,12 @@ protected:
 
 private:
     QString fFile;
+    tSyncLimits fLimits;
+    int fMoreAuthors;
+    tSyncQuota fQuota;
     QString fToken;
     QString fOther;
+    QStringList fMore;
     QSemaphore fReady;
     std::atomic<quint16> fPort = 0;
 };
@@ -810,6 +832,360 @@ void BM_LargestAnswer(benchmark::State &state)
 }
 
 BENCHMARK(BM_LargestAnswer)->Arg(0)->Arg(316000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// --- One author's cost to the others ------------------------------------------
+
+// Sends a frame on a connection of the calling thread and waits (at most
+// `capMs`) for its answer; an empty map when none came.
+QCborMap callRaw(QTcpSocket &s, const QByteArray &frame, int capMs = 60000)
+{
+    s.write(frame);
+    Sync::tFrameDecoder decoder;
+    QElapsedTimer w;
+    w.start();
+    while (w.elapsed() < capMs && s.state() == QAbstractSocket::ConnectedState) {
+        if (s.bytesToWrite() > 0)
+            s.waitForBytesWritten(10);
+        if (s.bytesAvailable() || s.waitForReadyRead(10))
+            decoder.Feed(s.readAll());
+        QCborMap m;
+        QString error;
+        if (decoder.Next(m, error) == Sync::tFrameDecoder::Message)
+            return m;
+    }
+    return {};
+}
+
+QCborMap callRaw(QTcpSocket &s, const QCborMap &request, int capMs = 60000)
+{
+    return callRaw(s, Sync::EncodeFrame(request), capMs);
+}
+
+// A new construction of an author, with a note of that many characters.
+QCborMap newConstruction(qint64 id, int zdroj, qsizetype note)
+{
+    QCborMap values;
+    values[QStringLiteral("ID")] = id;
+    values[QStringLiteral("Nazev")] = QStringLiteral("Konstrukce %1").arg(id);
+    values[QStringLiteral("Typ")] = QStringLiteral(" ");
+    values[QStringLiteral("Velikost")] = QStringLiteral(" ");
+    values[QStringLiteral("Odolnost")] = 30;
+    values[QStringLiteral("MezniStavy")] = QStringLiteral("EI");
+    values[QStringLiteral("Zdroj")] = zdroj;
+    values[QStringLiteral("LastEdit")] = Sync::NowStamp();
+    if (note > 0)
+        values[QStringLiteral("Poznamka")] = QString(note, u'p');
+    QCborMap row;
+    row[Sync::Key::isNew] = true;
+    row[Sync::Key::values] = values;
+    return row;
+}
+
+// A key for a new construction; 0 when the server refused it.
+qint64 uniqueKey(QTcpSocket &s, const QString &token)
+{
+    QCborMap ask = Sync::Request(QStringLiteral("uniqueId"), token);
+    ask[Sync::Key::table] = QStringLiteral("Konstrukce");
+    const QCborMap answer = callRaw(s, ask);
+    return answer.value(Sync::Key::ok).toBool() ? answer.value(Sync::Key::id).toInteger() : 0;
+}
+
+// That many connections of one token delete 2 000 keys that are not there,
+// one request after another; meanwhile another author asks for a key and
+// stores a small construction under it, again and again. How long that
+// author's key and row take.
+void BM_DeleteFlood(benchmark::State &state)
+{
+    const int connections = int(state.range(0));
+    const int seconds = benchSeconds();
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        tDefaultServer server(dir.path() + QStringLiteral("/server.db"));
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        QCborMap del = Sync::Request(QStringLiteral("delete"), server.Token());
+        del[Sync::Key::table] = QStringLiteral("Konstrukce");
+        QCborArray absent;
+        for (int i = 0; i < Sync::kMaxIds; ++i)
+            absent.append(50000000 + i);
+        del[Sync::Key::ids] = absent;
+        const QByteArray flood = Sync::EncodeFrame(del);
+        std::atomic<bool> stop = false;
+        std::atomic<int> deletes = 0;
+        std::vector<QThread *> floods;
+        for (int i = 0; i < connections; ++i) {
+            floods.push_back(QThread::create([&] {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, server.Port());
+                if (!s.waitForConnected(1000) || callRaw(s, helloFrame(server.Token())).isEmpty())
+                    return;
+                while (!stop && callRaw(s, flood).value(Sync::Key::ok).toBool())
+                    ++deletes;
+            }));
+            floods.back()->start();
+        }
+        QTcpSocket office;
+        office.connectToHost(QHostAddress::LocalHost, server.Port());
+        office.waitForConnected(1000);
+        callRaw(office, helloFrame(server.OtherToken()));
+        QThread::msleep(200); // the flood under way
+        std::vector<double> waits;
+        int failed = 0;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < seconds * 1000) {
+            QElapsedTimer w;
+            w.start();
+            const qint64 id = uniqueKey(office, server.OtherToken());
+            QCborMap put = Sync::Request(QStringLiteral("put"), server.OtherToken());
+            put[Sync::Key::table] = QStringLiteral("Konstrukce");
+            put[Sync::Key::rows] = QCborArray{newConstruction(id, 160, 0)};
+            const QCborMap answer = callRaw(office, put);
+            const bool stored = id > 0 && answer.value(Sync::Key::results).toArray().at(0).toMap().value(Sync::Key::ok).toBool();
+            waits.push_back(double(w.nsecsElapsed()) / 1e6);
+            failed += stored ? 0 : 1;
+        }
+        const double elapsed = double(t.elapsed()) / 1000.0;
+        stop = true;
+        for (QThread *f : floods) {
+            f->wait();
+            delete f;
+        }
+        std::sort(waits.begin(), waits.end());
+        state.counters["flood_deletes_per_s"] = double(deletes.load()) / elapsed;
+        state.counters["writes"] = double(waits.size());
+        state.counters["writes_failed"] = failed;
+        state.counters["write_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
+        state.counters["write_max_ms"] = waits.empty() ? 0.0 : waits.back();
+    }
+}
+
+BENCHMARK(BM_DeleteFlood)->Arg(7)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The server database's file and its log, MB.
+double databaseMb(const QString &file)
+{
+    return double(QFileInfo(file).size() + QFileInfo(file + QStringLiteral("-wal")).size()) / (1024.0 * 1024.0);
+}
+
+// One token stores as much as it can for the time of the case: again and
+// again a construction of 8 MiB, twenty of 16 KB and a hundred keys it never
+// uses. What the server holds then, and a full run of a fresh installation
+// of another author against it: its time and the memory of this process
+// (server and client) meanwhile. The argument is the room the office gives
+// each author, in MB (0: the server's default).
+void BM_AuthorTotal(benchmark::State &state)
+{
+    const int seconds = benchSeconds();
+    tSyncQuota quota;
+    if (state.range(0) > 0) {
+        quota.bytes = state.range(0) * 1024 * 1024;
+        quota.keys = 200;
+    }
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/server.db");
+        tDefaultServer server(file, tSyncLimits(), 0, quota);
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, server.Port());
+        s.waitForConnected(1000);
+        callRaw(s, helloFrame(server.Token()));
+        int stored = 0, refused = 0, keysRefused = 0;
+        QString lastRefusal;
+        const auto put = [&](const QCborArray &rows) {
+            QCborMap p = Sync::Request(QStringLiteral("put"), server.Token());
+            p[Sync::Key::table] = QStringLiteral("Konstrukce");
+            p[Sync::Key::rows] = rows;
+            for (const QCborValue &r : callRaw(s, p).value(Sync::Key::results).toArray()) {
+                if (r.toMap().value(Sync::Key::ok).toBool()) {
+                    ++stored;
+                } else {
+                    ++refused;
+                    lastRefusal = r.toMap().value(Sync::Key::error).toString();
+                }
+            }
+        };
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < seconds * 1000) {
+            if (const qint64 id = uniqueKey(s, server.Token()))
+                put({newConstruction(id, kAuthor, 8 * 1024 * 1024 - 64 * 1024)});
+            else
+                ++keysRefused;
+            QCborArray small;
+            for (int i = 0; i < 20; ++i)
+                if (const qint64 id = uniqueKey(s, server.Token()))
+                    small.append(newConstruction(id, kAuthor, 16 * 1000));
+                else
+                    ++keysRefused;
+            if (!small.isEmpty())
+                put(small);
+            for (int i = 0; i < 100; ++i)
+                keysRefused += uniqueKey(s, server.Token()) ? 0 : 1;
+        }
+        s.disconnectFromHost();
+        const tConnection serverDb(file);
+        state.counters["server_db_mb"] = databaseMb(file);
+        state.counters["rows_stored"] = stored;
+        state.counters["rows_refused"] = refused;
+        state.counters["keys_issued_unused"] = double(serverDb.Count(QStringLiteral("SELECT count(*) FROM IssuedKeys WHERE Zdroj = 150")));
+        state.counters["keys_refused"] = keysRefused;
+        if (!lastRefusal.isEmpty())
+            std::fprintf(stderr, "refused: %s\n", lastRefusal.toUtf8().constData());
+        // A fresh installation of another author takes it all.
+        const QString mine = dir.path() + QStringLiteral("/c/Velodan.db");
+        {
+            Tdm maker;
+            if (!maker.CreateNewDatabase(mine)) {
+                state.SkipWithError("no client database");
+                return;
+            }
+        }
+        const double before = residentMb();
+        std::atomic<bool> running = true;
+        std::atomic<double> peak = before;
+        QThread *watch = QThread::create([&] {
+            while (running) {
+                peak = std::max(peak.load(), residentMb());
+                QThread::msleep(20);
+            }
+        });
+        watch->start();
+        TServer client;
+        client.SetToken(server.OtherToken());
+        client.SetTimeout(120000);
+        QElapsedTimer run;
+        run.start();
+        const bool clean = runOnce(client, server.Port(), mine, false);
+        state.counters["fresh_run_s"] = double(run.elapsed()) / 1000.0;
+        running = false;
+        watch->wait();
+        delete watch;
+        client.ReleaseSocket();
+        state.counters["fresh_rss_before_mb"] = before;
+        state.counters["fresh_rss_peak_mb"] = peak.load();
+        state.counters["fresh_clean"] = clean;
+        state.counters["fresh_rows"] = double(tConnection(mine).Count(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150")));
+    }
+}
+
+BENCHMARK(BM_AuthorTotal)->Arg(0)->Arg(16)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// That many tokens, one connection each, send a `hello` of 16 MiB again and
+// again: a text (0) or a byte string tagged as a typed array (1). The
+// server's memory meanwhile, and another installation's greeting.
+void BM_ManyTokens(benchmark::State &state)
+{
+    const int tokens = int(state.range(0));
+    const bool tagged = state.range(1) != 0;
+    const int seconds = benchSeconds();
+    constexpr qint64 kPayload = 16 * 1024 * 1024 - 256;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        tSyncLimits limits;
+        limits.maxPerAddress = tokens + 8; // all behind one address
+        limits.maxConnections = tokens + 8;
+        tDefaultServer server(dir.path() + QStringLiteral("/server.db"), limits, tokens);
+        if (!server.Begin()) {
+            state.SkipWithError("the server does not listen");
+            return;
+        }
+        const double before = residentMb();
+        struct tPeer
+        {
+            std::unique_ptr<QTcpSocket> socket;
+            QByteArray head; // the frame's length and the message up to its payload
+            qint64 sent = -1; // of the payload; -1: the head is not sent yet
+            Sync::tFrameDecoder decoder;
+            int answered = 0;
+        };
+        const QByteArray filler(256 * 1024, 'x');
+        std::vector<tPeer> peers(static_cast<size_t>(tokens));
+        for (int i = 0; i < tokens; ++i) {
+            tPeer &p = peers[size_t(i)];
+            const QString token = server.MoreTokens().value(i);
+            p.socket = std::make_unique<QTcpSocket>();
+            p.socket->connectToHost(QHostAddress::LocalHost, server.Port());
+            p.socket->waitForConnected(1000);
+            callRaw(*p.socket, helloFrame(token), 10000);
+            // {v, op, token} and a fourth entry "x" holding the payload.
+            const QByteArray map = QCborValue(Sync::Request(QStringLiteral("hello"), token)).toCbor();
+            QByteArray payloadHead(1, char(tagged ? 0x5a : 0x7a)); // byte or text string, 4-byte length
+            QByteArray length(4, '\0');
+            qToBigEndian(quint32(kPayload), length.data());
+            payloadHead += length;
+            if (tagged)
+                payloadHead.prepend(QByteArray("\xd8\x40", 2)); // tag 64: an array of bytes
+            const QByteArray body = QByteArray(1, char(0xa4)) + map.mid(1) + QByteArray("\x61x", 2) + payloadHead;
+            QByteArray frameLength(4, '\0');
+            qToBigEndian(quint32(body.size() + kPayload), frameLength.data());
+            p.head = frameLength + body;
+        }
+        const auto push = [&] {
+            for (tPeer &p : peers) {
+                QTcpSocket &s = *p.socket;
+                if (s.state() != QAbstractSocket::ConnectedState)
+                    continue;
+                if (s.bytesAvailable() || s.waitForReadyRead(0))
+                    p.decoder.Feed(s.readAll());
+                QCborMap m;
+                QString error;
+                if (p.decoder.Next(m, error) == Sync::tFrameDecoder::Message) {
+                    ++p.answered;
+                    p.sent = -1; // the next one
+                }
+                if (s.bytesToWrite() > 64 * 1024)
+                    continue;
+                if (p.sent < 0) {
+                    s.write(p.head);
+                    p.sent = 0;
+                } else if (p.sent < kPayload) {
+                    const qint64 n = std::min<qint64>(filler.size(), kPayload - p.sent);
+                    s.write(filler.left(n));
+                    p.sent += n;
+                }
+            }
+            for (tPeer &p : peers)
+                if (p.socket->state() == QAbstractSocket::ConnectedState)
+                    p.socket->waitForBytesWritten(1);
+        };
+        double peak = before;
+        std::vector<double> waits;
+        QElapsedTimer t, probe;
+        t.start();
+        probe.start();
+        while (t.elapsed() < seconds * 1000) {
+            push();
+            peak = std::max(peak, residentMb());
+            if (probe.elapsed() > 500) {
+                waits.push_back(msUntilServed(server.Port(), server.OtherToken(), 60000));
+                probe.restart();
+            }
+        }
+        int answered = 0, open = 0;
+        for (tPeer &p : peers) {
+            answered += p.answered;
+            open += p.socket->state() == QAbstractSocket::ConnectedState;
+        }
+        peers.clear();
+        QThread::msleep(3000);
+        std::sort(waits.begin(), waits.end());
+        state.counters["rss_before_mb"] = before;
+        state.counters["rss_peak_mb"] = peak;
+        state.counters["rss_after_mb"] = residentMb();
+        state.counters["large_hellos_answered"] = answered;
+        state.counters["hostile_kept_open"] = open;
+        state.counters["hello_max_ms"] = waits.empty() ? 0.0 : waits.back();
+    }
+}
+
+BENCHMARK(BM_ManyTokens)->Args({120, 0})->Args({120, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

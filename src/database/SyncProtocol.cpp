@@ -229,6 +229,11 @@ tFrameDecoder::tResult tFrameDecoder::Next(QCborMap &message, QString &error)
     return Message;
 }
 
+qint64 tFrameDecoder::Announced() const
+{
+    return fBuffer.size() < 4 ? -1 : qint64(qFromBigEndian<quint32>(fBuffer.constData()));
+}
+
 tFrameDecoder::tResult tFrameDecoder::NextBody(QByteArray &body, QString &error)
 {
     if (!fError.isEmpty()) {

@@ -93,6 +93,8 @@ public:
     // The next whole frame's message as it came, not decoded.
     tResult NextBody(QByteArray &body, QString &error);
     qsizetype Buffered() const { return fBuffer.size(); }
+    // The length the frame under way announces; -1 before its four bytes have come.
+    qint64 Announced() const;
     // The memory the waiting bytes take.
     qsizetype Capacity() const { return fBuffer.capacity(); }
 

@@ -11,9 +11,11 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 using namespace Sync;
 
@@ -162,6 +164,12 @@ public:
     // its twin under another key (two installations published the same
     // record at once), gives way to that twin. True when it did.
     bool giveWayToTwin(const QString &table, qint64 k, QList<qint64> &confirmed);
+    // The server's rows of the keys, a page at a time as they come: `page`
+    // gets the rows of a page and the largest key up to which every key
+    // asked for has had its answer (a key without a row there is not on the
+    // server). So a run holds one page of rows, never a whole table's.
+    void serverPages(const QString &table, const QList<qint64> &ids,
+                     const std::function<void(const QList<QCborMap> &, qint64)> &page);
     QList<QCborMap> fetchRows(const QString &table, const QList<qint64> &ids);
     void phaseRows(const QString &table, const std::set<qint64> &keys);
     // Undoes what the local deletions the server refused did to the
@@ -185,9 +193,11 @@ public:
     std::set<qint64> restoreDeleted;
     // Keys the server handed out to rows of this table in this run.
     std::set<qint64> numberedNow;
+    // The server refused this author further keys (its room there is full).
+    bool keysRefused = false;
     // Local rows with a key of their own (not the server's) numbered now:
     // the row to send, or the server's twin to take in its place.
-    void numberOwnKey(const QString &table, qint64 k, QCborArray &puts, std::vector<qsizetype> &putBytes,
+    void numberOwnKey(const QString &table, qint64 k, const std::function<void(QCborMap, qsizetype)> &queuePut,
                       QList<qint64> &confirmed);
 };
 
@@ -313,12 +323,12 @@ QList<qint64> tRun::serverTwins(const QString &table, qint64 k, bool *found)
     return twins;
 }
 
-QList<QCborMap> tRun::fetchRows(const QString &table, const QList<qint64> &ids)
+void tRun::serverPages(const QString &table, const QList<qint64> &ids,
+                       const std::function<void(const QList<QCborMap> &, qint64)> &page)
 {
     QList<qint64> wanted = ids;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    QList<QCborMap> result;
     qsizetype from = 0;
     while (from < wanted.size()) {
         const QList<qint64> part = wanted.mid(from, kMaxIds);
@@ -332,12 +342,13 @@ QList<QCborMap> tRun::fetchRows(const QString &table, const QList<qint64> &ids)
         // The server answers in key order; with `more` it stopped after the
         // largest key it answered or skipped, and the rest is asked again.
         qint64 reached = std::numeric_limits<qint64>::min();
+        QList<QCborMap> got;
         for (const QCborValue &r : rows.toArray()) {
             const QCborMap m = r.toMap();
             if (!m.value(QStringLiteral("ID")).isInteger())
                 throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: záznam bez čísla."));
             reached = qMax(reached, qint64(m.value(QStringLiteral("ID")).toInteger()));
-            result << m;
+            got << m;
         }
         QList<qint64> skipped;
         ReadIds(answer.value(Key::skipped), skipped);
@@ -348,13 +359,21 @@ QList<QCborMap> tRun::fetchRows(const QString &table, const QList<qint64> &ids)
         }
         if (!answer.value(Key::more).toBool()) {
             from += part.size();
+            page(got, part.last());
             continue;
         }
         const qsizetype next = std::upper_bound(wanted.begin() + from, wanted.end(), reached) - wanted.begin();
         if (next <= from)
             throw Exception(QStringLiteral("Server odpověděl nesrozumitelně: další část záznamů nepostoupila."));
         from = next;
+        page(got, reached);
     }
+}
+
+QList<QCborMap> tRun::fetchRows(const QString &table, const QList<qint64> &ids)
+{
+    QList<QCborMap> result;
+    serverPages(table, ids, [&result](const QList<QCborMap> &rows, qint64) { result << rows; });
     return result;
 }
 
@@ -409,8 +428,21 @@ qint64 tRun::assignServerID(const QString &table, qint64 k, std::set<qint64> &co
         log(QStringLiteral("%1: záznam %2 nahrazen záznamem serveru %3").arg(table).arg(k).arg(twin));
         return twin;
     }
+    // The server hands no more keys to this author for now: the row stays
+    // unnumbered here, and a later run numbers it.
+    if (keysRefused)
+        return 0;
     for (int attempt = 0;; ++attempt) {
-        const qint64 id = s.UniqueID(table);
+        qint64 id = 0;
+        try {
+            id = s.UniqueID(table);
+        } catch (const Exception &e) {
+            if (s.LastRefusalCode() != QLatin1String("quota"))
+                throw;
+            s.AddError(e.message());
+            keysRefused = true;
+            return 0;
+        }
         // A number this database already holds (a row copied in by hand)
         // cannot be taken: ask for the next one.
         if (exec(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(Quoted(table)), {id}).next()) {
@@ -487,7 +519,7 @@ bool tRun::writeLocal(const QString &table, const QCborMap &row, bool isNew, QSt
     return tryExec(QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?").arg(Quoted(table), sets.join(u',')), binds, error);
 }
 
-void tRun::numberOwnKey(const QString &table, qint64 k, QCborArray &puts, std::vector<qsizetype> &putBytes,
+void tRun::numberOwnKey(const QString &table, qint64 k, const std::function<void(QCborMap, qsizetype)> &queuePut,
                         QList<qint64> &confirmed)
 {
     std::set<qint64> got;
@@ -514,8 +546,7 @@ void tRun::numberOwnKey(const QString &table, qint64 k, QCborArray &puts, std::v
             s.AddError(RowTooLargeText(table, id, bytes));
             return;
         }
-        puts.append(p);
-        putBytes.push_back(bytes);
+        queuePut(p, bytes);
         log(QStringLiteral("%1: záznam %2 očíslován serverem jako %3").arg(table).arg(k).arg(id));
         return;
     }
@@ -535,20 +566,7 @@ void tRun::numberOwnKey(const QString &table, qint64 k, QCborArray &puts, std::v
 void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
 {
     const QList<qint64> ids(keys.begin(), keys.end());
-    std::map<qint64, QSqlRecord> local;
-    overChunks(QStringLiteral("SELECT * FROM %1 WHERE ID IN (%2)"), table, ids, {}, [&local](QSqlQuery &q) {
-        while (q.next())
-            local[q.value(QStringLiteral("ID")).toLongLong()] = q.record();
-    });
-    std::map<qint64, QCborMap> server;
-    for (const QCborMap &m : fetchRows(table, ids)) {
-        const qint64 id = m.value(QStringLiteral("ID")).toInteger();
-        if (keys.count(id))
-            server[id] = m;
-    }
-
     QList<qint64> confirmed;
-    QCborArray puts;
     // New rows that could not be stored here wait for the end of the table:
     // a local twin under another key may give way to them meanwhile.
     QList<qint64> pullLater;
@@ -568,78 +586,20 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
     QList<qint64> restore;
     // Local rows under keys of their own, to be numbered by the server.
     QList<qint64> ownKeys;
+    // Rows waiting to go to the server: sent whenever they fill a request
+    // (kMaxPutRows rows and, past the first, kMaxRowBytes bytes), so that
+    // the run never holds more of them than one request.
+    QCborArray puts;
     std::vector<qsizetype> putBytes;
-    auto push = [&](const QSqlRecord &r, bool isNew) {
-        QCborMap p;
-        p[Key::isNew] = isNew;
-        p[Key::values] = rowForServer(r);
-        // A row no answer could carry is not sent: its author hears why.
-        const qsizetype bytes = RowBytes(p[Key::values].toMap());
-        if (bytes > kMaxRowBytes) {
-            s.AddError(RowTooLargeText(table, r.value(QStringLiteral("ID")).toLongLong(), bytes));
+    qsizetype putTotal = 0;
+    const auto sendPuts = [&] {
+        if (puts.isEmpty())
             return;
-        }
-        puts.append(p);
-        putBytes.push_back(bytes);
-    };
-    for (qint64 id : ids) {
-        const auto l = local.find(id);
-        const auto r = server.find(id);
-        const bool hasLocal = l != local.end(), hasServer = r != server.end();
-        if (hasServer && !hasLocal) {
-            if (!stillDeleted.count(id))
-                pull(id, r->second, true);
-        } else if (hasLocal && !hasServer) {
-            // A row never confirmed with the server under a key the server
-            // does not hold was numbered here (source documents take the
-            // next number of their own table): it is numbered by the server
-            // like a row below 1, never sent under a key the server did not
-            // hand out. An author's row is keyed by the author number.
-            const bool ownKey = l->second.value(QStringLiteral("LastPub")).isNull() && table != QLatin1String("Zdroje")
-                && !numberedNow.count(id);
-            if (id >= 1 && ownKey && s.PublicMyData && !tooLargeThere.count(id))
-                ownKeys << id;
-            else if (id >= 1 && s.PublicMyData && !tooLargeThere.count(id))
-                push(l->second, true);
-        } else if (hasLocal && hasServer) {
-            const QString localEdit = NormStamp(l->second.value(QStringLiteral("LastEdit")).toString());
-            const QString serverEdit = NormStamp(r->second.value(QStringLiteral("LastEdit")).toString());
-            if (localEdit == serverEdit) {
-                confirmed << id;
-                continue;
-            }
-            // Each side's change is judged by its own clock: here against the
-            // last confirmation, there against the server's last window.
-            const QString localPub = NormStamp(l->second.value(QStringLiteral("LastPub")).toString());
-            const QString serverPub = NormStamp(r->second.value(QStringLiteral("LastPub")).toString());
-            // The local triggers stamp whole seconds: an edit in the second of
-            // the confirmation counts as a change.
-            const bool localChanged = localPub.isEmpty() || localEdit >= wholeSecond(localPub);
-            const bool serverChanged = s.ServerRange.CasOd.isEmpty() || serverPub.isEmpty() || serverPub > s.ServerRange.CasOd;
-            bool serverWins;
-            if (serverChanged != localChanged)
-                serverWins = serverChanged;
-            else
-                serverWins = serverEdit > localEdit || localEdit.isEmpty();
-            if (serverWins)
-                pull(id, r->second, false);
-            else if (s.PublicMyData)
-                push(l->second, false);
-        }
-    }
-    for (qint64 k : ownKeys)
-        numberOwnKey(table, k, puts, putBytes, confirmed);
-    for (qsizetype from = 0, to = 0; from < puts.size(); from = to) {
-        // At most kMaxPutRows rows and, past the first, kMaxRowBytes bytes.
-        QCborArray part;
-        qsizetype bytes = 0;
-        for (to = from; to < puts.size() && to - from < kMaxPutRows && (to == from || bytes + putBytes[size_t(to)] <= kMaxRowBytes);
-             ++to) {
-            bytes += putBytes[size_t(to)];
-            part.append(puts.at(to));
-        }
         QCborMap putArgs;
-        putArgs[Key::rows] = part;
+        putArgs[Key::rows] = puts;
+        const QCborArray part = std::exchange(puts, QCborArray());
+        putBytes.clear();
+        putTotal = 0;
         const QCborMap answer = s.Call(QStringLiteral("put"), table, putArgs);
         const QCborArray results = answer.value(Key::results).toArray();
         for (qsizetype i = 0; i < results.size(); ++i) {
@@ -661,18 +621,116 @@ void tRun::phaseRows(const QString &table, const std::set<qint64> &keys)
                 s.AddError(QStringLiteral("Server odmítl změnu záznamu %1 tabulky %2: %3 Platí znění ze serveru.")
                                .arg(id).arg(table, m.value(Key::error).toString()));
                 restore << id;
-            } else if (!(isNew && giveWayToTwin(table, id, confirmed))) {
+            } else if (code == QLatin1String("quota") || !(isNew && giveWayToTwin(table, id, confirmed))) {
+                // Over the author's room on the server the row stays here
+                // and goes with a later run.
                 s.AddError(QStringLiteral("Server odmítl záznam %1 tabulky %2: %3")
                                .arg(id).arg(table, m.value(Key::error).toString()));
             }
         }
-    }
+    };
+    const auto queuePut = [&](QCborMap p, qsizetype bytes) {
+        if (!puts.isEmpty() && (puts.size() >= kMaxPutRows || putTotal + bytes > kMaxRowBytes))
+            sendPuts();
+        puts.append(p);
+        putBytes.push_back(bytes);
+        putTotal += bytes;
+    };
+    auto push = [&](const QSqlRecord &r, bool isNew) {
+        QCborMap p;
+        p[Key::isNew] = isNew;
+        p[Key::values] = rowForServer(r);
+        // A row no answer could carry is not sent: its author hears why.
+        const qsizetype bytes = RowBytes(p[Key::values].toMap());
+        if (bytes > kMaxRowBytes) {
+            s.AddError(RowTooLargeText(table, r.value(QStringLiteral("ID")).toLongLong(), bytes));
+            return;
+        }
+        queuePut(p, bytes);
+    };
+    // One key with the server's row (null when the server has none): the
+    // local row is read now, one at a time, and the row goes whichever way
+    // its change went.
+    const auto decide = [&](qint64 id, const QCborMap *serverRow) {
+        QSqlQuery q = exec(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(Quoted(table)), {id});
+        const bool hasLocal = q.next();
+        const QSqlRecord local = hasLocal ? q.record() : QSqlRecord();
+        q = QSqlQuery();
+        const bool hasServer = serverRow != nullptr;
+        if (hasServer && !hasLocal) {
+            if (!stillDeleted.count(id))
+                pull(id, *serverRow, true);
+        } else if (hasLocal && !hasServer) {
+            // A row never confirmed with the server under a key the server
+            // does not hold was numbered here (source documents take the
+            // next number of their own table): it is numbered by the server
+            // like a row below 1, never sent under a key the server did not
+            // hand out. An author's row is keyed by the author number.
+            const bool ownKey = local.value(QStringLiteral("LastPub")).isNull() && table != QLatin1String("Zdroje")
+                && !numberedNow.count(id);
+            if (id >= 1 && ownKey && s.PublicMyData && !tooLargeThere.count(id))
+                ownKeys << id;
+            else if (id >= 1 && s.PublicMyData && !tooLargeThere.count(id))
+                push(local, true);
+        } else if (hasLocal && hasServer) {
+            const QString localEdit = NormStamp(local.value(QStringLiteral("LastEdit")).toString());
+            const QString serverEdit = NormStamp(serverRow->value(QStringLiteral("LastEdit")).toString());
+            if (localEdit == serverEdit) {
+                confirmed << id;
+                return;
+            }
+            // Each side's change is judged by its own clock: here against the
+            // last confirmation, there against the server's last window.
+            const QString localPub = NormStamp(local.value(QStringLiteral("LastPub")).toString());
+            const QString serverPub = NormStamp(serverRow->value(QStringLiteral("LastPub")).toString());
+            // The local triggers stamp whole seconds: an edit in the second of
+            // the confirmation counts as a change.
+            const bool localChanged = localPub.isEmpty() || localEdit >= wholeSecond(localPub);
+            const bool serverChanged = s.ServerRange.CasOd.isEmpty() || serverPub.isEmpty() || serverPub > s.ServerRange.CasOd;
+            bool serverWins;
+            if (serverChanged != localChanged)
+                serverWins = serverChanged;
+            else
+                serverWins = serverEdit > localEdit || localEdit.isEmpty();
+            if (serverWins)
+                pull(id, *serverRow, false);
+            else if (s.PublicMyData)
+                push(local, false);
+        }
+    };
+    // The keys in order, each decided as soon as the server's page that
+    // covers it has come.
+    qsizetype next = 0;
+    serverPages(table, ids, [&](const QList<QCborMap> &rows, qint64 reached) {
+        std::map<qint64, QCborMap> page;
+        for (const QCborMap &m : rows) {
+            const qint64 id = m.value(QStringLiteral("ID")).toInteger();
+            if (keys.count(id))
+                page[id] = m;
+        }
+        for (; next < ids.size() && ids[next] <= reached; ++next) {
+            const auto r = page.find(ids[next]);
+            decide(ids[next], r == page.end() ? nullptr : &r->second);
+        }
+    });
+    for (qint64 k : ownKeys)
+        numberOwnKey(table, k, queuePut, confirmed);
+    sendPuts();
     if (!restore.isEmpty())
-        for (const QCborMap &row : fetchRows(table, restore))
-            pull(row.value(QStringLiteral("ID")).toInteger(), row, false);
+        serverPages(table, restore, [&](const QList<QCborMap> &rows, qint64) {
+            for (const QCborMap &row : rows)
+                pull(row.value(QStringLiteral("ID")).toInteger(), row, false);
+        });
+    const std::set<qint64> done(confirmed.begin(), confirmed.end());
+    QList<qint64> later;
     for (qint64 id : pullLater)
-        if (!confirmed.contains(id))
-            pull(id, server[id], true, true);
+        if (!done.count(id))
+            later << id;
+    if (!later.isEmpty())
+        serverPages(table, later, [&](const QList<QCborMap> &rows, qint64) {
+            for (const QCborMap &row : rows)
+                pull(row.value(QStringLiteral("ID")).toInteger(), row, true, true);
+        });
     overChunks(QStringLiteral("UPDATE %1 SET LastPub = ? WHERE ID IN (%2)"), table, confirmed, {s.ClientRange.CasDo},
                [](QSqlQuery &) {});
 }

@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
 
 using namespace Sync;
 
@@ -66,6 +67,178 @@ template<typename Change> QString inSavepoint(QSqlQuery &sp, Change &&change)
         sp.exec(QStringLiteral("ROLLBACK TO batchrow"));
     sp.exec(QStringLiteral("RELEASE batchrow"));
     return error;
+}
+
+// How long a write request holds the write lock while another author waits
+// for it: a request of many rows commits what it has done after this long
+// and lets the other in before it goes on.
+constexpr qint64 kWriteSliceNs = 5 * 1000 * 1000;
+
+} // namespace
+
+// Who writes the server database next. SQLite's own waiting is a poll with
+// growing sleeps: a writer that ends its transaction and begins the next at
+// once (one author's requests back to back on several connections) keeps
+// the lock, while another author's writer sleeps through every gap, for
+// seconds. Here writers wait in the server, and the lock goes to the author
+// who has had it least recently, so that one author's flood of writes costs
+// another one turn at most.
+class tSyncWriteGate
+{
+public:
+    void Enter(qint64 author)
+    {
+        std::unique_lock<std::mutex> lock(fMutex);
+        const quint64 ticket = ++fTickets;
+        fWaiting.push_back({ticket, author});
+        if (!fHeld)
+            grant();
+        fTurn.wait(lock, [&] { return fGranted == ticket; });
+        fGranted = 0;
+    }
+    void Leave(qint64 author)
+    {
+        {
+            std::lock_guard<std::mutex> lock(fMutex);
+            fLastTurn[author] = ++fTurns;
+            fHeld = false;
+            grant();
+        }
+        fTurn.notify_all();
+    }
+    // Whether a writer of another author waits now.
+    bool OthersWait(qint64 author) const
+    {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return std::any_of(fWaiting.begin(), fWaiting.end(), [&](const tWaiter &w) { return w.author != author; });
+    }
+
+private:
+    struct tWaiter
+    {
+        quint64 ticket;
+        qint64 author;
+    };
+    // Hands the lock to the waiter whose author had it least recently, the
+    // earliest among equals.
+    void grant()
+    {
+        if (fWaiting.empty())
+            return;
+        auto best = fWaiting.begin();
+        for (auto it = fWaiting.begin(); it != fWaiting.end(); ++it)
+            if (fLastTurn.value(it->author) < fLastTurn.value(best->author))
+                best = it;
+        fGranted = best->ticket;
+        fHeld = true;
+        fWaiting.erase(best);
+    }
+    mutable std::mutex fMutex;
+    std::condition_variable fTurn;
+    std::deque<tWaiter> fWaiting;
+    QHash<qint64, quint64> fLastTurn; // author → the turn it last ended
+    quint64 fTickets = 0, fTurns = 0, fGranted = 0;
+    bool fHeld = false;
+};
+
+// One write request's hold of the database: its turn at the gate and a
+// transaction begun with the write lock. A request of many rows ends its
+// transaction between rows once it has held it for a slice while another
+// author waits, and takes its next turn; each row stands alone (a savepoint
+// of its own), so what the request does is the same, only in several
+// transactions.
+class tWriteTurn
+{
+public:
+    tWriteTurn(tSyncWriteGate &gate, QSqlDatabase db, qint64 author) : fGate(gate), fDb(std::move(db)), fAuthor(author) {}
+    ~tWriteTurn() { Rollback(); }
+    tWriteTurn(const tWriteTurn &) = delete;
+    tWriteTurn &operator=(const tWriteTurn &) = delete;
+    bool Begin(QString &error)
+    {
+        fGate.Enter(fAuthor);
+        QSqlQuery q(fDb);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            error = SqlErrorText(q);
+            fGate.Leave(fAuthor);
+            return false;
+        }
+        fOpen = true;
+        fSince.start();
+        return true;
+    }
+    bool Open() const { return fOpen; }
+    bool Commit(QString &error)
+    {
+        if (!fOpen)
+            return false;
+        QSqlQuery q(fDb);
+        const bool done = q.exec(QStringLiteral("COMMIT"));
+        if (!done) {
+            error = SqlErrorText(q);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        fOpen = false;
+        fGate.Leave(fAuthor);
+        return done;
+    }
+    void Rollback()
+    {
+        if (!fOpen)
+            return;
+        QSqlQuery(fDb).exec(QStringLiteral("ROLLBACK"));
+        fOpen = false;
+        fGate.Leave(fAuthor);
+    }
+    // Whether the transaction has held the lock for its slice while another
+    // author waits.
+    bool Due() const { return fOpen && fSince.nsecsElapsed() > kWriteSliceNs && fGate.OthersWait(fAuthor); }
+
+private:
+    tSyncWriteGate &fGate;
+    QSqlDatabase fDb;
+    qint64 fAuthor;
+    bool fOpen = false;
+    QElapsedTimer fSince;
+};
+
+namespace {
+
+// Each row of a write request in a savepoint of its own, in the turns of the
+// write lock (tWriteTurn): `change(i)` for row i, its error or empty. A row
+// whose slice could not be committed counts as not done; `refused(i)` runs
+// after a refused row has left nothing behind. Ends with the request's
+// transaction committed.
+template<typename Change, typename Refused>
+QStringList writeInTurns(QSqlDatabase db, tWriteTurn &turn, qsizetype rows, Change &&change, Refused &&refused)
+{
+    QStringList errors;
+    QSqlQuery sp(db);
+    qsizetype slice = 0; // the first row of the open transaction
+    QString beginError;
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (!turn.Open()) {
+            errors << QStringLiteral("Databáze serveru je zaneprázdněná: %1").arg(beginError);
+            slice = i + 1;
+            continue;
+        }
+        errors << inSavepoint(sp, [&] { return change(i); });
+        if (!errors.last().isEmpty())
+            refused(i);
+        const bool last = i + 1 == rows;
+        if (!last && !turn.Due())
+            continue;
+        QString error;
+        if (!turn.Commit(error))
+            for (qsizetype j = slice; j <= i; ++j)
+                if (errors[j].isEmpty())
+                    errors[j] = QStringLiteral("Změny nelze na serveru uložit: %1").arg(error);
+        slice = i + 1;
+        if (!last)
+            turn.Begin(beginError);
+    }
+    turn.Commit(beginError); // a request of no rows
+    return errors;
 }
 
 // The answer to a batch: each row's key, whether it was done and why not
@@ -169,7 +342,8 @@ bool pageAfter(const QCborMap &request, qint64 &after)
 
 tSyncServerCore::tSyncServerCore(const QString &databaseFile)
     : fFile(QFileInfo(databaseFile).absoluteFilePath()),
-      fConnection(QStringLiteral("vdsyncd-%1").arg(QUuid::createUuid().toString(QUuid::Id128)))
+      fConnection(QStringLiteral("vdsyncd-%1").arg(QUuid::createUuid().toString(QUuid::Id128))),
+      fGate(std::make_unique<tSyncWriteGate>())
 {
 }
 
@@ -252,6 +426,27 @@ bool tSyncServerCore::Open(QString &error)
                 }
             }
     }
+    // What each author holds, for its quota: the bytes of each row as it was
+    // stored, to whom they count, and the sums. Rows stored before the
+    // server counted count to nobody; the keys handed out are known.
+    const bool countedBefore = q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'AuthorUsage'"))
+        && q.next();
+    const QStringList usage{
+        QStringLiteral("CREATE TABLE IF NOT EXISTS RowSizes (TableName TEXT NOT NULL, ID INTEGER NOT NULL, Zdroj INTEGER NOT NULL, "
+                       "Bytes INTEGER NOT NULL, PRIMARY KEY (TableName, ID))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS AuthorUsage (Zdroj INTEGER PRIMARY KEY, Bytes INTEGER NOT NULL DEFAULT 0, "
+                       "Keys INTEGER NOT NULL DEFAULT 0)"),
+    };
+    for (const QString &sql : usage)
+        if (!q.exec(sql)) {
+            error = SqlErrorText(q);
+            return false;
+        }
+    if (!countedBefore
+        && !q.exec(QStringLiteral("INSERT INTO AuthorUsage (Zdroj, Keys) SELECT Zdroj, count(*) FROM IssuedKeys GROUP BY Zdroj"))) {
+        error = SqlErrorText(q);
+        return false;
+    }
     for (const tTableInfo &t : Tables()) {
         q.prepare(QStringLiteral("INSERT OR IGNORE INTO ChangeLog (TabName, LastEdit, TypeEdit) VALUES (?, ?, 0)"));
         q.addBindValue(t.name);
@@ -330,6 +525,85 @@ void tSyncServerCore::SetFaults(const tSyncFaults &faults)
     QMutexLocker lock(&fFaultsMutex);
     fFaults = faults;
     fRequests = 0;
+}
+
+void tSyncServerCore::SetQuota(const tSyncQuota &quota)
+{
+    QMutexLocker lock(&fFaultsMutex);
+    fQuota = quota;
+}
+
+tSyncQuota tSyncServerCore::Quota() const
+{
+    QMutexLocker lock(&fFaultsMutex);
+    return fQuota;
+}
+
+bool tSyncServerCore::Usage(int zdroj, qint64 &bytes, qint64 &keys)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT Bytes, Keys FROM AuthorUsage WHERE Zdroj = ?"));
+    q.addBindValue(zdroj);
+    if (!q.exec())
+        return false;
+    const bool found = q.next();
+    bytes = found ? q.value(0).toLongLong() : 0;
+    keys = found ? q.value(1).toLongLong() : 0;
+    return true;
+}
+
+void tSyncServerCore::releaseKey(const QString &table, qint64 id, const tClient &client)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("UPDATE AuthorUsage SET Keys = Keys - 1 WHERE Zdroj = ? AND EXISTS "
+                             "(SELECT 1 FROM IssuedKeys WHERE TableName = ? AND ID = ? AND Zdroj = ?)"));
+    q.addBindValue(client.zdroj);
+    q.addBindValue(table);
+    q.addBindValue(id);
+    q.addBindValue(client.zdroj);
+    if (!q.exec())
+        return;
+    q.prepare(QStringLiteral("DELETE FROM IssuedKeys WHERE TableName = ? AND ID = ? AND Zdroj = ?"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    q.addBindValue(client.zdroj);
+    q.exec();
+}
+
+QString tSyncServerCore::noteSize(const QString &table, qint64 id, qint64 bytes, const tClient &client)
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT Zdroj, Bytes FROM RowSizes WHERE TableName = ? AND ID = ?"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    if (!q.exec())
+        return SqlErrorText(q);
+    if (q.next()) {
+        const qint64 author = q.value(0).toLongLong(), before = q.value(1).toLongLong();
+        q.prepare(QStringLiteral("UPDATE AuthorUsage SET Bytes = Bytes - ? WHERE Zdroj = ?"));
+        q.addBindValue(before);
+        q.addBindValue(author);
+        if (!q.exec())
+            return SqlErrorText(q);
+    }
+    if (bytes < 0) {
+        q.prepare(QStringLiteral("DELETE FROM RowSizes WHERE TableName = ? AND ID = ?"));
+        q.addBindValue(table);
+        q.addBindValue(id);
+        return q.exec() ? QString() : SqlErrorText(q);
+    }
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO RowSizes (TableName, ID, Zdroj, Bytes) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(table);
+    q.addBindValue(id);
+    q.addBindValue(client.zdroj);
+    q.addBindValue(bytes);
+    if (!q.exec())
+        return SqlErrorText(q);
+    q.prepare(QStringLiteral("INSERT INTO AuthorUsage (Zdroj, Bytes) VALUES (?, ?) "
+                             "ON CONFLICT (Zdroj) DO UPDATE SET Bytes = Bytes + excluded.Bytes"));
+    q.addBindValue(client.zdroj);
+    q.addBindValue(bytes);
+    return q.exec() ? QString() : SqlErrorText(q);
 }
 
 tSyncFaults tSyncServerCore::Faults() const
@@ -486,36 +760,38 @@ QCborMap tSyncServerCore::Handle(const QCborMap &request, bool *authenticated)
         return ErrorAnswer(QStringLiteral("Neznámý příkaz „%1“.").arg(op.left(40)));
     if (!synchronised(table))
         return ErrorAnswer(QStringLiteral("Tabulka „%1“ se nesynchronizuje.").arg(table.left(40)));
-    // One operation is one transaction: a half-done request leaves nothing.
-    // A writer takes the write lock at once, so that two writers wait for
-    // each other instead of failing when both hold a read lock.
+    if (writes) {
+        // A writer takes the write lock at once, in its turn among the
+        // authors, so that writers wait for each other instead of failing
+        // when both hold a read lock. A half-done row leaves nothing.
+        tWriteTurn turn(*fGate, db(), client.zdroj);
+        if (!turn.Begin(error))
+            return ErrorAnswer(QStringLiteral("Databáze serveru je zaneprázdněná: %1").arg(error));
+        QCborMap answer;
+        if (op == QLatin1String("delete"))
+            answer = opDelete(table, request, client, turn);
+        else if (op == QLatin1String("put"))
+            answer = opPut(table, request, client, turn);
+        else
+            answer = opUniqueId(table, client);
+        if (turn.Open() && answer.value(Key::ok).toBool() && !turn.Commit(error))
+            return ErrorAnswer(QStringLiteral("Změny nelze na serveru uložit: %1").arg(error));
+        return answer;
+    }
+    // A reader sees one state of the database.
     QSqlQuery tx(db());
-    if (!tx.exec(writes ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+    if (!tx.exec(QStringLiteral("BEGIN")))
         return ErrorAnswer(QStringLiteral("Databáze serveru je zaneprázdněná: %1").arg(SqlErrorText(tx)));
     QCborMap answer;
     if (op == QLatin1String("keys"))
         answer = opKeys(table, request);
     else if (op == QLatin1String("tombstones"))
         answer = opTombstones(table, request);
-    else if (op == QLatin1String("delete"))
-        answer = opDelete(table, request, client);
     else if (op == QLatin1String("twin"))
         answer = opTwin(table, request);
-    else if (op == QLatin1String("rows"))
-        answer = opRows(table, request);
-    else if (op == QLatin1String("put"))
-        answer = opPut(table, request, client);
     else
-        answer = opUniqueId(table, client);
-    if (answer.value(Key::ok).toBool()) {
-        if (!tx.exec(QStringLiteral("COMMIT"))) {
-            const QString why = SqlErrorText(tx);
-            tx.exec(QStringLiteral("ROLLBACK"));
-            return ErrorAnswer(QStringLiteral("Změny nelze na serveru uložit: %1").arg(why));
-        }
-    } else {
-        tx.exec(QStringLiteral("ROLLBACK"));
-    }
+        answer = opRows(table, request);
+    tx.exec(QStringLiteral("ROLLBACK"));
     return answer;
 }
 
@@ -630,22 +906,24 @@ bool tSyncServerCore::mayWrite(const QString &table, const QVariant &owner, cons
     return q.exec() && q.next() && q.value(0).toInt() == 1;
 }
 
-QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request, const tClient &client)
+QCborMap tSyncServerCore::opDelete(const QString &table, const QCborMap &request, const tClient &client, tWriteTurn &turn)
 {
     QList<qint64> ids;
     if (!ReadIds(request.value(Key::ids), ids))
         return ErrorAnswer(QStringLiteral("Seznam klíčů není platný."));
     if (ids.size() > kMaxIds)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 klíčů najednou.").arg(kMaxIds));
-    QList<std::pair<qint64, QString>> done;
     QHash<qint64, QString> codes;
-    QSqlQuery sp(db());
-    for (qint64 id : ids) {
+    const QStringList errors = writeInTurns(db(), turn, ids.size(), [&](qsizetype i) {
         bool refused = false;
-        done.append({id, inSavepoint(sp, [&] { return deleteRow(table, id, client, refused); })});
+        const QString error = deleteRow(table, ids[i], client, refused);
         if (refused)
-            codes.insert(id, QStringLiteral("owner"));
-    }
+            codes.insert(ids[i], QStringLiteral("owner"));
+        return error;
+    }, [](qsizetype) {});
+    QList<std::pair<qint64, QString>> done;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        done.append({ids[i], errors[i]});
     return batchAnswer(done, codes);
 }
 
@@ -701,7 +979,8 @@ QString tSyncServerCore::deleteRow(const QString &table, qint64 id, const tClien
     q.addBindValue(now);
     if (!q.exec())
         return SqlErrorText(q);
-    return {};
+    // Its bytes no longer count to the author who stored it.
+    return noteSize(table, id, -1, client);
 }
 
 QCborMap tSyncServerCore::opTwin(const QString &table, const QCborMap &request)
@@ -864,6 +1143,29 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
     }
     if (const QString error = stampChange(table, id, exists, data); !error.isEmpty())
         return error;
+    // The row counts to the author who stores it, within that author's room.
+    const qint64 bytes = RowBytes(values) + kQuotaRowOverhead;
+    if (const qint64 room = Quota().bytes; room > 0) {
+        q.prepare(QStringLiteral("SELECT COALESCE((SELECT Bytes FROM AuthorUsage WHERE Zdroj = ?), 0), "
+                                 "COALESCE((SELECT Bytes FROM RowSizes WHERE TableName = ? AND ID = ? AND Zdroj = ?), 0)"));
+        q.addBindValue(client.zdroj);
+        q.addBindValue(table);
+        q.addBindValue(id);
+        q.addBindValue(client.zdroj);
+        if (!q.exec() || !q.next())
+            return SqlErrorText(q);
+        const qint64 used = q.value(0).toLongLong(), before = q.value(1).toLongLong();
+        if (bytes > before && used - before + bytes > room) {
+            code = QStringLiteral("quota");
+            return QStringLiteral("Záznam %1 tabulky %2 server neuložil: autor %3 by na serveru měl uloženo víc než %4 MB, "
+                                  "kolik mu dovoluje správce serveru (nyní má %5 MB).")
+                .arg(id)
+                .arg(table)
+                .arg(client.zdroj)
+                .arg(room / (1024 * 1024))
+                .arg(used / (1024 * 1024));
+        }
+    }
     stamped = data.value(QStringLiteral("LastEdit")).toString();
     data.insert(QStringLiteral("LastPub"), Now());
     QStringList names;
@@ -887,7 +1189,14 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
     if (!q.exec())
         return SqlErrorText(q);
     if (isNew) {
-        // The key is used: nobody may take it again, not even after a deletion.
+        // The key is used: nobody may take it again, not even after a
+        // deletion, and it no longer counts among its author's keys.
+        q.prepare(QStringLiteral("UPDATE AuthorUsage SET Keys = Keys - 1 WHERE Zdroj IN "
+                                 "(SELECT Zdroj FROM IssuedKeys WHERE TableName = ? AND ID = ?)"));
+        q.addBindValue(table);
+        q.addBindValue(id);
+        if (!q.exec())
+            return SqlErrorText(q);
         q.prepare(QStringLiteral("DELETE FROM IssuedKeys WHERE TableName = ? AND ID = ?"));
         q.addBindValue(table);
         q.addBindValue(id);
@@ -900,7 +1209,7 @@ QString tSyncServerCore::putRow(const QString &table, const QCborMap &row, const
         if (!q.exec())
             return SqlErrorText(q);
     }
-    return {};
+    return noteSize(table, id, bytes, client);
 }
 
 QString tSyncServerCore::mayChangeShared(const QString &table, qint64 id, const QVariant &owner, const tClient &client)
@@ -994,28 +1303,37 @@ QString tSyncServerCore::keyHandedTo(const QString &table, qint64 id, const tCli
     return QStringLiteral("Číslo záznamu %1 tabulky %2 server nepřidělil.").arg(id).arg(table);
 }
 
-QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, const tClient &client)
+QCborMap tSyncServerCore::opPut(const QString &table, const QCborMap &request, const tClient &client, tWriteTurn &turn)
 {
     const QCborValue rowsValue = request.value(Key::rows);
     if (!rowsValue.isArray())
         return ErrorAnswer(QStringLiteral("Chybí záznamy."));
-    if (rowsValue.toArray().size() > kMaxPutRows)
+    const QCborArray rows = rowsValue.toArray();
+    if (rows.size() > kMaxPutRows)
         return ErrorAnswer(QStringLiteral("Požadavek je příliš velký: nejvýše %1 záznamů najednou.").arg(kMaxPutRows));
-    QList<std::pair<qint64, QString>> done;
+    QList<qint64> ids(rows.size(), 0);
     QHash<qint64, QString> codes, stamps;
-    QSqlQuery sp(db());
-    for (const QCborValue &rowValue : rowsValue.toArray()) {
-        qint64 id = 0;
+    const QStringList errors = writeInTurns(db(), turn, rows.size(), [&](qsizetype i) {
+        const QCborValue rowValue = rows.at(i);
+        if (!rowValue.isMap() || !rowValue.toMap().value(Key::values).isMap())
+            return QStringLiteral("Záznam není mapa hodnot.");
         QString code, stamped;
-        const QString error = !rowValue.isMap() || !rowValue.toMap().value(Key::values).isMap()
-                                  ? QStringLiteral("Záznam není mapa hodnot.")
-                                  : inSavepoint(sp, [&] { return putRow(table, rowValue.toMap(), client, id, code, stamped); });
-        done.append({id, error});
+        const QString error = putRow(table, rowValue.toMap(), client, ids[i], code, stamped);
         if (!code.isEmpty())
-            codes.insert(id, code);
+            codes.insert(ids[i], code);
         if (error.isEmpty() && !stamped.isEmpty())
-            stamps.insert(id, stamped);
-    }
+            stamps.insert(ids[i], stamped);
+        return error;
+    }, [&](qsizetype i) {
+        // A new row past the author's room gives its key back: kept, it
+        // would count among the author's unused keys for good, since the
+        // client numbers the row anew when it has room.
+        if (codes.value(ids[i]) == QLatin1String("quota") && rows.at(i).toMap().value(Key::isNew).toBool())
+            releaseKey(table, ids[i], client);
+    });
+    QList<std::pair<qint64, QString>> done;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        done.append({ids[i], errors[i]});
     return batchAnswer(done, codes, stamps);
 }
 
@@ -1049,8 +1367,20 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table, const tClient &client
         return ErrorAnswer(error);
     if (last >= kMaxId)
         return ErrorAnswer(QStringLiteral("Čísla záznamů tabulky %1 jsou vyčerpána.").arg(table));
-    const qint64 id = last + 1;
     QSqlQuery q(db());
+    if (const qint64 room = Quota().keys; room > 0) {
+        q.prepare(QStringLiteral("SELECT Keys FROM AuthorUsage WHERE Zdroj = ?"));
+        q.addBindValue(client.zdroj);
+        if (!q.exec())
+            return ErrorAnswer(SqlErrorText(q));
+        if (q.next() && q.value(0).toLongLong() >= room)
+            return ErrorAnswer(QStringLiteral("Server nepřidělí autorovi %1 další číslo záznamu: má již %2 nevyužitých čísel, "
+                                              "kolik mu dovoluje správce serveru. Další čísla dostane, až záznamy s nimi uloží.")
+                                   .arg(client.zdroj)
+                                   .arg(q.value(0).toLongLong()),
+                               QStringLiteral("quota"));
+    }
+    const qint64 id = last + 1;
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO UniqueSequences (TableName, LastID) VALUES (?, ?)"));
     q.addBindValue(table);
     q.addBindValue(id);
@@ -1059,6 +1389,10 @@ QCborMap tSyncServerCore::opUniqueId(const QString &table, const tClient &client
     q.prepare(QStringLiteral("INSERT INTO IssuedKeys (TableName, ID, Zdroj) VALUES (?, ?, ?)"));
     q.addBindValue(table);
     q.addBindValue(id);
+    q.addBindValue(client.zdroj);
+    if (!q.exec())
+        return ErrorAnswer(SqlErrorText(q));
+    q.prepare(QStringLiteral("INSERT INTO AuthorUsage (Zdroj, Keys) VALUES (?, 1) ON CONFLICT (Zdroj) DO UPDATE SET Keys = Keys + 1"));
     q.addBindValue(client.zdroj);
     if (!q.exec())
         return ErrorAnswer(SqlErrorText(q));
@@ -1364,12 +1698,17 @@ struct tSyncServer::tPeer
     QElapsedTimer quiet;        // since the connection began or the last answer
     QElapsedTimer taken;        // since the peer last took bytes of its answers (or got new ones)
     QElapsedTimer starved;      // since its request stopped being read for its token's bound (invalid: it is read)
+    qint64 announced = -1;      // the length of the request under way, once known
+    qint64 reserved = 0;        // its room among the large requests of all tokens, until it is answered
 };
 
 namespace {
 
 constexpr qsizetype kMaxHttpHeader = 16 * 1024;
 constexpr qint64 kReadBuffer = 64 * 1024;
+// A request up to this size is read at once; a larger one waits for its room
+// among the large requests of all tokens (tSyncLimits::maxRequestBytes).
+constexpr qint64 kSmallRequest = 64 * 1024;
 
 bool readText(QCborStreamReader &r, QString &text)
 {
@@ -1409,6 +1748,15 @@ tSyncServer::tSyncServer(tSyncServerCore &core, const tSyncLimits &limits, QObje
     : QObject(parent), fCore(core), fLimits(limits), fServer(new QTcpServer(this)), fSweep(new QTimer(this))
 {
     connect(fServer, &QTcpServer::newConnection, this, &tSyncServer::onConnection);
+#if defined(__GLIBC__)
+    // Requests, answers and what the workers build of them are megabytes that
+    // live for a moment. glibc raises the size it maps on its own to the
+    // largest block freed, and from then on such blocks come from the heaps
+    // of the worker threads, which keep them after they are freed: a token
+    // whose answers nobody read left the server 150 MB above what its bound
+    // counts. Mapped, a large block goes back to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     fWorkers = std::make_unique<tSyncWorkers>(
         core, limits.workers, limits.maxBuildingBytes, limits.maxTokenBytes,
         [this](quint64 peer, const QByteArray &message, bool authenticated, qint64 held, const QString &owner) {
@@ -1642,6 +1990,44 @@ void tSyncServer::wake(QString token)
         process(id);
 }
 
+bool tSyncServer::reserve(tPeer &peer)
+{
+    if (peer.reserved > 0 || peer.announced <= kSmallRequest)
+        return true;
+    // Its bytes and what they build when the request is decoded.
+    const qint64 need = 2 * (peer.announced + 4);
+    if (fReserved > 0 && fReserved + need > fLimits.maxRequestBytes) {
+        if (std::find(fAwaiting.begin(), fAwaiting.end(), peer.id) == fAwaiting.end())
+            fAwaiting.push_back(peer.id);
+        return false;
+    }
+    fReserved += need;
+    peer.reserved = need;
+    fAwaiting.erase(std::remove(fAwaiting.begin(), fAwaiting.end(), peer.id), fAwaiting.end());
+    return true;
+}
+
+void tSyncServer::unreserve(tPeer &peer)
+{
+    if (peer.reserved == 0)
+        return;
+    fReserved -= std::exchange(peer.reserved, 0);
+    if (fAwaiting.empty())
+        return;
+    // Later: this may run inside the reading of another peer.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const std::deque<quint64> waiting = fAwaiting;
+            for (quint64 id : waiting)
+                if (const auto it = fPeers.find(id); it == fPeers.end() || it->second->gone)
+                    fAwaiting.erase(std::remove(fAwaiting.begin(), fAwaiting.end(), id), fAwaiting.end());
+                else
+                    process(id);
+        },
+        Qt::QueuedConnection);
+}
+
 void tSyncServer::answerBusy(tPeer &peer)
 {
     const QString text = QStringLiteral("Server je právě zaneprázdněný: připojuje se příliš mnoho klientů naráz. "
@@ -1691,6 +2077,8 @@ void tSyncServer::forget(quint64 id)
         return;
     const QString token = peer.authenticated ? peer.token : QString();
     const QString owner = peer.token;
+    unreserve(peer);
+    fAwaiting.erase(std::remove(fAwaiting.begin(), fAwaiting.end(), id), fAwaiting.end());
     fPeers.erase(it);
     noteUnsent(owner);
     if (!token.isEmpty())
@@ -1807,6 +2195,13 @@ void tSyncServer::process(quint64 id)
             peer.starved.start();
         return;
     }
+    // Nor a large request that has no room among those of all tokens (the
+    // release of any room reads on for the peers that waited).
+    if (peer.authenticated && !reserve(peer)) {
+        if (!peer.starved.isValid())
+            peer.starved.start();
+        return;
+    }
     peer.starved.invalidate();
     // While the answers of all wait above the bound, no further request is
     // read (the sweep comes back) but a greeting's, which is small: peers
@@ -1867,6 +2262,12 @@ bool tSyncServer::readFramed(tPeer &peer)
             }
             dispatch(peer, std::move(body), envelope);
             return true;
+        }
+        peer.announced = peer.decoder.Announced();
+        if (peer.authenticated && !reserve(peer)) {
+            if (!peer.starved.isValid())
+                peer.starved.start();
+            return false;
         }
         // Never more than the frame the peer may send now, and never more
         // than its token may hold.
@@ -1947,6 +2348,12 @@ bool tSyncServer::readHttp(tPeer &peer)
         peer.authenticated = true;
         peer.token = token;
     }
+    peer.announced = length;
+    if (peer.authenticated && !reserve(peer)) {
+        if (!peer.starved.isValid())
+            peer.starved.start();
+        return false;
+    }
     const qint64 need = end + 4 + length;
     while (peer.buffer.size() < need) {
         qint64 want = need - peer.buffer.size();
@@ -1984,6 +2391,7 @@ void tSyncServer::dispatch(tPeer &peer, QByteArray body, const tEnvelope &envelo
     // it); one without a token stands alone.
     if (!peer.authenticated)
         peer.token = envelope.token;
+    peer.announced = -1;
     peer.busy = true;
     fWorkers->Add(peer.id, std::move(body), envelope, peer.mode != tPeer::Http,
                   peer.authenticated ? peer.token
@@ -2001,6 +2409,8 @@ void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authentic
     if (it == fPeers.end())
         return;
     it->second->busy = false;
+    // The request is answered: its room among the large ones goes back.
+    unreserve(*it->second);
     if (it->second->gone) {
         forget(id);
         return;
@@ -2013,8 +2423,11 @@ void tSyncServer::onAnswer(quint64 id, const QByteArray &message, bool authentic
         return;
     tPeer &peer = *it->second;
     peer.quiet.restart();
-    if (message.size() > 1024 * 1024)
+    if (message.size() > 1024 * 1024) {
         peer.large = true;
+        // What the worker built it from is freed: the heaps are trimmed soon.
+        fTrimDue = true;
+    }
     // Its answers wait among what its token holds until they are sent.
     const auto unsent = qScopeGuard([this, token = peer.token] { noteUnsent(token); });
     if (peer.mode == tPeer::Http) {

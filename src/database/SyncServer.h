@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -60,6 +61,13 @@ struct tSyncLimits
     // answers being built and waiting. Above it none of them is read further,
     // so that one installation cannot take the memory of the others.
     qint64 maxTokenBytes = 40 * 1024 * 1024;
+    // Large requests (above 64 KiB) of all tokens together, while they are
+    // read and until they are answered, each counted twice (its bytes and
+    // what it builds). A large request is read only once it has its room
+    // here (one is read whenever none holds any) and reads on to its end,
+    // so that many tokens together cannot take more than this however many
+    // of them send, and small requests of every client are read at once.
+    qint64 maxRequestBytes = 64 * 1024 * 1024;
     // A peer whose token has not checked within this time is closed.
     int authTimeoutMs = 5000;
     // A frame of a peer whose token has not checked yet; after that Sync::kMaxFrame.
@@ -89,6 +97,24 @@ struct tSyncLimits
     // to the database.
     int workers = 8;
 };
+
+// What one author may keep on the server; the office sets it (vdsyncd
+// --quota-mb, --quota-keys). A request past it is refused in Czech with
+// `code: quota`. 0: no bound.
+struct tSyncQuota
+{
+    // The rows the author stored: their cells as they travel and
+    // kQuotaRowOverhead for each row, so that many small rows count too.
+    qint64 bytes = 256 * 1024 * 1024;
+    // Keys handed to the author with `uniqueId` and not used yet.
+    qint64 keys = 50000;
+};
+// What a stored row counts beyond its cells: about what the database keeps
+// for a row and its index entries.
+constexpr qint64 kQuotaRowOverhead = 256;
+
+class tSyncWriteGate;
+class tWriteTurn;
 
 class tSyncServerCore
 {
@@ -120,6 +146,12 @@ public:
     // Whether a token belongs to a registered installation.
     bool TokenKnown(const QString &token);
 
+    void SetQuota(const tSyncQuota &quota);
+    tSyncQuota Quota() const;
+    // What an author holds on the server now: its stored bytes and the keys
+    // it was handed and has not used.
+    bool Usage(int zdroj, qint64 &bytes, qint64 &keys);
+
     void SetFaults(const tSyncFaults &faults);
     tSyncFaults Faults() const;
     // The fault of dropping a connection: true once, when it is due.
@@ -133,10 +165,10 @@ private:
     QCborMap opTables();
     QCborMap opKeys(const QString &table, const QCborMap &request);
     QCborMap opTombstones(const QString &table, const QCborMap &request);
-    QCborMap opDelete(const QString &table, const QCborMap &request, const tClient &client);
+    QCborMap opDelete(const QString &table, const QCborMap &request, const tClient &client, tWriteTurn &turn);
     QCborMap opTwin(const QString &table, const QCborMap &request);
     QCborMap opRows(const QString &table, const QCborMap &request);
-    QCborMap opPut(const QString &table, const QCborMap &request, const tClient &client);
+    QCborMap opPut(const QString &table, const QCborMap &request, const tClient &client, tWriteTurn &turn);
     QCborMap opUniqueId(const QString &table, const tClient &client);
     // Why the client may not store a new row under that key; empty when it may.
     QString keyHandedTo(const QString &table, qint64 id, const tClient &client);
@@ -164,14 +196,24 @@ private:
     QThread *fOwnerThread = nullptr;
     // Read only once Open has filled it, so every thread may look.
     QHash<QString, QStringList> fColumns;
+    // Notes the bytes of a row just stored (or, with bytes < 0, deleted)
+    // to its author.
+    QString noteSize(const QString &table, qint64 id, qint64 bytes, const tClient &client);
+    // Takes back a key handed to the client and not used: it counts no more
+    // and is never handed out or taken again.
+    void releaseKey(const QString &table, qint64 id, const tClient &client);
     mutable QMutex fFaultsMutex;
     tSyncFaults fFaults;
+    tSyncQuota fQuota;
     int fRequests = 0;
     QMutex fThreadsMutex;
     QHash<QThread *, QString> fThreadConnections;
     int fThreadCounter = 0;
     QMutex fUseMutex;
     QHash<qint64, QString> fNotedUse; // UQID → stamp of its last greeting
+    // The turns of the writers: one author's large requests cannot hold the
+    // write lock for the others (see tWriteTurn).
+    std::unique_ptr<tSyncWriteGate> fGate;
 };
 
 class tSyncWorkers;
@@ -199,6 +241,8 @@ public:
     qint64 BuildingBytes() const;
     // The memory held for requests still arriving.
     qint64 ReadingBytes() const;
+    // The room large requests of all tokens hold (tSyncLimits::maxRequestBytes).
+    qint64 ReservedBytes() const { return fReserved; }
     // The requests of a token, read whole, whose answers are not built
     // because its connections hold their bound (tSyncLimits::maxTokenBytes).
     int WaitingForRoom(const QString &token) const;
@@ -221,6 +265,11 @@ private:
     bool withinAllowance(tPeer &peer, qint64 &want) const;
     // Reads on for the peers of a token that waited for its memory.
     void wake(QString token);
+    // Whether the large request a peer has begun may be read: it takes its
+    // room among the requests of all tokens, or waits for it.
+    bool reserve(tPeer &peer);
+    // Gives back a peer's room and reads on for the peers that waited for it.
+    void unreserve(tPeer &peer);
     // Tells a peer that came in a burst past the room of newcomers that the
     // server is busy; its client tries again.
     void answerBusy(tPeer &peer);
@@ -250,5 +299,7 @@ private:
     std::unique_ptr<tSyncWorkers> fWorkers;
     std::map<quint64, std::unique_ptr<tPeer>> fPeers;
     quint64 fNextPeer = 1;
+    qint64 fReserved = 0;          // room of large requests taken (tSyncLimits::maxRequestBytes)
+    std::deque<quint64> fAwaiting; // peers whose large request waits for that room, in order
     bool fTrimDue = false; // large answers were freed: give the memory back
 };

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QSqlDatabase>
@@ -325,6 +327,40 @@ TEST_F(ServerSetup, ANewServerAddressFromTheSettingsIsWhereTheNextUpdateGoes)
         << "the update did not reach the new server";
     EXPECT_EQ(sync->Server.Port(), second.server->Port());
     EXPECT_EQ(first.server->Connections(), firstConnections) << "the old server was asked again";
+    endProgram();
+}
+
+TEST_F(ServerSetup, APublicationPastTheRoomTheOfficeGaveTheAuthorSaysWhy)
+{
+    // The office's server gives each author a megabyte.
+    QTemporaryDir dir;
+    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    QString error;
+    ASSERT_TRUE(core.Open(error)) << error.toStdString();
+    const QString token = core.AddClient(150);
+    tSyncQuota quota;
+    quota.bytes = 1024 * 1024;
+    core.SetQuota(quota);
+    tSyncServer server(core);
+    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();
+    answerMessage(QStringLiteral("Aktualizace databáze proběhla bez chyb."), QStringLiteral("OK"));
+    trigger(QStringLiteral("acUpdateDB"));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 30000));
+    // A construction of this installation with a note of 2 MB.
+    Tdm &dm = modules().database->Dm();
+    QSqlQuery q(dm.Connection());
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost, MezniStavy, Zdroj, Poznamka) "
+                                      "VALUES ('Stěna s dlouhou poznámkou', 60, 'EI', 150, hex(zeroblob(1000000)))")))
+        << q.lastError().text().toStdString();
+    answerMessage(QStringLiteral("kolik mu dovoluje správce serveru"), QStringLiteral("OK"));
+    trigger(QStringLiteral("acPublicDB"));
+    EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 60000)) << "the refusal was not said";
+    EXPECT_EQ(dm.SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Stěna s dlouhou poznámkou'")), 1)
+        << "the row was lost here";
     endProgram();
 }
 

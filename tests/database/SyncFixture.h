@@ -42,6 +42,7 @@ public:
         return fTokens.value(author);
     }
     void SetFaults(const tSyncFaults &faults) { fCore->SetFaults(faults); }
+    void SetQuota(const tSyncQuota &quota) { fCore->SetQuota(quota); }
     // The bytes of answers the server holds for its peers, asked in its thread.
     qint64 QueuedBytes()
     {

@@ -993,6 +993,139 @@ TEST_F(SyncHostileTest, ConnectionsOfOneTokenThatDoNotReadHoldNoMoreOfItsAnswers
     EXPECT_TRUE(office.Wait().answered);
 }
 
+TEST_F(SyncHostileTest, AnotherAuthorWritesWhileOneTokensLargeDeletionsHoldTheDatabase)
+{
+    // 8 000 manufacturers of author 150 and 3 000 constructions: each
+    // deletion of a manufacturer looks through the constructions that might
+    // use it, so that a request of 2 000 deletions keeps the writer busy for
+    // a long while.
+    {
+        tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+        raw.exec(QStringLiteral("BEGIN"));
+        raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+                                "INSERT INTO Vyrobci (ID, Nazev, Zdroj) SELECT 100 + i, 'Výrobce ' || i, 150 FROM n"));
+        raw.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Vyrobce) SELECT 100 + i, 'K' || i, 30, 150, 1 FROM n"));
+        raw.exec(QStringLiteral("COMMIT"));
+    }
+    tSyncLimits l = patientLimits();
+    l.workers = 8;
+    l.maxPerToken = 8;
+    l.maxPerAddress = 12;
+    l.maxConnections = 12;
+    tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160}));
+    // Four connections of one token each delete 2 000 of them at once.
+    std::vector<std::unique_ptr<tRawPeer>> flood;
+    for (int i = 0; i < 4; ++i) {
+        flood.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(flood.back()->Connect(other.Port()));
+        flood.back()->Send(hello(other.Token(150)));
+        ASSERT_TRUE(flood.back()->Wait().answered) << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        QCborMap del = Sync::Request(QStringLiteral("delete"), other.Token(150));
+        del[Sync::Key::table] = QStringLiteral("Vyrobci");
+        QCborArray ids;
+        for (int k = 0; k < Sync::kMaxIds; ++k)
+            ids.append(101 + i * Sync::kMaxIds + k);
+        del[Sync::Key::ids] = ids;
+        flood[size_t(i)]->Send(Sync::EncodeFrame(del));
+    }
+    // Another author asks for a key and stores a construction under it.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(160)));
+    ASSERT_TRUE(office.Wait().answered);
+    QCborMap ask = Sync::Request(QStringLiteral("uniqueId"), other.Token(160));
+    ask[Sync::Key::table] = QStringLiteral("Konstrukce");
+    office.Send(Sync::EncodeFrame(ask));
+    const tOutcome key = office.Wait(120000);
+    ASSERT_TRUE(key.answered && key.answer.value(Sync::Key::ok).toBool()) << key.raw.left(200).toStdString();
+    QCborMap values;
+    values[QStringLiteral("ID")] = key.answer.value(Sync::Key::id);
+    values[QStringLiteral("Nazev")] = QStringLiteral("Stěna kanceláře");
+    values[QStringLiteral("Odolnost")] = 30;
+    values[QStringLiteral("Zdroj")] = 160;
+    QCborMap row;
+    row[Sync::Key::isNew] = true;
+    row[Sync::Key::values] = values;
+    QCborMap put = Sync::Request(QStringLiteral("put"), other.Token(160));
+    put[Sync::Key::table] = QStringLiteral("Konstrukce");
+    put[Sync::Key::rows] = QCborArray{row};
+    office.Send(Sync::EncodeFrame(put));
+    const tOutcome stored = office.Wait(120000);
+    ASSERT_TRUE(stored.answered);
+    EXPECT_TRUE(stored.answer.value(Sync::Key::results).toArray().at(0).toMap().value(Sync::Key::ok).toBool());
+    // Both were answered before any of the deletions was through: the
+    // flood let the other author in between.
+    int floodAnswered = 0;
+    for (auto &p : flood) {
+        p->Socket().waitForReadyRead(0);
+        floodAnswered += p->Socket().bytesAvailable() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(floodAnswered, 0) << "the other author's key and row waited for whole requests of the flood";
+    // Every deletion is done, in however many turns.
+    for (auto &p : flood) {
+        const tOutcome o = p->Wait(300000);
+        ASSERT_TRUE(o.answered);
+        const QCborArray results = o.answer.value(Sync::Key::results).toArray();
+        ASSERT_EQ(results.size(), Sync::kMaxIds);
+        for (const QCborValue &r : results)
+            ASSERT_TRUE(r.toMap().value(Sync::Key::ok).toBool()) << r.toMap().value(Sync::Key::error).toString().toStdString();
+    }
+    tRawDb raw(dir.path() + QStringLiteral("/server.db"));
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Vyrobci WHERE ID > 100")).toInt(), 0);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Deleted WHERE TableName = 'Vyrobci'")).toInt(), 8000);
+}
+
+TEST_F(SyncHostileTest, LargeRequestsOfManyTokensShareOneBoundAndEachIsReadInItsTurn)
+{
+    tSyncLimits l = patientLimits();
+    // Room for one request of 3 MiB at a time, counted with what it builds.
+    l.maxRequestBytes = 4 * 1024 * 1024;
+    tServerThread other(dir.path() + QStringLiteral("/many.db"), l);
+    ASSERT_TRUE(other.Begin({150, 160, 170, 180}));
+    // Three tokens, one connection each, send a greeting that carries 3 MiB,
+    // all of it but its last byte.
+    const qsizetype payload = 3 * 1024 * 1024;
+    std::vector<std::unique_ptr<tRawPeer>> large;
+    QList<QByteArray> rest;
+    for (int author : {150, 160, 170}) {
+        QCborMap greeting = Sync::Request(QStringLiteral("hello"), other.Token(author));
+        greeting[QStringLiteral("x")] = QString(payload, u'x');
+        const QByteArray frame = Sync::EncodeFrame(greeting);
+        large.push_back(std::make_unique<tRawPeer>());
+        ASSERT_TRUE(large.back()->Connect(other.Port()));
+        large.back()->Send(hello(other.Token(author)));
+        ASSERT_TRUE(large.back()->Wait().answered) << author;
+        large.back()->Socket().write(frame.chopped(1));
+        rest << frame.right(1);
+    }
+    qint64 most = 0;
+    pollPeers(large, 3000, [&] {
+        most = qMax(most, other.ReadingBytes());
+        return most >= 3 * payload;
+    });
+    // One of them and the little the others sent before their length was known.
+    EXPECT_LE(most, 2 * payload) << "large requests of several tokens were read past the bound of all";
+    // A small request of yet another client is read at once.
+    tRawPeer office;
+    ASSERT_TRUE(office.Connect(other.Port()));
+    office.Send(hello(other.Token(180)));
+    EXPECT_TRUE(office.Wait().answered);
+    // Each is read and answered in its turn.
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i]->Socket().write(rest[qsizetype(i)]);
+    for (size_t i = 0; i < large.size(); ++i) {
+        const tOutcome o = large[i]->Wait(60000);
+        ASSERT_TRUE(o.answered) << i << ": a large request waited for good";
+        EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << i;
+    }
+    EXPECT_TRUE(other.Until([](const tSyncServer &s) { return s.ReservedBytes() == 0 && s.ReadingBytes() == 0; }))
+        << "the room of answered requests was kept";
+}
+
 TEST(SyncBusyTest, AClientToldTheServerIsBusyAsksAgain)
 {
     // The first greeting hears that the server is busy, the next is answered.

@@ -314,4 +314,126 @@ TEST_F(SyncSharingTest, ARowChangedUnderTheSameStampIsDownloaded)
     }
 }
 
+TEST_F(SyncSharingTest, AnAuthorStoresAndTakesKeysOnlyWithinTheRoomTheOfficeGave)
+{
+    a->client.SetTimeout(60000);
+    tSyncQuota quota;
+    quota.bytes = 1024 * 1024;
+    quota.keys = 3;
+    server->SetQuota(quota);
+    const QString note(600 * 1000, u'n');
+    const auto key = [&](tClientSide &c) { return call(c, QStringLiteral("uniqueId"), QStringLiteral("Konstrukce")); };
+    const auto put = [&](tClientSide &c, qint64 id, const QString &nazev, const QString &poznamka, bool isNew = true) {
+        QCborMap args = newRow(id, nazev, c.zdroj, poznamka);
+        if (!isNew) {
+            QCborMap row = args[Key::rows].toArray().at(0).toMap();
+            row[Key::isNew] = false;
+            args[Key::rows] = QCborArray{row};
+        }
+        return firstResult(call(c, QStringLiteral("put"), QStringLiteral("Konstrukce"), args));
+    };
+    // Three unused keys are the room; the fourth is refused until one is used.
+    QList<qint64> keys;
+    for (int i = 0; i < 3; ++i) {
+        const QCborMap k = key(*a);
+        ASSERT_TRUE(k.value(Key::ok).toBool()) << k.value(Key::error).toString().toStdString();
+        keys << k.value(Key::id).toInteger();
+    }
+    const QCborMap fourth = key(*a);
+    EXPECT_FALSE(fourth.value(Key::ok).toBool()) << "a fourth unused key was handed out";
+    EXPECT_EQ(a->client.LastRefusalCode(), QStringLiteral("quota"));
+    EXPECT_THAT(fourth.value(Key::error).toString().toStdString(), ::testing::HasSubstr("nevyužitých čísel"));
+    const QCborMap first = put(*a, keys[0], QStringLiteral("První"), note);
+    ASSERT_TRUE(first.value(Key::ok).toBool()) << first.value(Key::error).toString().toStdString();
+    EXPECT_TRUE(key(*a).value(Key::ok).toBool()) << "a used key still counted among the unused";
+
+    // 600 kB stored; another 600 kB would pass the megabyte and is refused
+    // with the reason; the row is not on the server.
+    const QCborMap over = put(*a, keys[1], QStringLiteral("Druhá"), note);
+    EXPECT_FALSE(over.value(Key::ok).toBool()) << "a row past the author's room was stored";
+    EXPECT_EQ(over.value(Key::code).toString(), QStringLiteral("quota"));
+    EXPECT_THAT(over.value(Key::error).toString().toStdString(), ::testing::HasSubstr("správce serveru"));
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = ?"), {keys[1]}).toInt(), 0);
+    // Its key was given back: it is not taken again.
+    EXPECT_FALSE(put(*a, keys[1], QStringLiteral("Druhá"), QString()).value(Key::ok).toBool());
+    // A smaller version of the stored row makes room, and so does a deletion.
+    const QCborMap smaller = put(*a, keys[0], QStringLiteral("První"), QString(100 * 1000, u'm'), false);
+    ASSERT_TRUE(smaller.value(Key::ok).toBool()) << smaller.value(Key::error).toString().toStdString();
+    const QCborMap fits = put(*a, keys[2], QStringLiteral("Druhá"), note);
+    EXPECT_TRUE(fits.value(Key::ok).toBool()) << fits.value(Key::error).toString().toStdString();
+    EXPECT_FALSE(put(*a, key(*a).value(Key::id).toInteger(), QStringLiteral("Třetí"), note).value(Key::ok).toBool());
+    QCborMap del;
+    del[Key::ids] = QCborArray{keys[2]};
+    ASSERT_TRUE(call(*a, QStringLiteral("delete"), QStringLiteral("Konstrukce"), del).value(Key::ok).toBool());
+    const QCborMap afterDeletion = put(*a, key(*a).value(Key::id).toInteger(), QStringLiteral("Třetí"), note);
+    EXPECT_TRUE(afterDeletion.value(Key::ok).toBool()) << afterDeletion.value(Key::error).toString().toStdString();
+
+    // Another author has a room of its own.
+    const QCborMap other = key(*b);
+    ASSERT_TRUE(other.value(Key::ok).toBool());
+    EXPECT_TRUE(put(*b, other.value(Key::id).toInteger(), QStringLiteral("Cizí"), note).value(Key::ok).toBool());
+}
+
+TEST_F(SyncSharingTest, ARunPastTheAuthorsRoomSaysWhyKeepsTheRestAndPublishesItOnceThereIsRoom)
+{
+    a->client.SetTimeout(60000);
+    tSyncQuota quota;
+    quota.bytes = 1024 * 1024;
+    quota.keys = 2;
+    server->SetQuota(quota);
+    // Three new constructions of 600 kB: room for one by bytes, two keys at a time.
+    for (int i = 1; i <= 3; ++i)
+        quiet(*a->db,
+              QStringLiteral("INSERT INTO Konstrukce (ID, Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, LastEdit, Poznamka) "
+                             "VALUES (?, ?, '', '', 30, 'EI', 150, '2026-03-01 10:00:00', ?)"),
+              {-i, QStringLiteral("Nová %1").arg(i), QString(600 * 1000, u'n')});
+    EXPECT_FALSE(sync(*a)) << "a run past the author's room ended clean";
+    EXPECT_THAT(errors(*a), ::testing::HasSubstr("nevyužitých čísel"));
+    EXPECT_THAT(errors(*a), ::testing::HasSubstr("uloženo víc než 1 MB"));
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Nová %'")).toInt(), 1);
+    // Nothing is lost here, and the other tables were synchronised: the run went on.
+    EXPECT_EQ(a->db->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Nová %'")).toInt(), 3);
+    EXPECT_EQ(a->client.Transport(), ttIndy) << "a refusal for the author's room was taken for a broken transport";
+
+    // The office gives the author more room: the next run publishes the
+    // rest, the row refused before under a key of its own.
+    quota.bytes = 8 * 1024 * 1024;
+    server->SetQuota(quota);
+    EXPECT_TRUE(sync(*a)) << errors(*a);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Nová %'")).toInt(), 3);
+    EXPECT_EQ(a->db->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Nová %' AND ID < 1")).toInt(), 0);
+}
+
+TEST_F(SyncSharingTest, ARunTakesRowsPageByPageBothWaysAndEndsWithOneVersionEverywhere)
+{
+    b->client.SetTimeout(60000);
+    // Forty rows of 300 kB on the server (six pages), between them rows
+    // changed on either side and new rows of this installation.
+    const QString note(300 * 1000, u'p');
+    for (int i = 1; i <= 40; ++i)
+        serverKonstrukce(1000 + 2 * i, QStringLiteral("Server %1").arg(i), 160, QStringLiteral("2026-03-01 10:00:00.001"), note);
+    ASSERT_TRUE(sync(*b)) << errors(*b);
+    // Here: every fourth row changed, and three new rows; there: every
+    // fifth row changed later.
+    for (int i = 4; i <= 40; i += 4)
+        b->db->exec(QStringLiteral("UPDATE Konstrukce SET Nazev = ? WHERE ID = ?"), {QStringLiteral("Zde %1").arg(i), 1000 + 2 * i});
+    for (int i = 1; i <= 3; ++i)
+        b->db->exec(QStringLiteral("INSERT INTO Konstrukce (Nazev, Typ, Velikost, Odolnost, MezniStavy, Zdroj, Poznamka) "
+                                   "VALUES (?, '', '', 30, 'EI', 160, ?)"),
+                    {QStringLiteral("Nová B %1").arg(i), note});
+    for (int i = 5; i <= 40; i += 5)
+        serverDb->exec(QStringLiteral("UPDATE Konstrukce SET Nazev = ?, LastEdit = '2099-01-01 10:00:00.001', LastPub = ? WHERE ID = ?"),
+                       {QStringLiteral("Tam %1").arg(i), Sync::NowStamp(), 1000 + 2 * i});
+    ASSERT_TRUE(sync(*b)) << errors(*b);
+    const QString rows = QStringLiteral("SELECT group_concat(ID || '=' || Nazev || ':' || length(Poznamka), ';') FROM "
+                                        "(SELECT * FROM Konstrukce WHERE ID > 1000 OR Nazev LIKE 'Nová B %' ORDER BY ID)");
+    EXPECT_EQ(b->db->value(rows).toString(), serverDb->value(rows).toString());
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Zde %'")).toInt(), 8);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Tam %'")).toInt(), 8);
+    EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev LIKE 'Nová B %'")).toInt(), 3);
+    // A fresh installation of the first author takes it all.
+    ASSERT_TRUE(sync(*a)) << errors(*a);
+    EXPECT_EQ(a->db->value(rows).toString(), serverDb->value(rows).toString());
+}
+
 } // namespace

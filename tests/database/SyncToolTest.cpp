@@ -116,6 +116,39 @@ TEST_F(SyncTools, VddbSyncRunsOnceAgainstVdsyncd)
     EXPECT_EQ(tRawDb(dbFile()).value(QStringLiteral("SELECT PosledniUpdate FROM System")), stamp);
 }
 
+TEST_F(SyncTools, TheRoomOfEachAuthorIsSetOnTheServersCommandLineAndARunPastItSaysWhy)
+{
+    const QString serverFile = dir.path() + QStringLiteral("/server/server.db");
+    QDir().mkpath(dir.path() + QStringLiteral("/server"));
+    const ToolResult added = runTool(kServer, {QStringLiteral("--add-client"), QStringLiteral("150"), serverFile});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const QString token = added.out.trimmed();
+    server.start(kServer, {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--quota-mb"),
+                           QStringLiteral("1"), QStringLiteral("--quota-keys"), QStringLiteral("10"), serverFile});
+    QString line;
+    while (!line.startsWith(QLatin1String("port: ")) && server.waitForReadyRead(10000))
+        line = QString::fromUtf8(server.readLine()).trimmed();
+    ASSERT_TRUE(line.startsWith(QLatin1String("port: "))) << line.toStdString();
+    create();
+    {
+        tRawDb raw(dbFile());
+        raw.exec(QStringLiteral("INSERT INTO Zdroje (ID, Name) VALUES (150, 'SN150')"));
+        raw.exec(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost, Zdroj, Poznamka) VALUES ('Malá', 45, 150, 'krátká')"));
+        raw.exec(QStringLiteral("INSERT INTO Konstrukce (Nazev, Odolnost, Zdroj, Poznamka) VALUES ('Velká', 45, 150, ?)"),
+                 {QString(2 * 1024 * 1024, u'v')});
+    }
+    const ToolResult synced = runWithToken(
+        {QStringLiteral("sync"), dir.path(), QStringLiteral("--server"), QStringLiteral("127.0.0.1:") + line.mid(6),
+         QStringLiteral("--publish")},
+        token);
+    EXPECT_EQ(synced.exitCode, 1);
+    EXPECT_TRUE(synced.out.contains(QStringLiteral("Chyba aktualizace"))) << synced.out.toStdString();
+    EXPECT_TRUE(synced.err.contains(QStringLiteral("kolik mu dovoluje správce serveru"))) << synced.err.toStdString();
+    tRawDb raw(serverFile);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Malá'")).toInt(), 1);
+    EXPECT_EQ(raw.value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Nazev = 'Velká'")).toInt(), 0);
+}
+
 TEST_F(SyncTools, WrongCommandLinesAreRefused)
 {
     for (const QStringList &args : {QStringList{QStringLiteral("sync"), dir.path()},
@@ -128,6 +161,11 @@ TEST_F(SyncTools, WrongCommandLinesAreRefused)
         for (const char *value : {"0", "-3", "x"})
             EXPECT_EQ(runTool(kServer, {QLatin1String(limit), QLatin1String(value), QStringLiteral("x.db")}).exitCode, 2)
                 << limit << ' ' << value;
+    // A quota may be 0 (no bound), never below or no number.
+    for (const char *quota : {"--quota-mb", "--quota-keys"})
+        for (const char *value : {"-1", "x", "1,5"})
+            EXPECT_EQ(runTool(kServer, {QLatin1String(quota), QLatin1String(value), QStringLiteral("x.db")}).exitCode, 2)
+                << quota << ' ' << value;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 //   vdsyncd --add-client ZDROJ DATABASE                          register an installation, print its token
 //
 // Limits: --max-connections N, --max-per-address N, --max-per-token N, --idle-timeout SECONDS, --workers N.
+// Each author's room (0: none): --quota-mb N (stored rows), --quota-keys N (keys handed out, not yet used).
 // Faults for trials: --drop-after N, --refuse TABLE, --fail OP, --duplicate-twins,
 // --clock-skew MS. When the port is 0 the chosen port is printed as "port: N".
 
@@ -28,6 +29,7 @@ int usage()
     print(stderr, QStringLiteral("Použití:\n"
                                  "  vdsyncd [--listen HOST:PORT] [--max-connections N] [--max-per-address N]\n"
                                  "          [--max-per-token N] [--idle-timeout SEKUNDY] [--workers N]\n"
+                                 "          [--quota-mb N] [--quota-keys N]\n"
                                  "          [--drop-after N] [--refuse TABULKA] [--fail PŘÍKAZ]\n"
                                  "          [--duplicate-twins] [--clock-skew MS] DATABÁZE\n"
                                  "  vdsyncd --add-client ZDROJ DATABÁZE"));
@@ -58,6 +60,17 @@ bool positive(const QString &text, int &value)
     return true;
 }
 
+// A whole number from 0 up to `most`.
+bool unsignedUpTo(const QString &text, qint64 most, qint64 &value)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok || v < 0 || v > most)
+        return false;
+    value = v;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -68,6 +81,7 @@ int main(int argc, char *argv[])
     quint16 port = 8080;
     tSyncFaults faults;
     tSyncLimits limits;
+    tSyncQuota quota;
     QString database;
     int addClient = -1;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -90,7 +104,13 @@ int main(int argc, char *argv[])
             int seconds = 0;
             ok = positive(args[++i], seconds) && seconds <= 24 * 3600;
             limits.idleTimeoutMs = seconds * 1000;
-        } else if (a == QLatin1String("--drop-after") && hasValue)
+        } else if (a == QLatin1String("--quota-mb") && hasValue) {
+            qint64 mb = 0;
+            ok = unsignedUpTo(args[++i], qint64(1) << 30, mb);
+            quota.bytes = mb * 1024 * 1024;
+        } else if (a == QLatin1String("--quota-keys") && hasValue)
+            ok = unsignedUpTo(args[++i], Sync::kMaxId, quota.keys);
+        else if (a == QLatin1String("--drop-after") && hasValue)
             faults.dropAfter = args[++i].toInt(&ok);
         else if (a == QLatin1String("--refuse") && hasValue)
             faults.refuseTables << args[++i];
@@ -125,6 +145,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     core.SetFaults(faults);
+    core.SetQuota(quota);
     tSyncServer server(core, limits);
     if (!server.Listen(host, port, error)) {
         print(stderr, QStringLiteral("Nelze naslouchat na %1:%2: %3").arg(host).arg(port).arg(error));
