@@ -105,9 +105,26 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // The wheel over the closed box would step through the templates
+        // just as the arrow keys do.
+        if (event->type() == QEvent::Wheel)
+            return true;
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *k = static_cast<QKeyEvent *>(event);
+        switch (k->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            // Stepping keys pick the next template in the closed box; Alt+Down
+            // opens the list, where they move the mark until a choice.
+            return !(k->modifiers() & Qt::AltModifier);
+        default:
+            break;
+        }
         const QString text = k->text();
         return !text.isEmpty() && text.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }

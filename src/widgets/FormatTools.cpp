@@ -123,9 +123,24 @@ TRichEditor *TFormatTools::UpdateEditor(TRichEditor *editor)
 {
     if (Blocked && Blocked())
         return nullptr;
+    return bind(editor);
+}
+
+TRichEditor *TFormatTools::bind(TRichEditor *editor)
+{
     TRichEditor *previous = m_editor;
     QObject::disconnect(m_formatChanged);
+    QObject::disconnect(m_editorGone);
     m_editor = editor;
+    // The editor's window may close while the tools are bound to it (the
+    // last project closed): they must not stay usable over no text at all.
+    if (editor)
+        m_editorGone = connect(editor, &QObject::destroyed, this, [this] {
+            // Half destroyed, the editor is no editor any more: the guard
+            // is dropped without being read.
+            m_editor.clear();
+            bind(nullptr);
+        });
     const bool on = editor != nullptr;
     const bool writable = on && !editor->isReadOnly();
     for (QWidget *w : {static_cast<QWidget *>(Font), static_cast<QWidget *>(Size)})

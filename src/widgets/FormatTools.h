@@ -66,6 +66,8 @@ signals:
     void EditorBound(TRichEditor *editor);
 
 private:
+    // Binds the tools whatever Blocked says.
+    TRichEditor *bind(TRichEditor *editor);
     void showFormat(const QTextCharFormat &format);
     void merge(const QTextCharFormat &format);
     void createRichActions(QWidget *parent);
@@ -74,4 +76,5 @@ private:
 
     QPointer<TRichEditor> m_editor;
     QMetaObject::Connection m_formatChanged;
+    QMetaObject::Connection m_editorGone;
 };

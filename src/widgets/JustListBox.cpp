@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Draws the lines right-aligned (with a small margin) or centred.
@@ -119,7 +121,28 @@ TJustListBox::TJustListBox(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_editor = new TEditListBox(this);
     m_editor->setFont(font());
-    connect(this, &QAbstractItemView::clicked, this, [this] { click(); });
+    // The owner hears of every move of the current line, whatever made it:
+    // a press (also the one a drag starts with), a key, a line moved by a
+    // drop or a program's own choice. Its panel shows the line's item
+    // before anything can act on the new line.
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        m_rowMovedByPress = m_pressing;
+        RunGuarded([this] { click(); });
+    });
+    // A click on the current line tells the owner again (it shows the item
+    // anew); a click whose press moved the line has told it already.
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (!std::exchange(m_rowMovedByPress, false))
+            click();
+    });
+}
+
+void TJustListBox::mousePressEvent(QMouseEvent *event)
+{
+    m_rowMovedByPress = false;
+    m_pressing = true;
+    QListWidget::mousePressEvent(event);
+    m_pressing = false;
 }
 
 void TJustListBox::fire(const TNotifyEvent &event, QObject *sender)
@@ -346,10 +369,7 @@ void TJustListBox::keyPressEvent(QKeyEvent *event)
         openEditor(typed);
         return;
     }
-    const int before = currentRow();
     QListWidget::keyPressEvent(event);
-    if (currentRow() != before)
-        click();
 }
 
 void TJustListBox::mouseDoubleClickEvent(QMouseEvent *event)

@@ -74,10 +74,13 @@ public:
     TNotifyEvent OnBeforeChange, OnAfterChange;
     TNotifyEvent OnBeforeDelete, OnAfterDelete;
     TNotifyEvent OnBeforeInsert, OnAfterInsert;
+    // The current line moved (by the mouse, a key, a drop or the program),
+    // or the current line was clicked again.
     TNotifyEvent OnClick;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -98,4 +101,7 @@ private:
     QPointer<QObject> m_mySeznam;
     TEditListBox *m_editor = nullptr;
     bool m_ending = false;
+    // A mouse press is being handled; the current line moved in it.
+    bool m_pressing = false;
+    bool m_rowMovedByPress = false;
 };

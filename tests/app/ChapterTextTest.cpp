@@ -8,7 +8,9 @@
 #include "ProjectWindow.h"
 #include "RichEditor.h"
 
+#include <QAction>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -70,6 +72,37 @@ TEST_F(ChapterText, TypedTextIsInTheReportAtOnceAndIsKeptOnClosing)
     editor = openChapter(w, QStringLiteral("Popis stavby"));
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->toPlainText().contains(veta)) << editor->toPlainText().toStdString();
+}
+
+// The formatting tools serve the editor the user works in; once the last
+// project window is closed there is none, and "Tučné" neither takes its key
+// nor its click.
+TEST_F(ChapterText, FormattingToolsAreOffOnceTheLastProjectIsClosed)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openOfficeExample();
+    ASSERT_NE(w, nullptr);
+    TRichEditor *editor = openChapter(w, QStringLiteral("Popis stavby"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(focusOn(editor));
+    auto *tucne = mainWindow()->findChild<QAction *>(QStringLiteral("acBold"));
+    ASSERT_NE(tucne, nullptr);
+    ASSERT_TRUE(waitFor([tucne] { return tucne->isEnabled(); })) << "the chapter's editor took no tools";
+
+    closeProject();
+    ASSERT_TRUE(mainWindow()->ProjectWindows().isEmpty());
+    EXPECT_FALSE(tucne->isEnabled());
+    const bool pred = tucne->isChecked();
+    QApplication::setActiveWindow(mainWindow());
+    QTest::keyClick(mainWindow(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(tucne->isChecked(), pred) << "Ctrl+B";
+    for (QToolBar *bar : mainWindow()->findChildren<QToolBar *>())
+        if (QWidget *b = bar->widgetForAction(tucne); b && b->isVisible()) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_EQ(tucne->isChecked(), pred) << bar->windowTitle().toStdString();
+        }
+    for (const char *name : {"acItalic", "acUnderline"})
+        EXPECT_FALSE(mainWindow()->findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
 }
 
 } // namespace

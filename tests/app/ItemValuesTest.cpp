@@ -7,6 +7,7 @@
 
 #include "DataFile.h"
 #include "EditNew.h"
+#include "MainCommands.h"
 #include "MainWindow.h"
 #include "ProjectDocument.h"
 #include "ProjectWindow.h"
@@ -19,17 +20,21 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -142,6 +147,25 @@ QString stored(const QString &file, const QString &section, const QString &key)
 {
     tDataFile d = tDataFile::CreateFromFile(file);
     return d.ReadString(section, key, QStringLiteral("(chybí)"));
+}
+
+// The font a list's delegate draws row Row in.
+struct TStylRadku : QStyledItemDelegate
+{
+    using QStyledItemDelegate::initStyleOption;
+};
+
+QFont pismoRadku(QListWidget *lb, int row)
+{
+    auto *d = qobject_cast<QStyledItemDelegate *>(lb->itemDelegate());
+    if (!d)
+        return lb->font();
+    QStyleOptionViewItem o;
+    o.initFrom(lb->viewport());
+    o.font = lb->font();
+    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &TStylRadku::initStyleOption;
+    (d->*init)(&o, lb->model()->index(row, 0));
+    return o.font;
 }
 
 double storedNumber(const QString &file, const QString &section, const QString &key)
@@ -632,6 +656,165 @@ TEST_F(ItemValues, TheBulkRenameOpensWhereTheUserLeftIt)
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
     EXPECT_EQ(shown.size(), left.size());
     EXPECT_EQ(shown.topLeft(), left.topLeft());
+}
+
+// An item list of the project window whose line moves to item B while item
+// A is shown: what it shows then and what the clipboard and the file get.
+struct ListOfItems
+{
+    const char *what;
+    QString page, list, a, b;
+    // The inputs show B's own values.
+    std::function<void(T_MainVyp *)> expectB;
+    QString sectionB;
+    // Numbers A holds and B does not.
+    QList<std::pair<QString, double>> notTaken;
+};
+
+QList<ListOfItems> listsOfItems()
+{
+    return {
+        {"distance", QStringLiteral("Odstupy"), QStringLiteral("lbOdstupy"), QStringLiteral("Vlastní pv"),
+         QStringLiteral("Bez údaje"),
+         [](T_MainVyp *w) {
+             EXPECT_TRUE(ItemValues::ticked(w, QStringLiteral("PvypC")));
+             EXPECT_EQ(ItemValues::number(w, QStringLiteral("Pad")), 0.0);
+         },
+         odstupSection(kOdstupB), {{QStringLiteral("Pvyp"), 60}, {QStringLiteral("Pad"), 5}}},
+        {"route", QStringLiteral("Únikové cesty"), QStringLiteral("lbCesty"), QStringLiteral("Schodiště"),
+         QStringLiteral("Chodba"),
+         [](T_MainVyp *w) { EXPECT_EQ(ItemValues::whole(w, QStringLiteral("PocOsobSamPoh")), 0); },
+         cestaSection(kCestaB), {{QStringLiteral("PocOsobSamPoh"), 50}, {QStringLiteral("SPB"), 3}}},
+        {"compartment", QStringLiteral("Požární riziko"), QStringLiteral("lbUseky"), QStringLiteral("Kanceláře"),
+         QStringLiteral("Sklad"),
+         [](T_MainVyp *w) { EXPECT_EQ(ItemValues::number(w, QStringLiteral("Cu")), 1.0); },
+         usekSection(kUsekB), {{QStringLiteral("Cu"), 1.5}}},
+    };
+}
+
+QListWidget *lineList(T_MainVyp *w, const ListOfItems &l)
+{
+    QListWidget *found = nullptr;
+    for (QListWidget *lb : w->findChildren<QListWidget *>(l.list))
+        if (!found || lb->isVisible())
+            found = lb;
+    return found;
+}
+
+QPoint lineAt(QListWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().trimmed().startsWith(text) || list->item(i)->text().contains(QStringLiteral(": ") + text)) {
+            list->scrollToItem(list->item(i));
+            return list->visualItemRect(list->item(i)).center();
+        }
+    ADD_FAILURE() << "no line " << text.toStdString();
+    return {};
+}
+
+// What the clipboard holds of Section: its number Key, 0 when missing.
+double inClipboard(const QString &section, const QString &key)
+{
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    tDataFile d = tDataFile::CreateFrom(lines.mid(1));
+    return d.ReadFloat(section, key, 0);
+}
+
+// Item B dragged onto "Do schránky" with A on the panel: the press that
+// starts the drag shows B, and the copy takes B's own values. The offscreen
+// platform ends every drag at once without a drop, so the drop is handed to
+// the target as the platform hands it: with the list as the drag's source.
+TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    for (const ListOfItems &l : listsOfItems()) {
+        SCOPED_TRACE(l.what);
+        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
+        QListWidget *list = lineList(w, l);
+        ASSERT_NE(list, nullptr);
+        selectRow(list, l.a);
+        QApplication::setActiveWindow(list->window());
+        const QPoint at = lineAt(list, l.b);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(list->viewport(), at + QPoint(QApplication::startDragDistance() + 8, 0));
+        l.expectB(w);
+        QGuiApplication::clipboard()->clear();
+        mainWindow()->Commands->DropOn(1, list);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 8, 0));
+        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB)) << "the dragged item is copied";
+        for (const auto &[key, value] : l.notTaken)
+            EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+        l.expectB(w);
+    }
+    w->Document().SetZmena(true);
+    saveProject();
+    for (const ListOfItems &l : listsOfItems())
+        for (const auto &[key, value] : l.notTaken)
+            EXPECT_NE(storedNumber(path, l.sectionB, key), value) << l.what << ": " << key.toStdString();
+}
+
+// Down in the focused list shows the next line's item; the copy then takes
+// that item's own values.
+TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    auto *copy = mainWindow()->findChild<QAction *>(QStringLiteral("acCopyButton"));
+    ASSERT_NE(copy, nullptr);
+    for (const ListOfItems &l : listsOfItems()) {
+        SCOPED_TRACE(l.what);
+        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
+        QListWidget *list = lineList(w, l);
+        ASSERT_NE(list, nullptr);
+        selectRow(list, l.a);
+        ASSERT_TRUE(focusOn(list));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        l.expectB(w);
+        QGuiApplication::clipboard()->clear();
+        mainWindow()->UpdateMenuItems();
+        ASSERT_TRUE(copy->isEnabled());
+        copy->trigger();
+        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB));
+        for (const auto &[key, value] : l.notTaken)
+            EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+    }
+}
+
+// A compartment whose calculation failed is drawn bold from the opening on,
+// as the file keeps its outcome; a computed one stays plain.
+TEST_F(ItemValues, ACompartmentThatCannotBeComputedIsBoldAgainAfterReopening)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    const auto tucne = [this](T_MainVyp *w, const QString &usek) -> std::optional<bool> {
+        auto *lb = control<QListWidget>(w, QStringLiteral("lbUseky"));
+        for (int i = 0; lb && i < lb->count(); ++i)
+            if (lb->item(i)->text().contains(usek))
+                return pismoRadku(lb, i).bold();
+        return std::nullopt;
+    };
+    showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
+    waitRecalculation();
+    ASSERT_EQ(tucne(w, QStringLiteral("Sklad")), std::optional<bool>(true)) << "Sklad has no rooms to compute";
+    showCompartment(w, QStringLiteral("Kanceláře"), QStringLiteral("Požární riziko"));
+    waitRecalculation();
+    ASSERT_EQ(tucne(w, QStringLiteral("Kanceláře")), std::optional<bool>(false));
+    w->Document().SetZmena(true);
+    saveProject();
+
+    w = reopenProject(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(tucne(w, QStringLiteral("Sklad")), std::optional<bool>(true));
+    EXPECT_EQ(tucne(w, QStringLiteral("Kanceláře")), std::optional<bool>(false));
+    waitRecalculation();
+    EXPECT_EQ(tucne(w, QStringLiteral("Sklad")), std::optional<bool>(true));
 }
 
 } // namespace

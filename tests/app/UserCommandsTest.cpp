@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -34,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -134,6 +137,47 @@ TEST_F(UserCommands, Kp1ButtonOfARoomsContentOpensTheWaterContentDialog)
     EXPECT_FALSE(kp1Po.isEmpty());
     EXPECT_NE(kp1Po, QStringLiteral("0,90")) << "kp1 of 20 % water is not the default";
     EXPECT_TRUE(hintPo.contains(QStringLiteral("vody"))) << hintPo.toStdString();
+}
+
+// "Storno" in "Obsah místnosti" and then in "Výpočet pn" changes nothing and
+// says nothing: no range of an input nobody typed into comes up in the status
+// bar.
+TEST_F(UserCommands, CancelledRoomContentsLeaveNoRangeMessage)
+{
+    T_MainVyp *w = projekt(QStringLiteral("vdcalc/04/vyroba.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    auto *pn = control<TEditN>(w, QStringLiteral("PNM"));
+    ASSERT_NE(pn, nullptr);
+    if (!pn->isVisible())
+        showPage(w->pcMain, QStringLiteral("Místnosti"));
+    ASSERT_TRUE(pn->isVisible());
+    const QString pnPred = pn->text();
+    auto *pnTlacitko = pn->findChild<QToolButton *>(QStringLiteral("GlyphButton"));
+    ASSERT_NE(pnTlacitko, nullptr);
+    QStringList zpravy;
+    auto *panel = mainWindow()->StatusPanel0;
+    const auto zaznam = QObject::connect(qApp, &QApplication::focusChanged, panel, [&] { zpravy << panel->text(); });
+    onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("Obsahem místnosti...")); });
+    onModal([&](QWidget *obsah) {
+        EXPECT_EQ(obsah->windowTitle(), QStringLiteral("Obsah místnosti"));
+        onModal([&](QWidget *seznam) {
+            EXPECT_EQ(seznam->windowTitle(), QStringLiteral("Výpočet pn"));
+            zpravy << panel->text();
+            pressButton(seznam, QStringLiteral("Storno"));
+        });
+        zpravy << panel->text();
+        pressButton(obsah, QStringLiteral("Storno"));
+    });
+    QTest::mouseClick(pnTlacitko, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
+    QTest::qWait(50);
+    zpravy << panel->text();
+    QObject::disconnect(zaznam);
+    for (const QString &z : std::as_const(zpravy))
+        EXPECT_FALSE(z.contains(QStringLiteral("Hodnota musí být"))) << z.toStdString();
+    EXPECT_EQ(pn->text(), pnPred);
+    EXPECT_FALSE(w->rZmena());
 }
 
 // "Přidat do seznamu" and "Odstranit ze seznamu" of the construction record
@@ -291,6 +335,45 @@ TEST_F(UserCommands, TypingIntoTheTemplateBoxKeepsTheTemplate)
     ASSERT_TRUE(waitFor([box] { return box->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_9, Qt::NoModifier);
     EXPECT_EQ(box->currentText(), pred);
+}
+
+// Up, Down and the other stepping keys, and the wheel, leave the closed
+// template box as it is; only a choice from its opened list changes the
+// template.
+TEST_F(UserCommands, SteppingKeysInTheClosedTemplateBoxKeepTheTemplate)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVelodan *main = mainWindow();
+    const QString sablony = main->TemplateDir();
+    const QStringList mame = QDir(sablony).entryList({QStringLiteral("*.vdt")}, QDir::Files);
+    ASSERT_FALSE(mame.isEmpty());
+    for (const char *name : {"2druha.vdt", "3treti.vdt"})
+        ASSERT_TRUE(QFile::copy(QDir(sablony).filePath(mame.first()), QDir(sablony).filePath(QLatin1String(name))));
+    trigger(QStringLiteral("acRefreshTemplate"));
+    auto *box = main->findChild<QComboBox *>(QStringLiteral("edTemplate"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->count(), 3);
+    box->setCurrentIndex(1);
+    const QString pred = box->currentText();
+    QApplication::setActiveWindow(main);
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([box] { return box->hasFocus(); }));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(box->currentText(), pred) << QKeySequence(key).toString().toStdString();
+    }
+    const QPointF mitte = QRectF(box->rect()).center();
+    QWheelEvent wheel(mitte, box->mapToGlobal(mitte), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(box->currentText(), pred) << "the wheel";
+
+    // Opened, the list takes the keys, and Enter chooses.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([box] { return box->view()->isVisible(); }));
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([box] { return !box->view()->isVisible(); }));
+    EXPECT_EQ(box->currentIndex(), 2);
 }
 
 // "Obnovit" waits until the user picks an older copy.

@@ -673,3 +673,78 @@ TEST_F(Lists, ItemsOnOnePanelKeepItShown)
     EXPECT_TRUE(mistnosti().rPol(1)->Active);
     EXPECT_FALSE(mistnosti().rPol(0)->Active);
 }
+
+// The panel's inputs belong to the item it shows. A line marked before its
+// item is shown (the press a drag starts with) and a shown item whose line
+// moves (a drop within the list, a sort) must give them to no other item.
+TEST_F(Lists, ThePanelIsWrittenOnlyIntoTheItemItShows)
+{
+    FakeBinder binder;
+    tPol *a = create(mistnosti(), QStringLiteral("A"));
+    tPol *b = create(mistnosti(), QStringLiteral("B"));
+    tPol *c = create(mistnosti(), QStringLiteral("C"));
+    QString &plocha = project->roomPanel.values[QStringLiteral("PlochaM")];
+    const auto show = [&](tPol *p) {
+        for (int i = 0; i < mistnosti().Count(); ++i)
+            if (mistnosti().rPol(i) == p)
+                mistnosti().SetIndex(i);
+        project->roomBox.Click();
+    };
+    const auto stored = [&](tPol *p) { return f.ReadString(p->Section(), QStringLiteral("PlochaM"), QStringLiteral("?")); };
+    for (const auto &[p, v] : {std::pair{a, "40"}, std::pair{b, "12"}, std::pair{c, "7"}}) {
+        show(p);
+        plocha = QLatin1String(v);
+        mistnosti().WritePol();
+    }
+    ASSERT_EQ(stored(a), QStringLiteral("40"));
+    ASSERT_EQ(stored(b), QStringLiteral("12"));
+
+    // B marked while A is on the panel; a copy writes the panel first.
+    show(a);
+    mistnosti().SetIndex(1);
+    mistnosti().WritePol();
+    EXPECT_EQ(stored(b), QStringLiteral("12"));
+    EXPECT_EQ(stored(a), QStringLiteral("40"));
+    EXPECT_EQ(mistnosti().OldPol(), a);
+
+    // A's line goes to the end while A is shown; then B is chosen.
+    show(a);
+    const tLines l = project->roomBox.lines;
+    project->roomBox.lines = {l[1], l[2], l[0]};
+    project->roomBox.index = 2;
+    show(b);
+    EXPECT_EQ(stored(b), QStringLiteral("12"));
+    EXPECT_EQ(stored(a), QStringLiteral("40"));
+    EXPECT_EQ(plocha, QStringLiteral("12"));
+    EXPECT_EQ(mistnosti().OldPol(), b);
+
+    // A freed item leaves no binding behind.
+    show(c);
+    mistnosti().DeletePol();
+    EXPECT_NE(mistnosti().OldPol(), nullptr);
+    EXPECT_EQ(mistnosti().OldPol(), mistnosti().AktPol());
+}
+
+// A compartment paste cancelled at a room takes the pasted rooms out again
+// and marks the room selected before: that room is the one on the panel.
+TEST_F(Lists, ACancelledCompartmentPasteShowsTheRoomItSelectsAgain)
+{
+    tDataFile file;
+    file.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
+    FakeProject p(&file);
+    p.copyMistnosti = true;
+    tUsek *u = usekSMistnostmi(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Chodba")});
+    QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
+    u->CopyTo(S);
+    p.Mistnosti()->SetIndex(0);
+    p.roomBox.Click();
+    ASSERT_EQ(p.Mistnosti()->OldPol()->Name, QStringLiteral("Sklad"));
+    gAutoPaste = false;
+    prompt.answers.push_back({QStringLiteral("Úsek kopie")});
+    prompt.answers.push_back({QStringLiteral("Sklad 2")});
+    prompt.answers.push_back({QString(), false});
+    EXPECT_THROW(p.Useky()->PastePol(S), EAbort);
+    ASSERT_EQ(p.Mistnosti()->Count(), 3);
+    EXPECT_EQ(p.Mistnosti()->AktPol()->Name, QStringLiteral("Sklad"));
+    EXPECT_EQ(p.Mistnosti()->OldPol(), p.Mistnosti()->AktPol());
+}

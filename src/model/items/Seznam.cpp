@@ -107,7 +107,7 @@ tLines tSeznam::LoadLines()
                 seen.insert(s.trimmed().toUpper());
                 lines.append({s, nullptr});
             }
-    Old = -1;
+    Old = nullptr;
     if (NewPol)
         for (tLine &l : lines) {
             l.obj = NewPol(l.text.trimmed());
@@ -173,7 +173,7 @@ void tSeznam::Read()
         FreeObjectsList(held);
     }
     LoadIndex();
-    Old = -1;
+    Old = nullptr;
     if (JLB->Count() > 0)
         JLB->Click();
     UpdateVisible();
@@ -201,7 +201,7 @@ void tSeznam::Clear()
     tLines lines = JLB->Lines();
     JLB->Assign({});
     FreeObjectsList(lines);
-    Old = -1;
+    Old = nullptr;
 }
 
 void tSeznam::Update()
@@ -310,7 +310,10 @@ void tSeznam::ReadPol()
 
 void tSeznam::WritePol()
 {
-    if (tPol *p = AktPol())
+    // The panel's inputs belong to the item it shows. The selection may
+    // have moved before its item was shown (a drag starts on a press); the
+    // item then selected has never been on the panel and must not take it.
+    if (tPol *p = OldPol())
         p->Write();
 }
 
@@ -319,7 +322,7 @@ void tSeznam::ChangePol()
     const int i = Index();
     if (i < 0)
         return;
-    tPol *prev = Old >= 0 ? rPol(Old) : nullptr;
+    tPol *prev = OldPol();
     tPol *next = rPol(i);
     if (prev) {
         prev->Write();
@@ -335,9 +338,11 @@ void tSeznam::ChangePol()
         if (!(pm && nm && pm->fShow == nm->fShow))
             prev->Hide();
     }
+    // The panel is the new item's from here on: what its reading sets off
+    // (its members' list shown, their results computed) works on it.
+    Old = next;
     if (next)
         next->Read();
-    Old = i;
 }
 
 void tSeznam::RenamePol(const QString &NaCo)
@@ -351,6 +356,7 @@ void tSeznam::UpdatePol()
     if (tPol *p = AktPol()) {
         p->Read();
         p->Show();
+        Old = p;
     }
 }
 
@@ -365,7 +371,7 @@ void tSeznam::DeletePol()
     delete p;
     const int n = JLB->Count();
     JLB->SetItemIndex(n == 0 ? -1 : qMin(i, n - 1));
-    Old = -1;
+    Old = nullptr;
     if (n > 0)
         ChangePol();
     UpdateVisible();
@@ -519,7 +525,15 @@ tPol *tSeznam::WorkPol()
 
 tPol *tSeznam::OldPol()
 {
-    return rPol(Old);
+    // Only while the list box shows this list is the panel this list's: a
+    // variant's members keep their last item while another variant's
+    // members are on the panel.
+    if (!Old || !Shown())
+        return nullptr;
+    for (const tLine &l : Lines())
+        if (l.obj == Old)
+            return Old;
+    return nullptr;
 }
 
 int tSeznam::Index()
@@ -636,8 +650,12 @@ void tUseky::PastePol(QStringList S)
                     break;
                 }
         }
-        if (!vlozene.isEmpty() && vybranaPredtim < rooms->Count())
+        // The room selected before comes back on the panel too, not only
+        // in the list.
+        if (!vlozene.isEmpty() && vybranaPredtim < rooms->Count()) {
             rooms->SetIndex(vybranaPredtim);
+            rooms->Update();
+        }
     };
     try {
         for (;;) {
@@ -853,7 +871,7 @@ void tSeznam2::Clear()
     if (Shown())
         JLB->Assign({});
     FreeObjectsList(Obj);
-    Old = -1;
+    Old = nullptr;
 }
 
 void tSeznam2::CreatePol()

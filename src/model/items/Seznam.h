@@ -4,6 +4,7 @@
 #include "items/Pol.h"
 
 #include <QHash>
+#include <QPointer>
 
 class tUsek;
 class tMistnost;
@@ -71,6 +72,8 @@ public:
     tPol *AktPol();
     // The selected item; a silent abort when none is selected.
     tPol *WorkPol();
+    // The item the panel shows now: the one its inputs belong to. Null
+    // when the panel shows none of this list's items.
     tPol *OldPol();
     int Index();
     void SetIndex(int value);
@@ -83,7 +86,10 @@ public:
 
     QString NewName;
     bool inPastePol = false;
-    int Old = -1;
+    // The item shown last (ChangePol, UpdatePol), kept by identity: a drag
+    // within the list, a sort or a removal above it moves its line, never
+    // the binding of the panel to it. Cleared when the item is freed.
+    QPointer<tPol> Old;
     IListBox *JLB = nullptr;
     tDataFile *Data = nullptr;
     QString aSC;

@@ -233,7 +233,7 @@ void TProjektVypocty::DeleteUsekSMistnostmi()
             if (auto *m = dynamic_cast<tMistnost *>(l.obj); m && GoToMistnost(m))
                 Mistnosti()->DeletePol();
         Useky()->DeletePol();
-        Useky()->Old = -1;
+        Useky()->Old = nullptr;
         m_prevUsek = kZadnyUsek;
         lbUsekyClick();
         lbMistnostiClick();
@@ -253,7 +253,7 @@ void TProjektVypocty::DeleteMistnost()
         tUsek *u = m ? m->Usek() : nullptr;
         erased = Mistnosti()->ErasePol();
         if (erased) {
-            Mistnosti()->Old = -1;
+            Mistnosti()->Old = nullptr;
             lbMistnostiClick();
             if (u && Useky()->AktUsek() == u)
                 if (auto *v = dynamic_cast<T_Vypocet *>(u->Owner))
@@ -279,7 +279,6 @@ void TProjektVypocty::SortMistnosti()
         });
         m_lbMistnosti->Assign(lines);
         m_lbMistnosti->SetItemIndex(indexOf(*m_lbMistnosti, aktualni));
-        Mistnosti()->Old = m_lbMistnosti->ItemIndex();
         Mistnosti()->Write();
     }
     wZmena(true);
@@ -290,11 +289,10 @@ void TProjektVypocty::HromadnePrejmenovat()
     {
         EditOffScope off(this);
         Useky()->WritePol();
+        // The list may come back in a new order; the panel stays bound to
+        // the compartment it shows, wherever its line went.
         if (!RunRenamePU(m_lbUseky.get(), lbUseky->window()))
             return;
-        // The list may be in a new order: the item shown is the one the
-        // next change of selection writes back.
-        Useky()->Old = m_lbUseky->ItemIndex();
         Useky()->Write();
         UpdateUseky();
     }
@@ -304,7 +302,7 @@ void TProjektVypocty::HromadnePrejmenovat()
 void TProjektVypocty::RecreateMistnosti(int norma, const QList<tMistnost *> &rooms)
 {
     Mistnosti()->WritePol();
-    Mistnosti()->Old = -1;
+    Mistnosti()->Old = nullptr;
     for (tMistnost *m : rooms) {
         const int i = indexOf(*m_lbMistnosti, m);
         if (i < 0)
@@ -670,7 +668,7 @@ void TProjektVypocty::Drop(QListWidget *target, QListWidget *source, const QPoin
         {
             EditOffScope off(this);
             Useky()->WritePol();
-            Useky()->Old = -1;
+            Useky()->Old = nullptr;
             const int from = m_lbUseky->ItemIndex();
             tLines lines = m_lbUseky->Lines();
             lines.move(from, row);

@@ -3,6 +3,7 @@
 #include "Budovy.h"
 #include "Vypocet02.h"
 
+#include "Common.h"
 #include "ControlBinding.h"
 #include "JustListBox.h"
 #include "DialogPrompt.h"
@@ -260,6 +261,20 @@ struct EditOffScope
     explicit EditOffScope(IProjektOkno *o) : o(o) { o->EditOff(); }
     ~EditOffScope() { o->EditOn(); }
 };
+
+// The outcome of a compartment's last calculation, as the file keeps it,
+// marked on the item the window draws.
+void OznacUlozenyVysledek(tUsek &u)
+{
+    const QString ok = ResultKey(QStringLiteral("OkVypocet"));
+    // Never computed, or computed without fault: nothing to mark.
+    if (u.DataType(ok) == dtNone || u.ReadBool(ok)) {
+        u.OznacChybu(QString());
+        return;
+    }
+    const QString chyba = u.Data->ReadString(u.Section(), ResultKey(QStringLiteral("Error")), QString());
+    u.OznacChybu(chyba.isEmpty() ? QStringLiteral("Výpočet nevyhovuje požadavkům ČSN!") : chyba);
+}
 
 } // namespace
 
@@ -651,12 +666,18 @@ void TProjektVypocty::ReadData()
     m_konstrukce->ReadData();
     if (m_budovy)
         m_budovy->ReadBudovy();
+    // A compartment whose last calculation failed is drawn so from the
+    // opening on, as the file keeps its outcome, not only once computed
+    // again.
+    for (int i = 0; i < m_lbUseky->Count(); ++i)
+        if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
+            OznacUlozenyVysledek(*u);
     m_prevUsek = kZadnyUsek;
     // The controls show no item yet: nothing of theirs may be written back
     // into the item a document selected while reading its file.
-    Useky()->Old = -1;
+    Useky()->Old = nullptr;
     if (Mistnosti())
-        Mistnosti()->Old = -1;
+        Mistnosti()->Old = nullptr;
     if (m_lbUseky->Count() > 0 && m_lbUseky->ItemIndex() < 0)
         m_lbUseky->SetItemIndex(0);
     lbUsekyClick();
@@ -745,8 +766,9 @@ void TProjektVypocty::zapisVstupy()
     if (!u)
         return;
     EditOffScope off(this);
-    u->Write();
-    if (tMistnost *m = Mistnosti()->AktMistnost(); m && m->Active)
+    // The items on the panels take their inputs; a room is on its panel
+    // only while it is active.
+    if (tPol *m = Mistnosti()->OldPol(); m && m->Active)
         m->Write();
     Useky()->Write();
     Mistnosti()->Write();
@@ -964,7 +986,7 @@ void TProjektVypocty::DeleteUsek()
         if (erased) {
             m_konstrukce->UsekSmazan(guid);
             m_prevUsek = kZadnyUsek;
-            Useky()->Old = -1;
+            Useky()->Old = nullptr;
             lbUsekyClick();
             lbMistnosti->viewport()->update();
         }
@@ -1179,7 +1201,7 @@ void TProjektVypocty::ZmenNormu(int norma)
             const int i = Useky()->Index();
             Useky()->WritePol();
             Data().WriteInteger(u->Section(), QStringLiteral("Norma"), norma);
-            Useky()->Old = -1;
+            Useky()->Old = nullptr;
             QList<tMistnost *> mistnosti;
             for (const tLine &l : u->MojeMistnosti())
                 if (auto *m = dynamic_cast<tMistnost *>(l.obj))

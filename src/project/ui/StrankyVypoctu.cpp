@@ -366,10 +366,10 @@ tSeznam *TStrankyVypoctu::Seznam(int id) const
 
 tPol *TStrankyVypoctu::Akt(int id) const
 {
-    TListBoxAdapter *a = lb(id);
-    if (!a || a->ItemIndex() < 0)
-        return nullptr;
-    return a->Object(a->ItemIndex());
+    // The item on the panel, not merely the marked line: the panel's inputs,
+    // buttons and result are that item's, and only it may take them.
+    tSeznam *s = id >= 3 && id <= 10 ? Seznam(id) : nullptr;
+    return s ? s->OldPol() : nullptr;
 }
 
 int TStrankyVypoctu::IdOf(QObject *sender)
@@ -635,8 +635,10 @@ void TStrankyVypoctu::Presunuto(int id, int from, int to)
     tSeznam *s = Seznam(id);
     if (!a || !s)
         return;
+    // The press that started the drag showed the dragged item; it stays the
+    // selected one at its new place. The list keeps its shown item by
+    // identity, so the move needs nothing more.
     a->SetItemIndex(to);
-    s->Old = to;
     w->Okno()->wZmena(true);
 }
 

@@ -41,8 +41,8 @@ public:
 
     // The list box of a list identifier 3 to 10, null outside.
     TListBoxAdapter *lb(int id) const;
-    // The model list the box shows now and its selected item; null when
-    // there is none.
+    // The model list the box shows now and the item its panel shows; null
+    // when there is none.
     tSeznam *Seznam(int id) const;
     tPol *Akt(int id) const;
     // The list identifier of a sender (its tag), 0 when it has none.

@@ -264,8 +264,9 @@ void T_Vypocet::VypocetMistnosti()
 {
     if (m_okno->InConvert())
         return;
-    if (tMistnost *m = Mistnost())
-        m->Write();
+    // The room on the panel takes what was typed there.
+    if (Mistnosti())
+        Mistnosti()->WritePol();
     m_okno->RunVypocet();
 }
 
@@ -273,8 +274,8 @@ void T_Vypocet::VypocetUseku()
 {
     if (m_okno->InConvert())
         return;
-    if (tUsek *u = Usek())
-        u->Write();
+    if (Useky())
+        Useky()->WritePol();
     m_okno->RunVypocet();
 }
 
@@ -659,7 +660,7 @@ void T_Vypocet::smazMistnost()
             return;
         erased = Mistnosti()->ErasePol();
         if (erased) {
-            Mistnosti()->Old = -1;
+            Mistnosti()->Old = nullptr;
             NaplnMistnostiU();
             const int n = m_mistnostiU->Count();
             m_mistnostiU->SetItemIndex(n == 0 ? -1 : qMin(i, n - 1));
