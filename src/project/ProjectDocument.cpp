@@ -632,8 +632,9 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // meanwhile stay.
     PrevezmiVysledky(m_data, v);
     // The items are never computed themselves; the candidates for the
-    // representative room are told from the run's figures.
-    PrevezmiRiziko(Useky()->UsekByGUID(v.usekGUID), v);
+    // representative room, the degree the constructions are judged by and
+    // the warehouse group of the distances are told from the run's figures.
+    PrevezmiStavUseku(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
     // A failure is wrapped into narrow lines first; its own line breaks are
     // CR LF pairs, which end a line as one break, never leaving the LF to
