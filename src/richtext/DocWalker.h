@@ -152,6 +152,12 @@ constexpr int kMaxParagraphs = 200000;
 // tab: 200 paragraphs of a style of 30 000 stops took over a minute and half
 // a gigabyte. Word keeps 64 a paragraph, and so does a file here.
 constexpr int kMaxTabStops = 64;
+// A tab with a tab stop of its paragraph ahead of it is measured against
+// all the rest of its paragraph (LayoutBudget.h): the work of a document's
+// tabs, in tabs times pieces of their paragraphs, is bounded. Within it the
+// tabs are laid out and painted in a few seconds; a report's lines have a
+// few tabs each and its table of contents one.
+constexpr double kMaxTabWork = 2e7;
 // Each page and each line costs its layout and painting: a page of 2 cm
 // with 20 paragraphs of the longest length made 60 000 pages in three
 // minutes. The body's pages and lines are estimated before it is paged

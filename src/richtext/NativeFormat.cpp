@@ -302,6 +302,7 @@ struct Reader
     // Why the file is refused; nothing more is read once it is set.
     mutable QString refused = QString();
     mutable int paragraphs = 0;
+    mutable Walk::TabCost tabs = Walk::TabCost();
 
     QTextBlockFormat blockFormat(const QJsonObject &o) const
     {
@@ -323,6 +324,19 @@ struct Reader
         if (length > Walk::kMaxParagraphLength) {
             refused = QStringLiteral("Odstavec je delší než %1 znaků.").arg(Walk::kMaxParagraphLength);
             return;
+        }
+        qsizetype count = 0;
+        for (const QJsonValue &v : runs)
+            count += v.toObject().value("text").toString().count(u'\t');
+        if (count > 0) {
+            const int no = c.blockFormat().property(RichProperty::ParaStyleNo).toInt();
+            const QList<TabStop> none;
+            const QList<TabStop> &stops = no >= 0 && no < doc.styles().paraStyles.size() ? doc.styles().paraStyles[no].tabs
+                                                                                       : none;
+            if (const QString why = tabs.add(count, runs.size(), stops); !why.isEmpty()) {
+                refused = why;
+                return;
+            }
         }
         for (const QJsonValue &v : runs) {
             const QJsonObject r = v.toObject();

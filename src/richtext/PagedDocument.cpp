@@ -735,8 +735,9 @@ void PagedDocument::Flow::addTable(QAbstractTextDocumentLayout *layout, QTextTab
             tables[index].headBottom = p.bottom;
         const double head = r >= table.headRows && table.headRows > 0 ? tables[index].headBottom - table.top : 0;
         const double closing = p.lastOfTable ? 0 : table.rule;
-        // A row taller than a whole page is the one to break between lines.
-        if (last == r && p.bottom - p.top + closing > pageText - head)
+        // A row taller than a whole page (or rows a cell joins) breaks
+        // between lines.
+        if (p.bottom - p.top + closing > pageText - head)
             addRowInParts(layout, t, p);
         else
             pieces << p;
@@ -747,38 +748,69 @@ void PagedDocument::Flow::addTable(QAbstractTextDocumentLayout *layout, QTextTab
     keepNext = false;
 }
 
+namespace {
+
+// The lines of a cell, a frame or a table in either, at any depth, as spans
+// of the flow: a table in a cell is no line of its own but the lines of its
+// cells, so a row holding a table taller than a page can be cut between
+// that table's rows.
+void collectLines(QAbstractTextDocumentLayout *layout, QTextFrame::iterator it,
+                  QList<std::pair<double, double>> &lines)
+{
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame *inner = it.currentFrame()) {
+            if (auto *t = qobject_cast<QTextTable *>(inner)) {
+                for (int r = 0; r < t->rows(); ++r)
+                    for (int c = 0; c < t->columns(); ++c) {
+                        const QTextTableCell cell = t->cellAt(r, c);
+                        if (cell.row() == r && cell.column() == c)
+                            collectLines(layout, cell.begin(), lines);
+                    }
+            } else {
+                collectLines(layout, inner->begin(), lines);
+            }
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        if (!laidOut(b))
+            continue;
+        const double top = linesTop(layout, b);
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            lines.append({top + line.y(), top + line.y() + line.height()});
+        }
+    }
+}
+
+} // namespace
+
 void PagedDocument::Flow::addRowInParts(QAbstractTextDocumentLayout *layout, QTextTable *t, const Piece &row)
 {
     // The lines of all its cells; a cut falls where it crosses none.
     QList<std::pair<double, double>> lines;
-    for (int c = 0; c < t->columns(); ++c) {
-        const QTextTableCell cell = t->cellAt(row.row, c);
-        if (cell.column() != c)
-            continue;
-        for (auto it = cell.begin(); !it.atEnd(); ++it) {
-            if (QTextFrame *inner = it.currentFrame()) {
-                const QRectF r = layout->frameBoundingRect(inner);
-                lines.append({r.top(), r.bottom()});
-                continue;
-            }
-            const QTextBlock b = it.currentBlock();
-            if (!laidOut(b))
-                continue;
-            const double top = linesTop(layout, b);
-            for (int i = 0; i < b.layout()->lineCount(); ++i) {
-                const QTextLine line = b.layout()->lineAt(i);
-                lines.append({top + line.y(), top + line.y() + line.height()});
-            }
+    for (int r = row.row; r <= row.lastRow; ++r)
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                collectLines(layout, cell.begin(), lines);
         }
-    }
+    // A table of some thousand rows in a cell gives as many lines: each cut
+    // is tested against the lines above it at once, not against every line.
+    std::sort(lines.begin(), lines.end());
+    std::vector<double> lowest(size_t(lines.size()));
+    double deepest = -std::numeric_limits<double>::infinity();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lowest[size_t(i)] = deepest = std::max(deepest, lines[i].second);
     QList<double> cuts;
     for (const auto &[top, bottom] : std::as_const(lines)) {
         if (bottom <= row.top || bottom >= row.bottom - 1)
             continue;
-        const bool crosses = std::any_of(lines.begin(), lines.end(), [y = bottom](const std::pair<double, double> &l) {
-            return l.first < y - 0.5 && l.second > y + 0.5;
-        });
-        if (!crosses)
+        // The lines that begin above the cut; one of them crosses it when it
+        // reaches below.
+        const auto above = std::lower_bound(lines.begin(), lines.end(), bottom - 0.5,
+                                            [](const std::pair<double, double> &l, double y) { return l.first < y; });
+        const qsizetype n = above - lines.begin();
+        if (n == 0 || lowest[size_t(n - 1)] <= bottom + 0.5)
             cuts << bottom;
     }
     std::sort(cuts.begin(), cuts.end());

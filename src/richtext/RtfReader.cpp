@@ -148,11 +148,17 @@ public:
             closeTablesDeeperThan(b, 0);
         if (!m_refused.isEmpty())
             return refused(m_refused, error);
+        // Building lays the text out: tabs that would keep the engine busy
+        // for minutes are refused first.
+        Part parts[3];
+        TabCost tabs;
         for (int i = 0; i < 3; ++i) {
-            Part part;
-            part.elements = m_parts[i].root;
-            BuildPart(m_doc, RichPart(i), part);
+            parts[i].elements = m_parts[i].root;
+            if (const QString why = AddTabCost(tabs, parts[i], m_doc.styles()); !why.isEmpty())
+                return refused(QStringLiteral("Soubor RTF nelze načíst: ") + why, error);
         }
+        for (int i = 0; i < 3; ++i)
+            BuildPart(m_doc, RichPart(i), parts[i]);
         QString problem = GeometryProblem(m_doc);
         if (problem.isEmpty())
             problem = LayoutCostProblem(m_doc);

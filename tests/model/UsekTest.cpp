@@ -153,6 +153,68 @@ TEST(CompartmentLoading, AMissingRoomIsReportedOnceAndDropped)
     EXPECT_EQ(f.ReadString(u->Section(), QStringLiteral("Místnosti")), p.room(0)->GUID());
 }
 
+// A room belongs to one compartment. A file listing it again, in the same
+// compartment or a later one, has each room computed and printed once, in
+// the compartment that lists it first; what is dropped is said, the first
+// few by name and the rest counted, so a list of thousands of rooms that do
+// not exist is not thousands of boxes to close.
+TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
+{
+    tDataFile f;
+    buildProject(f, {{"A", 10, 20}, {"B", 20, 30}, {"C", 30, 40}});
+    QStringList ghosts;
+    for (int i = 0; i < 3000; ++i)
+        ghosts << QStringLiteral("Duch%1").arg(i);
+    f.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"), QStringLiteral("Hala,Sklad,Dílna"));
+    const auto compartment = [&f](const QString &name, const QStringList &rooms) {
+        const QString sec = QStringLiteral("\\Úsek\\%1\\").arg(name);
+        f.WriteString(sec, QStringLiteral("Name"), name);
+        f.WriteInteger(sec, QStringLiteral("Norma"), 2);
+        f.WriteString(sec, QStringLiteral("Místnosti"), rooms.join(u','));
+    };
+    compartment(QStringLiteral("Hala"), {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("B"),
+                                         QStringLiteral("Zbořená")});
+    compartment(QStringLiteral("Sklad"), {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")});
+    compartment(QStringLiteral("Dílna"), ghosts);
+    UsekProject p(f);
+    p.read();
+    TestUsek *hala = p.usek(QStringLiteral("Hala"));
+    TestUsek *sklad = p.usek(QStringLiteral("Sklad"));
+    TestUsek *dilna = p.usek(QStringLiteral("Dílna"));
+    ASSERT_TRUE(hala && sklad && dilna);
+    const auto rooms = [](tUsek *u) {
+        QList<tPol *> out;
+        for (const tLine &l : u->MojeMistnosti())
+            out << l.obj;
+        return out;
+    };
+    EXPECT_EQ(rooms(hala), QList<tPol *>({p.room(0), p.room(1)}));
+    EXPECT_EQ(rooms(sklad), QList<tPol *>({p.room(2)}));
+    EXPECT_EQ(rooms(dilna), QList<tPol *>());
+    EXPECT_EQ(p.room(1)->Usek(), hala);
+    EXPECT_EQ(p.room(2)->Usek(), sklad);
+
+    QStringList expected = {
+        QStringLiteral("Úsek: Hala\r\rMístnost \"A\" je v seznamu úseku víckrát!|Pozor"),
+        QStringLiteral("Úsek: Hala\r\rMístnost \"Zbořená\" nenalezena!|Pozor"),
+        QStringLiteral("Úsek: Sklad\r\rMístnost \"B\" už patří do úseku \"Hala\"!|Pozor"),
+        QStringLiteral("Úsek: Sklad\r\rMístnost \"A\" už patří do úseku \"Hala\"!|Pozor"),
+    };
+    for (int i = 0; i < 5; ++i)
+        expected << QStringLiteral("Úsek: Dílna\r\rMístnost \"Duch%1\" nenalezena!|Pozor").arg(i);
+    expected << QStringLiteral("Úsek: Dílna\r\rDalších 2995 místností ze seznamu nebylo nalezeno nebo patří jinému "
+                               "úseku; ze seznamu byly vypuštěny.|Pozor");
+    EXPECT_EQ(p.prompt.errors, expected);
+    EXPECT_GE(p.project.changes, 1);
+
+    // Saved, each room is listed once, where it stayed.
+    for (tUsek *u : {static_cast<tUsek *>(hala), static_cast<tUsek *>(sklad), static_cast<tUsek *>(dilna)})
+        u->Write();
+    EXPECT_EQ(f.ReadString(hala->Section(), QStringLiteral("Místnosti")), p.room(0)->GUID() + u',' + p.room(1)->GUID());
+    EXPECT_EQ(f.ReadString(sklad->Section(), QStringLiteral("Místnosti")), p.room(2)->GUID());
+    EXPECT_EQ(f.ReadString(dilna->Section(), QStringLiteral("Místnosti")), QString());
+}
+
 TEST_F(Compartment, PersonsAreSummedByMobility)
 {
     load({{"A", 10, 20}, {"B", 20, 30}});

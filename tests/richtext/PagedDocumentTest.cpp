@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QtMath>
@@ -1560,3 +1561,84 @@ TEST(PagedDocumentFlow, PageBreaksStartOnePageEach)
 }
 
 } // namespace
+
+// A table in a cell taller than a page used to be cut at the page's foot:
+// of 1 000 rows in one cell a PDF printed the first 44, with no word. The
+// row holding it breaks between the inner table's lines as a tall row of
+// text does: every inner cell printed once, within the text of a page.
+TEST(PagedDocumentFlow, ATableInACellTallerThanAPageGoesOnOverPages)
+{
+    ASSERT_FALSE(FindProgram(QStringLiteral("pdftotext")).isEmpty()) << "poppler-utils missing: run scripts/setup";
+    struct Case
+    {
+        const char *what;
+        int rows, columns;
+        bool deeper;    // the inner table lies in a cell of another inner one
+    };
+    const Case cases[] = {
+        {"a thousand rows of one cell", 1000, 1, false},
+        {"rows of many cells", 120, 8, false},
+        {"a table in a table in a cell", 300, 2, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        RichDocument doc;
+        doc.page = ReportPageSetup();
+        // Written as the readers write: without a layout after every cell.
+        LayoutPause pause(doc);
+        QTextCursor c(doc.body());
+        doc.insertText(c, QStringLiteral("Přehled místností"), 0);
+        c.insertBlock();
+        QTextTableFormat look;
+        look.setBorder(1);
+        QTextTable *outer = c.insertTable(2, 2, look);
+        outer->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Úsek N01"));
+        outer->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("Úsek N02"));
+        QTextCursor at = outer->cellAt(0, 1).firstCursorPosition();
+        if (k.deeper)
+            at = at.insertTable(1, 1, look)->cellAt(0, 0).firstCursorPosition();
+        QTextTable *inner = at.insertTable(k.rows, k.columns, look);
+        QList<int> positions;
+        for (int r = 0; r < k.rows; ++r)
+            for (int col = 0; col < k.columns; ++col) {
+                QTextCursor cell = inner->cellAt(r, col).firstCursorPosition();
+                positions << cell.position();
+                cell.insertText(QStringLiteral("b%1x%2e").arg(r).arg(col));
+            }
+        c.movePosition(QTextCursor::End);
+        doc.insertText(c, QStringLiteral("Konec zprávy"), 0);
+        pause.resume(RichPart::Body);
+
+        PagedDocument paged(doc);
+        ASSERT_GE(paged.pageCount(), 3);
+        // Some of the inner cells, top to bottom: each stands within the
+        // text of its page, on the page of the one above or after it.
+        int lastPage = 0;
+        for (qsizetype i = 0; i < positions.size(); i += qMax<qsizetype>(1, positions.size() / 25)) {
+            const int position = positions[i];
+            QRectF line;
+            const int page = paged.pageRectOf(position, &line);
+            EXPECT_GE(page, lastPage);
+            EXPECT_GE(line.top(), paged.textRect().top() - 1) << "position " << position;
+            ASSERT_LE(line.bottom(), paged.textRect().bottom() + 1) << "position " << position;
+            lastPage = page;
+        }
+        // The outer table's next row follows the tall one, pages later.
+        EXPECT_GT(paged.pageOfPosition(outer->cellAt(1, 0).firstPosition()), paged.pageOfPosition(positions.first()) + 1);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("vnořená.pdf"));
+        QPdfWriter writer(path);
+        ASSERT_TRUE(paged.paintPages(writer, 1, paged.pageCount()));
+        const QString text = PdfText(path);
+        const QRegularExpression cell(QStringLiteral("b(\\d+)x(\\d+)e"));
+        QSet<QString> printed;
+        int times = 0;
+        for (auto it = cell.globalMatch(text); it.hasNext(); ++times)
+            printed << it.next().captured(0);
+        EXPECT_EQ(printed.size(), k.rows * k.columns);
+        EXPECT_EQ(times, k.rows * k.columns);
+        EXPECT_TRUE(text.contains(u"Úsek N02"));
+        EXPECT_TRUE(text.contains(u"Konec zprávy"));
+    }
+}

@@ -643,3 +643,64 @@ TEST(ReaderBounds, ADocumentOfMorePagesThanABoundIsRefusedBeforeItIsPaged)
     EXPECT_TRUE(error.contains(QStringLiteral("víc než %1 stran").arg(Walk::kMaxPages))) << error.toStdString();
     EXPECT_TRUE(fromRtf.body()->toPlainText().isEmpty());
 }
+
+// A tab with a tab stop of its paragraph ahead of it is measured against
+// all the rest of the paragraph, and a leader drawn to it measures the tabs
+// before it again: one RTF paragraph of 29 990 tabs under 64 stops kept the
+// text engine busy for 84 s, and a tab was counted as half a glyph. A file's
+// tabs are counted by what they cost and refused past the bound before
+// anything is laid out; the tabs real documents have are read.
+TEST(ReaderBounds, TabsAreCountedByWhatTheirLayoutCosts)
+{
+    struct Case
+    {
+        const char *what;
+        int paragraphs, tabs, stops;
+        bool leaders;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a paragraph of 29 990 tabs under 64 stops", 1, 29990, 64, false, false},
+        {"the same with dotted leaders", 1, 29990, 64, true, false},
+        {"200 paragraphs of 2 000 tabs, none past the bound alone", 200, 2000, 8, false, false},
+        {"a table of contents of 500 lines", 500, 1, 1, true, true},
+        {"100 paragraphs of as many tabs as stops", 100, 64, 64, false, true},
+        {"a paragraph of 300 tabs with leaders", 1, 300, 4, true, true},
+    };
+    const QString message = QStringLiteral("tolik tabulátorů před zarážkami");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray stops;
+        QByteArrayList nativeStops;
+        for (int i = 0; i < c.stops; ++i) {
+            stops += QByteArray(c.leaders ? "\\tqr\\tldot" : "") + "\\tx" + QByteArray::number(100 + 100 * i);
+            nativeStops << "[" + QByteArray::number(7 + 7 * i) + (c.leaders ? ",2,1]" : ",0,0]");
+        }
+        const QByteArray line = "a" + QByteArray("\\tab ").repeated(c.tabs) + "b";
+        RichDocument fromRtf;
+        QString error;
+        EXPECT_EQ(RtfFormat::Read(fromRtf, "{\\rtf1 \\pard" + stops + " " + (line + "\\par ").repeated(c.paragraphs) + "}", &error),
+                  c.read)
+            << error.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(error.contains(message)) << error.toStdString();
+            EXPECT_TRUE(fromRtf.body()->toPlainText().isEmpty());
+        }
+
+        QByteArrayList paragraphs;
+        for (int i = 0; i < c.paragraphs; ++i)
+            paragraphs << R"({"para":1,"runs":[{"text":"a)" + QByteArray("\\t").repeated(c.tabs) + R"(b"}]})";
+        RichDocument empty;
+        const QByteArray saved = NativeFormat::Save(empty);
+        const QByteArray native = saved.left(saved.indexOf('\n') + 1) + R"({"kind":"document","body":[)"
+            + paragraphs.join(',') + R"(],"paraStyles":[{"name":"Normální"},{"name":"Sloupce","tabs":[)"
+            + nativeStops.join(',') + "]}]}\n";
+        RichDocument doc;
+        QString why;
+        EXPECT_EQ(NativeFormat::Load(doc, native, &why), c.read ? LoadStatus::Ok : LoadStatus::Corrupt) << why.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(why.contains(message)) << why.toStdString();
+            EXPECT_EQ(NativeFormat::Save(doc), native);
+        }
+    }
+}

@@ -5,6 +5,9 @@
 #include "RtfFormat.h"
 #include "TestMain.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,4 +173,32 @@ TEST(VdexportTool, HostileDocumentsAreRefusedWithAMessage)
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+// An RTF table holding a thousand rows in one cell went to PDF as the 44
+// that fit its first page, exit code 0. Every row is printed, over pages.
+TEST(VdexportTool, ATableInACellTallerThanAPageIsPrintedWhole)
+{
+    QTemporaryDir dir;
+    QByteArray rtf = "{\\rtf1 \\trowd\\cellx9000\\intbl ";
+    for (int i = 0; i < 1000; ++i)
+        rtf += "\\itap2 b" + QByteArray::number(i) + "e\\nestcell{\\*\\nesttableprops\\trowd\\cellx4000\\nestrow}";
+    rtf += "\\itap1 konec\\cell\\row\\pard\\par}";
+    const QString in = dir.filePath(QStringLiteral("vnořená.rtf"));
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+    }
+    const QString out = dir.filePath(QStringLiteral("vnořená.pdf"));
+    const ProgramRun run = RunProgram(kTool, {in, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = PdfText(out);
+    QSet<QString> rows;
+    const QRegularExpression row(QStringLiteral("b(\\d+)e"));
+    for (auto it = row.globalMatch(text); it.hasNext();)
+        rows << it.next().captured(1);
+    EXPECT_EQ(rows.size(), 1000);
+    EXPECT_TRUE(text.contains(u"konec"));
+    EXPECT_GT(ReadPdfInfo(out).pages, 15);
 }

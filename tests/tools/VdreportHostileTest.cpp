@@ -90,3 +90,46 @@ TEST(VdreportHostile, ATemplateWithPageGeometryNoPrinterHasIsRefused)
         EXPECT_FALSE(QFile::exists(out));
     }
 }
+
+// A project listing one room in many compartments printed it in each (one
+// room in 5 000 compartments: 80 s and 8 345 pages), and one listing
+// thousands of rooms that do not exist took time that grew with their
+// square. A room stays in the first compartment that lists it; what is
+// dropped is said on the error output, the first few by name and the rest
+// counted, and the report is written.
+TEST(VdreportHostile, RoomsListedManyTimesOrMissingAreDroppedAndSaid)
+{
+    const QByteArray sal = "{A0000000-0000-4000-8000-000000000001}";
+    const QByteArray sklad = "{A0000000-0000-4000-8000-000000000002}";
+    QByteArray project = readFileBytes(fixture());
+    const QByteArray own = "Místnosti=" + sklad + "\r\n";
+    ASSERT_TRUE(project.contains(own));
+    QByteArray missing;
+    for (int i = 0; i < 20000; ++i)
+        missing += ",{F0000000-0000-4000-8000-" + QByteArray::number(i).rightJustified(12, '0') + "}";
+    project.replace(own, "Místnosti=" + sklad + missing + "\r\n");
+    // Forty more compartments, each listing the room of "Sál".
+    QByteArray more, sections;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray guid = "{B1000000-0000-4000-8000-" + QByteArray::number(i).rightJustified(12, '0') + "}";
+        more += "," + guid;
+        sections += "[\\Úsek\\" + guid + "\\]\r\nName=Kopie " + QByteArray::number(i) + "\r\nGUID=" + guid
+            + "\r\nNorma=2\r\nNorma.type=2\r\nMístnosti=" + sal + "\r\nMístnosti.type=3\r\n";
+    }
+    const QByteArray useky = "Úseky={B0000000-0000-4000-8000-000000000001},{B0000000-0000-4000-8000-000000000002}";
+    ASSERT_TRUE(project.contains(useky));
+    project.replace(useky, useky + more);
+    project += sections;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("mnohokrat.vdn"));
+    writeFile(file, project);
+
+    const QString out = dir.filePath(QStringLiteral("zprava.pdf"));
+    const ToolResult r = vdreport({file, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.left(2000).toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(r.err.count(QStringLiteral("už patří do úseku \"Sál\"")), 40) << r.err.left(2000).toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("nenalezena!")), 5) << r.err.left(2000).toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Dalších 19995 místností ze seznamu nebylo nalezeno")))
+        << r.err.left(2000).toStdString();
+}

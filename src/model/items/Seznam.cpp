@@ -819,6 +819,28 @@ tPol *tMistnosti::NajdiPodleGUID(const QString &Text)
     return nullptr;
 }
 
+tMistnosti::tRejstrik tMistnosti::Rejstrik() const
+{
+    tRejstrik r;
+    if (!JLB)
+        return r;
+    // From the bottom up, so the first of equal keys is the one kept.
+    for (int i = JLB->Count() - 1; i >= 0; --i) {
+        tPol *p = JLB->Object(i);
+        r.fPodleTextu.insert(JLB->Text(i), p);
+        if (p)
+            r.fPodleGUID.insert(p->GUID().toUpper(), p);
+    }
+    return r;
+}
+
+tPol *tMistnosti::tRejstrik::Najdi(const QString &Text) const
+{
+    if (tPol *p = fPodleGUID.value(Text.toUpper()))
+        return p;
+    return fPodleTextu.value(Text);
+}
+
 // --- tSeznam2 -------------------------------------------------------------------------
 
 tSeznam2::tSeznam2(const QString &iSection, const QString &iName1, const QString &iName2,

@@ -159,6 +159,22 @@ public:
     // line reads Text; null when there is none.
     tPol *NajdiPodleGUID(const QString &Text);
 
+    // The rooms as they are now, to look many keys up in: a compartment
+    // resolving its list. A key no room has costs a look-up, not a new index
+    // (a list of 200 000 missing rooms took 41 s when each one did).
+    class tRejstrik
+    {
+    public:
+        // As NajdiPodleGUID finds it.
+        tPol *Najdi(const QString &Text) const;
+
+    private:
+        friend class tMistnosti;
+        QHash<QString, tPol *> fPodleGUID;
+        QHash<QString, tPol *> fPodleTextu;
+    };
+    tRejstrik Rejstrik() const;
+
     // Rooms pasted as part of a compartment are not given to the selected one.
     bool NePriraditMistnost = false;
 

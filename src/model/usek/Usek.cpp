@@ -26,6 +26,10 @@ constexpr double kMaxOtvorMistnosti = 35;
 constexpr double kMaxOtvoryNadPodlazim = 0.20;
 // and no opening of a floor more than this share of the floor's area.
 constexpr double kMaxOtvorPodlazi = 0.10;
+// The rooms of a compartment's list that are missing or belong elsewhere
+// are each named in a box of their own up to this many; the rest are
+// counted in one more.
+constexpr int kMaxHlaseniMistnosti = 5;
 
 } // namespace
 
@@ -225,26 +229,59 @@ void tUsek::ReadMistnosti()
 
 void tUsek::AssignMistnosti()
 {
-    tMistnosti *all = mMistnosti;
-    int i = 0;
-    while (i < fMistnosti.size()) {
-        const QString text = fMistnosti[i].text.trimmed();
-        auto *m = qobject_cast<tMistnost *>(all ? all->NajdiPodleGUID(text) : nullptr);
-        if (m) {
+    const tMistnosti::tRejstrik rejstrik = mMistnosti ? mMistnosti->Rejstrik() : tMistnosti::tRejstrik();
+    // A room belongs to one compartment: listed again here, or in another
+    // compartment before this one, it stays where it was met first. A
+    // project listing one room in 5 000 compartments took 80 s and 8 345
+    // pages of the same room.
+    QSet<const tMistnost *> tady;
+    tLines nalezene;
+    nalezene.reserve(fMistnosti.size());
+    QStringList hlaseni;
+    qsizetype vypusteno = 0;
+    for (const tLine &line : std::as_const(fMistnosti)) {
+        const QString text = line.text.trimmed();
+        auto *m = qobject_cast<tMistnost *>(rejstrik.Najdi(text));
+        tUsek *jiny = m ? m->Usek() : nullptr;
+        // The same compartment made anew for another standard family
+        // resolves its rooms while the old one still holds them.
+        if (jiny == this || (jiny && jiny->GUID().compare(GUID(), Qt::CaseInsensitive) == 0))
+            jiny = nullptr;
+        if (m && !tady.contains(m) && !jiny) {
+            tady.insert(m);
             m->SetUsek(this);
             if (fMimoCreated)
                 m->NulujZastupce();
-            fMistnosti[i] = {m->VisibleName(), m};
-            ++i;
+            nalezene.append({m->VisibleName(), m});
             continue;
         }
-        if (IPrompt *p = Prompt())
-            p->ShowError(Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" nenalezena!"), {Name, text}),
-                         QStringLiteral("Pozor"));
-        fMistnosti.removeAt(i);
-        if (Owner)
-            Owner->SetZmenaFlag();
+        ++vypusteno;
+        if (hlaseni.size() < kMaxHlaseniMistnosti) {
+            if (!m)
+                hlaseni << Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" nenalezena!"), {Name, text});
+            else if (jiny)
+                hlaseni << Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" už patří do úseku \"%s\"!"),
+                                  {Name, m->Name, jiny->Name});
+            else
+                hlaseni << Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" je v seznamu úseku víckrát!"),
+                                  {Name, m->Name});
+        }
     }
+    fMistnosti = nalezene;
+    if (vypusteno == 0)
+        return;
+    if (IPrompt *p = Prompt()) {
+        for (const QString &h : std::as_const(hlaseni))
+            p->ShowError(h, QStringLiteral("Pozor"));
+        // A list of thousands would be as many boxes to close.
+        if (vypusteno > hlaseni.size())
+            p->ShowError(Format(QStringLiteral("Úsek: %s\r\rDalších %d místností ze seznamu nebylo nalezeno nebo "
+                                               "patří jinému úseku; ze seznamu byly vypuštěny."),
+                                {Name, int(vypusteno - hlaseni.size())}),
+                         QStringLiteral("Pozor"));
+    }
+    if (Owner)
+        Owner->SetZmenaFlag();
 }
 
 tBudova *tUsek::Budova()
