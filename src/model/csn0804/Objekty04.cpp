@@ -538,8 +538,7 @@ void tUsek04::Vypocet()
             UrciC();
         } else {
             const int n = PocetPodlazi();
-            if (n == 0)
-                Error(Format(QStringLiteral("\"%s\" je rovno %d"), {QStringLiteral("Počet podlaží"), 0}));
+            OverPocet(n, QStringLiteral("Počet podlaží"));
             SectiMistnosti();
             ParametrOdvetrani();
             KoeficientyK();
