@@ -293,10 +293,11 @@ TEST_F(ReportExport, ChapterNinesIntroductionsStayWithTheirTablesInOdtAndDocx)
         const QList<OfficeParagraph> paragraphs =
             f.paragraphs(QString::fromUtf8(archiveEntry(path, QString::fromUtf8(f.entry))));
         for (const QString &uvod : uvody) {
-            qsizetype i = 0;
-            while (i < paragraphs.size() && !paragraphs[i].text.startsWith(uvod))
-                ++i;
-            ASSERT_LT(i, paragraphs.size()) << uvod.toStdString();
+            // The chapter's own paragraph, not its line in the contents.
+            qsizetype i = paragraphs.size() - 1;
+            while (i >= 0 && !paragraphs[i].text.startsWith(uvod))
+                --i;
+            ASSERT_GE(i, 0) << uvod.toStdString();
             // The introduction and every empty line after it, up to what
             // it introduces.
             for (; i < paragraphs.size() && (paragraphs[i].text.startsWith(uvod) || paragraphs[i].text.isEmpty()); ++i)

@@ -404,12 +404,12 @@ TEST_F(WindowDetails, AFailedResultKeepsItsIndentedLinesWhole)
         shown << lines->item(i)->text();
     const QString all = shown.join(u'|');
     QStringList odsazene;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const QString &line = shown[i];
+    for (const QString &line : std::as_const(shown)) {
         if (line.startsWith(QStringLiteral("  ")))
             odsazene << line;
-        // A row holding only the rest of an indented line: its value.
-        EXPECT_FALSE(line.startsWith(u'=') || (i > 0 && shown[i - 1].isEmpty() && line.startsWith(u' ')))
+        // A row holding only the rest of an indented line: its value, or
+        // the line with one of its two blanks taken for the break.
+        EXPECT_FALSE(line.startsWith(u'=') || (line.startsWith(u' ') && !line.startsWith(QStringLiteral("  "))))
             << all.toStdString();
     }
     for (const char *name : {"  Max=", "  X=", "  Y=", "  Z="})
