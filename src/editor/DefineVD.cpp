@@ -4,7 +4,7 @@ namespace {
 
 const char *const kOpakovani[kOpakovaniCount] = {
     "objekt", "budovy", "místnosti", "požární úseky", "únikové cesty", "odstupy", "odvětrávání",
-    "obsahy místností", "otvory v místnostech", "hasící přístroje", "konstrukce", "uzávěry"};
+    "obsahy místností", "otvory v místnostech", "hasicí přístroje", "konstrukce", "uzávěry"};
 
 const char *const kSumace[kTypSumaceCount] = {"žádná", "součet", "minimum", "maximum",
                                               "průměr", "text", "opakovat "};

@@ -1602,8 +1602,8 @@ void tReportGenerator::ParseString(RichDocument &rv, const QString &s, int &Styl
         case u'B': derive([](TextStyle &t) { t.bold = !t.bold; }); k += 2; break;
         case u'I': derive([](TextStyle &t) { t.italic = !t.italic; }); k += 2; break;
         case u'U': derive([](TextStyle &t) { t.underline = !t.underline; }); k += 2; break;
-        case u'D': derive([](TextStyle &t) { t.vShift = t.vShift < 0 ? 0 : -15; }); k += 2; break;
-        case u'N': derive([](TextStyle &t) { t.vShift = t.vShift > 0 ? 0 : 15; }); k += 2; break;
+        case u'D': derive([](TextStyle &t) { t.vShift = t.vShift < 0 ? 0 : kSubscriptShift; }); k += 2; break;
+        case u'N': derive([](TextStyle &t) { t.vShift = t.vShift > 0 ? 0 : kSuperscriptShift; }); k += 2; break;
         case u'C':
         case u'K': {
             const QString hex = s.mid(k + 2, 6);

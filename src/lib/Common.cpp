@@ -7,8 +7,10 @@
 #include "Numbers.h"
 
 #include <QObject>
+#include <QRegularExpression>
 #include <QPointer>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -90,9 +92,24 @@ int CompareRounded(double a, double b)
     return ra > rb ? 1 : 2;
 }
 
+double snapToWhole(double x)
+{
+    // The coefficient tables hold single-precision values: 4,8 read from one
+    // is 4,80000019…, and an area of 4,8 m² over flaps of 1,2 m² must still
+    // need 4 flaps, not 5. Products of plain decimals miss too (36 · 1,3 ·
+    // 2,5 is 117,00000000000001 in binary). Half a float's last digit is at
+    // most 6e-8 of its value, and a product of a few such values stays
+    // inside 4e-7; a typed hundredth lies farther from a whole number up to
+    // the 10 000s (10 000,01 / 100 is 100,0001 and rounds up to 101).
+    if (!std::isfinite(x))
+        return x;
+    const double whole = std::round(x);
+    return std::abs(x - whole) <= 4e-7 * std::max(1.0, std::abs(x)) ? whole : x;
+}
+
 int CeilInt(double x)
 {
-    const double c = std::ceil(x);
+    const double c = std::ceil(snapToWhole(x));
     if (!(c >= double(INT_MIN)))
         return INT_MIN;
     if (c > double(INT_MAX))
@@ -102,8 +119,9 @@ int CeilInt(double x)
 
 double CeilHalf(double x)
 {
-    double t = std::trunc(2 * x);
-    if (t != 2 * x)
+    const double x2 = snapToWhole(2 * x);
+    double t = std::trunc(x2);
+    if (t != x2)
         t += 1;
     const double r = t / 2;
     return StrToFloatDef(FloatToStr(r), r);
@@ -375,6 +393,21 @@ int WrapAtBlanks(const QString &s, int width, QString &r)
 int WrapAtBlanksDefault(const QString &s, QString &r)
 {
     return WrapAtBlanks(s, gLineWidth, r);
+}
+
+QString wrapEachLineAtBlanks(const QString &text, int width)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
+    for (QString &line : lines) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line.at(indent) == u' ')
+            ++indent;
+        QString wrapped;
+        WrapAtBlanks(line.mid(indent), std::max(1, width - int(indent)), wrapped);
+        line = line.left(indent) + wrapped;
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 // --- Windows ---

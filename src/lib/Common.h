@@ -26,9 +26,14 @@ double RoundByFormat(double x);
 // 0 when A and B are equal as displayed, 1 when A is greater, 2 when smaller.
 int CompareRounded(double a, double b);
 
-// The smallest integer not below X.
+// X as the nearest whole number when it differs from it only by the error of
+// a float's last digit, else X unchanged: what rounding up or a comparison
+// with a whole limit must see of a computed value.
+double snapToWhole(double x);
+// The smallest integer not below X (X taken by snapToWhole first).
 int CeilInt(double x);
-// Up to the next multiple of 0,5 (toward zero first, then one half step up).
+// Up to the next multiple of 0,5 (toward zero first, then one half step up;
+// twice X taken by snapToWhole first).
 double CeilHalf(double x);
 // Down toward zero to a multiple of 0,5.
 double FloorHalf(double x);
@@ -113,6 +118,12 @@ QString RowColumnText(int n, const QString &row);
 // 0 when none was made, or the length of S when it already fits.
 int WrapAtBlanks(const QString &s, int width, QString &r);
 int WrapAtBlanksDefault(const QString &s, QString &r);
+// TEXT with each of its lines (ended by CR LF, CR or LF) wrapped on its own
+// by WrapAtBlanks to WIDTH characters, its leading blanks kept as its indent
+// and never taken for a break; the lines joined by CR LF. WrapAtBlanks over
+// the whole text counts across the line ends and can break at an indent,
+// leaving an empty line before the indented one.
+QString wrapEachLineAtBlanks(const QString &text, int width);
 
 // --- Windows ---
 

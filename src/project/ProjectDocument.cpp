@@ -636,12 +636,9 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // the warehouse group of the distances are told from the run's figures.
     PrevezmiStavUseku(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
-    // A failure is wrapped into narrow lines first; its own line breaks are
-    // CR LF pairs, which end a line as one break, never leaving the LF to
-    // begin the next line.
-    QString lines = v.result;
-    if (!v.ok)
-        WrapAtBlanks(v.result, 30, lines);
+    // A failure is wrapped into narrow lines first, each of its lines on its
+    // own: an indented line keeps its indent and never breaks at it.
+    const QString lines = v.ok ? v.result : wrapEachLineAtBlanks(v.result, 30);
     VysledkyPR = lines.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     emit VysledekZobrazen();
 }

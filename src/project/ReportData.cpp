@@ -26,6 +26,7 @@
 #include "items/Projekt.h"
 #include "items/Seznam.h"
 #include "items/Varianta.h"
+#include "csn0802/Odstupy02.h"
 #include "usek/Cesta.h"
 #include "usek/Usek.h"
 
@@ -318,6 +319,10 @@ QString tReportSource::RootVariable(const QString &name)
         return l.join(u'\r');
     }
     if (name == u"H") {
+        // The building states no height while its box is cleared, whatever
+        // its field or the compartments still hold.
+        if (!d->ReadBool(kObjekt, QStringLiteral("Hu"), false))
+            return QStringLiteral("-");
         // The height the compartments were computed with, as their protocols
         // print it: one value, or each compartment's where they differ. Only
         // the protocols of ČSN 73 0802 print a height; a compartment of ČSN
@@ -352,6 +357,9 @@ QString tReportSource::RootVariable(const QString &name)
         // compartment's own where it does not. One value, or each
         // compartment's where they differ.
         const QString vstup = name == u"UZPODL" ? QStringLiteral("UzPodlU") : QStringLiteral("NadPodlU");
+        // A cleared box of the building states no count, as for the height.
+        if (!d->ReadBool(kObjekt, vstup, false))
+            return QStringLiteral("-");
         QStringList hodnoty, useky;
         tUseky *u = Projekt.Useky();
         for (int i = 0; u && i < u->Count(); ++i)
@@ -1313,7 +1321,7 @@ std::pair<int, int> navrzenoPHP(tUsek *u)
 
 bool nedostatekHJ(tUsek *u)
 {
-    return vysledek(u, "Error").startsWith(QStringLiteral("Nedostatečný počet hasících jednotek"));
+    return vysledek(u, "Error").startsWith(QStringLiteral("Nedostatečný počet hasicích jednotek"));
 }
 
 // The extinguishers and extinguishing units the compartment's calculation
@@ -1507,6 +1515,19 @@ bool tMydataSection::Identifier(const QString &name, tHodnota &value, bool inher
             }
             if (is(name, "Chyba") && r->pol) {
                 value = tHodnota::Boolean(chyba(r->pol));
+                return true;
+            }
+            // A warehouse's distances are those of ČSN 73 0845.
+            if (is(name, "Sklad"))
+                if (auto *u = qobject_cast<tUsek *>(r->pol))
+                    return identifikatorUseku(u, name, value);
+            // The caveat the distance's result line gives, from what its
+            // calculation stored.
+            if (is(name, "Pouzito40")) {
+                auto *o = qobject_cast<tOdstup *>(odstup);
+                value = tHodnota::Boolean(o && r->pol && RodinaNormy(r->pol->Norma) == 2 && !chyba(o)
+                                          && tOdstup02::Pouzito40(o->OdstupPro(), o->ReadFloat(QStringLiteral("sp")),
+                                                                  o->ReadFloat(QStringLiteral("spo"))));
                 return true;
             }
             found = declareFrom(odstup, name, value)

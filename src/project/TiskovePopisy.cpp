@@ -266,7 +266,10 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
         return;
     }
     AddPO(po, QStringLiteral("K4"), 1, MojeNormy, QStringLiteral("K4"));
-    AddPO(po, QStringLiteral("K7"), 1, MojeNormy, QStringLiteral("K7"));
+    // A warehouse's k7 follows from its storage height (ČSN 73 0845), not
+    // from this field, which its window shows read-only: the protocol prints
+    // the k7 it computed, not the field it did not use.
+    AddPO(po, QStringLiteral("K7"), 1, MojeNormy & ~Normy({45}), QStringLiteral("K7"));
     AddPO(po, QStringLiteral("SkupinaPV"), 1, MojeNormy, QStringLiteral("SkPV"));
     AddPO(po, QStringLiteral("PolohaUseku"), 1, MojeNormy, QStringLiteral("Poloha|úseku."));
     // The c the calculation used, which the field holds only when it was
@@ -334,9 +337,10 @@ void tTiskovePopisy::CreatePrintUsek(tPrintObjects &po) const
     AddPrintCust(
         po, QStringLiteral("Skupina45"), QStringLiteral("Typ skladu"), QStringLiteral("Typ skladu"), QString(), kPrintTab,
         [sklady](tPol *pol) -> QString {
+            // The choices end in "m2": the area is written with its raised
+            // square on the line of the value, not broken before the "2".
             const QString s = sklady.value(pol->Data->ReadInteger(pol->Section(), QStringLiteral("Skupina45"), 0));
-            // The renderer of result lines reads the characters appended.
-            return s.left(s.size() - 1) + QStringLiteral("\n2\n");
+            return s.endsWith(QStringLiteral("m2")) ? s.left(s.size() - 1) + QStringLiteral("²") : s;
         },
         jen45, tbaCenter);
     jakoVeliciny(po);
@@ -766,8 +770,9 @@ void tTiskovePopisy::CreatePrintVetrani(tPrintObjects &po) const
                                                             {"PocKlapek", "Počet klapek|[ks]"}};
     for (const auto &[name, popis] : vysledky) {
         const QString p = QString::fromUtf8(popis);
-        AddPrintCtrl(po, ResultKey(QLatin1String(name)), p.section(u'|', 0, 0), QString(), p.section(u'|', 1),
-                     kPrintTab, nullptr, pcNone, {}, MojeNormy, tbaCenter);
+        tPrintObj *v = AddPrintCtrl(po, ResultKey(QLatin1String(name)), p.section(u'|', 0, 0), QString(),
+                                    p.section(u'|', 1), kPrintTab, nullptr, pcNone, {}, MojeNormy, tbaCenter);
+        v->Tvar = qstrcmp(name, "PocKlapek") == 0 ? QStringLiteral("%d") : QStringLiteral("%n");
     }
 }
 

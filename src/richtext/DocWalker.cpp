@@ -98,6 +98,10 @@ struct Walker
     QList<Element> elements(Iterator it, double width) const
     {
         QList<Element> out;
+        // The office formats page the body themselves: an empty line after
+        // a caption must carry the caption's keep on, as the pages do, or
+        // the caption ends a page alone.
+        bool keepPrevious = false;
         for (; !it.atEnd(); ++it) {
             if (QTextFrame *child = it.currentFrame()) {
                 if (auto *t = qobject_cast<QTextTable *>(child)) {
@@ -105,8 +109,13 @@ struct Walker
                 } else {
                     out.append(elements(child->begin(), width));
                 }
+                keepPrevious = false;
             } else {
-                out.append(Element{std::make_shared<Paragraph>(paragraph(it.currentBlock())), nullptr});
+                const QTextBlock b = it.currentBlock();
+                auto p = std::make_shared<Paragraph>(paragraph(b));
+                p->keepWithNext = p->keepWithNext || (keepPrevious && PrintsNothing(b));
+                keepPrevious = p->keepWithNext;
+                out.append(Element{p, nullptr});
             }
         }
         return out;

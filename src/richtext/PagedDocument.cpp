@@ -525,6 +525,12 @@ bool isCaptionRow(QTextTable *t, int row)
 
 } // namespace
 
+bool PrintsNothing(const QTextBlock &b)
+{
+    return blank(b);
+}
+
+
 // The body's one flow cut into pages. Its pieces are the lines of the body's
 // paragraphs, the rows of its tables (a group of rows a cell joins is one)
 // and any other frame whole; a page holds a run of them. Nothing of the

@@ -202,6 +202,10 @@ bool IntroducesWhatFollows(const QTextBlock &block);
 // level, one marked so (RichProperty::KeepWithNext: a table's title, a
 // group's caption row) and one that introduces what follows it.
 bool KeepsWithNext(const QTextBlock &block);
+// A paragraph that prints nothing (empty, or only labels without a caption):
+// after one that stays with what follows, it stays too, so that an empty
+// line between a caption and its table does not part them.
+bool PrintsNothing(const QTextBlock &block);
 
 // The paper of a page setup in millimetres, turned for landscape.
 QSizeF PaperSizeMm(const PageSetup &p);

@@ -40,6 +40,13 @@ enum : int {
 
 enum class TextCharset { Default, EastEurope, Symbol };
 
+// How far a smaller raised or lowered text (an exponent, an index) moves
+// from the baseline, in per cent of its own font height: raised by a third
+// its digits stand at the top of the letters beside them, as the "²" of
+// "m²" does; raised less they read as an index ("m₂").
+constexpr int kSuperscriptShift = 33;
+constexpr int kSubscriptShift = -15;
+
 struct TextStyle
 {
     QString name;

@@ -352,9 +352,7 @@ QString T_MainVyp::AutoSaveFileName(const QString &fileName) const
 
 void T_MainVyp::ShowVysledek(bool ok, const QString &text)
 {
-    QString lines = text;
-    if (!ok)
-        WrapAtBlanks(text, 30, lines);
+    const QString lines = ok ? text : wrapEachLineAtBlanks(text, 30);
     ShowVysledky(ok, QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]"))));
 }
 

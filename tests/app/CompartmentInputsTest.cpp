@@ -242,11 +242,11 @@ protected:
         choose(control(w, QStringLiteral("TypPozaruPHP")), QStringLiteral("A+B"));
         return control<QTableWidget>(w, QStringLiteral("PHP"));
     }
-    // The dialog "Parametry hasícího přístroje" filled and confirmed.
+    // The dialog "Parametry hasicího přístroje" filled and confirmed.
     void answerType(const QString &name, const QString &units, const QString &capability)
     {
         onModal([this, name, units, capability](QWidget *d) {
-            EXPECT_EQ(d->windowTitle(), QStringLiteral("Parametry hasícího přístroje"));
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Parametry hasicího přístroje"));
             if (!name.isEmpty())
                 typeInto(control(d, QStringLiteral("nazev")), name);
             typeInto(control(d, QStringLiteral("HJA")), units);

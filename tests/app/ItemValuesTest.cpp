@@ -826,7 +826,7 @@ TEST_F(ItemValues, AFileWithoutTheExtinguisherClassKeepsClassA)
 {
     ASSERT_TRUE(startProgram());
     const QString path = writeProject();
-    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasicí přístroje");
     const QStringList kancelare{usekSection(kUsekA)};
     {
         tDataFile d = tDataFile::CreateFromFile(path);

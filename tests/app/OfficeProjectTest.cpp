@@ -658,7 +658,7 @@ TEST_F(OfficeScenario, TheRouteDistanceAndExtinguishersComeBackWithThePageAndPan
 // chooses "A" the grid offers its types and the calculation counts.
 TEST_F(OfficeScenario, ANewCompartmentCountsExtinguishersForNoClassUntilTheUserChoosesOne)
 {
-    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasicí přístroje");
     T_MainVyp *w = newProject();
     ASSERT_NE(w, nullptr);
     officeCompartment(w, kKancelare.mid(0, 1));

@@ -80,7 +80,7 @@ TEST_F(ProgramStart, TheUsersOwnExtinguisherTypeIsAddedInItsDialogAndKeptForTheN
         auto *dialog = qobject_cast<T_EditUserPHP *>(d);
         shown = dialog != nullptr;
         ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Parametry hasícího přístroje"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Parametry hasicího přístroje"));
         dialog->nazev->setText(QStringLiteral("Vlastní PG 6"));
         dialog->HJA->setText(QStringLiteral("4"));
         dialog->HJB->setText(QStringLiteral("0"));

@@ -252,6 +252,60 @@ private:
 // instead of nothing happening. For the report, saved while the user goes
 // on working, it is said in the status bar: a box coming up seconds later
 // would stand over whatever the user does by then.
+// Chapter 9 saved as ODT and DOCX: its introductions keep with their tables
+// through the empty line the template leaves between them, as in the pages,
+// so that an office suite moves the heading, the introduction and the table
+// to the next page together (before, the empty line ended the keep and a
+// page closed on the heading and its introduction, or on the caption alone).
+TEST_F(ReportExport, ChapterNinesIntroductionsStayWithTheirTablesInOdtAndDocx)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openCopyOf(QStringLiteral("report/dve_budovy.vdn"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(generateReport(w).isEmpty());
+    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
+    ASSERT_NE(form, nullptr);
+    QStringList handed;
+    form->OpenInApplication = [&handed](const QString &path) {
+        handed << path;
+        return true;
+    };
+    const QStringList uvody{QStringLiteral("9. Přenosné hasicí přístroje"),
+                            QStringLiteral("Požadovaný počet přenosných hasicích přístrojů"),
+                            QStringLiteral("Navržené přenosné hasicí přístroje")};
+    const struct
+    {
+        const char *format;
+        const char *extension;
+        const char *entry;
+        QList<OfficeParagraph> (*paragraphs)(const QString &);
+    } formats[] = {{"Dokument OpenDocument", ".odt", "content.xml", OdtParagraphs},
+                   {"Dokument Word", ".docx", "word/document.xml", DocxParagraphs}};
+    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
+    ASSERT_NE(ulozit, nullptr);
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.format);
+        choose(form->cbExport, QString::fromUtf8(f.format));
+        QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
+        const QFileInfo active(form->ActiveFile());
+        const QString path = active.dir().filePath(active.completeBaseName() + QLatin1String(f.extension));
+        ASSERT_TRUE(waitFor([&] { return handed.contains(path); }, 30000)) << "not saved as " << path.toStdString();
+        const QList<OfficeParagraph> paragraphs =
+            f.paragraphs(QString::fromUtf8(archiveEntry(path, QString::fromUtf8(f.entry))));
+        for (const QString &uvod : uvody) {
+            // The chapter's own paragraph, not its line in the contents.
+            qsizetype i = paragraphs.size() - 1;
+            while (i >= 0 && !paragraphs[i].text.startsWith(uvod))
+                --i;
+            ASSERT_GE(i, 0) << uvod.toStdString();
+            // The introduction and every empty line after it, up to what
+            // it introduces.
+            for (; i < paragraphs.size() && (paragraphs[i].text.startsWith(uvod) || paragraphs[i].text.isEmpty()); ++i)
+                EXPECT_TRUE(paragraphs[i].keptWithNext) << uvod.toStdString() << " / paragraph " << i;
+        }
+    }
+}
+
 TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
 {
     FakeDesktop desktop(QStringLiteral("prohlizec.desktop"));

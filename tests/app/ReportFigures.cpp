@@ -349,22 +349,16 @@ public:
 private:
     void fault(const QString &where, const QString &what) { m_faults << where + QStringLiteral(": ") + what; }
 
-    // The standard's spelling, in the chapters the template writes.
+    // The standard's spelling, in the chapters and in the protocols.
     void spelling()
     {
         static const char *const wrong[][2] = {
             {"odběrní", "odběrná"}, {"hasící", "hasicí"}, {"plnící", "plnicí"}, {"Počet HJ", "Počet hasicích jednotek"},
         };
         const QStringList body = ReportChapters(m_lines);
-        // A message of the calculation is quoted as the calculation words
-        // it, in the report as on its page.
-        QStringList zpravy;
-        for (tUsek *u : m_p.useky())
-            if (const QString e = clean(m_p.error(u)); !e.isEmpty())
-                zpravy << e;
-        for (QString l : body) {
-            for (const QString &e : zpravy)
-                l.remove(e);
+        // The chapters, the protocols of the annex and the calculation's
+        // messages quoted in them alike.
+        for (const QString &l : m_lines) {
             for (const auto &w : wrong)
                 if (l.contains(QString::fromUtf8(w[0])))
                     fault(QStringLiteral("Pravopis"),
@@ -503,7 +497,7 @@ private:
             {"Ekvivalentní doba trvání požáru τe [min]", "TauE"},
             {"Mezní plocha požárního úseku Smax [m²]", "Smax"},
             {"Skupina provozu skladů", "SPS", true},
-            {"Průměrný tepelný výkon Q [kW]", "Q"},
+            {"Průměrný tepelný výkon Q [MW/m²]", "Q"},
             {"Nejvyšší počet stání", "MaxPocetStani"},
         };
         for (const Quantity &x : q)
@@ -874,7 +868,7 @@ private:
                 const auto nr = m_p.number(u, QStringLiteral("PocetHP"));
                 const auto hj = m_p.number(u, QStringLiteral("PocetHJ"));
                 static const QRegularExpression pocty(QStringLiteral("^(\\d+) PHP, (\\d+) HJ"));
-                static const QRegularExpression nedostatek(QStringLiteral("^Nedostatečný počet hasících jednotek \\((\\d+) < (\\d+)\\)"));
+                static const QRegularExpression nedostatek(QStringLiteral("^Nedostatečný počet hasicích jednotek \\((\\d+) < (\\d+)\\)"));
                 if (nr) {
                     const auto m = pocty.match(r.value(1));
                     if (!m.hasMatch() || !samePrinted(m.captured(1), *nr) || !hj || !samePrinted(m.captured(2), *hj))
@@ -984,21 +978,31 @@ private:
     }
 
     // The building's height and storeys of chapter 2 are the ones the
-    // protocols of the annex print for the compartments (a building that
-    // does not fix them leaves them to its compartments).
+    // protocols of the annex print for the compartments, and only while the
+    // building's box says it has them: with the box cleared the building
+    // states none, whatever its compartments were computed with.
     void buildingValues()
     {
-        static const char *const udaje[][2] = {
-            {"Výška budovy h [m]:", "Výška budovy h"},
-            {"Počet užitných podlaží v budově:", "Počet užitných podlaží v budově"},
-            {"Počet užitných nadzemních podlaží v budově:", "Počet užit. nadzem. podlaží v budově"},
+        static const char *const udaje[][3] = {
+            {"Výška budovy h [m]:", "Výška budovy h", "Hu"},
+            {"Počet užitných podlaží v budově:", "Počet užitných podlaží v budově", "UzPodlU"},
+            {"Počet užitných nadzemních podlaží v budově:", "Počet užit. nadzem. podlaží v budově", "NadPodlU"},
         };
         for (const auto &u : udaje) {
             const QString prefix = QString::fromUtf8(u[0]);
             QString text;
+            bool uvedeno = false;
             for (const QString &l : chapter(m_lines, 2))
-                if (l.startsWith(prefix))
+                if (l.startsWith(prefix)) {
                     text = l.mid(prefix.size()).trimmed();
+                    uvedeno = true;
+                }
+            if (!m_p.data.ReadBool(kObjekt, QLatin1String(u[2]), false)) {
+                if (uvedeno)
+                    fault(QStringLiteral("Kapitola 2"),
+                          QStringLiteral("\"%1 %2\", ačkoli budova tento údaj nemá zaškrtnutý").arg(prefix, text));
+                continue;
+            }
             // The protocol's line "caption<tab>value<tab>[unit]", or its row.
             std::set<QString> annex;
             const QString popis = QString::fromUtf8(u[1]);

@@ -174,6 +174,54 @@ TEST_F(ReportParity, VdreportPrintsTheProtocolTheProgramPrints)
     }
 }
 
+// What the screen says of the building and of a distance, the report says
+// too, in the program and in vdreport alike: a building whose height box is
+// cleared states no height (its compartments were computed with 3,00 m), and
+// a wall of 15 % fire-open area, which table F reads at 40 %, carries the
+// caveat of its result line into chapter 7.
+TEST_F(ReportParity, ChaptersTwoAndSevenSayWhatTheScreenSays)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = copyFixture(QStringLiteral("report/smisene.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("smisene15.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        // The first distance of "Kanceláře": 100 % of its wall open becomes 15 %.
+        const qsizetype at = bytes.indexOf("ProcentaPo=100,0");
+        ASSERT_GE(at, 0);
+        bytes.replace(at, 16, "ProcentaPo=15,0");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    const QString program = generateReport(w);
+    ASSERT_FALSE(program.isEmpty());
+    QTemporaryDir dir;
+    const QString vdp = dir.filePath(QStringLiteral("projekt.vdp"));
+    const ToolResult r = vdreport({file, vdp});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString tool = protocolText(vdp);
+    EXPECT_EQ(program, tool) << firstDifference(program, tool).toStdString();
+
+    // The chapters, not their lines in the table of contents.
+    const QString kapitola2 = part(program, QStringLiteral("2. Stručný popis stavby"), {QStringLiteral("3. Rozdělení")},
+                                   program.lastIndexOf(QStringLiteral("2. Stručný popis stavby")));
+    ASSERT_FALSE(kapitola2.isEmpty());
+    EXPECT_FALSE(kapitola2.contains(QStringLiteral("Výška budovy"))) << kapitola2.toStdString();
+    const QString kapitola7 = part(program, QStringLiteral("7. Odstupové vzdálenosti"), {QStringLiteral("8. Zásobování")},
+                                   program.lastIndexOf(QStringLiteral("7. Odstupové vzdálenosti")));
+    EXPECT_TRUE(kapitola7.contains(QStringLiteral("odstup Pv úseku: požárně otevřené plochy tvoří méně než 40 % plochy "
+                                                  "stěny, odstup je stanoven pro 40 % – použijte výpočet hustotou tep. toku.")))
+        << kapitola7.toStdString();
+    // Only the distance the caveat is about.
+    EXPECT_EQ(kapitola7.count(QStringLiteral("použijte výpočet hustotou")), 1) << kapitola7.toStdString();
+}
+
 TEST_F(ReportParity, BuildingDataTypedSinceTheLastSaveReachesTheReport)
 {
     ASSERT_TRUE(startProgram());

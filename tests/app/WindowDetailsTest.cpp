@@ -10,6 +10,7 @@
 #include "MainDB.h"
 #include "MainWindow.h"
 #include "Pracuji.h"
+#include "PrintOptions.h"
 #include "ProjectWindow.h"
 #include "RecordEditorFrame.h"
 #include "Wizard.h"
@@ -27,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -35,6 +37,8 @@
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -357,9 +361,62 @@ TEST_F(WindowDetails, AGaragesFailedResultListsOneLineOfTextPerRow)
         shown << lines->item(i)->text();
     for (const QString &line : shown)
         EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\r')) << QString(line).replace(u'\n', u'|').toStdString();
+    // Each line wrapped on its own: the warning over two, the count that
+    // fits on one.
     const QStringList first{QStringLiteral("V garážích skupiny 2 musí být"), QStringLiteral("SHZ nebo DHZ!"),
-                            QStringLiteral("Maximální"), QStringLiteral("počet stání=52")};
+                            QStringLiteral("Maximální počet stání=52")};
     EXPECT_EQ(shown.mid(0, first.size()), first) << shown.join(u'|').toStdString();
+}
+
+// With intermediate values shown, a failed garage's indented lines ("  X=…")
+// keep their indent on a row of their own: no empty row before one, no
+// value on a row without its name.
+TEST_F(WindowDetails, AFailedResultKeepsItsIndentedLinesWhole)
+{
+    ASSERT_TRUE(startProgram());
+    PrintOptions().SetMezivysledky(true);
+    const auto zpet = qScopeGuard([] { PrintOptions().SetMezivysledky(false); });
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/garaz.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    QListWidget *lines = w->VysledkyPR;
+    ASSERT_TRUE(waitFor([&] { return lines->isVisible() && lines->count() > 5; })) << lines->count();
+
+    auto *skupina = control(w, QStringLiteral("SkupinaGarazi"));
+    ASSERT_NE(skupina, nullptr);
+    QRadioButton *sk2 = nullptr;
+    for (auto *b : skupina->findChildren<QRadioButton *>())
+        if (b->text().trimmed() == QStringLiteral("sk.2"))
+            sk2 = b;
+    ASSERT_NE(sk2, nullptr);
+    for (QWidget *p = sk2->parentWidget(); p; p = p->parentWidget())
+        if (auto *s = qobject_cast<QScrollArea *>(p)) {
+            s->ensureWidgetVisible(sk2);
+            break;
+        }
+    QTest::mouseClick(sk2, Qt::LeftButton, {}, QPoint(8, sk2->height() / 2));
+    waitRecalculation();
+    ASSERT_TRUE(waitFor([&] { return lines->count() > 5 && lines->item(0)->foreground().color() == QColor(Qt::red); }))
+        << lines->item(0)->text().toStdString();
+
+    QStringList shown;
+    for (int i = 0; i < lines->count(); ++i)
+        shown << lines->item(i)->text();
+    const QString all = shown.join(u'|');
+    QStringList odsazene;
+    for (const QString &line : std::as_const(shown)) {
+        if (line.startsWith(QStringLiteral("  ")))
+            odsazene << line;
+        // A row holding only the rest of an indented line: its value, or
+        // the line with one of its two blanks taken for the break.
+        EXPECT_FALSE(line.startsWith(u'=') || (line.startsWith(u' ') && !line.startsWith(QStringLiteral("  "))))
+            << all.toStdString();
+    }
+    for (const char *name : {"  Max=", "  X=", "  Y=", "  Z="})
+        EXPECT_EQ(std::count_if(odsazene.cbegin(), odsazene.cend(),
+                                [&](const QString &l) { return l.startsWith(QLatin1String(name)); }),
+                  1)
+            << name << " in " << all.toStdString();
 }
 
 } // namespace

@@ -33,10 +33,10 @@ TEST(DefineDialogRules, IterationKindsByEnclosingSection)
         {QString(), false, {"místnosti"}},          // its own current kind only
         {owner(toObjekt), true, {}},
         {owner(toBudova), true, {"místnosti", "požární úseky", "únikové cesty", "odstupy", "obsahy místností",
-                                 "otvory v místnostech", "hasící přístroje", "konstrukce", "uzávěry"}},
+                                 "otvory v místnostech", "hasicí přístroje", "konstrukce", "uzávěry"}},
         {owner(toMistnost), true, {"obsahy místností", "otvory v místnostech"}},
         {owner(toUsek), false, {"místnosti", "únikové cesty", "odstupy", "odvětrávání", "obsahy místností",
-                                "otvory v místnostech", "hasící přístroje", "konstrukce", "uzávěry"}},
+                                "otvory v místnostech", "hasicí přístroje", "konstrukce", "uzávěry"}},
         {owner(toCesty), true, {}},
         {owner(toUzavery), true, {}},
     };

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -104,6 +105,38 @@ TEST(Common, CeilingsAndHalves)
         EXPECT_DOUBLE_EQ(CeilHalf(c.x), c.ceilHalf) << c.x;
         EXPECT_DOUBLE_EQ(FloorHalf(c.x), c.floorHalf) << c.x;
     }
+}
+
+TEST(Common, RoundingUpIgnoresTheLastDigitOfAFloatButNotATypedDecimal)
+{
+    // 4,8 read from a single-precision table and divided by flaps of 1,2 m²
+    // is 4,0000002: four flaps, not five. 36 places · 1,3 · 2,5 is
+    // 117,00000000000001 in binary: 117 places.
+    const double zTabulky = double(4.8f) / 1.2;
+    const struct
+    {
+        const char *what;
+        double x;
+        int ceilInt;
+    } cases[] = {
+        {"a float's last digit above a whole number", zTabulky, 4},
+        {"a product of decimals above a whole number", 36 * 1.3 * 2.5, 117},
+        {"a float's last digit carried on by a sum", double(2.2f) / 1.1 + 1, 3},
+        {"a typed hundredth above a whole number", 4.01, 5},
+        {"a hundredth of a square metre per 200 m²", 200.01 / 200, 2},
+        {"a large area a hundredth over its limit", 10000.01 / 100, 101},
+        {"half", 2.5, 3},
+        {"negative half", -2.5, -2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CeilInt(c.x), c.ceilInt) << c.what;
+
+    // Half steps of escape units: 1,5 units computed as 1,5000001 stay 1,5.
+    EXPECT_DOUBLE_EQ(CeilHalf(double(1.5f * 1.1f) / 1.1), 1.5);
+    EXPECT_DOUBLE_EQ(CeilHalf(1.51), 2.0);
+    // What no rounding sees stays as it is.
+    EXPECT_DOUBLE_EQ(snapToWhole(2.4), 2.4);
+    EXPECT_TRUE(std::isinf(snapToWhole(std::numeric_limits<double>::infinity())));
 }
 
 TEST(Common, PercentAndEscapeUnitWidth)
@@ -365,6 +398,26 @@ TEST(Common, WrapAtBlanksDefaultUsesTheGlobalLineWidth)
     for (const QString &line : r.split(u'\r'))
         EXPECT_LE(line.size(), 80);
     EXPECT_EQ(QString(r).replace(u'\r', u' '), words);
+}
+
+TEST(Common, EachLineIsWrappedOnItsOwnAndKeepsItsIndent)
+{
+    const struct
+    {
+        const char *text;
+        const char *wrapped;
+    } cases[] = {
+        // An indented result line after a long one: no empty line before it,
+        // its indent kept.
+        {"Výpočet nevyhovuje požadavkům ČSN!\r\n  Q=0,150\r\n  S=1 200,00",
+         "Výpočet nevyhovuje požadavkům\rČSN!\r\n  Q=0,150\r\n  S=1 200,00"},
+        {"krátký\nřádek", "krátký\r\nřádek"},
+        {"  odsazený řádek, který je delší než třicet znaků",
+         "  odsazený řádek, který je\rdelší než třicet znaků"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(wrapEachLineAtBlanks(QString::fromUtf8(c.text), 30).toStdString(), c.wrapped) << c.text;
 }
 
 TEST(Common, LockUpdateNestsAndCallsTheHookOnlyAtTheOuterLevel)

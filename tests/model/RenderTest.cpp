@@ -93,10 +93,10 @@ TEST(Render, SuperAndSubscriptAreSmallerAndShifted)
 {
     struct Case { const char *line; const char *shifted; int vShift; double size; const char *after; };
     const Case cases[] = {
-        {"kg.m^+-2^# dál", "-2", 15, 6, " dál"},
-        {"p^-vyp^#=3", "vyp", -15, 6, "=3"},
-        {"^3t^-e^#x", "e", -15, 4, "x"},
-        {"a^+^+2^#b", "2", 15, 6, "b"},   // a second "^+" keeps the shifted style
+        {"kg.m^+-2^# dál", "-2", kSuperscriptShift, 6, " dál"},
+        {"p^-vyp^#=3", "vyp", kSubscriptShift, 6, "=3"},
+        {"^3t^-e^#x", "e", kSubscriptShift, 4, "x"},
+        {"a^+^+2^#b", "2", kSuperscriptShift, 6, "b"},   // a second "^+" keeps the shifted style
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -283,7 +283,7 @@ TEST(Render, TableWidthsAndHead)
     EXPECT_EQ(p.items(b.cell(ti, 0, 0)), QStringList({"¶ Místnost@2", "¶ [-]@2"}));
     const ItemList unit = b.cell(ti, 0, 1);
     EXPECT_EQ(p.items(unit), QStringList({"¶ A@2", "¶ m@2", "2@" + QString::number(unit.textStyle(2))}));
-    EXPECT_EQ(p.style(unit, 2).vShift, 15) << "head lines get the print substitutions";
+    EXPECT_EQ(p.style(unit, 2).vShift, kSuperscriptShift) << "head lines get the print substitutions";
     EXPECT_EQ(p.items(b.cell(ti, 1, 5)), QStringList({"¶ 5@3"})) << "surplus fields are dropped";
     EXPECT_EQ(p.items(b.cell(ti, 2, 0)), QStringList({"¶ r2@3"}));
 

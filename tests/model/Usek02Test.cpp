@@ -304,6 +304,17 @@ TEST_F(Usek02, ZeroFireLoadGivesDegreeOneAndFailsTheCheckOfP)
     EXPECT_EQ(u->ErrorStr(), QStringLiteral("\"p\" je rovno 0,00"));
 }
 
+TEST_F(Usek02, ZeroStoreysAreNamedAsTheWholeCountTheyAre)
+{
+    // A count reads "0" in every standard (the rooms, the storeys of ČSN
+    // 73 0804); a measure keeps its decimals.
+    rucne(50, 1, 1);
+    setF(QStringLiteral("UzPodlU"), 0);
+    load();
+    vypocet(false);
+    EXPECT_EQ(u->ErrorStr(), QStringLiteral("\"Počet užitných podlaží\" je rovno 0"));
+}
+
 TEST_F(Usek02, SmallFireLoadWithSmallALeavesTheDimensionsUnlimited)
 {
     const struct

@@ -374,7 +374,7 @@ TEST_F(Results04, LongResultOfWarehousesAndChangesOfBuildings)
     u->Hsc = 4;
     EXPECT_EQ(longLines(),
               (QStringList{QStringLiteral("SPS|Skupina provozu skladů=II"),
-                           QStringLiteral("Q|Průměrný tepelný výkon Q=0,08 [kW]"),
+                           QStringLiteral("Q|Průměrný tepelný výkon Q=0,08 [MW/m2]"),
                            QStringLiteral("^ENesmí být použito! Pro danou skupinu a typ skladů (viz 4.1 a-d a tabulku 1) "
                                           "nelze použít!"),
                            QStringLiteral("TauE|Ekvivalentní doba požáru Tau e=80,00 [min]"),

@@ -107,7 +107,7 @@ TEST_F(Supplements, WaterLinesCapTheLoadAndExplainWhyNoWaterIsNeeded)
                         "(p*S==%1).").arg(Format(QStringLiteral("%n"), {6000.0})),
          QStringLiteral("ProcNeniVoda")},
         {"internal points required", 150, 1000, true,
-         QStringLiteral("vodaPxS|^B  Nutné vnitřní odběrní místo (p*S==%1)!^B").arg(Format(QStringLiteral("%n"), {150000.0})), QStringLiteral("ProcNeniVoda")},
+         QStringLiteral("vodaPxS|^B  Nutné vnitřní odběrné místo (p*S==%1)!^B").arg(Format(QStringLiteral("%n"), {150000.0})), QStringLiteral("ProcNeniVoda")},
     };
     for (const auto &c : cases) {
         novy->VysvetliProcNeniVoda = QStringLiteral(", protože…");
@@ -193,18 +193,18 @@ TEST_F(Supplements, ExtinguisherChecksOfEveryChoice)
         QString error;
     } cases[] = {
         {"fire classes, units short", 0, {"2,PG6,6,21A", "1,PG5,5,13A", "0,PG9,9,34A", "x,PG9,9,34A"}, {},
-         QStringLiteral("Nedostatečný počet hasících jednotek (17 < 18)\r\nChybí 1 jednotek!")},
+         QStringLiteral("Nedostatečný počet hasicích jednotek (17 < 18)\r\nChybí 1 jednotek!")},
         {"fire classes, enough", 2, {"3,PG6,6,21A"}, {}, QString()},
-        {"stand without any piece", 3, {"0,PG6,6,21A"}, {}, QStringLiteral("Musí být zadán alespoň jeden hasící přístroj!")},
+        {"stand without any piece", 3, {"0,PG6,6,21A"}, {}, QStringLiteral("Musí být zadán alespoň jeden hasicí přístroj!")},
         {"family house with one piece", 4, {"1,PG6,6,21A"}, {}, QString()},
         {"flats: the switch room takes the 21A piece", 5, {"1,PG6,6,21A", "2,PG2,2,13A"},
          {{"PlochaBezBytuPHP", "450"}, {"RozvodnaPHP", "1"}},
-         QStringLiteral("Nejsou zadány všechny potřebné PHP!\r\nChybí zadat 1 PHP s hasící schpností 13A nebo 21A!")},
+         QStringLiteral("Nejsou zadány všechny potřebné PHP!\r\nChybí zadat 1 PHP s hasicí schopností 13A nebo 21A!")},
         {"flats: a lift machine room needs 55B", 5, {"3,PG2,2,13A"},
          {{"PlochaBezBytuPHP", "100"}, {"StrojovnaVytahuPHP", "1"}},
-         QStringLiteral("Musí být zadán minimálně jeden PHP s hasící schpností 55B!")},
+         QStringLiteral("Musí být zadán minimálně jeden PHP s hasicí schopností 55B!")},
         {"flats: no 21A for the switch room", 5, {"3,PG2,2,13A"}, {{"RozvodnaPHP", "1"}},
-         QStringLiteral("Pro rozvodnu musí být zadán minimálně jeden PHP s hasící schpností 21A!")},
+         QStringLiteral("Pro rozvodnu musí být zadán minimálně jeden PHP s hasicí schopností 21A!")},
         {"accommodation short of 21A", 6, {"1,PG6,6,21A"}, {{"OsobyPHP", "13"}},
          QStringLiteral("Chybí ještě zadat 1 PHP 21A!")},
         {"accommodation: storage needs 13A or 34A", 6, {"2,PG6,6,21A", "1,PG2,2,13A"},
@@ -219,7 +219,7 @@ TEST_F(Supplements, ExtinguisherChecksOfEveryChoice)
          QStringLiteral("Jednotlivé garáže mohou mít maximálně 3 stání")},
         {"row garages need a piece a place", 7, {"2,PG6,6,183B"}, {{"TypGarazePHP", "1"}, {"PocetStaniPHP", "3"}},
          QStringLiteral("Chybí ještě zadat 1 PHP 183B!")},
-        {"no choice", -1, {}, {}, QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje")},
+        {"no choice", -1, {}, {}, QStringLiteral("Není vybrána třída požáru nebo stavby pro hasicí přístroje")},
     };
     for (const auto &c : cases) {
         SetUp();
@@ -251,7 +251,7 @@ TEST_F(Supplements, WithoutExtinguishersNothingIsChecked)
 // tool) was computed as class A and stays so.
 TEST_F(Supplements, AStoredNoChoiceIsNoneAndAFileWithoutTheKeyKeepsClassA)
 {
-    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje");
+    const QString chybi = QStringLiteral("Není vybrána třída požáru nebo stavby pro hasicí přístroje");
     novy->WriteBool(QStringLiteral("PocitatPHP"), true);
     setRows({"2,PG6,6,21A"});
     const struct
@@ -264,7 +264,7 @@ TEST_F(Supplements, AStoredNoChoiceIsNoneAndAFileWithoutTheKeyKeepsClassA)
     } cases[] = {
         {"a file without the key", nullptr, 0, 6, QString()},
         {"without the key, too few units", nullptr, 0, 18,
-         QStringLiteral("Nedostatečný počet hasících jednotek (12 < 18)\r\nChybí 6 jednotek!")},
+         QStringLiteral("Nedostatečný počet hasicích jednotek (12 < 18)\r\nChybí 6 jednotek!")},
         {"no choice stored", "-1", kBezTypuPozaruPHP, 6, chybi},
         {"a blank", " ", kBezTypuPozaruPHP, 6, chybi},
         {"no number", "A", kBezTypuPozaruPHP, 6, chybi},

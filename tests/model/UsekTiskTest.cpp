@@ -127,7 +127,7 @@ TEST_F(Protocol, EveryLineOfATwoLineErrorPrintsAsAnError)
 {
     // The model's two-line errors break with CR LF.
     novy->longResult = tPol::ErrorStrToPrint(
-        QStringLiteral("Nedostatečný počet hasících jednotek (2 < 5)\r\nChybí 3 jednotek!"));
+        QStringLiteral("Nedostatečný počet hasicích jednotek (2 < 5)\r\nChybí 3 jednotek!"));
     novy->WriteInteger(QStringLiteral("Skupina34"), 2);
     novy->Vypocet();
     const QStringList protokol = print(novy, 1);

@@ -1,5 +1,6 @@
 #include "VariantFixture.h"
 
+#include "Common.h"
 #include "Errors.h"
 #include "Numbers.h"
 #include "tables/Tabulky02.h"
@@ -203,6 +204,37 @@ TEST_F(Venting, NfsAreaTooLargeAndUseGroups)
     part->WriteFloat(QStringLiteral("Scku"), 1601);
     ku->Vypocet();
     EXPECT_EQ(ku->ErrorStr(), QStringLiteral("Maximimální velikost kouřové sekce je 1600 m2 !"));
+}
+
+TEST_F(Venting, FlapsAreCountedFromTheTableValueNotItsLastFloatDigit)
+{
+    // The table holds 4,8 m² for the section, which a single-precision
+    // table keeps as 4,80000019…; flaps of 1,2 m² then need exactly 4.
+    tTabAlfaDin tabulka{QStringList{"tabulek=2", "sloupcu=7", "radku=1", "h=3", "1,0\t5\t4,8\t20\t30\t40\t50",
+                                    "radku=1", "h=20", "1,0\t5\t4,8\t20\t30\t40\t50"}};
+    gTabAlfaDin = &tabulka;
+    set(ku, {{"Sklapky", 1.2}, {"kCv", 0.5}});
+    set(part, {{"Scku", 600}});
+    ku->Vypocet();
+    ASSERT_EQ(ku->ErrorStr(), QString());
+    EXPECT_EQ(ku->MinPocKlapek, 3);
+    EXPECT_EQ(ku->PocKlapek, 4);
+    EXPECT_EQ(ku->GetResult(), QStringLiteral("S odvodu=4,80 m2. S přívodu=9,60 m2 (S*cz=19,20 m2). Klapek=4."));
+
+    // The protocol prints each result with its format, not the digits the
+    // file keeps of the float.
+    tPrintObjects pk;
+    AddPrintCtrl(pk, QStringLiteral("Name"), QStringLiteral("Název"), QString(), QString(), 0, nullptr, pcNone, {}, 0);
+    AddPrintCtrl(pk, QStringLiteral("-"), QStringLiteral("-"), QString(), QString(), 0, nullptr, pcNone, {}, 0);
+    for (const char *name : {"Sodvod", "SprivodKor", "PocKlapek"})
+        AddPrintCtrl(pk, ResultKey(QLatin1String(name)), QLatin1String(name), QString(), QString(), 0, nullptr, pcNone, {},
+                     0)
+            ->Tvar = qstrcmp(name, "PocKlapek") == 0 ? QStringLiteral("%d") : QStringLiteral("%n");
+    ku->PrintObjects = &pk;
+    const QString all = printed([&](tTisk *t) { var->ShortPrint(t); }).join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("Sodvod\t^B4,80^B"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("SprivodKor\t^B19,20^B"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("PocKlapek\t^B4^B"))) << all.toStdString();
 }
 
 TEST_F(Venting, ResultLines)

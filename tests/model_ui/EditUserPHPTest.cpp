@@ -33,7 +33,7 @@ TEST(EditUserPHP, ShowsTheTypeWithCaptionsAndRangeHints)
 {
     tPHP php(QStringLiteral("Můj\t3\t0\t13A"));
     T_EditUserPHP d(&php, nullptr);
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("Parametry hasícího přístroje"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Parametry hasicího přístroje"));
     EXPECT_EQ(d.nazev->text(), QStringLiteral("Můj"));
     EXPECT_EQ(d.HJA->GetInteger(), 3);
     EXPECT_EQ(d.HJB->GetInteger(), 0);

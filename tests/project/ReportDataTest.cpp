@@ -382,13 +382,38 @@ TEST_F(ReportProject, RootVariables)
     const QString normy = source->RootVariable("NORMY");
     EXPECT_TRUE(normy.startsWith("ČSN 73 0802 vydání únor 2020\rČSN 73 0834 vydání březen 2011\rČSN 73 0818"));
     EXPECT_EQ(source->RootVariable("H"), "12,50");
-    // The building leaves the storeys to its compartments: the report
-    // prints theirs, as their protocols do, not a "-".
-    EXPECT_EQ(source->RootVariable("UZPODL"), "1");
+    // The building's storey boxes are cleared: it states no count, though
+    // its compartments were computed with one of their own.
+    EXPECT_EQ(source->RootVariable("UZPODL"), "-");
     EXPECT_EQ(source->RootVariable("ROZDELENIUSEKU"),
               "Požární úsek \"Objekt A: Sál\" obsahuje místnost \"Sál\".\r\n"
               "Požární úsek \"Objekt B: Sklad\" obsahuje místnost \"Sklad\".");
     EXPECT_EQ(source->FileVariable("SOUBOR"), "dve_budovy");
+}
+
+TEST_F(ReportProject, TheBuildingsHeightAndStoreysPrintOnlyWhileTheirBoxesAreTicked)
+{
+    // The compartments hold a height and storeys of their own (computed
+    // with them); the building's box alone says whether the report states
+    // one for the building.
+    tDataFile *d = doc->Data();
+    const QString objekt = QStringLiteral("\\Objekt\\");
+    d->WriteString(objekt, QStringLiteral("UzPodl"), QStringLiteral("3"));
+    d->WriteString(objekt, QStringLiteral("NadPodl"), QStringLiteral("2"));
+    const struct
+    {
+        const char *variable, *box, *ticked, *cleared;
+    } cases[] = {
+        {"H", "Hu", "12,50", "-"},
+        {"UZPODL", "UzPodlU", "1", "-"},
+        {"NADPODL", "NadPodlU", "4", "-"},
+    };
+    for (const auto &c : cases) {
+        d->WriteBool(objekt, QLatin1String(c.box), true);
+        EXPECT_EQ(source->RootVariable(QLatin1String(c.variable)), QString::fromUtf8(c.ticked)) << c.variable;
+        d->WriteBool(objekt, QLatin1String(c.box), false);
+        EXPECT_EQ(source->RootVariable(QLatin1String(c.variable)), QString::fromUtf8(c.cleared)) << c.variable;
+    }
 }
 
 TEST_F(ReportProject, TheEditorsDateAndTimeAnswerWhatNoRecordDoes)

@@ -91,7 +91,7 @@ TEST_F(Koeficienty, C04PartsEnableTheirOptionsAndDescribeTheChoice)
     d.dC2x->setChecked(true);
     EXPECT_TRUE(d.DC2xx->isEnabled());
     EXPECT_EQ(d.GetHint(), QStringLiteral("Zásah požárních jednotek c1 + EPS(zásah do 15 min).\r"
-                                          "Samočinné hasící zařízení c2.\rSamočinné odvětrávací zařízení c3"));
+                                          "Samočinné hasicí zařízení c2.\rSamočinné odvětrávací zařízení c3"));
     d.dC1x->setChecked(false);
     d.dC2x->setChecked(false);
     EXPECT_FALSE(d.c2t->isEnabled());

@@ -177,7 +177,7 @@ TEST_F(VypocetovaCesta, TheSwitchesEveryCompartmentReadsComputeEveryCompartment)
         const char *result;
         const char *hint;   // what the box tells before it is ticked
     };
-    for (const Case &c : {Case{"PocitatPHP", "Nedostatečný počet hasících jednotek",
+    for (const Case &c : {Case{"PocitatPHP", "Nedostatečný počet hasicích jednotek",
                                "Zapnout počítání HP u všech požárních úseků."},
                           Case{"Historicky", "p=", ""}}) {
         QWidget stavba;

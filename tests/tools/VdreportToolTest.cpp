@@ -102,6 +102,60 @@ TEST(VdreportTool, PrintsThePlainProtocolWithHeaderAndPageNumbers)
     EXPECT_TRUE(rtf.err.contains(QStringLiteral("jen do PDF"))) << rtf.err.toStdString();
 }
 
+// A smoke section whose area comes from the single-precision table (4,8 m²)
+// with flaps of 1,2 m²: the protocol prints each area with its two decimals
+// and counts the 4 flaps that suffice, not 5 for the float's last digit.
+TEST(VdreportTool, TheVentingProtocolPrintsItsResultsWithTheirFormat)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("protokol.pdf"));
+    const ToolResult r = vdreport({testDataPath(QStringLiteral("report/odvetrani.vdn")), out, QStringLiteral("--protokol")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList vysledky;
+    bool zde = false;
+    for (const QString &line : pdfText(out).split(u'\n')) {
+        const QString l = line.simplified();
+        if (l.startsWith(QStringLiteral("Plocha odvodu spalin")))
+            zde = true;
+        if (zde && !l.isEmpty())
+            vysledky << l;
+        if (l.startsWith(QStringLiteral("Počet klapek")))
+            break;
+    }
+    EXPECT_EQ(vysledky, QStringList({QStringLiteral("Plocha odvodu spalin 4,80 [m2]"),
+                                     QStringLiteral("Plocha přívodu vzduchu 9,60 [m2]"),
+                                     QStringLiteral("Plocha odvodu spalin po korekci 4,80 [m2]"),
+                                     QStringLiteral("Plocha přívodu vzduchu po korekci 19,20 [m2]"),
+                                     QStringLiteral("Počet klapek 4 [ks]")}))
+        << vysledky.join(u'|').toStdString();
+}
+
+// Chapter 7 heads the distances of a warehouse with the standard it was
+// computed by, ČSN 73 0845, and those of a production compartment with ČSN
+// 73 0804.
+TEST(VdreportTool, ChapterSevenNamesTheStandardOfTheDistances)
+{
+    const struct
+    {
+        const char *fixture;
+        const char *head;
+        const char *notHead;
+    } cases[] = {
+        {"report/sklad_odstup.vdn", "Požární úsek (ČSN 73 0845)", "Požární úsek (ČSN 73 0804)"},
+        {"vdcalc/04/cesty_odstupy.vdn", "Požární úsek (ČSN 73 0804)", "Požární úsek (ČSN 73 0845)"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString out = dir.filePath(QStringLiteral("zprava.pdf"));
+        const ToolResult r = vdreport({testDataPath(QString::fromUtf8(c.fixture)), out});
+        ASSERT_EQ(r.exitCode, 0) << c.fixture << r.err.toStdString();
+        const QString text = pdfText(out);
+        const QString kapitola = text.mid(text.lastIndexOf(QStringLiteral("7. Odstupové vzdálenosti")));
+        EXPECT_TRUE(kapitola.contains(QString::fromUtf8(c.head))) << c.fixture;
+        EXPECT_FALSE(kapitola.contains(QString::fromUtf8(c.notHead))) << c.fixture;
+    }
+}
+
 TEST(VdreportTool, ItsProtocolCarriesTheProjectAndOpensInTheConversionTool)
 {
     QTemporaryDir dir;

@@ -48,6 +48,9 @@ constexpr double kPvypBezOmezeni = 7.5;
 // may not span three floors.
 double naSude(double x)
 {
+    // Z comes from table coefficients: 2,5000001 floors are the 2,5 of the
+    // standard, not a value above the half.
+    x = snapToWhole(2 * x) / 2;
     const double r = std::round(x);
     if (std::fabs(x - std::trunc(x)) == 0.5)
         return 2 * std::round(x / 2);
@@ -771,7 +774,7 @@ void tUsek02::zapisVysledky()
     WriteFloat(QStringLiteral("*TeUsek*"), Te);
     WriteFloat(QStringLiteral("*Tn*"), Tn);
 
-    OverRozsah(ReadFloat(QStringLiteral("UzPodlU")), 0, 0, QStringLiteral("Počet užitných podlaží"));
+    OverPocet(ReadFloat(QStringLiteral("UzPodlU")), QStringLiteral("Počet užitných podlaží"));
     OverRozsah(CelyUsek.Hs, 0, 0, QStringLiteral("hs"));
     OverRozsah(CelyUsek.p, 0, 0, QStringLiteral("p"));
     OverRozsah(CelyUsek.a, 0, 0, QStringLiteral("a"));

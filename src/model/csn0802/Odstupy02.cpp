@@ -145,9 +145,13 @@ QString tOdstup02::GetResult()
     if (!pocitaSe(pro))
         return QStringLiteral("Norma ČSN 73 0802 tento výpočet neobsahuje!");
     QString s = tOdstup::GetResult();
-    // Table F reads a share below 40 % as 40 %, which overstates a small
-    // opening; the heat-flux method then gives the real distance.
-    if (pro == 0 && ErrorStr().isEmpty() && Sp != 0 && RoundByFormat(Spo / Sp * 100) < 40)
+    if (ErrorStr().isEmpty() && Pouzito40(pro, Sp, Spo))
         s += QStringLiteral(" (použito 40%) - použijte výpočet hustotou tep. toku.");
     return s;
+}
+
+bool tOdstup02::Pouzito40(int odstupPro, double sp, double spo)
+{
+    // Table F reads a share below 40 % as 40 %.
+    return odstupPro == 0 && sp != 0 && RoundByFormat(spo / sp * 100) < 40;
 }

@@ -36,6 +36,12 @@ public:
     double ZatizeniPv();
     // The fire-open share of the wall in per cent; sets Sp and Spo.
     double PodilPo(double pv);
+    // Whether a distance of a building by the standard's annex (kind 0) was
+    // read from table F at 40 % because the wall's fire-open share Spo / Sp
+    // lies below that: the distance then overstates a small opening and the
+    // heat-flux method gives the real one. The result line and the report
+    // both say so from this one rule.
+    static bool Pouzito40(int odstupPro, double sp, double spo);
 
 private:
     void vypocetOdstupu();

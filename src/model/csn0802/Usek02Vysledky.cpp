@@ -93,7 +93,7 @@ QString tUsek02::kratkyVysledek()
     L << QString();
     hasiceAVoda(L);
     if (VnitrniVoda) {
-        L << QStringLiteral("vnitřní odběrní místo ANO");
+        L << QStringLiteral("vnitřní odběrné místo ANO");
         if (U.p * U.S > 100000)
             L << QStringLiteral("Nutná analýza zdolávání požáru");
         if (VnitrniVodaKov)

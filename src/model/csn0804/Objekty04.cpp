@@ -544,8 +544,7 @@ void tUsek04::Vypocet()
                 PocetHP = 0.2 * odmocnina(this, CelyUsek.S * P1, QStringLiteral("počtu hasicích přístrojů"));
         } else {
             const int n = PocetPodlazi();
-            if (n == 0)
-                Error(Format(QStringLiteral("\"%s\" je rovno %d"), {QStringLiteral("Počet podlaží"), 0}));
+            OverPocet(n, QStringLiteral("Počet podlaží"));
             SectiMistnosti();
             ParametrOdvetrani();
             KoeficientyK();

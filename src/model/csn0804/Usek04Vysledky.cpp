@@ -188,7 +188,7 @@ QString tUsek04::GetResult()
     hasiciPristroje();
     S << QStringLiteral("Dodávka pož.vody min. 30 min,") << QStringLiteral("viz. čl. 4.2 ČSN 730873!");
     if (VnitrniVoda)
-        S << QStringLiteral("vnitřní odběrní místo ANO");
+        S << QStringLiteral("vnitřní odběrné místo ANO");
     if (CelyUsek.pvoda * CelyUsek.S > 100000)
         S << QStringLiteral("Nutná analýza zdolávání požáru");
     if (VnitrniVodaKov)
@@ -266,7 +266,7 @@ QString tUsek04::GetLongResult()
     };
     const auto blokSkladu = [&] {
         S << FormatVys(QStringLiteral("SPS|Skupina provozu skladů=%s"), {SPS});
-        S << FormatVys(QStringLiteral("Q|Průměrný tepelný výkon Q=%n [kW]"), {Q});
+        S << FormatVys(QStringLiteral("Q|Průměrný tepelný výkon Q=%n [MW/m2]"), {Q});
         WriteResult(QStringLiteral("HscMax"), HscMax());
         if (HscMax() == 0)
             S << QStringLiteral("Mezní skladovací výška [m]=bez omezení");

@@ -257,8 +257,16 @@ QString tPrintObj::Value(tPol *pol, const QString &aFormat) const
     }
     case pcName:
         return aFormat.isEmpty() ? pol->Name : Format(aFormat, {pol->Name});
-    case pcResult:
-        return formatTextValue(pol->ReadStr(Name, QString()), aFormat);
+    case pcResult: {
+        const QString text = pol->ReadStr(Name, QString());
+        if (!aFormat.isEmpty() || Tvar.isEmpty())
+            return formatTextValue(text, aFormat);
+        // A value that does not apply (stored as an infinity) keeps its text.
+        double v = 0;
+        if (!TryStrToFloat(RemoveBlanks(text), v) || !std::isfinite(v))
+            return text;
+        return formatTextValue(text, Tvar);
+    }
     default:
         return QString();
     }
@@ -948,6 +956,12 @@ void tPol::OverRozsah(double V, double Min, double Max, const QString &iName)
     } else if (V < Min || V > Max) {
         Error(Format(QStringLiteral("\"%s\" je mimo rozsah (%n až %n)"), {iName, Min, Max}));
     }
+}
+
+void tPol::OverPocet(double V, const QString &iName)
+{
+    if (V == 0)
+        Error(Format(QStringLiteral("\"%s\" je rovno %d"), {iName, 0}));
 }
 
 // --- Printing ----------------------------------------------------------------------

@@ -104,6 +104,10 @@ public:
     // The value holds names the user typed: printed as typed, never lowered
     // like a caption.
     bool Doslovne = false;
+    // The format a computed value prints with when the caller gives none
+    // ("%n" for a measure, "%d" for a count): the file keeps every digit of
+    // a result, and a float's last digits are nothing a protocol may show.
+    QString Tvar;
 };
 
 // A list of print descriptors in print order, owning them.
@@ -280,6 +284,10 @@ public:
 
     // --- checks
     void OverRozsah(double V, double Min, double Max, const QString &iName);
+    // The zero check of OverRozsah for a count (rooms, storeys): the count
+    // is named as the whole number it is, "0", not as the "0,00" of a
+    // measure.
+    void OverPocet(double V, const QString &iName);
 
     // --- printing
     QString FormatVys(const QString &FormatStr, const QList<VysArg> &Args);

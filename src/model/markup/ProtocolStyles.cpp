@@ -37,9 +37,9 @@ RichStyleSheet ProtocolStyleSheet()
     error.backColor = QColor(255, 0, 0);
     sheet.textStyles << error << arial("Nadpis", 14, true, true);
     TextStyle upper = arial("Horní index", 7);
-    upper.vShift = 15;
+    upper.vShift = kSuperscriptShift;
     TextStyle lower = arial("Dolní index", 7);
-    lower.vShift = -15;
+    lower.vShift = kSubscriptShift;
     sheet.textStyles << upper << lower;
 
     sheet.paraStyles.clear();

@@ -744,7 +744,7 @@ void tToRichView::convertTextStyle(Conversion conversion)
             return; // already raised or lowered
         fOldFont = fTextStyle;
         s.size = qMax(1.0, s.size - 4);
-        s.vShift = conversion == Conversion::Superscript ? 15 : -15;
+        s.vShift = conversion == Conversion::Superscript ? kSuperscriptShift : kSubscriptShift;
         break;
     case Conversion::Restore:
         s = sheet.textStyle(fOldFont);

@@ -50,7 +50,7 @@ public:
 T_EditUserPHP::T_EditUserPHP(tPHP *iPHP, const tTabulkaPHP *iTabulka, QWidget *parent)
     : T_HelpDialog(parent), PHP(iPHP), fTabulka(iTabulka)
 {
-    setWindowTitle(QStringLiteral("Parametry hasícího přístroje"));
+    setWindowTitle(QStringLiteral("Parametry hasicího přístroje"));
 
     nazev = newEdit(etString, this);
     nazev->setObjectName(QStringLiteral("nazev"));

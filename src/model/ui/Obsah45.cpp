@@ -139,7 +139,7 @@ T_ZadaniObsahu45::T_ZadaniObsahu45(QWidget *parent)
     setWindowTitle(QStringLiteral("Výpočet Q pro požární úsek skladu"));
     edQ = VysledekEdit("edQ");
     edS = VysledekEdit("edS");
-    Vysledky->addWidget(new QLabel(QStringLiteral("Q [MJ]"), this), 0, 0);
+    Vysledky->addWidget(new QLabel(QStringLiteral("Q [MW/m2]"), this), 0, 0);
     Vysledky->addWidget(edQ, 0, 1);
     Vysledky->addWidget(new QLabel(QStringLiteral("Plocha [m2]"), this), 1, 0);
     Vysledky->addWidget(edS, 1, 1);

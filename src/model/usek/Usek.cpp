@@ -564,6 +564,9 @@ double tUsek::PocetOsobUseku()
 
 int tUsek::Nahoru(double U)
 {
+    // Counts of extinguishers come from roots and quotients of table values:
+    // 2,0000001 extinguishers are two.
+    U = snapToWhole(U);
     const double t = std::trunc(U);
     return int(t) + (U != t ? 1 : 0);
 }
@@ -667,9 +670,8 @@ void tUsek::Vypocet()
     PodlaziUseku.reset();
     PodlaziUseku.set(1);
     Plocha1Podlazi = 0;
-    // A count is named as a whole number, not as the "0,00" of a measure.
-    if (KontrolaMistnosti && PocMistnosti() == 0)
-        Error(Format(QStringLiteral("\"%s\" je rovno %d"), {QStringLiteral("Počet místností"), 0}));
+    if (KontrolaMistnosti)
+        OverPocet(PocMistnosti(), QStringLiteral("Počet místností"));
 }
 
 void tUsek::NajdiKandidaty()

@@ -109,7 +109,7 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
     Str << QStringLiteral("  ^KVzdálenosti=od objektu/mezi sebou");
     Str << FormatVys(X + QStringLiteral("vodaHydrant|   • hydrant =%s [m]"), {text(5)});
     Str << FormatVys(X + QStringLiteral("vodaStojan|   • výtokový stojan =%s [m]"), {text(6)});
-    Str << FormatVys(X + QStringLiteral("vodaMisto|   • plnící místo =%s [m]"), {text(7)});
+    Str << FormatVys(X + QStringLiteral("vodaMisto|   • plnicí místo =%s [m]"), {text(7)});
     Str << FormatVys(X + QStringLiteral("vodaTok|   • vodní tok nebo nádrž =%s [m]"), {text(8)});
     Str << FormatVys(X + QStringLiteral("vodaPotrubi|  Potrubí DN =%s [mm]"), {text(1)});
     Str << FormatVys(X + QStringLiteral("vodaQ08|  Odběr Q pro 0,8 m/s =%s [l/s]"), {text(2)});
@@ -125,7 +125,7 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
         WriteResult(X + QStringLiteral("vodaS"), S);
         WriteResult(X + QStringLiteral("vodaPxS"), PxS);
         if (VnitrniVoda_) {
-            Str << FormatVys(X + QStringLiteral("vodaPxS|^B  Nutné vnitřní odběrní místo (p*S==%n)!^B"), {PxS});
+            Str << FormatVys(X + QStringLiteral("vodaPxS|^B  Nutné vnitřní odběrné místo (p*S==%n)!^B"), {PxS});
             if (PxS > 100000)
                 Str << QStringLiteral("Nutná analýza zdolávání požáru!");
             if (VnitrniVodaKov_)
@@ -229,7 +229,7 @@ void tUsek::VypocetPHP()
         return;
     const int T = TypPozaruPHP();
     if (T < 0)
-        Error(QStringLiteral("Není vybrána třída požáru nebo stavby pro hasící přístroje"));
+        Error(QStringLiteral("Není vybrána třída požáru nebo stavby pro hasicí přístroje"));
     SetPisPHJ(T < 3);
 
     QStringList rows;
@@ -268,24 +268,24 @@ void tUsek::VypocetPHP()
         ZadanHJ = jednotek;
         WriteInteger(QStringLiteral("ZadanHJ"), ZadanHJ);
         if (ZadanHJ < PocetHJ)
-            Error(Format(QStringLiteral("Nedostatečný počet hasících jednotek (%d < %d)\r\nChybí %d jednotek!"),
+            Error(Format(QStringLiteral("Nedostatečný počet hasicích jednotek (%d < %d)\r\nChybí %d jednotek!"),
                          {ZadanHJ, PocetHJ, PocetHJ - ZadanHJ}));
         break;
     case 3:
     case 4:
         if (kusu == 0)
-            Error(QStringLiteral("Musí být zadán alespoň jeden hasící přístroj!"));
+            Error(QStringLiteral("Musí být zadán alespoň jeden hasicí přístroj!"));
         break;
     case 5: {
         const int A = ReadFloat(QStringLiteral("PlochaSkladuPHP")) > 20 ? nahoru("PlochaSkladuPHP", 100) : 0;
         const int B = nahoru("PlochaBezBytuPHP", 200);
         if (ReadBool(QStringLiteral("RozvodnaPHP")) && !tab.VemPHP(QStringLiteral("21A"), 1))
-            Error(QStringLiteral("Pro rozvodnu musí být zadán minimálně jeden PHP s hasící schpností 21A!"));
+            Error(QStringLiteral("Pro rozvodnu musí být zadán minimálně jeden PHP s hasicí schopností 21A!"));
         if (ReadBool(QStringLiteral("StrojovnaVytahuPHP")) && !tab.VemPHP(QStringLiteral("55B"), 1))
-            Error(QStringLiteral("Musí být zadán minimálně jeden PHP s hasící schpností 55B!"));
+            Error(QStringLiteral("Musí být zadán minimálně jeden PHP s hasicí schopností 55B!"));
         const int maji = tab.PocetPHP(QStringLiteral("13A,21A"));
         if (maji < A + B)
-            Error(Format(QStringLiteral("Nejsou zadány všechny potřebné PHP!\r\nChybí zadat %d PHP s hasící schpností 13A nebo 21A!"),
+            Error(Format(QStringLiteral("Nejsou zadány všechny potřebné PHP!\r\nChybí zadat %d PHP s hasicí schopností 13A nebo 21A!"),
                          {A + B - maji}));
         break;
     }
@@ -299,7 +299,7 @@ void tUsek::VypocetPHP()
             Error(Format(QStringLiteral("Chybí ještě zadat %d PHP 21A!"), {N21 - K}));
         tab.VemPHP(QStringLiteral("21A"), K);
         if (ReadBool(QStringLiteral("StrojovnaVytahuPHP")) && !tab.VemPHP(QStringLiteral("55B"), 1))
-            Error(QStringLiteral("Musí být zadán minimálně jeden PHP s hasící schpností 55B!"));
+            Error(QStringLiteral("Musí být zadán minimálně jeden PHP s hasicí schopností 55B!"));
         const int maji = tab.PocetPHP(QStringLiteral("13A,34A"));
         if (maji < N13)
             Error(Format(QStringLiteral("Chybí ještě zadat %d PHP 13A nebo 34A!"), {N13 - maji}));

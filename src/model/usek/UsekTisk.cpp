@@ -152,7 +152,7 @@ void tUsek::PrintPHP(tTisk *Prn)
         return;
     }
     Prn->OpenHead({MakeTab(10, tbaCenter), MakeTab(20, tbaCenter), MakeTab(10, tbaCenter), MakeTab(20, tbaCenter)}, -1);
-    Prn->AddHeadLine(QStringLiteral("Počet\tTyp\tPočet hasících jednotek\tHasící schopnost\t"));
+    Prn->AddHeadLine(QStringLiteral("Počet\tTyp\tPočet hasicích jednotek\tHasicí schopnost\t"));
     Prn->CloseHead();
     for (int r = 0; r < rows; ++r) {
         const QStringList f = PoleRadkuPHP(Data->ReadString(Section(), Format(QStringLiteral("PHP.%d"), {r})));

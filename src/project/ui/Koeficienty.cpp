@@ -183,7 +183,7 @@ T_KoeficientC04::T_KoeficientC04(QWidget *parent) : T_KoeficientDlg(QStringLiter
     c2t = skupina(QStringLiteral("c2t"), QStringLiteral(" Požární jednotky "),
                   {QStringLiteral("zásah do &7 min"), QStringLiteral("zásah do 1&5 min"), QStringLiteral("zásah nad &15 min")}, 0);
     dC1x = zaskrtnuti(QStringLiteral("dC1x"), QStringLiteral("zásah požárních jednotek c1 + EPS"));
-    dC2x = zaskrtnuti(QStringLiteral("dC2x"), QStringLiteral("samočinné hasící zařízení c2"));
+    dC2x = zaskrtnuti(QStringLiteral("dC2x"), QStringLiteral("samočinné hasicí zařízení c2"));
     DC2xx = skupina(QStringLiteral("DC2xx"), QString(),
                     {QStringLiteral("SHZ"), QStringLiteral("DHZ"), QStringLiteral("PHZ"), QStringLiteral("VSSHZ"),
                      QStringLiteral("ostatní")},
