@@ -2,7 +2,6 @@
 
 #include "DataFile.h"
 #include "Errors.h"
-#include "KonstrukceVyhodnoceni.h"
 #include "Packing.h"
 #include "items/Budova.h"
 #include "items/ModelContext.h"
@@ -131,33 +130,6 @@ void tKonstrukceProjektu::PoZapisu(tKonstrukceTable &t)
         zmena();
     if (poZapisu)
         poZapisu(t);
-}
-
-// --- evaluation ---------------------------------------------------------------------
-
-void tKonstrukceProjektu::VyhodnotUsek(tUsek *u)
-{
-    if (!u)
-        return;
-    const QString pu = u->GUID();
-    if (!tbKonstrukce.ReadOnly())
-        UpdateSPB(tbKonstrukce, u->StupenPozBezpecnostiProKonstrukce(), tbKonstrukce.RowsOfPU(pu));
-    if (tbUzavery.ReadOnly())
-        return;
-    QList<int> uzavery;
-    for (int r = 0; r < tbUzavery.Count(); ++r)
-        if (tbUzavery.Value(r, QStringLiteral("PU")).toString() == pu
-            || tbUzavery.Value(r, QStringLiteral("PU2")).toString() == pu)
-            uzavery << r;
-    UpdateSPBu(tbUzavery, uzavery);
-}
-
-void tKonstrukceProjektu::VyhodnotProjekt()
-{
-    if (!fProjekt || !fProjekt->Useky())
-        return;
-    for (int i = 0; i < fProjekt->Useky()->Count(); ++i)
-        VyhodnotUsek(fProjekt->Useky()->GetUsek(i));
 }
 
 QList<tUsekInfo> tKonstrukceProjektu::TbUseky() const

@@ -11,7 +11,6 @@
 #include <functional>
 
 class IProjectContext;
-class tUsek;
 class tDataFile;
 
 // The constructions and closures of one project: both tables, their storage
@@ -60,13 +59,6 @@ public:
     void PrepisObjekt(const QString &pu, const QString &budova);
     bool JeVzor() const { return tbKonstrukce.HasVzor() || tbUzavery.HasVzor(); }
     bool HasKonstrukce() const { return tbKonstrukce.Count() > 0 || tbUzavery.Count() > 0; }
-    // --- the evaluation against the compartments' degrees, once computed
-    // The rows the degree of the compartment U judges: its constructions for
-    // its degree, and its closures and those of other compartments that
-    // lead into it, each for the higher degree of its two sides.
-    void VyhodnotUsek(tUsek *u);
-    // The rows of every compartment of the project.
-    void VyhodnotProjekt();
     // Both tables filtered to a compartment, or shown whole.
     void FiltrujUsek(const QString &pu);
     void ZrusFiltr();

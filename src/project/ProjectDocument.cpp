@@ -632,9 +632,8 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // meanwhile stay.
     PrevezmiVysledky(m_data, v);
     // The items are never computed themselves; the candidates for the
-    // representative room, the degree the constructions are judged by and
-    // the warehouse group of the distances are told from the run's figures.
-    PrevezmiStavUseku(Useky()->UsekByGUID(v.usekGUID), v);
+    // representative room are told from the run's figures.
+    PrevezmiRiziko(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
     // A failure is wrapped into narrow lines first, each of its lines on its
     // own: an indented line keeps its indent and never breaks at it.

@@ -2,7 +2,6 @@
 
 #include "Errors.h"
 #include "csn0802/Objekty02.h"
-#include "csn0804/Objekty04.h"
 #include "items/Mistnost.h"
 #include "items/Projekt.h"
 #include "items/Seznam.h"
@@ -177,15 +176,10 @@ void tRunVypocet::execute()
         emit Hotovo(m_result);
 }
 
-void PrevezmiStavUseku(tUsek *u, const tVysledekVypoctu &v)
+void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v)
 {
     if (!u || !v.spocitano || u->GUID() != v.usekGUID)
         return;
-    u->StupenPozBezpecnosti = v.stupen;
-    if (auto *u04 = qobject_cast<tUsek04 *>(u)) {
-        u04->Norma45 = v.sklad;
-        u04->iSPS = v.skupinaSkladu;
-    }
     u->Riziko = v.rizikoUseku;
     u->PocetKandidatu = v.pocetKandidatu;
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
@@ -238,11 +232,6 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     v.result = u->GetResult();
     v.rizikoUseku = u->Riziko;
     v.pocetKandidatu = u->PocetKandidatu;
-    v.stupen = u->StupenPozBezpecnosti;
-    if (auto *u04 = qobject_cast<tUsek04 *>(u)) {
-        v.sklad = u04->Norma45;
-        v.skupinaSkladu = u04->iSPS;
-    }
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
         if (auto *m = dynamic_cast<tMistnost *>(l.obj))
             v.mistnosti.insert(m->GUID(), {m->Riziko, m->TopKandidat()});

@@ -44,13 +44,6 @@ struct tVysledekVypoctu
         bool topKandidat = false;
     };
     QHash<QString, tMistnost> mistnosti;
-    // What the window's pages judge by and the window's own compartment only
-    // knows once computed: its degree of fire safety (the requirements of
-    // its constructions and closures) and, for a ČSN 73 0845 warehouse, its
-    // group (the minimum of its separation distances).
-    int stupen = 0;
-    bool sklad = false;
-    int skupinaSkladu = 0;
 };
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
@@ -60,9 +53,8 @@ Q_DECLARE_METATYPE(tVysledekVypoctu)
 void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
 
 // The risk figures of a run go to the compartment U (the one computed) and
-// its rooms, which the worker's copy stood for, and so do its degree and
-// warehouse group.
-void PrevezmiStavUseku(tUsek *u, const tVysledekVypoctu &v);
+// its rooms, which the worker's copy stood for.
+void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v);
 
 // The calculation of the selected compartment on a worker thread
 // (`tRunVypocet`). It computes on its own copy of the project file and its

@@ -912,31 +912,6 @@ TEST_F(Usek02, ChangeOfBuildingShowsItsGroupInTheShortResult)
     EXPECT_DOUBLE_EQ(u->Zatizeni34(), 30.0);
 }
 
-// The key "Skupina34" is the user's choice of group, which the calculation
-// reads; the group it computes is its result "<Skupina34>" and never takes
-// the choice's place: a compartment of ČSN 73 0802 leaves no "původní
-// stav" behind for a later change of its standard.
-TEST_F(Usek02, TheComputedGroupLeavesTheChoiceOfGroupAsItWas)
-{
-    const struct
-    {
-        int norma;
-        const char *stored;
-    } cases[] = {{2, nullptr}, {342, "2"}, {342, "3"}};
-    load();
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.norma);
-        u->WriteInteger(QStringLiteral("Norma"), c.norma);
-        u->Norma = c.norma;
-        f.DeleteValue(kHala, QStringLiteral("Skupina34"), false);
-        if (c.stored)
-            f.WriteString(kHala, QStringLiteral("Skupina34"), QLatin1String(c.stored), wsString);
-        vypocet();
-        EXPECT_EQ(f.ReadString(kHala, QStringLiteral("Skupina34"), QStringLiteral("(chybí)")),
-                  c.stored ? QLatin1String(c.stored) : QStringLiteral("(chybí)"));
-    }
-}
-
 TEST_F(Usek02, IntermediateValuesFollowThePrintOption)
 {
     load();

@@ -3,19 +3,14 @@
 #include "DocumentFixtures.h"
 
 #include "CalcRun.h"
-#include "KonstrukceProjektu.h"
-#include "csn0804/Objekty04.h"
-#include "odolnosti/TabulkyOdolnosti.h"
 #include "items/ModelStartup.h"
 #include "items/Budova.h"
-#include "items/Seznam.h"
 #include "usek/Usek.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -334,102 +329,6 @@ TEST_F(CalculationThread, AResultForACompartmentDeletedMeanwhileIsDropped)
     release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 10000));
     EXPECT_FALSE(doc->Data()->SectionExists(QStringLiteral("\\Úsek\\%1\\").arg(kU1)));
-}
-
-// The document's items are never computed themselves: what the pages judge
-// by comes back from the worker's run, the degree of fire safety (the
-// requirements of the constructions) and a warehouse's group (the minimum of
-// its separation distances).
-TEST_F(CalculationThread, TheRunGivesTheCompartmentTheFiguresItsPagesJudgeBy)
-{
-    struct Case
-    {
-        const char *fixture;
-        int stupen;
-        bool sklad;
-        int skupina;
-    };
-    const Case cases[] = {
-        {"vdcalc/02/kancelar.vdn", 2, false, 0},
-        {"vdcalc/04/sklad_odstup.vdn", 4, true, 3},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.fixture);
-        open(c.fixture);
-        tUsek *u = doc->Useky()->UsekByGUID(kU1);
-        ASSERT_NE(u, nullptr);
-        EXPECT_EQ(u->StupenPozBezpecnostiProKonstrukce(), c.stupen);
-        auto *u04 = qobject_cast<tUsek04 *>(u);
-        EXPECT_EQ(u04 && u04->Norma45, c.sklad);
-        EXPECT_EQ(u04 ? u04->iSPS : 0, c.skupina);
-        prompt.yesNoCancel << IDocumentPrompt::Answer::No;
-        doc->Close();
-        doc.reset();
-    }
-}
-
-namespace {
-
-// The requirement tables answer as with an open database.
-class OdolnostiOtevrene : public tOdolnostiHost
-{
-public:
-    bool DatabaseEnabled() const override { return true; }
-    bool RunSelection(tVyberOdolnosti &) override { return false; }
-};
-
-} // namespace
-
-// A run that moves a compartment's degree moves the requirement and verdict
-// of the rows it judges: its own constructions and closures, and the closures
-// of other compartments that lead into it; rows of other compartments and
-// the sample rows stay as they were.
-TEST_F(CalculationThread, AComputedCompartmentsRowsFollowTheDegreeItCameBackWith)
-{
-    OdolnostiOtevrene odolnosti;
-    SetOdolnostiHost(&odolnosti);
-    const auto done = qScopeGuard([] { SetOdolnostiHost(nullptr); });
-    open("report/smisene.vdn");
-    const QString kU3 = QStringLiteral("{B0000000-0000-4000-8000-000000000003}");
-    tKonstrukceProjektu k(doc.get());
-    auto add = [](tKonstrukceTable &t, const QString &pu, const QString &pu2, const char *id) {
-        const int r = t.Append();
-        t.SetValue(r, "FullNazev", QStringLiteral("%1 %2").arg(pu, pu2));
-        t.SetValue(r, "PU", pu);
-        t.SetValue(r, "PU2", pu2);
-        t.SetValue(r, "TabID", QLatin1String(id));
-        t.SetValue(r, "TabNorma", 2);
-        t.SetValue(r, "FullOdolnost", QStringLiteral("REI 30 DP1"));
-        t.Post();
-        return r;
-    };
-    const int stena = add(k.tbKonstrukce, kU1, QString(), "02.1.b");
-    const int jina = add(k.tbKonstrukce, kU3, QString(), "02.1.b");
-    const int vzor = add(k.tbKonstrukce, kVzor, QString(), "02.1.b");
-    const int dvere = add(k.tbUzavery, kU2, kU1, "02.2.b");
-    tUsek *u = doc->Useky()->UsekByGUID(kU1);
-    ASSERT_NE(u, nullptr);
-    k.VyhodnotUsek(u);
-    auto row = [](const tKonstrukceTable &t, int r) {
-        return QStringList{t.Value(r, "TabSPB").toString(), t.Value(r, "TabOdolnost").toString(),
-                           t.Value(r, "Vyhodnoceni").toString()};
-    };
-    EXPECT_EQ(row(k.tbKonstrukce, stena), (QStringList{"II", "30+", "vyhovuje"}));
-    EXPECT_EQ(row(k.tbUzavery, dvere), (QStringList{"II", "15DP3", "vyhovuje"}));
-    const QStringList jinaPred = row(k.tbKonstrukce, jina), vzorPred = row(k.tbKonstrukce, vzor);
-
-    // The building 9,5 m high: the offices are of degree III.
-    doc->Data()->WriteFloat(QStringLiteral("\\Úsek\\%1\\").arg(kU1), QStringLiteral("Hu"), 9.5);
-    QSignalSpy shown(doc.get(), &ProjectDocument::VysledekZobrazen);
-    doc->RunVypocet();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 30000));
-    ASSERT_EQ(u->StupenPozBezpecnostiProKonstrukce(), 3);
-    k.VyhodnotUsek(u);
-    EXPECT_EQ(row(k.tbKonstrukce, stena), (QStringList{"III", "45+", "NELZE POUŽÍT!!!"}));
-    // The closure of another compartment into the offices.
-    EXPECT_EQ(row(k.tbUzavery, dvere), (QStringList{"III", "30DP3", "vyhovuje"}));
-    EXPECT_EQ(row(k.tbKonstrukce, jina), jinaPred);
-    EXPECT_EQ(row(k.tbKonstrukce, vzor), vzorPred);
 }
 
 TEST_F(CalculationThread, AutosaveWaitsWhileTheCalculationRuns)

@@ -148,16 +148,14 @@ TEST_F(KonstrukceOkno, PageChangeEvaluatesTheRows)
     open();
     const int ok = add(false, "Stěna", kGuid, "REI 90 DP1");
     const int slaba = add(false, "Příčka", kGuid, "EI 15 DP1");
-    // A degree the compartment had before its inputs changed: the rows are
-    // judged by the one its inputs give now (the office is of degree II).
     p->Useky()->AktUsek()->StupenPozBezpecnosti = 3;
     QString required;
-    ASSERT_TRUE(DejPozadovanouOdolnost("02.1.a", 2, required));
+    ASSERT_TRUE(DejPozadovanouOdolnost("02.1.a", 3, required));
     auto *pc = p->Vypocet()->Ctl<QTabWidget>(QStringLiteral("pcUseky"));
     pc->setCurrentIndex(T_Vypocet::kRiziko);
     pc->setCurrentIndex(T_Vypocet::kKonstrukce);
     const tKonstrukceTable &t = k().tbKonstrukce;
-    EXPECT_EQ(t.Value(ok, "TabSPB").toString(), "II");
+    EXPECT_EQ(t.Value(ok, "TabSPB").toString(), "III");
     EXPECT_EQ(t.Value(ok, "TabOdolnost").toString(), required);
     EXPECT_EQ(t.Value(ok, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "REI 90 DP1"));
     EXPECT_EQ(t.Value(slaba, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "EI 15 DP1"));

@@ -4,7 +4,6 @@
 #include "DialogPrompt.h"
 #include "EditNew.h"
 #include "Errors.h"
-#include "Numbers.h"
 #include "PanelHost.h"
 #include "ProjectPages.h"
 #include "RadioGroup.h"
@@ -206,70 +205,6 @@ TEST_F(Okno, TheDefaultsOfAReadFileAreThoseOfTheInputsTheWindowBinds)
             tabulka.sort();
             EXPECT_EQ(tabulka, okno) << rodina << " page " << stranka << ": " << tabulka.join(u' ').toStdString()
                                      << " / " << okno.join(u' ').toStdString();
-        }
-    }
-}
-
-// A key an older file lacks shows in each window as the value the
-// calculation takes for it. A section that holds none of its inputs is
-// read as a project is read (the inputs' defaults written into it), shown
-// in the window and written back: every input keeps the value the
-// calculation reads, also those without a default, for which the
-// calculation reads 0 or nothing.
-TEST_F(Okno, EveryInputAFileLacksShowsTheValueTheCalculationTakes)
-{
-    open(QStringLiteral("vdcalc/02/kancelar.vdn"));
-    const QString sekce = QStringLiteral("\\Pokus\\");
-    const QString chybi = QStringLiteral("(chybí)");
-    auto porovnej = [&](T_Vypocet *w, const QString &druh, const QList<QObject *> &panely, int stranka) {
-        tDataFile soubor;
-        soubor.WriteString(sekce, QStringLiteral("Name"), QStringLiteral("Starý"), wsString);
-        DoplnVychoziHodnoty(soubor, sekce, druh, w->Table(), stranka);
-        tDataFile okno = soubor;
-        p->EditOff();
-        for (QObject *panel : panely)
-            TControlBinder::instance().WorkControlsEx(okno, dwRead, panel, sekce);
-        okno.DeleteSection(sekce);
-        for (QObject *panel : panely)
-            TControlBinder::instance().WorkControlsEx(okno, dwWrite, panel, sekce);
-        p->EditOn();
-        QStringList rozdily;
-        for (const QString &n : VstupyDruhu(w->Table(), druh, stranka)) {
-            const QString shown = okno.ReadString(sekce, n, chybi);
-            QString taken = soubor.ReadString(sekce, n, chybi);
-            double a = 0, b = 0;
-            const bool cislo = TryStrToFloat(shown, a);
-            if (taken == chybi)
-                taken = cislo ? QStringLiteral("0") : QString();
-            if (cislo && TryStrToFloat(taken, b) ? a != b : shown != taken)
-                rozdily << n + QStringLiteral(": okno ") + shown + QStringLiteral(", výpočet ") + taken;
-        }
-        return rozdily;
-    };
-    for (const int rodina : {2, 4}) {
-        T_Vypocet *w = p->AktVypocet(rodina);
-        const std::pair<const char *, QList<QObject *>> druhy[] = {
-            {"\\Úsek", {w->pnZadani()}},
-            {"\\Místnost", {w->sxMistnost()}},
-            {"\\Varianta cesty", {w->pnVarCesty(), w->pnVarCesty2()}},
-            {"\\Cesta", {w->pnUnikCesta(), w->pcCestyExt()}},
-            {"\\Úsek cesty", {w->pnCesta()}},
-            {"\\Varinata odstupu", {w->pnVarOdstupu()}},
-            {"\\Varianty větrani", {w->pnVarVetrani()}},
-            {"\\Větrání", {w->pnDataCelehoKU(), w->pcVetrani()}},
-            {"\\Plocha kouř.úseku", {w->pnDataPlochyKU()}},
-        };
-        for (const auto &[druh, panely] : druhy) {
-            const QStringList rozdily = porovnej(w, QString::fromUtf8(druh), panely, -1);
-            EXPECT_TRUE(rozdily.isEmpty()) << rodina << " " << druh << ": " << rozdily.join(u';').toStdString();
-        }
-        auto *pro = w->Ctl<QComboBox>(QStringLiteral("OdstupPro"));
-        ASSERT_TRUE(pro);
-        for (int stranka = 0; stranka < pro->count(); ++stranka) {
-            pro->setCurrentIndex(stranka);
-            emit pro->activated(stranka);
-            const QStringList rozdily = porovnej(w, QStringLiteral("\\Odstup"), {w->pcOdstupy()}, stranka);
-            EXPECT_TRUE(rozdily.isEmpty()) << rodina << " page " << stranka << ": " << rozdily.join(u';').toStdString();
         }
     }
 }
@@ -1045,4 +980,3 @@ TEST_F(Okno, WhileARoomIsEditedInItsWindowTheRoomsPageIsTheActiveOne)
     EXPECT_EQ(behem, 2);
     EXPECT_EQ(p->ActivePage(), 1);
 }
-

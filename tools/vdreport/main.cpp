@@ -12,7 +12,6 @@
 #include "items/ModelContext.h"
 #include "markup/ProtocolStyles.h"
 #include "markup/Tisk.h"
-#include "odolnosti/TabulkyOdolnosti.h"
 #include "tables/Tabulky02.h"
 #include "tables/Tabulky04.h"
 
@@ -42,15 +41,6 @@ public:
     {
         print(stderr, caption + QLatin1String(": ") + QString(message).replace(u'\r', u' '));
     }
-};
-
-// The requirement tables are the program's own; the program looks them up
-// whenever its construction database is usable, and so does the report here.
-class Odolnosti : public tOdolnostiHost
-{
-public:
-    bool DatabaseEnabled() const override { return true; }
-    bool RunSelection(tVyberOdolnosti &) override { return false; }
 };
 
 class ConsoleDocumentPrompt : public IDocumentPrompt
@@ -132,11 +122,6 @@ int run(const QStringList &args)
     konstrukce.Read(*source.Data, &konstrukceErrors);
     for (const QString &e : konstrukceErrors)
         print(stderr, e);
-    // As the program's report: the rows judged by the degrees just computed.
-    Odolnosti odolnosti;
-    SetOdolnostiHost(&odolnosti);
-    konstrukce.VyhodnotProjekt();
-    SetOdolnostiHost(nullptr);
     source.Konstrukce = &konstrukce;
     source.TemplateDir = templ.isEmpty() ? QStringLiteral(":/templates") : QFileInfo(templ).absolutePath();
     source.ShowMessage = [](const QString &caption, const QString &text) {

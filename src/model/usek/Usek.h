@@ -21,12 +21,7 @@ class tUsek : public tMain
     Q_OBJECT
     Q_PROPERTY(bool NutnoEPS READ NutnoEPS WRITE SetNutnoEPS)
     Q_PROPERTY(bool NutnoZDP READ NutnoZDP WRITE SetNutnoZDP)
-    // Not stored with the other properties: the key "Skupina34" holds the
-    // user's choice of group, which the calculation reads; the group it
-    // computes from that choice is its result "<Skupina34>". Stored, a
-    // compartment of another standard wrote 0 ("původní stav") there and a
-    // new state judged of group II lost the choice "nový stav".
-    Q_PROPERTY(int Skupina34 READ Skupina34 WRITE SetSkupina34 STORED false)
+    Q_PROPERTY(int Skupina34 READ Skupina34 WRITE SetSkupina34)
     Q_PROPERTY(bool Norma33 READ Norma33 WRITE SetNorma33)
     Q_PROPERTY(bool Norma34 READ Norma34 WRITE SetNorma34)
     Q_PROPERTY(bool PisPHJ READ PisPHJ WRITE SetPisPHJ)

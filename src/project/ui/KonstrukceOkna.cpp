@@ -8,7 +8,6 @@
 #include "StrankaKonstrukce.h"
 #include "Vypocet.h"
 #include "items/Budova.h"
-#include "items/Seznam.h"
 #include "usek/Usek.h"
 
 #include <QAction>
@@ -47,10 +46,6 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
     fAll = new TStrankaKonstrukce(fKonstrukce.tbKonstrukce, fKonstrukce.tbUzavery, true, page);
     l->addWidget(fAll);
     pcStavba->addTab(page, QStringLiteral("Konstrukce"));
-    connect(pcStavba, &QTabWidget::currentChanged, this, [this, page](int i) {
-        if (fPcStavba && fPcStavba->widget(i) == page && fOkno.inEdit())
-            guard([&] { VyhodnotStavbu(); });
-    });
     fAll->LoadLayouts(QString());
     for (int g = 0; g < 2; ++g) {
         const bool dvere = g == 1;
@@ -198,11 +193,17 @@ void TKonstrukceOkna::VyhodnotVse()
         TProjektVypocty &o;
         ~On() { o.EditOn(); }
     } on{fOkno};
-    // The calculation thread computes a copy of the shown compartment, and
-    // only after inputs of the compartment's own pages; the building's
-    // height or storeys move its degree too. The rows are judged by the
-    // degree of the inputs as they are now, so the item is computed here.
-    vypocti(u);
+    // The calculation thread computes a copy of the shown compartment; the
+    // item itself knows its degree of fire safety only once computed here,
+    // and without it no required resistance can be looked up.
+    if (u->StupenPozBezpecnostiProKonstrukce() <= 0) {
+        fOkno.ZastavVypocetUseku(u->GUID());
+        try {
+            u->Vypocet();
+        } catch (const Exception &) {
+            // A compartment that does not compute leaves its rows unevaluated.
+        }
+    }
     fRecalcFlag = true;
     struct Clear {
         bool &f;
@@ -213,74 +214,6 @@ void TKonstrukceOkna::VyhodnotVse()
               fKonstrukce.tbKonstrukce.RowsOfPU(u->GUID()));
     fRecalcDvere = false;
     UpdateSPBu(fKonstrukce.tbUzavery, fKonstrukce.tbUzavery.RowsOfPU(u->GUID()));
-}
-
-void TKonstrukceOkna::vypocti(tUsek *u)
-{
-    fOkno.ZastavVypocetUseku(u->GUID());
-    try {
-        u->Vypocet();
-    } catch (const Exception &) {
-        // A compartment that does not compute leaves its rows unevaluated.
-    }
-}
-
-void TKonstrukceOkna::VyhodnotStavbu()
-{
-    tUseky *useky = fOkno.Useky();
-    if (!useky || !fKonstrukce.HasKonstrukce())
-        return;
-    fOkno.EditOff();
-    struct On {
-        TProjektVypocty &o;
-        ~On() { o.EditOn(); }
-    } on{fOkno};
-    // Every compartment's rows are shown here, each judged by the degree of
-    // its compartment's inputs as they are now.
-    for (int i = 0; i < useky->Count(); ++i)
-        if (tUsek *u = useky->GetUsek(i))
-            vypocti(u);
-    fRecalcFlag = true;
-    struct Clear {
-        bool &f;
-        ~Clear() { f = false; }
-    } clear{fRecalcFlag};
-    fKonstrukce.VyhodnotProjekt();
-}
-
-void TKonstrukceOkna::UsekSpocitan(const QString &guid)
-{
-    tUsek *u = guid.isEmpty() ? nullptr : fOkno.Useky()->UsekByGUID(guid);
-    if (!u)
-        return;
-    // The degree changed under rows nobody edited: no change of the
-    // project, as on the page's own evaluation.
-    fOkno.EditOff();
-    struct On {
-        TProjektVypocty &o;
-        ~On() { o.EditOn(); }
-    } on{fOkno};
-    fRecalcFlag = true;
-    struct Clear {
-        bool &f;
-        ~Clear() { f = false; }
-    } clear{fRecalcFlag};
-    fKonstrukce.VyhodnotUsek(u);
-}
-
-void TKonstrukceOkna::VyhodnotProjekt()
-{
-    fOkno.EditOff();
-    struct On {
-        TProjektVypocty &o;
-        ~On() { o.EditOn(); }
-    } on{fOkno};
-    fRecalcFlag = true;
-    struct Clear {
-        bool &f;
-        ~Clear() { f = false; }
-    } clear{fRecalcFlag};
-    fKonstrukce.VyhodnotProjekt();
 }
 
 void TKonstrukceOkna::RecalcSPB()

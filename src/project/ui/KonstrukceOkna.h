@@ -10,7 +10,6 @@
 class QTabWidget;
 class T_Vypocet;
 class TProjektVypocty;
-class tUsek;
 #include "StrankaKonstrukce.h"
 
 // The constructions and closures of a project window: its tables, the page
@@ -37,14 +36,6 @@ public:
     void UsekSmazan(const QString &guid);
     // The page change to "Konstrukce": every row of the compartment.
     void VyhodnotVse();
-    // A calculation of the compartment GUID came back with its degree: the
-    // rows it judges follow it at once, shown or not.
-    void UsekSpocitan(const QString &guid);
-    // The page "Konstrukce" of "Stavba a objekty" shown: every compartment is
-    // computed and its rows follow its degree.
-    void VyhodnotStavbu();
-    // Every compartment was computed (for a report): every row follows.
-    void VyhodnotProjekt();
     // After a row was posted: the current row, when a grid edit started it.
     void RecalcSPB();
     // The grids' layouts go into the program's settings (also when the
@@ -66,8 +57,6 @@ public:
 
 private:
     void guard(const std::function<void()> &f);
-    // The compartment computed here, its worker's run stopped first.
-    void vypocti(tUsek *u);
     tZadani typZadani() const;
     QString aktUsek() const;
 

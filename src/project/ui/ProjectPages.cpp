@@ -909,7 +909,7 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
         u->OznacChybu(v.ok ? QString() : v.result);
         // The candidates for the representative room are drawn and offered
         // from these figures.
-        PrevezmiStavUseku(u, v);
+        PrevezmiRiziko(u, v);
         prekresliSeznamy(u);
     }
     // The run's own results, its validity among them, replace the old ones.
@@ -918,8 +918,6 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
         EditOffScope off(this);
         w->UpdatePage(-1);
     }
-    if (m_konstrukce)
-        m_konstrukce->UsekSpocitan(v.usekGUID);
     if (m_host.vysledek)
         m_host.vysledek(v.ok, v.result);
     emit VypocetHotov(v.ok, v.result);

@@ -133,9 +133,6 @@ tReportRunSource::tReportRunSource(const tReportPageHost &host)
     if (host.saveObjekt)
         host.saveObjekt();
     konstrukce.Read(*source.Data, &errors);
-    // The compartments were computed for the run: each row is judged by the
-    // degree its compartment has now, not by the one it had when stored.
-    konstrukce.VyhodnotProjekt();
     source.Konstrukce = &konstrukce;
     prepareSource(source, host);
 }
@@ -338,8 +335,6 @@ void TReportPage::Generuj(const QString &aTemplate)
     dok.Useky()->WritePol();
     dok.Mistnosti()->WritePol();
     dok.VypoctiVse();
-    if (m_host.vyhodnotKonstrukce)
-        m_host.vyhodnotKonstrukce();
     tReportRunSource run(m_host);
     tReportSource &source = run.source;
     source.Progress = [hint](const QString &text) {

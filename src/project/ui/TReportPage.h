@@ -30,9 +30,6 @@ struct tReportPageHost
     // The constructions tables edited in their grids are written into the
     // document, which the run reads them from.
     std::function<void()> saveConstructions;
-    // Every compartment was computed for the run: the constructions' rows in
-    // the window follow the degrees the report judges them by.
-    std::function<void()> vyhodnotKonstrukce;
     // The page "Stavba a objekty" is written into the document: a report
     // reads the building and the investor as the page shows them, saved or
     // not.
