@@ -524,8 +524,8 @@ TEST_F(Rodina, DescriptorValuesOfTheFamilies)
     };
     EXPECT_EQ(hodnota(v04->PrintUsekList(), "TypGarazi", u), QStringLiteral("hromadná, vestavěná, členěna na oddělení"));
     EXPECT_EQ(hodnota(v04->PrintUsekList(), "PocetStani", u), QStringLiteral("50"));
-    // The characters appended for the renderer of result lines.
-    EXPECT_EQ(popis(v04->PrintUsekList(), QStringLiteral("Skupina45"))->cPrint(u), QStringLiteral("1000 m\n2\n"));
+    // The unit printed after the value, whole on its line.
+    EXPECT_EQ(popis(v04->PrintUsekList(), QStringLiteral("Skupina45"))->cPrint(u), QStringLiteral("1000 m²"));
     EXPECT_EQ(hodnota(v04->PrintMistnostList(), "Otvory", m), QStringLiteral("-/-"));
     EXPECT_EQ(hodnota(v04->PrintMistnostList(), "Kp1", m), QStringLiteral("1,00"));
     data.WriteString(kRoom, QStringLiteral("PnAn"), QStringLiteral("x"));
