@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "csn0802/Objekty02.h"
+#include "csn0804/Objekty04.h"
 #include "items/Mistnost.h"
 #include "items/Projekt.h"
 #include "items/Seznam.h"
@@ -182,6 +183,10 @@ void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v)
         return;
     u->Riziko = v.rizikoUseku;
     u->PocetKandidatu = v.pocetKandidatu;
+    if (auto *u04 = qobject_cast<tUsek04 *>(u)) {
+        u04->Norma45 = u04->Norma == 45;
+        u04->iSPS = v.skupinaSkladu;
+    }
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
         if (auto *m = dynamic_cast<tMistnost *>(l.obj)) {
             const auto i = v.mistnosti.constFind(m->GUID());
@@ -232,6 +237,8 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     v.result = u->GetResult();
     v.rizikoUseku = u->Riziko;
     v.pocetKandidatu = u->PocetKandidatu;
+    if (auto *u04 = qobject_cast<tUsek04 *>(u); u04 && u04->Norma45)
+        v.skupinaSkladu = u04->iSPS;
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
         if (auto *m = dynamic_cast<tMistnost *>(l.obj))
             v.mistnosti.insert(m->GUID(), {m->Riziko, m->TopKandidat()});

@@ -44,6 +44,9 @@ struct tVysledekVypoctu
         bool topKandidat = false;
     };
     QHash<QString, tMistnost> mistnosti;
+    // A ČSN 73 0845 warehouse's group, which its separation distances are
+    // raised by; 0 for any other compartment.
+    int skupinaSkladu = 0;
 };
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
@@ -53,7 +56,8 @@ Q_DECLARE_METATYPE(tVysledekVypoctu)
 void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
 
 // The risk figures of a run go to the compartment U (the one computed) and
-// its rooms, which the worker's copy stood for.
+// its rooms, which the worker's copy stood for, and so does the warehouse
+// group that the distances computed in the window read.
 void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v);
 
 // The calculation of the selected compartment on a worker thread

@@ -239,7 +239,7 @@ QStringList VstupyDruhu(const ControlTable &table, const QString &kind, int stra
     return names;
 }
 
-bool DoplnVychoziHodnotyProjektu(tDataFile &data)
+QList<PolozkaProjektu> PolozkyProjektu(tDataFile &data)
 {
     const QString usek = QStringLiteral("\\Úsek");
     const QString mistnost = QStringLiteral("\\Místnost");
@@ -260,9 +260,8 @@ bool DoplnVychoziHodnotyProjektu(tDataFile &data)
             rodinaMistnosti.insert(m.trimmed().toUpper(), rodina);
     }
 
-    bool zapsano = false;
-    const qsizetype pocet = data.Count();
-    for (qsizetype i = 0; i < pocet; ++i) {
+    QList<PolozkaProjektu> polozky;
+    for (qsizetype i = 0; i < data.Count(); ++i) {
         const QString section = data.SectionName(i);
         const auto [druh, id] = druhASekce(section);
         if (druh.isEmpty() || !panelyDruhu().contains(druh))
@@ -278,9 +277,20 @@ bool DoplnVychoziHodnotyProjektu(tDataFile &data)
                 stranka = data.ReadInteger(QStringLiteral("\\Varinata odstupu\\%1\\%2\\").arg(casti[2], casti[3]),
                                            QStringLiteral("OdstupPro"), -1);
         }
-        const qsizetype pred = data.SectionLines(i).size();
-        DoplnVychoziHodnoty(data, section, druh, TabulkaVypoctu(rodina), stranka);
-        zapsano = zapsano || data.SectionLines(i).size() != pred;
+        polozky.append({section, druh, rodina, stranka});
+    }
+    return polozky;
+}
+
+bool DoplnVychoziHodnotyProjektu(tDataFile &data)
+{
+    bool zapsano = false;
+    const tDataFile &cteni = data;
+    for (const PolozkaProjektu &p : PolozkyProjektu(data)) {
+        const qsizetype i = data.IndexOf(p.section);
+        const qsizetype pred = cteni.SectionLines(i).size();
+        DoplnVychoziHodnoty(data, p.section, p.druh, TabulkaVypoctu(p.rodina), p.stranka);
+        zapsano = zapsano || cteni.SectionLines(i).size() != pred;
     }
     return zapsano;
 }

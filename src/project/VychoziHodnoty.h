@@ -27,7 +27,21 @@ void DoplnVychoziHodnoty(tDataFile &data, const QString &section, const QString 
 // The names of those inputs.
 QStringList VstupyDruhu(const ControlTable &table, const QString &kind, int stranka = -1);
 
+// An item's section of a project with what its inputs are taken by: its
+// kind ("\\Úsek", "\\Místnost", …), its compartment's standard family
+// (2 or 4) and, for a distance, the page of its variant's purpose.
+struct PolozkaProjektu
+{
+    QString section;
+    QString druh;
+    int rodina = 0;
+    int stranka = -1;
+};
+
 // Every compartment's, room's, route's, distance's and smoke-venting
-// section of the project, each with the table of its compartment's
-// standard family. True when a value was written.
+// section of the project whose compartment a window computes.
+QList<PolozkaProjektu> PolozkyProjektu(tDataFile &data);
+
+// The defaults of each of those, with the table of its family. True when a
+// value was written.
 bool DoplnVychoziHodnotyProjektu(tDataFile &data);

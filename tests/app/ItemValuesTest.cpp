@@ -12,6 +12,9 @@
 #include "ProjectDocument.h"
 #include "ProjectWindow.h"
 #include "HromadnePrejmenovani.h"
+#include "Numbers.h"
+#include "TiskovePopisy.h"
+#include "VychoziHodnoty.h"
 #include "items/Pol.h"
 #include "tables/TabulkaPHP.h"
 
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
@@ -232,14 +236,10 @@ public:
     // the section's computed lines that match Lines, sorted and joined.
     static QStringList computed(const QString &file, const QStringList &sections, const QString &lines)
     {
-        DocumentSettings s;
-        s.RecalcOnRead = false;
-        s.AutoSave = 0;
-        ProjectDocument doc(nullptr, s);
-        doc.Open(file, ProjectDocument::OpenMode::Read);
-        doc.VypoctiVse();
+        const std::unique_ptr<ProjectDocument> doc = readAsTheTools(file);
+        doc->VypoctiVse();
         QStringList r;
-        for (tPol *p : doc.PolozkyVypoctu())
+        for (tPol *p : doc->PolozkyVypoctu())
             if (sections.contains(p->Section())) {
                 QStringList v = p->Data->FindSection(p->Section()).filter(QRegularExpression(lines));
                 v.sort();
@@ -378,6 +378,95 @@ TEST_F(ItemValues, EveryKindOfItemShowsItsOwnDefaultsAfterANeighbourWithOtherVal
     for (const Kind &k : kinds)
         for (const auto &[key, value] : k.notTaken)
             EXPECT_NE(stored(path, k.section, key), value) << k.what << ": " << key.toStdString();
+}
+
+// A file of an earlier version lacks inputs: the window shows for each the
+// value the calculation takes (vdcalc reads the file the same way), and the
+// save writes that value. Every input of every item of a project of each
+// standard family, its compartment, room, route variants, routes and their
+// sections, distance variants and distances, is taken out of the file; each
+// item is shown as the user shows it, the project is saved, and every input
+// the file holds then is the one the headless calculation took.
+TEST_F(ItemValues, EveryInputAFileLacksShowsTheValueTheCalculationTakes)
+{
+    ASSERT_TRUE(startProgram());
+    const QString folder = dataFile(QStringLiteral("Výpočty"), {});
+    // The rows of List one after another, as clicks select them, each with
+    // what Then shows below it.
+    const std::function<void(QListWidget *, const std::function<void()> &)> kazdyRadek =
+        [](QListWidget *list, const std::function<void()> &then) {
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->count(), 0) << list->objectName().toStdString();
+            for (int i = 0; i < list->count(); ++i) {
+                list->scrollToItem(list->item(i));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+                QTest::qWait(30);
+                EXPECT_EQ(list->currentRow(), i) << list->objectName().toStdString();
+                if (then)
+                    then();
+            }
+        };
+    for (const char *fixture : {"vdcalc/02/cesty_odstupy.vdn", "vdcalc/04/cesty_odstupy.vdn"}) {
+        SCOPED_TRACE(fixture);
+        const QString path = copyFixture(QString::fromLatin1(fixture), folder, QStringLiteral("bez_vstupu.vdn"));
+        ASSERT_FALSE(path.isEmpty());
+        {
+            tDataFile d = tDataFile::CreateFromFile(path);
+            // Not the purpose of a distance variant: it is chosen as the
+            // variant is made, and every file holds it.
+            for (const PolozkaProjektu &p : PolozkyProjektu(d))
+                for (const QString &n : VstupyDruhu(TabulkaVypoctu(p.rodina), p.druh, p.stranka))
+                    if (n != QLatin1String("OdstupPro"))
+                        d.DeleteValue(p.section, n, false);
+            d.SaveToFile(path);
+        }
+        // What the calculation takes: the file as vdcalc reads it.
+        QMap<QString, QString> vypocet;
+        QString usek;
+        {
+            const std::unique_ptr<ProjectDocument> doc = readAsTheTools(path);
+            tDataFile &d = *doc->Data();
+            for (const PolozkaProjektu &p : PolozkyProjektu(d)) {
+                for (const QString &n : VstupyDruhu(TabulkaVypoctu(p.rodina), p.druh, p.stranka))
+                    vypocet.insert(p.section + n, d.ReadString(p.section, n, QStringLiteral("(chybí)")));
+                if (p.druh == QLatin1String("\\Úsek"))
+                    usek = d.ReadString(p.section, QStringLiteral("Name"));
+            }
+        }
+        ASSERT_FALSE(vypocet.isEmpty());
+
+        T_MainVyp *w = openProject(path);
+        ASSERT_NE(w, nullptr);
+        showCompartment(w, usek, QStringLiteral("Požární riziko"));
+        kazdyRadek(control<QListWidget>(w, QStringLiteral("MistnostiU")), {});
+        waitRecalculation();
+        showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Únikové cesty"));
+        kazdyRadek(control<QListWidget>(w, QStringLiteral("lbVariantyCesty")), [&] {
+            kazdyRadek(control<QListWidget>(w, QStringLiteral("lbCesty")), [&] {
+                kazdyRadek(control<QListWidget>(w, QStringLiteral("lbUsekyCesty")), {});
+            });
+        });
+        showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Odstupy"));
+        kazdyRadek(control<QListWidget>(w, QStringLiteral("lbVariantyOdstupu")), [&] {
+            kazdyRadek(control<QListWidget>(w, QStringLiteral("lbOdstupy")), {});
+        });
+        waitRecalculation();
+        w->Document().SetZmena(true);
+        saveProject();
+        closeProject();
+
+        tDataFile ulozeno = tDataFile::CreateFromFile(path);
+        QStringList rozdily;
+        for (auto it = vypocet.cbegin(); it != vypocet.cend(); ++it) {
+            const qsizetype konec = it.key().lastIndexOf(u'\\') + 1;
+            const QString okno = ulozeno.ReadString(it.key().left(konec), it.key().mid(konec), QStringLiteral("(chybí)"));
+            double a = 0, b = 0;
+            const bool cisla = TryStrToFloat(okno, a) && TryStrToFloat(it.value(), b);
+            if (cisla ? a != b : okno != it.value())
+                rozdily << it.key() + QStringLiteral(": okno ") + okno + QStringLiteral(", výpočet ") + it.value();
+        }
+        EXPECT_TRUE(rozdily.isEmpty()) << rozdily.join(u'\n').toStdString();
+    }
 }
 
 // A distance that does not say whose fire load it takes is computed with

@@ -324,13 +324,9 @@ QStringList zpravaNastroje(const QString &file, tDataFile &data, QStringList *ro
         *rozvrzeni = CheckReportLayout(doc);
     // Computed as vdreport computes it: the project read as a document,
     // values its file lacks included.
-    DocumentSettings s;
-    s.RecalcOnRead = false;
-    s.AutoSave = 0;
-    ProjectDocument projekt(nullptr, s);
-    projekt.Open(file, ProjectDocument::OpenMode::Read);
-    projekt.VypoctiVse();
-    data = *projekt.Data();
+    const std::unique_ptr<ProjectDocument> projekt = readAsTheTools(file);
+    projekt->VypoctiVse();
+    data = *projekt->Data();
     return ReportLines(doc);
 }
 

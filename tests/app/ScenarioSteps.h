@@ -3,6 +3,7 @@
 // the user's own calculations folder, and text typed key by key.
 
 #include "ProgramFixture.h"
+#include "ProjectDocument.h"
 #include "TestMain.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <memory>
 
 // Copies the fixture Relative (under tests/data) into the data folder Sub of
 // the program's documents folder as Name and answers its path; empty when the
@@ -38,4 +41,17 @@ inline void typeKeys(QWidget *target, const QString &text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key(key), QString(c), Qt::NoModifier);
     }
     QTest::qWait(20);
+}
+
+// The project File as vdcalc and vdreport read it: a document without a
+// window, the values its file lacks given their defaults, nothing computed
+// yet.
+inline std::unique_ptr<ProjectDocument> readAsTheTools(const QString &file)
+{
+    DocumentSettings s;
+    s.RecalcOnRead = false;
+    s.AutoSave = 0;
+    auto doc = std::make_unique<ProjectDocument>(nullptr, s);
+    doc->Open(file, ProjectDocument::OpenMode::Read);
+    return doc;
 }

@@ -138,6 +138,45 @@ TEST_F(Sklad, SimplifiedMethodGivesTeAndExtinguishers)
     }
 }
 
+// Extinguishers counted but not entered, or their class not chosen yet, are
+// a finding beside the results: the smoke-filling time the routes are judged
+// by, the degree and the count required are all there, and the finding
+// tells what the extinguishers lack, also beside a warning the warehouse's
+// later steps give. (The check stopped the calculation before te, so every
+// unprotected route failed against te = 0.)
+TEST_F(Sklad, MissingExtinguishersAreAFindingBesideTheResults)
+{
+    const QString eps = QStringLiteral("Dle normy ČSN 730845 bodu 6.6 musí být použita EPS!");
+    const struct
+    {
+        const char *what;
+        int trida;
+        bool bezEps;
+        const char *nalez;
+    } cases[] = {
+        {"no class chosen", -1, false, "Není vybrána třída požáru nebo stavby pro hasicí přístroje"},
+        {"class A, none entered", 0, false, "Nedostatečný počet hasicích jednotek (0 < "},
+        {"class A, none entered, no alarm", 0, true, "Nedostatečný počet hasicích jednotek (0 < "},
+    };
+    for (const auto &c : cases) {
+        simplified(4, 0.15, 500, [&] {
+            setU("PocitatPHP", true);
+            setU("TypPozaruPHP", c.trida);
+            setU("dC1x", !c.bezEps);
+        });
+        EXPECT_EQ(u->ErrorStrEx.contains(eps), c.bezEps) << c.what << ": " << u->ErrorStrEx.toStdString();
+        EXPECT_EQ(u->ErrorStr(), QString()) << c.what;
+        EXPECT_FALSE(u->OkVypocet()) << c.what;
+        EXPECT_NEAR(u->ReadFloat(QStringLiteral("*Te*")), 1.25 * std::sqrt(4 / 0.7), 1e-9) << c.what;
+        EXPECT_GT(u->PocetHJ, 0) << c.what;
+        const QString vysledek = u->GetResult();
+        EXPECT_TRUE(vysledek.startsWith(QString::fromUtf8(c.nalez))) << vysledek.toStdString();
+        for (const QString &radek : {QStringLiteral("SPB=") + u->SPB, QStringLiteral("te="),
+                                     QStringLiteral("pož. hasicí jednotky=%1").arg(u->PocetHJ)})
+            EXPECT_TRUE(vysledek.contains(radek)) << c.what << ": " << vysledek.toStdString();
+    }
+}
+
 TEST_F(Sklad, SimplifiedMethodRefusals)
 {
     const struct

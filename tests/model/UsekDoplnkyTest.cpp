@@ -24,14 +24,13 @@ struct Supplements : ShippedTables
     }
 
     // The message of the extinguisher check; empty when it passes.
+    // What the check finds lacking, left as a warning beside the results:
+    // the check never stops the calculation (an exception fails the test).
     QString phpError()
     {
-        try {
-            novy->VypocetPHP();
-        } catch (const EAbort &e) {
-            return e.message();
-        }
-        return QString();
+        novy->ErrorStrEx.clear();
+        novy->VypocetPHP();
+        return novy->ErrorStrEx;
     }
 
     void setRows(const QStringList &rows)

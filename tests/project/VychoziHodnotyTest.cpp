@@ -2,9 +2,14 @@
 // as the project is read, so that the calculation with and without windows
 // takes the same value.
 
+#include "DocumentFixtures.h"
+
 #include "DataFile.h"
 #include "Numbers.h"
+#include "TiskovePopisy.h"
 #include "VychoziHodnoty.h"
+
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +104,43 @@ TEST(VychoziHodnoty, ADistanceTakesItsPurposesInputsAndAnUnknownItemNone)
     tDataFile neznama = projekt(99);
     EXPECT_FALSE(DoplnVychoziHodnotyProjektu(neznama));
     EXPECT_EQ(neznama.ReadString(kUsek, QStringLiteral("PocPodl"), QStringLiteral("(chybí)")), QStringLiteral("(chybí)"));
+}
+
+// The calculation reads the inputs and writes its results beside them: every
+// input the window binds holds, after each item of a project was computed,
+// the value it held as the project was read, the value the window shows and
+// saves. (The group a change of building was judged of came back under the
+// key of the user's choice of group: a compartment of another standard left
+// "původní stav" there for a later change to ČSN 73 0834.)
+TEST(VychoziHodnoty, TheCalculationLeavesEveryInputTheWindowBindsAsItWas)
+{
+    const char *fixtures[] = {
+        "vdcalc/projekt.vdn",           "vdcalc/02/kancelar.vdn",      "vdcalc/02/zmena_stavby.vdn",
+        "vdcalc/02/cesty_odstupy.vdn",  "vdcalc/02/zjednoduseny.vdn",  "vdcalc/02/bez_omezeni.vdn",
+        "vdcalc/04/cesty_odstupy.vdn",  "vdcalc/04/sklad.vdn",         "vdcalc/04/sklad_tauE45.vdn",
+        "vdcalc/04/garaz.vdn",          "vdcalc/04/vyroba.vdn",
+    };
+    const auto vstupy = [](tDataFile &data) {
+        QMap<QString, QString> r;
+        for (const PolozkaProjektu &p : PolozkyProjektu(data))
+            for (const QString &n : VstupyDruhu(TabulkaVypoctu(p.rodina), p.druh, p.stranka))
+                r.insert(p.section + n, data.ReadString(p.section, n, QStringLiteral("(chybí)")));
+        return r;
+    };
+    for (const char *fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        FakeDocumentPrompt prompt;
+        ProjectDocument doc(&prompt, testSettings());
+        doc.Open(testDataPath(QString::fromLatin1(fixture)), ProjectDocument::OpenMode::Read);
+        const QMap<QString, QString> precteno = vstupy(*doc.Data());
+        ASSERT_FALSE(precteno.isEmpty());
+        doc.VypoctiVse();
+        const QMap<QString, QString> spocteno = vstupy(*doc.Data());
+        QStringList prepsane;
+        for (auto it = precteno.cbegin(); it != precteno.cend(); ++it)
+            if (spocteno.value(it.key()) != it.value())
+                prepsane << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" → ")
+                                + spocteno.value(it.key());
+        EXPECT_TRUE(prepsane.isEmpty()) << prepsane.join(u'\n').toStdString();
+    }
 }

@@ -933,11 +933,6 @@ void tUsek04::VodaKrok(double aP1, double aS, double aP, bool &aVnitrni, int &aV
                     ReadBool(QStringLiteral("CerpStanice")), aS, p);
 }
 
-void tUsek04::PridejVarovani(const QString &text)
-{
-    ErrorEx(ErrorStrEx.isEmpty() ? text : ErrorStrEx + QStringLiteral("\r\n") + text);
-}
-
 void tUsek04::Kontroly04()
 {
     const int G = ReadInteger(QStringLiteral("SkupinaPV")) + 1;
@@ -959,11 +954,11 @@ void tUsek04::Kontroly04()
          || (S > 0.3 * Smax && P_ >= 50 && G >= 5 && G <= 7 && !ReadBool(QStringLiteral("VznikVybuchu"))))
         && ((poloha > 0 && G >= 3) || (nadPodlU == 1 && G >= 5) || (nadPodlU > 1 && G >= 4));
     if (nutnoSHZ2 && !ReadBool(QStringLiteral("dC2x")) && czTab)
-        ErrorEx(QStringLiteral("PU musí být vybaven SHZ dle čl. 7.2.7 ČSN 730804! Zadejte SHZ v koeficinetu c!"));
+        PridejVarovani(QStringLiteral("PU musí být vybaven SHZ dle čl. 7.2.7 ČSN 730804! Zadejte SHZ v koeficinetu c!"));
     const bool nutnoODV = S > 0.5 * Smax && F0 < 0.03
                           && ((d < 5 && (G == 3 || G == 4)) || (d < 10 && (G == 5 || G == 6)) || (d < 20 && G == 7));
     if (nutnoODV && !ReadBool(QStringLiteral("dC3x")) && czTab)
-        ErrorEx(QStringLiteral("PU musí být vybaven odvětráváním dle čl. 7.2.8 ČSN 730804! Zadejte odvětrávání v koeficinetu c!"));
+        PridejVarovani(QStringLiteral("PU musí být vybaven odvětráváním dle čl. 7.2.8 ČSN 730804! Zadejte odvětrávání v koeficinetu c!"));
     WriteResult(QStringLiteral("NutnoSHZ2"), nutnoSHZ2);
     WriteResult(QStringLiteral("NutnoODV"), nutnoODV);
 

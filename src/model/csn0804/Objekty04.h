@@ -202,9 +202,6 @@ protected:
     bool UrciNemusiSmax();
     void VodaKrok(double aP1, double aS, double aP, bool &aVnitrni, int &aVnejsi, double &aPocetHP);
     void Kontroly04();
-    // A warning on a line of its own below those given before (a warning
-    // raised by ErrorEx replaces the one before it).
-    void PridejVarovani(const QString &text);
 
     // --- warehouse steps
     void Sklad45Zjednodusene();

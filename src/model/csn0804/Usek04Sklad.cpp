@@ -249,7 +249,7 @@ void tUsek04::ZpravySklad()
     const bool dC2x = ReadBool(QStringLiteral("dC2x"));
     const int druh = ReadInteger(QStringLiteral("DC2xx"));
     if (NutnoEPS() && !ReadBool(QStringLiteral("dC1x")))
-        ErrorEx(QStringLiteral("Dle normy ČSN 730845 bodu 6.6 musí být použita EPS!"));
+        PridejVarovani(QStringLiteral("Dle normy ČSN 730845 bodu 6.6 musí být použita EPS!"));
     if (NutnoSHZ) {
         const bool sk1az4 = iSPS >= 1 && iSPS <= 4;
         if (dC2x) {

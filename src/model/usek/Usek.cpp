@@ -72,6 +72,11 @@ void tUsek::Error(const QString &Msg)
     throw EAbort(QStringLiteral("Pozor ") + Msg);
 }
 
+void tUsek::PridejVarovani(const QString &text)
+{
+    ErrorEx(ErrorStrEx.isEmpty() ? text : ErrorStrEx + QStringLiteral("\r\n") + text);
+}
+
 void tUsek::VymazVysledky()
 {
     tMain::VymazVysledky();

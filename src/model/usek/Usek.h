@@ -21,7 +21,13 @@ class tUsek : public tMain
     Q_OBJECT
     Q_PROPERTY(bool NutnoEPS READ NutnoEPS WRITE SetNutnoEPS)
     Q_PROPERTY(bool NutnoZDP READ NutnoZDP WRITE SetNutnoZDP)
-    Q_PROPERTY(int Skupina34 READ Skupina34 WRITE SetSkupina34)
+    // Not stored with the other properties: the key "Skupina34" is the
+    // user's choice of group, which the window shows and the calculation
+    // reads; the group computed from it is the result "<Skupina34>". Stored
+    // over the choice, a compartment of another standard left "původní
+    // stav" behind for a later change to ČSN 73 0834, and a new state judged
+    // of group II lost its choice "nový stav".
+    Q_PROPERTY(int Skupina34 READ Skupina34 WRITE SetSkupina34 STORED false)
     Q_PROPERTY(bool Norma33 READ Norma33 WRITE SetNorma33)
     Q_PROPERTY(bool Norma34 READ Norma34 WRITE SetNorma34)
     Q_PROPERTY(bool PisPHJ READ PisPHJ WRITE SetPisPHJ)
@@ -125,7 +131,12 @@ public:
     // --- supplements
     void DodejVodu(double p, double S, double PocetHP, bool VnitrniVoda, bool VnitrniVodaKov,
                    int VnejsiVoda, QStringList &Str, const QString &Prefix);
+    // The extinguishers entered against those required; what they lack is
+    // a warning (PridejVarovani), the calculation goes on.
     void VypocetPHP();
+    // A warning on a line of its own below those given before (a warning
+    // raised by ErrorEx replaces the one before it).
+    void PridejVarovani(const QString &text);
     // The fire class or kind of building the extinguishers are counted for
     // (the index of "TypPozaruPHP"), kBezTypuPozaruPHP while a new item's user
     // has chosen none; a file without the key (older, or another tool's) had
@@ -233,5 +244,8 @@ protected:
     bool FPisPHJ = false;
 
 private:
+    // The checks of VypocetPHP; a check that fails raises its text.
+    void kontrolaPHP();
+
     bool fMimoCreated = false;
 };

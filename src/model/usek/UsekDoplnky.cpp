@@ -224,6 +224,19 @@ int tUsek::TypPozaruPHP()
 
 void tUsek::VypocetPHP()
 {
+    // What the extinguishers lack, a choice not made yet included, is a
+    // finding beside the results: nothing else of the compartment (its te,
+    // its routes, its degree) depends on them, and a calculation stopped
+    // here left the steps after it undone.
+    try {
+        kontrolaPHP();
+    } catch (const EAbort &e) {
+        PridejVarovani(e.message());
+    }
+}
+
+void tUsek::kontrolaPHP()
+{
     SetPisPHJ(true);
     if (!ReadBool(kPocitatPHP))
         return;

@@ -7,7 +7,9 @@
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "ShowForm.h"
+#include "StrankyInterni.h"
 #include "TempForm.h"
+#include "Vypocet.h"
 #include "items/Mistnost.h"
 #include "usek/Usek.h"
 
@@ -70,6 +72,17 @@ void TProjektVypocty::vysledekDokumentu()
     if (tUsek *u = Useky()->UsekByGUID(m_guidVypoctu)) {
         u->OznacChybu(ok ? QString() : text);
         prekresliSeznamy(u);
+        // A route or distance shown was computed by what the compartment's
+        // last run gave (its te, τe, a warehouse's group): it is computed
+        // again by this one, as the page computes it when shown. The
+        // compartment's own page, where the user may be typing, is left.
+        T_Vypocet *v = Vypocet();
+        const int stranka = PcUsekyPage();
+        if (v && u == Useky()->AktUsek() && ActivePage() == 1
+            && (stranka == T_Vypocet::kCesty || stranka == T_Vypocet::kOdstupy)) {
+            const stranky::EditOffScope off(this);
+            v->UpdatePage(stranka);
+        }
     }
     emit VypocetHotov(ok, text);
 }
