@@ -215,6 +215,7 @@ private:
     {
         tReportPageHost h;
         h.saveConstructions = [&pages] { pages.Konstrukce().WriteData(); };
+        h.vyhodnotKonstrukce = [&pages] { pages.Konstrukce().VyhodnotProjekt(); };
         h.saveObjekt = [&w] { w.WriteObjekt(); };
         if (texty)
             h.chapterName = [texty](const QString &name) {

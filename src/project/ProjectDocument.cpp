@@ -632,8 +632,9 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // meanwhile stay.
     PrevezmiVysledky(m_data, v);
     // The items are never computed themselves; the candidates for the
-    // representative room are told from the run's figures.
-    PrevezmiRiziko(Useky()->UsekByGUID(v.usekGUID), v);
+    // representative room and the degree the constructions are judged by
+    // are told from the run's figures.
+    PrevezmiStavUseku(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
     // A failure is wrapped into narrow lines first, each of its lines on its
     // own: an indented line keeps its indent and never breaks at it.

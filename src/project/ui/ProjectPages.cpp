@@ -819,10 +819,13 @@ void TProjektVypocty::RecalcObject(tSeznam *seznam)
         EditOffScope off(this);
         seznam->Recalc();
     }
-    // The items' own errors (the compartments computed here) are theirs now.
+    // The items' own errors (the compartments computed here) are theirs now,
+    // and so are their degrees the constructions are judged by.
     for (int i = 0; i < m_lbUseky->Count(); ++i)
         if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
             u->OznacChybu(u->OkVypocet() ? QString() : u->GetResult());
+    if (m_konstrukce)
+        m_konstrukce->VyhodnotProjekt();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
     if (tUsek *u = Useky()->AktUsek()) {
@@ -908,8 +911,8 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
     if (tUsek *u = Useky()->UsekByGUID(v.usekGUID)) {
         u->OznacChybu(v.ok ? QString() : v.result);
         // The candidates for the representative room are drawn and offered
-        // from these figures.
-        PrevezmiRiziko(u, v);
+        // from these figures, the constructions judged by its degree.
+        PrevezmiStavUseku(u, v);
         prekresliSeznamy(u);
     }
     // The run's own results, its validity among them, replace the old ones.
@@ -918,6 +921,8 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
         EditOffScope off(this);
         w->UpdatePage(-1);
     }
+    if (m_konstrukce)
+        m_konstrukce->UsekSpocitan(v.usekGUID);
     if (m_host.vysledek)
         m_host.vysledek(v.ok, v.result);
     emit VypocetHotov(v.ok, v.result);

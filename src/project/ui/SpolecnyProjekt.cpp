@@ -71,6 +71,9 @@ void TProjektVypocty::vysledekDokumentu()
         u->OznacChybu(ok ? QString() : text);
         prekresliSeznamy(u);
     }
+    // The document gave the compartment its degree back with the results.
+    if (m_konstrukce)
+        m_konstrukce->UsekSpocitan(m_guidVypoctu);
     emit VypocetHotov(ok, text);
 }
 

@@ -133,6 +133,9 @@ tReportRunSource::tReportRunSource(const tReportPageHost &host)
     if (host.saveObjekt)
         host.saveObjekt();
     konstrukce.Read(*source.Data, &errors);
+    // Each row judged by the degree its compartment holds now, as vdreport
+    // judges it; a compartment never computed (of no degree) keeps its rows.
+    konstrukce.VyhodnotProjekt();
     source.Konstrukce = &konstrukce;
     prepareSource(source, host);
 }
@@ -200,10 +203,7 @@ void TReportPage::Nahled()
             QApplication::restoreOverrideCursor();
         });
         // Every compartment computed, as for the complete report.
-        dok.ZastavVypocet();
-        dok.Useky()->WritePol();
-        dok.Mistnosti()->WritePol();
-        dok.VypoctiVse();
+        spocitejVse();
         tReportRunSource run(m_host);
         RunReport(run.source, templateFile, out, options);
     }
@@ -274,6 +274,20 @@ void TReportPage::GenerujReportProObjekt()
         m_host.duration(m_trvani);
 }
 
+void TReportPage::spocitejVse()
+{
+    ProjectDocument &dok = *m_host.dokument;
+    dok.ZastavVypocet();
+    dok.Useky()->WritePol();
+    dok.Mistnosti()->WritePol();
+    dok.VypoctiVse();
+    // What the window shows of the constructions is what the report prints.
+    if (m_host.vyhodnotKonstrukce)
+        m_host.vyhodnotKonstrukce();
+    if (m_host.saveConstructions)
+        m_host.saveConstructions();
+}
+
 void TReportPage::Generuj(const QString &aTemplate)
 {
     // One run at a time over a document: the results pages run too.
@@ -331,10 +345,7 @@ void TReportPage::Generuj(const QString &aTemplate)
     // The protocols and the summary read what the items hold, and the
     // calculation thread computes copies: every compartment is computed here,
     // so that every chapter shows the same results.
-    dok.ZastavVypocet();
-    dok.Useky()->WritePol();
-    dok.Mistnosti()->WritePol();
-    dok.VypoctiVse();
+    spocitejVse();
     tReportRunSource run(m_host);
     tReportSource &source = run.source;
     source.Progress = [hint](const QString &text) {
