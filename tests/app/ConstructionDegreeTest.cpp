@@ -36,37 +36,31 @@ namespace {
 
 const QString kZkusebniStena = QStringLiteral("Požární stěna zkušební 30");
 
+// The row's degree, requirement and verdict as a list, for one message.
+QStringList stupenOdolnostVerdikt(const QStringList &cells)
+{
+    QStringList out;
+    for (const QString &c : cells)
+        if (c == u"II" || c == u"III" || c.endsWith(u'+') || c == u"vyhovuje" || c == u"NELZE POUŽÍT!!!")
+            out << c;
+    return out;
+}
+
+const QStringList kStenaPriSpbII{QStringLiteral("II"), QStringLiteral("30+"), QStringLiteral("vyhovuje")};
+const QStringList kStenaPriSpbIII{QStringLiteral("III"), QStringLiteral("45+"), QStringLiteral("NELZE POUŽÍT!!!")};
+
 class ConstructionDegree : public ProgramTest
 {
 protected:
     // The cells of the row of View that shows Name, or none.
     static QStringList rowOf(QTableView *view, const QString &name)
     {
-        QAbstractItemModel *m = view ? view->model() : nullptr;
-        for (int r = 0; m && r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
+        for (const QString &row : gridRows(view)) {
+            const QStringList cells = row.split(u'|');
             if (cells.contains(name))
                 return cells;
         }
         return {};
-    }
-
-    static bool clickRow(QTableView *view, const QString &text, bool twice = false)
-    {
-        QAbstractItemModel *m = view ? view->model() : nullptr;
-        for (int r = 0; m && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->index(r, c).data().toString() == text) {
-                    view->scrollTo(m->index(r, c));
-                    const QPoint at = view->visualRect(m->index(r, c)).center();
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                    if (twice)
-                        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                    return true;
-                }
-        return false;
     }
 
     // The button the grid's bar shows for Action, clicked.
@@ -121,6 +115,23 @@ protected:
         waitRecalculation();
     }
 
+    // The program started, the wall created, a copy of the mixed project
+    // opened (File) and the wall picked for the offices on their
+    // constructions page (Stranka), where "Kanceláře", one storey of 3 m,
+    // is of SPB II: fire walls need 30 minutes.
+    void startWithTheWallPicked(QString &file, T_MainVyp *&w, TStrankaKonstrukce *&stranka)
+    {
+        ASSERT_TRUE(startProgram());
+        createFireWall();
+        w = openCopyOf(QStringLiteral("report/smisene.vdn"), &file);
+        ASSERT_NE(w, nullptr);
+        stranka = showCompartmentConstructions(w);
+        ASSERT_NE(stranka, nullptr) << "no constructions page in the compartment";
+        pickFireWall(stranka);
+        ASSERT_EQ(stupenOdolnostVerdikt(rowOf(stranka->grMaterial->View, kZkusebniStena)), kStenaPriSpbII)
+            << "as picked";
+    }
+
     // The compartment's constructions page shown again by coming back to
     // "Požární úseky": its tab was left current, so nothing else shows it.
     static TStrankaKonstrukce *backToTheCompartment(T_MainVyp *w)
@@ -143,31 +154,12 @@ protected:
     }
 };
 
-// The row's degree, requirement and verdict as a list, for one message.
-QStringList stupenOdolnostVerdikt(const QStringList &cells)
-{
-    QStringList out;
-    for (const QString &c : cells)
-        if (c == u"II" || c == u"III" || c.endsWith(u'+') || c == u"vyhovuje" || c == u"NELZE POUŽÍT!!!")
-            out << c;
-    return out;
-}
-
-const QStringList kStenaPriSpbII{QStringLiteral("II"), QStringLiteral("30+"), QStringLiteral("vyhovuje")};
-const QStringList kStenaPriSpbIII{QStringLiteral("III"), QStringLiteral("45+"), QStringLiteral("NELZE POUŽÍT!!!")};
-
 TEST_F(ConstructionDegree, AHigherBuildingRaisesTheRequirementOfAPickedWallOnEveryPageAndInTheReport)
 {
-    ASSERT_TRUE(startProgram());
-    createFireWall();
     QString file;
-    T_MainVyp *w = openCopyOf(QStringLiteral("report/smisene.vdn"), &file);
-    ASSERT_NE(w, nullptr);
-    TStrankaKonstrukce *stranka = showCompartmentConstructions(w);
-    ASSERT_NE(stranka, nullptr) << "no constructions page in the compartment";
-    pickFireWall(stranka);
-    // "Kanceláře", one storey of 3 m: SPB II, where fire walls need 30 minutes.
-    EXPECT_EQ(stupenOdolnostVerdikt(rowOf(stranka->grMaterial->View, kZkusebniStena)), kStenaPriSpbII) << "as picked";
+    T_MainVyp *w = nullptr;
+    TStrankaKonstrukce *stranka = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startWithTheWallPicked(file, w, stranka));
 
     // The building 9,5 m high: the offices are SPB III, where fire walls
     // need 45 minutes.
@@ -200,15 +192,10 @@ TEST_F(ConstructionDegree, AHigherBuildingRaisesTheRequirementOfAPickedWallOnEve
 // rows by the degree they compute, and print the same rows.
 TEST_F(ConstructionDegree, TheProgramAndVdreportJudgeAStaleRowAlike)
 {
-    ASSERT_TRUE(startProgram());
-    createFireWall();
     QString file;
-    T_MainVyp *w = openCopyOf(QStringLiteral("report/smisene.vdn"), &file);
-    ASSERT_NE(w, nullptr);
-    TStrankaKonstrukce *stranka = showCompartmentConstructions(w);
-    ASSERT_NE(stranka, nullptr);
-    pickFireWall(stranka);
-    ASSERT_EQ(stupenOdolnostVerdikt(rowOf(stranka->grMaterial->View, kZkusebniStena)), kStenaPriSpbII);
+    T_MainVyp *w = nullptr;
+    TStrankaKonstrukce *stranka = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startWithTheWallPicked(file, w, stranka));
     saveProject();
     closeProject();
 

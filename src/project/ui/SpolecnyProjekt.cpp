@@ -4,6 +4,7 @@
 #include "ProjectPages.h"
 
 #include "JustListBox.h"
+#include "KonstrukceOkna.h"
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "ShowForm.h"
