@@ -17,6 +17,7 @@
 #include "StartUp.h"
 #include "SyncSchedule.h"
 #include "SyncServer.h"
+#include "ShowDialog.h"
 #include "SyncSetup.h"
 #include "Tdm.h"
 
@@ -25,10 +26,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,16 +61,19 @@ protected:
         });
         trigger(QStringLiteral("acEditDB"));
     }
-    // The program's open dialog takes File as the user picks it.
-    void pickInFileDialog(const QString &file)
+    // The program's open dialog takes File as the user picks it; Look,
+    // when given, first sees the dialog as it came up.
+    void pickInFileDialog(const QString &file, std::function<void(QFileDialog *)> look = {})
     {
-        onModal([file](QWidget *modal) {
+        onModal([file, look](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "not a file dialog: " << modal->metaObject()->className();
                 modal->close();
                 return;
             }
+            if (look)
+                look(dialog);
             // Typed into the name box, as the user does: the dialog leaves
             // a name given to selectFile out of the box that has the focus.
             dialog->setDirectory(QFileInfo(file).absolutePath());
@@ -491,4 +497,49 @@ TEST_F(DatabaseOpening, ADatabaseWhoseViewNeverEndsIsRefusedAtStartUp)
     EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 20000)) << "the program did not say why";
     EXPECT_TRUE(mainWindow()->isVisible());
     EXPECT_FALSE(database().Enabled());
+}
+
+// The program's own database gone between two starts: the question is put as
+// an error, and "Ne" offers the database's own file in a folder of the
+// user's choice, where it is made, opened and remembered for the next start.
+TEST_F(DatabaseOpening, AMissingDatabaseIsAskedForAsAnErrorAndMadeWhereTheUserPicks)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = database().FileName();
+    endProgram();
+    ASSERT_TRUE(QFile::remove(file));
+
+    const QString folder = QDir(documents()).filePath(QStringLiteral("Jiná databáze"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picked = QDir(folder).filePath(QStringLiteral("Velodan.db"));
+    int icon = -1;
+    QString caption;
+    onModal([&](QWidget *box) {
+        caption = box->windowTitle();
+        if (auto *info = qobject_cast<T_korShowInfo *>(box))
+            icon = info->img1->property("icon").toInt();
+        EXPECT_TRUE(textsOf(box).contains(QStringLiteral("Přejete si vytvořit novou databázi?"))) << textsOf(box).toStdString();
+        pressButton(box, QStringLiteral("Ne"));
+    });
+    QString title;
+    QStringList filters;
+    pickInFileDialog(picked, [&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+    });
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 20000)) << "the program did not ask for its database";
+    EXPECT_EQ(caption, QStringLiteral("Databáze neexistuje"));
+    EXPECT_EQ(icon, int(QStyle::SP_MessageBoxCritical));
+    EXPECT_EQ(title, QStringLiteral("Databáze Velodan"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Databáze Velodan (Velodan.db)")});
+    EXPECT_TRUE(database().Enabled());
+    EXPECT_EQ(database().FileName(), QFileInfo(picked).absoluteFilePath());
+    EXPECT_EQ(QDir(mainWindow()->DatabaseDir()), QDir(folder));
+    endProgram();
+
+    // The next start opens the picked database without a question.
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(database().FileName(), QFileInfo(picked).absoluteFilePath());
+    EXPECT_TRUE(database().Enabled());
 }

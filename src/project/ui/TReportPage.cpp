@@ -119,7 +119,7 @@ void prepareSource(tReportSource &source, const tReportPageHost &host)
     // The date, time and page variables are the template editor's.
     source.Editor = T_Editor::EditorInstance();
     source.ShowMessage = [](const QString &caption, const QString &text) {
-        ShowWorkingMessage(caption, text, MB_OK | MB_ICONEXCLAMATION);
+        ShowWorkingMessage(caption, text, MB_OK | MB_ICONHAND);
     };
 }
 
