@@ -11,12 +11,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 QChar gEditFormatLetter = u'g';
 
@@ -80,7 +82,35 @@ TEditN::TEditN(QWidget *parent)
     m_colorOnRO = pal.color(QPalette::Window);
     connect(this, &QLineEdit::textChanged, this, &TEditN::onTextChanged);
     connect(this, &QLineEdit::textEdited, this, &TEditN::onTextEdited);
+    // The status bar learns of the mouse moving over the field (its hint).
+    setMouseTracking(true);
     updateColor();
+}
+
+bool TEditN::event(QEvent *event)
+{
+    // The status bar gives the field's hint (mostly its range) once the
+    // mouse is moved onto the field. A window closed over the field leaves
+    // the mouse standing on it without a move: the range said then reads
+    // as a complaint about a value nobody typed.
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_tipDue = true;
+        enterEvent(static_cast<QEnterEvent *>(event));
+        return true;
+    case QEvent::Leave:
+        m_tipDue = false;
+        break;
+    case QEvent::MouseMove:
+        if (std::exchange(m_tipDue, false) && !statusTip().isEmpty()) {
+            QStatusTipEvent tip(statusTip());
+            QCoreApplication::sendEvent(this, &tip);
+        }
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
 }
 
 TEditN::~TEditN()

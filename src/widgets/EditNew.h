@@ -139,6 +139,7 @@ signals:
     void pressEnter();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -170,6 +171,8 @@ private:
     bool m_button = false;
     QIcon m_glyph;
     QString m_btnHint;
+    // The mouse came onto the field and has not moved on it yet.
+    bool m_tipDue = false;
     QColor m_colorOnFocus;
     QColor m_colorOnNotFocus;
     QColor m_colorOnRO;

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -659,4 +660,37 @@ TEST(EditNewLook, ASqueezedNumberStillShowsItsWholeValue)
         EXPECT_GE(cursorX(edit) - edit->fontMetrics().horizontalAdvance(edit->text()), 0)
             << c.value.toStdString();
     }
+}
+
+// The status bar gives a field's hint (its range) when the mouse is moved
+// onto the field, not when a window closed over it (a dialog's "Storno")
+// leaves the mouse standing on it: the windowing system then enters the
+// field without a move, and the range would read as a complaint about a
+// value nobody typed.
+TEST(EditNewHint, TheRangeReachesTheStatusBarOnlyWhenTheMouseMovesOntoTheField)
+{
+    struct StatusTips : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::StatusTip)
+                shown << static_cast<QStatusTipEvent *>(event)->tip();
+            return false;
+        }
+    } tips;
+    Form f([](TEditN *e) {
+        e->SetEditType(etInteger);
+        e->SetCheckMinimum(1);
+        e->SetCheckType(ctMinEq);
+    });
+    f.window.installEventFilter(&tips);
+    const QPoint inside = f.edit->rect().center();
+    QEnterEvent standing(inside, f.edit->mapTo(&f.window, inside), f.edit->mapToGlobal(inside));
+    QCoreApplication::sendEvent(f.edit, &standing);
+    EXPECT_EQ(tips.shown, QStringList());
+
+    QTest::mouseMove(f.edit, inside + QPoint(3, 0));
+    QTest::mouseMove(f.edit, inside + QPoint(6, 0));
+    EXPECT_EQ(tips.shown, QStringList{QStringLiteral("Hodnota musí být větší nebo rovna 1")});
 }
