@@ -149,25 +149,6 @@ QString stored(const QString &file, const QString &section, const QString &key)
     return d.ReadString(section, key, QStringLiteral("(chybí)"));
 }
 
-// The font a list's delegate draws row Row in.
-struct TStylRadku : QStyledItemDelegate
-{
-    using QStyledItemDelegate::initStyleOption;
-};
-
-QFont pismoRadku(QListWidget *lb, int row)
-{
-    auto *d = qobject_cast<QStyledItemDelegate *>(lb->itemDelegate());
-    if (!d)
-        return lb->font();
-    QStyleOptionViewItem o;
-    o.initFrom(lb->viewport());
-    o.font = lb->font();
-    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &TStylRadku::initStyleOption;
-    (d->*init)(&o, lb->model()->index(row, 0));
-    return o.font;
-}
-
 double storedNumber(const QString &file, const QString &section, const QString &key)
 {
     tDataFile d = tDataFile::CreateFromFile(file);
@@ -797,7 +778,7 @@ TEST_F(ItemValues, ACompartmentThatCannotBeComputedIsBoldAgainAfterReopening)
         auto *lb = control<QListWidget>(w, QStringLiteral("lbUseky"));
         for (int i = 0; lb && i < lb->count(); ++i)
             if (lb->item(i)->text().contains(usek))
-                return pismoRadku(lb, i).bold();
+                return drawnFont(lb, i).bold();
         return std::nullopt;
     };
     showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
