@@ -701,6 +701,25 @@ double inClipboard(const QString &section, const QString &key)
     return d.ReadFloat(section, key, 0);
 }
 
+// L's list on the compartment "Kanceláře" shown, its line put on item A as a
+// click puts it; null when the window has no such list.
+QListWidget *showItemA(ItemValues &t, T_MainVyp *w, const ListOfItems &l)
+{
+    t.showCompartment(w, QStringLiteral("Kanceláře"), l.page);
+    QListWidget *list = lineList(w, l);
+    if (list)
+        ItemValues::selectRow(list, l.a);
+    return list;
+}
+
+// The clipboard holds item B of L with B's own values, none of A's.
+void expectBInClipboard(const ListOfItems &l)
+{
+    ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB)) << "item B is copied";
+    for (const auto &[key, value] : l.notTaken)
+        EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+}
+
 // Item B dragged onto "Do schránky" with A on the panel: the press that
 // starts the drag shows B, and the copy takes B's own values. The offscreen
 // platform ends every drag at once without a drop, so the drop is handed to
@@ -713,10 +732,8 @@ TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues
     ASSERT_NE(w, nullptr);
     for (const ListOfItems &l : listsOfItems()) {
         SCOPED_TRACE(l.what);
-        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
-        QListWidget *list = lineList(w, l);
+        QListWidget *list = showItemA(*this, w, l);
         ASSERT_NE(list, nullptr);
-        selectRow(list, l.a);
         QApplication::setActiveWindow(list->window());
         const QPoint at = lineAt(list, l.b);
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -725,9 +742,7 @@ TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues
         QGuiApplication::clipboard()->clear();
         mainWindow()->Commands->DropOn(1, list);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 8, 0));
-        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB)) << "the dragged item is copied";
-        for (const auto &[key, value] : l.notTaken)
-            EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+        expectBInClipboard(l);
         l.expectB(w);
     }
     w->Document().SetZmena(true);
@@ -749,10 +764,8 @@ TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
     ASSERT_NE(copy, nullptr);
     for (const ListOfItems &l : listsOfItems()) {
         SCOPED_TRACE(l.what);
-        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
-        QListWidget *list = lineList(w, l);
+        QListWidget *list = showItemA(*this, w, l);
         ASSERT_NE(list, nullptr);
-        selectRow(list, l.a);
         ASSERT_TRUE(focusOn(list));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         l.expectB(w);
@@ -760,9 +773,7 @@ TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
         mainWindow()->UpdateMenuItems();
         ASSERT_TRUE(copy->isEnabled());
         copy->trigger();
-        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB));
-        for (const auto &[key, value] : l.notTaken)
-            EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+        expectBInClipboard(l);
     }
 }
 
