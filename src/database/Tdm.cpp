@@ -336,15 +336,7 @@ void Tdm::CloseDatabase()
 
 void Tdm::exec(const QString &sql, const QVariantList &values) const
 {
-    write([&] {
-        QSqlQuery q(Connection());
-        if (!q.prepare(sql))
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-    });
+    write([&] { OpenQueryOn(Connection(), sql, values); });
 }
 
 void Tdm::write(const std::function<void()> &work) const
@@ -871,14 +863,7 @@ QList<qint64> Tdm::RenumberOwnRecords(int zdroj)
     // Straight on the connection: the statements say themselves when the
     // triggers are on, whatever the program's other writes do meanwhile.
     const auto run = [&db](const QString &sql, const QVariantList &values = {}) {
-        QSqlQuery q(db);
-        if (!q.prepare(sql))
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-        return q.numRowsAffected();
+        return OpenQueryOn(db, sql, values).numRowsAffected();
     };
     if (!db.transaction())
         throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(db.lastError())));
@@ -955,7 +940,12 @@ QList<tScriptError> Tdm::ExecScript(const QString &iFileName, bool *ran)
 
 QSqlQuery Tdm::OpenQuery(const QString &SQL, const QVariantList &values) const
 {
-    QSqlQuery q(Connection());
+    return OpenQueryOn(Connection(), SQL, values);
+}
+
+QSqlQuery Tdm::OpenQueryOn(const QSqlDatabase &Db, const QString &SQL, const QVariantList &values)
+{
+    QSqlQuery q(Db);
     q.setForwardOnly(true);
     if (!q.prepare(SQL))
         throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
