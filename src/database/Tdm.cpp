@@ -661,6 +661,16 @@ void Tdm::OpenDatabase(const QString &iFileName)
                                         "její zálohu.")
                              .arg(QDir::toNativeSeparators(file)));
     };
+    // Called while a failure is handled: the database is closed again and the
+    // failure goes on, said as the budget's when the budget ran out.
+    const auto closeAfterFailure = [&] {
+        const bool spent = budget->Spent();
+        budget.reset();
+        CloseDatabase();
+        if (spent)
+            throw overBudget(file);
+        throw;
+    };
     {
         QSqlQuery probe(Connection());
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -685,12 +695,7 @@ void Tdm::OpenDatabase(const QString &iFileName)
     try {
         result = InitDatabase();
     } catch (...) {
-        const bool spent = budget->Spent();
-        budget.reset();
-        CloseDatabase();
-        if (spent)
-            throw overBudget(file);
-        throw;
+        closeAfterFailure();
     }
     if (result != irCurrent) {
         CloseDatabase();
@@ -734,12 +739,7 @@ void Tdm::OpenDatabase(const QString &iFileName)
         if (budget->Spent())
             throw overBudget(file);
     } catch (...) {
-        const bool spent = budget->Spent();
-        budget.reset();
-        CloseDatabase();
-        if (spent)
-            throw overBudget(file);
-        throw;
+        closeAfterFailure();
     }
     budget.reset();
     AddLog(QStringLiteral("Databáze otevřena"));
