@@ -112,12 +112,17 @@ private:
     QString fName;
 };
 
-// The server in a thread of its own.
-class tServerThread : public QThread
+// The server in a thread of its own, with vdsyncd's limits unless others
+// are given.
+class tDefaultServer : public QThread
 {
 public:
-    explicit tServerThread(const QString &file, int clients) : fFile(file), fClients(clients) {}
-    ~tServerThread() override
+    explicit tDefaultServer(const QString &file, const tSyncLimits &limits = tSyncLimits(), int moreAuthors = 0,
+                            const tSyncQuota &quota = tSyncQuota())
+        : fFile(file), fLimits(limits), fMoreAuthors(moreAuthors), fQuota(quota)
+    {
+    }
+    ~tDefaultServer() override
     {
         quit();
         wait();
@@ -130,6 +135,10 @@ public:
     }
     quint16 Port() const { return fPort; }
     QString Token() const { return fToken; }
+    // A token of another installation (author 160).
+    QString OtherToken() const { return fOther; }
+    // Tokens of authors 1000, 1001, … (as many as asked for).
+    QStringList MoreTokens() const { return fMore; }
 
 protected:
     void run() override
@@ -138,10 +147,11 @@ protected:
         QString error;
         if (core.Open(error)) {
             fToken = core.AddClient(kAuthor);
-            tSyncLimits limits;
-            limits.maxPerAddress = fClients + 8; // every installation is on the loopback
-            limits.maxConnections = fClients + 8;
-            tSyncServer server(core, limits);
+            fOther = core.AddClient(160);
+            for (int i = 0; i < fMoreAuthors; ++i)
+                fMore << core.AddClient(1000 + i);
+            core.SetQuota(fQuota);
+            tSyncServer server(core, fLimits);
             if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
                 fPort = server.Port();
                 fReady.release();
@@ -154,11 +164,24 @@ protected:
 
 private:
     QString fFile;
-    int fClients;
+    tSyncLimits fLimits;
+    int fMoreAuthors;
+    tSyncQuota fQuota;
     QString fToken;
+    QString fOther;
+    QStringList fMore;
     QSemaphore fReady;
     std::atomic<quint16> fPort = 0;
 };
+
+// Limits that let Clients installations on the loopback in at once.
+tSyncLimits loopbackLimits(int clients)
+{
+    tSyncLimits limits;
+    limits.maxPerAddress = clients + 8; // all behind one address
+    limits.maxConnections = clients + 8;
+    return limits;
+}
 
 void seedServer(const QString &file)
 {
@@ -208,7 +231,7 @@ void BM_SyncLoad(benchmark::State &state)
         QTemporaryDir dir;
         const QString serverFile = dir.path() + QStringLiteral("/server.db");
         seedServer(serverFile);
-        tServerThread server(serverFile, n);
+        tDefaultServer server(serverFile, loopbackLimits(n));
         if (!server.Begin()) {
             state.SkipWithError("the server does not listen");
             return;
@@ -362,67 +385,6 @@ void recordWaits(benchmark::State &state, const std::string &name, std::vector<d
     state.counters[name + "_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
     state.counters[name + "_max_ms"] = waits.empty() ? 0.0 : waits.back();
 }
-
-// The server with the default limits, as vdsyncd runs it.
-class tDefaultServer : public QThread
-{
-public:
-    explicit tDefaultServer(const QString &file, const tSyncLimits &limits = tSyncLimits(), int moreAuthors = 0,
-                            const tSyncQuota &quota = tSyncQuota())
-        : fFile(file), fLimits(limits), fMoreAuthors(moreAuthors), fQuota(quota)
-    {
-    }
-    ~tDefaultServer() override
-    {
-        quit();
-        wait();
-    }
-    bool Begin()
-    {
-        start();
-        fReady.acquire();
-        return fPort != 0;
-    }
-    quint16 Port() const { return fPort; }
-    QString Token() const { return fToken; }
-    // A token of another installation (author 160).
-    QString OtherToken() const { return fOther; }
-    // Tokens of authors 1000, 1001, … (as many as asked for).
-    QStringList MoreTokens() const { return fMore; }
-
-protected:
-    void run() override
-    {
-        tSyncServerCore core(fFile);
-        QString error;
-        if (core.Open(error)) {
-            fToken = core.AddClient(kAuthor);
-            fOther = core.AddClient(160);
-            for (int i = 0; i < fMoreAuthors; ++i)
-                fMore << core.AddClient(1000 + i);
-            core.SetQuota(fQuota);
-            tSyncServer server(core, fLimits);
-            if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
-                fPort = server.Port();
-                fReady.release();
-                exec();
-                return;
-            }
-        }
-        fReady.release();
-    }
-
-private:
-    QString fFile;
-    tSyncLimits fLimits;
-    int fMoreAuthors;
-    tSyncQuota fQuota;
-    QString fToken;
-    QString fOther;
-    QStringList fMore;
-    QSemaphore fReady;
-    std::atomic<quint16> fPort = 0;
-};
 
 QByteArray helloFrame(const QString &token)
 {
@@ -1094,10 +1056,7 @@ void BM_ManyTokens(benchmark::State &state)
     constexpr qint64 kPayload = 16 * 1024 * 1024 - 256;
     for (auto _ : state) {
         QTemporaryDir dir;
-        tSyncLimits limits;
-        limits.maxPerAddress = tokens + 8; // all behind one address
-        limits.maxConnections = tokens + 8;
-        tDefaultServer server(dir.path() + QStringLiteral("/server.db"), limits, tokens);
+        tDefaultServer server(dir.path() + QStringLiteral("/server.db"), loopbackLimits(tokens), tokens);
         if (!server.Begin()) {
             state.SkipWithError("the server does not listen");
             return;
