@@ -6,6 +6,7 @@
 // ended; another database keeps its own author and synchronises after the
 // switch.
 
+#include "OfficeServer.h"
 #include "ProgramFixture.h"
 
 #include "ConfigEx.h"
@@ -374,14 +375,10 @@ TEST_F(DatabaseOpening, AnEmptyFileBecomesADatabaseOnlyWhenTheUserSaysSo)
 TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheSwitch)
 {
     // The office's server on the loopback, with a token for author 150.
-    QTemporaryDir serverDir;
-    tSyncServerCore core(serverDir.filePath(QStringLiteral("server.db")));
+    tOfficeServer office;
     QString error;
-    ASSERT_TRUE(core.Open(error)) << error.toStdString();
-    const QString token = core.AddClient(150);
-    tSyncServer server(core);
-    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    const QString token = office.token, address = office.address;
 
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();
@@ -445,7 +442,7 @@ TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheS
     const QString where = QStringLiteral("Nazev IN ('Příčka z tvárnic', 'Strop z panelů')");
     EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")), 0);
     EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150 AND ") + where), 2);
-    EXPECT_EQ(rawValue(serverDir.filePath(QStringLiteral("server.db")),
+    EXPECT_EQ(rawValue(office.dir.filePath(QStringLiteral("server.db")),
                        QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150 AND ") + where)
                   .toInt(),
               2);

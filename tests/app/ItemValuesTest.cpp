@@ -150,25 +150,6 @@ QString stored(const QString &file, const QString &section, const QString &key)
     return d.ReadString(section, key, QStringLiteral("(chybí)"));
 }
 
-// The font a list's delegate draws row Row in.
-struct TStylRadku : QStyledItemDelegate
-{
-    using QStyledItemDelegate::initStyleOption;
-};
-
-QFont pismoRadku(QListWidget *lb, int row)
-{
-    auto *d = qobject_cast<QStyledItemDelegate *>(lb->itemDelegate());
-    if (!d)
-        return lb->font();
-    QStyleOptionViewItem o;
-    o.initFrom(lb->viewport());
-    o.font = lb->font();
-    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &TStylRadku::initStyleOption;
-    (d->*init)(&o, lb->model()->index(row, 0));
-    return o.font;
-}
-
 double storedNumber(const QString &file, const QString &section, const QString &key)
 {
     tDataFile d = tDataFile::CreateFromFile(file);
@@ -851,6 +832,27 @@ double inClipboard(const QString &section, const QString &key)
     return clipboardItems().ReadFloat(section, key, 0);
 }
 
+// L's list on the compartment "Kanceláře" shown, its line put on item A as a
+// click puts it; null when the window has no such list.
+QListWidget *showItemA(ItemValues &t, T_MainVyp *w, const ListOfItems &l)
+{
+    t.showCompartment(w, QStringLiteral("Kanceláře"), l.page);
+    QListWidget *list = lineList(w, l);
+    if (list)
+        ItemValues::selectRow(list, l.a);
+    return list;
+}
+
+// The clipboard holds item B of L with B's own values, none of A's.
+void expectBInClipboard(const ListOfItems &l)
+{
+    const QString copied = copiedSection(l);
+    ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(copied))
+        << "item B is copied: " << QGuiApplication::clipboard()->text().left(400).toStdString();
+    for (const auto &[key, value] : l.notTaken)
+        EXPECT_NE(inClipboard(copied, key), value) << key.toStdString();
+}
+
 // Item B dragged onto "Do schránky" with A on the panel: the press that
 // starts the drag shows B, and the copy takes B's own values. The offscreen
 // platform ends every drag at once without a drop, so the drop is handed to
@@ -863,10 +865,8 @@ TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues
     ASSERT_NE(w, nullptr);
     for (const ListOfItems &l : listsOfItems()) {
         SCOPED_TRACE(l.what);
-        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
-        QListWidget *list = lineList(w, l);
+        QListWidget *list = showItemA(*this, w, l);
         ASSERT_NE(list, nullptr);
-        selectRow(list, l.a);
         QApplication::setActiveWindow(list->window());
         const QPoint at = lineAt(list, l.b);
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -875,11 +875,7 @@ TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues
         QGuiApplication::clipboard()->clear();
         mainWindow()->Commands->DropOn(1, list);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 8, 0));
-        const QString copied = copiedSection(l);
-        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(copied))
-            << "the dragged item is copied: " << QGuiApplication::clipboard()->text().left(400).toStdString();
-        for (const auto &[key, value] : l.notTaken)
-            EXPECT_NE(inClipboard(copied, key), value) << key.toStdString();
+        expectBInClipboard(l);
         l.expectB(w);
     }
     w->Document().SetZmena(true);
@@ -901,10 +897,8 @@ TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
     ASSERT_NE(copy, nullptr);
     for (const ListOfItems &l : listsOfItems()) {
         SCOPED_TRACE(l.what);
-        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
-        QListWidget *list = lineList(w, l);
+        QListWidget *list = showItemA(*this, w, l);
         ASSERT_NE(list, nullptr);
-        selectRow(list, l.a);
         ASSERT_TRUE(focusOn(list));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         l.expectB(w);
@@ -912,10 +906,7 @@ TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
         mainWindow()->UpdateMenuItems();
         ASSERT_TRUE(copy->isEnabled());
         copy->trigger();
-        const QString copied = copiedSection(l);
-        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(copied));
-        for (const auto &[key, value] : l.notTaken)
-            EXPECT_NE(inClipboard(copied, key), value) << key.toStdString();
+        expectBInClipboard(l);
     }
 }
 
@@ -931,7 +922,7 @@ TEST_F(ItemValues, ACompartmentThatCannotBeComputedIsBoldAgainAfterReopening)
         auto *lb = control<QListWidget>(w, QStringLiteral("lbUseky"));
         for (int i = 0; lb && i < lb->count(); ++i)
             if (lb->item(i)->text().contains(usek))
-                return pismoRadku(lb, i).bold();
+                return drawnFont(lb, i).bold();
         return std::nullopt;
     };
     showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
