@@ -5,11 +5,13 @@
 #include "Numbers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -459,6 +461,27 @@ QString TEditN::ErrorText() const
     return m_errorHint && m_errorHint->isVisible() ? m_errorHint->text() : QString();
 }
 
+void SetEnterWalksInputs(QWidget *window, bool walks)
+{
+    window->setProperty("velodanEnterWalksInputs", walks);
+}
+
+bool EnterWalksInputs(const QWidget *window)
+{
+    return window && window->property("velodanEnterWalksInputs").toBool();
+}
+
+QPushButton *TEditN::defaultButton() const
+{
+    auto *dialog = qobject_cast<QDialog *>(window());
+    if (!dialog || EnterWalksInputs(dialog))
+        return nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->isDefault() && b->isVisible())
+            return b;
+    return nullptr;
+}
+
 QWidget *TEditN::ErrorWindow() const
 {
     return m_errorHint;
@@ -488,10 +511,22 @@ void TEditN::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isUserSpecialKey(key)) {
-        if (m_checkPressEnter)
+        if (m_checkPressEnter) {
             emit pressEnter();
-        else
-            focusNextPrevChild(true);
+            return;
+        }
+        if (QPointer<QPushButton> ok = defaultButton()) {
+            // The value is checked and handed over first, as when a click
+            // on the button takes the focus: a refused value keeps the
+            // dialog open, and the dialog reads what the field shows.
+            if (!doExit())
+                return;
+            if (ok && ok->isEnabled() && ok->isVisible()) {
+                ok->click();
+                return;
+            }
+        }
+        focusNextPrevChild(true);
         return;
     }
     if (plainChar && m_editKeyByTab != u'\t' && typed[0] == m_editKeyByTab) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -29,6 +30,13 @@ extern QChar gEditFormatLetter;
 
 // The empty value of an integer edit.
 constexpr int kEmptyInteger = 2147483647;
+
+// Enter in a typed input of a dialog clicks the dialog's default button when
+// the dialog shows one, as Enter in any other input of a dialog does. A
+// window in which Enter walks from input to input (a host of input panels, a
+// grid of settings) says so here; there Enter moves on.
+void SetEnterWalksInputs(QWidget *window, bool walks = true);
+bool EnterWalksInputs(const QWidget *window);
 
 // The single-line input of every form: plain text, integer or decimal number
 // with key filtering, range checks reported in a red hint under the control,
@@ -146,6 +154,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The default button Enter clicks, or none: Enter then moves on.
+    QPushButton *defaultButton() const;
     bool checkValue(bool typing);
     bool fail(const QString &message, double limit, bool limitTest, double value);
     void onTextChanged(const QString &text);

@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusTipEvent>
 #include <QTest>
@@ -164,6 +166,70 @@ TEST(EditNewKeys, EnterMovesOnOrCallsPressEnter)
     QTest::keyClick(f.edit, Qt::Key_Return);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(f.edit->hasFocus());
+}
+
+// In a dialog Enter clicks the dialog's default button, once the value
+// passed its check and was handed over; a disabled default button, a window
+// whose Enter walks its inputs, or a window without a default button moves
+// on instead.
+TEST(EditNewKeys, EnterInADialogClicksItsDefaultButton)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        bool hasDefault;
+        bool okEnabled;
+        bool walks;
+        bool clicked;
+        bool movesOn;
+    };
+    const Case cases[] = {
+        {"a valid value", "5", true, true, false, true, false},
+        {"a refused value", "0", true, true, false, false, false},
+        {"OK disabled", "5", true, false, false, false, true},
+        {"Enter walks the inputs", "5", true, true, true, false, true},
+        {"no default button", "5", false, true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto *edit = new TEditN(&dialog);
+        edit->SetEditType(etInteger);
+        edit->SetCheckType(ctMinEq);
+        edit->SetCheckMinimum(1);
+        auto *next = new TEditN(&dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(c.hasDefault);
+        ok->setAutoDefault(false);
+        ok->setEnabled(c.okEnabled);
+        if (c.walks)
+            SetEnterWalksInputs(&dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        layout->addWidget(ok);
+        int handedOver = 0;
+        QObject::connect(edit, &TEditN::exited, &dialog, [&] { ++handedOver; });
+        int clicks = 0;
+        int valueAtClick = 0;
+        QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+            ++clicks;
+            valueAtClick = edit->GetInteger();
+        });
+        showActive(&dialog);
+        edit->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+        if (c.clicked) {
+            EXPECT_EQ(handedOver, 1) << "the value was not handed over before the click";
+            EXPECT_EQ(valueAtClick, 5);
+        }
+        EXPECT_EQ(next->hasFocus(), c.movesOn);
+    }
 }
 
 TEST(EditNewKeys, EditKeyByTabMovesOn)

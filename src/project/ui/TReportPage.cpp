@@ -66,15 +66,21 @@ public:
     }
     bool AddIncludeFile(QString &aDefine, QString &aText, const QString &) override
     {
+        tDefine d(aDefine);
+        // An attached file is changed from where it is; a new one is looked
+        // for among the templates.
+        const QString attached = d.FullFileName();
+        const QString start = !attached.isEmpty() && QFileInfo(attached).isFile() ? attached : TemplateDir;
         const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Připojit soubor"),
-                                                          TemplateDir, QStringLiteral("Šablony Velodan (*.vdt);;Všechny soubory (*)"));
+                                                          start, QStringLiteral("Šablony Velodan (*.vdt);;Všechny soubory (*)"));
         if (file.isEmpty())
             return false;
-        tDefine d(aDefine);
-        d.Name = QFileInfo(file).completeBaseName();
+        // The whole name: the template used from another place finds the
+        // file by it.
+        d.Name = QFileInfo(file).fileName();
         d.SetString(QStringLiteral("File"), file);
         aDefine = d.AsText();
-        aText = file;
+        aText = Format(QStringLiteral("Vložený soubor \"%s\""), {d.Name});
         return true;
     }
     // The definition panel beside the editor: the template's sections and
