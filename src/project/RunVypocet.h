@@ -44,6 +44,10 @@ struct tVysledekVypoctu
         bool topKandidat = false;
     };
     QHash<QString, tMistnost> mistnosti;
+    // The degree of fire safety the run gave the compartment (0 when it has
+    // none): the window's own item is not computed, yet its constructions
+    // and closures are judged by it.
+    int stupen = 0;
     // A ČSN 73 0845 warehouse's group, which its separation distances are
     // raised by; 0 for any other compartment.
     int skupinaSkladu = 0;
@@ -55,10 +59,16 @@ Q_DECLARE_METATYPE(tVysledekVypoctu)
 // section deleted meanwhile is skipped.
 void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
 
-// The risk figures of a run go to the compartment U (the one computed) and
-// its rooms, which the worker's copy stood for, and so does the warehouse
-// group that the distances computed in the window read.
-void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v);
+// The risk figures and the degree of a run go to the compartment U (the one
+// computed) and its rooms, which the worker's copy stood for, and so does the
+// warehouse group that the distances computed in the window read.
+void PrevezmiStavUseku(tUsek *u, const tVysledekVypoctu &v);
+
+// The degrees of fire safety the compartments GUIDs have by the inputs Data
+// holds now, each computed as a run computes it, on a copy of Data: nothing
+// of Data changes. 0 for a compartment that has none (its calculation
+// failed before the degree) or that Data does not hold.
+QHash<QString, int> StupneUseku(const tDataFile &data, const QStringList &guids);
 
 // The calculation of the selected compartment on a worker thread
 // (`tRunVypocet`). It computes on its own copy of the project file and its

@@ -326,6 +326,11 @@ QStringList zpravaNastroje(const QString &file, tDataFile &data, QStringList *ro
     // values its file lacks included.
     const std::unique_ptr<ProjectDocument> projekt = readAsTheTools(file);
     projekt->VypoctiVse();
+    // Its constructions judged by the degrees computed, as it prints them.
+    tKonstrukceProjektu konstrukce(projekt.get());
+    konstrukce.Read(*projekt->Data());
+    konstrukce.VyhodnotProjekt();
+    konstrukce.Write(*projekt->Data());
     data = *projekt->Data();
     return ReportLines(doc);
 }

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 #include <memory>
@@ -54,4 +56,22 @@ inline std::unique_ptr<ProjectDocument> readAsTheTools(const QString &file)
     auto doc = std::make_unique<ProjectDocument>(nullptr, s);
     doc->Open(file, ProjectDocument::OpenMode::Read);
     return doc;
+}
+
+// The font the delegate of List draws row Row in.
+inline QFont drawnFont(QListWidget *list, int row)
+{
+    struct tStyle : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    auto *d = qobject_cast<QStyledItemDelegate *>(list->itemDelegate());
+    if (!d)
+        return list->font();
+    QStyleOptionViewItem o;
+    o.initFrom(list->viewport());
+    o.font = list->font();
+    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &tStyle::initStyleOption;
+    (d->*init)(&o, list->model()->index(row, 0));
+    return o.font;
 }

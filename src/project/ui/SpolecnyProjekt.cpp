@@ -4,6 +4,7 @@
 #include "ProjectPages.h"
 
 #include "JustListBox.h"
+#include "KonstrukceOkna.h"
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "ShowForm.h"
@@ -84,6 +85,9 @@ void TProjektVypocty::vysledekDokumentu()
             v->UpdatePage(stranka);
         }
     }
+    // The document gave the compartment its degree back with the results.
+    if (m_konstrukce)
+        m_konstrukce->UsekSpocitan(m_guidVypoctu);
     emit VypocetHotov(ok, text);
 }
 
