@@ -14,6 +14,7 @@
 #include "items/Pol.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QTabWidget>
@@ -31,18 +32,35 @@ class ShownAsComputed : public ProgramTest
 protected:
     // The headless calculation of File, as vdcalc computes it: the result
     // text of each item whose section starts with Kind, by the item's name.
-    // A route's text is built as its page builds it, by computing the route
-    // again once its compartment is computed.
     static QMap<QString, QString> computedResults(const QString &file, const QString &kind)
     {
         const std::unique_ptr<ProjectDocument> doc = readAsTheTools(file);
         doc->VypoctiVse();
         QMap<QString, QString> r;
         for (tPol *p : doc->PolozkyVypoctu())
-            if (p->Section().startsWith(kind)) {
-                if (kind == QLatin1String("\\Cesta\\"))
-                    p->Vypocet();
+            if (p->Section().startsWith(kind))
                 r.insert(p->Name, p->GetResult());
+        return r;
+    }
+    // The result of each section of each route of File, as vdcalc prints
+    // it once the compartment is computed, by "route/section" name.
+    static QMap<QString, QString> computedRouteSections(const QString &file)
+    {
+        const std::unique_ptr<ProjectDocument> doc = readAsTheTools(file);
+        doc->VypoctiVse();
+        QMap<QString, QString> jmenaCest;
+        for (tPol *p : doc->PolozkyVypoctu())
+            if (p->Section().startsWith(QLatin1String("\\Cesta\\")))
+                jmenaCest.insert(p->Section().mid(p->Section().indexOf(u'{')), p->Name);
+        QMap<QString, QString> r;
+        for (tPol *p : doc->PolozkyVypoctu())
+            if (p->Section().startsWith(QStringLiteral("\\Úsek cesty\\"))) {
+                // Its route's section is its own without its last identity.
+                QString cesta = p->Section().mid(p->Section().indexOf(u'{'));
+                cesta.chop(1);
+                cesta.truncate(cesta.lastIndexOf(u'\\') + 1);
+                p->Vypocet();
+                r.insert(jmenaCest.value(cesta) + u'/' + p->Name, p->GetResult());
             }
         return r;
     }
@@ -50,6 +68,18 @@ protected:
     {
         showPage(w->pcMain, QStringLiteral("Požární úseky"));
         showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), page);
+    }
+    // Chooses Standard for the compartment shown in the standards menu and
+    // waits for its calculation.
+    void switchStandard(T_MainVyp *w, const QString &standard)
+    {
+        auto *button = control<QToolButton>(w, QStringLiteral("sbNorma"));
+        ASSERT_NE(button, nullptr);
+        onModal([standard](QWidget *m) { chooseMenuItem(m, standard); });
+        button->showMenu();
+        ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+        waitRecalculation();
+        ASSERT_TRUE(button->text().startsWith(standard)) << button->text().toStdString();
     }
     // Clicks the row Name of List.
     static void clickRow(QListWidget *list, const QString &name)
@@ -105,7 +135,7 @@ TEST_F(ShownAsComputed, AWarehouseWithoutItsExtinguishersJudgesItsRoutesByItsTe)
         d.WriteInteger(sekcePrvnihoUseku(), QStringLiteral("TypPozaruPHP"), 0);
         d.SaveToFile(file);
     }
-    const QMap<QString, QString> cesty = computedResults(file, QStringLiteral("\\Cesta\\"));
+    const QMap<QString, QString> cesty = computedRouteSections(file);
     ASSERT_FALSE(cesty.isEmpty());
     T_MainVyp *w = openProject(file);
     ASSERT_NE(w, nullptr);
@@ -124,15 +154,94 @@ TEST_F(ShownAsComputed, AWarehouseWithoutItsExtinguishersJudgesItsRoutesByItsTe)
     for (auto it = cesty.cbegin(); it != cesty.cend(); ++it)
         EXPECT_FALSE(it.value().contains(QStringLiteral("Nutno řešit odvětrání"))) << it.key().toStdString() << ": "
                                                                                    << it.value().toStdString();
-    // The route the page shows, judged as the calculation judges it.
+    // The route section the page shows, judged as the calculation judges it.
     showCompartmentPage(w, QStringLiteral("Únikové cesty"));
     waitRecalculation();
     auto *seznam = control<QListWidget>(w, QStringLiteral("lbCesty"));
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUsekyCesty"));
     auto *vysledek = control<QLabel>(w, QStringLiteral("pnVysledkuCesty"));
-    ASSERT_TRUE(seznam && seznam->currentItem() && vysledek);
-    const QString cesta = seznam->currentItem()->text();
+    ASSERT_TRUE(seznam && seznam->currentItem() && useky && useky->currentItem() && vysledek);
+    const QString cesta = seznam->currentItem()->text() + u'/' + useky->currentItem()->text();
     ASSERT_TRUE(cesty.contains(cesta)) << cesta.toStdString();
     EXPECT_EQ(vysledek->text().trimmed(), cesty.value(cesta).trimmed());
+}
+
+// A hall of a ČSN 73 0845 warehouse (storage heights 6 and 4 m), a garage
+// and a workshop, worked through the program: the warehouse shown after the
+// garage in the same window, or switched to another standard and back,
+// shows the values its file holds, is computed with them, and a save keeps
+// them.
+TEST_F(ShownAsComputed, TheWarehouseKeepsItsStorageHeightsWhateverWasShownBefore)
+{
+    ASSERT_TRUE(startProgram());
+    const QString sklad = QStringLiteral("Sklad");
+    const QString sekceSkladu = QStringLiteral("\\Úsek\\{E8CDBE4F-DB44-402D-81F2-9CBF98044638}\\");
+    struct Pripad
+    {
+        const char *nazev;
+        // The compartments clicked in the list, the warehouse last, on the
+        // page the project was saved on (its routes).
+        QStringList useky;
+        // The standards the warehouse is switched to then, in turn.
+        QStringList normy;
+    };
+    const Pripad pripady[] = {
+        {"the garage shown first", {QStringLiteral("Garáž"), sklad}, {}},
+        {"switched to ČSN 73 0804 and back", {sklad}, {QStringLiteral("ČSN 73 0804"), QStringLiteral("ČSN 73 0845")}},
+        {"switched to ČSN 73 0802 and back", {sklad}, {QStringLiteral("ČSN 73 0802"), QStringLiteral("ČSN 73 0845")}},
+    };
+    struct Vyska
+    {
+        const char *pole;
+        QString ukazano;
+        QString ulozeno;
+    };
+    const Vyska vysky[] = {{"Hsc", QStringLiteral("6,00"), QStringLiteral("6")},
+                           {"Hsp", QStringLiteral("4,00"), QStringLiteral("4")}};
+    int n = 0;
+    for (const Pripad &p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        const QString file = copyFixture(QStringLiteral("report/hala_sklad_garaz.vdn"),
+                                         dataFile(QStringLiteral("Výpočty"), {}),
+                                         QStringLiteral("hala%1.vdn").arg(++n));
+        ASSERT_FALSE(file.isEmpty());
+        const QString vypocet = computedResults(file, QStringLiteral("\\Úsek\\")).value(sklad);
+        ASSERT_TRUE(vypocet.contains(QStringLiteral("te="))) << vypocet.toStdString();
+        T_MainVyp *w = openProject(file);
+        ASSERT_NE(w, nullptr);
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+        for (const QString &usek : p.useky) {
+            clickRow(useky, usek);
+            waitRecalculation();
+        }
+        for (const QString &norma : p.normy) {
+            switchStandard(w, norma);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        showCompartmentPage(w, QStringLiteral("Požární riziko"));
+        for (const Vyska &v : vysky) {
+            auto *pole = control<QLineEdit>(w, QString::fromLatin1(v.pole));
+            ASSERT_NE(pole, nullptr) << v.pole;
+            EXPECT_TRUE(pole->isVisible()) << v.pole;
+            EXPECT_EQ(pole->text(), v.ukazano) << v.pole;
+        }
+        waitRecalculation();
+        auto *vysledky = control<QListWidget>(w, QStringLiteral("VysledkyPR"));
+        ASSERT_NE(vysledky, nullptr);
+        QStringList radky;
+        for (int i = 0; i < vysledky->count(); ++i)
+            radky << vysledky->item(i)->text().trimmed();
+        EXPECT_FALSE(radky.join(u' ').contains(QStringLiteral("?????"))) << radky.join(u'|').toStdString();
+        w->Document().SetZmena(true);
+        saveProject();
+        tDataFile ulozeno = tDataFile::CreateFromFile(file);
+        for (const Vyska &v : vysky)
+            EXPECT_EQ(ulozeno.ReadString(sekceSkladu, QString::fromLatin1(v.pole)), v.ulozeno) << v.pole;
+        // The saved warehouse computes as the file it was opened from.
+        EXPECT_EQ(computedResults(file, QStringLiteral("\\Úsek\\")).value(sklad), vypocet);
+        closeProject();
+    }
 }
 
 // A compartment of a change of building (ČSN 73 0834) whose file does not
@@ -160,13 +269,9 @@ TEST_F(ShownAsComputed, AChangeOfBuildingWithoutItsGroupShowsAndSavesTheGroupCom
         // The compartment computed as the standard it was read with.
         waitRecalculation();
         if (menu) {
-            auto *norma = control<QToolButton>(w, QStringLiteral("sbNorma"));
-            ASSERT_NE(norma, nullptr);
-            onModal([](QWidget *m) { chooseMenuItem(m, QStringLiteral("ČSN 73 0834 + 02")); });
-            norma->showMenu();
-            ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
-            waitRecalculation();
-            ASSERT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0834"))) << norma->text().toStdString();
+            switchStandard(w, QStringLiteral("ČSN 73 0834 + 02"));
+            if (HasFatalFailure())
+                return;
         }
         auto *skupina = control<TRadioGroup>(w, QStringLiteral("Skupina34"));
         ASSERT_NE(skupina, nullptr);

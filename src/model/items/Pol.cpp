@@ -540,6 +540,34 @@ void tPol::CopyTo(QStringList &S)
     AddToStrings(S);
 }
 
+namespace {
+
+// The panels an item's values are being read into. Setting a control runs
+// its handler, and a handler may store the window's item (a page that
+// computes from the inputs as they are now): the panel then holds the values
+// read so far beside those of the item shown before, and stored they would
+// replace what the file holds.
+thread_local QList<QObject *> gCtenePanely;
+
+class tCteniPanelu
+{
+public:
+    explicit tCteniPanelu(const QList<QObject *> &panely) : m_pocet(panely.size()) { gCtenePanely += panely; }
+    ~tCteniPanelu() { gCtenePanely.remove(gCtenePanely.size() - m_pocet, m_pocet); }
+    tCteniPanelu(const tCteniPanelu &) = delete;
+    tCteniPanelu &operator=(const tCteniPanelu &) = delete;
+
+    static bool cteSe(const QList<QObject *> &panely)
+    {
+        return std::any_of(panely.cbegin(), panely.cend(), [](QObject *p) { return gCtenePanely.contains(p); });
+    }
+
+private:
+    qsizetype m_pocet;
+};
+
+} // namespace
+
 void tPol::Work(bool Save)
 {
     // A read adds an empty section for a missing one, so the section counts
@@ -547,11 +575,15 @@ void tPol::Work(bool Save)
     const qsizetype at = Data->IndexOf(Section());
     const bool exists = at >= 0 && !Data->SectionLines(at).isEmpty();
     WorkEx(Save);
+    IControlBinder *b = ControlBinder();
+    if (Save && b && tCteniPanelu::cteSe(Ctrl))
+        return;
+    const tCteniPanelu cteni(Save || !b ? QList<QObject *>() : Ctrl);
     if (!Save && !exists) {
         MakeNew();
         return;
     }
-    if (IControlBinder *b = ControlBinder())
+    if (b)
         for (QObject *c : std::as_const(Ctrl))
             b->WorkControlsEx(*Data, Save ? dwWrite : dwRead, c, Section());
 }
