@@ -1005,7 +1005,7 @@ QString tMydataSection::readRowValue(const QString &aName, tPol *item, bool useC
             value = item->ReadStr(aName, F);
         }
     }
-    if (is(aName, "Error"))
+    if (is(aName, "Error") || is(aName, "Varovani"))
         value = jednotkyZpravy(value);
     if (value.isEmpty() && fMainVyp->workUsek)
         value = fMainVyp->UsekVariable(aName);
@@ -1327,7 +1327,10 @@ std::pair<int, int> navrzenoPHP(tUsek *u)
 
 bool nedostatekHJ(tUsek *u)
 {
-    return vysledek(u, "Error").startsWith(QStringLiteral("Nedostatečný počet hasicích jednotek"));
+    // Said as the error that stopped the calculation (a file computed so
+    // before) or among the warnings beside the results.
+    const QString text = QStringLiteral("Nedostatečný počet hasicích jednotek");
+    return vysledek(u, "Error").startsWith(text) || vysledek(u, "Varovani").contains(text);
 }
 
 // The extinguishers and extinguishing units the compartment's calculation
@@ -1357,6 +1360,8 @@ QString pozadovanoPHP(tUsek *u)
         return QStringLiteral("výpočet úseku nelze dokončit");
     if (u->ReadBool(QStringLiteral("PocitatPHP"))) {
         const int typ = u->TypPozaruPHP();
+        if (typ < 0)
+            return QStringLiteral("není vybrána třída požáru nebo stavby");
         if (typ == 3 || typ == 4)
             return QStringLiteral("alespoň 1 PHP");
         if (typ >= 5)
@@ -1387,6 +1392,8 @@ bool identifikatorUseku(tUsek *u, const QString &name, tHodnota &value)
         value = tHodnota::Integer(RodinaNormy(u->Norma));
     } else if (is(name, "Chyba")) {
         value = tHodnota::Boolean(chyba(u));
+    } else if (is(name, "MaVarovani")) {
+        value = tHodnota::Boolean(!vysledek(u, "Varovani").isEmpty());
     } else if (is(name, "CestyUseku")) {
         value = tHodnota::Boolean(maCesty(u));
     } else if (is(name, "OdstupyUseku")) {

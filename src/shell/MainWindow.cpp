@@ -72,7 +72,7 @@ constexpr int kFirstStartWait = 30000;
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
-constexpr int kTemplateGeneration = 90;
+constexpr int kTemplateGeneration = 91;
 
 // Hands the status tips that reach the main window to the hint panel.
 class TStatusTipFilter : public QObject

@@ -1050,7 +1050,8 @@ TEST_F(ItemValues, AFileWithoutTheExtinguisherClassKeepsClassA)
         d.WriteString(usekSection(kUsekA), QStringLiteral("PHP.0"), QStringLiteral("2,PG6,6,21A"), wsString);
         d.SaveToFile(path);
     }
-    const QString radky = QStringLiteral("^<(Error|TypPozaruPHPtxt)>");
+    // The finding stands beside the results as a warning.
+    const QString radky = QStringLiteral("^<(Error|Varovani|TypPozaruPHPtxt)>");
     {
         // Computed without the window: class A, as before; the same file
         // holding the missing choice says the class is missing.

@@ -677,15 +677,19 @@ TEST_F(OfficeScenario, ANewCompartmentCountsExtinguishersForNoClassUntilTheUserC
     waitRecalculation();
     // The short results wrap the message over their lines.
     EXPECT_TRUE(rows(w->VysledkyPR).join(u' ').simplified().contains(chybi));
-    const auto chyba = [w] {
+    // The finding stands beside the compartment's results as a warning;
+    // its calculation goes on.
+    const auto vysledek = [w](const QString &klic) {
         tDataFile &d = w->Document().Data();
         for (qsizetype i = 0; i < d.Count(); ++i)
             if (d.SectionName(i).startsWith(QStringLiteral("\\Úsek\\"))
                 && d.ReadString(d.SectionName(i), QStringLiteral("Name")) == QStringLiteral("Kanceláře"))
-                return d.ReadString(d.SectionName(i), QStringLiteral("<Error>"));
+                return d.ReadString(d.SectionName(i), klic);
         return QStringLiteral("(žádný úsek)");
     };
-    EXPECT_EQ(chyba(), chybi);
+    const QString varovani = QStringLiteral("<Varovani>");
+    EXPECT_EQ(vysledek(varovani), chybi);
+    EXPECT_EQ(vysledek(QStringLiteral("<Error>")), QString());
     // The report reads the compartment as the calculation left it: chapter
     // 4 gives the reason, and no class is printed that the user never chose.
     const QString zprava = generateReport(w);
@@ -714,8 +718,8 @@ TEST_F(OfficeScenario, ANewCompartmentCountsExtinguishersForNoClassUntilTheUserC
     choose(typ, QStringLiteral("A"));
     EXPECT_GT(php->rowCount(), 1) << "the types of class A are offered";
     waitRecalculation();
-    EXPECT_NE(chyba(), chybi);
-    EXPECT_NE(chyba(), QStringLiteral("(žádný úsek)"));
+    EXPECT_NE(vysledek(varovani), chybi);
+    EXPECT_NE(vysledek(varovani), QStringLiteral("(žádný úsek)"));
     saveProject();
     EXPECT_EQ(ulozeno(), QStringLiteral("0"));
 }

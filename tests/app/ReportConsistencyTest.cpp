@@ -437,7 +437,8 @@ QString selhaniPripadu(const FailingProject &p, tDataFile &data)
         }
         return QStringLiteral("cesta chybí");
     case C::FewExtinguishers:
-        return data.ReadString(prvniUsek, ResultKey(QStringLiteral("Error"))).contains(QStringLiteral("Nedostatečný počet"))
+        // A shortfall is a warning beside the compartment's results.
+        return data.ReadString(prvniUsek, ResultKey(QStringLiteral("Varovani"))).contains(QStringLiteral("Nedostatečný počet"))
                    ? QString()
                    : QStringLiteral("hasicích jednotek dost");
     case C::ConstructionBelow: {

@@ -140,10 +140,10 @@ TEST_F(Sklad, SimplifiedMethodGivesTeAndExtinguishers)
 
 // Extinguishers counted but not entered, or their class not chosen yet, are
 // a finding beside the results: the smoke-filling time the routes are judged
-// by, the degree and the count required are all there, and the finding
-// tells what the extinguishers lack, also beside a warning the warehouse's
-// later steps give. (The check stopped the calculation before te, so every
-// unprotected route failed against te = 0.)
+// by and the degree are there, the count required once a class tells it,
+// and the finding tells what the extinguishers lack, also beside a warning
+// the warehouse's later steps give. (The check stopped the calculation
+// before te, so every unprotected route failed against te = 0.)
 TEST_F(Sklad, MissingExtinguishersAreAFindingBesideTheResults)
 {
     const QString eps = QStringLiteral("Dle normy ČSN 730845 bodu 6.6 musí být použita EPS!");
@@ -153,10 +153,13 @@ TEST_F(Sklad, MissingExtinguishersAreAFindingBesideTheResults)
         int trida;
         bool bezEps;
         const char *nalez;
+        // The units required are stated: a class not chosen may yet be a
+        // kind of building that counts none.
+        bool pocet;
     } cases[] = {
-        {"no class chosen", -1, false, "Není vybrána třída požáru nebo stavby pro hasicí přístroje"},
-        {"class A, none entered", 0, false, "Nedostatečný počet hasicích jednotek (0 < "},
-        {"class A, none entered, no alarm", 0, true, "Nedostatečný počet hasicích jednotek (0 < "},
+        {"no class chosen", -1, false, "Není vybrána třída požáru nebo stavby pro hasicí přístroje", false},
+        {"class A, none entered", 0, false, "Nedostatečný počet hasicích jednotek (0 < ", true},
+        {"class A, none entered, no alarm", 0, true, "Nedostatečný počet hasicích jednotek (0 < ", true},
     };
     for (const auto &c : cases) {
         simplified(4, 0.15, 500, [&] {
@@ -171,9 +174,10 @@ TEST_F(Sklad, MissingExtinguishersAreAFindingBesideTheResults)
         EXPECT_GT(u->PocetHJ, 0) << c.what;
         const QString vysledek = u->GetResult();
         EXPECT_TRUE(vysledek.startsWith(QString::fromUtf8(c.nalez))) << vysledek.toStdString();
-        for (const QString &radek : {QStringLiteral("SPB=") + u->SPB, QStringLiteral("te="),
-                                     QStringLiteral("pož. hasicí jednotky=%1").arg(u->PocetHJ)})
+        for (const QString &radek : {QStringLiteral("SPB=") + u->SPB, QStringLiteral("te=")})
             EXPECT_TRUE(vysledek.contains(radek)) << c.what << ": " << vysledek.toStdString();
+        EXPECT_EQ(vysledek.contains(QStringLiteral("pož. hasicí jednotky=%1").arg(u->PocetHJ)), c.pocet)
+            << c.what << ": " << vysledek.toStdString();
     }
 }
 

@@ -229,9 +229,8 @@ TEST_F(Supplements, ExtinguisherChecksOfEveryChoice)
         for (const auto &v : c.values)
             novy->WriteStr(v.first, v.second);
         EXPECT_EQ(phpError(), c.error) << c.what;
-        if (c.typ >= 0) {
-            EXPECT_EQ(novy->PisPHJ(), c.typ < 3) << c.what;
-        }
+        // No count is stated for a class not chosen.
+        EXPECT_EQ(novy->PisPHJ(), c.typ >= 0 && c.typ < 3) << c.what;
     }
     EXPECT_EQ(novy->ReadInteger(QStringLiteral("ZadanHJ")), 0);
 }

@@ -118,6 +118,7 @@ QString tUsek02::GetResult()
 QString tUsek02::dlouhyVysledek()
 {
     WriteResult(QStringLiteral("Error"), ErrorStr());
+    ZapisVarovani();
     WriteResult(QStringLiteral("OkVypocet"), false);
     if (!ErrorStr().isEmpty())
         return ErrorStrToPrint(ErrorStr());

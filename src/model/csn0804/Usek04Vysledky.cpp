@@ -210,6 +210,7 @@ QString tUsek04::GetLongResult()
 {
     WriteResult(QStringLiteral("OkVypocet"), false);
     WriteResult(QStringLiteral("Error"), ErrorStr());
+    ZapisVarovani();
     if (!ErrorStr().isEmpty())
         return ErrorStrToPrint(ErrorStr());
 

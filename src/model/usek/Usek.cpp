@@ -77,6 +77,14 @@ void tUsek::PridejVarovani(const QString &text)
     ErrorEx(ErrorStrEx.isEmpty() ? text : ErrorStrEx + QStringLiteral("\r\n") + text);
 }
 
+void tUsek::ZapisVarovani()
+{
+    if (ErrorStrEx.isEmpty())
+        Data->DeleteValue(Section(), ResultKey(QStringLiteral("Varovani")), false);
+    else
+        WriteResult(QStringLiteral("Varovani"), ErrorStrEx);
+}
+
 void tUsek::VymazVysledky()
 {
     tMain::VymazVysledky();

@@ -137,6 +137,9 @@ public:
     // A warning on a line of its own below those given before (a warning
     // raised by ErrorEx replaces the one before it).
     void PridejVarovani(const QString &text);
+    // The warnings beside the results, as the result "Varovani" the report
+    // prints them from; a compartment without one holds none.
+    void ZapisVarovani();
     // The fire class or kind of building the extinguishers are counted for
     // (the index of "TypPozaruPHP"), kBezTypuPozaruPHP while a new item's user
     // has chosen none; a file without the key (older, or another tool's) had

@@ -85,7 +85,8 @@ void tUsek::DodejVodu(double p, double S, double PocetHP_, bool VnitrniVoda_, bo
             if (pocitatPHP)
                 Str << FormatVys(X + QStringLiteral("ZadanHJ|Zadáno hasicích jednotek=%d"), {ZadanHJ});
         }
-        if (pocitatPHP) {
+        // A class not chosen yet is said by the warning, not named here.
+        if (pocitatPHP && TypPozaruPHP() >= 0) {
             // The window stores the name of the chosen type beside its index;
             // a file written elsewhere may hold the index alone.
             const int index = TypPozaruPHP();
@@ -241,9 +242,11 @@ void tUsek::kontrolaPHP()
     if (!ReadBool(kPocitatPHP))
         return;
     const int T = TypPozaruPHP();
+    // Without a class nothing is counted: no count for class A is printed
+    // beside the finding that the class is missing.
+    SetPisPHJ(T >= 0 && T < 3);
     if (T < 0)
         Error(QStringLiteral("Není vybrána třída požáru nebo stavby pro hasicí přístroje"));
-    SetPisPHJ(T < 3);
 
     QStringList rows;
     const int pocetRadku = PocetRadkuPHP();
