@@ -34,6 +34,11 @@ QString VyhodnotOdolnost(const QString &pozadovana, const QString &materialu)
     QString r = pozadovana;
     if (r == QLatin1String("-"))
         return kNelzePouzit;
+    // A requirement that could not be determined (a compartment without a
+    // degree gives "?") is met by nothing and failed by nothing: read as 0
+    // minutes, every construction passed it.
+    if (r.trimmed().isEmpty() || r.trimmed() == kNeznamo)
+        return kNeznamo;
     const bool hvezda = removeFirst(r, QStringLiteral("*"));
     removeFirst(r, QStringLiteral("+"));
     const bool rDP1 = removeFirst(r, QStringLiteral("DP1"));

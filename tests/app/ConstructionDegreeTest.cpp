@@ -12,8 +12,11 @@
 #include "DataFile.h"
 #include "DbGrid.h"
 #include "EditNew.h"
+#include "KonstrukceProjektu.h"
+#include "KonstrukceTable.h"
 #include "MainDB.h"
 #include "NativeFormat.h"
+#include "ProjectDocument.h"
 #include "ProjectWindow.h"
 #include "RecordEditorFrame.h"
 #include "RichDocument.h"
@@ -143,14 +146,25 @@ protected:
         return nullptr;
     }
 
-    // The cells of the wall's row of the report (its lines as "a | b | …").
-    static QStringList reportRows(const RichDocument &doc)
+    // The cells of the rows of the report (its lines as "a | b | …") that
+    // name Name, the wall's by default.
+    static QStringList reportRows(const RichDocument &doc, const QString &name = kZkusebniStena)
     {
         QStringList rows;
         for (const QString &l : ReportLines(doc))
-            if (l.contains(kZkusebniStena))
+            if (l.contains(name))
                 rows << l;
         return rows;
+    }
+    // vdreport's report of File.
+    static bool reportOfVdreport(const QString &file, RichDocument &doc)
+    {
+        QTemporaryDir dir;
+        const QString vdp = dir.filePath(QStringLiteral("zprava.vdp"));
+        const ToolResult r = runTool(QStringLiteral(VDREPORT_TOOL_PATH), {file, vdp}, 300000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile f(vdp);
+        return r.exitCode == 0 && f.open(QIODevice::ReadOnly) && NativeFormat::Load(doc, f.readAll()) == LoadStatus::Ok;
     }
 };
 
@@ -206,16 +220,8 @@ TEST_F(ConstructionDegree, TheProgramAndVdreportJudgeAStaleRowAlike)
         d.WriteFloat(QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\"), QStringLiteral("Hu"), 9.5);
         d.SaveToFile(file);
     }
-    QTemporaryDir dir;
-    const QString vdp = dir.filePath(QStringLiteral("zprava.vdp"));
-    const ToolResult r = runTool(QStringLiteral(VDREPORT_TOOL_PATH), {file, vdp}, 300000);
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     RichDocument nastroj;
-    {
-        QFile f(vdp);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        ASSERT_EQ(NativeFormat::Load(nastroj, f.readAll()), LoadStatus::Ok);
-    }
+    ASSERT_TRUE(reportOfVdreport(file, nastroj));
     const QStringList radkyNastroje = reportRows(nastroj);
     ASSERT_FALSE(radkyNastroje.isEmpty()) << "the wall is not in vdreport's report";
     for (const QString &radek : radkyNastroje)
@@ -228,6 +234,80 @@ TEST_F(ConstructionDegree, TheProgramAndVdreportJudgeAStaleRowAlike)
     T_PreviewForm *okno = reportWindowOf(w);
     ASSERT_NE(okno, nullptr);
     EXPECT_EQ(reportRows(okno->Document()), radkyNastroje);
+}
+
+// A closure of a compartment whose degree cannot be determined (its
+// calculation stops: a compartment of more storeys than it may span) has no
+// requirement to be judged by: its
+// requirement reads "?", and so does its verdict, on the page, in the
+// program's report and in vdreport's, where it read "vyhovuje" as a
+// requirement of 0 minutes.
+TEST_F(ConstructionDegree, AClosureOfACompartmentWithoutADegreeIsNotSaidToComply)
+{
+    ASSERT_TRUE(startProgram());
+    const QString kancelare = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
+    const QString dvere = QStringLiteral("Dveře zkušební EW 30");
+    const QString file = copyFixture(QStringLiteral("report/smisene.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
+                                     QStringLiteral("bez_stupne.vdn"));
+    ASSERT_FALSE(file.isEmpty());
+    {
+        // Judged when the offices were one storey: SPB II, 15 minutes.
+        tDataFile d = tDataFile::CreateFromFile(file);
+        d.WriteInteger(kancelare, QStringLiteral("PocPodl"), 40);
+        tKonstrukceProjektu konstrukce;
+        konstrukce.sledovani = [] { return false; };
+        konstrukce.Read(d);
+        tKonstrukceTable &t = konstrukce.Tabulka(true);
+        const int row = t.Append();
+        const QMap<QString, QVariant> hodnoty{{QStringLiteral("FullNazev"), dvere},
+                                              {QStringLiteral("TabNorma"), 2},
+                                              {QStringLiteral("TabID"), QStringLiteral("02.2.b")},
+                                              {QStringLiteral("TabSPB"), QStringLiteral("II")},
+                                              {QStringLiteral("TabOdolnost"), QStringLiteral("15DP3")},
+                                              {QStringLiteral("FullOdolnost"), QStringLiteral("EW 30 DP3")},
+                                              {QStringLiteral("Vyhodnoceni"), QStringLiteral("vyhovuje")},
+                                              {QStringLiteral("PU"), d.ReadString(kancelare, QStringLiteral("GUID"))}};
+        for (auto it = hodnoty.cbegin(); it != hodnoty.cend(); ++it)
+            t.SetValue(row, it.key(), it.value());
+        t.Post();
+        konstrukce.Write(d);
+        d.SaveToFile(file);
+    }
+    {
+        const std::unique_ptr<ProjectDocument> doc = readAsTheTools(file);
+        doc->VypoctiVse();
+        const QString chyba = doc->Data()->ReadString(kancelare, QStringLiteral("<Error>"));
+        ASSERT_FALSE(chyba.isEmpty()) << "the offices are computed: SPB "
+                                      << doc->Data()->ReadString(kancelare, QStringLiteral("<SPB>")).toStdString();
+    }
+    const QString nelze = QStringLiteral("?");
+    // The report's requirement and verdict: the row's third and last cells.
+    const auto posouzeni = [](const QString &radek) {
+        const QStringList bunky = radek.split(QStringLiteral(" | "));
+        return QStringList{bunky.value(2), bunky.last()};
+    };
+
+    RichDocument nastroj;
+    ASSERT_TRUE(reportOfVdreport(file, nastroj));
+    const QStringList radkyNastroje = reportRows(nastroj, dvere);
+    ASSERT_FALSE(radkyNastroje.isEmpty()) << "the closure is not in vdreport's report";
+    for (const QString &radek : radkyNastroje) {
+        EXPECT_FALSE(radek.contains(QStringLiteral("vyhovuje"))) << radek.toStdString();
+        EXPECT_EQ(posouzeni(radek), (QStringList{nelze, nelze})) << radek.toStdString();
+    }
+
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    waitRecalculation();
+    TStrankaKonstrukce *stranka = showCompartmentConstructions(w);
+    ASSERT_NE(stranka, nullptr);
+    const QStringList bunky = rowOf(stranka->grUzavery->View, dvere);
+    ASSERT_FALSE(bunky.isEmpty()) << "the closure is not on the offices' page";
+    EXPECT_EQ(bunky.value(tKonstrukceTable::ColumnOf(QStringLiteral("TabOdolnost"))), nelze);
+    EXPECT_EQ(bunky.value(tKonstrukceTable::ColumnOf(QStringLiteral("Vyhodnoceni"))), nelze);
+    T_PreviewForm *okno = reportWindowOf(w);
+    ASSERT_NE(okno, nullptr);
+    EXPECT_EQ(reportRows(okno->Document(), dvere), radkyNastroje);
 }
 
 } // namespace

@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, Verdict, ::testing::Values(
     VerdictCase{"dash_no_number", "-", "", "NELZE POUŽÍT!!!"},
     VerdictCase{"declared_letters_only", "30", "REW", "?"},
     VerdictCase{"declared_empty", "30", "", "?"},
-    VerdictCase{"required_unknown_is_zero", "?", "EI 5", "vyhovuje"},
+    VerdictCase{"required_unknown_cannot_be_judged", "?", "REI 180 DP1", "?"},
+    VerdictCase{"required_empty_cannot_be_judged", "", "EI 5", "?"},
     // Letters and blanks around the minutes: cut after trimming, so the
     // requirement stays 30 minutes.
     VerdictCase{"letters_before_minutes", "REI 30 DP1", "REI 15 DP1", "NELZE POUŽÍT!!!"},
@@ -439,7 +440,8 @@ TEST(Evaluation, ClosureRowsForTheHigherDegreeOfTheirCompartments)
     EXPECT_EQ(s(t, ab, "Vyhodnoceni"), "NELZE POUŽÍT!!!");
     EXPECT_EQ(s(t, nic, "TabSPB"), "-");
     EXPECT_EQ(s(t, nic, "TabOdolnost"), "?");
-    EXPECT_EQ(s(t, nic, "Vyhodnoceni"), "vyhovuje");
+    // Nothing to judge it by: no verdict that it complies.
+    EXPECT_EQ(s(t, nic, "Vyhodnoceni"), "?");
 }
 
 TEST(Evaluation, OnlyTheFilteredRowsAreWalked)
