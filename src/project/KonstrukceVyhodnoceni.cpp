@@ -94,6 +94,11 @@ bool VyhodnotRadek(tKonstrukceTable &table, int row, int spb)
     const QString tabID = table.Value(row, QStringLiteral("TabID")).toString();
     if (!host || !host->PozadovanaOdolnost(tabID, spb, odolnost))
         return false;
+    // Without a degree the tables answer "?" for any use, known or not; a use
+    // they do not know keeps its own requirement, as it does under a degree.
+    QString known;
+    if ((spb < 1 || spb > 7) && !host->PozadovanaOdolnost(tabID, 1, known))
+        return false;
     const QString vlastni = table.Value(row, QStringLiteral("Vyhodnoceni")).toString();
     const QString verdikt = vlastni.isEmpty() || JeVerdikt(vlastni)
                                 ? VyhodnotOdolnost(odolnost, table.Value(row, QStringLiteral("FullOdolnost")).toString())
@@ -113,8 +118,9 @@ bool VyhodnotRadek(tKonstrukceTable &table, int row, int spb)
 
 void UpdateSPB(tKonstrukceTable &table, int spb, const QList<int> &rows)
 {
-    if (spb <= 0)
-        return;
+    // A compartment without a degree (it cannot be computed) is judged too:
+    // its rows read "?" then, where skipping them kept the verdict of a
+    // degree the inputs no longer give.
     table.Post();
     // A copy: posting may refilter the table whose row list was passed.
     const QList<int> list = rows;

@@ -236,17 +236,26 @@ TEST_F(ConstructionDegree, TheProgramAndVdreportJudgeAStaleRowAlike)
     EXPECT_EQ(reportRows(okno->Document()), radkyNastroje);
 }
 
-// A closure of a compartment whose degree cannot be determined (its
+// A closure or construction of a compartment whose degree cannot be determined (its
 // calculation stops: a compartment of more storeys than it may span) has no
 // requirement to be judged by: its
 // requirement reads "?", and so does its verdict, on the page, in the
 // program's report and in vdreport's, where it read "vyhovuje" as a
 // requirement of 0 minutes.
-TEST_F(ConstructionDegree, AClosureOfACompartmentWithoutADegreeIsNotSaidToComply)
+TEST_F(ConstructionDegree, ARowOfACompartmentWithoutADegreeIsNotSaidToComply)
 {
     ASSERT_TRUE(startProgram());
     const QString kancelare = QStringLiteral("\\Úsek\\{B0000000-0000-4000-8000-000000000001}\\");
-    const QString dvere = QStringLiteral("Dveře zkušební EW 30");
+    // A closure and a construction of the offices, both judged when the
+    // offices had a degree.
+    struct Radek {
+        bool dvere;
+        QString nazev, tabID, odolnost, pozadavek;
+    };
+    const QList<Radek> radky{{true, QStringLiteral("Dveře zkušební EW 30"), QStringLiteral("02.2.b"),
+                              QStringLiteral("EW 30 DP3"), QStringLiteral("15DP3")},
+                             {false, QStringLiteral("Stěna zkušební REI 60"), QStringLiteral("02.1.b"),
+                              QStringLiteral("REI 60 DP1"), QStringLiteral("45DP1")}};
     const QString file = copyFixture(QStringLiteral("report/smisene.vdn"), dataFile(QStringLiteral("Výpočty"), {}),
                                      QStringLiteral("bez_stupne.vdn"));
     ASSERT_FALSE(file.isEmpty());
@@ -257,19 +266,21 @@ TEST_F(ConstructionDegree, AClosureOfACompartmentWithoutADegreeIsNotSaidToComply
         tKonstrukceProjektu konstrukce;
         konstrukce.sledovani = [] { return false; };
         konstrukce.Read(d);
-        tKonstrukceTable &t = konstrukce.Tabulka(true);
-        const int row = t.Append();
-        const QMap<QString, QVariant> hodnoty{{QStringLiteral("FullNazev"), dvere},
-                                              {QStringLiteral("TabNorma"), 2},
-                                              {QStringLiteral("TabID"), QStringLiteral("02.2.b")},
-                                              {QStringLiteral("TabSPB"), QStringLiteral("II")},
-                                              {QStringLiteral("TabOdolnost"), QStringLiteral("15DP3")},
-                                              {QStringLiteral("FullOdolnost"), QStringLiteral("EW 30 DP3")},
-                                              {QStringLiteral("Vyhodnoceni"), QStringLiteral("vyhovuje")},
-                                              {QStringLiteral("PU"), d.ReadString(kancelare, QStringLiteral("GUID"))}};
-        for (auto it = hodnoty.cbegin(); it != hodnoty.cend(); ++it)
-            t.SetValue(row, it.key(), it.value());
-        t.Post();
+        for (const Radek &r : radky) {
+            tKonstrukceTable &t = konstrukce.Tabulka(r.dvere);
+            const int row = t.Append();
+            const QMap<QString, QVariant> hodnoty{{QStringLiteral("FullNazev"), r.nazev},
+                                                  {QStringLiteral("TabNorma"), 2},
+                                                  {QStringLiteral("TabID"), r.tabID},
+                                                  {QStringLiteral("TabSPB"), QStringLiteral("II")},
+                                                  {QStringLiteral("TabOdolnost"), r.pozadavek},
+                                                  {QStringLiteral("FullOdolnost"), r.odolnost},
+                                                  {QStringLiteral("Vyhodnoceni"), QStringLiteral("vyhovuje")},
+                                                  {QStringLiteral("PU"), d.ReadString(kancelare, QStringLiteral("GUID"))}};
+            for (auto it = hodnoty.cbegin(); it != hodnoty.cend(); ++it)
+                t.SetValue(row, it.key(), it.value());
+            t.Post();
+        }
         konstrukce.Write(d);
         d.SaveToFile(file);
     }
@@ -289,11 +300,14 @@ TEST_F(ConstructionDegree, AClosureOfACompartmentWithoutADegreeIsNotSaidToComply
 
     RichDocument nastroj;
     ASSERT_TRUE(reportOfVdreport(file, nastroj));
-    const QStringList radkyNastroje = reportRows(nastroj, dvere);
-    ASSERT_FALSE(radkyNastroje.isEmpty()) << "the closure is not in vdreport's report";
-    for (const QString &radek : radkyNastroje) {
-        EXPECT_FALSE(radek.contains(QStringLiteral("vyhovuje"))) << radek.toStdString();
-        EXPECT_EQ(posouzeni(radek), (QStringList{nelze, nelze})) << radek.toStdString();
+    QMap<QString, QStringList> radkyNastroje;
+    for (const Radek &r : radky) {
+        radkyNastroje[r.nazev] = reportRows(nastroj, r.nazev);
+        ASSERT_FALSE(radkyNastroje[r.nazev].isEmpty()) << r.nazev.toStdString() << " is not in vdreport's report";
+        for (const QString &radek : radkyNastroje[r.nazev]) {
+            EXPECT_FALSE(radek.contains(QStringLiteral("vyhovuje"))) << radek.toStdString();
+            EXPECT_EQ(posouzeni(radek), (QStringList{nelze, nelze})) << radek.toStdString();
+        }
     }
 
     T_MainVyp *w = openProject(file);
@@ -301,13 +315,16 @@ TEST_F(ConstructionDegree, AClosureOfACompartmentWithoutADegreeIsNotSaidToComply
     waitRecalculation();
     TStrankaKonstrukce *stranka = showCompartmentConstructions(w);
     ASSERT_NE(stranka, nullptr);
-    const QStringList bunky = rowOf(stranka->grUzavery->View, dvere);
-    ASSERT_FALSE(bunky.isEmpty()) << "the closure is not on the offices' page";
-    EXPECT_EQ(bunky.value(tKonstrukceTable::ColumnOf(QStringLiteral("TabOdolnost"))), nelze);
-    EXPECT_EQ(bunky.value(tKonstrukceTable::ColumnOf(QStringLiteral("Vyhodnoceni"))), nelze);
+    for (const Radek &r : radky) {
+        const QStringList bunky = rowOf((r.dvere ? stranka->grUzavery : stranka->grMaterial)->View, r.nazev);
+        ASSERT_FALSE(bunky.isEmpty()) << r.nazev.toStdString() << " is not on the offices' page";
+        EXPECT_EQ(bunky.value(tKonstrukceTable::ColumnOf(QStringLiteral("TabOdolnost"))), nelze) << r.nazev.toStdString();
+        EXPECT_EQ(bunky.value(tKonstrukceTable::ColumnOf(QStringLiteral("Vyhodnoceni"))), nelze) << r.nazev.toStdString();
+    }
     T_PreviewForm *okno = reportWindowOf(w);
     ASSERT_NE(okno, nullptr);
-    EXPECT_EQ(reportRows(okno->Document(), dvere), radkyNastroje);
+    for (const Radek &r : radky)
+        EXPECT_EQ(reportRows(okno->Document(), r.nazev), radkyNastroje[r.nazev]) << r.nazev.toStdString();
 }
 
 } // namespace

@@ -408,7 +408,7 @@ TEST(Evaluation, ConstructionRowsForTheCompartmentsDegree)
     const int vlastni = addRow(t, {{"TabID", "02.1.a"}, {"FullOdolnost", "REI 15 DP1"}, {"Vyhodnoceni", "posoudí statik"}});
     const int neznama = addRow(t, {{"TabID", "99.z"}, {"FullOdolnost", "REI 15"}, {"TabOdolnost", "puvodni"}});
     UpdateSPB(t, 0);
-    EXPECT_EQ(s(t, ok, "Vyhodnoceni"), "");
+    EXPECT_EQ(s(t, ok, "Vyhodnoceni"), "?") << "no degree, nothing certified";
     UpdateSPB(t, 2);
     EXPECT_EQ(s(t, ok, "TabSPB"), "II");
     EXPECT_EQ(s(t, ok, "TabOdolnost"), "30DP1");
