@@ -75,6 +75,59 @@ void BM_ReportOf200CompartmentsToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_ReportOf200CompartmentsToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A project that came by mail, shaped to cost: the fixture with `copies`
+// more compartments that each list the room of its first one, and `missing`
+// rooms that do not exist listed in its second one.
+QString hostileProject(int copies, int missing)
+{
+    const FixtureProject fixture(VELODAN_REPORT_FIXTURE);
+    QString text = fixture.From(QStringLiteral("[\\Desktop\\]"));
+    QStringList ghosts;
+    for (int i = 1; i <= missing; ++i)
+        ghosts << guid('F', i);
+    const QString own = QStringLiteral("Místnosti=") + guid('A', 2) + u'\n';
+    if (missing > 0)
+        text.replace(own, QStringLiteral("Místnosti=%1,%2\n").arg(guid('A', 2), ghosts.join(u',')));
+    QStringList more;
+    QString sections;
+    for (int i = 1; i <= copies; ++i) {
+        const QString id = guid('B', 100 + i);
+        more << id;
+        sections += QStringLiteral("[\\Úsek\\%1\\]\nName=Kopie %2\nGUID=%1\nNorma=2\nNorma.type=2\nMístnosti=%3\n"
+                                   "Místnosti.type=3\n")
+                        .arg(id)
+                        .arg(i)
+                        .arg(guid('A', 1));
+    }
+    const QString useky = QStringLiteral("Úseky=%1,%2").arg(guid('B', 1), guid('B', 2));
+    if (copies > 0)
+        text.replace(useky, useky + u',' + more.join(u','));
+    return text + sections;
+}
+
+// Read, computed and reported as vdreport does. What the reader drops is
+// neither computed nor printed: a run costs about what the fixture's own
+// two compartments cost, not what the lists name.
+void BM_HostileProject(benchmark::State &state)
+{
+    static T_Tabulky02 t02;
+    static T_Tabulky04 t04;
+    const QString text = hostileProject(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        BenchProject project(QStringLiteral("posta.vdn"), text);
+        RichDocument out;
+        RunReport(*project.source, kTemplate, out);
+        benchmark::DoNotOptimize(out.body());
+    }
+}
+BENCHMARK(BM_HostileProject)
+    ->ArgNames({"copies", "missing"})
+    ->Args({5000, 0})
+    ->Args({0, 200000})
+    ->Args({2000, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 } // namespace
 
 int main(int argc, char **argv) { return RunGuiBenchmarks(argc, argv); }

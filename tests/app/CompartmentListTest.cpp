@@ -3,6 +3,7 @@
 
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
+#include "TestMain.h"
 
 #include "MainWindow.h"
 #include "ProjectWindow.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,6 +158,61 @@ TEST_F(CompartmentList, RepairedDataDrawsEachLineInItsOwnPlace)
     const QList<QRect> shown = lineRects(lbUseky);
     lbUseky->doItemsLayout();
     EXPECT_EQ(lineRects(lbUseky), shown) << "a line is drawn where its layout does not put it";
+}
+
+// A project that lists the room of its first compartment in forty more
+// (a file that came by mail): opening it says what was dropped in a dozen
+// boxes, not one per compartment, the compartments left without a room of
+// their own are not in the list, and saving leaves them out of the file.
+TEST_F(CompartmentList, CompartmentsLeftWithoutTheirRoomsAreLeftOutAndSaidOnce)
+{
+    ASSERT_TRUE(startProgram());
+    const QByteArray sal = "{A0000000-0000-4000-8000-000000000001}";
+    QByteArray project = readFileBytes(testDataPath(QStringLiteral("report/dve_budovy.vdn")));
+    const QByteArray useky = "Úseky={B0000000-0000-4000-8000-000000000001},{B0000000-0000-4000-8000-000000000002}";
+    ASSERT_TRUE(project.contains(useky));
+    QByteArray more, sections;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray guid = "{B1000000-0000-4000-8000-" + QByteArray::number(i).rightJustified(12, '0') + "}";
+        more += "," + guid;
+        sections += "[\\Úsek\\" + guid + "\\]\r\nName=Kopie " + QByteArray::number(i) + "\r\nGUID=" + guid
+            + "\r\nNorma=2\r\nNorma.type=2\r\nMístnosti=" + sal + "\r\nMístnosti.type=3\r\n";
+    }
+    project.replace(useky, useky + more);
+    project += sections;
+    const QString file = dataFile(QStringLiteral("Výpočty"), QStringLiteral("mnohokrat.vdn"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(project);
+    }
+    for (int i = 0; i < 5; ++i)
+        answerMessage(QStringLiteral("Místnost \"Sál\" už patří do úseku \"Sál\"!"), QStringLiteral("OK"));
+    answerMessage(QStringLiteral("Dalších 35 místností ze seznamů 40 úseků"), QStringLiteral("OK"));
+    for (int i = 0; i < 5; ++i)
+        answerMessage(QStringLiteral("Úsek \"Kopie %1\" nemá žádnou ze svých místností").arg(i), QStringLiteral("OK"));
+    answerMessage(QStringLiteral("Dalších 35 úseků nemá žádnou ze svých místností"), QStringLiteral("OK"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(modalsDone());
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    const auto shown = [&](T_MainVyp *window) {
+        QStringList names;
+        auto *lbUseky = control<QListWidget>(window, QStringLiteral("lbUseky"));
+        for (int i = 0; lbUseky && i < lbUseky->count(); ++i)
+            names << lbUseky->item(i)->text();
+        return names;
+    };
+    EXPECT_EQ(shown(w), QStringList({QStringLiteral("Sál"), QStringLiteral("Sklad")}));
+    EXPECT_TRUE(w->rZmena());
+
+    saveProject();
+    T_MainVyp *again = reopenProject(file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(modalsDone());
+    showPage(again->pcMain, QStringLiteral("Požární úseky"));
+    EXPECT_EQ(shown(again), QStringList({QStringLiteral("Sál"), QStringLiteral("Sklad")}));
+    EXPECT_FALSE(again->rZmena());
 }
 
 } // namespace

@@ -611,6 +611,40 @@ QString tUseky::PopisNewPol()
     return QStringLiteral("Vložte název nového požárního úseku:");
 }
 
+void tUseky::Read()
+{
+    tMistnosti *mistnosti = MistnostI();
+    if (!mistnosti) {
+        tSeznam1::Read();
+        return;
+    }
+    tMistnosti::tCteniUseku cteni(*mistnosti);
+    tSeznam1::Read();
+    cteni.Ohlas(Prompt());
+}
+
+void tUseky::AssignItems(IListBox *S)
+{
+    tLines kept = LoadLines();
+    tMistnosti *mistnosti = MistnostI();
+    tMistnosti::tVypusteni *vypusteni = mistnosti ? mistnosti->Vypusteni() : nullptr;
+    if (!vypusteni) {
+        S->Assign(kept);
+        return;
+    }
+    tLines left;
+    kept.removeIf([&](const tLine &l) {
+        auto *u = qobject_cast<tUsek *>(l.obj);
+        if (!u || !u->ZbylBezMistnosti())
+            return false;
+        vypusteni->VypustUsek(u->Name);
+        left.append(l);
+        return true;
+    });
+    S->Assign(kept);
+    FreeObjectsList(left);
+}
+
 void tUseky::Write()
 {
     if (Owner)
@@ -821,6 +855,12 @@ tPol *tMistnosti::NajdiPodleGUID(const QString &Text)
 
 tMistnosti::tRejstrik tMistnosti::Rejstrik() const
 {
+    // The hashes are shared, not copied.
+    return fCteni ? fCteni->rejstrik : novyRejstrik();
+}
+
+tMistnosti::tRejstrik tMistnosti::novyRejstrik() const
+{
     tRejstrik r;
     if (!JLB)
         return r;
@@ -839,6 +879,80 @@ tPol *tMistnosti::tRejstrik::Najdi(const QString &Text) const
     if (tPol *p = fPodleGUID.value(Text.toUpper()))
         return p;
     return fPodleTextu.value(Text);
+}
+
+tMistnosti::tCteniUseku::tCteniUseku(tMistnosti &mistnosti) : fMistnosti(mistnosti)
+{
+    fStav.rejstrik = mistnosti.novyRejstrik();
+    fMistnosti.fCteni = &fStav;
+}
+
+tMistnosti::tCteniUseku::~tCteniUseku()
+{
+    fMistnosti.fCteni = nullptr;
+}
+
+void tMistnosti::tCteniUseku::Ohlas(IPrompt *p)
+{
+    fMistnosti.fCteni = nullptr;
+    fStav.vypusteni.Ohlas(p);
+}
+
+void tMistnosti::tVypusteni::Pridej(const tUsek *usek, const QString &usekName, const QString &hlaseni)
+{
+    if (fPocet++ == 0)
+        fPrvniUsek = usekName;
+    if (usek != fPosledni) {
+        fPosledni = usek;
+        ++fUseku;
+    }
+    if (Pojmenovat())
+        fHlaseni << hlaseni;
+}
+
+void tMistnosti::tVypusteni::VypustUsek(const QString &usekName)
+{
+    if (fPocetUseku++ < kPojmenovanych)
+        fUsekyBezMistnosti << usekName;
+}
+
+namespace {
+
+// The word of a Czech count: one, two to four, five and more.
+QString podlePoctu(qsizetype n, const char *jeden, const char *dva, const char *pet)
+{
+    return QString::fromUtf8(n == 1 ? jeden : n < 5 ? dva : pet);
+}
+
+} // namespace
+
+void tMistnosti::tVypusteni::Ohlas(IPrompt *p) const
+{
+    if (!p || fPocet == 0)
+        return;
+    const QString pozor = QStringLiteral("Pozor");
+    for (const QString &h : fHlaseni)
+        p->ShowError(h, pozor);
+    if (const qsizetype n = fPocet - fHlaseni.size(); n > 0) {
+        const QString text = podlePoctu(n, "Další místnost", "Další %1 místnosti", "Dalších %1 místností").arg(n)
+            + (fUseku == 1 ? QStringLiteral(" ze seznamu ") : QStringLiteral(" ze seznamů %1 úseků ").arg(fUseku))
+            + podlePoctu(n, "nebyla nalezena", "nebyly nalezeny", "nebylo nalezeno")
+            + (fUseku == 1 ? QStringLiteral(" nebo patří jinému úseku; ze seznamu")
+                           : QStringLiteral(" nebo patří jinému úseku; ze seznamů"))
+            + podlePoctu(n, " byla vypuštěna.", " byly vypuštěny.", " byly vypuštěny.");
+        // One compartment keeps the words its single box always had.
+        p->ShowError(fUseku == 1 ? QStringLiteral("Úsek: %1\r\r").arg(fPrvniUsek) + text : text, pozor);
+    }
+    for (const QString &u : fUsekyBezMistnosti)
+        p->ShowError(QStringLiteral("Úsek \"%1\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. "
+                                    "Uložením projektu z něj bude odstraněn.").arg(u),
+                     pozor);
+    if (const qsizetype n = fPocetUseku - fUsekyBezMistnosti.size(); n > 0)
+        p->ShowError(podlePoctu(n, "Další úsek", "Další %1 úseky", "Dalších %1 úseků").arg(n)
+                         + podlePoctu(n, " nemá žádnou ze svých místností; ", " nemají žádnou ze svých místností; ",
+                                      " nemá žádnou ze svých místností; ")
+                         + QStringLiteral("v projektu se nepočítají ani netisknou. Uložením projektu z něj budou odstraněny."),
+                     pozor);
 }
 
 // --- tSeznam2 -------------------------------------------------------------------------
