@@ -46,7 +46,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (results.size() < n && t.elapsed() < 30000) {
+        while (results.size() < n && t.elapsed() < kBrokenServerMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
         }
@@ -170,7 +170,7 @@ TEST_F(SyncScheduleTest, ACommandEndsWithOneMessageAndARefusedTokenStopsTheRetri
     const auto waitShown = [&](qsizetype n) {
         QElapsedTimer t;
         t.start();
-        while (shown.size() < n && t.elapsed() < 20000)
+        while (shown.size() < n && t.elapsed() < kBrokenServerMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return shown.size() >= n;
     };
@@ -198,7 +198,7 @@ TEST_F(SyncScheduleTest, ACommandEndsWithOneMessageAndARefusedTokenStopsTheRetri
     ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), good);
     QElapsedTimer t;
     t.start();
-    while ((!schedule->Server.Connected() || schedule->Connecting()) && t.elapsed() < 20000)
+    while ((!schedule->Server.Connected() || schedule->Connecting()) && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(schedule->Refusal().isEmpty());
     shown.clear();
@@ -232,7 +232,7 @@ TEST_F(SyncScheduleTest, OpeningConnectsAndRunsByTheSetting)
         ASSERT_TRUE(schedule->Connecting());
         QElapsedTimer t;
         t.start();
-        while (schedule->Connecting() && t.elapsed() < 20000)
+        while (schedule->Connecting() && t.elapsed() < kBrokenServerMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(connected);
         // Automatic runs start right after connecting; manual ones wait.
@@ -425,7 +425,7 @@ TEST_F(SyncScheduleTest, WithoutATokenNothingConnectsAndACommandSaysItIsOff)
     ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), server->Token(150));
     QElapsedTimer t;
     t.start();
-    while (results.isEmpty() && t.elapsed() < 30000) {
+    while (results.isEmpty() && t.elapsed() < kBrokenServerMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }

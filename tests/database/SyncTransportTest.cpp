@@ -26,7 +26,7 @@ TEST(SyncConnectTest, UnreachableServerMakesTheTransportsAlternate)
     thread.start();
     QElapsedTimer waited;
     waited.start();
-    while (thread.Attempts().size() < 4 && waited.elapsed() < 20000)
+    while (thread.Attempts().size() < 4 && waited.elapsed() < kBrokenServerMs)
         QThread::msleep(10);
     thread.Stop();
     thread.wait();
