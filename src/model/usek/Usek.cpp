@@ -237,6 +237,8 @@ void tUsek::AssignMistnosti()
     QSet<const tMistnost *> tady;
     tLines nalezene;
     nalezene.reserve(fMistnosti.size());
+    // The kept lines as the data name them (a GUID, or an old file's name).
+    QStringList zachovane;
     bool vypustil = false;
     for (const tLine &line : std::as_const(fMistnosti)) {
         const QString text = line.text.trimmed();
@@ -252,6 +254,7 @@ void tUsek::AssignMistnosti()
             if (fMimoCreated)
                 m->NulujZastupce();
             nalezene.append({m->VisibleName(), m});
+            zachovane << text;
             continue;
         }
         vypustil = true;
@@ -271,6 +274,11 @@ void tUsek::AssignMistnosti()
     fMistnosti = nalezene;
     if (!vypustil)
         return;
+    // The data take the mended list at once: whatever reads them after this
+    // (the window's items after the document's) finds no room to drop and
+    // says nothing again.
+    WriteStr(kMistnosti, CommaTextOf(zachovane));
+    WriteInteger(kPocetMistnosti, PocMistnosti());
     vlastni.Ohlas(Prompt());
     if (Owner)
         Owner->SetZmenaFlag();
