@@ -74,10 +74,20 @@ public:
         fSocket.connectToHost(QHostAddress::LocalHost, port);
         return fSocket.waitForConnected(3000);
     }
+    // Writes all of bytes however slowly the server takes them: when to give
+    // up on a peer is the server's to judge, so the writing ends when the
+    // bytes are gone or the connection is, and only a broken server reaches
+    // the bound.
     void Send(const QByteArray &bytes)
     {
         fSocket.write(bytes);
-        while (fSocket.bytesToWrite() > 0 && fSocket.waitForBytesWritten(1000)) {
+        QElapsedTimer t;
+        t.start();
+        while (fSocket.bytesToWrite() > 0 && fSocket.state() == QAbstractSocket::ConnectedState
+               && t.elapsed() < kBrokenServerMs) {
+            if (!fSocket.waitForBytesWritten(int(kBrokenServerMs - t.elapsed()))
+                && fSocket.error() != QAbstractSocket::SocketTimeoutError)
+                return;
         }
     }
     // Waits for a whole answer frame or the end of the connection; `ms` only

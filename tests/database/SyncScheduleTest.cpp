@@ -263,7 +263,7 @@ TEST_F(SyncScheduleTest, ConnectingStoppedByADatabaseWithoutSynchronisationIsLog
     schedule->DatabaseOpened();
     QElapsedTimer t;
     t.start();
-    while (!connected && t.elapsed() < 20000)
+    while (!connected && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(connected.has_value());
     EXPECT_FALSE(*connected);
@@ -355,7 +355,7 @@ TEST_F(SyncScheduleTest, TheRepairStopsARunUnderWayAndTheLogSaysSo)
     schedule->DatabaseOpened();
     QElapsedTimer t;
     t.start();
-    while (schedule->Connecting() && t.elapsed() < 20000)
+    while (schedule->Connecting() && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(schedule->Server.Connected());
 
@@ -369,7 +369,7 @@ TEST_F(SyncScheduleTest, TheRepairStopsARunUnderWayAndTheLogSaysSo)
     schedule->RunUpdateDB(false, false);
     ASSERT_TRUE(schedule->Running());
     t.restart();
-    while (!schedule->Server.InUpdate && t.elapsed() < 20000)
+    while (!schedule->Server.InUpdate && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(schedule->Server.InUpdate);
     // The server answers again once the repair has asked the run to stop.

@@ -177,8 +177,8 @@ TEST(CompartmentLoading, ADroppedRoomIsGoneFromTheDataForTheNextReading)
 // the compartment that lists it first; what is dropped is said, the first
 // few by name and the rest counted over the whole project, so thousands of
 // compartments or of rooms that do not exist are not thousands of boxes to
-// close. A compartment left with none of the rooms it listed is left out of
-// the project and said so; one the user made without rooms stays.
+// close. A compartment left with none of the rooms it listed stays, with
+// all else the user entered in it, as one made without rooms does.
 TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
 {
     tDataFile f;
@@ -207,8 +207,9 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
     p.read();
     TestUsek *hala = p.usek(QStringLiteral("Hala"));
     TestUsek *sklad = p.usek(QStringLiteral("Sklad"));
+    TestUsek *dilna = p.usek(QStringLiteral("Dílna"));
     TestUsek *prazdny = p.usek(QStringLiteral("Prázdný"));
-    ASSERT_TRUE(hala && sklad && prazdny);
+    ASSERT_TRUE(hala && sklad && dilna && prazdny);
     const auto rooms = [](tUsek *u) {
         QList<tPol *> out;
         for (const tLine &l : u->MojeMistnosti())
@@ -217,13 +218,14 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
     };
     EXPECT_EQ(rooms(hala), QList<tPol *>({p.room(0), p.room(1)}));
     EXPECT_EQ(rooms(sklad), QList<tPol *>({p.room(2)}));
+    EXPECT_EQ(rooms(dilna), QList<tPol *>());
     EXPECT_EQ(rooms(prazdny), QList<tPol *>());
     EXPECT_EQ(p.room(1)->Usek(), hala);
     EXPECT_EQ(p.room(2)->Usek(), sklad);
     QStringList kept;
     for (int i = 0; i < p.project.Useky()->Count(); ++i)
         kept << p.project.Useky()->GetUsek(i)->Name;
-    EXPECT_EQ(kept, QStringList({QStringLiteral("Hala"), QStringLiteral("Sklad"), QStringLiteral("Prázdný")}));
+    EXPECT_EQ(kept, useky);
 
     const QStringList expected = {
         QStringLiteral("Úsek: Hala\r\rMístnost \"A\" je v seznamu úseku víckrát!|Pozor"),
@@ -233,30 +235,22 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
         QStringLiteral("Úsek: Dílna\r\rMístnost \"Duch0\" nenalezena!|Pozor"),
         QStringLiteral("Dalších 3006 místností ze seznamů 10 úseků nebylo nalezeno nebo patří jinému úseku; ze seznamů "
                        "byly vypuštěny.|Pozor"),
-        QStringLiteral("Úsek \"Dílna\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. Uložením "
-                       "projektu z něj bude odstraněn.|Pozor"),
-        QStringLiteral("Úsek \"Kopie1\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. Uložením "
-                       "projektu z něj bude odstraněn.|Pozor"),
-        QStringLiteral("Úsek \"Kopie2\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. Uložením "
-                       "projektu z něj bude odstraněn.|Pozor"),
-        QStringLiteral("Úsek \"Kopie3\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. Uložením "
-                       "projektu z něj bude odstraněn.|Pozor"),
-        QStringLiteral("Úsek \"Kopie4\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. Uložením "
-                       "projektu z něj bude odstraněn.|Pozor"),
-        QStringLiteral("Další 3 úseky nemají žádnou ze svých místností; v projektu se nepočítají ani netisknou. Uložením "
-                       "projektu z něj budou odstraněny.|Pozor"),
     };
     EXPECT_EQ(p.prompt.errors, expected);
     EXPECT_GE(p.project.changes, 1);
 
     // Saved, each room is listed once, where it stayed, and the project
-    // lists the compartments it kept.
-    for (tUsek *u : {static_cast<tUsek *>(hala), static_cast<tUsek *>(sklad)})
+    // keeps every compartment.
+    for (tUsek *u : {static_cast<tUsek *>(hala), static_cast<tUsek *>(sklad), static_cast<tUsek *>(dilna)})
         u->Write();
     EXPECT_EQ(f.ReadString(hala->Section(), QStringLiteral("Místnosti")), p.room(0)->GUID() + u',' + p.room(1)->GUID());
     EXPECT_EQ(f.ReadString(sklad->Section(), QStringLiteral("Místnosti")), p.room(2)->GUID());
+    EXPECT_EQ(f.ReadString(dilna->Section(), QStringLiteral("Místnosti")), QString());
     p.project.Useky()->Write();
-    EXPECT_EQ(ParseCommaText(f.ReadCommaString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"))).size(), 3);
+    QStringList listed;
+    for (int i = 0; i < p.project.Useky()->Count(); ++i)
+        listed << p.project.Useky()->GetUsek(i)->GUID();
+    EXPECT_EQ(ParseCommaText(f.ReadCommaString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"))), listed);
 }
 
 TEST_F(Compartment, PersonsAreSummedByMobility)

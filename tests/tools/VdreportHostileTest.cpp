@@ -94,11 +94,10 @@ TEST(VdreportHostile, ATemplateWithPageGeometryNoPrinterHasIsRefused)
 // A project listing one room in many compartments printed it in each (one
 // room in 5 000 compartments: 80 s and 8 345 pages), and one listing
 // thousands of rooms that do not exist took time that grew with their
-// square. A room stays in the first compartment that lists it, and a
-// compartment left with none of the rooms it listed is neither computed nor
-// printed; what is dropped is said on the error output once for the whole
-// project, the first few by name and the rest counted, and the report is
-// written with the compartments that kept their rooms.
+// square. A room stays in the first compartment that lists it; what is
+// dropped is said on the error output once for the whole project, the first
+// few by name and the rest counted, and the report is written with every
+// compartment, those left without rooms too.
 TEST(VdreportHostile, RoomsListedManyTimesOrMissingAreDroppedAndSaid)
 {
     const QByteArray sal = "{A0000000-0000-4000-8000-000000000001}";
@@ -133,12 +132,10 @@ TEST(VdreportHostile, RoomsListedManyTimesOrMissingAreDroppedAndSaid)
     EXPECT_EQ(r.err.count(QStringLiteral("nenalezena!")), 5) << err;
     EXPECT_EQ(r.err.count(QStringLiteral("už patří do úseku")), 0) << err;
     EXPECT_TRUE(r.err.contains(QStringLiteral("Dalších 20035 místností ze seznamů 41 úseků nebylo nalezeno"))) << err;
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(r.err.contains(QStringLiteral("Úsek \"Kopie %1\" nemá žádnou ze svých místností").arg(i))) << err;
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Dalších 35 úseků nemá žádnou ze svých místností"))) << err;
     const ToolResult text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_TRUE(text.out.contains(QStringLiteral("Požární úsek Sál")));
     EXPECT_TRUE(text.out.contains(QStringLiteral("Požární úsek Sklad")));
-    EXPECT_FALSE(text.out.contains(QStringLiteral("Kopie"))) << "a compartment left without rooms is printed";
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(text.out.contains(QStringLiteral("Požární úsek Kopie %1").arg(i))) << i;
 }

@@ -623,28 +623,6 @@ void tUseky::Read()
     cteni.Ohlas(Prompt());
 }
 
-void tUseky::AssignItems(IListBox *S)
-{
-    tLines kept = LoadLines();
-    tMistnosti *mistnosti = MistnostI();
-    tMistnosti::tVypusteni *vypusteni = mistnosti ? mistnosti->Vypusteni() : nullptr;
-    if (!vypusteni) {
-        S->Assign(kept);
-        return;
-    }
-    tLines left;
-    kept.removeIf([&](const tLine &l) {
-        auto *u = qobject_cast<tUsek *>(l.obj);
-        if (!u || !u->ZbylBezMistnosti())
-            return false;
-        vypusteni->VypustUsek(u->Name);
-        left.append(l);
-        return true;
-    });
-    S->Assign(kept);
-    FreeObjectsList(left);
-}
-
 void tUseky::Write()
 {
     if (Owner)
@@ -755,9 +733,24 @@ tUsek *tUseky::GetUsek(int I)
 
 int tUseky::IndexOfGUID(const QString &iGUID)
 {
-    for (int i = 0; i < Count(); ++i)
-        if (tPol *p = rPol(i); p && p->GUID().compare(iGUID, Qt::CaseInsensitive) == 0)
-            return i;
+    const auto jeTam = [&](int i) {
+        tPol *p = rPol(i);
+        return p && p->GUID().compare(iGUID, Qt::CaseInsensitive) == 0;
+    };
+    if (const auto it = fPodleGUID.constFind(iGUID.toUpper()); it != fPodleGUID.constEnd() && jeTam(*it))
+        return *it;
+    // A GUID that is nowhere costs the scan it always did, and leaves the
+    // index as it is.
+    for (int i = 0; i < Count(); ++i) {
+        if (!jeTam(i))
+            continue;
+        fPodleGUID.clear();
+        // From the bottom up, so the first of equal GUIDs is the one kept.
+        for (int j = Count() - 1; j >= 0; --j)
+            if (tPol *p = rPol(j))
+                fPodleGUID.insert(p->GUID().toUpper(), j);
+        return i;
+    }
     return -1;
 }
 
@@ -910,12 +903,6 @@ void tMistnosti::tVypusteni::Pridej(const tUsek *usek, const QString &usekName, 
         fHlaseni << hlaseni;
 }
 
-void tMistnosti::tVypusteni::VypustUsek(const QString &usekName)
-{
-    if (fPocetUseku++ < kPojmenovanych)
-        fUsekyBezMistnosti << usekName;
-}
-
 namespace {
 
 // The word of a Czech count: one, two to four, five and more.
@@ -943,16 +930,6 @@ void tMistnosti::tVypusteni::Ohlas(IPrompt *p) const
         // One compartment keeps the words its single box always had.
         p->ShowError(fUseku == 1 ? QStringLiteral("Úsek: %1\r\r").arg(fPrvniUsek) + text : text, pozor);
     }
-    for (const QString &u : fUsekyBezMistnosti)
-        p->ShowError(QStringLiteral("Úsek \"%1\" nemá žádnou ze svých místností; v projektu se nepočítá ani netiskne. "
-                                    "Uložením projektu z něj bude odstraněn.").arg(u),
-                     pozor);
-    if (const qsizetype n = fPocetUseku - fUsekyBezMistnosti.size(); n > 0)
-        p->ShowError(podlePoctu(n, "Další úsek", "Další %1 úseky", "Dalších %1 úseků").arg(n)
-                         + podlePoctu(n, " nemá žádnou ze svých místností; ", " nemají žádnou ze svých místností; ",
-                                      " nemá žádnou ze svých místností; ")
-                         + QStringLiteral("v projektu se nepočítají ani netisknou. Uložením projektu z něj budou odstraněny."),
-                     pozor);
 }
 
 // --- tSeznam2 -------------------------------------------------------------------------

@@ -133,10 +133,6 @@ public:
     // The compartments resolve their rooms through one index, and what
     // their lists drop is said once for all of them.
     void Read() override;
-    // A compartment whose list named rooms, none of which stayed with it, is
-    // left out (one room listed in 5 000 compartments computed and printed
-    // 5 000 empty ones); one that names no room is the user's and stays.
-    void AssignItems(IListBox *S) override;
     void Write() override;
     void PastePol(QStringList S) override;
 
@@ -148,6 +144,14 @@ public:
     int MaxSPB(const QString &Usek1, const QString &Usek2);
     bool CopyMistnosti();
     tMistnosti *MistnostI();
+
+private:
+    // Positions by upper-case GUID: the calculation, the report and the
+    // constructions look a compartment up by GUID for each compartment, and a
+    // scan for each made a project of 5 000 compartments quadratic. A hit is
+    // checked against the list as it is now; a GUID the index does not place
+    // is scanned for, and found rebuilds it.
+    QHash<QString, int> fPodleGUID;
 };
 
 // The rooms of a project.
@@ -194,15 +198,10 @@ public:
         // Whether the next entry dropped is to be named (its text given to Pridej).
         bool Pojmenovat() const { return fHlaseni.size() < kPojmenovanych; }
         void Pridej(const tUsek *usek, const QString &usekName, const QString &hlaseni = QString());
-        // A compartment the reading leaves out: its list named rooms and
-        // none of them stayed with it.
-        void VypustUsek(const QString &usekName);
         void Ohlas(IPrompt *p) const;
 
     private:
         static constexpr qsizetype kPojmenovanych = 5;
-        QStringList fUsekyBezMistnosti;
-        qsizetype fPocetUseku = 0;
         QStringList fHlaseni;
         qsizetype fPocet = 0;
         qsizetype fUseku = 0;

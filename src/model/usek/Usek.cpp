@@ -270,7 +270,6 @@ void tUsek::AssignMistnosti()
             vypusteni.Pridej(this, Name,
                              Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" je v seznamu úseku víckrát!"), {Name, m->Name}));
     }
-    fZbylBezMistnosti = !fMistnosti.isEmpty() && nalezene.isEmpty();
     fMistnosti = nalezene;
     if (!vypustil)
         return;

@@ -81,9 +81,6 @@ public:
     void UpdateMistnosti();
     void ReadMistnosti();
     void AssignMistnosti();
-    // Its list named rooms and resolving it kept none: each was missing or
-    // another compartment's.
-    bool ZbylBezMistnosti() const { return fZbylBezMistnosti; }
     tVarianta *rVarCesty(int I);
     tPol *rVarOdstupu(int I);
     tPol *rVarVetrani(int I);
@@ -237,5 +234,4 @@ protected:
 
 private:
     bool fMimoCreated = false;
-    bool fZbylBezMistnosti = false;
 };
