@@ -66,7 +66,7 @@ TEST_F(SyncServerTest, TheConnectThreadConnectsWithTheStoredSettings)
     ini.WriteInteger(QStringLiteral("Database"), QStringLiteral("TransportType"), ttISAPI);
     tRunConnect thread(a->client, &ini, 30);
     thread.start();
-    ASSERT_TRUE(thread.wait(20000));
+    ASSERT_TRUE(thread.wait(kBrokenServerMs));
     EXPECT_TRUE(a->client.Connected()) << errors(*a);
     EXPECT_EQ(thread.Attempts().size(), 1);
     EXPECT_EQ(a->client.ServerZdroj(), 150);
