@@ -3,6 +3,9 @@
 
 #include "ProgramFixture.h"
 #include "ScenarioSteps.h"
+#include "TestMain.h"
+
+#include "DataFile.h"
 
 #include "MainWindow.h"
 #include "ProjectWindow.h"
@@ -10,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,6 +160,76 @@ TEST_F(CompartmentList, RepairedDataDrawsEachLineInItsOwnPlace)
     const QList<QRect> shown = lineRects(lbUseky);
     lbUseky->doItemsLayout();
     EXPECT_EQ(lineRects(lbUseky), shown) << "a line is drawn where its layout does not put it";
+}
+
+// A project that lists the room of its first compartment in forty more and
+// in "Sklad", with a room that is gone (a file that came damaged): opening
+// it says what was dropped in a few boxes, not one per compartment, and
+// every compartment stays with what the user entered in it, saved too.
+TEST_F(CompartmentList, CompartmentsLeftWithoutTheirRoomsStayAndTheDroppedRoomsAreSaidOnce)
+{
+    ASSERT_TRUE(startProgram());
+    const QByteArray sal = "{A0000000-0000-4000-8000-000000000001}";
+    const QByteArray sklad = "{B0000000-0000-4000-8000-000000000002}";
+    QByteArray project = readFileBytes(testDataPath(QStringLiteral("report/dve_budovy.vdn")));
+    const QByteArray useky = "Úseky={B0000000-0000-4000-8000-000000000001}," + sklad;
+    const QByteArray skladovy = "Místnosti={A0000000-0000-4000-8000-000000000002}\r\n";
+    ASSERT_TRUE(project.contains(useky));
+    ASSERT_EQ(project.count(skladovy), 1);
+    project.replace(skladovy, "Místnosti=" + sal + ",{F0000000-0000-4000-8000-000000000001}\r\n");
+    QByteArray more, sections;
+    QStringList names = {QStringLiteral("Sál"), QStringLiteral("Sklad")};
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray guid = "{B1000000-0000-4000-8000-" + QByteArray::number(i).rightJustified(12, '0') + "}";
+        more += "," + guid;
+        sections += "[\\Úsek\\" + guid + "\\]\r\nName=Kopie " + QByteArray::number(i) + "\r\nGUID=" + guid
+            + "\r\nNorma=2\r\nNorma.type=2\r\nMístnosti=" + sal + "\r\nMístnosti.type=3\r\n";
+        names << QStringLiteral("Kopie %1").arg(i);
+    }
+    project.replace(useky, useky + more);
+    project += sections;
+    const QString file = dataFile(QStringLiteral("Výpočty"), QStringLiteral("mnohokrat.vdn"));
+    const auto writeProject = [&file](const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    writeProject(project);
+    const QString patri = QStringLiteral("Místnost \"Sál\" už patří do úseku \"Sál\"!");
+    answerMessage(patri, QStringLiteral("OK"));
+    answerMessage(QStringLiteral("Místnost \"{F0000000-0000-4000-8000-000000000001}\" nenalezena!"), QStringLiteral("OK"));
+    for (int i = 0; i < 3; ++i)
+        answerMessage(patri, QStringLiteral("OK"));
+    answerMessage(QStringLiteral("Dalších 37 místností ze seznamů 41 úseků nebylo nalezeno"), QStringLiteral("OK"));
+    T_MainVyp *w = openProject(file);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(modalsDone());
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    const auto shown = [&](T_MainVyp *window) {
+        QStringList lines;
+        auto *lbUseky = control<QListWidget>(window, QStringLiteral("lbUseky"));
+        // Without the building's name the list puts before it.
+        for (int i = 0; lbUseky && i < lbUseky->count(); ++i)
+            lines << lbUseky->item(i)->text().section(QStringLiteral(": "), -1);
+        return lines;
+    };
+    EXPECT_EQ(shown(w), names);
+    EXPECT_TRUE(w->rZmena());
+
+    saveProject();
+    tDataFile saved = tDataFile::CreateFromFile(file);
+    const QString section = QStringLiteral("\\Úsek\\%1\\").arg(QString::fromLatin1(sklad));
+    EXPECT_EQ(saved.ReadString(section, QStringLiteral("Name")), QStringLiteral("Sklad"));
+    EXPECT_EQ(saved.ReadInteger(section, QStringLiteral("Norma"), 0), 342);
+    EXPECT_EQ(saved.ReadInteger(section, QStringLiteral("NadPodlU"), 0), 4);
+    EXPECT_EQ(saved.ReadString(section, QStringLiteral("Budova")), QStringLiteral("{E0000000-0000-4000-8000-000000000002}"));
+    EXPECT_TRUE(saved.ReadString(section, QStringLiteral("Místnosti")).isEmpty());
+    T_MainVyp *again = reopenProject(file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(modalsDone());
+    showPage(again->pcMain, QStringLiteral("Požární úseky"));
+    EXPECT_EQ(shown(again), names);
+    EXPECT_FALSE(again->rZmena());
 }
 
 } // namespace

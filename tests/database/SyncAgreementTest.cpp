@@ -27,7 +27,7 @@ protected:
         EXPECT_TRUE(maker->CreateNewDatabase(c->file)) << maker->LastError().toStdString();
         c->db = std::make_unique<tRawDb>(c->file);
         c->client.SetToken(token);
-        c->client.SetTimeout(5000);
+        c->client.SetTimeout(kBrokenServerMs);
         c->client.PublicMyData = true;
         return c;
     }
@@ -108,7 +108,7 @@ TEST_F(SyncAgreementTest, ASourceDocumentBelongsToWhoAddedItNotToTheAuthorItsKey
     ASSERT_TRUE(other.Begin({3}));
     TServer author3;
     author3.SetToken(other.Token(3));
-    author3.SetTimeout(5000);
+    author3.SetTimeout(kBrokenServerMs);
     ASSERT_TRUE(author3.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, other.Port(), QString())) << author3.ErrorMessage().toStdString();
     tRawDb otherDb(dir.path() + QStringLiteral("/shipped.db"));
     ASSERT_EQ(otherDb.value(QStringLiteral("SELECT Podklad FROM Podklady WHERE ID = 3")).toString(), QStringLiteral("literatura"));

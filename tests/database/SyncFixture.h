@@ -17,6 +17,11 @@
 #include <atomic>
 #include <functional>
 
+// How long a test waits for what a working server does (an answer, a close,
+// a row): only a broken one takes this long, so it bounds a hang and never
+// sets a pace; a loaded machine answers later, never wrongly.
+inline constexpr int kBrokenServerMs = 120000;
+
 // The server of tools/vdsyncd, listening on 127.0.0.1 and a free port.
 class tServerThread : public QThread
 {
@@ -70,7 +75,7 @@ public:
     // it has handled what came and is about to wait for more; false when it
     // does not hold within `failAfterMs` (a bound for a broken server, not a
     // pace).
-    bool Until(const std::function<bool(const tSyncServer &)> &reached, int failAfterMs = 120000)
+    bool Until(const std::function<bool(const tSyncServer &)> &reached, int failAfterMs = kBrokenServerMs)
     {
         QSemaphore done;
         std::atomic<bool> over = false;
@@ -191,7 +196,9 @@ public:
                                    "VALUES (?, ?, 5, 1, 0, 1)"),
                     {zdroj, QStringLiteral("SN%1").arg(zdroj)});
         c->client.SetToken(server->Token(zdroj));
-        c->client.SetTimeout(5000);
+        // The client's own patience decides nothing here: a run under load
+        // waits for the server's answer.
+        c->client.SetTimeout(kBrokenServerMs);
         c->client.PublicMyData = true;
         c->client.OnLog = [raw = c.get()](const QString &line) { raw->log << line; };
         return c;

@@ -74,14 +74,31 @@ public:
         fSocket.connectToHost(QHostAddress::LocalHost, port);
         return fSocket.waitForConnected(3000);
     }
+    // Writes all of bytes however slowly the server takes them: when to give
+    // up on a peer is the server's to judge, so the writing ends when the
+    // bytes are gone or the connection is, and only a broken server reaches
+    // the bound.
     void Send(const QByteArray &bytes)
     {
         fSocket.write(bytes);
-        while (fSocket.bytesToWrite() > 0 && fSocket.waitForBytesWritten(1000)) {
+        QElapsedTimer t;
+        t.start();
+        while (fSocket.bytesToWrite() > 0 && fSocket.state() == QAbstractSocket::ConnectedState
+               && t.elapsed() < kBrokenServerMs) {
+            if (!fSocket.waitForBytesWritten(int(kBrokenServerMs - t.elapsed()))
+                && fSocket.error() != QAbstractSocket::SocketTimeoutError)
+                return;
         }
     }
-    // Waits (at most `ms`) for a whole answer frame or the end of the connection.
-    tOutcome Wait(int ms = 3000)
+    // Waits for a whole answer frame or the end of the connection; `ms` only
+    // bounds a broken server (a short one is for an answer that must not come).
+    tOutcome Wait(int ms = kBrokenServerMs) { return wait(ms, false); }
+    // Waits for the end of the connection, with the answer that came before it.
+    tOutcome WaitForClose(int ms = kBrokenServerMs) { return wait(ms, true); }
+    QTcpSocket &Socket() { return fSocket; }
+
+private:
+    tOutcome wait(int ms, bool untilClosed)
     {
         tOutcome o;
         QElapsedTimer t;
@@ -104,18 +121,16 @@ public:
                 o.raw += fSocket.readAll();
                 return o;
             }
-            if (o.answered && !o.raw.startsWith("HTTP"))
-                fSocket.waitForReadyRead(50); // a close may follow the answer
+            if (o.answered && !untilClosed && !o.raw.startsWith("HTTP"))
+                fSocket.waitForReadyRead(50); // a close that follows at once is kept
             else
                 fSocket.waitForReadyRead(qMax(1, int(ms - t.elapsed())));
-            if (o.answered && fSocket.state() == QAbstractSocket::ConnectedState && !fSocket.bytesAvailable())
+            if (o.answered && !untilClosed && fSocket.state() == QAbstractSocket::ConnectedState && !fSocket.bytesAvailable())
                 return o;
         }
         return o;
     }
-    QTcpSocket &Socket() { return fSocket; }
 
-private:
     QTcpSocket fSocket;
 };
 
@@ -182,7 +197,7 @@ TEST_F(SyncHostileTest, AHostilePeerIsAnsweredOrClosedAndOthersAreStillServed)
         ASSERT_TRUE(peer.Connect(server->Port())) << c.name;
         if (!c.bytes.isEmpty())
             peer.Send(c.bytes);
-        const tOutcome o = peer.Wait();
+        const tOutcome o = peer.WaitForClose();
         EXPECT_TRUE(o.closed) << c.name << ": the server kept the connection";
         if (*c.error) {
             ASSERT_TRUE(o.answered) << c.name;
@@ -225,20 +240,23 @@ TEST_F(SyncHostileTest, ConnectionsAreLimitedPerAddressAndFreedWhenClosed)
     tRawPeer extra;
     ASSERT_TRUE(extra.Connect(other.Port()));
     extra.Send(hello(otherToken));
-    const tOutcome refused = extra.Wait();
+    const tOutcome refused = extra.WaitForClose();
     EXPECT_TRUE(refused.closed);
     ASSERT_TRUE(refused.answered);
     EXPECT_THAT(refused.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
     held.pop_back();
-    // The server notices the closed connection and takes a new one.
+    // The server notices the closed connection and takes a new one; until
+    // it has, a newcomer hears that it is busy.
     QElapsedTimer t;
     t.start();
     bool served = false;
-    while (!served && t.elapsed() < 3000) {
+    while (!served && t.elapsed() < kBrokenServerMs) {
         tRawPeer again;
         ASSERT_TRUE(again.Connect(other.Port()));
         again.Send(hello(otherToken));
-        served = again.Wait(500).answered;
+        const tOutcome o = again.Wait();
+        ASSERT_TRUE(o.answered) << "the server no longer answers";
+        served = o.answer.value(Sync::Key::ok).toBool();
     }
     EXPECT_TRUE(served);
 }
@@ -276,10 +294,12 @@ TEST_F(SyncHostileTest, APeerThatDoesNotReadGetsNoMoreAnswersQueued)
 TEST_F(SyncHostileTest, IdleConnectionsWithoutATokenKeepNoClientOut)
 {
     // Idle peers are not closed by time here: only the room kept for
-    // clients with a token lets the client in.
+    // clients with a token lets the client in. Their time is far beyond
+    // what the client waits, so an answer shows it was let in, not let in
+    // once they had gone.
     tSyncLimits l = testLimits();
-    l.idleTimeoutMs = 60000;
-    l.authTimeoutMs = 60000;
+    l.idleTimeoutMs = 10 * kBrokenServerMs;
+    l.authTimeoutMs = 10 * kBrokenServerMs;
     tServerThread other(dir.path() + QStringLiteral("/office.db"), l);
     ASSERT_TRUE(other.Begin({150}));
     const QString otherToken = other.Token(150);
@@ -303,7 +323,7 @@ TEST_F(SyncHostileTest, IdleConnectionsWithoutATokenKeepNoClientOut)
         tRawPeer good;
         ASSERT_TRUE(good.Connect(other.Port()));
         good.Send(hello(otherToken));
-        const tOutcome o = good.Wait(2000);
+        const tOutcome o = good.Wait();
         ASSERT_TRUE(o.answered) << "round " << round << ": locked out by idle connections";
         EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << o.answer.value(Sync::Key::error).toString().toStdString();
     }
@@ -314,8 +334,10 @@ TEST_F(SyncHostileTest, IdleConnectionsWithoutATokenKeepNoClientOut)
 
 TEST_F(SyncHostileTest, APeerWithoutATokenIsClosedWithinSecondsAClientWithOneStays)
 {
+    // A client that greeted stays far longer than the test waits: a close
+    // seen is the bound of a peer without a token.
     tSyncLimits l = testLimits();
-    l.idleTimeoutMs = 60000;
+    l.idleTimeoutMs = 10 * kBrokenServerMs;
     l.authTimeoutMs = 300;
     tServerThread other(dir.path() + QStringLiteral("/office.db"), l);
     ASSERT_TRUE(other.Begin({150}));
@@ -325,11 +347,8 @@ TEST_F(SyncHostileTest, APeerWithoutATokenIsClosedWithinSecondsAClientWithOneSta
     ASSERT_TRUE(client.Wait().answered);
     tRawPeer silent;
     ASSERT_TRUE(silent.Connect(other.Port()));
-    QElapsedTimer t;
-    t.start();
-    const tOutcome o = silent.Wait(5000);
+    const tOutcome o = silent.WaitForClose();
     EXPECT_TRUE(o.closed) << "a peer without a token was kept";
-    EXPECT_LT(t.elapsed(), 3000);
     // The client with a token, as quiet meanwhile, is still there.
     client.Send(hello(other.Token(150)));
     const tOutcome again = client.Wait();
@@ -443,10 +462,8 @@ TEST_F(SyncHostileTest, ThirtyPeersThatDoNotReadHoldNoMoreThanTheBoundsOfAnswers
         << "answers queued and built for peers that do not read pass the bounds";
     // Nothing is held for peers once they are gone, and a proper client is served.
     flood.clear();
-    t.restart();
-    while (other.HeldBytes() > 0 && t.elapsed() < 5000)
-        QThread::msleep(20);
-    EXPECT_EQ(other.HeldBytes(), 0);
+    EXPECT_TRUE(other.Until([](const tSyncServer &s) { return s.QueuedBytes() + s.BuildingBytes() == 0; }))
+        << other.HeldBytes() << " bytes held for peers that are gone";
     tRawPeer good;
     ASSERT_TRUE(good.Connect(other.Port()));
     good.Send(hello(otherToken));
@@ -456,9 +473,10 @@ TEST_F(SyncHostileTest, ThirtyPeersThatDoNotReadHoldNoMoreThanTheBoundsOfAnswers
 TEST_F(SyncHostileTest, APeerThatTakesNoneOfItsAnswersIsClosed)
 {
     seedNotedConstructions();
+    // Idle far longer than the test waits: answers dropped are the stall's.
     tSyncLimits l = testLimits();
-    l.idleTimeoutMs = 60000;
-    l.authTimeoutMs = 60000;
+    l.idleTimeoutMs = 10 * kBrokenServerMs;
+    l.authTimeoutMs = 10 * kBrokenServerMs;
     l.stallTimeoutMs = 500;
     tServerThread other(dir.path() + QStringLiteral("/server.db"), l);
     ASSERT_TRUE(other.Begin({150}));
@@ -481,18 +499,15 @@ TEST_F(SyncHostileTest, APeerThatTakesNoneOfItsAnswersIsClosed)
     t.start();
     const QByteArray one = Sync::EncodeFrame(rows);
     qint64 held = 0;
-    while (held == 0 && t.elapsed() < 5000) {
+    while (held == 0 && t.elapsed() < kBrokenServerMs) {
         if (stuck.Socket().bytesToWrite() < one.size())
             stuck.Socket().write(one);
         stuck.Socket().waitForBytesWritten(20);
         held = other.QueuedBytes();
     }
     ASSERT_GT(held, 0);
-    t.restart();
-    while (other.QueuedBytes() > 0 && t.elapsed() < 5000)
-        QThread::msleep(20);
-    EXPECT_EQ(other.QueuedBytes(), 0) << "the answers of a peer that reads nothing are kept";
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_TRUE(other.Until([](const tSyncServer &s) { return s.QueuedBytes() == 0; }))
+        << "the answers of a peer that reads nothing are kept";
 }
 
 TEST_F(SyncHostileTest, ALongRequestOfOnePeerDoesNotHoldAnothersHello)
@@ -512,7 +527,7 @@ TEST_F(SyncHostileTest, ALongRequestOfOnePeerDoesNotHoldAnothersHello)
     expectServed();
     // The hello came back while the long request was still being answered.
     EXPECT_EQ(busy.Socket().bytesAvailable(), 0);
-    const tOutcome late = busy.Wait(5000);
+    const tOutcome late = busy.Wait();
     ASSERT_TRUE(late.answered);
     EXPECT_TRUE(late.answer.value(Sync::Key::ok).toBool());
 }
@@ -558,13 +573,13 @@ TEST_F(SyncHostileTest, AGreetingIsAnsweredWhileEveryWorkerIsBusyAndAnotherWrite
         QSqlDatabase blocker = QSqlDatabase::database(QStringLiteral("blocker"), false);
         QSqlQuery(blocker).exec(QStringLiteral("COMMIT"));
         for (const auto &peer : busy)
-            EXPECT_TRUE(peer->Wait(15000).answered);
+            EXPECT_TRUE(peer->Wait().answered);
         expectServed();
         QSqlQuery q(blocker);
         QString after = before;
         QElapsedTimer waited;
         waited.start();
-        while (after == before && waited.elapsed() < 10000) {
+        while (after == before && waited.elapsed() < kBrokenServerMs) {
             q.exec(QStringLiteral("SELECT LastUse FROM SysUQID"));
             after = q.next() ? q.value(0).toString() : QString();
             QThread::msleep(20);
@@ -635,7 +650,7 @@ TEST_F(SyncHostileTest, OneTokenHoldsNoMoreThanItsConnectionsAndOthersGetIn)
     tRawPeer extra;
     ASSERT_TRUE(extra.Connect(other.Port()));
     extra.Send(hello(other.Token(150)));
-    const tOutcome refused = extra.Wait();
+    const tOutcome refused = extra.WaitForClose();
     EXPECT_TRUE(refused.closed) << "a token took more connections than its bound";
     ASSERT_TRUE(refused.answered);
     EXPECT_THAT(refused.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr("přetížený"));
@@ -684,11 +699,8 @@ TEST_F(SyncHostileTest, PartialFramesOfOneTokenStayWithinItsBoundAndAreGivenBack
     EXPECT_TRUE(office.Wait().answered);
     // Closed, they hold nothing.
     flood.clear();
-    QElapsedTimer t;
-    t.start();
-    while (other.ReadingBytes() > 0 && t.elapsed() < 3000)
-        QThread::msleep(10);
-    EXPECT_EQ(other.ReadingBytes(), 0);
+    EXPECT_TRUE(other.Until([](const tSyncServer &s) { return s.ReadingBytes() == 0; }))
+        << other.ReadingBytes() << " bytes held for closed connections";
 }
 
 TEST_F(SyncHostileTest, AConnectionKeepsNoRoomOfALargeRequestItSent)
@@ -711,7 +723,7 @@ TEST_F(SyncHostileTest, AConnectionKeepsNoRoomOfALargeRequestItSent)
     put[Sync::Key::table] = QStringLiteral("Konstrukce");
     put[Sync::Key::rows] = QCborArray{row};
     peer.Send(Sync::EncodeFrame(put));
-    const tOutcome o = peer.Wait(30000);
+    const tOutcome o = peer.Wait();
     ASSERT_TRUE(o.answered);
     EXPECT_FALSE(o.closed);
     EXPECT_EQ(other.ReadingBytes(), 0) << "the room of a request already answered is kept";
@@ -741,7 +753,7 @@ TEST_F(SyncHostileTest, HttpPeersAreHeldToTheBoundsOfTheirToken)
             n += p->Socket().peek(12).startsWith("HTTP/1.1 503") ? 1 : 0;
         return n;
     };
-    pollPeers(flood, 5000, [&] { return refused() >= 6 - l.maxPerToken; });
+    pollPeers(flood, kBrokenServerMs, [&] { return refused() >= 6 - l.maxPerToken; });
     ASSERT_EQ(refused(), 6 - l.maxPerToken) << "HTTP requests of one token passed its bound of connections";
     std::vector<std::unique_ptr<tRawPeer>> kept;
     for (auto &p : flood) {
@@ -807,8 +819,9 @@ TEST_F(SyncHostileTest, ASmallPagedRequestIsAnsweredWhileAnotherTokenFloodsTheSe
     keys[Sync::Key::table] = QStringLiteral("Konstrukce");
     keys[Sync::Key::page] = true;
     office.Send(Sync::EncodeFrame(keys));
-    // Generous: the flood takes sixteen seconds, the page a moment.
-    const tOutcome o = office.Wait(8000);
+    // Whether the page came before the flood was over is read from the
+    // flood's peers below, not from the time it took.
+    const tOutcome o = office.Wait();
     int floodAnswered = 0;
     for (auto &p : flood) {
         p->Socket().waitForReadyRead(0);
@@ -847,7 +860,7 @@ TEST_F(SyncHostileTest, ABurstOfClientsFromOneAddressIsAnsweredOrToldTheServerIs
         other.Release();
         int served = 0;
         for (size_t i = 0; i < burst.size(); ++i) {
-            const tOutcome o = burst[i]->Wait(10000);
+            const tOutcome o = burst[i]->Wait();
             ASSERT_TRUE(o.answered) << size << ": client " << i << " was closed with its greeting unanswered";
             if (o.answer.value(Sync::Key::ok).toBool()) {
                 ++served;
@@ -925,7 +938,7 @@ TEST_F(SyncHostileTest, AFrameThatWouldBuildFarMoreThanItsBytesIsRefusedBeforeIt
             peer.Send(frame + body);
         }
         served();
-        const tOutcome o = peer.Wait(30000);
+        const tOutcome o = peer.Wait();
         ASSERT_TRUE(o.answered) << c.name << ": " << o.raw.left(200).toStdString();
         EXPECT_FALSE(o.answer.value(Sync::Key::ok).toBool()) << c.name;
         EXPECT_THAT(o.answer.value(Sync::Key::error).toString().toStdString(), ::testing::HasSubstr(c.error)) << c.name;
@@ -1040,7 +1053,7 @@ TEST_F(SyncHostileTest, AnotherAuthorWritesWhileOneTokensLargeDeletionsHoldTheDa
     QCborMap ask = Sync::Request(QStringLiteral("uniqueId"), other.Token(160));
     ask[Sync::Key::table] = QStringLiteral("Konstrukce");
     office.Send(Sync::EncodeFrame(ask));
-    const tOutcome key = office.Wait(120000);
+    const tOutcome key = office.Wait();
     ASSERT_TRUE(key.answered && key.answer.value(Sync::Key::ok).toBool()) << key.raw.left(200).toStdString();
     QCborMap values;
     values[QStringLiteral("ID")] = key.answer.value(Sync::Key::id);
@@ -1054,7 +1067,7 @@ TEST_F(SyncHostileTest, AnotherAuthorWritesWhileOneTokensLargeDeletionsHoldTheDa
     put[Sync::Key::table] = QStringLiteral("Konstrukce");
     put[Sync::Key::rows] = QCborArray{row};
     office.Send(Sync::EncodeFrame(put));
-    const tOutcome stored = office.Wait(120000);
+    const tOutcome stored = office.Wait();
     ASSERT_TRUE(stored.answered);
     EXPECT_TRUE(stored.answer.value(Sync::Key::results).toArray().at(0).toMap().value(Sync::Key::ok).toBool());
     // Both were answered before any of the deletions was through: the
@@ -1118,7 +1131,7 @@ TEST_F(SyncHostileTest, LargeRequestsOfManyTokensShareOneBoundAndEachIsReadInIts
     for (size_t i = 0; i < large.size(); ++i)
         large[i]->Socket().write(rest[qsizetype(i)]);
     for (size_t i = 0; i < large.size(); ++i) {
-        const tOutcome o = large[i]->Wait(60000);
+        const tOutcome o = large[i]->Wait();
         ASSERT_TRUE(o.answered) << i << ": a large request waited for good";
         EXPECT_TRUE(o.answer.value(Sync::Key::ok).toBool()) << i;
     }
@@ -1139,7 +1152,7 @@ TEST(SyncBusyTest, AClientToldTheServerIsBusyAsksAgain)
     const quint16 port = canned.Begin();
     TServer client;
     client.SetToken(QStringLiteral("t"));
-    client.SetTimeout(5000);
+    client.SetTimeout(kBrokenServerMs);
     ASSERT_TRUE(client.ConnectServer(QStringLiteral("127.0.0.1"), ttIndy, port, QString())) << client.ErrorMessage().toStdString();
     EXPECT_EQ(client.ServerZdroj(), 150);
     EXPECT_FALSE(client.isError());

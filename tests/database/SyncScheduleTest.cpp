@@ -50,7 +50,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (results.size() < n && t.elapsed() < 30000) {
+        while (results.size() < n && t.elapsed() < kBrokenServerMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
         }
@@ -174,7 +174,7 @@ TEST_F(SyncScheduleTest, ACommandEndsWithOneMessageAndARefusedTokenStopsTheRetri
     const auto waitShown = [&](qsizetype n) {
         QElapsedTimer t;
         t.start();
-        while (shown.size() < n && t.elapsed() < 20000)
+        while (shown.size() < n && t.elapsed() < kBrokenServerMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return shown.size() >= n;
     };
@@ -202,7 +202,7 @@ TEST_F(SyncScheduleTest, ACommandEndsWithOneMessageAndARefusedTokenStopsTheRetri
     ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), good);
     QElapsedTimer t;
     t.start();
-    while ((!schedule->Server.Connected() || schedule->Connecting()) && t.elapsed() < 20000)
+    while ((!schedule->Server.Connected() || schedule->Connecting()) && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(schedule->Refusal().isEmpty());
     shown.clear();
@@ -236,7 +236,7 @@ TEST_F(SyncScheduleTest, OpeningConnectsAndRunsByTheSetting)
         ASSERT_TRUE(schedule->Connecting());
         QElapsedTimer t;
         t.start();
-        while (schedule->Connecting() && t.elapsed() < 20000)
+        while (schedule->Connecting() && t.elapsed() < kBrokenServerMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(connected);
         // Automatic runs start right after connecting; manual ones wait.
@@ -263,7 +263,7 @@ TEST_F(SyncScheduleTest, ConnectingStoppedByADatabaseWithoutSynchronisationIsLog
     schedule->DatabaseOpened();
     QElapsedTimer t;
     t.start();
-    while (!connected && t.elapsed() < 20000)
+    while (!connected && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(connected.has_value());
     EXPECT_FALSE(*connected);
@@ -355,7 +355,7 @@ TEST_F(SyncScheduleTest, TheRepairStopsARunUnderWayAndTheLogSaysSo)
     schedule->DatabaseOpened();
     QElapsedTimer t;
     t.start();
-    while (schedule->Connecting() && t.elapsed() < 20000)
+    while (schedule->Connecting() && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(schedule->Server.Connected());
 
@@ -369,7 +369,7 @@ TEST_F(SyncScheduleTest, TheRepairStopsARunUnderWayAndTheLogSaysSo)
     schedule->RunUpdateDB(false, false);
     ASSERT_TRUE(schedule->Running());
     t.restart();
-    while (!schedule->Server.InUpdate && t.elapsed() < 20000)
+    while (!schedule->Server.InUpdate && t.elapsed() < kBrokenServerMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(schedule->Server.InUpdate);
     // The server answers again once the repair has asked the run to stop.
@@ -491,7 +491,7 @@ TEST_F(SyncScheduleTest, WithoutATokenNothingConnectsAndACommandSaysItIsOff)
     ini->WriteString(QStringLiteral("Database"), QStringLiteral("Token"), server->Token(150));
     QElapsedTimer t;
     t.start();
-    while (results.isEmpty() && t.elapsed() < 30000) {
+    while (results.isEmpty() && t.elapsed() < kBrokenServerMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }

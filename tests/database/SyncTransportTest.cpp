@@ -26,7 +26,7 @@ TEST(SyncConnectTest, UnreachableServerMakesTheTransportsAlternate)
     thread.start();
     QElapsedTimer waited;
     waited.start();
-    while (thread.Attempts().size() < 4 && waited.elapsed() < 20000)
+    while (thread.Attempts().size() < 4 && waited.elapsed() < kBrokenServerMs)
         QThread::msleep(10);
     thread.Stop();
     thread.wait();
@@ -66,7 +66,7 @@ TEST_F(SyncServerTest, TheConnectThreadConnectsWithTheStoredSettings)
     ini.WriteInteger(QStringLiteral("Database"), QStringLiteral("TransportType"), ttISAPI);
     tRunConnect thread(a->client, &ini, 30);
     thread.start();
-    ASSERT_TRUE(thread.wait(20000));
+    ASSERT_TRUE(thread.wait(kBrokenServerMs));
     EXPECT_TRUE(a->client.Connected()) << errors(*a);
     EXPECT_EQ(thread.Attempts().size(), 1);
     EXPECT_EQ(a->client.ServerZdroj(), 150);

@@ -55,7 +55,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (results.size() < n && t.elapsed() < 30000) {
+        while (results.size() < n && t.elapsed() < kBrokenServerMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
         }

@@ -312,6 +312,34 @@ TEST_F(Lists, RoomsAreFoundByGuidAfterTheListChanged)
     EXPECT_EQ(mistnosti().NajdiPodleGUID(QStringLiteral("Chodba")), nullptr);
 }
 
+// The calculation and the report look a compartment up by GUID through an
+// index kept between look-ups: after a deletion or a move of the lines it
+// gives the compartment and the place it has now, never a gone one.
+TEST_F(Lists, CompartmentsAreFoundByGuidAfterTheListChanged)
+{
+    tPol *a = create(useky(), QStringLiteral("A"));
+    tPol *b = create(useky(), QStringLiteral("B"));
+    tPol *c = create(useky(), QStringLiteral("C"));
+    const QString guidA = a->GUID();
+    const auto found = [&](const QString &guid) { return std::pair{useky().UsekByGUID(guid), useky().IndexOfGUID(guid)}; };
+    EXPECT_EQ(found(b->GUID().toLower()), std::pair(static_cast<tUsek *>(b), 1));
+    EXPECT_EQ(found(guidA), std::pair(static_cast<tUsek *>(a), 0));
+
+    const tLines l = project->usekBox.lines;
+    project->usekBox.lines = {l[2], l[0], l[1]};
+    EXPECT_EQ(found(c->GUID()), std::pair(static_cast<tUsek *>(c), 0));
+    EXPECT_EQ(found(guidA), std::pair(static_cast<tUsek *>(a), 1));
+    EXPECT_EQ(found(b->GUID()), std::pair(static_cast<tUsek *>(b), 2));
+
+    useky().JLB->SetItemIndex(1);
+    useky().DeletePol();
+    EXPECT_EQ(found(guidA), std::pair(static_cast<tUsek *>(nullptr), -1));
+    EXPECT_EQ(found(b->GUID()), std::pair(static_cast<tUsek *>(b), 1));
+    tPol *d = create(useky(), QStringLiteral("D"));
+    EXPECT_EQ(found(d->GUID()), std::pair(static_cast<tUsek *>(d), 2));
+    EXPECT_EQ(found(c->GUID()), std::pair(static_cast<tUsek *>(c), 0));
+}
+
 // --- copying and pasting ---------------------------------------------------------------------
 
 TEST_F(Lists, PastedTwiceGivesTwoItemsWithTheirSubItems)

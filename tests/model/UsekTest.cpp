@@ -3,6 +3,7 @@
 
 #include "usek/Cesta.h"
 #include "CalcRun.h"
+#include "CommaText.h"
 #include "Common.h"
 #include "usek/Odstup.h"
 #include "usek/Vetrani.h"
@@ -174,8 +175,10 @@ TEST(CompartmentLoading, ADroppedRoomIsGoneFromTheDataForTheNextReading)
 // A room belongs to one compartment. A file listing it again, in the same
 // compartment or a later one, has each room computed and printed once, in
 // the compartment that lists it first; what is dropped is said, the first
-// few by name and the rest counted, so a list of thousands of rooms that do
-// not exist is not thousands of boxes to close.
+// few by name and the rest counted over the whole project, so thousands of
+// compartments or of rooms that do not exist are not thousands of boxes to
+// close. A compartment left with none of the rooms it listed stays, with
+// all else the user entered in it, as one made without rooms does.
 TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
 {
     tDataFile f;
@@ -183,7 +186,10 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
     QStringList ghosts;
     for (int i = 0; i < 3000; ++i)
         ghosts << QStringLiteral("Duch%1").arg(i);
-    f.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"), QStringLiteral("Hala,Sklad,Dílna"));
+    QStringList useky = {QStringLiteral("Hala"), QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Prázdný")};
+    for (int i = 1; i <= 7; ++i)
+        useky << QStringLiteral("Kopie%1").arg(i);
+    f.WriteString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"), useky.join(u','));
     const auto compartment = [&f](const QString &name, const QStringList &rooms) {
         const QString sec = QStringLiteral("\\Úsek\\%1\\").arg(name);
         f.WriteString(sec, QStringLiteral("Name"), name);
@@ -194,12 +200,16 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
                                          QStringLiteral("Zbořená")});
     compartment(QStringLiteral("Sklad"), {QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A")});
     compartment(QStringLiteral("Dílna"), ghosts);
+    compartment(QStringLiteral("Prázdný"), {});
+    for (int i = 1; i <= 7; ++i)
+        compartment(QStringLiteral("Kopie%1").arg(i), {QStringLiteral("A")});
     UsekProject p(f);
     p.read();
     TestUsek *hala = p.usek(QStringLiteral("Hala"));
     TestUsek *sklad = p.usek(QStringLiteral("Sklad"));
     TestUsek *dilna = p.usek(QStringLiteral("Dílna"));
-    ASSERT_TRUE(hala && sklad && dilna);
+    TestUsek *prazdny = p.usek(QStringLiteral("Prázdný"));
+    ASSERT_TRUE(hala && sklad && dilna && prazdny);
     const auto rooms = [](tUsek *u) {
         QList<tPol *> out;
         for (const tLine &l : u->MojeMistnosti())
@@ -209,28 +219,38 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
     EXPECT_EQ(rooms(hala), QList<tPol *>({p.room(0), p.room(1)}));
     EXPECT_EQ(rooms(sklad), QList<tPol *>({p.room(2)}));
     EXPECT_EQ(rooms(dilna), QList<tPol *>());
+    EXPECT_EQ(rooms(prazdny), QList<tPol *>());
     EXPECT_EQ(p.room(1)->Usek(), hala);
     EXPECT_EQ(p.room(2)->Usek(), sklad);
+    QStringList kept;
+    for (int i = 0; i < p.project.Useky()->Count(); ++i)
+        kept << p.project.Useky()->GetUsek(i)->Name;
+    EXPECT_EQ(kept, useky);
 
-    QStringList expected = {
+    const QStringList expected = {
         QStringLiteral("Úsek: Hala\r\rMístnost \"A\" je v seznamu úseku víckrát!|Pozor"),
         QStringLiteral("Úsek: Hala\r\rMístnost \"Zbořená\" nenalezena!|Pozor"),
         QStringLiteral("Úsek: Sklad\r\rMístnost \"B\" už patří do úseku \"Hala\"!|Pozor"),
         QStringLiteral("Úsek: Sklad\r\rMístnost \"A\" už patří do úseku \"Hala\"!|Pozor"),
+        QStringLiteral("Úsek: Dílna\r\rMístnost \"Duch0\" nenalezena!|Pozor"),
+        QStringLiteral("Dalších 3006 místností ze seznamů 10 úseků nebylo nalezeno nebo patří jinému úseku; ze seznamů "
+                       "byly vypuštěny.|Pozor"),
     };
-    for (int i = 0; i < 5; ++i)
-        expected << QStringLiteral("Úsek: Dílna\r\rMístnost \"Duch%1\" nenalezena!|Pozor").arg(i);
-    expected << QStringLiteral("Úsek: Dílna\r\rDalších 2995 místností ze seznamu nebylo nalezeno nebo patří jinému "
-                               "úseku; ze seznamu byly vypuštěny.|Pozor");
     EXPECT_EQ(p.prompt.errors, expected);
     EXPECT_GE(p.project.changes, 1);
 
-    // Saved, each room is listed once, where it stayed.
+    // Saved, each room is listed once, where it stayed, and the project
+    // keeps every compartment.
     for (tUsek *u : {static_cast<tUsek *>(hala), static_cast<tUsek *>(sklad), static_cast<tUsek *>(dilna)})
         u->Write();
     EXPECT_EQ(f.ReadString(hala->Section(), QStringLiteral("Místnosti")), p.room(0)->GUID() + u',' + p.room(1)->GUID());
     EXPECT_EQ(f.ReadString(sklad->Section(), QStringLiteral("Místnosti")), p.room(2)->GUID());
     EXPECT_EQ(f.ReadString(dilna->Section(), QStringLiteral("Místnosti")), QString());
+    p.project.Useky()->Write();
+    QStringList listed;
+    for (int i = 0; i < p.project.Useky()->Count(); ++i)
+        listed << p.project.Useky()->GetUsek(i)->GUID();
+    EXPECT_EQ(ParseCommaText(f.ReadCommaString(QStringLiteral("\\Objekt\\"), QStringLiteral("Úseky"))), listed);
 }
 
 TEST_F(Compartment, PersonsAreSummedByMobility)

@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "Numbers.h"
+#include "csn0802/Objekty02.h"
 #include "items/Budova.h"
 #include "usek/Usek.h"
 
@@ -183,6 +184,34 @@ TEST_F(ProjectFile, AFileThatIsNoProjectIsRefusedAndLeftAlone)
         EXPECT_EQ(readFileBytes(path), c.bytes) << c.what;
         EXPECT_FALSE(doc.Locked()) << c.what;
     }
+}
+
+// A room that names no standard of its own is made of its compartment's
+// family. Listed by a compartment of ČSN 73 0802 and again by a later one
+// of ČSN 73 0804, it stays with the first, and so is of the first's family:
+// the compartment that computes it reads it as one of its own.
+TEST_F(ProjectFile, ARoomListedAgainIsOfTheFamilyOfTheCompartmentThatKeepsIt)
+{
+    const QString room = QStringLiteral("{A0000000-0000-4000-8000-000000000001}");
+    const QString hala = QStringLiteral("{B0000000-0000-4000-8000-000000000001}");
+    const QString sklad = QStringLiteral("{B0000000-0000-4000-8000-000000000002}");
+    const QString path = small(QStringLiteral("znovu.vdn"),
+                               {QStringLiteral("Místnosti=") + room, QStringLiteral("Místnosti.type=3"),
+                                QStringLiteral("Úseky=%1,%2").arg(hala, sklad), QStringLiteral("Úseky.type=3"),
+                                QStringLiteral("[\\Místnost\\%1\\]").arg(room), QStringLiteral("Name=Sál"),
+                                QStringLiteral("[\\Úsek\\%1\\]").arg(hala), QStringLiteral("Name=Hala"),
+                                QStringLiteral("Norma=2"), QStringLiteral("Norma.type=2"), QStringLiteral("Místnosti=") + room,
+                                QStringLiteral("Místnosti.type=3"), QStringLiteral("[\\Úsek\\%1\\]").arg(sklad),
+                                QStringLiteral("Name=Sklad"), QStringLiteral("Norma=4"), QStringLiteral("Norma.type=2"),
+                                QStringLiteral("Místnosti=") + room, QStringLiteral("Místnosti.type=3")});
+    ProjectDocument doc(&prompt, testSettings());
+    doc.Open(path);
+    ASSERT_EQ(doc.Mistnosti()->Count(), 1);
+    tMistnost *m = doc.Mistnosti()->rMistnost(0);
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->Usek(), nullptr);
+    EXPECT_EQ(m->Usek()->Name, QStringLiteral("Hala"));
+    EXPECT_NE(qobject_cast<tMistnost02 *>(m), nullptr) << "made as " << m->metaObject()->className();
 }
 
 TEST_F(ProjectFile, AProjectSavedAsUtf8WithoutAMarkKeepsItsCzechKeys)

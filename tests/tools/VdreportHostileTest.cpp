@@ -95,8 +95,9 @@ TEST(VdreportHostile, ATemplateWithPageGeometryNoPrinterHasIsRefused)
 // room in 5 000 compartments: 80 s and 8 345 pages), and one listing
 // thousands of rooms that do not exist took time that grew with their
 // square. A room stays in the first compartment that lists it; what is
-// dropped is said on the error output, the first few by name and the rest
-// counted, and the report is written.
+// dropped is said on the error output once for the whole project, the first
+// few by name and the rest counted, and the report is written with every
+// compartment, those left without rooms too.
 TEST(VdreportHostile, RoomsListedManyTimesOrMissingAreDroppedAndSaid)
 {
     const QByteArray sal = "{A0000000-0000-4000-8000-000000000001}";
@@ -127,9 +128,14 @@ TEST(VdreportHostile, RoomsListedManyTimesOrMissingAreDroppedAndSaid)
     const QString out = dir.filePath(QStringLiteral("zprava.pdf"));
     const ToolResult r = vdreport({file, out});
     ASSERT_EQ(r.exitCode, 0) << r.err.left(2000).toStdString();
-    EXPECT_TRUE(QFile::exists(out));
-    EXPECT_EQ(r.err.count(QStringLiteral("už patří do úseku \"Sál\"")), 40) << r.err.left(2000).toStdString();
-    EXPECT_EQ(r.err.count(QStringLiteral("nenalezena!")), 5) << r.err.left(2000).toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Dalších 19995 místností ze seznamu nebylo nalezeno")))
-        << r.err.left(2000).toStdString();
+    const std::string err = r.err.left(3000).toStdString();
+    EXPECT_EQ(r.err.count(QStringLiteral("nenalezena!")), 5) << err;
+    EXPECT_EQ(r.err.count(QStringLiteral("už patří do úseku")), 0) << err;
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Dalších 20035 místností ze seznamů 41 úseků nebylo nalezeno"))) << err;
+    const ToolResult text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Požární úsek Sál")));
+    EXPECT_TRUE(text.out.contains(QStringLiteral("Požární úsek Sklad")));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(text.out.contains(QStringLiteral("Požární úsek Kopie %1").arg(i))) << i;
 }

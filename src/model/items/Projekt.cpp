@@ -181,8 +181,13 @@ void tProjekt::readLists()
         if (norma == 0)
             continue;
         const QString section = sectionOf(QStringLiteral("\\Úsek"), u);
-        for (const QString &m : ParseCommaText(data->ReadCommaString(section, QStringLiteral("Místnosti"))))
-            m_normyMistnosti.insert(m.trimmed().toUpper(), norma);
+        // A room listed again stays with the compartment that lists it
+        // first, so that one's standard family makes it.
+        for (const QString &m : ParseCommaText(data->ReadCommaString(section, QStringLiteral("Místnosti")))) {
+            const QString key = m.trimmed().toUpper();
+            if (!m_normyMistnosti.contains(key))
+                m_normyMistnosti.insert(key, norma);
+        }
     }
     mistnosti->Read();
     useky->Read();

@@ -611,6 +611,18 @@ QString tUseky::PopisNewPol()
     return QStringLiteral("Vložte název nového požárního úseku:");
 }
 
+void tUseky::Read()
+{
+    tMistnosti *mistnosti = MistnostI();
+    if (!mistnosti) {
+        tSeznam1::Read();
+        return;
+    }
+    tMistnosti::tCteniUseku cteni(*mistnosti);
+    tSeznam1::Read();
+    cteni.Ohlas(Prompt());
+}
+
 void tUseky::Write()
 {
     if (Owner)
@@ -721,9 +733,24 @@ tUsek *tUseky::GetUsek(int I)
 
 int tUseky::IndexOfGUID(const QString &iGUID)
 {
-    for (int i = 0; i < Count(); ++i)
-        if (tPol *p = rPol(i); p && p->GUID().compare(iGUID, Qt::CaseInsensitive) == 0)
-            return i;
+    const auto jeTam = [&](int i) {
+        tPol *p = rPol(i);
+        return p && p->GUID().compare(iGUID, Qt::CaseInsensitive) == 0;
+    };
+    if (const auto it = fPodleGUID.constFind(iGUID.toUpper()); it != fPodleGUID.constEnd() && jeTam(*it))
+        return *it;
+    // A GUID that is nowhere costs the scan it always did, and leaves the
+    // index as it is.
+    for (int i = 0; i < Count(); ++i) {
+        if (!jeTam(i))
+            continue;
+        fPodleGUID.clear();
+        // From the bottom up, so the first of equal GUIDs is the one kept.
+        for (int j = Count() - 1; j >= 0; --j)
+            if (tPol *p = rPol(j))
+                fPodleGUID.insert(p->GUID().toUpper(), j);
+        return i;
+    }
     return -1;
 }
 
@@ -821,6 +848,12 @@ tPol *tMistnosti::NajdiPodleGUID(const QString &Text)
 
 tMistnosti::tRejstrik tMistnosti::Rejstrik() const
 {
+    // The hashes are shared, not copied.
+    return fCteni ? fCteni->rejstrik : novyRejstrik();
+}
+
+tMistnosti::tRejstrik tMistnosti::novyRejstrik() const
+{
     tRejstrik r;
     if (!JLB)
         return r;
@@ -839,6 +872,64 @@ tPol *tMistnosti::tRejstrik::Najdi(const QString &Text) const
     if (tPol *p = fPodleGUID.value(Text.toUpper()))
         return p;
     return fPodleTextu.value(Text);
+}
+
+tMistnosti::tCteniUseku::tCteniUseku(tMistnosti &mistnosti) : fMistnosti(mistnosti)
+{
+    fStav.rejstrik = mistnosti.novyRejstrik();
+    fMistnosti.fCteni = &fStav;
+}
+
+tMistnosti::tCteniUseku::~tCteniUseku()
+{
+    fMistnosti.fCteni = nullptr;
+}
+
+void tMistnosti::tCteniUseku::Ohlas(IPrompt *p)
+{
+    fMistnosti.fCteni = nullptr;
+    fStav.vypusteni.Ohlas(p);
+}
+
+void tMistnosti::tVypusteni::Pridej(const tUsek *usek, const QString &usekName, const QString &hlaseni)
+{
+    if (fPocet++ == 0)
+        fPrvniUsek = usekName;
+    if (usek != fPosledni) {
+        fPosledni = usek;
+        ++fUseku;
+    }
+    if (Pojmenovat())
+        fHlaseni << hlaseni;
+}
+
+namespace {
+
+// The word of a Czech count: one, two to four, five and more.
+QString podlePoctu(qsizetype n, const char *jeden, const char *dva, const char *pet)
+{
+    return QString::fromUtf8(n == 1 ? jeden : n < 5 ? dva : pet);
+}
+
+} // namespace
+
+void tMistnosti::tVypusteni::Ohlas(IPrompt *p) const
+{
+    if (!p || fPocet == 0)
+        return;
+    const QString pozor = QStringLiteral("Pozor");
+    for (const QString &h : fHlaseni)
+        p->ShowError(h, pozor);
+    if (const qsizetype n = fPocet - fHlaseni.size(); n > 0) {
+        const QString text = podlePoctu(n, "Další místnost", "Další %1 místnosti", "Dalších %1 místností").arg(n)
+            + (fUseku == 1 ? QStringLiteral(" ze seznamu ") : QStringLiteral(" ze seznamů %1 úseků ").arg(fUseku))
+            + podlePoctu(n, "nebyla nalezena", "nebyly nalezeny", "nebylo nalezeno")
+            + (fUseku == 1 ? QStringLiteral(" nebo patří jinému úseku; ze seznamu")
+                           : QStringLiteral(" nebo patří jinému úseku; ze seznamů"))
+            + podlePoctu(n, " byla vypuštěna.", " byly vypuštěny.", " byly vypuštěny.");
+        // One compartment keeps the words its single box always had.
+        p->ShowError(fUseku == 1 ? QStringLiteral("Úsek: %1\r\r").arg(fPrvniUsek) + text : text, pozor);
+    }
 }
 
 // --- tSeznam2 -------------------------------------------------------------------------

@@ -130,6 +130,9 @@ public:
 
     QString NadpisNewPol() override;
     QString PopisNewPol() override;
+    // The compartments resolve their rooms through one index, and what
+    // their lists drop is said once for all of them.
+    void Read() override;
     void Write() override;
     void PastePol(QStringList S) override;
 
@@ -141,6 +144,14 @@ public:
     int MaxSPB(const QString &Usek1, const QString &Usek2);
     bool CopyMistnosti();
     tMistnosti *MistnostI();
+
+private:
+    // Positions by upper-case GUID: the calculation, the report and the
+    // constructions look a compartment up by GUID for each compartment, and a
+    // scan for each made a project of 5 000 compartments quadratic. A hit is
+    // checked against the list as it is now; a GUID the index does not place
+    // is scanned for, and found rebuilds it.
+    QHash<QString, int> fPodleGUID;
 };
 
 // The rooms of a project.
@@ -173,12 +184,64 @@ public:
         QHash<QString, tPol *> fPodleGUID;
         QHash<QString, tPol *> fPodleTextu;
     };
+    // While a project's compartments are read, the one index they all look
+    // their rooms up in; otherwise one made for the caller.
     tRejstrik Rejstrik() const;
+
+    // The entries of compartments' room lists that were dropped (rooms that
+    // do not exist or belong to another compartment): the first few named,
+    // the rest counted, in as many boxes as a short list would take however
+    // long the lists are.
+    class tVypusteni
+    {
+    public:
+        // Whether the next entry dropped is to be named (its text given to Pridej).
+        bool Pojmenovat() const { return fHlaseni.size() < kPojmenovanych; }
+        void Pridej(const tUsek *usek, const QString &usekName, const QString &hlaseni = QString());
+        void Ohlas(IPrompt *p) const;
+
+    private:
+        static constexpr qsizetype kPojmenovanych = 5;
+        QStringList fHlaseni;
+        qsizetype fPocet = 0;
+        qsizetype fUseku = 0;
+        const tUsek *fPosledni = nullptr;
+        QString fPrvniUsek;
+    };
+    // Where the entries a compartment drops are said: the project's read
+    // when one is under way, else null (the compartment says them itself).
+    tVypusteni *Vypusteni() const { return fCteni ? &fCteni->vypusteni : nullptr; }
+
+    // The reading of a project's compartments: one index of the rooms for
+    // all of them (each compartment making its own index took time that grew
+    // with compartments times rooms) and what they drop said once at the end.
+    class tCteniUseku
+    {
+    public:
+        explicit tCteniUseku(tMistnosti &mistnosti);
+        ~tCteniUseku();
+        tCteniUseku(const tCteniUseku &) = delete;
+        tCteniUseku &operator=(const tCteniUseku &) = delete;
+        // Ends the reading and says what was dropped (nothing when nothing was).
+        void Ohlas(IPrompt *p);
+
+    private:
+        friend class tMistnosti;
+        struct tStav
+        {
+            tRejstrik rejstrik;
+            tVypusteni vypusteni;
+        };
+        tMistnosti &fMistnosti;
+        tStav fStav;
+    };
 
     // Rooms pasted as part of a compartment are not given to the selected one.
     bool NePriraditMistnost = false;
 
 private:
+    tRejstrik novyRejstrik() const;
+    tCteniUseku::tStav *fCteni = nullptr;
     // Positions by upper-case GUID. Every compartment of a project looks its
     // rooms up here, so the index is kept between look-ups; a hit is checked
     // against the list as it is now and a miss rebuilds the index, so a

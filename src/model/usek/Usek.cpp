@@ -26,10 +26,6 @@ constexpr double kMaxOtvorMistnosti = 35;
 constexpr double kMaxOtvoryNadPodlazim = 0.20;
 // and no opening of a floor more than this share of the floor's area.
 constexpr double kMaxOtvorPodlazi = 0.10;
-// The rooms of a compartment's list that are missing or belong elsewhere
-// are each named in a box of their own up to this many; the rest are
-// counted in one more.
-constexpr int kMaxHlaseniMistnosti = 5;
 
 } // namespace
 
@@ -243,6 +239,10 @@ void tUsek::ReadMistnosti()
 void tUsek::AssignMistnosti()
 {
     const tMistnosti::tRejstrik rejstrik = mMistnosti ? mMistnosti->Rejstrik() : tMistnosti::tRejstrik();
+    // A compartment resolved alone says what it dropped itself.
+    tMistnosti::tVypusteni vlastni;
+    tMistnosti::tVypusteni *cteni = mMistnosti ? mMistnosti->Vypusteni() : nullptr;
+    tMistnosti::tVypusteni &vypusteni = cteni ? *cteni : vlastni;
     // A room belongs to one compartment: listed again here, or in another
     // compartment before this one, it stays where it was met first. A
     // project listing one room in 5 000 compartments took 80 s and 8 345
@@ -252,8 +252,7 @@ void tUsek::AssignMistnosti()
     nalezene.reserve(fMistnosti.size());
     // The kept lines as the data name them (a GUID, or an old file's name).
     QStringList zachovane;
-    QStringList hlaseni;
-    qsizetype vypusteno = 0;
+    bool vypustil = false;
     for (const tLine &line : std::as_const(fMistnosti)) {
         const QString text = line.text.trimmed();
         auto *m = qobject_cast<tMistnost *>(rejstrik.Najdi(text));
@@ -271,36 +270,28 @@ void tUsek::AssignMistnosti()
             zachovane << text;
             continue;
         }
-        ++vypusteno;
-        if (hlaseni.size() < kMaxHlaseniMistnosti) {
-            if (!m)
-                hlaseni << Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" nenalezena!"), {Name, text});
-            else if (jiny)
-                hlaseni << Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" už patří do úseku \"%s\"!"),
-                                  {Name, m->Name, jiny->Name});
-            else
-                hlaseni << Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" je v seznamu úseku víckrát!"),
-                                  {Name, m->Name});
-        }
+        vypustil = true;
+        if (!vypusteni.Pojmenovat())
+            vypusteni.Pridej(this, Name);
+        else if (!m)
+            vypusteni.Pridej(this, Name, Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" nenalezena!"), {Name, text}));
+        else if (jiny)
+            vypusteni.Pridej(this, Name,
+                             Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" už patří do úseku \"%s\"!"),
+                                    {Name, m->Name, jiny->Name}));
+        else
+            vypusteni.Pridej(this, Name,
+                             Format(QStringLiteral("Úsek: %s\r\rMístnost \"%s\" je v seznamu úseku víckrát!"), {Name, m->Name}));
     }
     fMistnosti = nalezene;
-    if (vypusteno == 0)
+    if (!vypustil)
         return;
     // The data take the mended list at once: whatever reads them after this
     // (the window's items after the document's) finds no room to drop and
     // says nothing again.
     WriteStr(kMistnosti, CommaTextOf(zachovane));
     WriteInteger(kPocetMistnosti, PocMistnosti());
-    if (IPrompt *p = Prompt()) {
-        for (const QString &h : std::as_const(hlaseni))
-            p->ShowError(h, QStringLiteral("Pozor"));
-        // A list of thousands would be as many boxes to close.
-        if (vypusteno > hlaseni.size())
-            p->ShowError(Format(QStringLiteral("Úsek: %s\r\rDalších %d místností ze seznamu nebylo nalezeno nebo "
-                                               "patří jinému úseku; ze seznamu byly vypuštěny."),
-                                {Name, int(vypusteno - hlaseni.size())}),
-                         QStringLiteral("Pozor"));
-    }
+    vlastni.Ohlas(Prompt());
     if (Owner)
         Owner->SetZmenaFlag();
 }
