@@ -195,11 +195,7 @@ TEST_F(CompartmentList, CompartmentsLeftWithoutTheirRoomsStayAndTheDroppedRoomsA
         f.write(bytes);
     };
     writeProject(project);
-    const QString patri = QStringLiteral("Místnost \"Sál\" už patří do úseku \"Sál\"!");
-    answerMessage(patri, QStringLiteral("OK"));
-    answerMessage(QStringLiteral("Místnost \"{F0000000-0000-4000-8000-000000000001}\" nenalezena!"), QStringLiteral("OK"));
-    for (int i = 0; i < 3; ++i)
-        answerMessage(patri, QStringLiteral("OK"));
+    // One box for the whole project, its last line the count of the rest.
     answerMessage(QStringLiteral("Dalších 37 místností ze seznamů 41 úseků nebylo nalezeno"), QStringLiteral("OK"));
     T_MainVyp *w = openProject(file);
     ASSERT_NE(w, nullptr);

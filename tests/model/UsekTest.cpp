@@ -227,13 +227,14 @@ TEST(CompartmentLoading, RoomsListedAgainOrMissingAreDroppedAndSaid)
         kept << p.project.Useky()->GetUsek(i)->Name;
     EXPECT_EQ(kept, useky);
 
+    // One box, each compartment's rooms under its name.
     const QStringList expected = {
-        QStringLiteral("Úsek: Hala\r\rMístnost \"A\" je v seznamu úseku víckrát!|Pozor"),
-        QStringLiteral("Úsek: Hala\r\rMístnost \"Zbořená\" nenalezena!|Pozor"),
-        QStringLiteral("Úsek: Sklad\r\rMístnost \"B\" už patří do úseku \"Hala\"!|Pozor"),
-        QStringLiteral("Úsek: Sklad\r\rMístnost \"A\" už patří do úseku \"Hala\"!|Pozor"),
-        QStringLiteral("Úsek: Dílna\r\rMístnost \"Duch0\" nenalezena!|Pozor"),
-        QStringLiteral("Dalších 3006 místností ze seznamů 10 úseků nebylo nalezeno nebo patří jinému úseku; ze seznamů "
+        QStringLiteral("Úsek: Hala\r\rMístnost \"A\" je v seznamu úseku víckrát!\r"
+                       "Místnost \"Zbořená\" nenalezena!\r\r"
+                       "Úsek: Sklad\r\rMístnost \"B\" už patří do úseku \"Hala\"!\r"
+                       "Místnost \"A\" už patří do úseku \"Hala\"!\r\r"
+                       "Úsek: Dílna\r\rMístnost \"Duch0\" nenalezena!\r\r"
+                       "Dalších 3006 místností ze seznamů 10 úseků nebylo nalezeno nebo patří jinému úseku; ze seznamů "
                        "byly vypuštěny.|Pozor"),
     };
     EXPECT_EQ(p.prompt.errors, expected);

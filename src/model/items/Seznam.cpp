@@ -917,9 +917,9 @@ void tMistnosti::tVypusteni::Ohlas(IPrompt *p) const
 {
     if (!p || fPocet == 0)
         return;
-    const QString pozor = QStringLiteral("Pozor");
-    for (const QString &h : fHlaseni)
-        p->ShowError(h, pozor);
+    // One box for the whole project: a box for each dropped room made a
+    // damaged file a long row of clicks before it opened.
+    QStringList texty = fHlaseni;
     if (const qsizetype n = fPocet - fHlaseni.size(); n > 0) {
         const QString text = podlePoctu(n, "Další místnost", "Další %1 místnosti", "Dalších %1 místností").arg(n)
             + (fUseku == 1 ? QStringLiteral(" ze seznamu ") : QStringLiteral(" ze seznamů %1 úseků ").arg(fUseku))
@@ -928,8 +928,19 @@ void tMistnosti::tVypusteni::Ohlas(IPrompt *p) const
                            : QStringLiteral(" nebo patří jinému úseku; ze seznamů"))
             + podlePoctu(n, " byla vypuštěna.", " byly vypuštěny.", " byly vypuštěny.");
         // One compartment keeps the words its single box always had.
-        p->ShowError(fUseku == 1 ? QStringLiteral("Úsek: %1\r\r").arg(fPrvniUsek) + text : text, pozor);
+        texty << (fUseku == 1 && fHlaseni.isEmpty() ? QStringLiteral("Úsek: %1\r\r").arg(fPrvniUsek) + text : text);
     }
+    // Rooms of one compartment under its name once.
+    QString box, hlavicka;
+    for (const QString &t : texty) {
+        const qsizetype konec = t.startsWith(QStringLiteral("Úsek: ")) ? t.indexOf(QStringLiteral("\r\r")) : -1;
+        const QString h = konec < 0 ? QString() : t.left(konec);
+        if (!box.isEmpty())
+            box += !h.isEmpty() && h == hlavicka ? QStringLiteral("\r") : QStringLiteral("\r\r");
+        box += !h.isEmpty() && h == hlavicka ? t.mid(konec + 2) : t;
+        hlavicka = h;
+    }
+    p->ShowError(box, QStringLiteral("Pozor"));
 }
 
 // --- tSeznam2 -------------------------------------------------------------------------
