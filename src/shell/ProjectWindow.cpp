@@ -1,5 +1,7 @@
 #include "ProjectWindow.h"
 
+#include "RadkyVysledku.h"
+
 #include "About.h"
 #include "CommandLine.h"
 #include "Common.h"
@@ -352,8 +354,18 @@ QString T_MainVyp::AutoSaveFileName(const QString &fileName) const
 
 void T_MainVyp::ShowVysledek(bool ok, const QString &text)
 {
-    const QString lines = ok ? text : wrapEachLineAtBlanks(text, 30);
-    ShowVysledky(ok, QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]"))));
+    // A finding of the extinguisher count is no failure of the calculation:
+    // it is shown as a warning that says where to settle it.
+    static const QColor kVarovani(176, 96, 0);
+    VysledkyPR->setUpdatesEnabled(false);
+    VysledkyPR->clear();
+    for (const tRadekVysledku &r : RadkyVysledku(ok, text)) {
+        auto *item = new QListWidgetItem(r.text, VysledkyPR);
+        item->setForeground(r.druh == tDruhRadku::Vysledek  ? kTeal
+                            : r.druh == tDruhRadku::Varovani ? kVarovani
+                                                             : QColor(Qt::red));
+    }
+    VysledkyPR->setUpdatesEnabled(true);
 }
 
 void T_MainVyp::ShowVysledky(bool ok, const QStringList &lines)

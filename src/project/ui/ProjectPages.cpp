@@ -463,7 +463,7 @@ void TProjektVypocty::build()
         QAction *zmena = mnNorma->addAction(NazevNormy(norma));
         zmena->setData(norma);
         zmena->setVisible(visible);
-        connect(zmena, &QAction::triggered, this, [this, norma] { ZmenNormu(norma); });
+        connect(zmena, &QAction::triggered, this, [this, norma] { ZvolNormu(norma); });
     }
     connect(mnNorma, &QMenu::aboutToShow, this, [this] {
         for (QAction *a : mnNorma->actions()) {
@@ -1187,6 +1187,22 @@ void TProjektVypocty::UpdateUseky()
     lbMistnosti->viewport()->update();
     // The room's header names its compartment, which may have a new name.
     UpdateMistnostHeader();
+}
+
+void TProjektVypocty::ZvolNormu(int norma)
+{
+    // The standard chosen above the list is also the one "Nový úsek" takes:
+    // the selected compartment is converted only when the user says so.
+    tUsek *u = Useky()->AktUsek();
+    if (u && u->Norma != norma
+        && TDialogPrompt::instance().Ask(QStringLiteral("Potvrzení"),
+                                         QStringLiteral("Převést požární úsek \"%1\" na %2?").arg(u->Name, NazevNormy(norma)),
+                                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+               != mrYes) {
+        SetAktNorma(norma);
+        return;
+    }
+    ZmenNormu(norma);
 }
 
 void TProjektVypocty::ZmenNormu(int norma)

@@ -108,6 +108,11 @@ public:
     void NewUsek(int norma);
     // Erases the selected compartment after asking.
     void DeleteUsek();
+    // The standards menu above the compartments: asks before it converts
+    // the selected compartment of another standard; not converted, the
+    // standard is kept for the next new compartment.
+    void ZvolNormu(int norma);
+    // Converts the selected compartment to the standard.
     void ZmenNormu(int norma);
     void lbUsekyClick();
     void lbMistnostiClick();
