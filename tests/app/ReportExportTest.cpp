@@ -396,9 +396,11 @@ TEST_F(ReportExport, AnExportedReportOpensInTheInstalledProgramWithoutADefault)
     FakeDesktop desktop{QString()};
     ASSERT_TRUE(desktop.bin.isValid());
     ASSERT_TRUE(startProgram());
-    // The office program: records its arguments, one a line.
+    // The kinds of files as the desktop knows them, and the office program
+    // that records its arguments, one a line.
     const QString applications = home() + QStringLiteral("/.local/share/applications");
     ASSERT_TRUE(QDir().mkpath(applications));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/mime"), home() + QStringLiteral("/.local/share/mime")));
     const QString record = desktop.bin.filePath(QStringLiteral("kancelar.txt"));
     const QString program = desktop.bin.filePath(QStringLiteral("kancelar bin"));
     {

@@ -48,7 +48,11 @@ protected:
         m_home = qgetenv("XDG_DATA_HOME");
         m_dirs = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("system"))));
+        // The kinds of files as the desktop knows them, without its programs.
+        QDir().mkpath(m_root.filePath(QStringLiteral("typy")));
+        QFile::link(QStringLiteral("/usr/share/mime"), m_root.filePath(QStringLiteral("typy/mime")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("system")) + u':'
+                                                   + m_root.filePath(QStringLiteral("typy"))));
     }
     void TearDown() override
     {
