@@ -41,6 +41,12 @@ QString bezZnaku(QString line)
     return line.trimmed();
 }
 
+// The lines of a text whose lines end with CR LF, CR or LF.
+QStringList radky(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]")));
+}
+
 } // namespace
 
 QString RadaKNalezuPHP(const QString &line)
@@ -56,15 +62,14 @@ QString RadaKNalezuPHP(const QString &line)
 QList<tRadekVysledku> RadkyVysledku(bool ok, const QString &text)
 {
     QList<tRadekVysledku> out;
-    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
-                                  .split(QRegularExpression(QStringLiteral("[\r\n]")));
+    const QStringList lines = radky(text);
     if (ok) {
         for (const QString &l : lines)
             out << tRadekVysledku{l, tDruhRadku::Vysledek};
         return out;
     }
     const auto pridej = [&out](const QString &line, tDruhRadku druh) {
-        for (const QString &w : wrapEachLineAtBlanks(line, 30).split(QStringLiteral("\r\n")))
+        for (const QString &w : radky(wrapEachLineAtBlanks(line, 30)))
             out << tRadekVysledku{w, druh};
     };
     for (qsizetype i = 0; i < lines.size(); ++i) {
