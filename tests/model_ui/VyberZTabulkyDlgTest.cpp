@@ -303,7 +303,8 @@ TEST(Tabulka, AFoundRowIsPickedUntilTheSearchGoesOn)
     ASSERT_EQ(d.Vybrane().size(), 1);
     QTest::mouseClick(d.sbFind, Qt::LeftButton);
     ASSERT_TRUE(d.FD);
-    QTest::keyClicks(d.FD->edText, QStringLiteral("dílna"));
+    // Typed as the find line takes it (QTest types ASCII keys only).
+    d.FD->edText->setText(QStringLiteral("dílna"));
     const auto picked = [&d] {
         QList<int> rows;
         for (const QModelIndex &i : d.List->selectionModel()->selectedRows())
