@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,12 +112,17 @@ private:
     QString fName;
 };
 
-// The server in a thread of its own.
-class tServerThread : public QThread
+// The server in a thread of its own, with vdsyncd's limits unless others
+// are given.
+class tDefaultServer : public QThread
 {
 public:
-    explicit tServerThread(const QString &file, int clients) : fFile(file), fClients(clients) {}
-    ~tServerThread() override
+    explicit tDefaultServer(const QString &file, const tSyncLimits &limits = tSyncLimits(), int moreAuthors = 0,
+                            const tSyncQuota &quota = tSyncQuota())
+        : fFile(file), fLimits(limits), fMoreAuthors(moreAuthors), fQuota(quota)
+    {
+    }
+    ~tDefaultServer() override
     {
         quit();
         wait();
@@ -129,6 +135,10 @@ public:
     }
     quint16 Port() const { return fPort; }
     QString Token() const { return fToken; }
+    // A token of another installation (author 160).
+    QString OtherToken() const { return fOther; }
+    // Tokens of authors 1000, 1001, … (as many as asked for).
+    QStringList MoreTokens() const { return fMore; }
 
 protected:
     void run() override
@@ -137,10 +147,11 @@ protected:
         QString error;
         if (core.Open(error)) {
             fToken = core.AddClient(kAuthor);
-            tSyncLimits limits;
-            limits.maxPerAddress = fClients + 8; // every installation is on the loopback
-            limits.maxConnections = fClients + 8;
-            tSyncServer server(core, limits);
+            fOther = core.AddClient(160);
+            for (int i = 0; i < fMoreAuthors; ++i)
+                fMore << core.AddClient(1000 + i);
+            core.SetQuota(fQuota);
+            tSyncServer server(core, fLimits);
             if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
                 fPort = server.Port();
                 fReady.release();
@@ -153,11 +164,24 @@ protected:
 
 private:
     QString fFile;
-    int fClients;
+    tSyncLimits fLimits;
+    int fMoreAuthors;
+    tSyncQuota fQuota;
     QString fToken;
+    QString fOther;
+    QStringList fMore;
     QSemaphore fReady;
     std::atomic<quint16> fPort = 0;
 };
+
+// Limits that let Clients installations on the loopback in at once.
+tSyncLimits loopbackLimits(int clients)
+{
+    tSyncLimits limits;
+    limits.maxPerAddress = clients + 8; // all behind one address
+    limits.maxConnections = clients + 8;
+    return limits;
+}
 
 void seedServer(const QString &file)
 {
@@ -188,6 +212,17 @@ bool runOnce(TServer &client, quint16 port, const QString &file, bool quick)
     return clean;
 }
 
+// A new installation's database as the program makes it; false, the case
+// skipped, when there is none.
+bool makeInstallation(benchmark::State &state, const QString &file)
+{
+    Tdm maker;
+    if (maker.CreateNewDatabase(file))
+        return true;
+    state.SkipWithError("no client database");
+    return false;
+}
+
 void BM_SyncLoad(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -196,7 +231,7 @@ void BM_SyncLoad(benchmark::State &state)
         QTemporaryDir dir;
         const QString serverFile = dir.path() + QStringLiteral("/server.db");
         seedServer(serverFile);
-        tServerThread server(serverFile, n);
+        tDefaultServer server(serverFile, loopbackLimits(n));
         if (!server.Begin()) {
             state.SkipWithError("the server does not listen");
             return;
@@ -204,12 +239,9 @@ void BM_SyncLoad(benchmark::State &state)
         // One installation made by the program, copied for the others.
         QStringList files;
         {
-            Tdm maker;
             const QString first = dir.path() + QStringLiteral("/c0/Velodan.db");
-            if (!maker.CreateNewDatabase(first)) {
-                state.SkipWithError("no client database");
+            if (!makeInstallation(state, first))
                 return;
-            }
             tConnection(first).Exec(
                 QStringLiteral("INSERT INTO Zdroje (ID, Name, Poradi, Aktivni, Certifikovany, Status) VALUES (?, 'Kancelář', 5, 1, 0, 1)"),
                 {kAuthor});
@@ -337,66 +369,22 @@ double residentMb()
     return 0;
 }
 
-// The server with the default limits, as vdsyncd runs it.
-class tDefaultServer : public QThread
+// The memory before a case's load, its peak under it and now, as counters.
+void recordMemory(benchmark::State &state, double before, double peak)
 {
-public:
-    explicit tDefaultServer(const QString &file, const tSyncLimits &limits = tSyncLimits(), int moreAuthors = 0,
-                            const tSyncQuota &quota = tSyncQuota())
-        : fFile(file), fLimits(limits), fMoreAuthors(moreAuthors), fQuota(quota)
-    {
-    }
-    ~tDefaultServer() override
-    {
-        quit();
-        wait();
-    }
-    bool Begin()
-    {
-        start();
-        fReady.acquire();
-        return fPort != 0;
-    }
-    quint16 Port() const { return fPort; }
-    QString Token() const { return fToken; }
-    // A token of another installation (author 160).
-    QString OtherToken() const { return fOther; }
-    // Tokens of authors 1000, 1001, … (as many as asked for).
-    QStringList MoreTokens() const { return fMore; }
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_peak_mb"] = peak;
+    state.counters["rss_after_mb"] = residentMb();
+}
 
-protected:
-    void run() override
-    {
-        tSyncServerCore core(fFile);
-        QString error;
-        if (core.Open(error)) {
-            fToken = core.AddClient(kAuthor);
-            fOther = core.AddClient(160);
-            for (int i = 0; i < fMoreAuthors; ++i)
-                fMore << core.AddClient(1000 + i);
-            core.SetQuota(fQuota);
-            tSyncServer server(core, fLimits);
-            if (server.Listen(QStringLiteral("127.0.0.1"), 0, error)) {
-                fPort = server.Port();
-                fReady.release();
-                exec();
-                return;
-            }
-        }
-        fReady.release();
-    }
-
-private:
-    QString fFile;
-    tSyncLimits fLimits;
-    int fMoreAuthors;
-    tSyncQuota fQuota;
-    QString fToken;
-    QString fOther;
-    QStringList fMore;
-    QSemaphore fReady;
-    std::atomic<quint16> fPort = 0;
-};
+// The median and the longest of Waits (0 when there are none), as the
+// counters Name_p50_ms and Name_max_ms.
+void recordWaits(benchmark::State &state, const std::string &name, std::vector<double> waits)
+{
+    std::sort(waits.begin(), waits.end());
+    state.counters[name + "_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
+    state.counters[name + "_max_ms"] = waits.empty() ? 0.0 : waits.back();
+}
 
 QByteArray helloFrame(const QString &token)
 {
@@ -429,6 +417,31 @@ double msUntilServed(quint16 port, const QString &token, int capMs)
         QThread::msleep(50);
     }
     return double(capMs);
+}
+
+// A server database holding 2,000 constructions with a note of 4,000
+// characters each.
+void seedLargeRows(const QString &file)
+{
+    tSyncServerCore core(file);
+    QString error;
+    core.Open(error);
+    tConnection c(file);
+    c.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                          "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka, LastEdit, LastPub) "
+                          "SELECT 10 + i, 'K' || i, 30, 150, hex(zeroblob(2000)), '2026-01-01', '2026-01-01' FROM n"));
+}
+
+// A request for all the rows seedLargeRows stores, whole.
+QCborMap largeRowsRequest(const QString &token)
+{
+    QCborMap rows = Sync::Request(QStringLiteral("rows"), token);
+    rows[Sync::Key::table] = QStringLiteral("Konstrukce");
+    QCborArray ids;
+    for (int i = 0; i < 2000; ++i)
+        ids.append(11 + i);
+    rows[Sync::Key::ids] = ids;
+    return rows;
 }
 
 // Idle connections from the client's own address that never send a byte,
@@ -468,27 +481,14 @@ void BM_NonReadingClients(benchmark::State &state)
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/server.db");
-        {
-            tSyncServerCore core(file);
-            QString error;
-            core.Open(error);
-            tConnection c(file);
-            c.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                  "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka, LastEdit, LastPub) "
-                                  "SELECT 10 + i, 'K' || i, 30, 150, hex(zeroblob(2000)), '2026-01-01', '2026-01-01' FROM n"));
-        }
+        seedLargeRows(file);
         tDefaultServer server(file);
         if (!server.Begin()) {
             state.SkipWithError("the server does not listen");
             return;
         }
         const double before = residentMb();
-        QCborMap rows = Sync::Request(QStringLiteral("rows"), server.Token());
-        rows[Sync::Key::table] = QStringLiteral("Konstrukce");
-        QCborArray ids;
-        for (int i = 0; i < 2000; ++i)
-            ids.append(11 + i);
-        rows[Sync::Key::ids] = ids;
+        QCborMap rows = largeRowsRequest(server.Token());
         if (paged)
             rows[Sync::Key::page] = true;
         const QByteArray request = Sync::EncodeFrame(rows);
@@ -521,9 +521,7 @@ void BM_NonReadingClients(benchmark::State &state)
         peers.clear();
         QThread::msleep(3000);
         const double served = msUntilServed(server.Port(), server.Token(), 30000);
-        state.counters["rss_before_mb"] = before;
-        state.counters["rss_peak_mb"] = peak;
-        state.counters["rss_after_mb"] = residentMb();
+        recordMemory(state, before, peak);
         state.counters["closed_by_server"] = closed;
         state.counters["hello_after_ms"] = served;
     }
@@ -547,27 +545,14 @@ void BM_HostileToken(benchmark::State &state)
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString file = dir.path() + QStringLiteral("/server.db");
-        {
-            tSyncServerCore core(file);
-            QString error;
-            core.Open(error);
-            tConnection c(file);
-            c.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                  "INSERT INTO Konstrukce (ID, Nazev, Odolnost, Zdroj, Poznamka, LastEdit, LastPub) "
-                                  "SELECT 10 + i, 'K' || i, 30, 150, hex(zeroblob(2000)), '2026-01-01', '2026-01-01' FROM n"));
-        }
+        seedLargeRows(file);
         tDefaultServer server(file);
         if (!server.Begin()) {
             state.SkipWithError("the server does not listen");
             return;
         }
         const double before = residentMb();
-        QCborMap rows = Sync::Request(QStringLiteral("rows"), server.Token());
-        rows[Sync::Key::table] = QStringLiteral("Konstrukce");
-        QCborArray ids;
-        for (int i = 0; i < 2000; ++i)
-            ids.append(11 + i);
-        rows[Sync::Key::ids] = ids;
+        QCborMap rows = largeRowsRequest(server.Token());
         const QByteArray flood = Sync::EncodeFrame(rows);
         // The beginning of a message of kHeld bytes: the token first, then a
         // text that never ends.
@@ -666,15 +651,11 @@ void BM_HostileToken(benchmark::State &state)
             open += h.socket->state() == QAbstractSocket::ConnectedState;
         peers.clear();
         QThread::msleep(3000);
-        std::sort(waits.begin(), waits.end());
-        state.counters["rss_before_mb"] = before;
-        state.counters["rss_peak_mb"] = peak;
-        state.counters["rss_after_mb"] = residentMb();
+        recordMemory(state, before, peak);
         state.counters["hostile_kept_open"] = open;
         state.counters["small_requests"] = double(waits.size());
         state.counters["small_unanswered"] = lost;
-        state.counters["small_wait_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
-        state.counters["small_wait_max_ms"] = waits.empty() ? 0.0 : waits.back();
+        recordWaits(state, "small_wait", waits);
     }
 }
 
@@ -764,14 +745,10 @@ void BM_FrameBomb(benchmark::State &state)
         stop = true;
         holder->wait();
         delete holder;
-        std::sort(waits.begin(), waits.end());
-        state.counters["rss_before_mb"] = before;
-        state.counters["rss_peak_mb"] = peak;
-        state.counters["rss_after_mb"] = residentMb();
+        recordMemory(state, before, peak);
         state.counters["bombs"] = bombs.load();
         state.counters["bombs_refused"] = refused.load();
-        state.counters["hello_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
-        state.counters["hello_max_ms"] = waits.empty() ? 0.0 : waits.back();
+        recordWaits(state, "hello", waits);
     }
 }
 
@@ -807,13 +784,8 @@ void BM_LargestAnswer(benchmark::State &state)
             return;
         }
         const QString mine = dir.path() + QStringLiteral("/c/Velodan.db");
-        {
-            Tdm maker;
-            if (!maker.CreateNewDatabase(mine)) {
-                state.SkipWithError("no client database");
-                return;
-            }
-        }
+        if (!makeInstallation(state, mine))
+            return;
         TServer client;
         client.SetToken(server.Token());
         client.SetTimeout(120000);
@@ -859,6 +831,14 @@ QCborMap callRaw(QTcpSocket &s, const QByteArray &frame, int capMs = 60000)
 QCborMap callRaw(QTcpSocket &s, const QCborMap &request, int capMs = 60000)
 {
     return callRaw(s, Sync::EncodeFrame(request), capMs);
+}
+
+// Connects S to the server on the loopback and greets it with Token; false
+// when no greeting came (within `capMs`).
+bool greet(QTcpSocket &s, quint16 port, const QString &token, int capMs = 60000)
+{
+    s.connectToHost(QHostAddress::LocalHost, port);
+    return s.waitForConnected(1000) && !callRaw(s, helloFrame(token), capMs).isEmpty();
 }
 
 // A new construction of an author, with a note of that many characters.
@@ -918,8 +898,7 @@ void BM_DeleteFlood(benchmark::State &state)
         for (int i = 0; i < connections; ++i) {
             floods.push_back(QThread::create([&] {
                 QTcpSocket s;
-                s.connectToHost(QHostAddress::LocalHost, server.Port());
-                if (!s.waitForConnected(1000) || callRaw(s, helloFrame(server.Token())).isEmpty())
+                if (!greet(s, server.Port(), server.Token()))
                     return;
                 while (!stop && callRaw(s, flood).value(Sync::Key::ok).toBool())
                     ++deletes;
@@ -927,9 +906,7 @@ void BM_DeleteFlood(benchmark::State &state)
             floods.back()->start();
         }
         QTcpSocket office;
-        office.connectToHost(QHostAddress::LocalHost, server.Port());
-        office.waitForConnected(1000);
-        callRaw(office, helloFrame(server.OtherToken()));
+        greet(office, server.Port(), server.OtherToken());
         QThread::msleep(200); // the flood under way
         std::vector<double> waits;
         int failed = 0;
@@ -953,12 +930,10 @@ void BM_DeleteFlood(benchmark::State &state)
             f->wait();
             delete f;
         }
-        std::sort(waits.begin(), waits.end());
         state.counters["flood_deletes_per_s"] = double(deletes.load()) / elapsed;
         state.counters["writes"] = double(waits.size());
         state.counters["writes_failed"] = failed;
-        state.counters["write_p50_ms"] = waits.empty() ? 0.0 : waits[waits.size() / 2];
-        state.counters["write_max_ms"] = waits.empty() ? 0.0 : waits.back();
+        recordWaits(state, "write", waits);
     }
 }
 
@@ -993,9 +968,7 @@ void BM_AuthorTotal(benchmark::State &state)
             return;
         }
         QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, server.Port());
-        s.waitForConnected(1000);
-        callRaw(s, helloFrame(server.Token()));
+        greet(s, server.Port(), server.Token());
         int stored = 0, refused = 0, keysRefused = 0;
         QString lastRefusal;
         const auto put = [&](const QCborArray &rows) {
@@ -1040,13 +1013,8 @@ void BM_AuthorTotal(benchmark::State &state)
             std::fprintf(stderr, "refused: %s\n", lastRefusal.toUtf8().constData());
         // A fresh installation of another author takes it all.
         const QString mine = dir.path() + QStringLiteral("/c/Velodan.db");
-        {
-            Tdm maker;
-            if (!maker.CreateNewDatabase(mine)) {
-                state.SkipWithError("no client database");
-                return;
-            }
-        }
+        if (!makeInstallation(state, mine))
+            return;
         const double before = residentMb();
         std::atomic<bool> running = true;
         std::atomic<double> peak = before;
@@ -1088,10 +1056,7 @@ void BM_ManyTokens(benchmark::State &state)
     constexpr qint64 kPayload = 16 * 1024 * 1024 - 256;
     for (auto _ : state) {
         QTemporaryDir dir;
-        tSyncLimits limits;
-        limits.maxPerAddress = tokens + 8; // all behind one address
-        limits.maxConnections = tokens + 8;
-        tDefaultServer server(dir.path() + QStringLiteral("/server.db"), limits, tokens);
+        tDefaultServer server(dir.path() + QStringLiteral("/server.db"), loopbackLimits(tokens), tokens);
         if (!server.Begin()) {
             state.SkipWithError("the server does not listen");
             return;
@@ -1111,9 +1076,7 @@ void BM_ManyTokens(benchmark::State &state)
             tPeer &p = peers[size_t(i)];
             const QString token = server.MoreTokens().value(i);
             p.socket = std::make_unique<QTcpSocket>();
-            p.socket->connectToHost(QHostAddress::LocalHost, server.Port());
-            p.socket->waitForConnected(1000);
-            callRaw(*p.socket, helloFrame(token), 10000);
+            greet(*p.socket, server.Port(), token, 10000);
             // {v, op, token} and a fourth entry "x" holding the payload.
             const QByteArray map = QCborValue(Sync::Request(QStringLiteral("hello"), token)).toCbor();
             QByteArray payloadHead(1, char(tagged ? 0x5a : 0x7a)); // byte or text string, 4-byte length
@@ -1175,13 +1138,10 @@ void BM_ManyTokens(benchmark::State &state)
         }
         peers.clear();
         QThread::msleep(3000);
-        std::sort(waits.begin(), waits.end());
-        state.counters["rss_before_mb"] = before;
-        state.counters["rss_peak_mb"] = peak;
-        state.counters["rss_after_mb"] = residentMb();
+        recordMemory(state, before, peak);
         state.counters["large_hellos_answered"] = answered;
         state.counters["hostile_kept_open"] = open;
-        state.counters["hello_max_ms"] = waits.empty() ? 0.0 : waits.back();
+        recordWaits(state, "hello", waits);
     }
 }
 

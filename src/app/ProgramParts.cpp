@@ -215,6 +215,7 @@ private:
     {
         tReportPageHost h;
         h.saveConstructions = [&pages] { pages.Konstrukce().WriteData(); };
+        h.vyhodnotKonstrukce = [&pages] { pages.Konstrukce().VyhodnotProjekt(); };
         h.saveObjekt = [&w] { w.WriteObjekt(); };
         if (texty)
             h.chapterName = [texty](const QString &name) {
@@ -324,6 +325,9 @@ bool InstallProgramParts(QStringList &errors)
     });
     // The contents of a ČSN 73 0804 room take kp1 from the water content.
     InstallDialogKp1();
+    // The database window's layout reset starts the program anew once this
+    // one has ended.
+    SetProgramRestart(RestartAfterEnd);
     // The openings catalogue belongs in the database folder of the settings.
     SetSlozkaDatabaze([] { return _MainVelodan ? _MainVelodan->DatabaseDir() : QString(); });
     // The requirement tables ask which use a construction has (picking from

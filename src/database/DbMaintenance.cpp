@@ -3,7 +3,6 @@
 #include "DBIniFiles.h"
 #include "Errors.h"
 #include "LiteDataSet.h"
-#include "SqlErrors.h"
 #include "Tdm.h"
 
 #include <QCoreApplication>
@@ -26,22 +25,11 @@ QString placeholders(int n)
     return q.join(u',');
 }
 
-void execOn(const QSqlDatabase &c, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(c);
-    if (!q.prepare(sql))
-        throw Exception(QStringLiteral("Chyba databáze: %1").arg(SqlErrorText(q.lastError())));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Exception(QStringLiteral("Chyba databáze: %1").arg(SqlErrorText(q.lastError())));
-}
-
 // Runs the statement with the triggers off, in the guard's own savepoint.
 void execTriggersOff(Tdm &db, const QString &sql, const QVariantList &values)
 {
     tTriggersOff off(db.Connection());
-    execOn(db.Connection(), sql, values);
+    Tdm::OpenQueryOn(db.Connection(), sql, values);
     off.Commit();
 }
 
@@ -79,7 +67,8 @@ tDeleteResult DeleteKonstrukce(Tdm &db, const QVariantList &ids)
         return r;
     // The tombstones are written also while contributing is off: a deletion
     // the user made must reach the server, or the next run brings the rows back.
-    execOn(db.Connection(), QStringLiteral("DELETE FROM Konstrukce WHERE ID IN (%1)").arg(placeholders(ids.size())), ids);
+    Tdm::OpenQueryOn(db.Connection(), QStringLiteral("DELETE FROM Konstrukce WHERE ID IN (%1)").arg(placeholders(ids.size())),
+                     ids);
     r.deleted = int(ids.size());
     return r;
 }
@@ -119,7 +108,7 @@ int AssignNewGuids(Tdm &db, tLiteDataSet &konstrukce, const QString &zdroj)
     c.transaction();
     try {
         for (const QVariant &id : std::as_const(ids))
-            execOn(c, QStringLiteral("UPDATE Konstrukce SET GUID = ? WHERE ID = ?"), {Tdm::NewGUID(), id});
+            Tdm::OpenQueryOn(c, QStringLiteral("UPDATE Konstrukce SET GUID = ? WHERE ID = ?"), {Tdm::NewGUID(), id});
     } catch (...) {
         c.rollback();
         throw;

@@ -501,28 +501,24 @@ void tSyncSchedule::ErrorTimerTimer()
 
 bool tSyncSchedule::RunRepair()
 {
+    // What stops the repair is logged and said; nothing is changed then.
+    const auto refuse = [this](const QString &message) {
+        fDm.AddLog(message);
+        if (OnError)
+            OnError(message);
+        return false;
+    };
     // Own records numbered locally again reach the server only by publishing;
     // without it they would stay local for ever.
-    if (userConfig("Comunity", 0) >= 2 || userConfig("RunUpdate", 0) >= 2) {
-        const QString message = QStringLiteral(
-            "Opravu databáze nelze provést: vlastní záznamy se při ní odesílají na server, "
-            "ale aktualizace nebo přispívání do databáze serveru je zakázáno.");
-        fDm.AddLog(message);
-        if (OnError)
-            OnError(message);
-        return false;
-    }
+    if (userConfig("Comunity", 0) >= 2 || userConfig("RunUpdate", 0) >= 2)
+        return refuse(QStringLiteral("Opravu databáze nelze provést: vlastní záznamy se při ní odesílají na server, "
+                                     "ale aktualizace nebo přispívání do databáze serveru je zakázáno."));
     // Nor without a server to number them: the records would only lose
     // their numbers.
-    if (!Configured()) {
-        const QString message = QStringLiteral(
+    if (!Configured())
+        return refuse(QStringLiteral(
             "Opravu databáze nelze provést: vlastní záznamy se při ní odesílají na server, ale synchronizace se "
-            "serverem je vypnutá. Nejprve zadejte adresu serveru a přístupový klíč a potvrďte nastavení.");
-        fDm.AddLog(message);
-        if (OnError)
-            OnError(message);
-        return false;
-    }
+            "serverem je vypnutá. Nejprve zadejte adresu serveru a přístupový klíč a potvrďte nastavení."));
     Server.WaitForEndUpdate(true);
     while (fRunThread) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -533,11 +529,7 @@ bool tSyncSchedule::RunRepair()
     try {
         renumbered = fDm.RenumberOwnRecords(zdroj);
     } catch (const Exception &e) {
-        const QString message = QStringLiteral("Opravu databáze nelze provést: %1").arg(e.message());
-        fDm.AddLog(message);
-        if (OnError)
-            OnError(message);
-        return false;
+        return refuse(QStringLiteral("Opravu databáze nelze provést: %1").arg(e.message()));
     }
     fDm.AddLog(QStringLiteral("Oprava dat: vlastní záznamy autora %1 dostaly místní čísla (konstrukce %2, dlouhé popisy %3, "
                               "krátké popisy %4, výrobci %5); následuje úplná aktualizace s publikováním.")

@@ -336,15 +336,7 @@ void Tdm::CloseDatabase()
 
 void Tdm::exec(const QString &sql, const QVariantList &values) const
 {
-    write([&] {
-        QSqlQuery q(Connection());
-        if (!q.prepare(sql))
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-    });
+    write([&] { OpenQueryOn(Connection(), sql, values); });
 }
 
 void Tdm::write(const std::function<void()> &work) const
@@ -669,6 +661,16 @@ void Tdm::OpenDatabase(const QString &iFileName)
                                         "její zálohu.")
                              .arg(QDir::toNativeSeparators(file)));
     };
+    // Called while a failure is handled: the database is closed again and the
+    // failure goes on, said as the budget's when the budget ran out.
+    const auto closeAfterFailure = [&] {
+        const bool spent = budget->Spent();
+        budget.reset();
+        CloseDatabase();
+        if (spent)
+            throw overBudget(file);
+        throw;
+    };
     {
         QSqlQuery probe(Connection());
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -693,12 +695,7 @@ void Tdm::OpenDatabase(const QString &iFileName)
     try {
         result = InitDatabase();
     } catch (...) {
-        const bool spent = budget->Spent();
-        budget.reset();
-        CloseDatabase();
-        if (spent)
-            throw overBudget(file);
-        throw;
+        closeAfterFailure();
     }
     if (result != irCurrent) {
         CloseDatabase();
@@ -742,12 +739,7 @@ void Tdm::OpenDatabase(const QString &iFileName)
         if (budget->Spent())
             throw overBudget(file);
     } catch (...) {
-        const bool spent = budget->Spent();
-        budget.reset();
-        CloseDatabase();
-        if (spent)
-            throw overBudget(file);
-        throw;
+        closeAfterFailure();
     }
     budget.reset();
     AddLog(QStringLiteral("Databáze otevřena"));
@@ -871,14 +863,7 @@ QList<qint64> Tdm::RenumberOwnRecords(int zdroj)
     // Straight on the connection: the statements say themselves when the
     // triggers are on, whatever the program's other writes do meanwhile.
     const auto run = [&db](const QString &sql, const QVariantList &values = {}) {
-        QSqlQuery q(db);
-        if (!q.prepare(sql))
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));
-        return q.numRowsAffected();
+        return OpenQueryOn(db, sql, values).numRowsAffected();
     };
     if (!db.transaction())
         throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(db.lastError())));
@@ -955,7 +940,12 @@ QList<tScriptError> Tdm::ExecScript(const QString &iFileName, bool *ran)
 
 QSqlQuery Tdm::OpenQuery(const QString &SQL, const QVariantList &values) const
 {
-    QSqlQuery q(Connection());
+    return OpenQueryOn(Connection(), SQL, values);
+}
+
+QSqlQuery Tdm::OpenQueryOn(const QSqlDatabase &Db, const QString &SQL, const QVariantList &values)
+{
+    QSqlQuery q(Db);
     q.setForwardOnly(true);
     if (!q.prepare(SQL))
         throw Exception(QStringLiteral("Chyba databáze: %1").arg(sqlErrorText(q.lastError())));

@@ -115,6 +115,8 @@ public:
     QList<tScriptError> ExecScript(const QString &iFileName, bool *ran = nullptr);
     // A prepared and executed query with the values bound in order.
     QSqlQuery OpenQuery(const QString &SQL, const QVariantList &values = {}) const;
+    // The same on the connection Db; a failure throws "Chyba databáze: …".
+    static QSqlQuery OpenQueryOn(const QSqlDatabase &Db, const QString &SQL, const QVariantList &values = {});
     // The integer of the only row: 0 without a row, "Počet záznamů není 1"
     // for more rows.
     qint64 SelectAsInteger(const QString &iSQL, const QVariantList &values = {}) const;

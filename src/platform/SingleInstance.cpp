@@ -103,6 +103,12 @@ bool InstanceChannel::isListening() const
     return m_server && m_server->isListening();
 }
 
+void InstanceChannel::close()
+{
+    if (m_server)
+        m_server->close();
+}
+
 void InstanceChannel::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {

@@ -22,6 +22,8 @@ public:
     // instance is taken over.
     bool listen(const QString &windowClass);
     bool isListening() const;
+    // Stops listening and frees the name for the next instance.
+    void close();
 
     // Empty when the user has no folder of his own for it.
     static QString socketPath(const QString &windowClass);

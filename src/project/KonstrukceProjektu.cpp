@@ -2,6 +2,7 @@
 
 #include "DataFile.h"
 #include "Errors.h"
+#include "KonstrukceVyhodnoceni.h"
 #include "Packing.h"
 #include "items/Budova.h"
 #include "items/ModelContext.h"
@@ -130,6 +131,31 @@ void tKonstrukceProjektu::PoZapisu(tKonstrukceTable &t)
         zmena();
     if (poZapisu)
         poZapisu(t);
+}
+
+// --- evaluation -----------------------------------------------------------------
+
+void tKonstrukceProjektu::VyhodnotUsek(const QString &pu)
+{
+    tUsek *u = pu.isEmpty() || !fProjekt || !fProjekt->Useky() ? nullptr : fProjekt->Useky()->UsekByGUID(pu);
+    if (!u)
+        return;
+    if (!tbKonstrukce.ReadOnly())
+        UpdateSPB(tbKonstrukce, u->StupenPozBezpecnostiProKonstrukce(), tbKonstrukce.RowsOfPU(pu));
+    if (tbUzavery.ReadOnly())
+        return;
+    QList<int> uzavery;
+    for (int r = 0; r < tbUzavery.Count(); ++r)
+        if (tbUzavery.Value(r, QStringLiteral("PU")).toString() == pu
+            || tbUzavery.Value(r, QStringLiteral("PU2")).toString() == pu)
+            uzavery << r;
+    UpdateSPBu(tbUzavery, uzavery);
+}
+
+void tKonstrukceProjektu::VyhodnotProjekt()
+{
+    for (const QString &pu : GUIDyUseku())
+        VyhodnotUsek(pu);
 }
 
 QList<tUsekInfo> tKonstrukceProjektu::TbUseky() const

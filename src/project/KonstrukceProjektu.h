@@ -59,6 +59,14 @@ public:
     void PrepisObjekt(const QString &pu, const QString &budova);
     bool JeVzor() const { return tbKonstrukce.HasVzor() || tbUzavery.HasVzor(); }
     bool HasKonstrukce() const { return tbKonstrukce.Count() > 0 || tbUzavery.Count() > 0; }
+    // --- the evaluation by the degrees the compartments hold now
+    // The rows the degree of compartment PU judges: its constructions, and
+    // the closures on either of whose sides it is (each by the higher degree
+    // of its two sides). A compartment of no degree leaves its rows as they are.
+    void VyhodnotUsek(const QString &pu);
+    // Every row of every compartment; the program's report and vdreport
+    // call it once every compartment was computed.
+    void VyhodnotProjekt();
     // Both tables filtered to a compartment, or shown whole.
     void FiltrujUsek(const QString &pu);
     void ZrusFiltr();

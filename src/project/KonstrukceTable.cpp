@@ -130,7 +130,11 @@ qint64 NoveUqID(qint64 atLeast)
 
 bool IKonstrukceHost::PozadovanaOdolnost(const QString &tabID, int spb, QString &odolnost) const
 {
-    return DejPozadovanouOdolnost(tabID, spb, odolnost);
+    // The requirement tables are built into the program: a row is judged by
+    // them whether or not the construction database is open, so that the
+    // window, the program's report and vdreport read one requirement.
+    VytvorTabulkyOdolnosti();
+    return gTabulkyOdolnosti->DejOdolnost(tabID, spb, odolnost);
 }
 
 // --- tKonstrukceTable -----------------------------------------------------------

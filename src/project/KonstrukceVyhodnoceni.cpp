@@ -89,13 +89,19 @@ bool VyhodnotRadek(tKonstrukceTable &table, int row, int spb)
     const QString tabID = table.Value(row, QStringLiteral("TabID")).toString();
     if (!host || !host->PozadovanaOdolnost(tabID, spb, odolnost))
         return false;
+    const QString vlastni = table.Value(row, QStringLiteral("Vyhodnoceni")).toString();
+    const QString verdikt = vlastni.isEmpty() || JeVerdikt(vlastni)
+                                ? VyhodnotOdolnost(odolnost, table.Value(row, QStringLiteral("FullOdolnost")).toString())
+                                : vlastni;
+    // A row that already reads so is no change of the project: every
+    // calculation judges the rows again.
+    if (table.Value(row, QStringLiteral("TabOdolnost")).toString() == odolnost
+        && table.Value(row, QStringLiteral("TabSPB")).toString() == NazevSPB(spb) && vlastni == verdikt)
+        return true;
     table.Edit(row);
     table.SetValue(row, QStringLiteral("TabOdolnost"), odolnost);
     table.SetValue(row, QStringLiteral("TabSPB"), NazevSPB(spb));
-    const QString vlastni = table.Value(row, QStringLiteral("Vyhodnoceni")).toString();
-    if (vlastni.isEmpty() || JeVerdikt(vlastni))
-        table.SetValue(row, QStringLiteral("Vyhodnoceni"),
-                       VyhodnotOdolnost(odolnost, table.Value(row, QStringLiteral("FullOdolnost")).toString()));
+    table.SetValue(row, QStringLiteral("Vyhodnoceni"), verdikt);
     table.Post();
     return true;
 }

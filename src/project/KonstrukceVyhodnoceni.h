@@ -24,7 +24,8 @@ QString VyhodnotOdolnost(const QString &pozadovana, const QString &materialu);
 // Evaluates one row for a degree: the required resistance of its "TabID" at
 // that degree comes from the table's host; without an answer the row stays
 // as it is (false). Otherwise "TabOdolnost", "TabSPB" and the verdict
-// (unless the user typed their own) are written and the row is posted.
+// (unless the user typed their own) are written and the row is posted; a row
+// that reads so already is left untouched.
 bool VyhodnotRadek(tKonstrukceTable &table, int row, int spb);
 
 // Construction rows (table rows) for the compartment's construction degree;

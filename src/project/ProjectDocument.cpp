@@ -422,6 +422,7 @@ bool ProjectDocument::SaveToFile(const QString &iFileName, bool Auto)
     m_readOnly = false;
     m_partial = false;
     Zmena = false;
+    ZmenenPriCteni = false;
     emit ZmenaChanged(false);
     if (m_settings.AutoSave > 0 && !TimerAutoSave.isActive()) {
         TimerAutoSave.setInterval(m_settings.AutoSave * 60 * 1000);
@@ -495,8 +496,10 @@ void ProjectDocument::SetZmena(bool V)
         return;
     if (!inReport)
         zmVypoctu = zmVypoctuRpt = zmVypoctuAll = true;
-    Zmena = V;
-    emit ZmenaChanged(V);
+    // What reading mended stays a change until the project is saved: the
+    // steps of the opening that find nothing changed yet do not undo it.
+    Zmena = V || ZmenenPriCteni;
+    emit ZmenaChanged(Zmena);
     if (V) {
         StartVypocet();
         VarovaniVysledku = kVarovani;
@@ -632,8 +635,9 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // meanwhile stay.
     PrevezmiVysledky(m_data, v);
     // The items are never computed themselves; the candidates for the
-    // representative room are told from the run's figures.
-    PrevezmiRiziko(Useky()->UsekByGUID(v.usekGUID), v);
+    // representative room and the degree the constructions are judged by
+    // are told from the run's figures.
+    PrevezmiStavUseku(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
     // A failure is wrapped into narrow lines first, each of its lines on its
     // own: an indented line keeps its indent and never breaks at it.

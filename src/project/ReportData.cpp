@@ -489,11 +489,17 @@ QString tReportSource::GetIncludeFileName(const QString &aDefine)
     };
     if (!stored.isEmpty() && QFileInfo(stored).isFile() && inside(stored))
         return stored;
-    for (const QString &f : folders) {
-        const QString path = QDir(f).filePath(name);
-        if (!name.isEmpty() && QFileInfo(path).isFile())
-            return path;
-    }
+    // Templates attached before the name kept its extension name a
+    // template without it.
+    QStringList names{name};
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        names << name + QStringLiteral(".vdt");
+    for (const QString &n : names)
+        for (const QString &f : folders) {
+            const QString path = QDir(f).filePath(n);
+            if (!n.isEmpty() && QFileInfo(path).isFile())
+                return path;
+        }
     return Format(QStringLiteral("Vložený soubor \"%s\" nenalezen!"), {def.Name});
 }
 

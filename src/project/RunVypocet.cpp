@@ -176,10 +176,11 @@ void tRunVypocet::execute()
         emit Hotovo(m_result);
 }
 
-void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v)
+void PrevezmiStavUseku(tUsek *u, const tVysledekVypoctu &v)
 {
     if (!u || !v.spocitano || u->GUID() != v.usekGUID)
         return;
+    u->StupenPozBezpecnosti = v.stupen;
     u->Riziko = v.rizikoUseku;
     u->PocetKandidatu = v.pocetKandidatu;
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
@@ -190,6 +191,27 @@ void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v)
             m->Riziko = i->riziko;
             m->SetTopKandidat(i->topKandidat);
         }
+}
+
+QHash<QString, int> StupneUseku(const tDataFile &data, const QStringList &guids)
+{
+    QHash<QString, int> stupne;
+    tDataFile kopie = data;
+    tProjekt p(&kopie);
+    p.ReadSeznamy();
+    for (const QString &guid : guids) {
+        int &stupen = stupne[guid];
+        tUsek *u = p.Useky()->UsekByGUID(guid);
+        if (!u)
+            continue;
+        try {
+            tProjekt::Vypocti(u);
+            stupen = u->StupenPozBezpecnosti;
+        } catch (const std::exception &) {
+            // As a run that fails: the compartment has no degree.
+        }
+    }
+    return stupne;
 }
 
 void tRunVypocet::VypocetModelem(tRunVypocet &r)
@@ -232,6 +254,7 @@ void tRunVypocet::VypocetModelem(tRunVypocet &r)
     v.result = u->GetResult();
     v.rizikoUseku = u->Riziko;
     v.pocetKandidatu = u->PocetKandidatu;
+    v.stupen = u->StupenPozBezpecnosti;
     for (const tLine &l : std::as_const(u->MojeMistnosti()))
         if (auto *m = dynamic_cast<tMistnost *>(l.obj))
             v.mistnosti.insert(m->GUID(), {m->Riziko, m->TopKandidat()});

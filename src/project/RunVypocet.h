@@ -44,6 +44,10 @@ struct tVysledekVypoctu
         bool topKandidat = false;
     };
     QHash<QString, tMistnost> mistnosti;
+    // The degree of fire safety the run gave the compartment (0 when it has
+    // none): the window's own item is not computed, yet its constructions
+    // and closures are judged by it.
+    int stupen = 0;
 };
 Q_DECLARE_METATYPE(tVysledekVypoctu)
 
@@ -52,9 +56,15 @@ Q_DECLARE_METATYPE(tVysledekVypoctu)
 // section deleted meanwhile is skipped.
 void PrevezmiVysledky(tDataFile &data, const tVysledekVypoctu &v);
 
-// The risk figures of a run go to the compartment U (the one computed) and
-// its rooms, which the worker's copy stood for.
-void PrevezmiRiziko(tUsek *u, const tVysledekVypoctu &v);
+// The risk figures and the degree of a run go to the compartment U (the one
+// computed) and its rooms, which the worker's copy stood for.
+void PrevezmiStavUseku(tUsek *u, const tVysledekVypoctu &v);
+
+// The degrees of fire safety the compartments GUIDs have by the inputs Data
+// holds now, each computed as a run computes it, on a copy of Data: nothing
+// of Data changes. 0 for a compartment that has none (its calculation
+// failed before the degree) or that Data does not hold.
+QHash<QString, int> StupneUseku(const tDataFile &data, const QStringList &guids);
 
 // The calculation of the selected compartment on a worker thread
 // (`tRunVypocet`). It computes on its own copy of the project file and its

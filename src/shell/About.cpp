@@ -3,6 +3,7 @@
 #include "DrLabel.h"
 #include "Functions.h"
 #include "ShellServices.h"
+#include "HelpDialog.h"
 #include "ShowDialog.h"
 
 #include <QApplication>
@@ -237,6 +238,9 @@ void ShowAbout(QWidget *parent)
     if (_About)
         return;
     _About = new T_About(parent);
+    // As information it comes back where the user left it; the splash keeps
+    // the middle of the screen.
+    KeepPlacement(_About);
     struct Release {
         ~Release() { delete _About.data(); }
     } release;

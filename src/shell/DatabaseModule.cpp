@@ -23,7 +23,9 @@ int TDatabaseDialogs::show(const QString &caption, const QString &text, unsigned
 
 IDatabaseUi::tAnswer TDatabaseDialogs::AskYesNoCancel(const QString &text, const QString &caption)
 {
-    switch (show(caption, text, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON3)) {
+    // The one three-way question is about a database file that is gone:
+    // without one the program works with limits, so it is put as an error.
+    switch (show(caption, text, MB_YESNOCANCEL | MB_ICONHAND | MB_DEFBUTTON3)) {
     case mrYes:
         return Yes;
     case mrNo:
@@ -42,8 +44,15 @@ QString TDatabaseDialogs::ChooseDatabaseFile(const QString &startFolder)
 {
     if (chooseFile)
         return chooseFile(startFolder);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Databáze"), startFolder,
-                                        QStringLiteral("Databáze Velodan (*.db);;Všechny soubory (*)"));
+    // The file may be named anew in an existing folder: the program then
+    // makes the database there.
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Databáze Velodan"), startFolder,
+                       QStringLiteral("Databáze Velodan (Velodan.db)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("db"));
+    dialog.selectFile(QStringLiteral("Velodan.db"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void TDatabaseDialogs::ShowInfo(const QString &text, const QString &caption)

@@ -22,6 +22,7 @@
 #include "ProjectMail.h"
 #include "ProjectWindow.h"
 #include "ShellCommands.h"
+#include "HelpDialog.h"
 #include "ShowDialog.h"
 #include "SysInfo.h"
 #include "ControlBinding.h"
@@ -404,7 +405,10 @@ void TMainCommands::computerInfo()
 {
     TSysInfo info;
     info.Refresh();
-    ShowDialogMessage(QStringLiteral("Informace o počítači"), ComputerInfoText(info), QString(), MB_OK | MB_ICONASTERISK);
+    T_korShowInfo dialog(m_main);
+    dialog.setObjectName(QStringLiteral("_InfoOPocitaci"));
+    KeepPlacement(&dialog);
+    dialog.RunShowInfo(QStringLiteral("Informace o počítači"), ComputerInfoText(info), QString(), MB_OK | MB_ICONASTERISK);
 }
 
 void TMainCommands::settingsDialog()

@@ -72,7 +72,7 @@ constexpr int kFirstStartWait = 30000;
 const QString kProgram = QStringLiteral("Program");
 const QString kRecent = QStringLiteral("Recent Files");
 const QString kDesktopSection = QStringLiteral("Desktop");
-constexpr int kTemplateGeneration = 89;
+constexpr int kTemplateGeneration = 90;
 
 // Hands the status tips that reach the main window to the hint panel.
 class TStatusTipFilter : public QObject
@@ -1068,9 +1068,11 @@ T_MainVyp *T_MainVelodan::ActiveProject() const
     return s ? qobject_cast<T_MainVyp *>(s->widget()) : nullptr;
 }
 
-void T_MainVelodan::RequestClose()
+void T_MainVelodan::RequestClose(std::function<void(bool closed)> done)
 {
     m_endRequested = true;
+    if (done)
+        m_endDone = std::move(done);
     // Whatever kept the request waiting (a question, a running work) is over
     // by the time the program waits for input again.
     if (!m_endWatch)
@@ -1103,7 +1105,9 @@ void T_MainVelodan::endIfRequested()
     m_endWatch = {};
     // A request the user answers with Storno at a question is over: the
     // program stays as the user chose.
-    close();
+    const bool closed = close();
+    if (auto done = std::exchange(m_endDone, {}))
+        done(closed);
 }
 
 T_MainVyp *T_MainVelodan::OpenCalculation(const QString &fileName)

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QMdiArea;
@@ -133,8 +135,9 @@ public:
     // opening a project (its window would be half made and missing from the
     // projects remembered), not while a question or the busy window of a
     // running work waits in its own loop. A dialog that only chooses or sets
-    // something is cancelled, as its Storno would.
-    void RequestClose();
+    // something is cancelled, as its Storno would. Done, when given, hears
+    // whether the window closed once the request was acted on.
+    void RequestClose(std::function<void(bool closed)> done = {});
     bool EndRequested() const { return m_endRequested; }
     T_MainVyp *FindOpenChild(const QString &fileName) const;
     // The project windows from the back-most to the active one.
@@ -211,6 +214,7 @@ private:
     bool m_endRequested = false;
     bool m_closing = false;
     QMetaObject::Connection m_endWatch;
+    std::function<void(bool closed)> m_endDone;
     // The clipboard text, read when the clipboard changes.
     QString m_clipboardText;
     // The file last chosen in "Otevřít...", whose folder the dialog starts in.

@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProcess>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -32,6 +33,12 @@
 namespace {
 
 int gSignalFd[2] = {-1, -1};
+
+std::optional<QStringList> &restartAfterEnd()
+{
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
 
 void onTerminate(int)
 {
@@ -86,6 +93,34 @@ void ConnectInstanceChannel(InstanceChannel &channel, QStringList &pendingFiles)
     });
 }
 
+void RestartAfterEnd(const QStringList &arguments)
+{
+    restartAfterEnd().reset();
+    if (!_MainVelodan)
+        return;
+    _MainVelodan->RequestClose([arguments](bool closed) {
+        if (closed)
+            restartAfterEnd() = arguments;
+    });
+}
+
+std::optional<QStringList> TakeRestartAfterEnd()
+{
+    return std::exchange(restartAfterEnd(), std::nullopt);
+}
+
+void EndRun(InstanceChannel &channel, const std::optional<QStringList> &restart,
+            const std::function<void(const QStringList &)> &launch)
+{
+    channel.close();
+    if (!restart)
+        return;
+    if (launch)
+        launch(*restart);
+    else
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), *restart);
+}
+
 int RunProgram(int argc, char **argv, const TInstallParts &installParts)
 {
     TGuardedApplication app(argc, argv);
@@ -127,28 +162,35 @@ int RunProgram(int argc, char **argv, const TInstallParts &installParts)
         retry->start(1000);
     }
 
-    TEndSignals endSignals;
+    int code = 0;
+    {
+        TEndSignals endSignals;
 
-    TProgramModules modules;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-    if (!StartModules(args, modules, screenSize, AskUser))
-        return 0;
+        TProgramModules modules;
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+        if (!StartModules(args, modules, screenSize, AskUser))
+            return 0;
 
-    T_MainVelodan *main = modules.main;
-    main->SetCommandLine(args + pendingFiles);
-    main->show();
-    // Acted on once the command line, which the first showing queued, is done.
-    if (endSignals.Pending())
-        main->RequestClose();
-    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
-    // Closing the main window ends the program, also when a window of its
-    // own (a busy window of a work the close cut short) is still up, which
-    // would keep the last-window rule from ever applying.
-    QObject::connect(main, &T_MainVelodan::Closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    try {
-        return app.exec();
-    } catch (...) {
-        return 0;
+        T_MainVelodan *main = modules.main;
+        main->SetCommandLine(args + pendingFiles);
+        main->show();
+        // Acted on once the command line, which the first showing queued, is done.
+        if (endSignals.Pending())
+            main->RequestClose();
+        QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+        // Closing the main window ends the program, also when a window of its
+        // own (a busy window of a work the close cut short) is still up, which
+        // would keep the last-window rule from ever applying.
+        QObject::connect(main, &T_MainVelodan::Closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        try {
+            code = app.exec();
+        } catch (...) {
+            code = 0;
+        }
     }
+    // The modules are down (the database closed); a restart the user asked
+    // for starts only now, with the channel free for it.
+    EndRun(channel, TakeRestartAfterEnd());
+    return code;
 }

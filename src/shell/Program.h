@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Connects the parts of the program that the shell cannot name itself;
 // false, with the reasons, when the program must not start.
@@ -16,6 +17,21 @@ using TInstallParts = std::function<bool(QStringList &errors)>;
 int RunProgram(int argc, char **argv, const TInstallParts &installParts);
 
 class InstanceChannel;
+
+// A start of the program anew once this run has ended (the database
+// window's layout reset asks for one). The main window closes as its close
+// command does; only when the program has ended and released its
+// single-instance channel does the new one start, so that it does not meet
+// this one and hand its start over to it. A close the user refuses (Storno
+// at a question to save) drops the restart.
+void RestartAfterEnd(const QStringList &arguments);
+// The arguments of the restart the ended run asked for, taken; nothing when
+// it asked for none.
+std::optional<QStringList> TakeRestartAfterEnd();
+// The run's last step: Channel is released, then Restart, when there is
+// one, is started through Launch (the program's own file when empty).
+void EndRun(InstanceChannel &channel, const std::optional<QStringList> &restart,
+            const std::function<void(const QStringList &)> &launch = {});
 // What a later start of the program hands over through Channel reaches this
 // one: its files are opened (kept in PendingFiles while the main window does
 // not exist yet), then the main window comes to the front.

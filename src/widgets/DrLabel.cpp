@@ -174,9 +174,9 @@ void TDRLabel::paintEvent(QPaintEvent *)
         break;
     }
 
-    int flags = int(alignment()) | Qt::TextExpandTabs;
-    if (wordWrap())
-        flags |= Qt::TextWordWrap;
+    // The label breaks its words at its edge whatever QLabel's own word-wrap
+    // setting says.
+    int flags = int(alignment()) | Qt::TextExpandTabs | Qt::TextWordWrap;
     // An ampersand is drawn as it stands unless the label names a buddy.
     if (buddy())
         flags |= Qt::TextShowMnemonic;

@@ -5,18 +5,22 @@
 #include "Numbers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 QChar gEditFormatLetter = u'g';
 
@@ -80,7 +84,35 @@ TEditN::TEditN(QWidget *parent)
     m_colorOnRO = pal.color(QPalette::Window);
     connect(this, &QLineEdit::textChanged, this, &TEditN::onTextChanged);
     connect(this, &QLineEdit::textEdited, this, &TEditN::onTextEdited);
+    // The status bar learns of the mouse moving over the field (its hint).
+    setMouseTracking(true);
     updateColor();
+}
+
+bool TEditN::event(QEvent *event)
+{
+    // The status bar gives the field's hint (mostly its range) once the
+    // mouse is moved onto the field. A window closed over the field leaves
+    // the mouse standing on it without a move: the range said then reads
+    // as a complaint about a value nobody typed.
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_tipDue = true;
+        enterEvent(static_cast<QEnterEvent *>(event));
+        return true;
+    case QEvent::Leave:
+        m_tipDue = false;
+        break;
+    case QEvent::MouseMove:
+        if (std::exchange(m_tipDue, false) && !statusTip().isEmpty()) {
+            QStatusTipEvent tip(statusTip());
+            QCoreApplication::sendEvent(this, &tip);
+        }
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
 }
 
 TEditN::~TEditN()
@@ -429,6 +461,27 @@ QString TEditN::ErrorText() const
     return m_errorHint && m_errorHint->isVisible() ? m_errorHint->text() : QString();
 }
 
+void SetEnterWalksInputs(QWidget *window, bool walks)
+{
+    window->setProperty("velodanEnterWalksInputs", walks);
+}
+
+bool EnterWalksInputs(const QWidget *window)
+{
+    return window && window->property("velodanEnterWalksInputs").toBool();
+}
+
+QPushButton *TEditN::defaultButton() const
+{
+    auto *dialog = qobject_cast<QDialog *>(window());
+    if (!dialog || EnterWalksInputs(dialog))
+        return nullptr;
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->isDefault() && b->isVisible())
+            return b;
+    return nullptr;
+}
+
 QWidget *TEditN::ErrorWindow() const
 {
     return m_errorHint;
@@ -458,10 +511,22 @@ void TEditN::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isUserSpecialKey(key)) {
-        if (m_checkPressEnter)
+        if (m_checkPressEnter) {
             emit pressEnter();
-        else
-            focusNextPrevChild(true);
+            return;
+        }
+        if (QPointer<QPushButton> ok = defaultButton()) {
+            // The value is checked and handed over first, as when a click
+            // on the button takes the focus: a refused value keeps the
+            // dialog open, and the dialog reads what the field shows.
+            if (!doExit())
+                return;
+            if (ok && ok->isEnabled() && ok->isVisible()) {
+                ok->click();
+                return;
+            }
+        }
+        focusNextPrevChild(true);
         return;
     }
     if (plainChar && m_editKeyByTab != u'\t' && typed[0] == m_editKeyByTab) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 class QToolButton;
 
@@ -29,6 +30,13 @@ extern QChar gEditFormatLetter;
 
 // The empty value of an integer edit.
 constexpr int kEmptyInteger = 2147483647;
+
+// Enter in a typed input of a dialog clicks the dialog's default button when
+// the dialog shows one, as Enter in any other input of a dialog does. A
+// window in which Enter walks from input to input (a host of input panels, a
+// grid of settings) says so here; there Enter moves on.
+void SetEnterWalksInputs(QWidget *window, bool walks = true);
+bool EnterWalksInputs(const QWidget *window);
 
 // The single-line input of every form: plain text, integer or decimal number
 // with key filtering, range checks reported in a red hint under the control,
@@ -139,12 +147,15 @@ signals:
     void pressEnter();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The default button Enter clicks, or none: Enter then moves on.
+    QPushButton *defaultButton() const;
     bool checkValue(bool typing);
     bool fail(const QString &message, double limit, bool limitTest, double value);
     void onTextChanged(const QString &text);
@@ -170,6 +181,8 @@ private:
     bool m_button = false;
     QIcon m_glyph;
     QString m_btnHint;
+    // The mouse came onto the field and has not moved on it yet.
+    bool m_tipDue = false;
     QColor m_colorOnFocus;
     QColor m_colorOnNotFocus;
     QColor m_colorOnRO;

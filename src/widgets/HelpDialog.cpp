@@ -3,6 +3,9 @@
 #include "DesktopApps.h"
 #include "HintPause.h"
 
+#include "FormPlacement.h"
+#include "IniFiles.h"
+
 #include "JustListBox.h"
 #include "ShowDialog.h"
 
@@ -378,11 +381,101 @@ int HintHidePause()
     return hintPause()->pause;
 }
 
+namespace {
+
+const char *const kPlacementRestored = "velodanPlacementRestored";
+const QString kKeeperName = QStringLiteral("velodanPlacementKeeper");
+
+TFormDesc placementOf(const QWidget *w)
+{
+    TFormDesc d;
+    d.name = FormName(w);
+    // The bounds of a maximized window are those it comes back to.
+    d.bounds = w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry();
+    d.windowState = w->isMaximized() ? wsMaximized : wsNormal;
+    d.visible = w->isVisible();
+    return d;
+}
+
+// Restores the placement when the window is first shown (unless it did so
+// itself before) and stores it whenever the window is hidden.
+class TPlacementKeeper : public QObject
+{
+public:
+    explicit TPlacementKeeper(QWidget *window) : QObject(window) { setObjectName(kKeeperName); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || watched != parent() || !w->isWindow())
+            return false;
+        // A hide or show by the window system (minimising) is no closing.
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            if (!w->property(kPlacementRestored).toBool())
+                RestorePlacement(w);
+            m_shown = true;
+        } else if (event->type() == QEvent::Hide && !event->spontaneous() && m_shown) {
+            StorePlacement(w);
+        }
+        return false;
+    }
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace
+
+QString FormName(const QWidget *window)
+{
+    if (!window->objectName().isEmpty())
+        return window->objectName();
+    QString name = QString::fromLatin1(window->metaObject()->className());
+    if (name.startsWith(u'T'))
+        name.remove(0, 1);
+    return name;
+}
+
+void KeepPlacement(QWidget *window)
+{
+    if (window->findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly))
+        return;
+    window->installEventFilter(new TPlacementKeeper(window));
+}
+
+void RestorePlacement(QWidget *window)
+{
+    window->setProperty(kPlacementRestored, true);
+    if (!gSettingsIni)
+        return;
+    TFormDesc d = placementOf(window);
+    // Without a stored placement the window opens where a new one does.
+    if (FormPlacementMissing(d))
+        return;
+    LoadFormPlacement(d);
+    // Never smaller than the window needs, whatever was stored.
+    window->setGeometry(QRect(d.bounds.topLeft(), d.bounds.size().expandedTo(window->minimumSize())));
+    if (d.windowState == wsMaximized)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void StorePlacement(const QWidget *window)
+{
+    if (gSettingsIni)
+        SaveFormPlacement(placementOf(window));
+}
+
 T_HelpDialog::T_HelpDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Help Dialog"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    KeepPlacement(this);
+}
+
+void T_HelpDialog::KeepOwnPlacement()
+{
+    delete findChild<QObject *>(kKeeperName, Qt::FindDirectChildrenOnly);
 }
 
 void T_HelpDialog::ShowHelp()

@@ -52,6 +52,19 @@ QString NoOpenerText(const QUrl &url);
 // gives), else in a message box.
 bool OpenFileInApplication(const QString &path, const std::function<void(const QString &)> &tellLate = {});
 
+// A window's form name: its object name, else its class name without the
+// leading "T" (T_Kalkulacka: "_Kalkulacka").
+QString FormName(const QWidget *window);
+// The placement keeper of the program's windows: a window comes back where
+// and as large as the user left it, kept in the program's settings under
+// its form name ("Forms\<name>"). The base dialog keeps its own: restored
+// when it is first shown, stored whenever it is hidden. A window of another
+// base asks for the same with KeepPlacement. A window whose size is read
+// before it is shown restores it early with RestorePlacement.
+void KeepPlacement(QWidget *window);
+void RestorePlacement(QWidget *window);
+void StorePlacement(const QWidget *window);
+
 // The base of the program's dialogs: F1 (and the caption-bar help button
 // where the window manager shows one) opens the dialog's help page.
 class T_HelpDialog : public QDialog
@@ -67,4 +80,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // For a window whose size is shared with another window through keys of
+    // its own: the base keeps none.
+    void KeepOwnPlacement();
 };

@@ -48,6 +48,9 @@ const quint8 kFont5x7[95][5] = {
 
 // The degree sign of the Hitachi sets, at code 223.
 const quint8 kDegree[5] = {0x00, 0x06, 0x09, 0x09, 0x06};
+// The "č" of the currency "Kč" (Windows-1250 code 232), drawn with the
+// pattern of code 222.
+const quint8 kCCaron[5] = {0x38, 0x45, 0x46, 0x45, 0x20};
 
 // Lit state of the 5 x 7 dot in (row, col) of a code, or -1 when the code has
 // no pattern in the 5 x 7 set of that kind.
@@ -55,8 +58,13 @@ int dot5x7(int code, bool hitachi, int row, int col)
 {
     if (code >= 32 && code <= 126)
         return (kFont5x7[code - 32][col] >> row) & 1;
-    if (hitachi && code >= 127 && code <= 223)
-        return code == 223 ? (kDegree[col] >> row) & 1 : 0;
+    if (hitachi && code >= 127 && code <= 223) {
+        if (code == 223)
+            return (kDegree[col] >> row) & 1;
+        if (code == 222)
+            return (kCCaron[col] >> row) & 1;
+        return 0;
+    }
     return -1;
 }
 

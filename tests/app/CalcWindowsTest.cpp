@@ -29,25 +29,6 @@
 
 namespace {
 
-// The font a list's delegate draws row Row in.
-struct TPohledNaStyl : QStyledItemDelegate
-{
-    using QStyledItemDelegate::initStyleOption;
-};
-
-QFont drawnFont(QListWidget *lb, int row)
-{
-    auto *d = qobject_cast<QStyledItemDelegate *>(lb->itemDelegate());
-    if (!d)
-        return lb->font();
-    QStyleOptionViewItem o;
-    o.initFrom(lb->viewport());
-    o.font = lb->font();
-    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &TPohledNaStyl::initStyleOption;
-    (d->*init)(&o, lb->model()->index(row, 0));
-    return o.font;
-}
-
 class CalcWindows : public ProgramTest
 {
 protected:

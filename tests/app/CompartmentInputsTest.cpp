@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -334,6 +335,37 @@ TEST_F(OwnExtinguisher, AChangedTypeReachesTheGridTheCalculationAndTheFile)
     tDataFile f = saved();
     EXPECT_EQ(storedRow(f, QStringLiteral("MujPG9")).value(2), QStringLiteral("11"));
     EXPECT_EQ(f.ReadInteger(kUsek, QStringLiteral("ZadanHJ"), -1), 22);
+}
+
+// Enter in the units just typed confirms the type as OK does.
+TEST_F(OwnExtinguisher, EnterInTheTypesDialogConfirmsItWithTheUnitsJustTyped)
+{
+    T_MainVyp *w = open();
+    ASSERT_NE(w, nullptr);
+    QTableWidget *g = extinguishers(w);
+    ASSERT_NE(g, nullptr);
+    int r = addMujPG9(w, g);
+    ASSERT_GT(r, 0);
+    select(g, r);
+    bool stayed = true;
+    onModal([&stayed](QWidget *d) {
+        auto *units = control<TEditN>(d, QStringLiteral("HJA"));
+        ASSERT_NE(units, nullptr);
+        ASSERT_TRUE(focusOn(units));
+        units->selectAll();
+        QTest::keyClicks(units, QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        stayed = d->isVisible();
+        if (stayed)
+            static_cast<QDialog *>(d)->reject();
+    });
+    click(control(w, QStringLiteral("btEditPHP")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
+    EXPECT_FALSE(stayed) << "Enter left the dialog open";
+    waitRecalculation();
+    r = rowOf(g, QStringLiteral("MujPG9"));
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g->item(r, 2)->text(), QStringLiteral("12"));
 }
 
 TEST_F(OwnExtinguisher, ARemovedTypesRowSaysSoAndCanBeMadeAgainOrRemoved)

@@ -28,19 +28,6 @@ namespace {
 class ConstructionTypeUse : public ProgramTest
 {
 protected:
-    static QStringList gridRows(QTableView *view)
-    {
-        QStringList rows;
-        QAbstractItemModel *m = view ? view->model() : nullptr;
-        for (int r = 0; m && r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
-
     // "Nová konstrukce" of the database window: Name, the type Type and a
     // resistance, the uses left as the type gives them. The uses shown.
     QString createConstruction(const QString &name, const QString &type)

@@ -24,40 +24,7 @@
 
 namespace {
 
-class DatabaseConstruction : public ProgramTest
-{
-protected:
-    // Every row of a grid as its cells' texts joined by "|".
-    static QStringList gridRows(QTableView *view)
-    {
-        QStringList rows;
-        QAbstractItemModel *m = view ? view->model() : nullptr;
-        for (int r = 0; m && r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            rows << cells.join(u'|');
-        }
-        return rows;
-    }
-    // Clicks the row of View showing Text (twice quickly with Twice, which
-    // in the picker assigns it), as the user picks it.
-    static bool clickRow(QTableView *view, const QString &text, bool twice = false)
-    {
-        QAbstractItemModel *m = view ? view->model() : nullptr;
-        for (int r = 0; m && r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->index(r, c).data().toString() == text) {
-                    view->scrollTo(m->index(r, c));
-                    const QPoint at = view->visualRect(m->index(r, c)).center();
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-                    if (twice)
-                        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-                    return true;
-                }
-        return false;
-    }
-};
+using DatabaseConstruction = ProgramTest;
 
 TEST_F(DatabaseConstruction, NewConstructionIsShownPickedEvaluatedAndReported)
 {

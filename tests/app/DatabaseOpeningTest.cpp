@@ -6,6 +6,7 @@
 // ended; another database keeps its own author and synchronises after the
 // switch.
 
+#include "OfficeServer.h"
 #include "ProgramFixture.h"
 
 #include "ConfigEx.h"
@@ -17,6 +18,7 @@
 #include "StartUp.h"
 #include "SyncSchedule.h"
 #include "SyncServer.h"
+#include "ShowDialog.h"
 #include "SyncSetup.h"
 #include "Tdm.h"
 
@@ -25,10 +27,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,16 +62,19 @@ protected:
         });
         trigger(QStringLiteral("acEditDB"));
     }
-    // The program's open dialog takes File as the user picks it.
-    void pickInFileDialog(const QString &file)
+    // The program's open dialog takes File as the user picks it; Look,
+    // when given, first sees the dialog as it came up.
+    void pickInFileDialog(const QString &file, std::function<void(QFileDialog *)> look = {})
     {
-        onModal([file](QWidget *modal) {
+        onModal([file, look](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
             if (!dialog) {
                 ADD_FAILURE() << "not a file dialog: " << modal->metaObject()->className();
                 modal->close();
                 return;
             }
+            if (look)
+                look(dialog);
             // Typed into the name box, as the user does: the dialog leaves
             // a name given to selectFile out of the box that has the focus.
             dialog->setDirectory(QFileInfo(file).absolutePath());
@@ -368,14 +375,10 @@ TEST_F(DatabaseOpening, AnEmptyFileBecomesADatabaseOnlyWhenTheUserSaysSo)
 TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheSwitch)
 {
     // The office's server on the loopback, with a token for author 150.
-    QTemporaryDir serverDir;
-    tSyncServerCore core(serverDir.filePath(QStringLiteral("server.db")));
+    tOfficeServer office;
     QString error;
-    ASSERT_TRUE(core.Open(error)) << error.toStdString();
-    const QString token = core.AddClient(150);
-    tSyncServer server(core);
-    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    const QString token = office.token, address = office.address;
 
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();
@@ -439,7 +442,7 @@ TEST_F(DatabaseOpening, AnotherDatabaseKeepsItsOwnAuthorAndSynchronisesAfterTheS
     const QString where = QStringLiteral("Nazev IN ('Příčka z tvárnic', 'Strop z panelů')");
     EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")), 0);
     EXPECT_EQ(database().SelectAsInteger(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150 AND ") + where), 2);
-    EXPECT_EQ(rawValue(serverDir.filePath(QStringLiteral("server.db")),
+    EXPECT_EQ(rawValue(office.dir.filePath(QStringLiteral("server.db")),
                        QStringLiteral("SELECT count(*) FROM Konstrukce WHERE Zdroj = 150 AND ") + where)
                   .toInt(),
               2);
@@ -491,4 +494,49 @@ TEST_F(DatabaseOpening, ADatabaseWhoseViewNeverEndsIsRefusedAtStartUp)
     EXPECT_TRUE(waitFor([this] { return modalsDone(); }, 20000)) << "the program did not say why";
     EXPECT_TRUE(mainWindow()->isVisible());
     EXPECT_FALSE(database().Enabled());
+}
+
+// The program's own database gone between two starts: the question is put as
+// an error, and "Ne" offers the database's own file in a folder of the
+// user's choice, where it is made, opened and remembered for the next start.
+TEST_F(DatabaseOpening, AMissingDatabaseIsAskedForAsAnErrorAndMadeWhereTheUserPicks)
+{
+    ASSERT_TRUE(startProgram());
+    const QString file = database().FileName();
+    endProgram();
+    ASSERT_TRUE(QFile::remove(file));
+
+    const QString folder = QDir(documents()).filePath(QStringLiteral("Jiná databáze"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString picked = QDir(folder).filePath(QStringLiteral("Velodan.db"));
+    int icon = -1;
+    QString caption;
+    onModal([&](QWidget *box) {
+        caption = box->windowTitle();
+        if (auto *info = qobject_cast<T_korShowInfo *>(box))
+            icon = info->img1->property("icon").toInt();
+        EXPECT_TRUE(textsOf(box).contains(QStringLiteral("Přejete si vytvořit novou databázi?"))) << textsOf(box).toStdString();
+        pressButton(box, QStringLiteral("Ne"));
+    });
+    QString title;
+    QStringList filters;
+    pickInFileDialog(picked, [&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+    });
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 20000)) << "the program did not ask for its database";
+    EXPECT_EQ(caption, QStringLiteral("Databáze neexistuje"));
+    EXPECT_EQ(icon, int(QStyle::SP_MessageBoxCritical));
+    EXPECT_EQ(title, QStringLiteral("Databáze Velodan"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Databáze Velodan (Velodan.db)")});
+    EXPECT_TRUE(database().Enabled());
+    EXPECT_EQ(database().FileName(), QFileInfo(picked).absoluteFilePath());
+    EXPECT_EQ(QDir(mainWindow()->DatabaseDir()), QDir(folder));
+    endProgram();
+
+    // The next start opens the picked database without a question.
+    ASSERT_TRUE(startProgram());
+    EXPECT_EQ(database().FileName(), QFileInfo(picked).absoluteFilePath());
+    EXPECT_TRUE(database().Enabled());
 }

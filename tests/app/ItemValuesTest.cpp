@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -149,25 +150,6 @@ QString stored(const QString &file, const QString &section, const QString &key)
     return d.ReadString(section, key, QStringLiteral("(chybí)"));
 }
 
-// The font a list's delegate draws row Row in.
-struct TStylRadku : QStyledItemDelegate
-{
-    using QStyledItemDelegate::initStyleOption;
-};
-
-QFont pismoRadku(QListWidget *lb, int row)
-{
-    auto *d = qobject_cast<QStyledItemDelegate *>(lb->itemDelegate());
-    if (!d)
-        return lb->font();
-    QStyleOptionViewItem o;
-    o.initFrom(lb->viewport());
-    o.font = lb->font();
-    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &TStylRadku::initStyleOption;
-    (d->*init)(&o, lb->model()->index(row, 0));
-    return o.font;
-}
-
 double storedNumber(const QString &file, const QString &section, const QString &key)
 {
     tDataFile d = tDataFile::CreateFromFile(file);
@@ -252,6 +234,27 @@ public:
         showPage(w->pcMain, QStringLiteral("Požární úseky"));
         selectRow(control<QListWidget>(w, QStringLiteral("lbUseky")), name);
         showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), page);
+    }
+    // "Hromadné přejmenování": "Setřídit", every compartment numbered in
+    // front of its name ("PU1 Kanceláře"), OK and "Ano".
+    void renameSorted(T_MainVyp *w)
+    {
+        onModal([](QWidget *d) {
+            auto *dialog = qobject_cast<T_RenamePU *>(d);
+            ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
+            pressButton(d, QStringLiteral("Setřídit"));
+            EXPECT_EQ(dialog->chklst->item(0)->text(), QStringLiteral("Kanceláře"));
+            dialog->edPrefix->setText(QStringLiteral("PU{PU} *"));
+            dialog->cbPred->setChecked(true);
+            pressButton(d, QStringLiteral("+"));
+            pressButton(d, QStringLiteral("Přejmenovat"));
+            QTimer::singleShot(0, d, [d] { pressButton(d, QStringLiteral("OK")); });
+        });
+        answerMessage(QStringLiteral("Opravdu chcete přejmenovat požární úseky na nové názvy?"), QStringLiteral("Ano"));
+        auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenamePU"));
+        ASSERT_NE(rename, nullptr);
+        rename->trigger();
+        ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
     }
 };
 
@@ -593,22 +596,9 @@ TEST_F(ItemValues, SortingInTheBulkRenameWritesTheShownCompartmentIntoItselfOnly
     showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
     ASSERT_EQ(number(w, QStringLiteral("Cu")), 1.0);
 
-    onModal([](QWidget *d) {
-        auto *dialog = qobject_cast<T_RenamePU *>(d);
-        ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
-        pressButton(d, QStringLiteral("Setřídit"));
-        EXPECT_EQ(dialog->chklst->item(0)->text(), QStringLiteral("Kanceláře"));
-        dialog->edPrefix->setText(QStringLiteral("PU{PU} *"));
-        dialog->cbPred->setChecked(true);
-        pressButton(d, QStringLiteral("+"));
-        pressButton(d, QStringLiteral("Přejmenovat"));
-        QTimer::singleShot(0, d, [d] { pressButton(d, QStringLiteral("OK")); });
-    });
-    answerMessage(QStringLiteral("Opravdu chcete přejmenovat požární úseky na nové názvy?"), QStringLiteral("Ano"));
-    auto *rename = w->findChild<QAction *>(QStringLiteral("mnRenamePU"));
-    ASSERT_NE(rename, nullptr);
-    rename->trigger();
-    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
+    renameSorted(w);
+    if (HasFatalFailure())
+        return;
 
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
     ASSERT_NE(useky, nullptr);
@@ -621,6 +611,101 @@ TEST_F(ItemValues, SortingInTheBulkRenameWritesTheShownCompartmentIntoItselfOnly
     EXPECT_EQ(storedNumber(path, usekSection(kUsekA), QStringLiteral("zSMu")), 0.0);
     EXPECT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("Name")), QStringLiteral("PU1 Kanceláře"));
     EXPECT_EQ(stored(path, usekSection(kUsekB), QStringLiteral("Name")), QStringLiteral("PU2 Sklad"));
+}
+
+// After the sort, the line the shown compartment left holds another one: a
+// click on it shows that one, and what is typed then is that one's.
+TEST_F(ItemValues, AClickOnTheLineTheShownCompartmentLeftInTheBulkRenameShowsTheCompartmentNowThere)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject(true);
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));
+    auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
+    ASSERT_NE(useky, nullptr);
+    ASSERT_EQ(useky->currentRow(), 0);
+    renameSorted(w);
+    if (HasFatalFailure())
+        return;
+
+    selectRow(useky, QStringLiteral("PU1 Kanceláře"));
+    EXPECT_EQ(number(w, QStringLiteral("Cu")), 1.5) << "the clicked compartment's own value";
+    auto *nadpis = control<QLabel>(w, QStringLiteral("pnNUseku"));
+    ASSERT_NE(nadpis, nullptr);
+    EXPECT_TRUE(nadpis->text().contains(QStringLiteral("Kanceláře"))) << nadpis->text().toStdString();
+    typeInto(control(w, QStringLiteral("Cu")), QStringLiteral("0,8"));
+    selectRow(useky, QStringLiteral("PU2 Sklad"));
+    EXPECT_EQ(number(w, QStringLiteral("Cu")), 1.0);
+    saveProject();
+    EXPECT_EQ(storedNumber(path, usekSection(kUsekA), QStringLiteral("Cu")), 0.8);
+    EXPECT_NE(storedNumber(path, usekSection(kUsekB), QStringLiteral("Cu")), 0.8);
+}
+
+// A compartment listing a room the project no longer has: the box says so
+// once while the project opens, and the project is marked changed, so that
+// closing offers the mended list for saving; saved, the next opening is
+// quiet and the list keeps the rooms there are.
+TEST_F(ItemValues, ARoomThatIsGoneIsSaidOnceAndTheProjectIsMarkedChanged)
+{
+    ASSERT_TRUE(startProgram());
+    const QString path = writeProject();
+    const QString zborena = QStringLiteral("{A0000000-0000-4000-8000-0000000000FF}");
+    {
+        tDataFile d = tDataFile::CreateFromFile(path);
+        d.WriteString(usekSection(kUsekA), QStringLiteral("Místnosti"), kRoomA + u',' + zborena + u',' + kRoomB,
+                      wsCommaSep);
+        d.SaveToFile(path);
+    }
+    answerMessage(QStringLiteral("Místnost \"%1\" nenalezena!").arg(zborena), QStringLiteral("OK"));
+    // A second box would be a window no step expects: the fixture fails it.
+    T_MainVyp *w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(modalsDone()) << "the box never came";
+    ASSERT_TRUE(waitFor([&] { return !w->Busy(); }, 60000));
+    EXPECT_TRUE(w->rZmena()) << "the project is not marked changed";
+    mainWindow()->UpdateMenuItems();
+    EXPECT_TRUE(mainWindow()->acFileSaveItem->isEnabled());
+
+    answerMessage(QStringLiteral("není uložen"), QStringLiteral("Ano"));
+    closeProject();
+    EXPECT_TRUE(modalsDone()) << "closing asked nothing";
+    EXPECT_EQ(stored(path, usekSection(kUsekA), QStringLiteral("Místnosti")), kRoomA + u',' + kRoomB);
+
+    w = openProject(path);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !w->Busy(); }, 60000));
+    EXPECT_FALSE(w->rZmena());
+}
+
+// A compartment without variants of a kind names no type in that kind's
+// type box: the type shown before was another compartment's variant's.
+TEST_F(ItemValues, ACompartmentWithoutVariantsNamesNoVariantType)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openProject(writeProject());
+    ASSERT_NE(w, nullptr);
+    const struct
+    {
+        const char *stranka, *typ, *kancelare;
+    } pripady[] = {
+        {"Únikové cesty", "TypCesty", "nechráněná"},
+        {"Odstupy", "OdstupPro", "stavební objekt dle přílohy normy"},
+    };
+    for (const auto &p : pripady) {
+        SCOPED_TRACE(p.typ);
+        showCompartment(w, QStringLiteral("Kanceláře"), QString::fromUtf8(p.stranka));
+        auto *typ = control<QComboBox>(w, QLatin1String(p.typ));
+        ASSERT_NE(typ, nullptr);
+        EXPECT_EQ(typ->currentText(), QString::fromUtf8(p.kancelare));
+        showCompartment(w, QStringLiteral("Sklad"), QString::fromUtf8(p.stranka));
+        typ = control<QComboBox>(w, QLatin1String(p.typ));
+        ASSERT_NE(typ, nullptr);
+        EXPECT_EQ(typ->currentText(), QString());
+        // Back at a compartment with a variant, its type shows again.
+        showCompartment(w, QStringLiteral("Kanceláře"), QString::fromUtf8(p.stranka));
+        EXPECT_EQ(typ->currentText(), QString::fromUtf8(p.kancelare));
+    }
 }
 
 // The bulk rename opens where and as large as the user left it.
@@ -669,6 +754,9 @@ struct ListOfItems
     QString sectionB;
     // Numbers A holds and B does not.
     QList<std::pair<QString, double>> notTaken;
+    // A copy of the item takes a new GUID (a room): it is found in the
+    // clipboard by its name.
+    bool copiedAnew = false;
 };
 
 QList<ListOfItems> listsOfItems()
@@ -689,6 +777,13 @@ QList<ListOfItems> listsOfItems()
          QStringLiteral("Sklad"),
          [](T_MainVyp *w) { EXPECT_EQ(ItemValues::number(w, QStringLiteral("Cu")), 1.0); },
          usekSection(kUsekB), {{QStringLiteral("Cu"), 1.5}}},
+        {"room", QStringLiteral("Požární riziko"), QStringLiteral("MistnostiU"), QStringLiteral("Kancelář"),
+         QStringLiteral("Chodba"),
+         [](T_MainVyp *w) {
+             EXPECT_FALSE(ItemValues::ticked(w, QStringLiteral("SOtvory")));
+             EXPECT_EQ(ItemValues::number(w, QStringLiteral("So")), 0.0);
+         },
+         roomSection(kRoomB), {{QStringLiteral("So"), 20}, {QStringLiteral("Ho"), 3}}, true},
     };
 }
 
@@ -712,12 +807,50 @@ QPoint lineAt(QListWidget *list, const QString &text)
     return {};
 }
 
+// The items the clipboard holds, behind its marker line.
+tDataFile clipboardItems()
+{
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    return tDataFile::CreateFrom(lines.mid(1));
+}
+
+// The clipboard's section of the copy of item B of the list.
+QString copiedSection(const ListOfItems &l)
+{
+    if (!l.copiedAnew)
+        return l.sectionB;
+    tDataFile d = clipboardItems();
+    for (qsizetype i = 0; i < d.Count(); ++i)
+        if (d.ReadString(d.SectionName(i), QStringLiteral("Name")) == l.b)
+            return d.SectionName(i);
+    return QStringLiteral("(no %1)").arg(l.b);
+}
+
 // What the clipboard holds of Section: its number Key, 0 when missing.
 double inClipboard(const QString &section, const QString &key)
 {
-    const QStringList lines = QGuiApplication::clipboard()->text().split(QRegularExpression(QStringLiteral("\r\n|\n")));
-    tDataFile d = tDataFile::CreateFrom(lines.mid(1));
-    return d.ReadFloat(section, key, 0);
+    return clipboardItems().ReadFloat(section, key, 0);
+}
+
+// L's list on the compartment "Kanceláře" shown, its line put on item A as a
+// click puts it; null when the window has no such list.
+QListWidget *showItemA(ItemValues &t, T_MainVyp *w, const ListOfItems &l)
+{
+    t.showCompartment(w, QStringLiteral("Kanceláře"), l.page);
+    QListWidget *list = lineList(w, l);
+    if (list)
+        ItemValues::selectRow(list, l.a);
+    return list;
+}
+
+// The clipboard holds item B of L with B's own values, none of A's.
+void expectBInClipboard(const ListOfItems &l)
+{
+    const QString copied = copiedSection(l);
+    ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(copied))
+        << "item B is copied: " << QGuiApplication::clipboard()->text().left(400).toStdString();
+    for (const auto &[key, value] : l.notTaken)
+        EXPECT_NE(inClipboard(copied, key), value) << key.toStdString();
 }
 
 // Item B dragged onto "Do schránky" with A on the panel: the press that
@@ -732,10 +865,8 @@ TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues
     ASSERT_NE(w, nullptr);
     for (const ListOfItems &l : listsOfItems()) {
         SCOPED_TRACE(l.what);
-        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
-        QListWidget *list = lineList(w, l);
+        QListWidget *list = showItemA(*this, w, l);
         ASSERT_NE(list, nullptr);
-        selectRow(list, l.a);
         QApplication::setActiveWindow(list->window());
         const QPoint at = lineAt(list, l.b);
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -744,9 +875,7 @@ TEST_F(ItemValues, APressThatStartsADragShowsItsItemAndTheDropCopiesItsOwnValues
         QGuiApplication::clipboard()->clear();
         mainWindow()->Commands->DropOn(1, list);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 8, 0));
-        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB)) << "the dragged item is copied";
-        for (const auto &[key, value] : l.notTaken)
-            EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+        expectBInClipboard(l);
         l.expectB(w);
     }
     w->Document().SetZmena(true);
@@ -768,10 +897,8 @@ TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
     ASSERT_NE(copy, nullptr);
     for (const ListOfItems &l : listsOfItems()) {
         SCOPED_TRACE(l.what);
-        showCompartment(w, QStringLiteral("Kanceláře"), l.page);
-        QListWidget *list = lineList(w, l);
+        QListWidget *list = showItemA(*this, w, l);
         ASSERT_NE(list, nullptr);
-        selectRow(list, l.a);
         ASSERT_TRUE(focusOn(list));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         l.expectB(w);
@@ -779,9 +906,7 @@ TEST_F(ItemValues, AKeyThatMovesTheLineShowsItsItemAndTheCopyTakesItsOwnValues)
         mainWindow()->UpdateMenuItems();
         ASSERT_TRUE(copy->isEnabled());
         copy->trigger();
-        ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(l.sectionB));
-        for (const auto &[key, value] : l.notTaken)
-            EXPECT_NE(inClipboard(l.sectionB, key), value) << key.toStdString();
+        expectBInClipboard(l);
     }
 }
 
@@ -797,7 +922,7 @@ TEST_F(ItemValues, ACompartmentThatCannotBeComputedIsBoldAgainAfterReopening)
         auto *lb = control<QListWidget>(w, QStringLiteral("lbUseky"));
         for (int i = 0; lb && i < lb->count(); ++i)
             if (lb->item(i)->text().contains(usek))
-                return pismoRadku(lb, i).bold();
+                return drawnFont(lb, i).bold();
         return std::nullopt;
     };
     showCompartment(w, QStringLiteral("Sklad"), QStringLiteral("Požární riziko"));

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTableView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -620,6 +621,35 @@ TStrankaKonstrukce *ProgramTest::showCompartmentConstructions(T_MainVyp *w)
         if (s->isVisible())
             stranka = s;
     return stranka;
+}
+
+QStringList ProgramTest::gridRows(QTableView *view)
+{
+    QStringList rows;
+    QAbstractItemModel *m = view ? view->model() : nullptr;
+    for (int r = 0; m && r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+bool ProgramTest::clickRow(QTableView *view, const QString &text, bool twice)
+{
+    QAbstractItemModel *m = view ? view->model() : nullptr;
+    for (int r = 0; m && r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->index(r, c).data().toString() == text) {
+                view->scrollTo(m->index(r, c));
+                const QPoint at = view->visualRect(m->index(r, c)).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                if (twice)
+                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                return true;
+            }
+    return false;
 }
 
 void ProgramTest::chooseUse(QWidget *tabulky, const QString &use)

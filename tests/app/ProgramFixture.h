@@ -28,6 +28,7 @@ class T_MainVyp;
 class T_PreviewForm;
 class ModalWindowsGiven;
 class TStrankaKonstrukce;
+class QTableView;
 
 // Makes Target's window the active one and gives Target the focus, once
 // the events on their way have run; false when it does not keep it.
@@ -144,6 +145,11 @@ protected:
     // Answers the use tables of "Přidat konstrukci z databáze": the use
     // whose key is Use is clicked, ticked with Space and taken with OK.
     static void chooseUse(QWidget *tabulky, const QString &use);
+    // Every row of a grid as its cells' texts joined by "|".
+    static QStringList gridRows(QTableView *view);
+    // Clicks the row of View showing Text (twice quickly with Twice, which
+    // in the picker assigns it), as the user picks it; false when none does.
+    static bool clickRow(QTableView *view, const QString &text, bool twice = false);
     // Types Text into Edit as a user does: focus, select all, type, leave
     // with Tab; then lets the calculation run.
     void typeInto(QWidget *edit, const QString &text);

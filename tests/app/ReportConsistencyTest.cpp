@@ -330,6 +330,11 @@ QStringList zpravaNastroje(const QString &file, tDataFile &data, QStringList *ro
     ProjectDocument projekt(nullptr, s);
     projekt.Open(file, ProjectDocument::OpenMode::Read);
     projekt.VypoctiVse();
+    // Its constructions judged by the degrees computed, as it prints them.
+    tKonstrukceProjektu konstrukce(&projekt);
+    konstrukce.Read(*projekt.Data());
+    konstrukce.VyhodnotProjekt();
+    konstrukce.Write(*projekt.Data());
     data = *projekt.Data();
     return ReportLines(doc);
 }

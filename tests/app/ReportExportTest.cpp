@@ -97,6 +97,10 @@ protected:
         return active.dir().filePath(active.completeBaseName() + QStringLiteral(".rtf"));
     }
     QString statusText() const { return mainWindow()->statusBar()->currentMessage() + mainWindow()->StatusPanel0->text(); }
+    // Saves Form's report as ODT and as DOCX with the save button, as a user
+    // does, and hands each file's paragraphs to Check.
+    void saveAsOdtAndDocx(T_PreviewForm *form, const QStringList &handed,
+                          const std::function<void(const QList<OfficeParagraph> &)> &check);
 };
 
 TEST_F(ReportExport, EachFormatHoldsTheCompartmentsRoomsAndConstructionsChapter)
@@ -189,23 +193,9 @@ QByteArray archiveEntry(const QString &path, const QString &entry)
     return {};
 }
 
-// The report saved as ODT and as DOCX from the report window: an office
-// suite that pages them anew keeps the protocol's captions that do not end
-// in a colon (the compartment's title, the fire water's heading and its
-// sources' captions) on the page of what follows them, and leaves the lines
-// they introduce to the page.
-TEST_F(ReportExport, TheProtocolsCaptionsStayWithWhatFollowsThemInOdtAndDocx)
+void ReportExport::saveAsOdtAndDocx(T_PreviewForm *form, const QStringList &handed,
+                                    const std::function<void(const QList<OfficeParagraph> &)> &check)
 {
-    ASSERT_TRUE(startProgram());
-    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
-    ASSERT_NE(w, nullptr);
-    QStringList handed;
-    T_PreviewForm *form = reportWindowOf(w, &handed);
-    ASSERT_NE(form, nullptr);
-    const QStringList kept{QStringLiteral("Požární úsek dle ČSN 73 0802 : Kanceláře"),
-                           QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP"),
-                           QStringLiteral("a) Vnější odběrná místa"), QStringLiteral("b) Vnitřní odběrná místa")};
-    const QStringList left{QStringLiteral("Počet PHP"), QStringLiteral("• hydrant")};
     const struct
     {
         const char *format;
@@ -226,8 +216,30 @@ TEST_F(ReportExport, TheProtocolsCaptionsStayWithWhatFollowsThemInOdtAndDocx)
         ASSERT_TRUE(waitFor([&] { return handed.contains(path); }, 30000)) << "not saved as " << path.toStdString();
         const QList<OfficeParagraph> paragraphs =
             f.paragraphs(QString::fromUtf8(archiveEntry(path, QString::fromUtf8(f.entry))));
-        ExpectKeptWithNext(paragraphs, kept, left);
+        check(paragraphs);
     }
+}
+
+// The report saved as ODT and as DOCX from the report window: an office
+// suite that pages them anew keeps the protocol's captions that do not end
+// in a colon (the compartment's title, the fire water's heading and its
+// sources' captions) on the page of what follows them, and leaves the lines
+// they introduce to the page.
+TEST_F(ReportExport, TheProtocolsCaptionsStayWithWhatFollowsThemInOdtAndDocx)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
+    ASSERT_NE(w, nullptr);
+    QStringList handed;
+    T_PreviewForm *form = reportWindowOf(w, &handed);
+    ASSERT_NE(form, nullptr);
+    const QStringList kept{QStringLiteral("Požární úsek dle ČSN 73 0802 : Kanceláře"),
+                           QStringLiteral("Požadavky na zásobování požární vodou a na počet PHP"),
+                           QStringLiteral("a) Vnější odběrná místa"), QStringLiteral("b) Vnitřní odběrná místa")};
+    const QStringList left{QStringLiteral("Počet PHP"), QStringLiteral("• hydrant")};
+    saveAsOdtAndDocx(form, handed, [&](const QList<OfficeParagraph> &paragraphs) {
+        ExpectKeptWithNext(paragraphs, kept, left);
+    });
 }
 
 // The desktop's own tools, as a test sets them: xdg-mime names Program as the
@@ -282,36 +294,13 @@ TEST_F(ReportExport, ChapterNinesIntroductionsStayWithTheirTablesInOdtAndDocx)
     ASSERT_TRUE(startProgram());
     T_MainVyp *w = openCopyOf(QStringLiteral("report/dve_budovy.vdn"));
     ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(generateReport(w).isEmpty());
-    auto *form = w->tsZprava->findChild<T_PreviewForm *>();
-    ASSERT_NE(form, nullptr);
     QStringList handed;
-    form->OpenInApplication = [&handed](const QString &path) {
-        handed << path;
-        return true;
-    };
+    T_PreviewForm *form = reportWindowOf(w, &handed);
+    ASSERT_NE(form, nullptr);
     const QStringList uvody{QStringLiteral("9. Přenosné hasicí přístroje"),
                             QStringLiteral("Požadovaný počet přenosných hasicích přístrojů"),
                             QStringLiteral("Navržené přenosné hasicí přístroje")};
-    const struct
-    {
-        const char *format;
-        const char *extension;
-        const char *entry;
-        QList<OfficeParagraph> (*paragraphs)(const QString &);
-    } formats[] = {{"Dokument OpenDocument", ".odt", "content.xml", OdtParagraphs},
-                   {"Dokument Word", ".docx", "word/document.xml", DocxParagraphs}};
-    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
-    ASSERT_NE(ulozit, nullptr);
-    for (const auto &f : formats) {
-        SCOPED_TRACE(f.format);
-        choose(form->cbExport, QString::fromUtf8(f.format));
-        QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
-        const QFileInfo active(form->ActiveFile());
-        const QString path = active.dir().filePath(active.completeBaseName() + QLatin1String(f.extension));
-        ASSERT_TRUE(waitFor([&] { return handed.contains(path); }, 30000)) << "not saved as " << path.toStdString();
-        const QList<OfficeParagraph> paragraphs =
-            f.paragraphs(QString::fromUtf8(archiveEntry(path, QString::fromUtf8(f.entry))));
+    saveAsOdtAndDocx(form, handed, [&](const QList<OfficeParagraph> &paragraphs) {
         for (const QString &uvod : uvody) {
             // The chapter's own paragraph, not its line in the contents.
             qsizetype i = paragraphs.size() - 1;
@@ -323,7 +312,7 @@ TEST_F(ReportExport, ChapterNinesIntroductionsStayWithTheirTablesInOdtAndDocx)
             for (; i < paragraphs.size() && (paragraphs[i].text.startsWith(uvod) || paragraphs[i].text.isEmpty()); ++i)
                 EXPECT_TRUE(paragraphs[i].keptWithNext) << uvod.toStdString() << " / paragraph " << i;
         }
-    }
+    });
 }
 
 TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)

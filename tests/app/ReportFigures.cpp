@@ -543,17 +543,13 @@ private:
             const QString chyba = m_p.error(u);
             bool chybaSeen = chyba.isEmpty();
             bool zjednodusenySeen = !m_p.zjednoduseny(u) || !chyba.isEmpty();
-            QStringList shown;
+            QStringList shown, tableRooms;
             for (const QString &l : *block) {
                 if (l.startsWith(norma)) {
                     normaSeen = true;
-                    const QString rest = l.mid(norma.size()).trimmed();
-                    const QString expected = rooms.isEmpty()
-                                                 ? QString()
-                                                 : QStringLiteral("Místnosti úseku: %1.")
-                                                       .arg(JoinList(rooms.join(QStringLiteral("\r\n")), QString(), true));
-                    if (rest != expected)
-                        fault(where, QStringLiteral("\"%1\", místnosti úseku: \"%2\"").arg(l, rooms.join(u',')));
+                    // The rooms are named once, in their table below.
+                    if (!l.mid(norma.size()).trimmed().isEmpty())
+                        fault(where, QStringLiteral("\"%1\" pokračuje za normou").arg(l));
                     continue;
                 }
                 if (!chyba.isEmpty() && l.contains(chyba.left(30)))
@@ -571,8 +567,10 @@ private:
                 const QStringList c = cells(l);
                 if (c.size() != 2 || c[0] == u"Veličina" || c[0] == u"Místnost")
                     continue;
-                if (rooms.contains(c[0]))
-                    continue; // the rooms' table
+                if (rooms.contains(c[0])) {
+                    tableRooms << c[0];
+                    continue;
+                }
                 const Quantity *q = quantity(c[0]);
                 if (!q) {
                     fault(where, QStringLiteral("řádek \"%1\" neodpovídá žádné vypočtené veličině").arg(l));
@@ -584,6 +582,13 @@ private:
             }
             if (!normaSeen)
                 fault(where, QStringLiteral("chybí \"%1\"").arg(norma));
+            // Each room of the compartment has one row of the rooms' table.
+            QStringList listed = tableRooms, own = rooms;
+            listed.sort();
+            own.sort();
+            if (listed != own)
+                fault(where, QStringLiteral("místnosti v tabulce \"%1\", místnosti úseku \"%2\"")
+                                 .arg(listed.join(u','), own.join(u',')));
             if (!chybaSeen)
                 fault(where, QStringLiteral("chybí chyba výpočtu \"%1\"").arg(chyba));
             if (!zjednodusenySeen)

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 // Copies the fixture Relative (under tests/data) into the data folder Sub of
@@ -38,4 +40,22 @@ inline void typeKeys(QWidget *target, const QString &text)
         QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key(key), QString(c), Qt::NoModifier);
     }
     QTest::qWait(20);
+}
+
+// The font the delegate of List draws row Row in.
+inline QFont drawnFont(QListWidget *list, int row)
+{
+    struct tStyle : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    auto *d = qobject_cast<QStyledItemDelegate *>(list->itemDelegate());
+    if (!d)
+        return list->font();
+    QStyleOptionViewItem o;
+    o.initFrom(list->viewport());
+    o.font = list->font();
+    void (QStyledItemDelegate::*init)(QStyleOptionViewItem *, const QModelIndex &) const = &tStyle::initStyleOption;
+    (d->*init)(&o, list->model()->index(row, 0));
+    return o.font;
 }

@@ -1,6 +1,7 @@
 // Setting up synchronisation in the program: the office's server is named in
 // the settings, checked with "Vyzkoušet spojení" and kept for the next start.
 
+#include "OfficeServer.h"
 #include "ProgramFixture.h"
 
 #include "Nastaveni.h"
@@ -46,14 +47,10 @@ void showPagesOf(QWidget *widget)
 TEST_F(ServerSetup, TheOfficeServerIsCheckedFromTheSettingsAndKeptForTheNextStart)
 {
     // The office's server on the loopback, with a token for author 150.
-    QTemporaryDir dir;
-    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    tOfficeServer office;
     QString error;
-    ASSERT_TRUE(core.Open(error)) << error.toStdString();
-    const QString token = core.AddClient(150);
-    tSyncServer server(core);
-    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    const QString token = office.token, address = office.address;
 
     ASSERT_TRUE(startProgram());
     QString refused, accepted;
@@ -110,14 +107,10 @@ TEST_F(ServerSetup, TheOfficeServerIsCheckedFromTheSettingsAndKeptForTheNextStar
 
 TEST_F(ServerSetup, AnUpdateTheUserAskedForEndsWithOneMessageAndARefusedTokenIsNotTriedAgain)
 {
-    QTemporaryDir dir;
-    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    tOfficeServer office;
     QString error;
-    ASSERT_TRUE(core.Open(error)) << error.toStdString();
-    const QString token = core.AddClient(150);
-    tSyncServer server(core);
-    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    const QString token = office.token, address = office.address;
 
     ASSERT_TRUE(startProgram());
     // A token the server does not know, as a typing error leaves it.
@@ -128,9 +121,9 @@ TEST_F(ServerSetup, AnUpdateTheUserAskedForEndsWithOneMessageAndARefusedTokenIsN
         EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 20000)) << command << ": nothing said";
     }
     // No connection is tried again meanwhile.
-    const quint64 before = server.Connections();
+    const quint64 before = office.server->Connections();
     waitFor([] { return false; }, 6000);
-    EXPECT_EQ(server.Connections(), before) << "the program keeps reconnecting with a refused token";
+    EXPECT_EQ(office.server->Connections(), before) << "the program keeps reconnecting with a refused token";
 
     // With the right token the command says that it went through.
     ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();
@@ -174,15 +167,10 @@ TEST_F(ServerSetup, WithoutATokenAnUpdateSaysSynchronisationIsOffAndWhereToTurnI
 
     // The server and the token entered: the program connects without a
     // further command and takes the token's author.
-    QTemporaryDir dir;
-    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    tOfficeServer office;
     QString error;
-    ASSERT_TRUE(core.Open(error)) << error.toStdString();
-    const QString token = core.AddClient(150);
-    tSyncServer server(core);
-    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    ASSERT_TRUE(WriteServerSetup(nullptr, {QStringLiteral("127.0.0.1:%1").arg(server.Port()), token}, error))
-        << error.toStdString();
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    ASSERT_TRUE(WriteServerSetup(nullptr, {office.address, office.token}, error)) << error.toStdString();
     EXPECT_TRUE(waitFor([&] { return modules().database->Dm().Zdroj() == 150; }, 30000))
         << "the program did not connect once the token was entered";
     // The run that follows talks to the server on this thread: it ends
@@ -190,48 +178,6 @@ TEST_F(ServerSetup, WithoutATokenAnUpdateSaysSynchronisationIsOffAndWhereToTurnI
     EXPECT_TRUE(waitFor([&] { return !sync->Connecting() && !sync->Running(); }, 30000));
     endProgram();
 }
-
-// The office's server on the loopback, in this thread, with a token for author 150.
-struct tOfficeServer
-{
-    // One value of the server's database, read beside the server.
-    QVariant value(const QString &sql, const QVariantList &values = {}) const
-    {
-        const QString name = QUuid::createUuid().toString();
-        QVariant result;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(dir.filePath(QStringLiteral("server.db")));
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.prepare(sql);
-                for (const QVariant &v : values)
-                    q.addBindValue(v);
-                if (q.exec() && q.next())
-                    result = q.value(0);
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return result;
-    }
-
-    QTemporaryDir dir;
-    tSyncServerCore core{dir.filePath(QStringLiteral("server.db"))};
-    std::unique_ptr<tSyncServer> server;
-    QString token, address;
-
-    bool start(QString &error)
-    {
-        if (!core.Open(error))
-            return false;
-        token = core.AddClient(150);
-        server = std::make_unique<tSyncServer>(core);
-        if (!server->Listen(QStringLiteral("127.0.0.1"), 0, error))
-            return false;
-        address = QStringLiteral("127.0.0.1:%1").arg(server->Port());
-        return true;
-    }
-};
 
 // "Oprava dat..." in the settings: the user's own records get local numbers
 // and the run that follows at once numbers them by the server, although the
@@ -333,17 +279,13 @@ TEST_F(ServerSetup, ANewServerAddressFromTheSettingsIsWhereTheNextUpdateGoes)
 TEST_F(ServerSetup, APublicationPastTheRoomTheOfficeGaveTheAuthorSaysWhy)
 {
     // The office's server gives each author a megabyte.
-    QTemporaryDir dir;
-    tSyncServerCore core(dir.filePath(QStringLiteral("server.db")));
+    tOfficeServer office;
     QString error;
-    ASSERT_TRUE(core.Open(error)) << error.toStdString();
-    const QString token = core.AddClient(150);
+    ASSERT_TRUE(office.start(error)) << error.toStdString();
+    const QString token = office.token, address = office.address;
     tSyncQuota quota;
     quota.bytes = 1024 * 1024;
-    core.SetQuota(quota);
-    tSyncServer server(core);
-    ASSERT_TRUE(server.Listen(QStringLiteral("127.0.0.1"), 0, error)) << error.toStdString();
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    office.core.SetQuota(quota);
 
     ASSERT_TRUE(startProgram());
     ASSERT_TRUE(WriteServerSetup(nullptr, {address, token}, error)) << error.toStdString();

@@ -18,9 +18,15 @@
 #include "ParagraphMarks.h"
 #include "T_Editor.h"
 #include "TableTools.h"
+#include "T_EditorFiles.h"
+#include "TemplateFormat.h"
+#include "Define.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +117,85 @@ TEST_F(TemplateEditor, ATableInsertedIntoTheTemplateIsInTheNextReport)
     const QString zprava = generateReport(w);
     for (const char *text : {"Obvodova stena", "REI 60 DP1", "REI 45 DP1"})
         EXPECT_TRUE(zprava.contains(QLatin1String(text))) << text << " is not in the report";
+}
+
+// "Připojit soubor" keeps the attached file's whole name, so that the
+// template finds it wherever it is used (sent or copied to a colleague, whose
+// path to the file is another); its hint names the file as "Vložený soubor";
+// a new file is looked for among the templates, and "Upravit proměnnou" on
+// the attached file starts at the file itself.
+TEST_F(TemplateEditor, AnAttachedFileKeepsItsWholeNameAndIsChangedFromWhereItIs)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openFixture();
+    ASSERT_NE(w, nullptr);
+    const QString templates = mainWindow()->TemplateDir();
+    // The file as a colleague sent it, and the same file among the templates.
+    const QString kolega = QDir(home()).filePath(QStringLiteral("Od kolegy"));
+    ASSERT_TRUE(QDir().mkpath(kolega));
+    const QString attached = QDir(kolega).filePath(QStringLiteral("Doplněk.vdt"));
+    {
+        RichDocument doc;
+        doc.body()->setPlainText(QStringLiteral("Doplněk od kolegy"));
+        ASSERT_EQ(SaveTemplateFile(doc, attached, tEditorOptions(), nullptr), tSaveResult::Saved);
+        ASSERT_TRUE(QFile::copy(attached, QDir(templates).filePath(QStringLiteral("Doplněk.vdt"))));
+    }
+    QString startedIn, changedFrom;
+    QStringList changedSelected;
+    LabelInfo label;
+    editTemplate([&](T_Editor *editor) {
+        TRichEditor *e = editor->ActiveEditor();
+        e->moveCursor(QTextCursor::End);
+        onModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            startedIn = dialog->directory().absolutePath();
+            dialog->setDirectory(kolega);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("Doplněk.vdt"));
+            static_cast<QDialog *>(dialog)->accept();   // as its Open button does
+        });
+        editor->actions.value(QStringLiteral("acInsertFile"))->trigger();
+        ASSERT_TRUE(modalsDone());
+        const ItemList list(e->Document(), RichPart::Body);
+        int at = -1;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.isLabel(i) && list.label(i).tag.startsWith(kFilePrefix))
+                at = i;
+        ASSERT_GE(at, 0) << "no attached file in the template";
+        label = list.label(at);
+
+        // The caret on the attached file: "Upravit proměnnou" starts at it.
+        QTextCursor c = list.cursorBefore(at);
+        c.movePosition(QTextCursor::NextCharacter);
+        e->setTextCursor(c);
+        onModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            changedFrom = dialog->directory().absolutePath();
+            changedSelected = dialog->selectedFiles();
+            dialog->reject();
+        });
+        QAction *edit = editor->actions.value(QStringLiteral("acEditVar"));
+        ASSERT_TRUE(edit->isEnabled()) << "the caret is not on the attached file";
+        edit->trigger();
+        ASSERT_TRUE(modalsDone());
+        editor->actions.value(QStringLiteral("acSave"))->trigger();
+    });
+    EXPECT_EQ(QFileInfo(startedIn).canonicalFilePath(), QFileInfo(templates).canonicalFilePath());
+    const tDefine define(label.tag.mid(kFilePrefix.size()));
+    EXPECT_EQ(define.Name, QStringLiteral("Doplněk.vdt"));
+    EXPECT_EQ(define.FullFileName(), attached);
+    EXPECT_EQ(label.hint, QStringLiteral("Vložený soubor \"Doplněk.vdt\"\rCtrl+Click - otevře soubor k úpravám"));
+    EXPECT_EQ(QFileInfo(changedFrom).canonicalFilePath(), QFileInfo(kolega).canonicalFilePath());
+    EXPECT_EQ(changedSelected, QStringList{attached});
+
+    // The report finds the file by its name among the templates: the path
+    // stored with it is not one a template may reach.
+    const QString zprava = generateReport(w);
+    EXPECT_TRUE(zprava.contains(QStringLiteral("Doplněk od kolegy"))) << zprava.toStdString();
+    EXPECT_FALSE(zprava.contains(QStringLiteral("nenalezen")));
 }
 
 TEST_F(TemplateEditor, PreviewShowsTheTemplateAsEditedOverTheProject)

@@ -83,6 +83,20 @@ protected:
         QApplication::processEvents();
     }
 
+    // The room's "pn" of W, its page shown as a user finds it; null (and a
+    // failure) when it is not shown.
+    TEditN *shownRoomPn(T_MainVyp *w)
+    {
+        showPage(w->pcMain, QStringLiteral("Požární úseky"));
+        auto *pn = control<TEditN>(w, QStringLiteral("PNM"));
+        if (!pn)
+            return nullptr;
+        if (!pn->isVisible())
+            showPage(w->pcMain, QStringLiteral("Místnosti"));
+        EXPECT_TRUE(pn->isVisible());
+        return pn->isVisible() ? pn : nullptr;
+    }
+
     // The main window's action by its object name, its state brought up
     // to date as the main window's timer does.
     QAction *action(const QString &name)
@@ -100,12 +114,8 @@ TEST_F(UserCommands, Kp1ButtonOfARoomsContentOpensTheWaterContentDialog)
 {
     T_MainVyp *w = projekt(QStringLiteral("vdcalc/04/vyroba.vdn"));
     ASSERT_NE(w, nullptr);
-    showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    auto *pn = control<TEditN>(w, QStringLiteral("PNM"));
+    TEditN *pn = shownRoomPn(w);
     ASSERT_NE(pn, nullptr);
-    if (!pn->isVisible())
-        showPage(w->pcMain, QStringLiteral("Místnosti"));
-    ASSERT_TRUE(pn->isVisible());
     auto *pnTlacitko = pn->findChild<QToolButton *>(QStringLiteral("GlyphButton"));
     ASSERT_NE(pnTlacitko, nullptr);
 
@@ -146,12 +156,8 @@ TEST_F(UserCommands, CancelledRoomContentsLeaveNoRangeMessage)
 {
     T_MainVyp *w = projekt(QStringLiteral("vdcalc/04/vyroba.vdn"));
     ASSERT_NE(w, nullptr);
-    showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    auto *pn = control<TEditN>(w, QStringLiteral("PNM"));
+    TEditN *pn = shownRoomPn(w);
     ASSERT_NE(pn, nullptr);
-    if (!pn->isVisible())
-        showPage(w->pcMain, QStringLiteral("Místnosti"));
-    ASSERT_TRUE(pn->isVisible());
     const QString pnPred = pn->text();
     auto *pnTlacitko = pn->findChild<QToolButton *>(QStringLiteral("GlyphButton"));
     ASSERT_NE(pnTlacitko, nullptr);

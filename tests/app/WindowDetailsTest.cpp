@@ -44,7 +44,14 @@
 
 namespace {
 
-using WindowDetails = ProgramTest;
+class WindowDetails : public ProgramTest
+{
+protected:
+    // Clicks "sk.2" of the garage's group in W, where the window shows it:
+    // the test garage of group 2 is then too large without sprinklers, and
+    // its results turn red.
+    void failTheGarage(T_MainVyp *w);
+};
 
 // Every text of a window a user can read: captions, hints, placeholders,
 // group titles, command and menu names.
@@ -322,21 +329,8 @@ TEST_F(WindowDetails, TheResultLinesStayInsideTheirPanel)
     }
 }
 
-// A garage whose calculation ends with a warning shows its results in red,
-// wrapped to the narrow lines the program uses for failures: every line of
-// the list is one line of text, none begins with the rest of a line break.
-TEST_F(WindowDetails, AGaragesFailedResultListsOneLineOfTextPerRow)
+void WindowDetails::failTheGarage(T_MainVyp *w)
 {
-    ASSERT_TRUE(startProgram());
-    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/garaz.vdn"));
-    ASSERT_NE(w, nullptr);
-    showPage(w->pcMain, QStringLiteral("Požární úseky"));
-    QListWidget *lines = w->VysledkyPR;
-    ASSERT_TRUE(waitFor([&] { return lines->isVisible() && lines->count() > 5; })) << lines->count();
-    ASSERT_EQ(lines->item(0)->text(), QStringLiteral("Maximální počet stání=176"));
-
-    // Group 2 allows 40 places (52 in the open garage) where 50 are asked
-    // for, without sprinklers: the user is warned.
     auto *skupina = control(w, QStringLiteral("SkupinaGarazi"));
     ASSERT_NE(skupina, nullptr);
     QRadioButton *sk2 = nullptr;
@@ -353,12 +347,37 @@ TEST_F(WindowDetails, AGaragesFailedResultListsOneLineOfTextPerRow)
     QTest::mouseClick(sk2, Qt::LeftButton, {}, QPoint(8, sk2->height() / 2));
     waitRecalculation();
     ASSERT_TRUE(sk2->isChecked());
+    QListWidget *lines = w->VysledkyPR;
     ASSERT_TRUE(waitFor([&] { return lines->count() > 5 && lines->item(0)->foreground().color() == QColor(Qt::red); }))
         << lines->item(0)->text().toStdString();
+}
 
-    QStringList shown;
-    for (int i = 0; i < lines->count(); ++i)
-        shown << lines->item(i)->text();
+// The rows of List as it shows them.
+QStringList rowsOf(QListWidget *list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+// A garage whose calculation ends with a warning shows its results in red,
+// wrapped to the narrow lines the program uses for failures: every line of
+// the list is one line of text, none begins with the rest of a line break.
+TEST_F(WindowDetails, AGaragesFailedResultListsOneLineOfTextPerRow)
+{
+    ASSERT_TRUE(startProgram());
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/04/garaz.vdn"));
+    ASSERT_NE(w, nullptr);
+    showPage(w->pcMain, QStringLiteral("Požární úseky"));
+    QListWidget *lines = w->VysledkyPR;
+    ASSERT_TRUE(waitFor([&] { return lines->isVisible() && lines->count() > 5; })) << lines->count();
+    ASSERT_EQ(lines->item(0)->text(), QStringLiteral("Maximální počet stání=176"));
+
+    // Group 2 allows 40 places (52 in the open garage) where 50 are asked
+    // for, without sprinklers: the user is warned.
+    ASSERT_NO_FATAL_FAILURE(failTheGarage(w));
+    const QStringList shown = rowsOf(lines);
     for (const QString &line : shown)
         EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\r')) << QString(line).replace(u'\n', u'|').toStdString();
     // Each line wrapped on its own: the warning over two, the count that
@@ -382,26 +401,8 @@ TEST_F(WindowDetails, AFailedResultKeepsItsIndentedLinesWhole)
     QListWidget *lines = w->VysledkyPR;
     ASSERT_TRUE(waitFor([&] { return lines->isVisible() && lines->count() > 5; })) << lines->count();
 
-    auto *skupina = control(w, QStringLiteral("SkupinaGarazi"));
-    ASSERT_NE(skupina, nullptr);
-    QRadioButton *sk2 = nullptr;
-    for (auto *b : skupina->findChildren<QRadioButton *>())
-        if (b->text().trimmed() == QStringLiteral("sk.2"))
-            sk2 = b;
-    ASSERT_NE(sk2, nullptr);
-    for (QWidget *p = sk2->parentWidget(); p; p = p->parentWidget())
-        if (auto *s = qobject_cast<QScrollArea *>(p)) {
-            s->ensureWidgetVisible(sk2);
-            break;
-        }
-    QTest::mouseClick(sk2, Qt::LeftButton, {}, QPoint(8, sk2->height() / 2));
-    waitRecalculation();
-    ASSERT_TRUE(waitFor([&] { return lines->count() > 5 && lines->item(0)->foreground().color() == QColor(Qt::red); }))
-        << lines->item(0)->text().toStdString();
-
-    QStringList shown;
-    for (int i = 0; i < lines->count(); ++i)
-        shown << lines->item(i)->text();
+    ASSERT_NO_FATAL_FAILURE(failTheGarage(w));
+    const QStringList shown = rowsOf(lines);
     const QString all = shown.join(u'|');
     QStringList odsazene;
     for (const QString &line : std::as_const(shown)) {

@@ -10,6 +10,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <optional>
 
 #include <functional>
 
@@ -244,6 +248,30 @@ TEST_F(SyncScheduleTest, OpeningConnectsAndRunsByTheSetting)
     }
 }
 
+// Another database opened while this one still tries to connect, with
+// synchronisation off there: the attempts stop and the log says that no
+// connection was made.
+TEST_F(SyncScheduleTest, ConnectingStoppedByADatabaseWithoutSynchronisationIsLogged)
+{
+    ini->WriteInteger(QStringLiteral("Database.indy"), QStringLiteral("port"), closedPort());
+    setUser("RunUpdate", 0);
+    std::optional<bool> connected;
+    QObject::connect(schedule.get(), &tSyncSchedule::connectFinished, [&](bool c) { connected = c; });
+    schedule->DatabaseOpened();
+    ASSERT_TRUE(schedule->Connecting());
+    setUser("RunUpdate", 2);
+    schedule->DatabaseOpened();
+    QElapsedTimer t;
+    t.start();
+    while (!connected && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(connected.has_value());
+    EXPECT_FALSE(*connected);
+    EXPECT_FALSE(schedule->Connecting());
+    EXPECT_EQ(logWith(QStringLiteral("Nepřipojeno!!!")).size(), 1) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    EXPECT_TRUE(results.isEmpty());
+}
+
 TEST_F(SyncScheduleTest, SynchronisationSwitchedOffStartsNothing)
 {
     setUser("RunUpdate", 2);
@@ -317,6 +345,44 @@ TEST_F(SyncScheduleTest, TheRepairPublishesOrIsRefused)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID < 1")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Konstrukce WHERE ID = 815")).toInt(), 1);
     EXPECT_EQ(serverDb->value(QStringLiteral("SELECT count(*) FROM Konstrukce")).toInt(), 2);
+}
+
+// The repair asked for while a run waits on the server stops that run, which
+// the log names, and then makes its own.
+TEST_F(SyncScheduleTest, TheRepairStopsARunUnderWayAndTheLogSaysSo)
+{
+    setUser("RunUpdate", 1);
+    schedule->DatabaseOpened();
+    QElapsedTimer t;
+    t.start();
+    while (schedule->Connecting() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(schedule->Server.Connected());
+
+    server->Hold();
+    bool released = false;
+    // A failure below must not leave the server's thread held for ever.
+    const auto unhold = qScopeGuard([&] {
+        if (!released)
+            server->Release();
+    });
+    schedule->RunUpdateDB(false, false);
+    ASSERT_TRUE(schedule->Running());
+    t.restart();
+    while (!schedule->Server.InUpdate && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(schedule->Server.InUpdate);
+    // The server answers again once the repair has asked the run to stop.
+    QTimer::singleShot(0, [&] {
+        released = true;
+        server->Release();
+    });
+    ASSERT_TRUE(schedule->RunRepair());
+    EXPECT_EQ(logWith(QStringLiteral("Aktualizace stornována!")).size(), 1) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    ASSERT_TRUE(waitForRuns(2));
+    EXPECT_FALSE(results.first());
+    EXPECT_TRUE(results.last()) << dm->PrubehAktualizace.join(u'\n').toStdString();
+    EXPECT_EQ(logWith(QStringLiteral("Aktualizace stornována!")).size(), 1);
 }
 
 // The repair is started from the settings dialog, which keeps the program's

@@ -35,8 +35,10 @@ protected:
             return Sync::ErrorAnswer(e.message());
         }
     }
-    // One new construction as `put` carries it.
-    static QCborMap newRow(qint64 id, const QString &nazev, int zdroj, const QString &poznamka = QString())
+    // One new construction as `put` carries it; with IsNew false, a change
+    // of one already there.
+    static QCborMap newRow(qint64 id, const QString &nazev, int zdroj, const QString &poznamka = QString(),
+                           bool isNew = true)
     {
         QCborMap values;
         values[QStringLiteral("ID")] = id;
@@ -50,11 +52,22 @@ protected:
         if (!poznamka.isNull())
             values[QStringLiteral("Poznamka")] = poznamka;
         QCborMap row;
-        row[Key::isNew] = true;
+        row[Key::isNew] = isNew;
         row[Key::values] = values;
         QCborMap args;
         args[Key::rows] = QCborArray{row};
         return args;
+    }
+    // The office gives each author Bytes and Keys of room on the server;
+    // A, which fills it with large rows, waits as long as they take.
+    tSyncQuota giveRoom(qint64 bytes, int keys)
+    {
+        a->client.SetTimeout(60000);
+        tSyncQuota quota;
+        quota.bytes = bytes;
+        quota.keys = keys;
+        server->SetQuota(quota);
+        return quota;
     }
     static QCborMap firstResult(const QCborMap &answer) { return answer.value(Key::results).toArray().at(0).toMap(); }
 };
@@ -295,11 +308,8 @@ TEST_F(SyncSharingTest, ARowChangedUnderTheSameStampIsDownloaded)
         ASSERT_EQ(a->db->value(QStringLiteral("SELECT Poznamka FROM Konstrukce WHERE ID = ?"), {id}).toString(),
                   QStringLiteral("staré"));
         // The author changes the row on the server and keeps its LastEdit.
-        QCborMap args = newRow(id, QStringLiteral("Stejné razítko %1").arg(id), 160, QStringLiteral("nové"));
-        QCborMap row = args[Key::rows].toArray().at(0).toMap();
-        row[Key::isNew] = false;
-        args[Key::rows] = QCborArray{row};
-        const QCborMap put = call(*b, QStringLiteral("put"), QStringLiteral("Konstrukce"), args);
+        const QCborMap put = call(*b, QStringLiteral("put"), QStringLiteral("Konstrukce"),
+                                  newRow(id, QStringLiteral("Stejné razítko %1").arg(id), 160, QStringLiteral("nové"), false));
         ASSERT_TRUE(firstResult(put).value(Key::ok).toBool()) << firstResult(put).value(Key::error).toString().toStdString();
         a->log.clear();
         ASSERT_TRUE(sync(*a, quick)) << errors(*a);
@@ -316,21 +326,12 @@ TEST_F(SyncSharingTest, ARowChangedUnderTheSameStampIsDownloaded)
 
 TEST_F(SyncSharingTest, AnAuthorStoresAndTakesKeysOnlyWithinTheRoomTheOfficeGave)
 {
-    a->client.SetTimeout(60000);
-    tSyncQuota quota;
-    quota.bytes = 1024 * 1024;
-    quota.keys = 3;
-    server->SetQuota(quota);
+    giveRoom(1024 * 1024, 3);
     const QString note(600 * 1000, u'n');
     const auto key = [&](tClientSide &c) { return call(c, QStringLiteral("uniqueId"), QStringLiteral("Konstrukce")); };
     const auto put = [&](tClientSide &c, qint64 id, const QString &nazev, const QString &poznamka, bool isNew = true) {
-        QCborMap args = newRow(id, nazev, c.zdroj, poznamka);
-        if (!isNew) {
-            QCborMap row = args[Key::rows].toArray().at(0).toMap();
-            row[Key::isNew] = false;
-            args[Key::rows] = QCborArray{row};
-        }
-        return firstResult(call(c, QStringLiteral("put"), QStringLiteral("Konstrukce"), args));
+        return firstResult(
+            call(c, QStringLiteral("put"), QStringLiteral("Konstrukce"), newRow(id, nazev, c.zdroj, poznamka, isNew)));
     };
     // Three unused keys are the room; the fourth is refused until one is used.
     QList<qint64> keys;
@@ -376,11 +377,7 @@ TEST_F(SyncSharingTest, AnAuthorStoresAndTakesKeysOnlyWithinTheRoomTheOfficeGave
 
 TEST_F(SyncSharingTest, ARunPastTheAuthorsRoomSaysWhyKeepsTheRestAndPublishesItOnceThereIsRoom)
 {
-    a->client.SetTimeout(60000);
-    tSyncQuota quota;
-    quota.bytes = 1024 * 1024;
-    quota.keys = 2;
-    server->SetQuota(quota);
+    tSyncQuota quota = giveRoom(1024 * 1024, 2);
     // Three new constructions of 600 kB: room for one by bytes, two keys at a time.
     for (int i = 1; i <= 3; ++i)
         quiet(*a->db,

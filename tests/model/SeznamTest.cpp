@@ -62,6 +62,17 @@ struct Lists : ::testing::Test
         return u;
     }
 
+    // The clipboard's lines of usekSMistnostmi's compartment U, copied with
+    // its rooms.
+    QStringList copiedWithRooms(FakeProject &p, const QStringList &names, tUsek *&u)
+    {
+        p.copyMistnosti = true;
+        u = usekSMistnostmi(p, names);
+        QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
+        u->CopyTo(S);
+        return S;
+    }
+
     FakePrompt prompt;
     tDataFile f;
     std::unique_ptr<FakeProject> project;
@@ -442,10 +453,8 @@ TEST_F(Lists, CompartmentPastedWithOrWithoutItsRooms)
         tDataFile file;
         file.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
         FakeProject p(&file);
-        p.copyMistnosti = true;
-        tUsek *u = usekSMistnostmi(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna")});
-        QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
-        u->CopyTo(S);
+        tUsek *u = nullptr;
+        const QStringList S = copiedWithRooms(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna")}, u);
 
         p.copyMistnosti = withRooms;
         // "vložit bez dotazování": the rooms follow without further questions.
@@ -480,13 +489,11 @@ TEST_F(Lists, CompartmentPastedWithOrWithoutItsRooms)
 
 TEST_F(Lists, CompartmentPasteCancelledAtARoomAddsNothing)
 {
-    tDataFile file;
-    file.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
-    FakeProject p(&file);
-    p.copyMistnosti = true;
-    tUsek *u = usekSMistnostmi(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Chodba")});
-    QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
-    u->CopyTo(S);
+    tDataFile &file = f;
+    FakeProject &p = *project;
+    tUsek *u = nullptr;
+    const QStringList S =
+        copiedWithRooms(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Chodba")}, u);
     const auto sekceSouboru = [&file] {
         QStringList n;
         for (qsizetype i = 0; i < file.Count(); ++i)
@@ -729,13 +736,10 @@ TEST_F(Lists, ThePanelIsWrittenOnlyIntoTheItemItShows)
 // and marks the room selected before: that room is the one on the panel.
 TEST_F(Lists, ACancelledCompartmentPasteShowsTheRoomItSelectsAgain)
 {
-    tDataFile file;
-    file.WriteInteger(QStringLiteral("\\Desktop\\"), QStringLiteral("verze"), 5);
-    FakeProject p(&file);
-    p.copyMistnosti = true;
-    tUsek *u = usekSMistnostmi(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Chodba")});
-    QStringList S = {ListClipboardMarker(p.usekBox.Tag())};
-    u->CopyTo(S);
+    FakeProject &p = *project;
+    tUsek *u = nullptr;
+    const QStringList S =
+        copiedWithRooms(p, {QStringLiteral("Sklad"), QStringLiteral("Dílna"), QStringLiteral("Chodba")}, u);
     p.Mistnosti()->SetIndex(0);
     p.roomBox.Click();
     ASSERT_EQ(p.Mistnosti()->OldPol()->Name, QStringLiteral("Sklad"));

@@ -153,6 +153,24 @@ TEST(CompartmentLoading, AMissingRoomIsReportedOnceAndDropped)
     EXPECT_EQ(f.ReadString(u->Section(), QStringLiteral("Místnosti")), p.room(0)->GUID());
 }
 
+// The data hold the mended list from the drop on: another reading of them
+// (the window's items after the document's) has nothing more to say.
+TEST(CompartmentLoading, ADroppedRoomIsGoneFromTheDataForTheNextReading)
+{
+    tDataFile f = fixture(QStringLiteral("chybi-mistnost.vdn"));
+    {
+        UsekProject first(f);
+        first.read();
+        ASSERT_EQ(first.prompt.errors.size(), 1);
+    }
+    UsekProject again(f);
+    again.read();
+    EXPECT_EQ(again.prompt.errors, QStringList());
+    EXPECT_EQ(again.project.changes, 0);
+    ASSERT_NE(again.usek(QStringLiteral("Hala")), nullptr);
+    EXPECT_EQ(again.usek(QStringLiteral("Hala"))->PocMistnosti(), 1);
+}
+
 // A room belongs to one compartment. A file listing it again, in the same
 // compartment or a later one, has each room computed and printed once, in
 // the compartment that lists it first; what is dropped is said, the first

@@ -4,6 +4,7 @@
 #include "KonstrukceVyhodnoceni.h"
 #include "Errors.h"
 #include "Packing.h"
+#include "odolnosti/TabulkyOdolnosti.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -453,6 +454,49 @@ TEST(Evaluation, OnlyTheFilteredRowsAreWalked)
     UpdateSPB(t, 2);
     EXPECT_EQ(s(t, a, "Vyhodnoceni"), "vyhovuje");
     EXPECT_EQ(s(t, b, "Vyhodnoceni"), "");
+}
+
+TEST(Evaluation, ARowThatReadsSoAlreadyIsNoChange)
+{
+    // Every calculation judges the rows again: one that changes nothing
+    // posts nothing, so that no change of the project is announced.
+    FakeHost host;
+    tKonstrukceTable t(false);
+    t.SetHost(&host);
+    host.tracking = false;
+    const int r = addRow(t, {{"TabID", "02.1.a"}, {"FullOdolnost", "REI 45 DP1"}});
+    UpdateSPB(t, 2);
+    const int posted = host.posted;
+    UpdateSPB(t, 2);
+    EXPECT_EQ(host.posted, posted);
+    UpdateSPB(t, 3);
+    EXPECT_EQ(host.posted, posted + 1);
+    EXPECT_EQ(s(t, r, "TabOdolnost"), "45DP1");
+}
+
+// The host that asks the requirement tables themselves, as the project does.
+class TableHost : public IKonstrukceHost
+{
+public:
+    bool SledovaniZmen() const override { return false; }
+    bool BudovaUseku(const QString &, QString &) const override { return false; }
+    int MaxSPB(const QString &, const QString &) const override { return 0; }
+};
+
+TEST(Evaluation, TheRequirementTablesAnswerWithoutTheConstructionDatabase)
+{
+    // Nothing tells the tables a database is open (vdreport, a project
+    // opened while the database is away): a row is still judged, so that
+    // every report of one file prints one requirement.
+    SetOdolnostiHost(nullptr);
+    TableHost host;
+    tKonstrukceTable t(false);
+    t.SetHost(&host);
+    const int r = addRow(t, {{"TabID", "02.1.b"}, {"FullOdolnost", "REI 30 DP1"}, {"TabOdolnost", "30+"}});
+    ASSERT_TRUE(VyhodnotRadek(t, r, 3));
+    EXPECT_EQ(s(t, r, "TabSPB"), "III");
+    EXPECT_EQ(s(t, r, "TabOdolnost"), "45+");
+    EXPECT_EQ(s(t, r, "Vyhodnoceni"), "NELZE POUŽÍT!!!");
 }
 
 // --- storage in the project --------------------------------------------------------

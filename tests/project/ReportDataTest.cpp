@@ -1,6 +1,7 @@
 #include "TwoBuildingsProject.h"
 
 #include "Common.h"
+#include "Define.h"
 #include "DocumentExport.h"
 #include "IniFiles.h"
 #include "NativeFormat.h"
@@ -712,4 +713,45 @@ TEST(LabelHints, AVariablesHintAddsItsDescriptionAndFormatOnlyWhenItHasThem)
     };
     for (const Case &c : cases)
         EXPECT_EQ(VariableHint(QString::fromUtf8(c.define)), QString::fromUtf8(c.hint)) << c.define;
+}
+
+// An attached file is found by its name among the templates (a template can
+// arrive from another place, where the path stored with it leads nowhere);
+// templates attached when the name was kept without its extension still find
+// their template file.
+TEST_F(ReportProject, AnAttachedFileIsFoundByItsNameAmongTheTemplates)
+{
+    QTemporaryDir templates;
+    ASSERT_TRUE(templates.isValid());
+    source->TemplateDir = templates.path();
+    for (const char *name : {"Doplněk.vdt", "inc.txt"}) {
+        QFile f(templates.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case
+    {
+        const char *name;
+        const char *stored;
+        const char *found;
+    };
+    const Case cases[] = {
+        {"Doplněk.vdt", "/jinde/u kolegy/Doplněk.vdt", "Doplněk.vdt"},
+        {"Doplněk", "", "Doplněk.vdt"},
+        {"Doplněk", "/jinde/u kolegy/Doplněk.vdt", "Doplněk.vdt"},
+        {"inc.txt", "", "inc.txt"},
+        // Only a name without an extension is tried as a template.
+        {"inc", "", nullptr},
+        {"Chybí.vdt", "", nullptr},
+    };
+    for (const Case &c : cases) {
+        tDefine d;
+        d.Name = QString::fromUtf8(c.name);
+        if (*c.stored)
+            d.SetString(QStringLiteral("File"), QString::fromUtf8(c.stored));
+        const QString got = source->GetIncludeFileName(d.AsText());
+        if (c.found)
+            EXPECT_EQ(got, templates.filePath(QString::fromUtf8(c.found))) << c.name;
+        else
+            EXPECT_EQ(got, QStringLiteral("Vložený soubor \"%1\" nenalezen!").arg(QString::fromUtf8(c.name))) << c.name;
+    }
 }

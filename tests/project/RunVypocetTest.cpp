@@ -3,8 +3,10 @@
 #include "DocumentFixtures.h"
 
 #include "CalcRun.h"
+#include "KonstrukceProjektu.h"
 #include "items/ModelStartup.h"
 #include "items/Budova.h"
+#include "items/Seznam.h"
 #include "usek/Usek.h"
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
@@ -359,4 +361,73 @@ TEST_F(CalculationThread, ClosingStopsTheCalculationFirst)
     EXPECT_TRUE(doc->Close());
     EXPECT_FALSE(doc->Pocita());
     doc.reset();
+}
+
+namespace {
+
+QStringList stavRadku(const tKonstrukceTable &t, int r)
+{
+    return {t.Value(r, QStringLiteral("TabSPB")).toString(), t.Value(r, QStringLiteral("TabOdolnost")).toString(),
+            t.Value(r, QStringLiteral("Vyhodnoceni")).toString()};
+}
+
+int pridejRadekUseku(tKonstrukceTable &t, const QString &pu, const QString &pu2, const char *id)
+{
+    const int r = t.Append();
+    t.SetValue(r, QStringLiteral("FullNazev"), pu + pu2);
+    t.SetValue(r, QStringLiteral("PU"), pu);
+    t.SetValue(r, QStringLiteral("PU2"), pu2);
+    t.SetValue(r, QStringLiteral("TabID"), QLatin1String(id));
+    t.SetValue(r, QStringLiteral("TabNorma"), 2);
+    t.SetValue(r, QStringLiteral("FullOdolnost"), QStringLiteral("REI 30 DP1"));
+    t.Post();
+    return r;
+}
+
+} // namespace
+
+// The document's items are never computed themselves: the degree of fire
+// safety a run gives the compartment comes back with it, and its rows follow
+// it: its own constructions and closures and the closures of another
+// compartment that lead into it. A computation of the inputs as they stand
+// gives the same degree without a run and without touching the project.
+TEST_F(CalculationThread, TheRowsOfACompartmentFollowTheDegreeItsInputsGive)
+{
+    open("report/smisene.vdn");
+    const QString kU3 = QStringLiteral("{B0000000-0000-4000-8000-000000000003}");
+    select(kU1);
+    tKonstrukceProjektu k(doc.get());
+    const int stena = pridejRadekUseku(k.tbKonstrukce, kU1, QString(), "02.1.b");
+    const int jina = pridejRadekUseku(k.tbKonstrukce, kU3, QString(), "02.1.b");
+    const int vzor = pridejRadekUseku(k.tbKonstrukce, kVzor, QString(), "02.1.b");
+    const int dvere = pridejRadekUseku(k.tbUzavery, kU2, kU1, "02.2.b");
+    const QStringList jinaPred = stavRadku(k.tbKonstrukce, jina), vzorPred = stavRadku(k.tbKonstrukce, vzor);
+    QSignalSpy shown(doc.get(), &ProjectDocument::VysledekZobrazen);
+    doc->RunVypocet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 30000));
+    tUsek *u = doc->Useky()->UsekByGUID(kU1);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->StupenPozBezpecnostiProKonstrukce(), 2);
+    k.VyhodnotUsek(kU1);
+    EXPECT_EQ(stavRadku(k.tbKonstrukce, stena), (QStringList{"II", "30+", "vyhovuje"}));
+    EXPECT_EQ(stavRadku(k.tbUzavery, dvere), (QStringList{"II", "15DP3", "vyhovuje"}));
+
+    // The offices 9,5 m high are of degree III.
+    doc->Data()->WriteFloat(QStringLiteral("\\Úsek\\%1\\").arg(kU1), QStringLiteral("Hu"), 9.5);
+    QStringList pred, po;
+    doc->Data()->SaveTo(pred);
+    const QString zadny = QStringLiteral("{B0000000-0000-4000-8000-0000000000FF}");
+    EXPECT_EQ(StupneUseku(*doc->Data(), {kU1, kU3, zadny}), (QHash<QString, int>{{kU1, 3}, {kU3, 2}, {zadny, 0}}));
+    doc->Data()->SaveTo(po);
+    EXPECT_EQ(po, pred);
+    EXPECT_EQ(u->StupenPozBezpecnostiProKonstrukce(), 2) << "the window's item is the window's";
+
+    doc->RunVypocet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 2; }, 30000));
+    EXPECT_EQ(u->StupenPozBezpecnostiProKonstrukce(), 3);
+    k.VyhodnotUsek(kU1);
+    EXPECT_EQ(stavRadku(k.tbKonstrukce, stena), (QStringList{"III", "45+", "NELZE POUŽÍT!!!"}));
+    EXPECT_EQ(stavRadku(k.tbUzavery, dvere), (QStringList{"III", "30DP3", "vyhovuje"}));
+    EXPECT_EQ(stavRadku(k.tbKonstrukce, jina), jinaPred);
+    EXPECT_EQ(stavRadku(k.tbKonstrukce, vzor), vzorPred);
 }

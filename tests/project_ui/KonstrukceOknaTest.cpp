@@ -148,17 +148,46 @@ TEST_F(KonstrukceOkno, PageChangeEvaluatesTheRows)
     open();
     const int ok = add(false, "Stěna", kGuid, "REI 90 DP1");
     const int slaba = add(false, "Příčka", kGuid, "EI 15 DP1");
+    // A degree the compartment had before its inputs changed: the rows are
+    // judged by the one its inputs give now (the office is of degree II).
     p->Useky()->AktUsek()->StupenPozBezpecnosti = 3;
     QString required;
-    ASSERT_TRUE(DejPozadovanouOdolnost("02.1.a", 3, required));
+    ASSERT_TRUE(DejPozadovanouOdolnost("02.1.a", 2, required));
     auto *pc = p->Vypocet()->Ctl<QTabWidget>(QStringLiteral("pcUseky"));
     pc->setCurrentIndex(T_Vypocet::kRiziko);
     pc->setCurrentIndex(T_Vypocet::kKonstrukce);
     const tKonstrukceTable &t = k().tbKonstrukce;
-    EXPECT_EQ(t.Value(ok, "TabSPB").toString(), "III");
+    EXPECT_EQ(p->Useky()->AktUsek()->StupenPozBezpecnosti, 2);
+    EXPECT_EQ(t.Value(ok, "TabSPB").toString(), "II");
     EXPECT_EQ(t.Value(ok, "TabOdolnost").toString(), required);
     EXPECT_EQ(t.Value(ok, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "REI 90 DP1"));
     EXPECT_EQ(t.Value(slaba, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "EI 15 DP1"));
+}
+
+TEST_F(KonstrukceOkno, TheProjectsPageJudgesEveryRowByTheDegreeOfItsCompartmentsInputs)
+{
+    open();
+    const int r = add(false, "Stěna", kGuid, "EI 15 DP1");
+    const int vzor = add(false, "Vzor", kVzor, "EI 15 DP1");
+    pcStavba->insertTab(0, new QWidget, QStringLiteral("Informace o stavbě"));
+    pcStavba->setCurrentIndex(0);
+    // Judged while the compartment was of degree III; its inputs give II.
+    p->Useky()->AktUsek()->StupenPozBezpecnosti = 3;
+    tKonstrukceTable &t = k().tbKonstrukce;
+    UpdateSPB(t, 3, {r});
+    ASSERT_EQ(t.Value(r, "TabSPB").toString(), "III");
+    auto vzorRadek = [&] {
+        return QStringList{t.Value(vzor, "TabSPB").toString(), t.Value(vzor, "TabOdolnost").toString(),
+                           t.Value(vzor, "Vyhodnoceni").toString()};
+    };
+    const QStringList vzorPred = vzorRadek();
+    pcStavba->setCurrentWidget(p->Konstrukce().StrankaAll()->parentWidget());
+    QString required;
+    ASSERT_TRUE(DejPozadovanouOdolnost("02.1.a", 2, required));
+    EXPECT_EQ(t.Value(r, "TabSPB").toString(), "II");
+    EXPECT_EQ(t.Value(r, "TabOdolnost").toString(), required);
+    EXPECT_EQ(t.Value(r, "Vyhodnoceni").toString(), VyhodnotOdolnost(required, "EI 15 DP1"));
+    EXPECT_EQ(vzorRadek(), vzorPred) << "a sample row belongs to no compartment";
 }
 
 TEST_F(KonstrukceOkno, EditInTheGridEvaluatesThatRow)

@@ -31,9 +31,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -186,6 +188,7 @@ TEST_F(ReportPage, AConditionsErrorBoxStandsOverTheBusyWindow)
     Okno w;
     napisSablonu(w.o.dir.filePath(QStringLiteral("Test.vdt")), QStringLiteral("Pocet >"));
     QString caption;
+    int icon = -1;
     bool overBusy = false, busyShown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -193,6 +196,7 @@ TEST_F(ReportPage, AConditionsErrorBoxStandsOverTheBusyWindow)
         if (!box)
             return;
         caption = box->windowTitle();
+        icon = box->img1->property("icon").toInt();
         T_Pracuji *busy = T_Pracuji::Instance();
         busyShown = busy && busy->isVisible();
         overBusy = busy && box->parentWidget() == busy;
@@ -202,6 +206,7 @@ TEST_F(ReportPage, AConditionsErrorBoxStandsOverTheBusyWindow)
     w.report->Generuj();
     poll.stop();
     EXPECT_EQ(caption, QStringLiteral("Chyba v podmínce"));
+    EXPECT_EQ(icon, int(QStyle::SP_MessageBoxCritical));
     // The busy window stays on top; a box under it would leave the program
     // looking hung, so it steps aside while the box asks.
     EXPECT_FALSE(busyShown);

@@ -83,6 +83,16 @@ QImage PaintedPage(PagedDocument &paged, int page)
     return image;
 }
 
+// A table of Rows by Columns with a thin border at C, its page breaks after
+// Policy.
+QTextTable *BorderedTable(QTextCursor &c, int rows, int columns, QTextFormat::PageBreakFlags policy = {})
+{
+    QTextTableFormat look;
+    look.setBorder(1);
+    look.setPageBreakPolicy(policy);
+    return c.insertTable(rows, columns, look);
+}
+
 } // namespace
 
 TEST(PagedDocument, FixtureIsWhatTheSampleBuilds)
@@ -864,9 +874,7 @@ TEST(PagedDocumentRoom, AParagraphOpeningAPageKeepsTheRoomAboveIt)
     c.insertBlock();
     doc.insertText(c, QStringLiteral("Zpracováno programem"), 0);
     c.insertBlock();
-    QTextTableFormat look;
-    look.setBorder(1);
-    QTextTable *t = c.insertTable(3, 2, look);
+    QTextTable *t = BorderedTable(c, 3, 2);
     t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Veličina"));
     c.setPosition(t->lastPosition() + 1);
     QTextBlockFormat chapter = title;
@@ -1539,10 +1547,7 @@ TEST(PagedDocumentFlow, PageBreaksStartOnePageEach)
         if (k.tableBetween) {
             c.insertBlock();
             c.setBlockFormat(QTextBlockFormat());
-            QTextTableFormat look;
-            look.setBorder(1);
-            look.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
-            QTextTable *t = c.insertTable(2, 2, look);
+            QTextTable *t = BorderedTable(c, 2, 2, QTextFormat::PageBreak_AlwaysBefore | QTextFormat::PageBreak_AlwaysAfter);
             t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Veličina"));
             c.setPosition(t->lastPosition() + 1);
         } else {
@@ -1589,15 +1594,13 @@ TEST(PagedDocumentFlow, ATableInACellTallerThanAPageGoesOnOverPages)
         QTextCursor c(doc.body());
         doc.insertText(c, QStringLiteral("Přehled místností"), 0);
         c.insertBlock();
-        QTextTableFormat look;
-        look.setBorder(1);
-        QTextTable *outer = c.insertTable(2, 2, look);
+        QTextTable *outer = BorderedTable(c, 2, 2);
         outer->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Úsek N01"));
         outer->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("Úsek N02"));
         QTextCursor at = outer->cellAt(0, 1).firstCursorPosition();
         if (k.deeper)
-            at = at.insertTable(1, 1, look)->cellAt(0, 0).firstCursorPosition();
-        QTextTable *inner = at.insertTable(k.rows, k.columns, look);
+            at = BorderedTable(at, 1, 1)->cellAt(0, 0).firstCursorPosition();
+        QTextTable *inner = BorderedTable(at, k.rows, k.columns);
         QList<int> positions;
         for (int r = 0; r < k.rows; ++r)
             for (int col = 0; col < k.columns; ++col) {

@@ -2,6 +2,7 @@
 
 #include "WidgetTestUtil.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QTimer>
 
@@ -92,6 +93,28 @@ TEST(DRLabel, DrawsShadowAndTextUnlessTheFontColourEqualsTheBackground)
     label.SetFontColor(Qt::white);
     const QImage hidden = render(label);
     EXPECT_EQ(pixelsOf(hidden, Qt::white), hidden.width() * hidden.height());
+}
+
+TEST(DRLabel, BreaksItsWordsAtItsEdgeWithoutQLabelsWordWrap)
+{
+    TDRLabel label;
+    QFont f = label.font();
+    f.setPixelSize(20);
+    label.setFont(f);
+    label.setText(QStringLiteral("Požární bezpečnost"));
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ASSERT_FALSE(label.wordWrap());
+    label.SetBackgroundColor(Qt::white);
+    label.SetFontColor(Qt::red);
+    label.SetCtl3D(false);
+    const int lineHeight = QFontMetrics(f).height();
+    label.resize(QFontMetrics(f).horizontalAdvance(QStringLiteral("bezpečnost")) + 10, 3 * lineHeight);
+    const QImage drawn = render(label);
+    const auto inked = [](const QImage &img) { return img.width() * img.height() - pixelsOf(img, Qt::white); };
+    // The second word goes to the second line, whole: nothing runs into the
+    // label's right edge.
+    EXPECT_GT(inked(drawn.copy(0, lineHeight, drawn.width(), lineHeight)), 0);
+    EXPECT_EQ(inked(drawn.copy(drawn.width() - 4, 0, 4, drawn.height())), 0);
 }
 
 TEST(DRLabel, WithoutCtl3DNoShadowIsDrawn)

@@ -5,6 +5,7 @@
 #include "WidgetTestUtil.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -33,6 +34,39 @@ TEST(KalkulackaWindow, KeysBuildTheExpressionAndEqualsShowsTheResult)
     EXPECT_EQ(k.sbFormat->text(), QStringLiteral("N"));
     k.Key(QStringLiteral("SpeedButton19"))->click();
     EXPECT_TRUE(k.edVstup->currentText().isEmpty());
+}
+
+// Lit dots in the display's cell at Index.
+int litDots(T_Kalkulacka &k, int index)
+{
+    TLCDLabel *l = k.edtResult;
+    const QImage img = l->grab().toImage();
+    const int ps = 2;
+    const int cell = 5 * ps + 4 * l->PixelSpacing() + l->CharSpacing();
+    const int x0 = l->BorderSpace() + 1 + index * cell;
+    const int y0 = l->BorderSpace() + 1;
+    int lit = 0;
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (img.pixelColor(x0 + c * (ps + l->PixelSpacing()), y0 + r * (ps + l->PixelSpacing())) == l->PixelOn())
+                ++lit;
+    return lit;
+}
+
+TEST(KalkulackaWindow, TheCurrencyFormatShowsItsUnitWhole)
+{
+    ShellSettings s;
+    T_Kalkulacka k(s.ini);
+    ASSERT_EQ(k.sbFormat->text(), QStringLiteral("F"));
+    k.Key(QStringLiteral("sbFormat"))->click();
+    k.Key(QStringLiteral("sbFormat"))->click();
+    ASSERT_EQ(k.sbFormat->text(), QStringLiteral("C"));
+    k.Key(QStringLiteral("SpeedButton8"))->click();
+    k.Key(QStringLiteral("SpeedButton15"))->click();
+    ASSERT_EQ(k.edtResult->Caption(), QStringLiteral("2,00 Kč"));
+    EXPECT_EQ(litDots(k, 4), 0);
+    EXPECT_GT(litDots(k, 5), 0); // K
+    EXPECT_GT(litDots(k, 6), 0); // č
 }
 
 TEST(KalkulackaWindow, SyntaxErrorPutsTheCaretAtTheErrorAndDisablesInsert)

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, AFirstStartMakesTheFoldersAndTheDatabaseAndTheNextStartDo
                                              QStringLiteral("uvod Velodan Office.vdi")}));
         EXPECT_EQ(main->WorkDir, DataDir(kSubVypocty));
         EXPECT_TRUE(ask.asked.isEmpty());
-        EXPECT_EQ(settings.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 0), 89);
+        EXPECT_EQ(settings.ini.ReadInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 0), 90);
     }
     db.calls.clear();
     auto again = makeMain();
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, AnEmptyReportDefinitionRunsTheTemplateFoldersScript)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("insert into ReportDefine values (1);");
     f.close();
-    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 89);
+    settings.ini.WriteInteger(QStringLiteral("Program"), QStringLiteral("VerzeTemplate"), 90);
     QFile(DataDir(kSubSablony) + QStringLiteral("_Main.vdt")).open(QIODevice::WriteOnly);
     db.reportDefineCount = 0;
     auto main = makeMain();

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -163,6 +166,70 @@ TEST(EditNewKeys, EnterMovesOnOrCallsPressEnter)
     QTest::keyClick(f.edit, Qt::Key_Return);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(f.edit->hasFocus());
+}
+
+// In a dialog Enter clicks the dialog's default button, once the value
+// passed its check and was handed over; a disabled default button, a window
+// whose Enter walks its inputs, or a window without a default button moves
+// on instead.
+TEST(EditNewKeys, EnterInADialogClicksItsDefaultButton)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        bool hasDefault;
+        bool okEnabled;
+        bool walks;
+        bool clicked;
+        bool movesOn;
+    };
+    const Case cases[] = {
+        {"a valid value", "5", true, true, false, true, false},
+        {"a refused value", "0", true, true, false, false, false},
+        {"OK disabled", "5", true, false, false, false, true},
+        {"Enter walks the inputs", "5", true, true, true, false, true},
+        {"no default button", "5", false, true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog dialog;
+        auto *edit = new TEditN(&dialog);
+        edit->SetEditType(etInteger);
+        edit->SetCheckType(ctMinEq);
+        edit->SetCheckMinimum(1);
+        auto *next = new TEditN(&dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(c.hasDefault);
+        ok->setAutoDefault(false);
+        ok->setEnabled(c.okEnabled);
+        if (c.walks)
+            SetEnterWalksInputs(&dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        layout->addWidget(ok);
+        int handedOver = 0;
+        QObject::connect(edit, &TEditN::exited, &dialog, [&] { ++handedOver; });
+        int clicks = 0;
+        int valueAtClick = 0;
+        QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+            ++clicks;
+            valueAtClick = edit->GetInteger();
+        });
+        showActive(&dialog);
+        edit->setFocus(Qt::TabFocusReason);
+        settle();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(clicks, c.clicked ? 1 : 0);
+        if (c.clicked) {
+            EXPECT_EQ(handedOver, 1) << "the value was not handed over before the click";
+            EXPECT_EQ(valueAtClick, 5);
+        }
+        EXPECT_EQ(next->hasFocus(), c.movesOn);
+    }
 }
 
 TEST(EditNewKeys, EditKeyByTabMovesOn)
@@ -659,4 +726,37 @@ TEST(EditNewLook, ASqueezedNumberStillShowsItsWholeValue)
         EXPECT_GE(cursorX(edit) - edit->fontMetrics().horizontalAdvance(edit->text()), 0)
             << c.value.toStdString();
     }
+}
+
+// The status bar gives a field's hint (its range) when the mouse is moved
+// onto the field, not when a window closed over it (a dialog's "Storno")
+// leaves the mouse standing on it: the windowing system then enters the
+// field without a move, and the range would read as a complaint about a
+// value nobody typed.
+TEST(EditNewHint, TheRangeReachesTheStatusBarOnlyWhenTheMouseMovesOntoTheField)
+{
+    struct StatusTips : QObject
+    {
+        QStringList shown;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::StatusTip)
+                shown << static_cast<QStatusTipEvent *>(event)->tip();
+            return false;
+        }
+    } tips;
+    Form f([](TEditN *e) {
+        e->SetEditType(etInteger);
+        e->SetCheckMinimum(1);
+        e->SetCheckType(ctMinEq);
+    });
+    f.window.installEventFilter(&tips);
+    const QPoint inside = f.edit->rect().center();
+    QEnterEvent standing(inside, f.edit->mapTo(&f.window, inside), f.edit->mapToGlobal(inside));
+    QCoreApplication::sendEvent(f.edit, &standing);
+    EXPECT_EQ(tips.shown, QStringList());
+
+    QTest::mouseMove(f.edit, inside + QPoint(3, 0));
+    QTest::mouseMove(f.edit, inside + QPoint(6, 0));
+    EXPECT_EQ(tips.shown, QStringList{QStringLiteral("Hodnota musí být větší nebo rovna 1")});
 }

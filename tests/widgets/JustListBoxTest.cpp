@@ -247,3 +247,43 @@ TEST(JustListBoxSort, SortKeepsTheSelectedObject)
     EXPECT_EQ(f.list->ItemObject(f.list->currentRow()).toInt(), 101);
     EXPECT_EQ(clicks, 1);
 }
+
+// The lines are drawn as the list's alignment says: against the left edge,
+// against the right edge less the text margin, or in the middle.
+TEST(JustListBoxDrawing, LinesFollowTheListsAlignment)
+{
+    struct Case
+    {
+        Qt::Alignment alignment;
+        const char *name;
+    };
+    for (const Case &c : {Case{Qt::AlignLeft, "left"}, Case{Qt::AlignRight, "right"}, Case{Qt::AlignHCenter, "centre"}}) {
+        TJustListBox list;
+        list.resize(300, 80);
+        list.addItem(QStringLiteral("Kuchyně"));
+        list.SetAlignment(c.alignment);
+        QPalette p = list.palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        list.setPalette(p);
+        showActive(&list);
+        settle();
+        const QImage img = list.viewport()->grab().toImage();
+        const int row = list.visualItemRect(list.item(0)).center().y();
+        int first = -1, last = -1;
+        for (int y = row - 4; y <= row + 4; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    first = first < 0 ? x : qMin(first, x);
+                    last = qMax(last, x);
+                }
+        ASSERT_GE(first, 0) << c.name;
+        const int width = img.width();
+        if (c.alignment == Qt::AlignLeft)
+            EXPECT_LT(first, width / 8) << c.name;
+        else if (c.alignment == Qt::AlignRight)
+            EXPECT_GT(last, width - width / 8) << c.name;
+        else
+            EXPECT_LE(std::abs((first + last) / 2 - width / 2), 6) << c.name;
+    }
+}

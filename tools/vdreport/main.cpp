@@ -122,6 +122,8 @@ int run(const QStringList &args)
     konstrukce.Read(*source.Data, &konstrukceErrors);
     for (const QString &e : konstrukceErrors)
         print(stderr, e);
+    // As the program's report: each row judged by the degree just computed.
+    konstrukce.VyhodnotProjekt();
     source.Konstrukce = &konstrukce;
     source.TemplateDir = templ.isEmpty() ? QStringLiteral(":/templates") : QFileInfo(templ).absolutePath();
     source.ShowMessage = [](const QString &caption, const QString &text) {

@@ -82,15 +82,6 @@ QMessageBox::Icon boxIcon(IMainDBPrompt::tIcon icon)
     return QMessageBox::NoIcon;
 }
 
-TFormDesc formDesc(const QWidget *w)
-{
-    TFormDesc d;
-    d.name = w->objectName();
-    d.bounds = w->normalGeometry().isValid() ? w->normalGeometry() : w->geometry();
-    d.windowState = w->isMaximized() ? wsMaximized : wsNormal;
-    return d;
-}
-
 } // namespace
 
 // --- The real prompt -------------------------------------------------------------
@@ -143,9 +134,27 @@ bool tMainDBDialogPrompt::StartMail(const QStringList &arguments)
     return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
 }
 
+namespace {
+
+std::function<void(const QStringList &)> &programRestart()
+{
+    static std::function<void(const QStringList &)> restart;
+    return restart;
+}
+
+} // namespace
+
+void SetProgramRestart(std::function<void(const QStringList &arguments)> restart)
+{
+    programRestart() = std::move(restart);
+}
+
+// A new program started while this one runs would only meet it and hand
+// its start over; the shell starts it once this one has ended.
 void tMainDBDialogPrompt::RestartProgram()
 {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    if (programRestart())
+        programRestart()({});
 }
 
 bool tMainDBDialogPrompt::RunSettings()
@@ -342,12 +351,8 @@ T_MainDB::T_MainDB(QWidget *parent, IMainDBPrompt *prompt) : T_HelpDialog(parent
     if (gSettingsIni)
         frViewDB->SetExpHeight(gSettingsIni->ReadInteger(QStringLiteral("Program"), QStringLiteral("ViewExpandedSize"),
                                                          frViewDB->ExpHeight()));
-    if (gSettingsIni && !FormPlacementMissing(formDesc(this))) {
-        TFormDesc d = formDesc(this);
-        LoadFormPlacement(d);
-        if (d.bounds.isValid())
-            setGeometry(d.bounds);
-    }
+    // The base dialog stores it; restored before the panels are sized.
+    RestorePlacement(this);
     SetZadaniKonstrukce(false);
     cxGrid1->FocusFirst();
     updatePanel();
@@ -667,7 +672,6 @@ void T_MainDB::saveDesktop()
                          QString::fromLatin1(fMain->saveState().toHex()));
         ini->WriteString(s, QStringLiteral("Filter"), QString::fromLatin1(cxGrid1->Filter().Save().toHex()));
     }
-    SaveFormPlacement(formDesc(this));
 }
 
 void T_MainDB::showEvent(QShowEvent *event)

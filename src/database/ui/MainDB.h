@@ -42,7 +42,8 @@ public:
     virtual void Beep() = 0;
     // Starts the mail client with the argument vector; false when it cannot start.
     virtual bool StartMail(const QStringList &arguments) = 0;
-    // Starts the program once more without arguments.
+    // Starts the program once more without arguments, once this one has
+    // ended (SetProgramRestart).
     virtual void RestartProgram() = 0;
     // The settings dialog over the program and database settings; true for OK.
     virtual bool RunSettings() = 0;
@@ -213,6 +214,9 @@ bool PickConstructions(tMemTable &Table, tZadani TypZadani, bool MultiEdit, bool
                        QWidget *parent = nullptr);
 // The window in edit mode, modal.
 void EditDatabase(QWidget *parent = nullptr);
+// How the program starts anew with the given arguments once it has ended:
+// set by the program's shell, which alone can end it.
+void SetProgramRestart(std::function<void(const QStringList &arguments)> restart);
 // Whether the program's synchronisation can start a run now (publish: one
 // that publishes).
 bool SyncCommandEnabled(bool publish);

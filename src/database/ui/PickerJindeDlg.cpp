@@ -318,7 +318,6 @@ T_VyberKonstrukce::T_VyberKonstrukce(QWidget *parent) : T_HelpDialog(parent)
     connect(btOK, &QPushButton::clicked, acOK, &QAction::trigger);
     connect(btStorno, &QPushButton::clicked, acStorno, &QAction::trigger);
     resize(980, 640);
-    RestorePlacement(this);
 }
 
 T_VyberKonstrukce::~T_VyberKonstrukce()
@@ -444,7 +443,6 @@ void T_VyberKonstrukce::done(int result)
         (fClicked.first ? fModelUzavery : fModelMaterial)->MarksChanged();
     }
     saveLayouts();
-    StorePlacement(this);
     T_HelpDialog::done(result);
 }
 

@@ -1024,41 +1024,6 @@ void TfrEditDB::LoadDefaultLayout()
 
 // --- T_EditRec ---------------------------------------------------------------------------------
 
-namespace {
-
-TFormDesc describe(const QWidget *w)
-{
-    TFormDesc d;
-    d.name = w->objectName();
-    d.bounds = w->isVisible() ? w->normalGeometry() : w->geometry();
-    d.windowState = w->isMaximized() ? wsMaximized : wsNormal;
-    d.visible = w->isVisible();
-    return d;
-}
-
-} // namespace
-
-void RestorePlacement(QWidget *w)
-{
-    if (!gSettingsIni)
-        return;
-    TFormDesc d = describe(w);
-    // Without a stored placement the dialog opens over its owner, as a new
-    // dialog does.
-    if (FormPlacementMissing(d))
-        return;
-    LoadFormPlacement(d);
-    w->setGeometry(d.bounds);
-    if (d.windowState == wsMaximized)
-        w->setWindowState(Qt::WindowMaximized);
-}
-
-void StorePlacement(const QWidget *w)
-{
-    if (gSettingsIni)
-        SaveFormPlacement(describe(w));
-}
-
 T_EditRec::T_EditRec(Tdm &dm, QWidget *parent, const QString &keyID) : T_HelpDialog(parent), fKeyID(keyID)
 {
     setObjectName(QStringLiteral("_EditRec"));
@@ -1105,7 +1070,6 @@ void T_EditRec::done(int result)
     fFrame->SaveConfig(gDBIni);
     if (fFrame->Core().RunRefresh())
         RunGuarded([this] { fFrame->Core().DataSet()->Refresh(); });
-    StorePlacement(this);
     T_HelpDialog::done(ok ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -191,10 +191,6 @@ public:
 
 enum class tEditRecKind { Full, Mini };
 
-// The stored place and size of a dialog (program settings, "Forms\<name>").
-void RestorePlacement(QWidget *w);
-void StorePlacement(const QWidget *w);
-
 // The three entries of the database window. Each raises the module's edit
 // counter while the dialog is open, so a timed synchronisation waits.
 bool EditDBRecord(Tdm &dm, tLiteDataSet *ds, tRecordNavigator *navigator, tEditRecKind kind,

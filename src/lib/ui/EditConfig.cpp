@@ -132,6 +132,8 @@ T_Config::T_Config(QWidget *parent)
 {
     setObjectName(QStringLiteral("_Config"));
     setWindowTitle(QStringLiteral("Konfigurace"));
+    // Values are typed row by row; only the buttons end the dialog.
+    SetEnterWalksInputs(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(420, 362);

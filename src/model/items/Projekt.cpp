@@ -14,6 +14,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 // The section path the item of that identity gets: by GUID in current
@@ -153,7 +155,10 @@ void tProjekt::ReadData()
     const bool loading = gLoadingProject;
     gLoadingProject = true;
     const auto restore = qScopeGuard([loading] { gLoadingProject = loading; });
+    const bool predtim = std::exchange(Zmena, false);
     readLists();
+    ZmenenPriCteni = Zmena;
+    Zmena = Zmena || predtim;
     if (verze < kVerzeSouboru) {
         PrevedVerzi(verze, kVerzeSouboru);
         data->WriteInteger(kDesktop, QStringLiteral("verze"), kVerzeSouboru);

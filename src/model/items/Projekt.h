@@ -192,6 +192,9 @@ public:
     bool copyMistnosti = true;
     // The project changed since it was read (a conversion, a dropped room).
     bool Zmena = false;
+    // Reading its lists mended what the file held (a room that is gone): the
+    // project differs from its file from the opening on, until it is saved.
+    bool ZmenenPriCteni = false;
 
 protected:
     // Converts what a file older than the current version keeps outside its

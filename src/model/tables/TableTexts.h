@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // The texts of the standards' tables ship inside the program; a file of the
 // same name (for example "Tab_F.txt") in the data folder replaces the shipped
 // text, which is how a user supplies a full printed table where only part of
@@ -66,6 +68,20 @@ auto BuildTable(const QStringList &files, QStringList &notices, Make make)
     } catch (const Exception &e) {
         throw Exception(QStringLiteral("Tabulku %1 nelze načíst: %2").arg(files.join(QStringLiteral(", ")), e.message()));
     }
+}
+
+// The table of the one text Name + ".txt", built as BuildTable builds it;
+// a table that keeps the name of its file (a pick list's) is given it.
+template<typename Table>
+std::unique_ptr<Table> BuildTableOf(const QString &name, QStringList &notices)
+{
+    const QString fileName = name + QStringLiteral(".txt");
+    auto table = BuildTable({fileName}, notices, [](const QList<QStringList> &texts) {
+        return std::make_unique<Table>(texts.first());
+    });
+    if constexpr (requires { table->Soubor = fileName; })
+        table->Soubor = fileName;
+    return table;
 }
 
 // Raises Exception when i is no index of a table part of `size` entries: an

@@ -5,8 +5,6 @@
 #include "tables/TableTexts.h"
 #include "tables/Tabulky04.h"
 
-#include <type_traits>
-
 T_Tabulky02 *gTabulky02 = nullptr;
 
 tTabulkaVody *gTabulkaVody = nullptr;
@@ -23,65 +21,49 @@ tTabAlfa1 *gTabAlfa1 = nullptr;
 tTabAlfa2 *gTabAlfa2 = nullptr;
 tTabAlfaDin *gTabAlfaDin = nullptr;
 
-namespace {
-
-template<typename Table>
-std::unique_ptr<Table> build(const QString &name, QStringList &notices)
-{
-    const QString fileName = name + QStringLiteral(".txt");
-    auto table = BuildTable({fileName}, notices, [](const QList<QStringList> &texts) {
-        return std::make_unique<Table>(texts.first());
-    });
-    if constexpr (std::is_base_of_v<TTabFile, Table>)
-        table->Soubor = fileName;
-    return table;
-}
-
-} // namespace
-
 T_Tabulky02::T_Tabulky02()
 {
     try {
-        m_vody = build<tTabulkaVody>(QStringLiteral("Tab_vody"), Upozorneni);
+        m_vody = BuildTableOf<tTabulkaVody>(QStringLiteral("Tab_vody"), Upozorneni);
         gTabulkaVody = m_vody.get();
-        m_dplus = build<tTabulkaDPlus>(QStringLiteral("Tab_Dplus"), Upozorneni);
+        m_dplus = BuildTableOf<tTabulkaDPlus>(QStringLiteral("Tab_Dplus"), Upozorneni);
         gTabulkaDPlus = m_dplus.get();
         m_e = BuildTable({QStringLiteral("Tab_E1.txt"), QStringLiteral("Tab_E2.txt")}, Upozorneni,
                          [](const QList<QStringList> &texts) { return std::make_unique<tTabulkaE>(texts[0], texts[1]); });
         gTabulkaE = m_e.get();
-        m_f = build<tTabulkaF>(QStringLiteral("Tab_F"), Upozorneni);
+        m_f = BuildTableOf<tTabulkaF>(QStringLiteral("Tab_F"), Upozorneni);
         gTabulkaF = m_f.get();
-        m_15 = build<tTabulka15>(QStringLiteral("tab_15"), Upozorneni);
+        m_15 = BuildTableOf<tTabulka15>(QStringLiteral("tab_15"), Upozorneni);
         gTabulka15 = m_15.get();
-        m_k = build<tTabulkaK>(QStringLiteral("Tab_K"), Upozorneni);
+        m_k = BuildTableOf<tTabulkaK>(QStringLiteral("Tab_K"), Upozorneni);
         gTabulkaK = m_k.get();
-        m_maxRozm = build<tTabulkaMaxRozm>(QStringLiteral("tab_MaxRozm"), Upozorneni);
+        m_maxRozm = BuildTableOf<tTabulkaMaxRozm>(QStringLiteral("tab_MaxRozm"), Upozorneni);
         gTabulkaMaxRozm = m_maxRozm.get();
-        m_mezCesta = build<tTabulkaMezCesta>(QStringLiteral("tab_MaxCesta"), Upozorneni);
+        m_mezCesta = BuildTableOf<tTabulkaMezCesta>(QStringLiteral("tab_MaxCesta"), Upozorneni);
         gTabulkaMezCesta = m_mezCesta.get();
-        m_c = build<tTabulkaC>(QStringLiteral("Tab_C"), Upozorneni);
+        m_c = BuildTableOf<tTabulkaC>(QStringLiteral("Tab_C"), Upozorneni);
         gTabulkaC = m_c.get();
-        m_spb = build<tTabulkaSPB>(QStringLiteral("Tab_SPB"), Upozorneni);
+        m_spb = BuildTableOf<tTabulkaSPB>(QStringLiteral("Tab_SPB"), Upozorneni);
         gTabulkaSPB = m_spb.get();
-        m_alfa1 = build<tTabAlfa1>(QStringLiteral("Alfa_I"), Upozorneni);
+        m_alfa1 = BuildTableOf<tTabAlfa1>(QStringLiteral("Alfa_I"), Upozorneni);
         m_alfa1->Nazev = QStringLiteral("Alfa_I");
         gTabAlfa1 = m_alfa1.get();
-        m_alfa2 = build<tTabAlfa2>(QStringLiteral("Alfa_II"), Upozorneni);
+        m_alfa2 = BuildTableOf<tTabAlfa2>(QStringLiteral("Alfa_II"), Upozorneni);
         m_alfa2->Nazev = QStringLiteral("Alfa_II");
         gTabAlfa2 = m_alfa2.get();
-        m_alfaDin = build<tTabAlfaDin>(QStringLiteral("Alfa_DIN"), Upozorneni);
+        m_alfaDin = BuildTableOf<tTabAlfaDin>(QStringLiteral("Alfa_DIN"), Upozorneni);
         m_alfaDin->Nazev = QStringLiteral("Alfa_DIN");
         gTabAlfaDin = m_alfaDin.get();
 
-        Tab1 = build<TTabFile>(QStringLiteral("Tab_1"), Upozorneni);
-        TabPnAn = build<TTabFile>(QStringLiteral("Tab_PnAn"), Upozorneni);
-        TabPv = build<TTabFile>(QStringLiteral("Tab_Pv"), Upozorneni);
-        TabAm = build<TTabFile>(QStringLiteral("Tab_Am"), Upozorneni);
-        TabG = build<TTabFile>(QStringLiteral("Tab_G"), Upozorneni);
-        TabK2 = build<TTabFile>(QStringLiteral("Tab_K2"), Upozorneni);
-        TabEPS4 = build<TTabFile>(QStringLiteral("Tab_EPS4"), Upozorneni);
-        TabSU = build<TTabFile>(QStringLiteral("Skupiny_uzivani"), Upozorneni);
-        TabSR = build<TTabFile>(QStringLiteral("Skupiny_rizika"), Upozorneni);
+        Tab1 = BuildTableOf<TTabFile>(QStringLiteral("Tab_1"), Upozorneni);
+        TabPnAn = BuildTableOf<TTabFile>(QStringLiteral("Tab_PnAn"), Upozorneni);
+        TabPv = BuildTableOf<TTabFile>(QStringLiteral("Tab_Pv"), Upozorneni);
+        TabAm = BuildTableOf<TTabFile>(QStringLiteral("Tab_Am"), Upozorneni);
+        TabG = BuildTableOf<TTabFile>(QStringLiteral("Tab_G"), Upozorneni);
+        TabK2 = BuildTableOf<TTabFile>(QStringLiteral("Tab_K2"), Upozorneni);
+        TabEPS4 = BuildTableOf<TTabFile>(QStringLiteral("Tab_EPS4"), Upozorneni);
+        TabSU = BuildTableOf<TTabFile>(QStringLiteral("Skupiny_uzivani"), Upozorneni);
+        TabSR = BuildTableOf<TTabFile>(QStringLiteral("Skupiny_rizika"), Upozorneni);
         // Built from the requirement table compiled into the program, which
         // holds the whole of it; a text of the user's own still replaces it.
         Tab12 = UserTableText(QStringLiteral("Tab_12.txt"));

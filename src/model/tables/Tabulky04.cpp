@@ -5,8 +5,6 @@
 #include "tables/TableTexts.h"
 #include "tables/Tabulky02.h"
 
-#include <type_traits>
-
 T_Tabulky04 *gTabulky04 = nullptr;
 
 tTabulkaKP1 *gTabulkaKP1 = nullptr;
@@ -15,36 +13,20 @@ tTabulkaTauE *gTabulkaTauE = nullptr;
 tTabulkaK10K11 *gTabulkaK10K11 = nullptr;
 tTabulkaF *gTabulkaF04 = nullptr;
 
-namespace {
-
-template<typename Table>
-std::unique_ptr<Table> build(const QString &name, QStringList &notices)
-{
-    const QString fileName = name + QStringLiteral(".txt");
-    auto table = BuildTable({fileName}, notices, [](const QList<QStringList> &texts) {
-        return std::make_unique<Table>(texts.first());
-    });
-    if constexpr (std::is_base_of_v<TTabFile, Table>)
-        table->Soubor = fileName;
-    return table;
-}
-
-} // namespace
-
 T_Tabulky04::T_Tabulky04()
 {
     try {
-        m_kp1 = build<tTabulkaKP1>(QStringLiteral("tab_Kp1"), Upozorneni);
+        m_kp1 = BuildTableOf<tTabulkaKP1>(QStringLiteral("tab_Kp1"), Upozorneni);
         gTabulkaKP1 = m_kp1.get();
-        m_k3 = build<tTabulkaK3>(QStringLiteral("Tab_K3"), Upozorneni);
+        m_k3 = BuildTableOf<tTabulkaK3>(QStringLiteral("Tab_K3"), Upozorneni);
         gTabulkaK3 = m_k3.get();
-        m_tauE = build<tTabulkaTauE>(QStringLiteral("Tab_tauE"), Upozorneni);
+        m_tauE = BuildTableOf<tTabulkaTauE>(QStringLiteral("Tab_tauE"), Upozorneni);
         gTabulkaTauE = m_tauE.get();
-        m_k10k11 = build<tTabulkaK10K11>(QStringLiteral("Tab_K10K11"), Upozorneni);
+        m_k10k11 = BuildTableOf<tTabulkaK10K11>(QStringLiteral("Tab_K10K11"), Upozorneni);
         gTabulkaK10K11 = m_k10k11.get();
-        TabP1P2 = build<TTabFile>(QStringLiteral("Tab_p1p2"), Upozorneni);
-        TabKP2 = build<TTabFile>(QStringLiteral("Tab_Kp2"), Upozorneni);
-        TabA1 = build<TTabFile>(QStringLiteral("Tab_A1"), Upozorneni);
+        TabP1P2 = BuildTableOf<TTabFile>(QStringLiteral("Tab_p1p2"), Upozorneni);
+        TabKP2 = BuildTableOf<TTabFile>(QStringLiteral("Tab_Kp2"), Upozorneni);
+        TabA1 = BuildTableOf<TTabFile>(QStringLiteral("Tab_A1"), Upozorneni);
         gTabulkaF04 = gTabulkaF;
         // Table 10 of the standard, built like table 12 of the other one.
         Tab9 = UserTableText(QStringLiteral("Tab_9.txt"));

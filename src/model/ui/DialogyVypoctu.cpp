@@ -84,8 +84,13 @@ namespace {
 class TKalkulackaKlavesou : public QObject
 {
 public:
+    // Found again by this name: the class has no meta-object of its own, so
+    // a search by its type would take any child object for it.
+    static constexpr const char *kName = "kalkulackaKlavesou";
+
     explicit TKalkulackaKlavesou(QWidget *window) : QObject(window), m_window(window)
     {
+        setObjectName(QLatin1String(kName));
         qApp->installEventFilter(this);
     }
 
@@ -119,7 +124,7 @@ private:
 
 void KalkulackaKlavesou(QWidget *window)
 {
-    if (window && !window->findChild<TKalkulackaKlavesou *>(QString(), Qt::FindDirectChildrenOnly))
+    if (window && !window->findChild<QObject *>(QLatin1String(TKalkulackaKlavesou::kName), Qt::FindDirectChildrenOnly))
         new TKalkulackaKlavesou(window);
 }
 

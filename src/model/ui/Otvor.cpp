@@ -391,7 +391,6 @@ T_DatabazeOtvoru::T_DatabazeOtvoru(const QString &dbName, const QString &vedlePr
                == mrYes;
     };
 
-    NactiVelikost(this);
     m_sloupcu = std::clamp(_Ini ? _Ini->ReadInteger(kProgram, kDBColumn, 2) : 2, 1, 5);
     tDatabazeOtvoru::PripravSoubor(DBname, vedleProgramu);
     m_db->Nacti(DBname);
@@ -401,7 +400,6 @@ T_DatabazeOtvoru::T_DatabazeOtvoru(const QString &dbName, const QString &vedlePr
 
 T_DatabazeOtvoru::~T_DatabazeOtvoru()
 {
-    UlozVelikost(this);
     Uloz();
 }
 

@@ -162,6 +162,8 @@ T_VariantaVetrani::T_VariantaVetrani(QWidget *parent)
 T_VyberPolozky::T_VyberPolozky(QWidget *parent) : T_HelpDialog(parent)
 {
     setObjectName(QStringLiteral("_VyberPolozky"));
+    // Its width follows its columns; only a size the user gave it is kept.
+    KeepOwnPlacement();
     setWindowTitle(QStringLiteral("Místností k únikové cestě"));
     setSizeGripEnabled(true);
     resize(520, 360);

@@ -239,6 +239,8 @@ void tUsek::AssignMistnosti()
     QSet<const tMistnost *> tady;
     tLines nalezene;
     nalezene.reserve(fMistnosti.size());
+    // The kept lines as the data name them (a GUID, or an old file's name).
+    QStringList zachovane;
     QStringList hlaseni;
     qsizetype vypusteno = 0;
     for (const tLine &line : std::as_const(fMistnosti)) {
@@ -255,6 +257,7 @@ void tUsek::AssignMistnosti()
             if (fMimoCreated)
                 m->NulujZastupce();
             nalezene.append({m->VisibleName(), m});
+            zachovane << text;
             continue;
         }
         ++vypusteno;
@@ -272,6 +275,11 @@ void tUsek::AssignMistnosti()
     fMistnosti = nalezene;
     if (vypusteno == 0)
         return;
+    // The data take the mended list at once: whatever reads them after this
+    // (the window's items after the document's) finds no room to drop and
+    // says nothing again.
+    WriteStr(kMistnosti, CommaTextOf(zachovane));
+    WriteInteger(kPocetMistnosti, PocMistnosti());
     if (IPrompt *p = Prompt()) {
         for (const QString &h : std::as_const(hlaseni))
             p->ShowError(h, QStringLiteral("Pozor"));

@@ -38,15 +38,6 @@ QPushButton *tlacitko(QWidget *parent, const char *name, const QString &text, co
     return b;
 }
 
-TFormDesc placement(const QWidget *w)
-{
-    TFormDesc d;
-    d.name = w->objectName();
-    d.bounds = w->isVisible() ? w->normalGeometry() : w->geometry();
-    d.visible = w->isVisible();
-    return d;
-}
-
 int zeptej(const QString &caption, const QString &text, unsigned style)
 {
     return TDialogPrompt::instance().Ask(caption, text, style);
@@ -153,21 +144,6 @@ T_RenamePU::T_RenamePU(IListBox *box, QWidget *parent) : T_HelpDialog(parent), f
         edPrefix->setText(_Ini->ReadString(QStringLiteral("Program"), QStringLiteral("RenFormat"), QString()));
     chklst->viewport()->installEventFilter(this);
     sloupce();
-    restorePlacement();
-}
-
-void T_RenamePU::restorePlacement()
-{
-    if (!gSettingsIni)
-        return;
-    TFormDesc d = placement(this);
-    // Without a stored placement the dialog opens over its owner.
-    if (FormPlacementMissing(d))
-        return;
-    LoadFormPlacement(d);
-    FitFormToDesktop(d);
-    // Never smaller than the dialog needs, whatever was stored.
-    setGeometry(QRect(d.bounds.topLeft(), d.bounds.size().expandedTo(minimumSize())));
 }
 
 void T_RenamePU::zmena()
@@ -257,8 +233,6 @@ void T_RenamePU::done(int r)
     }
     if (_Ini && _Ini->Ini)
         _Ini->WriteString(QStringLiteral("Program"), QStringLiteral("RenFormat"), edPrefix->text());
-    if (gSettingsIni && isVisible())
-        SaveFormPlacement(placement(this));
     T_HelpDialog::done(r);
 }
 

@@ -42,7 +42,6 @@ private:
     void zmena();
     void sloupce();
     // The size and place the user gave the dialog last time.
-    void restorePlacement();
 
     IListBox *fJLB;
 };

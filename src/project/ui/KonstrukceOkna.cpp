@@ -5,9 +5,11 @@
 #include "KonstrukceVyhodnoceni.h"
 #include "RoomRules.h"
 #include "ProjectPages.h"
+#include "RunVypocet.h"
 #include "StrankaKonstrukce.h"
 #include "Vypocet.h"
 #include "items/Budova.h"
+#include "items/Seznam.h"
 #include "usek/Usek.h"
 
 #include <QAction>
@@ -46,6 +48,10 @@ TKonstrukceOkna::TKonstrukceOkna(TProjektVypocty &okno, QTabWidget *pcStavba, QO
     fAll = new TStrankaKonstrukce(fKonstrukce.tbKonstrukce, fKonstrukce.tbUzavery, true, page);
     l->addWidget(fAll);
     pcStavba->addTab(page, QStringLiteral("Konstrukce"));
+    connect(pcStavba, &QTabWidget::currentChanged, this, [this, page](int i) {
+        if (fPcStavba && fPcStavba->widget(i) == page && fOkno.inEdit())
+            guard([&] { VyhodnotStavbu(); });
+    });
     fAll->LoadLayouts(QString());
     for (int g = 0; g < 2; ++g) {
         const bool dvere = g == 1;
@@ -183,37 +189,73 @@ void TKonstrukceOkna::UsekSmazan(const QString &guid)
         guard([&] { fKonstrukce.DeleteData(guid); });
 }
 
-void TKonstrukceOkna::VyhodnotVse()
+void TKonstrukceOkna::vyhodnot(const std::function<void()> &f)
 {
-    tUsek *u = fOkno.Useky()->AktUsek();
-    if (!u)
-        return;
     fOkno.EditOff();
     struct On {
         TProjektVypocty &o;
         ~On() { o.EditOn(); }
     } on{fOkno};
-    // The calculation thread computes a copy of the shown compartment; the
-    // item itself knows its degree of fire safety only once computed here,
-    // and without it no required resistance can be looked up.
-    if (u->StupenPozBezpecnostiProKonstrukce() <= 0) {
-        fOkno.ZastavVypocetUseku(u->GUID());
-        try {
-            u->Vypocet();
-        } catch (const Exception &) {
-            // A compartment that does not compute leaves its rows unevaluated.
-        }
-    }
     fRecalcFlag = true;
     struct Clear {
         bool &f;
         ~Clear() { f = false; }
     } clear{fRecalcFlag};
     fRecalcMaterial = false;
-    UpdateSPB(fKonstrukce.tbKonstrukce, u->StupenPozBezpecnostiProKonstrukce(),
-              fKonstrukce.tbKonstrukce.RowsOfPU(u->GUID()));
     fRecalcDvere = false;
-    UpdateSPBu(fKonstrukce.tbUzavery, fKonstrukce.tbUzavery.RowsOfPU(u->GUID()));
+    f();
+}
+
+void TKonstrukceOkna::spocitejStupne(const QStringList &guids)
+{
+    if (guids.isEmpty())
+        return;
+    // The calculation thread computes copies, and only after an input of a
+    // compartment's own pages; the building's height or storeys move the
+    // degrees too. The inputs shown are written first and computed as a run
+    // computes them.
+    fOkno.ZapisVstupy(VypocetStranky::Usek);
+    const QHash<QString, int> stupne = StupneUseku(fOkno.Data(), guids);
+    for (auto i = stupne.cbegin(); i != stupne.cend(); ++i)
+        if (tUsek *u = fOkno.Useky()->UsekByGUID(i.key()))
+            u->StupenPozBezpecnosti = i.value();
+}
+
+void TKonstrukceOkna::VyhodnotVse()
+{
+    tUsek *u = fOkno.Useky()->AktUsek();
+    if (!u)
+        return;
+    const QString pu = u->GUID();
+    QStringList guids{pu};
+    const tKonstrukceTable &uzavery = fKonstrukce.tbUzavery;
+    for (int r = 0; r < uzavery.Count(); ++r)
+        if (uzavery.Value(r, QStringLiteral("PU")).toString() == pu) {
+            const QString druhy = uzavery.Value(r, QStringLiteral("PU2")).toString();
+            if (!druhy.isEmpty() && !guids.contains(druhy))
+                guids << druhy;
+        }
+    spocitejStupne(guids);
+    vyhodnot([&] { fKonstrukce.VyhodnotUsek(pu); });
+}
+
+void TKonstrukceOkna::UsekSpocitan(const QString &guid)
+{
+    if (!guid.isEmpty())
+        vyhodnot([&] { fKonstrukce.VyhodnotUsek(guid); });
+}
+
+void TKonstrukceOkna::VyhodnotStavbu()
+{
+    if (!fKonstrukce.HasKonstrukce())
+        return;
+    spocitejStupne(fKonstrukce.GUIDyUseku());
+    VyhodnotProjekt();
+}
+
+void TKonstrukceOkna::VyhodnotProjekt()
+{
+    vyhodnot([&] { fKonstrukce.VyhodnotProjekt(); });
 }
 
 void TKonstrukceOkna::RecalcSPB()

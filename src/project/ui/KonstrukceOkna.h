@@ -34,8 +34,18 @@ public:
     // constructions used elsewhere.
     void NovyUsek();
     void UsekSmazan(const QString &guid);
-    // The page change to "Konstrukce": every row of the compartment.
+    // The page change to "Konstrukce" and its "Vyhodnotit": the shown
+    // compartment and those its closures lead into are computed from their
+    // inputs as they are now, and every row of the compartment follows.
     void VyhodnotVse();
+    // A calculation of the compartment GUID came back with its degree: the
+    // rows it judges follow it at once, shown or not.
+    void UsekSpocitan(const QString &guid);
+    // The page "Konstrukce" of "Stavba a objekty" shown: every compartment is
+    // computed and every row follows its degree.
+    void VyhodnotStavbu();
+    // Every compartment was computed (for a report): every row follows.
+    void VyhodnotProjekt();
     // After a row was posted: the current row, when a grid edit started it.
     void RecalcSPB();
     // The grids' layouts go into the program's settings (also when the
@@ -57,6 +67,11 @@ public:
 
 private:
     void guard(const std::function<void()> &f);
+    // The window's compartments GUIDS take the degrees their inputs give now.
+    void spocitejStupne(const QStringList &guids);
+    // Rows rewritten by the evaluation F, not by the user: no grid edit is
+    // evaluated again and no building is looked up.
+    void vyhodnot(const std::function<void()> &f);
     tZadani typZadani() const;
     QString aktUsek() const;
 

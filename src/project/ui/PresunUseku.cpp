@@ -35,8 +35,6 @@
 
 namespace {
 
-constexpr int kZadnyUsek = -2;
-
 struct EditOffScope
 {
     IProjektOkno *o;
@@ -172,7 +170,7 @@ void TProjektVypocty::PasteFromClipboard(int id)
             return;
         }
         if (id == 2) {
-            m_prevUsek = kZadnyUsek;
+            ZapomenUsek();
             lbUsekyClick();
         }
         lbMistnostiClick();
@@ -202,7 +200,7 @@ void TProjektVypocty::DuplikujUsek(bool sMistnostmi)
             throw;
         }
         m_projekt->copyMistnosti = bylo;
-        m_prevUsek = kZadnyUsek;
+        ZapomenUsek();
         lbUsekyClick();
         UpdateUseky();
     }
@@ -234,7 +232,7 @@ void TProjektVypocty::DeleteUsekSMistnostmi()
                 Mistnosti()->DeletePol();
         Useky()->DeletePol();
         Useky()->Old = nullptr;
-        m_prevUsek = kZadnyUsek;
+        ZapomenUsek();
         lbUsekyClick();
         lbMistnostiClick();
         UpdateUseky();
@@ -674,7 +672,7 @@ void TProjektVypocty::Drop(QListWidget *target, QListWidget *source, const QPoin
             lines.move(from, row);
             m_lbUseky->Assign(lines);
             m_lbUseky->SetItemIndex(row);
-            m_prevUsek = kZadnyUsek;
+            ZapomenUsek();
             lbUsekyClick();
             Useky()->Write();
         }

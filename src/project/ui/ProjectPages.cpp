@@ -245,9 +245,6 @@ private:
 };
 
 const QColor kMaroon(128, 0, 0);
-// No compartment was shown before: the next click shows whatever is selected.
-constexpr int kZadnyUsek = -2;
-
 
 // The project window's warning: caption "Pozor", the error icon.
 void TDialogPromptAsk(const QString &text)
@@ -672,7 +669,7 @@ void TProjektVypocty::ReadData()
     for (int i = 0; i < m_lbUseky->Count(); ++i)
         if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
             OznacUlozenyVysledek(*u);
-    m_prevUsek = kZadnyUsek;
+    ZapomenUsek();
     // The controls show no item yet: nothing of theirs may be written back
     // into the item a document selected while reading its file.
     Useky()->Old = nullptr;
@@ -819,10 +816,13 @@ void TProjektVypocty::RecalcObject(tSeznam *seznam)
         EditOffScope off(this);
         seznam->Recalc();
     }
-    // The items' own errors (the compartments computed here) are theirs now.
+    // The items' own errors (the compartments computed here) are theirs now,
+    // and so are their degrees the constructions are judged by.
     for (int i = 0; i < m_lbUseky->Count(); ++i)
         if (auto *u = dynamic_cast<tUsek *>(m_lbUseky->Object(i)))
             u->OznacChybu(u->OkVypocet() ? QString() : u->GetResult());
+    if (m_konstrukce)
+        m_konstrukce->VyhodnotProjekt();
     lbUseky->viewport()->update();
     lbMistnosti->viewport()->update();
     if (tUsek *u = Useky()->AktUsek()) {
@@ -908,8 +908,8 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
     if (tUsek *u = Useky()->UsekByGUID(v.usekGUID)) {
         u->OznacChybu(v.ok ? QString() : v.result);
         // The candidates for the representative room are drawn and offered
-        // from these figures.
-        PrevezmiRiziko(u, v);
+        // from these figures, the constructions judged by its degree.
+        PrevezmiStavUseku(u, v);
         prekresliSeznamy(u);
     }
     // The run's own results, its validity among them, replace the old ones.
@@ -918,6 +918,8 @@ void TProjektVypocty::hotovo(const tVysledekVypoctu &v)
         EditOffScope off(this);
         w->UpdatePage(-1);
     }
+    if (m_konstrukce)
+        m_konstrukce->UsekSpocitan(v.usekGUID);
     if (m_host.vysledek)
         m_host.vysledek(v.ok, v.result);
     emit VypocetHotov(v.ok, v.result);
@@ -962,7 +964,7 @@ void TProjektVypocty::NewUsek(int norma)
         const int i = Useky()->Index();
         m_lbUseky->SetText(i, u->VisibleName());
         UpdateUseky();
-        m_prevUsek = kZadnyUsek;
+        ZapomenUsek();
         lbUsekyClick();
         if (pocet != Useky()->Count())
             m_konstrukce->NovyUsek();
@@ -985,7 +987,7 @@ void TProjektVypocty::DeleteUsek()
             spustPoVyberu();
         if (erased) {
             m_konstrukce->UsekSmazan(guid);
-            m_prevUsek = kZadnyUsek;
+            ZapomenUsek();
             Useky()->Old = nullptr;
             lbUsekyClick();
             lbMistnosti->viewport()->update();
@@ -998,15 +1000,16 @@ void TProjektVypocty::DeleteUsek()
 void TProjektVypocty::lbUsekyClick()
 {
     const int i = m_lbUseky->ItemIndex();
-    if (i == m_prevUsek)
+    tPol *vybrany = i >= 0 ? m_lbUseky->Object(i) : nullptr;
+    if (m_usekUkazan && vybrany == m_prevUsek)
         return;
     {
         EditOffScope off(this);
-        if (m_prevUsek >= 0)
-            if (auto *prev = dynamic_cast<tUsek *>(m_lbUseky->Object(m_prevUsek)))
-                if (T_Vypocet *pv = dynamic_cast<T_Vypocet *>(prev->Owner))
-                    SavePC(pv);
-        m_prevUsek = i;
+        if (auto *prev = dynamic_cast<tUsek *>(m_prevUsek.data()))
+            if (T_Vypocet *pv = dynamic_cast<T_Vypocet *>(prev->Owner))
+                SavePC(pv);
+        m_prevUsek = vybrany;
+        m_usekUkazan = true;
         Useky()->ChangePol();
         m_konstrukce->UsekVybran();
         if (tUsek *u = Useky()->AktUsek()) {
@@ -1240,7 +1243,7 @@ void TProjektVypocty::ZmenNormu(int norma)
             novy->ReadMistnosti();
             novy->AssignMistnosti();
             UpdateUseky();
-            m_prevUsek = kZadnyUsek;
+            ZapomenUsek();
             lbUsekyClick();
             lbMistnostiClick();
             if (auto *v = dynamic_cast<T_Vypocet *>(novy->Owner); v && vybrana >= 0 && vybrana < v->MistnostiUBox().Count())

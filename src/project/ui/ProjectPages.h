@@ -293,7 +293,17 @@ public:
     QPointer<QWidget> m_vypoctyParent;
     int m_aktNorma = 2;
     int m_editOff = 0;
-    int m_prevUsek = -1;
+    // The compartment shown last, by identity: a new order of the list (the
+    // bulk rename's sort, a drop) moves its line, never what the panel shows,
+    // so a click on the line it left shows the compartment now there.
+    QPointer<tPol> m_prevUsek;
+    bool m_usekUkazan = false;
+    // The next selection shows its compartment, whichever it is.
+    void ZapomenUsek()
+    {
+        m_prevUsek = nullptr;
+        m_usekUkazan = false;
+    }
     std::unique_ptr<tRunVypocet> m_run;
     std::unique_ptr<TKonstrukceOkna> m_konstrukce;
     quint64 m_runCounter = 0;

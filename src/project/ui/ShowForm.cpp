@@ -12,6 +12,7 @@ T_ShowForm::T_ShowForm(QWidget *parent) : T_HelpDialog(parent)
     // The settings keep its size under this name; the room editor window
     // reads it from there too.
     setObjectName(QStringLiteral("_ShowForm"));
+    KeepOwnPlacement();
     setWindowTitle(QStringLiteral("Úprava místnosti"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);

@@ -4,6 +4,7 @@
 #include "ProjectPages.h"
 
 #include "JustListBox.h"
+#include "KonstrukceOkna.h"
 #include "ProjectDocument.h"
 #include "RunVypocet.h"
 #include "ShowForm.h"
@@ -71,6 +72,9 @@ void TProjektVypocty::vysledekDokumentu()
         u->OznacChybu(ok ? QString() : text);
         prekresliSeznamy(u);
     }
+    // The document gave the compartment its degree back with the results.
+    if (m_konstrukce)
+        m_konstrukce->UsekSpocitan(m_guidVypoctu);
     emit VypocetHotov(ok, text);
 }
 

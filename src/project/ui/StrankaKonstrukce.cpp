@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 // --- TKonstrukceProxy ---------------------------------------------------------------
 
@@ -54,6 +55,24 @@ bool TKonstrukceProxy::filterAcceptsRow(int sourceRow, const QModelIndex &source
         if (re.match(t->index(sourceRow, c, sourceParent).data().toString()).hasMatch())
             return true;
     return false;
+}
+
+QVariant TKonstrukceProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const QVariant v = QSortFilterProxyModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return v;
+    // Broken at the blank nearest its middle, a caption needs half the
+    // width: the columns as far as the verdict fit the page beside the rooms.
+    QString t = v.toString();
+    const qsizetype stred = t.size() / 2;
+    qsizetype zlom = -1;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (t[i] == u' ' && (zlom < 0 || qAbs(i - stred) < qAbs(zlom - stred)))
+            zlom = i;
+    if (zlom > 0)
+        t[zlom] = u'\n';
+    return t;
 }
 
 // --- TUsekDelegate -------------------------------------------------------------------
@@ -221,6 +240,15 @@ TKonstrukceGrid::TKonstrukceGrid(tKonstrukceTable &table, const QString &name, c
     });
     updateInfo();
     fitColumns(false);
+    // A view made narrower or wider fits its columns anew.
+    View->viewport()->installEventFilter(this);
+}
+
+bool TKonstrukceGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == View->viewport() && event->type() == QEvent::Resize && fFitting)
+        fFit->start();
+    return QWidget::eventFilter(watched, event);
 }
 
 QByteArray TKonstrukceGrid::SaveLayout() const
@@ -250,6 +278,41 @@ void TKonstrukceGrid::fitColumns(bool grow)
         const int was = h->sectionSize(c);
         View->resizeColumnToContents(c);
         h->resizeSection(c, std::max(grow ? was : 0, std::min(h->sectionSize(c), 260)));
+    }
+    fitVerdict();
+}
+
+void TKonstrukceGrid::fitVerdict()
+{
+    // The verdict is what the page is read for: the columns before it give
+    // up width, the widest first, down to their captions' own, until it is
+    // in sight (their long values are cut).
+    QHeaderView *h = View->horizontalHeader();
+    const int verdikt = tKonstrukceTable::ColumnOf(QStringLiteral("Vyhodnoceni"));
+    const int mista = View->viewport()->width();
+    if (verdikt < 0 || h->isSectionHidden(verdikt) || mista <= 0)
+        return;
+    QList<int> pred;
+    int sirka = 0;
+    for (int v = 0; v <= h->visualIndex(verdikt); ++v) {
+        const int c = h->logicalIndex(v);
+        if (h->isSectionHidden(c))
+            continue;
+        sirka += h->sectionSize(c);
+        if (c != verdikt)
+            pred << c;
+    }
+    const auto nejmene = [h](int c) { return std::max(h->sectionSizeHint(c), 40); };
+    for (int navic = sirka - mista; navic > 0;) {
+        int nejsirsi = -1;
+        for (int c : std::as_const(pred))
+            if (h->sectionSize(c) > nejmene(c) && (nejsirsi < 0 || h->sectionSize(c) > h->sectionSize(nejsirsi)))
+                nejsirsi = c;
+        if (nejsirsi < 0)
+            return;
+        const int dej = std::min({navic, 8, h->sectionSize(nejsirsi) - nejmene(nejsirsi)});
+        h->resizeSection(nejsirsi, h->sectionSize(nejsirsi) - dej);
+        navic -= dej;
     }
 }
 

@@ -28,6 +28,8 @@ public:
     void SetPU(const QString &pu);
     QString PU() const { return fPU; }
     void SetText(const QString &text);
+    // A caption of more words takes two lines.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -86,10 +88,14 @@ public:
     std::function<void(int row)> onDoubleClick;
     std::function<void()> onEdited;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateInfo();
     void deleteSelected();
     void fitColumns(bool grow);
+    void fitVerdict();
 
     tKonstrukceTable &fTable;
     TKonstrukceProxy *fProxy;

@@ -24,6 +24,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -595,6 +596,20 @@ void TStrankyVypoctu::PoSmazani(int id)
             a->SetMySeznam(nullptr);
         }
     };
+    // Without a variant the type box names none: the type it showed was
+    // the last variant's, of another compartment.
+    auto bezTypu = [this](const char *typ) {
+        if (auto *c = w->Ctl<QComboBox>(QLatin1String(typ))) {
+            const QSignalBlocker ticho(c);
+            c->setCurrentIndex(-1);
+        }
+    };
+    if (pocet(3) == 0 && id >= 3 && id <= 5)
+        bezTypu("TypCesty");
+    else if (pocet(6) == 0 && (id == 6 || id == 7))
+        bezTypu("OdstupPro");
+    else if (pocet(8) == 0 && id >= 8 && id <= 10)
+        bezTypu("TypVetrani");
     if (id >= 3 && id <= 5) {
         if (pocet(3) == 0)
             vycisti(4);

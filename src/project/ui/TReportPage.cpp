@@ -66,15 +66,21 @@ public:
     }
     bool AddIncludeFile(QString &aDefine, QString &aText, const QString &) override
     {
+        tDefine d(aDefine);
+        // An attached file is changed from where it is; a new one is looked
+        // for among the templates.
+        const QString attached = d.FullFileName();
+        const QString start = !attached.isEmpty() && QFileInfo(attached).isFile() ? attached : TemplateDir;
         const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Připojit soubor"),
-                                                          TemplateDir, QStringLiteral("Šablony Velodan (*.vdt);;Všechny soubory (*)"));
+                                                          start, QStringLiteral("Šablony Velodan (*.vdt);;Všechny soubory (*)"));
         if (file.isEmpty())
             return false;
-        tDefine d(aDefine);
-        d.Name = QFileInfo(file).completeBaseName();
+        // The whole name: the template used from another place finds the
+        // file by it.
+        d.Name = QFileInfo(file).fileName();
         d.SetString(QStringLiteral("File"), file);
         aDefine = d.AsText();
-        aText = file;
+        aText = Format(QStringLiteral("Vložený soubor \"%s\""), {d.Name});
         return true;
     }
     // The definition panel beside the editor: the template's sections and
@@ -119,7 +125,7 @@ void prepareSource(tReportSource &source, const tReportPageHost &host)
     // The date, time and page variables are the template editor's.
     source.Editor = T_Editor::EditorInstance();
     source.ShowMessage = [](const QString &caption, const QString &text) {
-        ShowWorkingMessage(caption, text, MB_OK | MB_ICONEXCLAMATION);
+        ShowWorkingMessage(caption, text, MB_OK | MB_ICONHAND);
     };
 }
 
@@ -133,6 +139,9 @@ tReportRunSource::tReportRunSource(const tReportPageHost &host)
     if (host.saveObjekt)
         host.saveObjekt();
     konstrukce.Read(*source.Data, &errors);
+    // Each row judged by the degree its compartment holds now, as vdreport
+    // judges it; a compartment never computed (of no degree) keeps its rows.
+    konstrukce.VyhodnotProjekt();
     source.Konstrukce = &konstrukce;
     prepareSource(source, host);
 }
@@ -200,10 +209,7 @@ void TReportPage::Nahled()
             QApplication::restoreOverrideCursor();
         });
         // Every compartment computed, as for the complete report.
-        dok.ZastavVypocet();
-        dok.Useky()->WritePol();
-        dok.Mistnosti()->WritePol();
-        dok.VypoctiVse();
+        spocitejVse();
         tReportRunSource run(m_host);
         RunReport(run.source, templateFile, out, options);
     }
@@ -274,6 +280,20 @@ void TReportPage::GenerujReportProObjekt()
         m_host.duration(m_trvani);
 }
 
+void TReportPage::spocitejVse()
+{
+    ProjectDocument &dok = *m_host.dokument;
+    dok.ZastavVypocet();
+    dok.Useky()->WritePol();
+    dok.Mistnosti()->WritePol();
+    dok.VypoctiVse();
+    // What the window shows of the constructions is what the report prints.
+    if (m_host.vyhodnotKonstrukce)
+        m_host.vyhodnotKonstrukce();
+    if (m_host.saveConstructions)
+        m_host.saveConstructions();
+}
+
 void TReportPage::Generuj(const QString &aTemplate)
 {
     // One run at a time over a document: the results pages run too.
@@ -331,10 +351,7 @@ void TReportPage::Generuj(const QString &aTemplate)
     // The protocols and the summary read what the items hold, and the
     // calculation thread computes copies: every compartment is computed here,
     // so that every chapter shows the same results.
-    dok.ZastavVypocet();
-    dok.Useky()->WritePol();
-    dok.Mistnosti()->WritePol();
-    dok.VypoctiVse();
+    spocitejVse();
     tReportRunSource run(m_host);
     tReportSource &source = run.source;
     source.Progress = [hint](const QString &text) {

@@ -30,6 +30,9 @@ struct tReportPageHost
     // The constructions tables edited in their grids are written into the
     // document, which the run reads them from.
     std::function<void()> saveConstructions;
+    // Every compartment was computed for a run: the constructions tables
+    // the window shows follow the degrees computed.
+    std::function<void()> vyhodnotKonstrukce;
     // The page "Stavba a objekty" is written into the document: a report
     // reads the building and the investor as the page shows them, saved or
     // not.
@@ -109,6 +112,9 @@ private:
     // Brings the report's page to the front without the run its showing
     // starts.
     void showPageQuietly();
+    // Every compartment of the document computed for a run, and the
+    // window's constructions judged by the degrees it gave.
+    void spocitejVse();
 
     tReportPageHost m_host;
     // The project as the template editor's data source, with the definition

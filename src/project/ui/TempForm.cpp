@@ -1,5 +1,7 @@
 #include "TempForm.h"
 
+#include "EditNew.h"
+
 #include "DialogyVypoctu.h"
 #include "FormPlacement.h"
 #include "HelpDialog.h"
@@ -31,6 +33,9 @@ constexpr int kRamecek = 40;
 T_TempForm::T_TempForm(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("_TempForm"));
+    // The hosted panels are typed field by field, as in the calculation
+    // window; only Enter on the OK button itself ends the window.
+    SetEnterWalksInputs(this);
     // The main window's Ctrl+K does not reach a modal window.
     KalkulackaKlavesou(this);
     auto *l = new QVBoxLayout(this);
