@@ -146,7 +146,7 @@ TRichEditor *TFormatTools::bind(TRichEditor *editor)
     for (QWidget *w : {static_cast<QWidget *>(Font), static_cast<QWidget *>(Size)})
         w->setEnabled(writable);
     StyleTemplate->Bind(editor);
-    for (QAction *a : {Bold, Italic, Underline})
+    for (QAction *a : {Bold, Italic, Underline, Clear})
         a->setEnabled(writable);
     enableRichActions(on, writable);
     if (!editor) {

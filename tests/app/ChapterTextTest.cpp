@@ -101,8 +101,17 @@ TEST_F(ChapterText, FormattingToolsAreOffOnceTheLastProjectIsClosed)
             QTest::mouseClick(b, Qt::LeftButton);
             EXPECT_EQ(tucne->isChecked(), pred) << bar->windowTitle().toStdString();
         }
-    for (const char *name : {"acItalic", "acUnderline"})
-        EXPECT_FALSE(mainWindow()->findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
+    // Every tool that changes the text is off, and its button on the tool
+    // bars shows it.
+    for (const char *name : {"acItalic", "acUnderline", "acClearFormat"}) {
+        auto *a = mainWindow()->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+        for (QToolBar *bar : mainWindow()->findChildren<QToolBar *>())
+            if (QWidget *b = bar->widgetForAction(a)) {
+                EXPECT_FALSE(b->isEnabled()) << name << " on " << bar->windowTitle().toStdString();
+            }
+    }
 }
 
 } // namespace

@@ -122,8 +122,9 @@ TEST_F(HallWalk, ANewCompartmentsMissingExtinguisherClassIsAWarningThatSaysWhere
     for (const auto &l : lines) {
         if (l.first.contains(QStringLiteral("Není vybrána")))
             nalez = true;
-        if (nalez)
+        if (nalez) {
             EXPECT_NE(l.second, QColor(Qt::red)) << "a red line of the warning: " << l.first.toStdString();
+        }
     }
     EXPECT_TRUE(nalez) << text.toStdString();
 }

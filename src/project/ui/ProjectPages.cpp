@@ -14,6 +14,7 @@
 #include "Functions.h"
 #include "KonstrukceOkna.h"
 #include "PanelHost.h"
+#include "PanelSizes.h"
 #include "RadioGroup.h"
 #include "ProjectDocument.h"
 #include "RoomRules.h"
@@ -680,6 +681,31 @@ void TProjektVypocty::ReadData()
     lbUsekyClick();
     if (m_lbMistnosti->Count() > 0)
         lbMistnostiClick();
+    StoreDesktop(false);
+}
+
+void TProjektVypocty::StoreDesktop(bool write)
+{
+    // The compartment list's width, the room side's width beside the
+    // compartment ("pnMistnosti", absent while the rooms have a page of
+    // their own) and the constructions' height over the closures.
+    const std::pair<QString, QWidget *> panely[] = {
+        {QStringLiteral("lbUseky"), lbUseky},
+        {QStringLiteral("pnMistnosti"), pnMistnostXXX},
+        {QStringLiteral("grMaterialAll"), m_konstrukce && m_konstrukce->StrankaAll()
+                                              ? m_konstrukce->StrankaAll()->grMaterial
+                                              : nullptr},
+    };
+    if (!m_velikosti)
+        m_velikosti = new TPanelSizes(this);
+    for (const auto &[klic, panel] : panely) {
+        if (!panel || !qobject_cast<QSplitter *>(panel->parentWidget()))
+            continue;
+        if (!write)
+            m_velikosti->Load(panel, Data().ReadInteger(kDesktop, klic, -1));
+        else if (const std::optional<int> size = m_velikosti->Size(panel))
+            Data().WriteInteger(kDesktop, klic, *size);
+    }
 }
 
 void TProjektVypocty::WriteData()
@@ -692,6 +718,7 @@ void TProjektVypocty::WriteData()
     m_konstrukce->WriteData();
     if (m_budovy)
         m_budovy->WriteBudovy();
+    StoreDesktop(true);
     for (auto &[rodina, v] : m_vypocty)
         if (v) {
             SavePC(v);

@@ -31,6 +31,7 @@ class T_ShowForm;
 class T_TempForm;
 class TBudovy;
 class TPanelHost;
+class TPanelSizes;
 class TProjektVypocty;
 class tRunVypocet;
 struct tVysledekVypoctu;
@@ -291,6 +292,10 @@ public:
     std::map<int, QPointer<T_Vypocet>> m_vypocty;
     int m_sledovaniPHP = 0;
     QPointer<QWidget> m_vypoctyParent;
+    // The sizes of the window's own splitter panels the project keeps: read
+    // with the lists, written with them.
+    void StoreDesktop(bool write);
+    TPanelSizes *m_velikosti = nullptr;
     int m_aktNorma = 2;
     int m_editOff = 0;
     // The compartment shown last, by identity: a new order of the list (the
