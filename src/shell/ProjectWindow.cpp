@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -113,7 +112,8 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
 
     setWindowTitle(QFileInfo(m_doc->FileName()).completeBaseName());
     ReadData();
-    m_doc->SetVysledekProc([this](bool ok, const QStringList &lines) { ShowVysledky(ok, lines); });
+    m_doc->SetVysledekProc(
+        [this](bool ok, const QStringList &lines) { ShowVysledek(ok, lines.join(QStringLiteral("\r\n"))); });
     if (pagesFactory()) {
         ++m_editOff;
         m_pages = pagesFactory()(*this);
@@ -364,17 +364,6 @@ void T_MainVyp::ShowVysledek(bool ok, const QString &text)
         item->setForeground(r.druh == tDruhRadku::Vysledek  ? kTeal
                             : r.druh == tDruhRadku::Varovani ? kVarovani
                                                              : QColor(Qt::red));
-    }
-    VysledkyPR->setUpdatesEnabled(true);
-}
-
-void T_MainVyp::ShowVysledky(bool ok, const QStringList &lines)
-{
-    VysledkyPR->setUpdatesEnabled(false);
-    VysledkyPR->clear();
-    for (const QString &line : lines) {
-        auto *item = new QListWidgetItem(line, VysledkyPR);
-        item->setForeground(ok ? kTeal : QColor(Qt::red));
     }
     VysledkyPR->setUpdatesEnabled(true);
 }

@@ -75,12 +75,14 @@ protected:
         ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
         waitRecalculation();
     }
-    // Picks Standard in the standards menu above the compartments.
-    void chooseStandard(T_MainVyp *w, const QString &standard)
+    // Picks Standard in the standards menu above the compartments and gives
+    // Answer to the question the choice asks (the menu runs until then).
+    void chooseStandard(T_MainVyp *w, const QString &standard, const QString &question, const QString &answer)
     {
         auto *norma = control<QToolButton>(w, QStringLiteral("sbNorma"));
         ASSERT_NE(norma, nullptr);
         onModal([standard](QWidget *menu) { chooseMenuItem(menu, standard); });
+        answerMessage(question, answer);
         norma->showMenu();
     }
     // The lines under the compartments with their colours.
@@ -110,7 +112,30 @@ TEST_F(HallWalk, ANewCompartmentsMissingExtinguisherClassIsAWarningThatSaysWhere
 {
     T_MainVyp *w = open();
     ASSERT_NE(w, nullptr);
+    // An office after ČSN 73 0802, computed whole from its first room.
+    chooseCompartment(w, QStringLiteral("Dílna"));
+    chooseStandard(w, QStringLiteral("ČSN 73 0802"), QStringLiteral("Převést požární úsek \"Dílna\" na ČSN 73 0802?"),
+                   QStringLiteral("Ne"));
+    ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
     newCompartment(w, QStringLiteral("Sklad obalů"));
+    // Its first room, from the compartment's own room list.
+    showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Požární riziko"));
+    answerName(QStringLiteral("Obaly"));
+    onModal([this](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
+        }, 5000);
+        ASSERT_NE(d, nullptr);
+        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("200"));
+        typeInto(control(d, QStringLiteral("VyskaM")), QStringLiteral("4"));
+        typeInto(control(d, QStringLiteral("PNM")), QStringLiteral("60"));
+        typeInto(control(d, QStringLiteral("ANM")), QStringLiteral("1"));
+        pressButton(d, QStringLiteral("Ok"));
+    });
+    click(control(w, QStringLiteral("sbMiU")));
+    ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
+    waitRecalculation();
     QList<QPair<QString, QColor>> lines;
     ASSERT_TRUE(waitFor([&] {
         lines = results(w);
@@ -170,8 +195,8 @@ TEST_F(HallWalk, ChoosingAnotherStandardAsksBeforeConvertingTheCompartment)
     ASSERT_NE(norma, nullptr);
     ASSERT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0804"))) << norma->text().toStdString();
 
-    chooseStandard(w, QStringLiteral("ČSN 73 0802"));
-    answerMessage(QStringLiteral("Převést požární úsek \"Dílna\" na ČSN 73 0802?"), QStringLiteral("Ne"));
+    chooseStandard(w, QStringLiteral("ČSN 73 0802"), QStringLiteral("Převést požární úsek \"Dílna\" na ČSN 73 0802?"),
+                   QStringLiteral("Ne"));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
     EXPECT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0802"))) << norma->text().toStdString();
 
@@ -179,8 +204,8 @@ TEST_F(HallWalk, ChoosingAnotherStandardAsksBeforeConvertingTheCompartment)
 
     // "Ano" converts the chosen compartment.
     chooseCompartment(w, QStringLiteral("Sklad"));
-    chooseStandard(w, QStringLiteral("ČSN 73 0804"));
-    answerMessage(QStringLiteral("Převést požární úsek \"Sklad\" na ČSN 73 0804?"), QStringLiteral("Ano"));
+    chooseStandard(w, QStringLiteral("ČSN 73 0804"), QStringLiteral("Převést požární úsek \"Sklad\" na ČSN 73 0804?"),
+                   QStringLiteral("Ano"));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
     waitRecalculation();
 
@@ -219,6 +244,8 @@ TEST_F(HallWalk, ARouteVariantsFirstRouteIsReadyAndTheRouteMenuRenamesAndAsks)
     QWidget *osoby = control(w, QStringLiteral("PocOsobSamPoh"));
     ASSERT_NE(osoby, nullptr);
     EXPECT_TRUE(osoby->isVisible());
+    // The window is the active one again once the dialog is gone.
+    QApplication::setActiveWindow(w->window());
     EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == osoby; }, 3000))
         << "the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
 

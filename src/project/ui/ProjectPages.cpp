@@ -995,6 +995,10 @@ void TProjektVypocty::NewUsek(int norma)
         lbUsekyClick();
         if (pocet != Useky()->Count())
             m_konstrukce->NovyUsek();
+        // Its first calculation, started by the selection, reads the
+        // project's data: the compartment and the list must be there, or the
+        // run finds no compartment and the results stay empty.
+        zapisVstupy();
     }
     wZmena(true);
 }
