@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,7 +49,8 @@ TEST_F(FormLayout, TheNewFileWizardsListFollowsItsExplanation)
         ASSERT_NE(vysvetleni, nullptr) << textsOf(wizard).toStdString();
         EXPECT_GE(vzor->mapTo(wizard, QPoint()).y(), vysvetleni->mapTo(wizard, QPoint(0, vysvetleni->height())).y())
             << "the list stands above the text that says it follows";
-        pressButton(wizard, QStringLiteral("Storno"));
+        // Closed by its key: the page offers only "Hotovo".
+        QTest::keyClick(wizard, Qt::Key_Escape);
     });
     trigger(QStringLiteral("acFileNewItem"));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
@@ -75,6 +78,9 @@ TEST_F(FormLayout, TheWarehouseTypeAndTheMaterialStandInTwoColumns)
     auto *useky = control<QListWidget>(w, QStringLiteral("lbUseky"));
     ASSERT_NE(useky, nullptr);
     ASSERT_TRUE(useky->item(0)->text().trimmed().startsWith(QStringLiteral("Sklad")));
+    QApplication::setActiveWindow(w->window());
+    QTest::mouseClick(useky->viewport(), Qt::LeftButton, {}, useky->visualItemRect(useky->item(0)).center());
+    waitRecalculation();
     showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Požární riziko"));
     settleLayouts();
     for (const char *name : {"Skupina45", "MaterialU"}) {
@@ -118,7 +124,9 @@ TEST_F(FormLayout, EditRoomsIsOfferedForTheChosenRoom)
         enabled = upravit->isEnabled();
         chooseMenuItem(popup, QStringLiteral("Upravit místnosti..."));
     });
-    auto *menu = w->findChild<QMenu *>(QStringLiteral("mnMistnosti"));
+    // The compartment's room list's own menu (the project's room list has
+    // one of the same name).
+    auto *menu = qobject_cast<QMenu *>(upravit->parent());
     ASSERT_NE(menu, nullptr);
     menu->popup(rooms->viewport()->mapToGlobal(rooms->visualItemRect(rooms->item(0)).center()));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
@@ -144,6 +152,13 @@ TEST_F(FormLayout, TheNewConstructionsFieldsStayWhenTheMissingLineGoes)
         db->reject();
     });
     onModal([this](QWidget *dialog) {
+        // The dialog goes whatever is found, or it would wait for ever; what
+        // was typed is given up when it asks.
+        const auto storno = qScopeGuard([this, dialog] {
+            answerMessage(QStringLiteral("Opravdu chcete tyto úpravy zahodit?"), QStringLiteral("Ano"));
+            if (auto *d = qobject_cast<QDialog *>(dialog))
+                d->reject();
+        });
         auto *rec = qobject_cast<T_EditRec *>(dialog);
         ASSERT_NE(rec, nullptr) << "not the construction dialog: " << dialog->metaObject()->className();
         TfrEditDB *f = rec->Frame();
@@ -156,7 +171,6 @@ TEST_F(FormLayout, TheNewConstructionsFieldsStayWhenTheMissingLineGoes)
         settleLayouts();
         ASSERT_FALSE(f->lbMissing->isVisible()) << f->lbMissing->text().toStdString();
         EXPECT_EQ(f->pnFields->mapTo(rec, QPoint()).y(), y) << "the fields moved when the line went";
-        pressButton(rec, QStringLiteral("Storno"));
     });
     trigger(QStringLiteral("acEditDB"));
     EXPECT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
