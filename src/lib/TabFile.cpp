@@ -89,7 +89,9 @@ bool TTabFile::Multiselect()
 
 bool TTabFile::PovinneZadani()
 {
-    return ReadBool(kDefinice, QStringLiteral("Povinný"), false);
+    // Tables written without the accent (the shipped ČSN 73 0804 ones among
+    // them) mean the same key.
+    return ReadBool(kDefinice, QStringLiteral("Povinný"), ReadBool(kDefinice, QStringLiteral("Povinny"), false));
 }
 
 QString TTabFile::settingsSection()

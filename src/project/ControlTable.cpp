@@ -54,6 +54,8 @@ void applyFields(ControlSpec &s, const QJsonObject &o)
         s.labels = stringList(o.value(QLatin1String("labels")));
     if (o.contains(QLatin1String("items")))
         s.items = stringList(o.value(QLatin1String("items")));
+    if (o.contains(QLatin1String("columns")))
+        s.columns = qMax(1, o.value(QLatin1String("columns")).toInt(1));
     if (o.contains(QLatin1String("decimals")))
         s.decimals = o.value(QLatin1String("decimals")).toInt(-1);
     if (o.contains(QLatin1String("step")))

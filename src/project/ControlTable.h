@@ -23,6 +23,8 @@ struct ControlSpec
     // then the label itself).
     QStringList labels;
     QStringList items;
+    // The columns a radio group sets its buttons in.
+    int columns = 1;
     // The value the control has in the form: a number's text, "1"/"0" for a
     // check box or radio button, an index for a radio group or combo.
     QString def;

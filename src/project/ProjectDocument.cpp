@@ -639,6 +639,7 @@ void ProjectDocument::showResult(const tVysledekVypoctu &v)
     // are told from the run's figures.
     PrevezmiStavUseku(Useky()->UsekByGUID(v.usekGUID), v);
     VysledkyOk = v.ok;
+    VysledekText = v.result;
     // A failure is wrapped into narrow lines first, each of its lines on its
     // own: an indented line keeps its indent and never breaks at it.
     const QString lines = v.ok ? v.result : wrapEachLineAtBlanks(v.result, 30);

@@ -211,6 +211,9 @@ public:
     // The result list of the calculation: teal lines of a valid result, or
     // the error wrapped at 30 characters in red.
     QStringList VysledkyPR;
+    // The result as the calculation gave it, before any wrapping: the window
+    // tells a warning from an error by its lines.
+    QString VysledekText;
     bool VysledkyOk = true;
 
     QTimer TimerVypoctu;

@@ -77,7 +77,7 @@ public:
     // The spell checker of every rich-text editor (null without a
     // dictionary).
     tSpellChecker *SpellChecker() const { return m_speller.get(); }
-    // The drop of a list's item on a target of the tool bar "Přesunou
+    // The drop of a list's item on a target of the tool bar "Přesunout
     // do..." (0 print, 1 clipboard, 2 bin); false when it is refused.
     static bool AcceptsDrop(int target, QWidget *source);
     void DropOn(int target, QWidget *source);

@@ -59,7 +59,7 @@ const QStringList kHooked = {
     QStringLiteral("acTemplate"),      QStringLiteral("acFillDemoTexts"),
 };
 
-// A button of the tool bar "Přesunou do..." that takes an item dragged
+// A button of the tool bar "Přesunout do..." that takes an item dragged
 // from an editable list box.
 class TDragTarget : public QToolButton
 {
@@ -233,7 +233,7 @@ void TMainCommands::DropOn(int target, QWidget *source)
 
 void TMainCommands::addDragTargets()
 {
-    QToolBar *bar = m_main->addToolBar(QStringLiteral("Přesunou do..."));
+    QToolBar *bar = m_main->addToolBar(QStringLiteral("Přesunout do..."));
     bar->setObjectName(QStringLiteral("tbPresun"));
     const struct {
         const char *name, *caption, *hint;

@@ -3,6 +3,7 @@
 #include "ShowDialog.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TProjectDocumentAdapter::TProjectDocumentAdapter(const TAskProc &ask,
                                                  const std::function<QString(const QString &)> &saveDialog,
@@ -13,7 +14,8 @@ TProjectDocumentAdapter::TProjectDocumentAdapter(const TAskProc &ask,
     // after the window that shows it was built.
     QObject::connect(&m_doc, &ProjectDocument::VysledekZobrazen, &m_doc, [this] {
         if (m_vysledek)
-            m_vysledek(m_doc.VysledkyOk, m_doc.VysledkyPR);
+            m_vysledek(m_doc.VysledkyOk,
+                       m_doc.VysledekText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))));
     });
 }
 

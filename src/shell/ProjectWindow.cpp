@@ -1,5 +1,7 @@
 #include "ProjectWindow.h"
 
+#include "RadkyVysledku.h"
+
 #include "About.h"
 #include "CommandLine.h"
 #include "Common.h"
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,7 +112,8 @@ T_MainVyp::T_MainVyp(T_MainVelodan *main, std::unique_ptr<IProjectDocument> docu
 
     setWindowTitle(QFileInfo(m_doc->FileName()).completeBaseName());
     ReadData();
-    m_doc->SetVysledekProc([this](bool ok, const QStringList &lines) { ShowVysledky(ok, lines); });
+    m_doc->SetVysledekProc(
+        [this](bool ok, const QStringList &lines) { ShowVysledek(ok, lines.join(QStringLiteral("\r\n"))); });
     if (pagesFactory()) {
         ++m_editOff;
         m_pages = pagesFactory()(*this);
@@ -352,17 +354,16 @@ QString T_MainVyp::AutoSaveFileName(const QString &fileName) const
 
 void T_MainVyp::ShowVysledek(bool ok, const QString &text)
 {
-    const QString lines = ok ? text : wrapEachLineAtBlanks(text, 30);
-    ShowVysledky(ok, QString(lines).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).split(QRegularExpression(QStringLiteral("[\r\n]"))));
-}
-
-void T_MainVyp::ShowVysledky(bool ok, const QStringList &lines)
-{
+    // A finding of the extinguisher count is no failure of the calculation:
+    // it is shown as a warning that says where to settle it.
+    static const QColor kVarovani(176, 96, 0);
     VysledkyPR->setUpdatesEnabled(false);
     VysledkyPR->clear();
-    for (const QString &line : lines) {
-        auto *item = new QListWidgetItem(line, VysledkyPR);
-        item->setForeground(ok ? kTeal : QColor(Qt::red));
+    for (const tRadekVysledku &r : RadkyVysledku(ok, text)) {
+        auto *item = new QListWidgetItem(r.text, VysledkyPR);
+        item->setForeground(r.druh == tDruhRadku::Vysledek  ? kTeal
+                            : r.druh == tDruhRadku::Varovani ? kVarovani
+                                                             : QColor(Qt::red));
     }
     VysledkyPR->setUpdatesEnabled(true);
 }

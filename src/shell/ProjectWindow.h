@@ -83,8 +83,6 @@ public:
 
     // A compartment's short result, or its error wrapped to 30 characters.
     void ShowVysledek(bool ok, const QString &text);
-    // Result lines as they are: teal for a result, red for an error.
-    void ShowVysledky(bool ok, const QStringList &lines);
 
     // The close question and clean-up; false when the window stays open.
     bool CanClose();

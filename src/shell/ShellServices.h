@@ -76,7 +76,8 @@ public:
     // The window has asked about unsaved changes before.
     virtual void Close() = 0;
     // Receives the result list of each finished calculation of the selected
-    // compartment: the short result's lines (ok), or the error's lines.
+    // compartment: the short result's lines (ok), or the error's lines, as
+    // the calculation wrote them (the window wraps them to its width).
     virtual void SetVysledekProc(std::function<void(bool ok, const QStringList &lines)> proc) = 0;
 };
 

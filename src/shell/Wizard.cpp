@@ -391,9 +391,10 @@ TNewFilePageClass::TNewFilePageClass(QWidget *parent) : QWidget(parent)
     cbVzor->setObjectName(QStringLiteral("cbVzor"));
     Label2 = new QLabel(this);
     Label2->setWordWrap(true);
+    // The explanation ends with "v následujícím seznamu": the list follows it.
+    v->addWidget(Label2);
     v->addWidget(Label1);
     v->addWidget(cbVzor);
-    v->addWidget(Label2);
     v->addStretch(1);
     connect(cbVzor, &QComboBox::activated, this, [this] {
         if (fWizMgr)

@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -227,18 +230,77 @@ QAction *TFormatTools::RichAction(const QString &objectName) const
     return nullptr;
 }
 
+namespace {
+
+class TFadedWhenOff : public QIconEngine
+{
+public:
+    explicit TFadedWhenOff(const QIcon &icon) : m_icon(icon) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pm = scaledPixmap(rect.size(), mode, state, ratio);
+        painter->drawPixmap(rect, pm);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        if (mode != QIcon::Disabled)
+            return m_icon.pixmap(size, scale, mode, state);
+        // The style's grey, then most of the way to the background.
+        const QPixmap grey = m_icon.pixmap(size, scale, QIcon::Disabled, state);
+        QPixmap faded(grey.size());
+        faded.setDevicePixelRatio(grey.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(0.4);
+        p.drawPixmap(0, 0, grey);
+        return faded;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    QString iconName() override { return m_icon.name(); }
+    bool isNull() override { return m_icon.isNull(); }
+    QString key() const override { return QStringLiteral("TFadedWhenOff"); }
+    QIconEngine *clone() const override { return new TFadedWhenOff(m_icon); }
+
+private:
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon FadedWhenOff(const QIcon &icon)
+{
+    return icon.isNull() ? icon : QIcon(new TFadedWhenOff(icon));
+}
+
+QIcon ToolIcon(const QString &name)
+{
+    // Newer desktop themes ship many actions as symbolic icons only.
+    QIcon themed = QIcon::fromTheme(name);
+    if (themed.isNull())
+        themed = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    return FadedWhenOff(themed);
+}
+
 QAction *MakeRichAction(QObject *parent, const char *name, const char *icon, const char *caption,
                         const char *iconText, QKeySequence::StandardKey key)
 {
     auto *a = new QAction(QString::fromUtf8(caption), parent);
     a->setObjectName(QLatin1String(name));
-    if (icon && *icon) {
-        // Newer desktop themes ship many actions as symbolic icons only.
-        QIcon themed = QIcon::fromTheme(QLatin1String(icon));
-        if (themed.isNull())
-            themed = QIcon::fromTheme(QLatin1String(icon) + QStringLiteral("-symbolic"));
-        a->setIcon(themed);
-    }
+    if (icon && *icon)
+        a->setIcon(ToolIcon(QLatin1String(icon)));
     a->setToolTip(a->text().remove(u'&'));
     if (iconText && a->icon().isNull())
         a->setIconText(QString::fromUtf8(iconText));

@@ -49,7 +49,7 @@ QIcon ColorSwatchIcon(const QColor &color, bool letter, bool background)
         p.setPen(QPen(Qt::darkGray, 2));
         p.setBrush(color);
         p.drawRect(QRectF(3, 3, 26, 26));
-        return QIcon(pixmap);
+        return FadedWhenOff(QIcon(pixmap));
     }
     QFont font = p.font();
     font.setPixelSize(22);
@@ -68,7 +68,7 @@ QIcon ColorSwatchIcon(const QColor &color, bool letter, bool background)
         p.setBrush(color);
         p.drawRect(QRectF(3, 24, 26, 7));
     }
-    return QIcon(pixmap);
+    return FadedWhenOff(QIcon(pixmap));
 }
 
 TRichDialogs::TRichDialogs(TFormatTools &tools, QWidget *parent)

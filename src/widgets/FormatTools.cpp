@@ -1,5 +1,6 @@
 #include "FormatTools.h"
 
+#include "RichActionTable.h"
 #include "RichEditor.h"
 #include "RichStyles.h"
 #include "StyleTemplateCombo.h"
@@ -57,13 +58,9 @@ TFormatTools::TFormatTools(QWidget *parent) : QObject(parent)
     for (QAction *a : {Bold, Italic, Underline})
         a->setCheckable(true);
     // The desktop's icons keep the "Text" tool bar narrow.
-    const auto themed = [](const QString &name) {
-        const QIcon icon = QIcon::fromTheme(name);
-        return icon.isNull() ? QIcon::fromTheme(name + QStringLiteral("-symbolic")) : icon;
-    };
-    Bold->setIcon(themed(QStringLiteral("format-text-bold")));
-    Italic->setIcon(themed(QStringLiteral("format-text-italic")));
-    Underline->setIcon(themed(QStringLiteral("format-text-underline")));
+    Bold->setIcon(ToolIcon(QStringLiteral("format-text-bold")));
+    Italic->setIcon(ToolIcon(QStringLiteral("format-text-italic")));
+    Underline->setIcon(ToolIcon(QStringLiteral("format-text-underline")));
     connect(Bold, &QAction::triggered, this, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -146,7 +143,7 @@ TRichEditor *TFormatTools::bind(TRichEditor *editor)
     for (QWidget *w : {static_cast<QWidget *>(Font), static_cast<QWidget *>(Size)})
         w->setEnabled(writable);
     StyleTemplate->Bind(editor);
-    for (QAction *a : {Bold, Italic, Underline})
+    for (QAction *a : {Bold, Italic, Underline, Clear})
         a->setEnabled(writable);
     enableRichActions(on, writable);
     if (!editor) {

@@ -1,4 +1,6 @@
 #include "HelpDialog.h"
+
+#include "DesktopApps.h"
 #include "HintPause.h"
 
 #include "FormPlacement.h"
@@ -266,10 +268,12 @@ bool OpenFileInApplication(const QString &path, const std::function<void(const Q
         OpenUrl(url);
         return true;
     }
-    // Known now, said now by the caller, not in a box that comes up seconds
-    // later over whatever the user does by then.
+    // A fresh profile names no default for most kinds of file, though a
+    // program for them is installed: that program is found as the desktop
+    // finds it. Known now, said now by the caller, not in a box that comes
+    // up seconds later over whatever the user does by then.
     if (!desktopHasProgramFor(path))
-        return false;
+        return OpenWithInstalledApplication(path);
     if (tellLate)
         openWithXdgOpen(url, [tellLate](const QUrl &u) { tellLate(NoOpenerText(u)); });
     else

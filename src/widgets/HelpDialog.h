@@ -45,8 +45,9 @@ void SetSystemUrlOpener(TSystemUrlOpener opener);
 // What the user is told when no program opens Url.
 QString NoOpenerText(const QUrl &url);
 // Opens a file the program wrote (a report, the results) in the program the
-// desktop has for its kind, as OpenUrl does; true once it is handed on, false
-// at once when the desktop has no program for it (the caller says so). A
+// desktop has for its kind, as OpenUrl does, or without a default in the
+// program installed for it; true once it is handed on, false at once when
+// the desktop has no program for it (the caller says so). A
 // program that fails later is told through TellLate (the text NoOpenerText
 // gives), else in a message box.
 bool OpenFileInApplication(const QString &path, const std::function<void(const QString &)> &tellLate = {});

@@ -3,12 +3,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 TRadioGroup::TRadioGroup(QWidget *parent)
     : QGroupBox(parent), m_group(new QButtonGroup(this))
 {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     connect(m_group, &QButtonGroup::idClicked, this, [this] { emit itemClicked(); });
 }
 
@@ -20,12 +20,29 @@ void TRadioGroup::SetItems(const QStringList &items)
         delete b;
     }
     m_items = items;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], this);
-        m_group->addButton(b, i);
-        layout()->addWidget(b);
-    }
+    for (int i = 0; i < items.size(); ++i)
+        m_group->addButton(new QRadioButton(items[i], this), i);
+    rozmisti();
     SetItemIndex(index < items.size() ? index : -1);
+}
+
+void TRadioGroup::SetColumns(int columns)
+{
+    m_columns = qMax(1, columns);
+    rozmisti();
+}
+
+void TRadioGroup::rozmisti()
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const QList<QAbstractButton *> buttons = m_group->buttons();
+    const int rows = (int(buttons.size()) + m_columns - 1) / m_columns;
+    for (QAbstractButton *b : buttons)
+        grid->removeWidget(b);
+    for (int i = 0; i < buttons.size(); ++i) {
+        QAbstractButton *b = m_group->button(i);
+        grid->addWidget(b, i % rows, i / rows);
+    }
 }
 
 int TRadioGroup::ItemIndex() const

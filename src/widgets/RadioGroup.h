@@ -17,12 +17,18 @@ public:
     void SetItems(const QStringList &items);
     int ItemIndex() const;
     void SetItemIndex(int index);
+    // The buttons stand in that many columns, filled top to bottom.
+    int Columns() const { return m_columns; }
+    void SetColumns(int columns);
 
 signals:
     // The user chose a button (or a binding loaded a choice).
     void itemClicked();
 
 private:
+    void rozmisti();
+
     QStringList m_items;
     QButtonGroup *m_group;
+    int m_columns = 1;
 };

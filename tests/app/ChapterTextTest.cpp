@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+
 namespace {
 
 class ChapterText : public ProgramTest
@@ -40,6 +41,28 @@ protected:
         auto *editor = control<TRichEditor>(w, QStringLiteral("RVEditor"));
         EXPECT_TRUE(editor && editor->isVisible()) << "the chapter " << name.toStdString() << " shows no editor";
         return editor;
+    }
+    // The program started with the office example, the chapter "Popis
+    // stavby" in focus and the formatting tools bound to its editor;
+    // answers "Tučné", null (and a failure) where that did not come about.
+    QAction *toolsOnAChapter()
+    {
+        if (!startProgram()) {
+            ADD_FAILURE() << "the program did not start";
+            return nullptr;
+        }
+        T_MainVyp *w = openOfficeExample();
+        TRichEditor *editor = w ? openChapter(w, QStringLiteral("Popis stavby")) : nullptr;
+        if (!editor || !focusOn(editor)) {
+            ADD_FAILURE() << "no chapter's editor in focus";
+            return nullptr;
+        }
+        auto *tucne = mainWindow()->findChild<QAction *>(QStringLiteral("acBold"));
+        if (!tucne || !waitFor([tucne] { return tucne->isEnabled(); })) {
+            ADD_FAILURE() << "the chapter's editor took no tools";
+            return nullptr;
+        }
+        return tucne;
     }
 };
 
@@ -79,15 +102,8 @@ TEST_F(ChapterText, TypedTextIsInTheReportAtOnceAndIsKeptOnClosing)
 // nor its click.
 TEST_F(ChapterText, FormattingToolsAreOffOnceTheLastProjectIsClosed)
 {
-    ASSERT_TRUE(startProgram());
-    T_MainVyp *w = openOfficeExample();
-    ASSERT_NE(w, nullptr);
-    TRichEditor *editor = openChapter(w, QStringLiteral("Popis stavby"));
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(focusOn(editor));
-    auto *tucne = mainWindow()->findChild<QAction *>(QStringLiteral("acBold"));
+    QAction *tucne = toolsOnAChapter();
     ASSERT_NE(tucne, nullptr);
-    ASSERT_TRUE(waitFor([tucne] { return tucne->isEnabled(); })) << "the chapter's editor took no tools";
 
     closeProject();
     ASSERT_TRUE(mainWindow()->ProjectWindows().isEmpty());
@@ -101,8 +117,17 @@ TEST_F(ChapterText, FormattingToolsAreOffOnceTheLastProjectIsClosed)
             QTest::mouseClick(b, Qt::LeftButton);
             EXPECT_EQ(tucne->isChecked(), pred) << bar->windowTitle().toStdString();
         }
-    for (const char *name : {"acItalic", "acUnderline"})
-        EXPECT_FALSE(mainWindow()->findChild<QAction *>(QLatin1String(name))->isEnabled()) << name;
+    // Every tool that changes the text is off, and its button on the tool
+    // bars shows it.
+    for (const char *name : {"acItalic", "acUnderline", "acClearFormat"}) {
+        auto *a = mainWindow()->findChild<QAction *>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+        for (QToolBar *bar : mainWindow()->findChildren<QToolBar *>())
+            if (QWidget *b = bar->widgetForAction(a)) {
+                EXPECT_FALSE(b->isEnabled()) << name << " on " << bar->windowTitle().toStdString();
+            }
+    }
 }
 
 } // namespace

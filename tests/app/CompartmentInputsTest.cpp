@@ -146,6 +146,7 @@ TEST_F(CompartmentInputs, TheRoomsOfACompartmentKeepTheirInputsWhenItsStandardCh
     ASSERT_NE(norma, nullptr);
     ASSERT_TRUE(norma->text().startsWith(QStringLiteral("ČSN 73 0802"))) << norma->text().toStdString();
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("ČSN 73 0804")); });
+    answerMessage(QStringLiteral("Převést požární úsek"), QStringLiteral("Ano"));
     norma->showMenu();
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
     waitRecalculation();
@@ -205,6 +206,7 @@ TEST_F(CompartmentInputs, AStandardChangeWithARoomChosenInTheCompartmentsListKee
     auto *norma = control<QToolButton>(w, QStringLiteral("sbNorma"));
     ASSERT_NE(norma, nullptr);
     onModal([](QWidget *menu) { chooseMenuItem(menu, QStringLiteral("ČSN 73 0845")); });
+    answerMessage(QStringLiteral("Převést požární úsek"), QStringLiteral("Ano"));
     norma->showMenu();
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
     waitRecalculation();

@@ -23,6 +23,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace {
 
 class ProjectWindowUse : public ProgramTest
@@ -156,6 +160,66 @@ TEST_F(ProjectWindowUse, AMovedSplitterIsKeptAndTheOtherStandardsPageFollows)
     pnCesty = control(w, QStringLiteral("pnCesty"));
     ASSERT_TRUE(sp && pnCesty && sp->isVisible());
     EXPECT_TRUE(waitFor([&] { return along(sp, pnCesty) == po; }, 2000)) << along(sp, pnCesty) << " != " << po;
+}
+
+// The splitters of the project window itself: the compartment list beside
+// the compartment, the rooms beside it, the constructions over the closures.
+// Moved by the user, they are as moved when the saved project opens again.
+TEST_F(ProjectWindowUse, TheProjectWindowsOwnSplittersComeBackAsSaved)
+{
+    ASSERT_TRUE(startProgram());
+    QString file;
+    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
+    ASSERT_NE(w, nullptr);
+    struct Panel
+    {
+        const char *splitter, *panel;
+        QString page;     // of pcMain
+        QString subpage;  // of pcStavba, or none
+    };
+    const Panel panels[] = {
+        {"spUsekyList", "lbUseky", QStringLiteral("Požární úseky"), {}},
+        {"spUsekMistnost", "pnMistnostXXX", QStringLiteral("Požární úseky"), {}},
+        {"spKonstrukce", "grMaterialAll", QStringLiteral("Stavba a objekty"), QStringLiteral("Konstrukce")},
+    };
+    const auto show = [this](T_MainVyp *okno, const Panel &p) -> std::pair<QSplitter *, QWidget *> {
+        showPage(okno->pcMain, p.page);
+        if (!p.subpage.isEmpty())
+            showPage(control<QTabWidget>(okno, QStringLiteral("pcStavba")), p.subpage);
+        auto *sp = control<QSplitter>(okno, QLatin1String(p.splitter));
+        QWidget *panel = sp ? sp->findChild<QWidget *>(QLatin1String(p.panel), Qt::FindDirectChildrenOnly) : nullptr;
+        return {sp, panel && panel->isVisible() ? panel : nullptr};
+    };
+    std::vector<int> moved;
+    for (const Panel &p : panels) {
+        const auto [sp, panel] = show(w, p);
+        ASSERT_TRUE(sp && panel) << p.panel;
+        const int before = along(sp, panel);
+        // Not so far that a neighbour is squeezed shut.
+        drag(sp, 1, 30);
+        if (along(sp, panel) == before)
+            drag(sp, 1, -30);
+        moved.push_back(along(sp, panel));
+        ASSERT_NE(moved.back(), before) << p.panel << ": the handle did not move";
+    }
+    // The user's work, then "Uložit".
+    showPage(w->pcMain, QStringLiteral("Stavba a objekty"));
+    showPage(control<QTabWidget>(w, QStringLiteral("pcStavba")), QStringLiteral("Informace o stavbě"));
+    typeInto(control(w, QStringLiteral("Zakazka")), QStringLiteral("2026/17"));
+    ASSERT_TRUE(w->rZmena());
+    saveProject();
+    ASSERT_FALSE(w->rZmena());
+
+    w = reopenProject(file);
+    ASSERT_NE(w, nullptr);
+    for (std::size_t i = 0; i < std::size(panels); ++i) {
+        const std::pair<QSplitter *, QWidget *> shown = show(w, panels[i]);
+        QSplitter *sp = shown.first;
+        QWidget *panel = shown.second;
+        ASSERT_TRUE(sp && panel) << panels[i].panel;
+        EXPECT_TRUE(waitFor([&] { return along(sp, panel) == moved[i]; }, 2000))
+            << panels[i].panel << ": " << along(sp, panel) << " != " << moved[i];
+    }
 }
 
 // A route variant is renamed as a user renames a line: a double click on it

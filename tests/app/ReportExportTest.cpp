@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 
@@ -78,6 +79,24 @@ struct Vystup
 class ReportExport : public ProgramTest
 {
 protected:
+    // The project's report saved as RTF by the "Uložit" button's own half;
+    // the path it was saved to (empty, and a failure, when there was no
+    // report).
+    QString saveReportAsRtf()
+    {
+        T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"));
+        EXPECT_NE(w, nullptr);
+        T_PreviewForm *form = w ? reportWindowOf(w) : nullptr;
+        auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
+        EXPECT_TRUE(form && ulozit);
+        if (!form || !ulozit)
+            return {};
+        choose(form->cbExport, QStringLiteral("RichText soubor"));
+        const QFileInfo active(form->ActiveFile());
+        QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
+        return active.dir().filePath(active.completeBaseName() + QStringLiteral(".rtf"));
+    }
+    QString statusText() const { return mainWindow()->statusBar()->currentMessage() + mainWindow()->StatusPanel0->text(); }
     // Saves Form's report as ODT and as DOCX with the save button, as a user
     // does, and hands each file's paragraphs to Check.
     void saveAsOdtAndDocx(T_PreviewForm *form, const QStringList &handed,
@@ -339,29 +358,66 @@ TEST_F(ReportExport, AFileNoProgramOpensIsNamedWithItsPlace)
 }
 
 // A desktop that has no program for the kind of the saved report: the user
-// is told so at once, as the save ends, and nothing is handed on to fail
+// is told so at once, as the save ends, in the status bar (a box after every
+// export would stop the user each time), and nothing is handed on to fail
 // seconds later.
 TEST_F(ReportExport, ASavedReportNoProgramTakesIsSaidAtOnce)
 {
     FakeDesktop desktop{QString()};
     ASSERT_TRUE(desktop.bin.isValid());
     ASSERT_TRUE(startProgram());
-    QString file;
-    T_MainVyp *w = openCopyOf(QStringLiteral("vdcalc/projekt.vdn"), &file);
-    ASSERT_NE(w, nullptr);
-    T_PreviewForm *form = reportWindowOf(w);
-    ASSERT_NE(form, nullptr);
-    choose(form->cbExport, QStringLiteral("RichText soubor"));
-    const QFileInfo active(form->ActiveFile());
-    const QString saved = active.dir().filePath(active.completeBaseName() + QStringLiteral(".rtf"));
-    answerMessage(QStringLiteral("Žádný program jej nyní nemůže otevřít."), QStringLiteral("OK"));
-    auto *ulozit = control<QToolButton>(mainWindow(), QStringLiteral("btSave"));
-    ASSERT_NE(ulozit, nullptr);
-    QTest::mouseClick(ulozit, Qt::LeftButton, {}, QPoint(ulozit->width() / 3, ulozit->height() / 2));
-    // The message came while the click was handled, not later.
-    EXPECT_TRUE(modalsDone()) << "nothing said when the save ended";
+    const QString saved = saveReportAsRtf();
+    ASSERT_FALSE(saved.isEmpty());
+    // Said while the click was handled, not later, and in no box.
+    EXPECT_TRUE(statusText().contains(QStringLiteral("Žádný program jej nyní nemůže otevřít."))) << statusText().toStdString();
+    EXPECT_TRUE(statusText().contains(QDir::toNativeSeparators(saved))) << statusText().toStdString();
     EXPECT_TRUE(QFileInfo::exists(saved));
     EXPECT_FALSE(QFileInfo::exists(desktop.record)) << "the file was handed on to fail later";
+}
+
+// A fresh profile names no default for the report's kind, but an office
+// program is installed: the export opens the report in it, found as the
+// desktop finds it (its desktop entry listed for the type in the
+// applications folder's cache), with the file as its argument, and no box
+// says that no program can open it.
+TEST_F(ReportExport, AnExportedReportOpensInTheInstalledProgramWithoutADefault)
+{
+    FakeDesktop desktop{QString()};
+    ASSERT_TRUE(desktop.bin.isValid());
+    ASSERT_TRUE(startProgram());
+    // The kinds of files as the desktop knows them, and the office program
+    // that records its arguments, one a line.
+    const QString applications = home() + QStringLiteral("/.local/share/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/mime"), home() + QStringLiteral("/.local/share/mime")));
+    const QString record = desktop.bin.filePath(QStringLiteral("kancelar.txt"));
+    const QString program = desktop.bin.filePath(QStringLiteral("kancelar bin"));
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n").arg(record).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile entry(applications + QStringLiteral("/kancelar-writer.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Kancelář\n"
+                                   "Exec=\"%1\" --writer %U\nMimeType=application/rtf;text/rtf;\n")
+                        .arg(program)
+                        .toUtf8());
+        entry.close();
+        QFile cache(applications + QStringLiteral("/mimeinfo.cache"));
+        ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.write("[MIME Cache]\napplication/rtf=kancelar-writer.desktop;\ntext/rtf=kancelar-writer.desktop;\n");
+    }
+    const QString saved = saveReportAsRtf();
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(record); }, 10000)) << "the office program was not started";
+    QFile handed(record);
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(handed.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(args, (QStringList{QStringLiteral("--writer"), QUrl::fromLocalFile(saved).toString(QUrl::FullyEncoded)}));
+    EXPECT_FALSE(statusText().contains(QStringLiteral("Žádný program"))) << statusText().toStdString();
+    EXPECT_TRUE(modalsDone());
 }
 
 // The lines of a PDF as pdftotext lays them out, without the line that says

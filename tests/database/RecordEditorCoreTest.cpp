@@ -119,7 +119,7 @@ TEST_F(RecordEditorCoreTest, ChoosingATypeTakesItsClosureFlagAndUses)
     core->ChooseType(2); // "požární uzávěr": a closure with its own uses
     EXPECT_TRUE(core->Uzaver());
     EXPECT_EQ(core->Value("KratkyPopis").toInt(), 2);
-    EXPECT_EQ(core->Value("LzePouzitPro").toLongLong(), 2846275205649661952LL);
+    EXPECT_EQ(core->Value("LzePouzitPro").toLongLong(), 2846275205649662064LL);
     EXPECT_TRUE(core->Value("MezniStavy").isNull());
     core->ChooseType(6); // "podhled": no uses stored, taken as 0
     EXPECT_FALSE(core->Uzaver());

@@ -66,7 +66,7 @@ TEST_F(Schema, SeedRows)
               QStringLiteral("požární uzávěr"));
     EXPECT_EQ(raw.value(QStringLiteral("SELECT JeUzaver FROM KratkePopisy WHERE ID = 2")).toInt(), 1);
     EXPECT_EQ(raw.value(QStringLiteral("SELECT LzePouzitPro FROM KratkePopisy WHERE ID = 2")).toLongLong(),
-              2846275205649661952LL);
+              2846275205649662064LL);
     EXPECT_EQ(raw.value(QStringLiteral("SELECT LzePouzitPro FROM KratkePopisy WHERE ID = 5")).toLongLong(),
               32212254735LL);
     EXPECT_TRUE(raw.value(QStringLiteral("SELECT LzePouzitPro FROM KratkePopisy WHERE ID = 6")).isNull());

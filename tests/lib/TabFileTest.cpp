@@ -44,6 +44,27 @@ TEST(TableDefinition, DefaultsOfAMinimalDefinition)
     EXPECT_EQ(t.rPoznamka(0), QString());
 }
 
+// "Povinný" is read in either spelling; the accented key wins where a table
+// holds both.
+TEST(TableDefinition, CompulsoryInEitherSpelling)
+{
+    struct Case {
+        QStringList lines;
+        bool povinna;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Povinný=1")}, true},
+        {{QStringLiteral("Povinny=1")}, true},
+        {{QStringLiteral("Povinny=0")}, false},
+        {{QStringLiteral("Povinný=0"), QStringLiteral("Povinny=1")}, false},
+        {{}, false},
+    };
+    for (const Case &c : cases) {
+        TTabFile t(QStringList{QStringLiteral("[Definice]"), QStringLiteral("Name=X")} + c.lines);
+        EXPECT_EQ(t.PovinneZadani(), c.povinna) << c.lines.join(u' ').toStdString();
+    }
+}
+
 TEST(TableDefinition, ValueColumnsFromDigits)
 {
     struct Case {

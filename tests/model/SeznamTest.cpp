@@ -267,7 +267,7 @@ TEST_F(Lists, DeletingMovesTheSelection)
         prompt.yes = true;
         EXPECT_TRUE(p.Mistnosti()->ErasePol());
         EXPECT_EQ(prompt.questions.last(),
-                  QStringLiteral("Opravdu chcete vymazat \"%1\"|Pozor").arg(c.deleted));
+                  QStringLiteral("Opravdu chcete vymazat \"%1\"?|Pozor").arg(c.deleted));
         EXPECT_EQ(p.roomBox.texts(), c.left);
         EXPECT_EQ(p.Mistnosti()->Index(), c.selected);
         EXPECT_FALSE(f.SectionExists(section));

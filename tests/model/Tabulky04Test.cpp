@@ -89,11 +89,13 @@ TEST_F(Tables04, K10K11AndHeatFluxByTauE)
 
 TEST_F(Tables04, PickListsCarryTheirDefinitionsAndRows)
 {
-    struct Case { TTabFile *t; const char *name, *nadpis; int columns; QSet<int> values; const char *caption2; };
+    // The shipped definitions spell "Povinný" without its accent; a
+    // compulsory table is compulsory all the same.
+    struct Case { TTabFile *t; const char *name, *nadpis; int columns; QSet<int> values; const char *caption2; bool povinna; };
     const Case cases[] = {
-        {s_04->TabP1P2.get(), "Tabulka P1P2", "Skupiny výrob a provozů", 5, {2, 3, 4}, "Výroba a provoz"},
-        {s_04->TabKP2.get(), "Tabulka Kp2", "Kp2 - požární zařízení a opatření u tuhých a kapalných látek", 5, {2, 3, 4}, "Popis"},
-        {s_04->TabA1.get(), "Tabulka A1", "Druhy shromažďovacích prostorů", 6, {2, 3, 4}, "Druh"},
+        {s_04->TabP1P2.get(), "Tabulka P1P2", "Skupiny výrob a provozů", 5, {2, 3, 4}, "Výroba a provoz", true},
+        {s_04->TabKP2.get(), "Tabulka Kp2", "Kp2 - požární zařízení a opatření u tuhých a kapalných látek", 5, {2, 3, 4}, "Popis", true},
+        {s_04->TabA1.get(), "Tabulka A1", "Druhy shromažďovacích prostorů", 6, {2, 3, 4}, "Druh", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +105,7 @@ TEST_F(Tables04, PickListsCarryTheirDefinitionsAndRows)
         EXPECT_EQ(c.t->TypTab(), 1);
         EXPECT_EQ(c.t->PocSloup(), c.columns);
         EXPECT_FALSE(c.t->Multiselect());
+        EXPECT_EQ(c.t->PovinneZadani(), c.povinna);
         EXPECT_EQ(c.t->Hodnoty, c.values);
         EXPECT_EQ(c.t->rPopisSloupce(1), QString::fromUtf8(c.caption2));
     }

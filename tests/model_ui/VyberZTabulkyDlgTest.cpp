@@ -278,11 +278,58 @@ TEST(Tabulka, SearchInAMultiSelectTableMovesTheCursorAndKeepsThePicks)
     EXPECT_EQ(nalezene.at(30), 36);
     EXPECT_EQ(nalezene.last(), 6);
     EXPECT_EQ(d.StavHledani(), QStringLiteral("Hledáno od začátku"));
-    // The picks are still the one clicked row, and so is the result.
-    ASSERT_EQ(d.Vybrane().size(), 1);
+    // The picks are the clicked row and the row found last, as if clicked;
+    // the 31 rows the search passed on its way are not among them.
+    ASSERT_EQ(d.Vybrane().size(), 2);
     EXPECT_TRUE(d.Vybrane().first().startsWith(QStringLiteral("2.1")));
-    EXPECT_EQ(d.List->selectionModel()->selectedRows().size(), 1);
-    EXPECT_FLOAT_EQ(d.Vysledek().Pn(), pn);
+    EXPECT_TRUE(d.Vybrane().last().startsWith(QStringLiteral("2.2")));
+    EXPECT_EQ(d.List->selectionModel()->selectedRows().size(), 2);
+    EXPECT_FLOAT_EQ(d.Vysledek().Pn(), pn + 12.0f);
+    d.FD->close();
+}
+
+// "Najít další" in a table of several picks marks the row it finds as the
+// user's click does; going on to the next match takes that mark back, but
+// never a row the user picked.
+TEST(Tabulka, AFoundRowIsPickedUntilTheSearchGoesOn)
+{
+    auto t = tabulka(true, false, 3);
+    T_Tabulka d;
+    d.Priprav(t.get(), {});
+    d.resize(500, 400);
+    showActive(&d);
+    // The user's own pick of a row the search will pass.
+    klikni(d.List, 6);
+    ASSERT_EQ(d.Vybrane().size(), 1);
+    QTest::mouseClick(d.sbFind, Qt::LeftButton);
+    ASSERT_TRUE(d.FD);
+    // Typed as the find line takes it (QTest types ASCII keys only).
+    d.FD->edText->setText(QStringLiteral("dílna"));
+    const auto picked = [&d] {
+        QList<int> rows;
+        for (const QModelIndex &i : d.List->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    struct Step
+    {
+        int found;
+        QList<int> picked;
+    };
+    // From the top: row 6 (picked already), then the rows 7 to 9 in turn.
+    const Step steps[] = {{6, {6}}, {7, {6, 7}}, {8, {6, 8}}, {9, {6, 9}}};
+    for (const Step &s : steps) {
+        QTest::mouseClick(d.FD->btDalsi, Qt::LeftButton);
+        EXPECT_EQ(d.List->currentRow(), s.found);
+        EXPECT_EQ(picked(), s.picked) << "found row " << s.found;
+        EXPECT_EQ(d.Vybrane().size(), s.picked.size()) << "found row " << s.found;
+    }
+    // Picked by the user after the search found it, it stays.
+    klikni(d.List, 3);
+    QTest::mouseClick(d.FD->btDalsi, Qt::LeftButton);
+    EXPECT_EQ(d.List->currentRow(), 6);
+    EXPECT_EQ(picked(), (QList<int>{3, 6, 9}));
     d.FD->close();
 }
 

@@ -803,9 +803,9 @@ TEST_F(Stranky, MenusOfferOnlyWhatTheListAllows)
     EXPECT_EQ(akce(10), (QList<bool>{false, false, true, true}));
     s().VytvorVariantu(8, QStringLiteral("DIN"), 0);
     EXPECT_EQ(akce(10), (QList<bool>{false, true, true, true}));
-    // The route list copies and deletes, but has no rename in its menu.
+    // The route list renames from its menu as every other list does.
     klik(3, 0);
-    EXPECT_EQ(akce(4), (QList<bool>{true, true, true, false}));
+    EXPECT_EQ(akce(4), (QList<bool>{true, true, true, true}));
     EXPECT_EQ(akce(3), (QList<bool>{true, true, true, true}));
 }
 

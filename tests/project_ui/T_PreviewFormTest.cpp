@@ -150,13 +150,13 @@ TEST_F(PreviewFixture, AnExportSaysWhereTheFileWentAlsoWhenNothingOpensIt)
     EXPECT_EQ(window.statusBar()->currentMessage(), said);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 
-    // No program takes the file: a message tells where it is.
+    // No program takes the file: the status bar says so beside where it
+    // is, and no box stops the user after every export.
     window.statusBar()->clearMessage();
     form.OpenInApplication = [](const QString &) { return false; };
     ASSERT_TRUE(form.SaveDocument(form.ActiveFile(), T_PreviewForm::SaveMode::Open));
-    EXPECT_EQ(window.statusBar()->currentMessage(), said);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "Informace: " + said + "\nŽádný program jej nyní nemůže otevřít.");
+    EXPECT_EQ(window.statusBar()->currentMessage(), said + " Žádný program jej nyní nemůže otevřít.");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     // Back home before the window goes, which would delete it.
     form.DockTo(nullptr);
 }

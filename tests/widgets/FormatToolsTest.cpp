@@ -1,11 +1,16 @@
 #include "FormatTools.h"
+#include "RichActionTable.h"
 #include "RichEditor.h"
 #include "WidgetTestUtil.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QTextList>
 
 #include <functional>
@@ -15,7 +20,46 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+// How far the darkest pixel of Icon drawn at 24 pixels in Mode over the
+// window's colour stands from that colour, in grey levels.
+int contrast(const QIcon &icon, QIcon::Mode mode)
+{
+    QImage image(24, 24, QImage::Format_ARGB32);
+    const QColor window = QApplication::palette().color(QPalette::Window);
+    image.fill(window);
+    QPainter p(&image);
+    icon.paint(&p, image.rect(), Qt::AlignCenter, mode);
+    p.end();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return qGray(window.rgb()) - darkest;
+}
+
+// A tool that is off looks off: its icon stands out from the tool bar at
+// most half as much as while the tool is on. The style's own grey leaves a
+// dark monochrome icon (bold, the alignments) nearly as dark as it was.
+TEST(FormatTools, AnIconOfAToolThatIsOffIsDrawnFaded)
+{
+    QPixmap glyph(24, 24);
+    glyph.fill(Qt::transparent);
+    {
+        QPainter p(&glyph);
+        p.fillRect(QRect(6, 4, 12, 16), QColor(0x2e, 0x34, 0x36));
+    }
+    const QIcon plain(glyph);
+    const QIcon faded = FadedWhenOff(plain);
+    EXPECT_EQ(contrast(faded, QIcon::Normal), contrast(plain, QIcon::Normal));
+    EXPECT_LE(2 * contrast(faded, QIcon::Disabled), contrast(faded, QIcon::Normal));
+    // A missing icon stays missing: the tool bar shows the tool's short
+    // caption instead.
+    EXPECT_TRUE(FadedWhenOff(QIcon()).isNull());
+}
 
 TEST(FormatTools, FollowTheFocusedEditorAndActOnIt)
 {

@@ -6,10 +6,12 @@ VALUES (0, 13, '5.0.6.528', 0, 0);
 
 -- A wall serves the fire walls and ceilings and the outer walls of both
 -- standards' requirement tables alike (the rows 02.1 and 02.3 as well as
--- 04.1 and 04.3), so that a fire wall can be picked for a fire wall.
+-- 04.1 and 04.3), so that a fire wall can be picked for a fire wall. A fire
+-- closure serves every closure row of both tables, the closures of fire walls
+-- and ceilings (02.2 and 04.2) among them.
 INSERT INTO [KratkePopisy] ([ID], [Popis], [Zdroj], [JeUzaver], [LzePouzitPro]) VALUES
   (1, '', 1, 0, NULL),
-  (2, 'požární uzávěr', 1, 1, 2846275205649661952),
+  (2, 'požární uzávěr', 1, 1, 2846275205649662064),
   (3, 'překlad', 1, 0, 5800631680720959488),
   (4, 'stěna', 1, 0, 5800631680720961423),
   (5, 'strop', 1, 0, 32212254735),

@@ -389,6 +389,12 @@ void TfrEditDB::buildFields()
     lbMissing->setObjectName(QStringLiteral("lbMissing"));
     lbMissing->setStyleSheet(QStringLiteral("color: #b00000; padding-left: 4px"));
     lbMissing->setWordWrap(true);
+    // The line keeps its room while it is empty: the fields below stay
+    // where the user is about to click when the record becomes complete.
+    QSizePolicy drzet = lbMissing->sizePolicy();
+    drzet.setRetainSizeWhenHidden(true);
+    lbMissing->setSizePolicy(drzet);
+    lbMissing->setMinimumHeight(lbMissing->fontMetrics().height());
     lbMissing->setVisible(false);
     v->addWidget(lbMissing);
 
@@ -769,6 +775,9 @@ void TfrEditDB::UpdateActions()
     if (lbMissing) {
         lbMissing->setText(missing);
         lbMissing->setVisible(!missing.isEmpty());
+        // A shorter text takes fewer wrapped lines; the room it had stays.
+        if (!missing.isEmpty())
+            lbMissing->setMinimumHeight(qMax(lbMissing->minimumHeight(), lbMissing->sizeHint().height()));
     }
     acOK->setToolTip(missing.isEmpty() ? QStringLiteral("Uloží záznam a ukončí zadávání") : missing);
     acOK->setEnabled(canSave);

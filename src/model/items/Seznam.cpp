@@ -569,7 +569,7 @@ void tSeznam::DuplikPol()
 bool tSeznam::ErasePol()
 {
     tPol *p = WorkPol();
-    const QString question = QStringLiteral("Opravdu chcete vymazat \"%1\"").arg(p->Name);
+    const QString question = QStringLiteral("Opravdu chcete vymazat \"%1\"?").arg(p->Name);
     if (IPrompt *pr = Prompt(); pr && !pr->AskYesNo(question, QStringLiteral("Pozor")))
         return false;
     DeletePol();

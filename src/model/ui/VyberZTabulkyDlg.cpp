@@ -667,6 +667,9 @@ void T_Tabulka::vyberZmenen()
 {
     if (m_plnim || !m_tab)
         return;
+    // A pick of the user's own keeps the found row picked.
+    if (!m_hledaniVybira)
+        m_nalezeny = -1;
     const QStringList &rows = *m_tab->Tabulka;
     if (List->selectionMode() == QAbstractItemView::MultiSelection) {
         QList<int> oznacene;
@@ -802,11 +805,26 @@ void T_Tabulka::NajdiDalsi()
         return;
     const bool multi = List->selectionMode() == QAbstractItemView::MultiSelection;
     prejdiNaRadek(h.radek, multi);
-    // With one row to pick, the found row is the pick. With several, the
-    // picks are the user's clicks alone: a search passing rows must not add
-    // each of them to the sum.
-    if (!multi)
+    if (!multi) {
+        // With one row to pick, the found row is the pick.
         List->selectRow(h.radek);
+        return;
+    }
+    // With several, the found row is picked as a click picks it, and only
+    // the one found last: a search passing rows takes back the row it
+    // picked before, never a row the user picked.
+    QItemSelectionModel *sel = List->selectionModel();
+    m_hledaniVybira = true;
+    if (m_nalezeny >= 0 && m_nalezeny != h.radek)
+        sel->select(List->model()->index(m_nalezeny, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    const bool uzVybrany = sel->isRowSelected(h.radek, QModelIndex());
+    if (!uzVybrany)
+        sel->select(List->model()->index(h.radek, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_hledaniVybira = false;
+    if (!uzVybrany || m_nalezeny == h.radek)
+        m_nalezeny = h.radek;
+    else
+        m_nalezeny = -1;
 }
 
 void T_Tabulka::keyPressEvent(QKeyEvent *event)

@@ -159,6 +159,10 @@ private:
     // "soc.péče.ošetř." is shown whole, not cut where it cannot wrap.
     QList<int> m_nejdelsiSlovo;
     QString m_stav;
+    // With several rows to pick, the row the last search picked (-1: none,
+    // or the user has picked since): the next search takes it back.
+    int m_nalezeny = -1;
+    bool m_hledaniVybira = false;
 };
 
 // Runs the dialog on a table; on OK R holds the result and Vybrano the

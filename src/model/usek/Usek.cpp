@@ -9,6 +9,8 @@
 #include "Errors.h"
 #include "Numbers.h"
 #include "items/Seznam.h"
+
+#include <algorithm>
 #include "items/Varianta.h"
 
 #include <cmath>
@@ -380,6 +382,33 @@ void tUsek::PrevezmiZBudovy()
     // building that counts extinguishers counts them in every compartment.
     if (HodnotaZBudovy(QStringLiteral("PocitatPHP"), QStringLiteral("PocitatPHP")))
         WriteBool(QStringLiteral("PocitatPHP"), true);
+}
+
+bool tUsek::GarazProPHP(int *typ, int *staniVPodlazi)
+{
+    if (Norma != 4 || !ReadBool(QStringLiteral("Garaze")))
+        return false;
+    // The garage's kinds "jednotlivá", "řadová", "hromadná" stand in the
+    // extinguisher page's order.
+    const int t = std::clamp(ReadInteger(QStringLiteral("TypGarazi")), 0, 2);
+    const int stani = std::max(0, ReadInteger(QStringLiteral("PocetStani")));
+    // Collective garages count extinguishers by the places of a storey and
+    // the storeys; the garage gives the places of all its storeys.
+    const int podlazi = std::max(1, ReadInteger(QStringLiteral("PocPodlPHP")));
+    if (typ)
+        *typ = t;
+    if (staniVPodlazi)
+        *staniVPodlazi = t == 2 ? (stani + podlazi - 1) / podlazi : stani;
+    return true;
+}
+
+void tUsek::PrevezmiZGaraze()
+{
+    int typ = 0, stani = 0;
+    if (!GarazProPHP(&typ, &stani))
+        return;
+    WriteInteger(QStringLiteral("TypGarazePHP"), typ);
+    WriteInteger(QStringLiteral("PocetStaniPHP"), stani);
 }
 
 void tUsek::SetBudova(const QString &iName)

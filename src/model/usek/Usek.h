@@ -108,6 +108,14 @@ public:
     // computed, so that the calculation, the protocol and the window read
     // one value whichever path computes the project.
     virtual void PrevezmiZBudovy();
+    // A garage after ČSN 73 0804 (code 4, "Garaze" ticked) gives the
+    // extinguisher count its kind and its places: True with the kind as
+    // "TypGarazePHP" takes it and the places of one storey of the
+    // extinguisher page's storeys; false for any other compartment.
+    bool GarazProPHP(int *typ, int *staniVPodlazi);
+    // The garage's kind and places, taken into the extinguisher inputs
+    // before it is computed, so that they are entered once.
+    void PrevezmiZGaraze();
 
     // --- values
     int PocetPodlazi();

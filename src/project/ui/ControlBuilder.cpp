@@ -231,6 +231,7 @@ QWidget *ControlBuilder::make(const ControlSpec &s, QWidget *parent)
     if (k == QLatin1String("radiogroup")) {
         auto *g = new TRadioGroup(parent);
         g->setTitle(s.caption);
+        g->SetColumns(s.columns);
         g->SetItems(s.items);
         g->SetItemIndex(s.def.isEmpty() ? -1 : s.def.toInt());
         return g;

@@ -328,8 +328,7 @@ void PridejPrikazyMistnostiU(T_Vypocet *v, QMenu *mn, QListWidget *lb)
         novy->setEnabled(kandidat);
         kop->setEnabled(m != nullptr);
         sort->setEnabled(m != nullptr);
-        TProjektVypocty *o = okno(v);
-        upravit->setEnabled(m != nullptr && o && o->JdouZobrazitMistnosti());
+        upravit->setEnabled(m != nullptr);
     });
     lb->setItemDelegate(new TItemDelegate(
         [v](QStyleOptionViewItem &o, int row) {

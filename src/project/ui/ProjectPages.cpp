@@ -14,6 +14,7 @@
 #include "Functions.h"
 #include "KonstrukceOkna.h"
 #include "PanelHost.h"
+#include "PanelSizes.h"
 #include "RadioGroup.h"
 #include "ProjectDocument.h"
 #include "RoomRules.h"
@@ -460,7 +461,7 @@ void TProjektVypocty::build()
         QAction *zmena = mnNorma->addAction(NazevNormy(norma));
         zmena->setData(norma);
         zmena->setVisible(visible);
-        connect(zmena, &QAction::triggered, this, [this, norma] { ZmenNormu(norma); });
+        connect(zmena, &QAction::triggered, this, [this, norma] { ZvolNormu(norma); });
     }
     connect(mnNorma, &QMenu::aboutToShow, this, [this] {
         for (QAction *a : mnNorma->actions()) {
@@ -680,6 +681,31 @@ void TProjektVypocty::ReadData()
     lbUsekyClick();
     if (m_lbMistnosti->Count() > 0)
         lbMistnostiClick();
+    StoreDesktop(false);
+}
+
+void TProjektVypocty::StoreDesktop(bool write)
+{
+    // The compartment list's width, the room side's width beside the
+    // compartment ("pnMistnosti", absent while the rooms have a page of
+    // their own) and the constructions' height over the closures.
+    const std::pair<QString, QWidget *> panely[] = {
+        {QStringLiteral("lbUseky"), lbUseky},
+        {QStringLiteral("pnMistnosti"), pnMistnostXXX},
+        {QStringLiteral("grMaterialAll"), m_konstrukce && m_konstrukce->StrankaAll()
+                                              ? m_konstrukce->StrankaAll()->grMaterial
+                                              : nullptr},
+    };
+    if (!m_velikosti)
+        m_velikosti = new TPanelSizes(this);
+    for (const auto &[klic, panel] : panely) {
+        if (!panel || !qobject_cast<QSplitter *>(panel->parentWidget()))
+            continue;
+        if (!write)
+            m_velikosti->Load(panel, Data().ReadInteger(kDesktop, klic, -1));
+        else if (const std::optional<int> size = m_velikosti->Size(panel))
+            Data().WriteInteger(kDesktop, klic, *size);
+    }
 }
 
 void TProjektVypocty::WriteData()
@@ -692,6 +718,7 @@ void TProjektVypocty::WriteData()
     m_konstrukce->WriteData();
     if (m_budovy)
         m_budovy->WriteBudovy();
+    StoreDesktop(true);
     for (auto &[rodina, v] : m_vypocty)
         if (v) {
             SavePC(v);
@@ -968,6 +995,10 @@ void TProjektVypocty::NewUsek(int norma)
         lbUsekyClick();
         if (pocet != Useky()->Count())
             m_konstrukce->NovyUsek();
+        // Its first calculation, started by the selection, reads the
+        // project's data: the compartment and the list must be there, or the
+        // run finds no compartment and the results stay empty.
+        zapisVstupy();
     }
     wZmena(true);
 }
@@ -1190,6 +1221,22 @@ void TProjektVypocty::UpdateUseky()
     lbMistnosti->viewport()->update();
     // The room's header names its compartment, which may have a new name.
     UpdateMistnostHeader();
+}
+
+void TProjektVypocty::ZvolNormu(int norma)
+{
+    // The standard chosen above the list is also the one "Nový úsek" takes:
+    // the selected compartment is converted only when the user says so.
+    tUsek *u = Useky()->AktUsek();
+    if (u && u->Norma != norma
+        && TDialogPrompt::instance().Ask(QStringLiteral("Potvrzení"),
+                                         QStringLiteral("Převést požární úsek \"%1\" na %2?").arg(u->Name, NazevNormy(norma)),
+                                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+               != mrYes) {
+        SetAktNorma(norma);
+        return;
+    }
+    ZmenNormu(norma);
 }
 
 void TProjektVypocty::ZmenNormu(int norma)

@@ -31,6 +31,7 @@ class T_ShowForm;
 class T_TempForm;
 class TBudovy;
 class TPanelHost;
+class TPanelSizes;
 class TProjektVypocty;
 class tRunVypocet;
 struct tVysledekVypoctu;
@@ -108,6 +109,11 @@ public:
     void NewUsek(int norma);
     // Erases the selected compartment after asking.
     void DeleteUsek();
+    // The standards menu above the compartments: asks before it converts
+    // the selected compartment of another standard; not converted, the
+    // standard is kept for the next new compartment.
+    void ZvolNormu(int norma);
+    // Converts the selected compartment to the standard.
     void ZmenNormu(int norma);
     void lbUsekyClick();
     void lbMistnostiClick();
@@ -286,6 +292,10 @@ public:
     std::map<int, QPointer<T_Vypocet>> m_vypocty;
     int m_sledovaniPHP = 0;
     QPointer<QWidget> m_vypoctyParent;
+    // The sizes of the window's own splitter panels the project keeps: read
+    // with the lists, written with them.
+    void StoreDesktop(bool write);
+    TPanelSizes *m_velikosti = nullptr;
     int m_aktNorma = 2;
     int m_editOff = 0;
     // The compartment shown last, by identity: a new order of the list (the

@@ -119,18 +119,25 @@ bool TProjektVypocty::ZastavVypocetUseku(const QString &guid)
 
 void TProjektVypocty::UpravitMistnosti()
 {
-    if (!JdouZobrazitMistnosti() && !(m_showForm && m_showForm->isVisible()))
-        return;
     if (m_showForm && m_showForm->isVisible()) {
         m_showForm->hide();
         return;
     }
-    if (!m_showForm)
-        m_showForm = new T_ShowForm(m_host.usekyArea);
     QWidget *plocha = nullptr;
     if (tMistnost *m = Mistnosti()->AktMistnost())
         if (auto *v = dynamic_cast<T_Vypocet *>(m->Owner))
             plocha = v->Ctl(QStringLiteral("PlochaM"));
+    if (!JdouZobrazitMistnosti()) {
+        // The room's inputs are shown on the compartment's page already,
+        // under its rooms: the command takes the user there.
+        if (plocha && plocha->isVisible()) {
+            plocha->window()->activateWindow();
+            plocha->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    if (!m_showForm)
+        m_showForm = new T_ShowForm(m_host.usekyArea);
     m_showForm->ShowInForm(pnMistnostXXX, plocha);
 }
 

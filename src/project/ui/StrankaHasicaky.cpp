@@ -3,7 +3,9 @@
 
 #include "ControlBinding.h"
 #include "DialogPrompt.h"
+#include "EditNew.h"
 #include "MaleOvladace.h"
+#include "RadioGroup.h"
 #include "ShowDialog.h"
 #include "StrankyInterni.h"
 #include "StrankyVypoctu.h"
@@ -205,6 +207,32 @@ void TStrankyVypoctu::PocitatPHPClick()
             x->setEnabled(on);
 }
 
+void TStrankyVypoctu::PHPZGaraze()
+{
+    tUsek *u = w->Usek();
+    int typ = 0, stani = 0;
+    const bool garaz = u && u->GarazProPHP(&typ, &stani);
+    const QString hint = QStringLiteral("Převzato ze zadání garáže na záložce \"Požární riziko\"");
+    // The controls' own hints come back when the compartment is no garage.
+    const auto napoveda = [&](QWidget *c) {
+        if (!c->property("HintVlastni").isValid())
+            c->setProperty("HintVlastni", c->toolTip());
+        c->setToolTip(garaz ? hint : c->property("HintVlastni").toString());
+    };
+    if (auto *g = w->Ctl<TRadioGroup>(QStringLiteral("TypGarazePHP"))) {
+        if (garaz)
+            g->SetItemIndex(typ);
+        g->setEnabled(!garaz);
+        napoveda(g);
+    }
+    if (auto *e = w->Ctl<TEditN>(QStringLiteral("PocetStaniPHP"))) {
+        if (garaz)
+            e->setText(QString::number(stani));
+        e->SetReadOnly(garaz);
+        napoveda(e);
+    }
+}
+
 void TStrankyVypoctu::TypPozaruPHPClick()
 {
     auto *c = w->Ctl<QComboBox>(QStringLiteral("TypPozaruPHP"));
@@ -219,6 +247,7 @@ void TStrankyVypoctu::TypPozaruPHPClick()
     ukaz(QStringLiteral("OsobyPHP"), i == 6);
     for (const char *n : {"TypGarazePHP", "PocetStaniPHP", "PocPodlPHP"})
         ukaz(QLatin1String(n), i == 7);
+    PHPZGaraze();
 
     const QSignalBlocker block(g);
     g->setRowCount(1);

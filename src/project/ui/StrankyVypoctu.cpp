@@ -330,8 +330,7 @@ void TStrankyVypoctu::menuPopup(int id)
         a[0]->setEnabled(lb(4) && lb(4)->Count() > 0);
     a[1]->setEnabled(ma);
     a[2]->setEnabled(ma);
-    // The route list offers no rename in its menu.
-    a[3]->setEnabled(ma && id != 4);
+    a[3]->setEnabled(ma);
 }
 
 TListBoxAdapter *TStrankyVypoctu::lb(int id) const
@@ -437,6 +436,11 @@ void TStrankyVypoctu::VytvorVariantu(int id, const QString &jmeno, int typ)
         CreateAllPol(var);
     }
     w->Okno()->wZmena(true);
+    // The variant's first route is made with it: its inputs take the
+    // typing, so that the route is entered, not made a second time.
+    if (id == 3)
+        if (QWidget *osoby = w->Ctl(QStringLiteral("PocOsobSamPoh")); osoby && osoby->isVisible())
+            osoby->setFocus(Qt::OtherFocusReason);
 }
 
 void TStrankyVypoctu::NovaPolozka(int id)

@@ -99,6 +99,9 @@ public:
     // --- the extinguisher page ---
     void PocitatPHPClick();
     void TypPozaruPHPClick();
+    // A garage's kind and places, shown on the extinguisher page as the
+    // calculation takes them from the garage, and not to be entered there.
+    void PHPZGaraze();
     void VyberBunkyPHP(int row, int column);
     void ZmenaBunkyPHP(int row, int column);
     void PridejPHP();

@@ -635,9 +635,10 @@ bool T_PreviewForm::SaveDocument(const QString &FileName, SaveMode mode)
     const QString saved = Format(QStringLiteral("Zpráva je uložena do souboru \"%s\"."), {QDir::toNativeSeparators(path)});
     ShowStatus(pdf ? QStringLiteral("Export výstupu do PDF hotov. ") + saved : saved);
     if (mode == SaveMode::Open && *format != ExportFormat::Protocol) {
+        // Said where the save was said: a box after every export would
+        // stop the user each time on a desktop that cannot open the kind.
         if (!OpenInApplication(path))
-            ShowMessage(QStringLiteral("Informace"),
-                        saved + QStringLiteral("\nŽádný program jej nyní nemůže otevřít."));
+            ShowStatus(saved + QStringLiteral(" Žádný program jej nyní nemůže otevřít."));
     } else if (mode == SaveMode::Mail) {
         if (!StartProgram(QStringLiteral("xdg-email"), ReportWindow::MailArguments(path)))
             ShowMessage(QStringLiteral("Chyba"), QStringLiteral("Poštovní program nelze spustit (xdg-email)."));

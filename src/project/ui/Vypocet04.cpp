@@ -160,6 +160,10 @@ void T_Vypocet04::UpdatePage(int page)
             TepelnyTokZVstupu();
         }
         VypocetOdstupu();
+    } else if (page == kHasicaky && Usek() && Stranky()) {
+        // A garage's kind and places, as typed on the risk page.
+        Usek()->Write();
+        Stranky()->PHPZGaraze();
     }
     T_Vypocet::UpdatePage(page);
 }
