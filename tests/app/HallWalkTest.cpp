@@ -143,15 +143,20 @@ TEST_F(HallWalk, ANewCompartmentsMissingExtinguisherClassIsAWarningThatSaysWhere
     }, 10000)) << joined(results(w)).toStdString();
     const QString text = joined(lines).simplified();
     EXPECT_TRUE(text.contains(QStringLiteral("vyberte ji na záložce \"Protipožární zásah\""))) << text.toStdString();
-    bool nalez = false;
+    // The finding's lines, wrapped, up to the page it names; the results the
+    // calculation went on to give follow them.
+    bool nalez = false, konec = false;
     for (const auto &l : lines) {
         if (l.first.contains(QStringLiteral("Není vybrána")))
             nalez = true;
-        if (nalez) {
+        if (nalez && !konec) {
             EXPECT_NE(l.second, QColor(Qt::red)) << "a red line of the warning: " << l.first.toStdString();
+            konec = l.first.contains(QStringLiteral("zásah\""));
         }
     }
     EXPECT_TRUE(nalez) << text.toStdString();
+    EXPECT_TRUE(konec) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("SPB="))) << "the results go on past the finding: " << text.toStdString();
 }
 
 // The garage's kind and places, typed on its risk page, are what the

@@ -76,6 +76,8 @@ protected:
         auto *button = control<QToolButton>(w, QStringLiteral("sbNorma"));
         ASSERT_NE(button, nullptr);
         onModal([standard](QWidget *m) { chooseMenuItem(m, standard); });
+        // The selected compartment is converted, as the user confirms.
+        answerMessage(QStringLiteral("Převést požární úsek"), QStringLiteral("Ano"));
         button->showMenu();
         ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 5000));
         waitRecalculation();

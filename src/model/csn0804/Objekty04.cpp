@@ -530,7 +530,6 @@ void tUsek04::Vypocet()
     ErrorStrEx.clear();
     CalculateStoringError(this, [this] {
         PrevezmiZBudovy();
-        PrevezmiZGaraze();
         UrciDruhUseku();
         if (TauE45) {
             Sklad45Zjednodusene();

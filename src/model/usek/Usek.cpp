@@ -402,15 +402,6 @@ bool tUsek::GarazProPHP(int *typ, int *staniVPodlazi)
     return true;
 }
 
-void tUsek::PrevezmiZGaraze()
-{
-    int typ = 0, stani = 0;
-    if (!GarazProPHP(&typ, &stani))
-        return;
-    WriteInteger(QStringLiteral("TypGarazePHP"), typ);
-    WriteInteger(QStringLiteral("PocetStaniPHP"), stani);
-}
-
 void tUsek::SetBudova(const QString &iName)
 {
     WriteStr(QStringLiteral("Budova"), iName);

@@ -113,9 +113,6 @@ public:
     // "TypGarazePHP" takes it and the places of one storey of the
     // extinguisher page's storeys; false for any other compartment.
     bool GarazProPHP(int *typ, int *staniVPodlazi);
-    // The garage's kind and places, taken into the extinguisher inputs
-    // before it is computed, so that they are entered once.
-    void PrevezmiZGaraze();
 
     // --- values
     int PocetPodlazi();

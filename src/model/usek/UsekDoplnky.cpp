@@ -322,9 +322,14 @@ void tUsek::kontrolaPHP()
         break;
     }
     case 7: {
-        const int stani = ReadInteger(QStringLiteral("PocetStaniPHP"));
+        // A garage counts by its own kind and places, typed once on its risk
+        // page; the extinguisher page shows them and the inputs it keeps for
+        // other compartments are left as the user typed them.
+        int typGaraze = ReadInteger(QStringLiteral("TypGarazePHP"));
+        int stani = ReadInteger(QStringLiteral("PocetStaniPHP"));
+        GarazProPHP(&typGaraze, &stani);
         int R = 0;
-        switch (ReadInteger(QStringLiteral("TypGarazePHP"))) {
+        switch (typGaraze) {
         case 0:
             if (stani > 3)
                 Error(QStringLiteral("Jednotlivé garáže mohou mít maximálně 3 stání"));
