@@ -111,17 +111,8 @@ TEST_P(RoomEditorWidth, TheRoomEditorKeepsItsWidthAfterTheFirstRoomAndInTheNextP
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 5000));
     waitRecalculation();
 
-    answerName(QStringLiteral("Kancelář 101"));
-    onModal([this](QWidget *d) {
-        waitFor([&] {
-            d = QApplication::activeModalWidget();
-            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
-        }, 5000);
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Úprava místnosti"));
-        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("20"));
-        pressButton(d, QStringLiteral("Ok"));
-    });
+    answerRoom(QStringLiteral("Kancelář 101"), {{QStringLiteral("PlochaM"), QStringLiteral("20")}},
+               [](QWidget *d) { EXPECT_EQ(d->windowTitle(), QStringLiteral("Úprava místnosti")); });
     click(control(w, QStringLiteral("sbMiU")));
     ASSERT_TRUE(waitFor([&] { return modalsDone(); }, 10000));
     waitRecalculation();

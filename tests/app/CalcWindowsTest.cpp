@@ -167,19 +167,10 @@ TEST_F(CalcWindows, ARepresentativeCandidateIsStruckOutUntilUsedForTheWholeCompa
     ASSERT_NE(w, nullptr);
     showPage(w->pcMain, QStringLiteral("Požární úseky"));
     // A store of 100 m² with pn 300 beside the office's 40: a candidate.
-    answerName(QStringLiteral("Sklad"));
-    onModal([this](QWidget *d) {
-        waitFor([&] {
-            d = QApplication::activeModalWidget();
-            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
-        }, 5000);
-        ASSERT_NE(d, nullptr);
-        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("100"));
-        typeInto(control(d, QStringLiteral("VyskaM")), QStringLiteral("3"));
-        typeInto(control(d, QStringLiteral("PNM")), QStringLiteral("300"));
-        typeInto(control(d, QStringLiteral("ANM")), QStringLiteral("1"));
-        pressButton(d, QStringLiteral("Ok"));
-    });
+    answerRoom(QStringLiteral("Sklad"), {{QStringLiteral("PlochaM"), QStringLiteral("100")},
+                                         {QStringLiteral("VyskaM"), QStringLiteral("3")},
+                                         {QStringLiteral("PNM"), QStringLiteral("300")},
+                                         {QStringLiteral("ANM"), QStringLiteral("1")}});
     click(control(w, QStringLiteral("sbMiU")));
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
     waitRecalculation();

@@ -33,13 +33,7 @@ protected:
     QString createConstruction(const QString &name, const QString &type)
     {
         QString uses;
-        onModal([](QWidget *window) {
-            auto *db = qobject_cast<T_MainDB *>(window);
-            ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
-            db->acNewKonstrukce->trigger();
-            waitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == db; }, 10000);
-            db->reject();
-        });
+        answerDatabaseWithNewConstruction();
         onModal([&](QWidget *dialog) {
             auto *rec = qobject_cast<T_EditRec *>(dialog);
             ASSERT_NE(rec, nullptr) << "not the construction dialog: " << dialog->metaObject()->className();

@@ -144,13 +144,7 @@ TEST_F(FormLayout, EditRoomsIsOfferedForTheChosenRoom)
 TEST_F(FormLayout, TheNewConstructionsFieldsStayWhenTheMissingLineGoes)
 {
     ASSERT_TRUE(startProgram());
-    onModal([](QWidget *window) {
-        auto *db = qobject_cast<T_MainDB *>(window);
-        ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
-        db->acNewKonstrukce->trigger();
-        waitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == db; }, 10000);
-        db->reject();
-    });
+    answerDatabaseWithNewConstruction();
     onModal([this](QWidget *dialog) {
         // The dialog goes whatever is found, or it would wait for ever; what
         // was typed is given up when it asks.

@@ -120,19 +120,10 @@ TEST_F(HallWalk, ANewCompartmentsMissingExtinguisherClassIsAWarningThatSaysWhere
     newCompartment(w, QStringLiteral("Sklad obalů"));
     // Its first room, from the compartment's own room list.
     showPage(control<QTabWidget>(w, QStringLiteral("pcUseky")), QStringLiteral("Požární riziko"));
-    answerName(QStringLiteral("Obaly"));
-    onModal([this](QWidget *d) {
-        waitFor([&] {
-            d = QApplication::activeModalWidget();
-            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
-        }, 5000);
-        ASSERT_NE(d, nullptr);
-        typeInto(control(d, QStringLiteral("PlochaM")), QStringLiteral("200"));
-        typeInto(control(d, QStringLiteral("VyskaM")), QStringLiteral("4"));
-        typeInto(control(d, QStringLiteral("PNM")), QStringLiteral("60"));
-        typeInto(control(d, QStringLiteral("ANM")), QStringLiteral("1"));
-        pressButton(d, QStringLiteral("Ok"));
-    });
+    answerRoom(QStringLiteral("Obaly"), {{QStringLiteral("PlochaM"), QStringLiteral("200")},
+                                         {QStringLiteral("VyskaM"), QStringLiteral("4")},
+                                         {QStringLiteral("PNM"), QStringLiteral("60")},
+                                         {QStringLiteral("ANM"), QStringLiteral("1")}});
     click(control(w, QStringLiteral("sbMiU")));
     ASSERT_TRUE(waitFor([this] { return modalsDone(); }, 10000));
     waitRecalculation();

@@ -4,6 +4,7 @@
 #include "HelpDialog.h"
 #include "Ini.h"
 #include "IniFiles.h"
+#include "MainDB.h"
 #include "MainWindow.h"
 #include "ModalStep.h"
 #include "ProgramParts.h"
@@ -257,6 +258,35 @@ void ProgramTest::answerMessage(const QString &contains, const QString &caption)
     onModal([contains, caption](QWidget *box) {
         EXPECT_TRUE(textsOf(box).contains(contains)) << "the box says: " << textsOf(box).toStdString();
         pressButton(box, caption);
+    });
+}
+
+void ProgramTest::answerDatabaseWithNewConstruction()
+{
+    onModal([](QWidget *window) {
+        auto *db = qobject_cast<T_MainDB *>(window);
+        ASSERT_NE(db, nullptr) << "not the database window: " << window->metaObject()->className();
+        db->acNewKonstrukce->trigger();
+        waitFor([&] { return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == db; }, 10000);
+        db->reject();
+    });
+}
+
+void ProgramTest::answerRoom(const QString &name, const QList<QPair<QString, QString>> &values,
+                             std::function<void(QWidget *dialog)> check)
+{
+    answerName(name);
+    onModal([this, values, check](QWidget *d) {
+        waitFor([&] {
+            d = QApplication::activeModalWidget();
+            return d && d->findChild<QWidget *>(QStringLiteral("PlochaM"));
+        }, 5000);
+        ASSERT_NE(d, nullptr);
+        if (check)
+            check(d);
+        for (const auto &[field, text] : values)
+            typeInto(control(d, field), text);
+        pressButton(d, QStringLiteral("Ok"));
     });
 }
 

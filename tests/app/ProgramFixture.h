@@ -82,6 +82,14 @@ protected:
     // Types Name into the next naming dialog (a new compartment, room, …)
     // and presses OK.
     void answerName(const QString &name);
+    // Answers a new room's two windows: its name, then the room dialog with
+    // each (field, text) of Values typed in, Check run on it, and "Ok".
+    // Answers the database window with its "Nová konstrukce": the record
+    // dialog it opens is the next window to answer, and the database window
+    // closes once that one is gone.
+    void answerDatabaseWithNewConstruction();
+    void answerRoom(const QString &name, const QList<QPair<QString, QString>> &values,
+                    std::function<void(QWidget *dialog)> check = {});
     // True when every expected modal window came.
     bool modalsDone() const { return m_modalSteps.isEmpty(); }
     // Picks the item of a popup menu by its object name or caption (without
