@@ -299,15 +299,29 @@ protected:
         waitRecalculation();
         return r;
     }
+    // The office opened on its extinguisher page with two of MujPG9 added;
+    // the row is not positive when any step failed.
+    struct WithMujPG9
+    {
+        T_MainVyp *w = nullptr;
+        QTableWidget *g = nullptr;
+        int r = -1;
+    };
+    WithMujPG9 openWithMujPG9()
+    {
+        WithMujPG9 z;
+        z.w = open();
+        z.g = z.w ? extinguishers(z.w) : nullptr;
+        EXPECT_NE(z.g, nullptr) << "no extinguisher page";
+        if (z.g)
+            z.r = addMujPG9(z.w, z.g);
+        return z;
+    }
 };
 
 TEST_F(OwnExtinguisher, AChangedTypeReachesTheGridTheCalculationAndTheFile)
 {
-    T_MainVyp *w = open();
-    ASSERT_NE(w, nullptr);
-    QTableWidget *g = extinguishers(w);
-    ASSERT_NE(g, nullptr);
-    int r = addMujPG9(w, g);
+    auto [w, g, r] = openWithMujPG9();
     ASSERT_GT(r, 0);
     saveProject();
     {
@@ -340,11 +354,7 @@ TEST_F(OwnExtinguisher, AChangedTypeReachesTheGridTheCalculationAndTheFile)
 // Enter in the units just typed confirms the type as OK does.
 TEST_F(OwnExtinguisher, EnterInTheTypesDialogConfirmsItWithTheUnitsJustTyped)
 {
-    T_MainVyp *w = open();
-    ASSERT_NE(w, nullptr);
-    QTableWidget *g = extinguishers(w);
-    ASSERT_NE(g, nullptr);
-    int r = addMujPG9(w, g);
+    auto [w, g, r] = openWithMujPG9();
     ASSERT_GT(r, 0);
     select(g, r);
     bool stayed = true;
@@ -370,11 +380,7 @@ TEST_F(OwnExtinguisher, EnterInTheTypesDialogConfirmsItWithTheUnitsJustTyped)
 
 TEST_F(OwnExtinguisher, ARemovedTypesRowSaysSoAndCanBeMadeAgainOrRemoved)
 {
-    T_MainVyp *w = open();
-    ASSERT_NE(w, nullptr);
-    QTableWidget *g = extinguishers(w);
-    ASSERT_NE(g, nullptr);
-    int r = addMujPG9(w, g);
+    auto [w, g, r] = openWithMujPG9();
     ASSERT_GT(r, 0);
 
     // The type goes from the table; the compartment's two extinguishers stay.
